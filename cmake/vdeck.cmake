@@ -1,0 +1,29 @@
+# Shared build settings for every folder of the project.
+
+set(VDECK_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+# vdeck_library(name [sources...]): a static library of one folder, with
+# all its .cpp files when no sources are given.
+function(vdeck_library name dir)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_library(${name} STATIC ${srcs})
+  target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
+endfunction()
+
+# vdeck_test(name [NOMAIN] LABELS a b SOURCES ... LIBS ...): a GoogleTest binary whose
+# tests are registered one by one with CTest and carry the labels.
+function(vdeck_test name)
+  cmake_parse_arguments(T "NOMAIN" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT T_NOMAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${name} PRIVATE
+    VDECK_APP_DIR="${VDECK_APP_DIR}"
+    VDECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABELS}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

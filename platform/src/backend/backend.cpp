@@ -1,0 +1,74 @@
+#include "backend.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/clock.h"
+#include "core/screen.h"
+
+namespace plat {
+namespace {
+
+struct State {
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<Backend> pending;  // installed by SetBackend, opened on first use
+    bool opened = false;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+bool openBackend(std::unique_ptr<Backend> b) {
+    int w = 0, h = 0;
+    if (!b || !b->Open(w, h)) return false;
+    State& s = state();
+    s.backend = std::move(b);
+    s.opened = true;
+    screen::Resize(w, h);
+    return true;
+}
+
+}  // namespace
+
+bool EnsureBackend() {
+    State& s = state();
+    if (s.backend) return true;
+    if (s.pending) return openBackend(std::move(s.pending));
+    const char* env = std::getenv("PLATFORM_BACKEND");
+    if (env && std::strcmp(env, "headless") == 0) return openBackend(MakeHeadlessBackend());
+    return openBackend(MakeX11Backend());
+}
+
+Backend* CurrentBackend() { return state().backend.get(); }
+
+Backend& GetBackend() {
+    if (!EnsureBackend()) openBackend(MakeHeadlessBackend());
+    return *state().backend;
+}
+
+bool HaveBackend() { return state().backend != nullptr; }
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+    State& s = state();
+    if (s.backend) s.backend->Close();
+    s.backend.reset();
+    s.pending = std::move(backend);
+}
+
+void ShutdownBackend() {
+    State& s = state();
+    if (s.backend) s.backend->Close();
+    s.backend.reset();
+    s.pending.reset();
+}
+
+void PumpInput() {
+    Backend* b = CurrentBackend();
+    if (b) b->Pump(0);
+    clock::Poll();
+    screen::Flush(false);
+}
+
+}  // namespace plat

@@ -1,0 +1,7 @@
+#include "backend.h"
+
+namespace plat {
+
+std::unique_ptr<Backend> MakeX11Backend() { return nullptr; }
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+#include "runtime.h"
+
+#include <vector>
+
+#include "backend/backend.h"
+#include "screen.h"
+
+namespace plat::runtime {
+namespace {
+
+std::string& commandLine() {
+    static std::string s;
+    return s;
+}
+
+std::vector<void (*)()>& shutdownHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void SetArgs(int argc, char** argv) {
+    std::string s;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) s += ' ';
+        std::string a = argv[i];
+        if (a.find(' ') != std::string::npos)
+            s += '"' + a + '"';
+        else
+            s += a;
+    }
+    commandLine() = s;
+}
+
+const std::string& CommandLine() { return commandLine(); }
+
+bool OpenDisplay(std::string& error) {
+    if (!EnsureBackend()) {
+        error = "no display: set DISPLAY for X11, or PLATFORM_BACKEND=headless";
+        return false;
+    }
+    return true;
+}
+
+void AtShutdown(void (*fn)()) {
+    for (auto f : shutdownHooks())
+        if (f == fn) return;
+    shutdownHooks().push_back(fn);
+}
+
+void Shutdown() {
+    // Later registrations depend on earlier ones: release in reverse.
+    auto hooks = shutdownHooks();
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+    ShutdownBackend();
+}
+
+}  // namespace plat::runtime

@@ -1,0 +1,20 @@
+// Start and end of the layer's life in a process.
+#pragma once
+
+#include <string>
+
+namespace plat::runtime {
+
+// Records the program's arguments (for GetCommandLine and the module name).
+void SetArgs(int argc, char** argv);
+const std::string& CommandLine();  // the arguments after the program name
+// Chooses and opens the backend; on failure says why.
+bool OpenDisplay(std::string& error);
+// Destroys every window and GDI object and closes the backend, so that leak
+// checks see a clean heap. The layer can be opened again afterwards (tests).
+void Shutdown();
+
+// Registered by subsystems that keep state to release at shutdown.
+void AtShutdown(void (*fn)());
+
+}  // namespace plat::runtime

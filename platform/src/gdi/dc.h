@@ -1,0 +1,111 @@
+// Device contexts. A DC draws on a surface: the screen (window DCs and the
+// screen DC) or the bitmap selected into a memory DC. Window DCs take their
+// origin and visible region from the window manager, refreshed whenever the
+// window geometry changed since they last looked.
+#pragma once
+
+#include <vector>
+
+#include "core/region.h"
+#include "core/surface.h"
+#include "gdi_objects.h"
+#include "windows.h"
+
+namespace plat::gdi {
+
+struct PathPoint {
+    double x, y;  // device coordinates (relative to the DC origin)
+};
+struct PathFigure {
+    std::vector<PathPoint> points;
+    bool closed = false;
+};
+struct Path {
+    std::vector<PathFigure> figures;
+};
+
+// What SaveDC saves and RestoreDC restores.
+struct DCState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;
+    HPALETTE palette = nullptr;
+    int rop2 = R2_COPYPEN;
+    int bkMode = OPAQUE;
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    int charExtra = 0;
+    int mapMode = MM_TEXT;
+    POINT windowOrg{0, 0};
+    SIZE windowExt{1, 1};
+    POINT viewportOrg{0, 0};
+    SIZE viewportExt{1, 1};
+    POINT curPos{0, 0};  // logical
+    POINT brushOrg{0, 0};
+    bool hasClip = false;
+    Region clip;  // device coordinates relative to the DC origin
+    bool pathOpen = false;  // between BeginPath and EndPath
+    bool pathClosed = false;  // EndPath done, path ready
+    Path path;
+};
+
+enum class DCType { Window, Screen, Memory, Info };
+
+struct DC {
+    uintptr_t handle = 0;
+    DCType type = DCType::Memory;
+    HWND hwnd = nullptr;       // window DCs
+    bool windowArea = false;   // GetWindowDC: whole window, not the client
+    bool ownDC = false;        // CS_OWNDC: one persistent DC per window
+    bool inUse = false;        // handed out by GetDC/BeginPaint, not released yet
+    bool paint = false;        // obtained by BeginPaint: clipped to the update region
+    DCState s;
+    std::vector<DCState> saved;
+
+    // Resolved device: refreshed by Prepare().
+    Surface* surface = nullptr;
+    POINT origin{0, 0};  // the DC's device (0,0) on the surface
+    Region vis;          // visible pixels, surface coordinates
+    uint64_t visSerial = 0;
+};
+
+DC* GetDC(HDC hdc);  // nullptr for invalid handles
+
+// Window manager side: make, reset and free DCs for windows.
+HDC CreateWindowDC(HWND hwnd, bool windowArea, bool ownDC);
+HDC CreateScreenDC();
+void ResetDCState(DC& dc);  // back to defaults, as a fresh GetDC gives
+void FreeDC(HDC hdc);
+
+// Brings the device of a DC up to date: for window DCs asks the window
+// manager for the origin and visible region when the window geometry
+// changed. Returns false when the DC cannot draw (no surface).
+bool Prepare(DC& dc);
+// The clip of a DC in surface coordinates: visible region ∩ clip region.
+Region EffectiveClip(DC& dc);
+
+// Marks a rectangle of the DC's surface as changed (surface coordinates);
+// forwards to the screen when the DC draws on it.
+void Touch(DC& dc, const RECT& surfaceRect);
+
+}  // namespace plat::gdi
+
+namespace plat::wm {
+
+// Implemented by the window manager.
+// For a window DC: the surface, the DC origin and the visible region (in
+// surface coordinates) of a window's client area (or whole window), with
+// WS_CLIPCHILDREN / WS_CLIPSIBLINGS and overlapping top-level windows
+// applied, intersected with the window's paint region when `paint`.
+bool GetDCVisibility(HWND hwnd, bool windowArea, bool paint, Surface*& surface, POINT& origin,
+                     Region& vis);
+// Changes whenever any window moves, resizes, shows, hides, is restacked,
+// destroyed, or its paint region is set or cleared.
+uint64_t GeometrySerial();
+
+}  // namespace plat::wm

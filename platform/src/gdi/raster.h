@@ -1,0 +1,34 @@
+// Rasterising services shared inside GDI: the coordinate transform of a DC
+// and the pixel writers that the text module draws with.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dc.h"
+
+namespace plat::gdi {
+
+// Logical -> device (relative to the DC origin), as the DC's mapping mode,
+// window and viewport origins and extents say.
+void LogicalToDevice(const DC& dc, double& x, double& y);
+void DeviceToLogical(const DC& dc, double& x, double& y);
+POINT LogicalToDevicePoint(const DC& dc, int x, int y);
+// Device units per logical unit along each axis (signed).
+double ScaleX(const DC& dc);
+double ScaleY(const DC& dc);
+
+// Fills a device rectangle (relative to the DC origin) with a colour,
+// clipped, ignoring the ROP2 mode (text backgrounds, ETO_OPAQUE).
+void FillDeviceRect(DC& dc, const RECT& r, COLORREF color);
+// Blends a coverage mask (0..255 per pixel) of one colour at device (x, y)
+// relative to the DC origin, clipped, ignoring the ROP2 mode. On 1-bpp
+// surfaces coverage of 128 or more sets the pixel to the colour's nearest
+// of the two.
+void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
+               ptrdiff_t maskStride, COLORREF color);
+// Adds a figure (device coordinates relative to the DC origin) to the DC's
+// open path; used to record glyph outlines between BeginPath and EndPath.
+void PathAddFigure(DC& dc, const std::vector<PathPoint>& points, bool closed);
+
+}  // namespace plat::gdi

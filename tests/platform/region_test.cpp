@@ -1,0 +1,67 @@
+#include "core/region.h"
+
+#include <gtest/gtest.h>
+
+using plat::Region;
+
+namespace {
+
+int area(const Region& r) {
+    int a = 0;
+    for (const RECT& x : r.Rects()) a += (x.right - x.left) * (x.bottom - x.top);
+    return a;
+}
+
+}  // namespace
+
+TEST(Region, CombineOperatorsCoverTheRightPixels) {
+    Region a(0, 0, 10, 10), b(5, 5, 15, 15);
+    EXPECT_EQ(area(a.Union(b)), 175);
+    EXPECT_EQ(area(a.Intersect(b)), 25);
+    EXPECT_EQ(area(a.Subtract(b)), 75);
+    EXPECT_EQ(area(a.Xor(b)), 150);
+    EXPECT_TRUE(a.Intersect(b) == Region(5, 5, 10, 10));
+    EXPECT_EQ(a.Intersect(b).Complexity(), 2);
+    EXPECT_EQ(a.Union(b).Complexity(), 3);
+    EXPECT_EQ(a.Subtract(a).Complexity(), 1);
+}
+
+TEST(Region, EqualPixelSetsHaveEqualRepresentation) {
+    // Two halves put together are the whole rectangle, whatever the order.
+    Region left(0, 0, 5, 10), right(5, 0, 10, 10), top(0, 0, 10, 4), bottom(0, 4, 10, 10);
+    EXPECT_TRUE(left.Union(right) == Region(0, 0, 10, 10));
+    EXPECT_TRUE(top.Union(bottom) == Region(0, 0, 10, 10));
+    EXPECT_EQ(left.Union(right).Rects().size(), 1u);
+}
+
+TEST(Region, ContainsExcludesRightAndBottomEdges) {
+    Region r(2, 3, 6, 8);
+    EXPECT_TRUE(r.Contains(2, 3));
+    EXPECT_TRUE(r.Contains(5, 7));
+    EXPECT_FALSE(r.Contains(6, 7));
+    EXPECT_FALSE(r.Contains(5, 8));
+    EXPECT_FALSE(r.Contains(1, 3));
+}
+
+TEST(Region, RowsBuildAndClipSpans) {
+    // A diamond-ish shape from rows; spans given unsorted and overlapping.
+    Region r = Region::FromRows(10, {{{4, 6}}, {{2, 5}, {4, 8}}, {{4, 6}}});
+    EXPECT_EQ(area(r), 2 + 6 + 2);
+    RECT b = r.Bounds();
+    EXPECT_EQ(b.left, 2);
+    EXPECT_EQ(b.top, 10);
+    EXPECT_EQ(b.right, 8);
+    EXPECT_EQ(b.bottom, 13);
+    std::vector<std::pair<int, int>> got;
+    r.ClipSpan(11, 0, 5, [&](int a, int c) { got.push_back({a, c}); });
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::make_pair(2, 5));
+}
+
+TEST(Region, OffsetMovesEveryBand) {
+    Region r = Region(0, 0, 4, 4).Union(Region(10, 10, 12, 12));
+    r.Offset(-3, 5);
+    EXPECT_TRUE(r.Contains(-3, 5));
+    EXPECT_TRUE(r.Contains(8, 16));
+    EXPECT_FALSE(r.Contains(0, 0));
+}
