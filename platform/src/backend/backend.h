@@ -30,6 +30,7 @@ public:
         (void)y;
     }
     virtual void SetTitle(const char* title) { (void)title; }
+    virtual void Beep() {}
     virtual bool IsHeadless() const = 0;
 };
 

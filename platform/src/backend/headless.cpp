@@ -14,6 +14,7 @@ struct State {
     WaitHandler wait = nullptr;
     PollHandler poll = nullptr;
     int width = 1024, height = 768;
+    uint64_t delivered = 0;
 };
 
 State& state() {
@@ -61,6 +62,7 @@ public:
             if (!s.script.empty()) {
                 Event e = s.script.front();
                 s.script.pop_front();
+                ++s.delivered;
                 deliver(e);
                 return true;
             }
@@ -78,6 +80,7 @@ public:
 
 void Enqueue(const Event& e) { state().script.push_back(e); }
 size_t Pending() { return state().script.size(); }
+uint64_t Delivered() { return state().delivered; }
 void ClearScript() { state().script.clear(); }
 void SetWaitHandler(WaitHandler handler) { state().wait = handler; }
 void SetPollHandler(PollHandler handler) { state().poll = handler; }

@@ -51,7 +51,8 @@ DWORD WINAPI GetSysColor(int index) {
 HBRUSH WINAPI GetSysColorBrush(int index) {
     static HBRUSH brushes[kSysColorCount] = {};
     if (index < 0 || index >= kSysColorCount) return nullptr;
-    if (!brushes[index]) {
+    // The layer frees every object at shutdown; a later run makes them again.
+    if (!plat::gdi::GetBrush(brushes[index])) {
         auto* b = new plat::gdi::Brush();
         b->stock = true;
         b->color = kSysColors[index];

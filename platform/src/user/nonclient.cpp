@@ -1,0 +1,523 @@
+// Non-client areas in a plain Windows 95 look: frames, captions with their
+// buttons, the menu bar place, scroll bar places and client edges; hit
+// tests and the modal move and size loop.
+#include <algorithm>
+#include <cstring>
+
+#include "core/screen.h"
+#include "wm.h"
+
+namespace plat::wm {
+
+RECT FrameInsets(DWORD style, DWORD exStyle) {
+    int f = 0;
+    if (style & WS_THICKFRAME)
+        f = GetSystemMetrics(SM_CXFRAME);
+    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        f = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (style & WS_BORDER)
+        f = GetSystemMetrics(SM_CXBORDER);
+    return RECT{f, f, f, f};
+}
+
+int CaptionHeight(DWORD style, DWORD exStyle) {
+    if ((style & WS_CAPTION) != WS_CAPTION) return 0;
+    return GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+}
+
+namespace {
+
+// Where every non-client part lies, in window coordinates.
+struct NcLayout {
+    RECT window{};
+    RECT inner{};    // inside the frame
+    RECT caption{};  // empty when there is none
+    RECT menu{};     // empty when there is none
+    RECT edge{};     // the part the client edge surrounds (client and scroll bars)
+    RECT vscroll{};
+    RECT hscroll{};
+    RECT sizebox{};
+    RECT client{};
+    RECT sysIcon{};
+    RECT closeBtn{}, maxBtn{}, minBtn{};
+};
+
+bool hasMenuBar(const Window* w) { return !w->IsChild() && w->menu != nullptr; }
+
+NcLayout layout(Window* w, const RECT& windowRect) {
+    NcLayout l;
+    int width = windowRect.right - windowRect.left, height = windowRect.bottom - windowRect.top;
+    l.window = RECT{0, 0, width, height};
+    RECT in = FrameInsets(w->style, w->exStyle);
+    l.inner = RECT{in.left, in.top, width - in.right, height - in.bottom};
+    RECT r = l.inner;
+    int ch = CaptionHeight(w->style, w->exStyle);
+    if (ch) {
+        l.caption = RECT{r.left, r.top, r.right, r.top + ch - 1};
+        r.top += ch;
+        bool tool = (w->exStyle & WS_EX_TOOLWINDOW) != 0;
+        int bh = l.caption.bottom - l.caption.top - 4;
+        int bw = tool ? bh : bh + 2;
+        if (w->style & WS_SYSMENU) {
+            l.closeBtn = RECT{l.caption.right - 2 - bw, l.caption.top + 2, l.caption.right - 2,
+                              l.caption.top + 2 + bh};
+            if (!tool && (w->style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX))) {
+                l.maxBtn = l.closeBtn;
+                OffsetRect(&l.maxBtn, -(bw + 2), 0);
+                l.minBtn = l.maxBtn;
+                OffsetRect(&l.minBtn, -bw, 0);
+            }
+            if (!tool && !(w->exStyle & WS_EX_DLGMODALFRAME))
+                l.sysIcon = RECT{l.caption.left + 1, l.caption.top + 1, l.caption.left + 17,
+                                 l.caption.top + 17};
+        }
+    }
+    if (hasMenuBar(w)) {
+        int mh = MenuBarHeight(w, r.right - r.left);
+        if (mh > 0) {
+            l.menu = RECT{r.left, r.top, r.right, r.top + mh};
+            r.top += mh;
+        }
+    }
+    if (w->style & WS_MINIMIZE) {
+        r.bottom = r.top;
+        l.edge = l.client = r;
+        return l;
+    }
+    if (w->exStyle & WS_EX_CLIENTEDGE) InflateRect(&r, -2, -2);
+    else if (w->exStyle & WS_EX_STATICEDGE) InflateRect(&r, -1, -1);
+    l.edge = r;
+    int sb = GetSystemMetrics(SM_CXVSCROLL);
+    bool v = (w->style & WS_VSCROLL) && r.right - r.left >= sb;
+    bool h = (w->style & WS_HSCROLL) && r.bottom - r.top >= sb;
+    if (v) {
+        l.vscroll = RECT{r.right - sb, r.top, r.right, r.bottom - (h ? sb : 0)};
+        r.right -= sb;
+    }
+    if (h) {
+        l.hscroll = RECT{r.left, r.bottom - sb, r.right, r.bottom};
+        r.bottom -= sb;
+    }
+    if (v && h) l.sizebox = RECT{l.vscroll.left, l.hscroll.top, l.vscroll.right, l.hscroll.bottom};
+    if (r.right < r.left) r.right = r.left;
+    if (r.bottom < r.top) r.bottom = r.top;
+    l.client = r;
+    return l;
+}
+
+NcLayout layout(Window* w) { return layout(w, w->rect); }
+
+HFONT captionFont(bool tool) {
+    static HFONT fonts[2] = {};
+    HFONT& f = fonts[tool ? 1 : 0];
+    LOGFONTA check;
+    if (!f || !GetObjectA(f, sizeof(check), &check)) {
+        LOGFONTA lf{};
+        lf.lfHeight = tool ? -10 : -11;
+        lf.lfWeight = FW_BOLD;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        f = CreateFontIndirectA(&lf);
+    }
+    return f;
+}
+
+void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
+
+enum class Glyph { Close, Maximize, Restore, Minimize };
+
+void drawGlyph(HDC hdc, RECT r, Glyph g, bool enabled) {
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    COLORREF c = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
+    HBRUSH b = CreateSolidBrush(c);
+    auto box = [&](int l, int t, int rr, int bb) {
+        RECT x{l, t, rr, bb};
+        FrameRect(hdc, &x, b);
+        RECT top{l, t, rr, t + 2};
+        FillRect(hdc, &top, b);
+    };
+    switch (g) {
+    case Glyph::Close:
+        for (int i = 0; i < 2; ++i) {
+            HPEN pen = CreatePen(PS_SOLID, 1, c);
+            HGDIOBJ old = SelectObject(hdc, pen);
+            MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
+            LineTo(hdc, cx + 3 + i, cy + 4);
+            MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
+            LineTo(hdc, cx - 5 + i, cy + 4);
+            SelectObject(hdc, old);
+            DeleteObject(pen);
+        }
+        break;
+    case Glyph::Maximize: box(cx - 5, cy - 4, cx + 4, cy + 4); break;
+    case Glyph::Restore:
+        box(cx - 2, cy - 5, cx + 4, cy);
+        {
+            RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
+            fill(hdc, back, COLOR_BTNFACE);
+        }
+        box(cx - 5, cy - 2, cx + 1, cy + 4);
+        break;
+    case Glyph::Minimize: {
+        RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
+        FillRect(hdc, &bar, b);
+        break;
+    }
+    }
+    DeleteObject(b);
+}
+
+void drawButton(HDC hdc, RECT r, Glyph g, bool pushed, bool enabled) {
+    if (IsRectEmpty(&r)) return;
+    fill(hdc, r, COLOR_BTNFACE);
+    RECT e = r;
+    DrawEdge(hdc, &e, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    if (pushed) OffsetRect(&r, 1, 1);
+    drawGlyph(hdc, r, g, enabled);
+}
+
+void drawSysIcon(HDC hdc, const RECT& r, Window* w) {
+    HICON icon = w->cls->iconSmall ? w->cls->iconSmall : w->cls->icon;
+    if (icon && DrawIcon(hdc, r.left, r.top, icon)) return;
+    // A small generic window picture.
+    RECT frame{r.left + 2, r.top + 3, r.right - 2, r.bottom - 3};
+    fill(hdc, frame, COLOR_WINDOW);
+    FrameRect(hdc, &frame, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT bar{frame.left, frame.top, frame.right, frame.top + 3};
+    fill(hdc, bar, COLOR_ACTIVECAPTION);
+}
+
+void drawCaption(HDC hdc, Window* w, const NcLayout& l, int pushedHit) {
+    if (IsRectEmpty(&l.caption)) return;
+    bool active = w->activeCaption;
+    fill(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    RECT sep{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
+    fill(hdc, sep, COLOR_3DFACE);
+    int textLeft = l.caption.left + 3;
+    if (!IsRectEmpty(&l.sysIcon)) {
+        drawSysIcon(hdc, l.sysIcon, w);
+        textLeft = l.sysIcon.right + 3;
+    }
+    int textRight = l.caption.right - 2;
+    if (!IsRectEmpty(&l.minBtn))
+        textRight = l.minBtn.left - 2;
+    else if (!IsRectEmpty(&l.closeBtn))
+        textRight = l.closeBtn.left - 2;
+    if (!w->text.empty() && textRight > textLeft) {
+        RECT tr{textLeft, l.caption.top, textRight, l.caption.bottom};
+        HGDIOBJ oldFont = SelectObject(hdc, captionFont((w->exStyle & WS_EX_TOOLWINDOW) != 0));
+        SetBkMode(hdc, TRANSPARENT);
+        SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+        DrawTextA(hdc, w->text.c_str(), -1, &tr,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        SelectObject(hdc, oldFont);
+    }
+    bool maximized = (w->style & WS_MAXIMIZE) != 0, minimized = (w->style & WS_MINIMIZE) != 0;
+    drawButton(hdc, l.closeBtn, Glyph::Close, pushedHit == HTCLOSE, !(w->cls->style & CS_NOCLOSE));
+    drawButton(hdc, l.maxBtn, maximized ? Glyph::Restore : Glyph::Maximize,
+               pushedHit == HTMAXBUTTON, (w->style & WS_MAXIMIZEBOX) != 0);
+    drawButton(hdc, l.minBtn, minimized ? Glyph::Restore : Glyph::Minimize,
+               pushedHit == HTMINBUTTON, (w->style & WS_MINIMIZEBOX) != 0);
+}
+
+void drawFrame(HDC hdc, Window* w, const NcLayout& l) {
+    RECT r = l.window;
+    if (w->style & WS_THICKFRAME) {
+        DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        int color = w->activeCaption ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+        for (int i = 0; i < l.inner.left - 2; ++i) {
+            HBRUSH b = GetSysColorBrush(color);
+            FrameRect(hdc, &r, b);
+            InflateRect(&r, -1, -1);
+        }
+    } else if ((w->style & WS_DLGFRAME) || (w->exStyle & WS_EX_DLGMODALFRAME)) {
+        DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        for (int i = 0; i < l.inner.left - 2; ++i) {
+            FrameRect(hdc, &r, GetSysColorBrush(COLOR_3DFACE));
+            InflateRect(&r, -1, -1);
+        }
+    } else if (w->style & WS_BORDER) {
+        FrameRect(hdc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+    }
+    RECT e = l.edge;
+    if (w->exStyle & WS_EX_CLIENTEDGE) {
+        InflateRect(&e, 2, 2);
+        DrawEdge(hdc, &e, EDGE_SUNKEN, BF_RECT);
+    } else if (w->exStyle & WS_EX_STATICEDGE) {
+        InflateRect(&e, 1, 1);
+        DrawEdge(hdc, &e, BDR_SUNKENOUTER, BF_RECT);
+    }
+}
+
+void paintNonClient(Window* w, int pushedHit) {
+    HDC hdc = GetWindowDC(w->handle);
+    if (!hdc) return;
+    NcLayout l = layout(w);
+    ExcludeClipRect(hdc, l.client.left, l.client.top, l.client.right, l.client.bottom);
+    drawFrame(hdc, w, l);
+    drawCaption(hdc, w, l, pushedHit);
+    if (!IsRectEmpty(&l.menu)) DrawMenuBar(w, hdc, l.menu);
+    if (!IsRectEmpty(&l.vscroll) || !IsRectEmpty(&l.hscroll)) DrawWindowScrollBars(w, hdc);
+    if (!IsRectEmpty(&l.sizebox)) fill(hdc, l.sizebox, COLOR_3DFACE);
+    ReleaseDC(w->handle, hdc);
+}
+
+// Follows a press on a caption button until the button goes up; true when
+// it went up over the button.
+bool trackCaptionButton(Window* w, int hit) {
+    HWND hwnd = w->handle;
+    SetCapture(hwnd);
+    bool inside = true;
+    paintNonClient(w, hit);
+    while (true) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+            if (!IsWindow(hwnd)) return false;
+            if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
+            WaitMessage();
+            continue;
+        }
+        if (!IsWindow(hwnd)) return false;
+        POINT p;
+        GetCursorPos(&p);
+        bool now = DefNcHitTest(w, p) == hit;
+        if (now != inside) {
+            inside = now;
+            paintNonClient(w, inside ? hit : 0);
+        }
+        if (m.message == WM_LBUTTONUP) break;
+    }
+    ReleaseCapture();
+    if (!IsWindow(hwnd)) return false;
+    paintNonClient(w, 0);
+    return inside;
+}
+
+// The inverted outline shown while a window is moved or sized.
+void invertFrame(HDC hdc, const RECT& r, int t) {
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return;
+    t = std::min({t, w / 2, h / 2});
+    if (t <= 0) return;
+    PatBlt(hdc, r.left, r.top, w, t, DSTINVERT);
+    PatBlt(hdc, r.left, r.bottom - t, w, t, DSTINVERT);
+    PatBlt(hdc, r.left, r.top + t, t, h - 2 * t, DSTINVERT);
+    PatBlt(hdc, r.right - t, r.top + t, t, h - 2 * t, DSTINVERT);
+}
+
+}  // namespace
+
+void CalcClient(Window* w) {
+    RECT r = w->rect;
+    Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    r.right = std::max(r.right, r.left);
+    r.bottom = std::max(r.bottom, r.top);
+    w->client = RECT{r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left,
+                     r.bottom - w->rect.top};
+}
+
+LRESULT DefNcCalcSize(Window* w, bool calcValidRects, LPARAM lParam) {
+    RECT* r = reinterpret_cast<RECT*>(lParam);
+    if (calcValidRects) r = &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0];
+    if (!r) return 0;
+    NcLayout l = layout(w, *r);
+    RECT c = l.client;
+    OffsetRect(&c, r->left, r->top);
+    *r = c;
+    return 0;
+}
+
+LRESULT DefNcHitTest(Window* w, POINT screenPt) {
+    RECT wr = ScreenWindowRect(w);
+    if (!PtInRect(&wr, screenPt)) return HTNOWHERE;
+    NcLayout l = layout(w);
+    POINT p{screenPt.x - wr.left, screenPt.y - wr.top};
+    if (PtInRect(&l.client, p)) return HTCLIENT;
+    if (!PtInRect(&l.inner, p)) {
+        if (!(w->style & WS_THICKFRAME) || (w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+            return HTBORDER;
+        int corner = GetSystemMetrics(SM_CYCAPTION) + l.inner.left;
+        int width = l.window.right, height = l.window.bottom;
+        bool left = p.x < l.inner.left, right = p.x >= l.inner.right;
+        bool top = p.y < l.inner.top, bottom = p.y >= l.inner.bottom;
+        if (top || bottom) {
+            if (p.x < corner) return top ? HTTOPLEFT : HTBOTTOMLEFT;
+            if (p.x >= width - corner) return top ? HTTOPRIGHT : HTBOTTOMRIGHT;
+            return top ? HTTOP : HTBOTTOM;
+        }
+        if (p.y < corner) return left ? HTTOPLEFT : HTTOPRIGHT;
+        if (p.y >= height - corner) return left ? HTBOTTOMLEFT : HTBOTTOMRIGHT;
+        return left ? HTLEFT : (right ? HTRIGHT : HTBORDER);
+    }
+    if (PtInRect(&l.caption, p)) {
+        if (PtInRect(&l.sysIcon, p)) return HTSYSMENU;
+        if (PtInRect(&l.closeBtn, p)) return HTCLOSE;
+        if (PtInRect(&l.maxBtn, p)) return HTMAXBUTTON;
+        if (PtInRect(&l.minBtn, p)) return HTMINBUTTON;
+        return HTCAPTION;
+    }
+    if (PtInRect(&l.menu, p)) return HTMENU;
+    if (PtInRect(&l.sizebox, p)) return (w->style & WS_THICKFRAME) ? HTBOTTOMRIGHT : HTGROWBOX;
+    if (PtInRect(&l.vscroll, p)) return HTVSCROLL;
+    if (PtInRect(&l.hscroll, p)) return HTHSCROLL;
+    return HTBORDER;
+}
+
+void DefNcPaint(Window* w, HRGN) { paintNonClient(w, 0); }
+
+LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam) {
+    POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    HWND hwnd = w->handle;
+    switch (msg) {
+    case WM_NCLBUTTONDOWN:
+        switch (hit) {
+        case HTCAPTION:
+            if (IsTopLevel(w) && ActiveWindow() != w) Activate(w, WA_CLICKACTIVE);
+            if (IsWindow(hwnd)) Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+            return 0;
+        case HTLEFT:
+        case HTRIGHT:
+        case HTTOP:
+        case HTTOPLEFT:
+        case HTTOPRIGHT:
+        case HTBOTTOM:
+        case HTBOTTOMLEFT:
+        case HTBOTTOMRIGHT:
+            Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
+            return 0;
+        case HTCLOSE:
+            if (trackCaptionButton(w, HTCLOSE) && !(w->cls->style & CS_NOCLOSE))
+                Send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            return 0;
+        case HTMAXBUTTON:
+            if ((w->style & WS_MAXIMIZEBOX) && trackCaptionButton(w, HTMAXBUTTON))
+                Send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            return 0;
+        case HTMINBUTTON:
+            if ((w->style & WS_MINIMIZEBOX) && trackCaptionButton(w, HTMINBUTTON))
+                Send(w, WM_SYSCOMMAND, (w->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE, lParam);
+            return 0;
+        case HTMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam); return 0;
+        case HTSYSMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam); return 0;
+        case HTVSCROLL: Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam); return 0;
+        case HTHSCROLL: Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam); return 0;
+        default: return 0;
+        }
+    case WM_NCLBUTTONDBLCLK:
+        if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            Send(w, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE,
+                 lParam);
+        else if (hit == HTSYSMENU && !(w->cls->style & CS_NOCLOSE))
+            Send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (hit != HTCAPTION)
+            return DefNcMouse(w, WM_NCLBUTTONDOWN, hit, lParam);
+        return 0;
+    default: (void)pt; return 0;
+    }
+}
+
+LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
+    POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+    switch (cmd & 0xFFF0) {
+    case SC_CLOSE: Send(w, WM_CLOSE, 0, 0); return 0;
+    case SC_MINIMIZE: ShowWindow(w->handle, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(w->handle, SW_SHOWMAXIMIZED); return 0;
+    case SC_RESTORE: ShowWindow(w->handle, SW_RESTORE); return 0;
+    case SC_MOVE:
+        if (!(w->style & WS_MAXIMIZE) || !IsTopLevel(w)) MoveSizeLoop(w, HTCAPTION, pt);
+        return 0;
+    case SC_SIZE: {
+        int edge = static_cast<int>(cmd & 0x0F);
+        if (edge >= 1 && edge <= 8 && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+            MoveSizeLoop(w, HTLEFT + edge - 1, pt);
+        return 0;
+    }
+    case SC_MOUSEMENU:
+        if ((cmd & 0x0F) == HTMENU) TrackMenuBar(w, pt, 0);
+        return 0;
+    case SC_KEYMENU: TrackMenuBar(w, POINT{-1, -1}, static_cast<int>(lParam)); return 0;
+    case SC_VSCROLL: TrackWindowScrollBar(w, HTVSCROLL, pt); return 0;
+    case SC_HSCROLL: TrackWindowScrollBar(w, HTHSCROLL, pt); return 0;
+    default: return 0;
+    }
+}
+
+void MoveSizeLoop(Window* w, int hit, POINT start) {
+    HWND hwnd = w->handle;
+    RECT orig = ScreenWindowRect(w);
+    RECT cur = orig;
+    MINMAXINFO mmi{};
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK) + 32, GetSystemMetrics(SM_CYMAXTRACK) + 32};
+    Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    Send(w, WM_ENTERSIZEMOVE, 0, 0);
+    if (!IsWindow(hwnd)) return;
+    SetCapture(hwnd);
+    HDC screenDC = GetDC(nullptr);
+    int thickness = hit == HTCAPTION ? 3 : std::max(3, static_cast<int>(FrameInsets(w->style, w->exStyle).left));
+    invertFrame(screenDC, cur, thickness);
+    bool cancelled = false;
+    while (true) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsWindow(hwnd)) break;
+            if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
+            WaitMessage();
+            continue;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            cancelled = true;
+            break;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) break;
+        if (m.message == WM_LBUTTONUP || m.message == WM_QUIT) break;
+        if (m.message != WM_MOUSEMOVE) {
+            // Other work waits: painting under the outline would spoil it.
+            if (m.message != WM_PAINT && (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
+                (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST))
+                DispatchMessageA(&m);
+            continue;
+        }
+        POINT p;
+        GetCursorPos(&p);
+        int dx = p.x - start.x, dy = p.y - start.y;
+        RECT next = orig;
+        if (hit == HTCAPTION) {
+            OffsetRect(&next, dx, dy);
+        } else {
+            if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) next.left += dx;
+            if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) next.right += dx;
+            if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) next.top += dy;
+            if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) next.bottom += dy;
+            int minW = mmi.ptMinTrackSize.x, minH = mmi.ptMinTrackSize.y;
+            if (next.right - next.left < minW) {
+                if (next.left != orig.left) next.left = next.right - minW;
+                else next.right = next.left + minW;
+            }
+            if (next.bottom - next.top < minH) {
+                if (next.top != orig.top) next.top = next.bottom - minH;
+                else next.bottom = next.top + minH;
+            }
+            Send(w, WM_SIZING, hit - HTLEFT + 1, reinterpret_cast<LPARAM>(&next));
+        }
+        if (hit == HTCAPTION) Send(w, WM_MOVING, 0, reinterpret_cast<LPARAM>(&next));
+        if (!IsWindow(hwnd)) break;
+        if (!EqualRect(&next, &cur)) {
+            invertFrame(screenDC, cur, thickness);
+            cur = next;
+            invertFrame(screenDC, cur, thickness);
+        }
+    }
+    invertFrame(screenDC, cur, thickness);
+    ReleaseDC(nullptr, screenDC);
+    if (GetCapture() == hwnd) ReleaseCapture();
+    if (!IsWindow(hwnd)) return;
+    if (!cancelled && !EqualRect(&cur, &orig)) {
+        POINT o{cur.left, cur.top};
+        if (w->parent && w->parent != Desktop()) ScreenToClient(w->parent->handle, &o);
+        SetWindowPos(hwnd, nullptr, o.x, o.y, cur.right - cur.left, cur.bottom - cur.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (IsWindow(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+}
+
+}  // namespace plat::wm

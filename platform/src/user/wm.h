@@ -1,0 +1,143 @@
+// The window manager's internal model: classes, windows, the window tree
+// and the services its parts share (messages, painting, input, non-client).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/region.h"
+#include "windows.h"
+
+namespace plat::wm {
+
+struct WindowClass {
+    std::string name;
+    ATOM atom = 0;
+    UINT style = 0;
+    WNDPROC proc = nullptr;
+    int clsExtra = 0;
+    int wndExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HICON iconSmall = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    std::vector<uint8_t> extra;
+    bool builtin = false;  // registered by the layer itself (controls, MDI client)
+};
+
+struct Window {
+    HWND handle = nullptr;
+    WindowClass* cls = nullptr;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    HINSTANCE instance = nullptr;
+    HMENU menu = nullptr;   // top-level windows: the menu bar
+    UINT_PTR id = 0;        // child windows: the control id
+    LONG_PTR userData = 0;  // GWLP_USERDATA
+    std::vector<uint8_t> extra;
+
+    Window* parent = nullptr;  // the desktop for top-level windows
+    Window* owner = nullptr;
+    std::vector<Window*> children;  // z-order: front() is the top
+
+    RECT rect{};    // window rectangle in the parent's client coordinates
+    RECT client{};  // client rectangle relative to the window's top-left
+    RECT normal{};  // restored placement (in parent client coordinates)
+
+    Region update;  // client coordinates
+    bool erase = false;
+    bool ncDirty = false;
+    bool internalPaint = false;
+    bool painting = false;  // between BeginPaint and EndPaint
+    Region paintRgn;        // client coordinates, while painting
+
+    HDC ownDC = nullptr;
+    bool destroyed = false;   // DestroyWindow has begun
+    bool created = false;     // WM_NCCREATE accepted
+    int busy = 0;             // nesting of calls into its window procedure
+    bool activeCaption = false;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool Visible() const { return (style & WS_VISIBLE) != 0; }
+};
+
+// ---- Tree -------------------------------------------------------------------
+Window* Desktop();
+Window* FromHandle(HWND hwnd);  // nullptr for dead handles; HWND_DESKTOP(0) is not the desktop
+Window* FromHandleOrDesktop(HWND hwnd);
+bool IsTopLevel(const Window* w);
+Window* TopLevelOf(Window* w);
+// Every live window, parents before children, top of z-order first.
+std::vector<Window*> AllWindows();
+void BumpGeometry();  // the serial GetDCVisibility callers watch
+
+// Screen position of a window's top-left and of its client top-left.
+POINT WindowOrigin(const Window* w);
+POINT ClientOrigin(const Window* w);
+RECT ScreenWindowRect(const Window* w);
+RECT ScreenClientRect(const Window* w);
+// Whether w and all its ancestors are visible.
+bool ReallyVisible(const Window* w);
+// Visible region of a window on the screen (screen coordinates).
+Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren);
+
+// ---- Messages -----------------------------------------------------------------
+LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
+void PostToQueue(const MSG& m);
+// Puts a message at the front of the posted queue (WM_CHAR after its key).
+void PostFront(const MSG& m);
+void RemoveMessagesFor(HWND hwnd);
+// Runs a message loop until `done` says so; used by the platform's modal loops.
+// Returns false when the program can no longer get input (quit or harness end).
+bool PumpOne(MSG& msg);
+
+// ---- Painting -----------------------------------------------------------------
+// Adds a region (client coordinates) to a window's update region.
+void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children);
+// Invalidates whatever is on screen in a screen region, for every window
+// (the area a window left, or that the screen lost).
+void ExposeScreen(const Region& screenRgn);
+void InvalidateNonClient(Window* w);
+Window* NextWindowToPaint();
+void SendNcPaint(Window* w);
+void ReleaseWindowDCs(Window* w);
+
+// ---- Non-client -----------------------------------------------------------------
+void CalcClient(Window* w);  // sends WM_NCCALCSIZE and stores the client rect
+LRESULT DefNcCalcSize(Window* w, bool calcValidRects, LPARAM lParam);
+LRESULT DefNcHitTest(Window* w, POINT screenPt);
+void DefNcPaint(Window* w, HRGN rgn);
+LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam);
+LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam);
+void MoveSizeLoop(Window* w, int hit, POINT start);
+// Thickness of the frame at each side (border, caption, menu bar and scroll bars excluded).
+RECT FrameInsets(DWORD style, DWORD exStyle);
+int CaptionHeight(DWORD style, DWORD exStyle);
+
+// ---- Activation, focus and input --------------------------------------------------
+Window* ActiveWindow();
+void Activate(Window* w, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
+void OnWindowGone(Window* w);       // capture, focus and activation move elsewhere
+void SetWindowCursor(HCURSOR cursor);
+HCURSOR CurrentCursor();
+void ApplyShowWindow(Window* w, int cmd);
+bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
+void SyncKeyStateFrom(const MSG& m);
+bool IsHeld(int vk);  // asynchronous state
+int BeepCount();      // MessageBeep calls so far
+
+// ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
+// Menu bar of a top-level window: height (0 without a menu), painting and tracking.
+int MenuBarHeight(Window* w, int width);
+void DrawMenuBar(Window* w, HDC hdc, const RECT& r);
+void TrackMenuBar(Window* w, POINT screenPt, int key);
+// Scroll bars of WS_HSCROLL / WS_VSCROLL windows.
+void DrawWindowScrollBars(Window* w, HDC hdc);
+void TrackWindowScrollBar(Window* w, int hit, POINT screenPt);
+
+}  // namespace plat::wm
