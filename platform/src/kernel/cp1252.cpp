@@ -63,7 +63,9 @@ const Tables& tables() {
     return t;
 }
 
-bool ignorable(unsigned char c) { return c == '-' || c == '\''; }
+bool ignorable(unsigned char c) {
+    return c == '-' || c == '\'';
+}
 
 // First level: symbols, then digits, then letters by base letter.
 int primary(unsigned char c) {
@@ -80,9 +82,13 @@ int secondary(unsigned char c) {
     return (t.base[c] && u != t.base[c]) ? u : 0;
 }
 
-int tertiary(unsigned char c) { return tables().kind[c] == kUpper ? 1 : 0; }
+int tertiary(unsigned char c) {
+    return tables().kind[c] == kUpper ? 1 : 0;
+}
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 int compareLevel(std::string_view a, std::string_view b, int (*weight)(unsigned char)) {
     size_t i = 0, j = 0;
@@ -95,6 +101,17 @@ int compareLevel(std::string_view a, std::string_view b, int (*weight)(unsigned 
         ++i;
         ++j;
     }
+}
+
+// Fourth level: of two strings equal but for hyphens and apostrophes, the
+// one with fewer of them first.
+int compareIgnorables(std::string_view a, std::string_view b) {
+    auto count = [](std::string_view s) {
+        int n = 0;
+        for (char c : s) n += ignorable(static_cast<unsigned char>(c));
+        return n;
+    };
+    return sign(count(a) - count(b));
 }
 
 int compareBytes(std::string_view a, std::string_view b, bool fold) {
@@ -110,12 +127,24 @@ int compareBytes(std::string_view a, std::string_view b, bool fold) {
 
 }  // namespace
 
-unsigned char ToUpper(unsigned char c) { return tables().upper[c]; }
-unsigned char ToLower(unsigned char c) { return tables().lower[c]; }
-bool IsAlpha(unsigned char c) { return tables().base[c] != 0; }
-bool IsUpper(unsigned char c) { return tables().kind[c] == kUpper; }
-bool IsLower(unsigned char c) { return tables().kind[c] == kLower; }
-bool IsDigit(unsigned char c) { return tables().kind[c] == kDigit; }
+unsigned char ToUpper(unsigned char c) {
+    return tables().upper[c];
+}
+unsigned char ToLower(unsigned char c) {
+    return tables().lower[c];
+}
+bool IsAlpha(unsigned char c) {
+    return tables().base[c] != 0;
+}
+bool IsUpper(unsigned char c) {
+    return tables().kind[c] == kUpper;
+}
+bool IsLower(unsigned char c) {
+    return tables().kind[c] == kLower;
+}
+bool IsDigit(unsigned char c) {
+    return tables().kind[c] == kDigit;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && compareBytes(a, b, true) == 0;
@@ -125,12 +154,14 @@ int Compare(std::string_view a, std::string_view b) {
     if (int r = compareLevel(a, b, primary)) return r;
     if (int r = compareLevel(a, b, secondary)) return r;
     if (int r = compareLevel(a, b, tertiary)) return r;
+    if (int r = compareIgnorables(a, b)) return r;
     return compareBytes(a, b, false);
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {
     if (int r = compareLevel(a, b, primary)) return r;
     if (int r = compareLevel(a, b, secondary)) return r;
+    if (int r = compareIgnorables(a, b)) return r;
     return compareBytes(a, b, true);
 }
 

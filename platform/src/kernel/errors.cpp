@@ -39,7 +39,9 @@ uint32_t ErrorFromErrno(int err) {
     }
 }
 
-void SetErrorFromErrno(int err) { SetLastError(ErrorFromErrno(err)); }
+void SetErrorFromErrno(int err) {
+    SetLastError(ErrorFromErrno(err));
+}
 
 uint32_t NotFoundError(const char* linuxPath) {
     std::string dir = linuxPath ? linuxPath : "";
@@ -61,5 +63,9 @@ void SetErrorForPath(int err, const char* linuxPath) {
 
 }  // namespace plat::kernel
 
-DWORD WINAPI GetLastError(void) { return plat::kernel::tLastError; }
-void WINAPI SetLastError(DWORD error) { plat::kernel::tLastError = error; }
+DWORD WINAPI GetLastError(void) {
+    return plat::kernel::tLastError;
+}
+void WINAPI SetLastError(DWORD error) {
+    plat::kernel::tLastError = error;
+}

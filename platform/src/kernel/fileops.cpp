@@ -15,7 +15,9 @@
 
 namespace plat::kernel {
 
-bool IsReadOnly(const struct stat& st) { return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR); }
+bool IsReadOnly(const struct stat& st) {
+    return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
 
 DWORD AttributesOf(const struct stat& st, std::string_view name) {
     DWORD a = 0;
@@ -92,7 +94,7 @@ DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfE
     int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (failIfExists ? O_EXCL : 0);
     int out = open(to.c_str(), flags, src.st_mode & 0777);
     if (out < 0) {
-        error = errno == EEXIST ? ERROR_FILE_EXISTS
+        error = errno == EEXIST   ? ERROR_FILE_EXISTS
                 : errno == ENOENT ? NotFoundError(to.c_str())
                                   : ErrorFromErrno(errno);
         close(in);

@@ -101,11 +101,13 @@ LONG transfer(HFILE file, void* buffer, size_t count, bool write) {
     size_t done = 0;
     char* p = static_cast<char*>(buffer);
     while (done < count) {
-        ssize_t n = write ? ::write(file, p + done, count - done) : ::read(file, p + done, count - done);
+        ssize_t n =
+            write ? ::write(file, p + done, count - done) : ::read(file, p + done, count - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             // A descriptor opened without that access reads as a refusal.
-            SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : plat::kernel::ErrorFromErrno(errno));
+            SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED
+                                        : plat::kernel::ErrorFromErrno(errno));
             return HFILE_ERROR;
         }
         if (n == 0) break;

@@ -23,7 +23,9 @@ namespace plat::kernel {
 
 namespace {
 
-unsigned char up(char c) { return cp1252::ToUpper(static_cast<unsigned char>(c)); }
+unsigned char up(char c) {
+    return cp1252::ToUpper(static_cast<unsigned char>(c));
+}
 
 // Glob match with '*' (any run) and '?' (one character), case-insensitive.
 bool glob(std::string_view pat, std::string_view name) {
@@ -50,8 +52,9 @@ bool glob(std::string_view pat, std::string_view name) {
 
 bool MatchPattern(std::string_view pattern, std::string_view name) {
     // "*.*" is every name; "x.*" takes "x" as well; a final dot asks for a
-    // name without an extension.
+    // name without an extension (and "." and ".." have none).
     if (pattern == "*.*") return true;
+    if ((name == "." || name == "..") && pattern == "*.") return true;
     if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
         glob(pattern.substr(0, pattern.size() - 2), name)) {
         return true;

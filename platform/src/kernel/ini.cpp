@@ -34,7 +34,8 @@ IniDocument::Line IniDocument::parseLine(std::string text) {
     if (!t.empty() && t.front() == '[') {
         size_t close = t.find(']');
         line.kind = Kind::Section;
-        line.name = std::string(TrimBlanks(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+        line.name = std::string(
+            TrimBlanks(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
     } else if (!t.empty() && t.front() != ';') {
         size_t eq = t.find('=');
         if (eq != std::string_view::npos && eq > 0) {
@@ -78,7 +79,8 @@ std::vector<std::pair<size_t, size_t>> IniDocument::bodies(std::string_view sect
     std::vector<std::pair<size_t, size_t>> result;
     section = TrimBlanks(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind != Kind::Section || !cp1252::EqualNoCase(lines_[i].name, section)) continue;
+        if (lines_[i].kind != Kind::Section || !cp1252::EqualNoCase(lines_[i].name, section))
+            continue;
         size_t end = i + 1;
         while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;
         result.push_back({i + 1, end});

@@ -87,7 +87,8 @@ bool resize(Heap& h, Block* b, SIZE_T bytes, UINT flags) {
     if (bytes > kMaxBlock) return false;
     bool zero = flags & GMEM_ZEROINIT;
     if (b->data && bytes <= b->capacity) {  // room enough where it is
-        if (zero && bytes > b->size) memset(static_cast<char*>(b->data) + b->size, 0, bytes - b->size);
+        if (zero && bytes > b->size)
+            memset(static_cast<char*>(b->data) + b->size, 0, bytes - b->size);
         b->size = bytes;
         return true;
     }
@@ -224,24 +225,52 @@ UINT fromLocal(UINT flags) {
 
 }  // namespace
 
-HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) { return alloc(flags, bytes); }
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
+    return alloc(flags, bytes);
+}
 HGLOBAL WINAPI GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags) {
     return reAlloc(memory, bytes, flags);
 }
-HGLOBAL WINAPI GlobalFree(HGLOBAL memory) { return release(memory); }
-LPVOID WINAPI GlobalLock(HGLOBAL memory) { return lock(memory); }
-BOOL WINAPI GlobalUnlock(HGLOBAL memory) { return unlock(memory); }
-SIZE_T WINAPI GlobalSize(HGLOBAL memory) { return size(memory); }
-HGLOBAL WINAPI GlobalHandle(LPCVOID pointer) { return handleFor(pointer); }
-UINT WINAPI GlobalFlags(HGLOBAL memory) { return flagsOf(memory, GMEM_DISCARDABLE); }
+HGLOBAL WINAPI GlobalFree(HGLOBAL memory) {
+    return release(memory);
+}
+LPVOID WINAPI GlobalLock(HGLOBAL memory) {
+    return lock(memory);
+}
+BOOL WINAPI GlobalUnlock(HGLOBAL memory) {
+    return unlock(memory);
+}
+SIZE_T WINAPI GlobalSize(HGLOBAL memory) {
+    return size(memory);
+}
+HGLOBAL WINAPI GlobalHandle(LPCVOID pointer) {
+    return handleFor(pointer);
+}
+UINT WINAPI GlobalFlags(HGLOBAL memory) {
+    return flagsOf(memory, GMEM_DISCARDABLE);
+}
 
-HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) { return alloc(fromLocal(flags), bytes); }
+HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {
+    return alloc(fromLocal(flags), bytes);
+}
 HLOCAL WINAPI LocalReAlloc(HLOCAL memory, SIZE_T bytes, UINT flags) {
     return reAlloc(memory, bytes, fromLocal(flags));
 }
-HLOCAL WINAPI LocalFree(HLOCAL memory) { return release(memory); }
-LPVOID WINAPI LocalLock(HLOCAL memory) { return lock(memory); }
-BOOL WINAPI LocalUnlock(HLOCAL memory) { return unlock(memory); }
-SIZE_T WINAPI LocalSize(HLOCAL memory) { return size(memory); }
-HLOCAL WINAPI LocalHandle(LPCVOID pointer) { return handleFor(pointer); }
-UINT WINAPI LocalFlags(HLOCAL memory) { return flagsOf(memory, LMEM_DISCARDABLE); }
+HLOCAL WINAPI LocalFree(HLOCAL memory) {
+    return release(memory);
+}
+LPVOID WINAPI LocalLock(HLOCAL memory) {
+    return lock(memory);
+}
+BOOL WINAPI LocalUnlock(HLOCAL memory) {
+    return unlock(memory);
+}
+SIZE_T WINAPI LocalSize(HLOCAL memory) {
+    return size(memory);
+}
+HLOCAL WINAPI LocalHandle(LPCVOID pointer) {
+    return handleFor(pointer);
+}
+UINT WINAPI LocalFlags(HLOCAL memory) {
+    return flagsOf(memory, LMEM_DISCARDABLE);
+}

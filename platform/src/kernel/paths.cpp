@@ -18,7 +18,9 @@ namespace {
 // Longest name Resolve reads from an unchecked pointer.
 constexpr size_t kMaxRead = 4096;
 
-bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 std::vector<std::string> split(const std::string& p) {
     std::vector<std::string> parts;

@@ -26,7 +26,7 @@ constexpr char kWinIni[] = "win.ini";
 constexpr long kMaxProfileBytes = 16 << 20;
 
 struct Profile {
-    std::string path;     // Linux path
+    std::string path;  // Linux path
     bool inWindowsDir = false;
     bool isWinIni = false;
 };
@@ -142,7 +142,7 @@ std::optional<std::string> lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
 // Copies one string; a string that does not fit is cut (size - 1).
 DWORD copyString(std::string_view s, LPSTR buffer, DWORD size) {
     size_t n = s.size() < size - 1 ? s.size() : size - 1;
-    memcpy(buffer, s.data(), n);
+    if (n) memcpy(buffer, s.data(), n);
     buffer[n] = '\0';
     return static_cast<DWORD>(n);
 }
@@ -198,8 +198,8 @@ UINT parseInt(std::string_view s) {
 
 }  // namespace
 
-DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
-                                      LPSTR buffer, DWORD size, LPCSTR file) {
+DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                      DWORD size, LPCSTR file) {
     if (!buffer || size == 0) return 0;
     if (!section || !key) {
         Profile p;
@@ -210,8 +210,9 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
     std::optional<std::string> value = lookup(section, key, file);
     if (value) return copyString(*value, buffer, size);
     // The default loses its trailing blanks, as Win32's does.
-    std::string_view def = defaultValue ? std::string_view(defaultValue, strnlen(defaultValue, 65536))
-                                        : std::string_view();
+    std::string_view def = defaultValue
+                               ? std::string_view(defaultValue, strnlen(defaultValue, 65536))
+                               : std::string_view();
     while (!def.empty() && (def.back() == ' ' || def.back() == '\t')) def.remove_suffix(1);
     SetLastError(ERROR_FILE_NOT_FOUND);
     return copyString(def, buffer, size);

@@ -10,11 +10,15 @@ namespace {
 // Reads at most this many bytes of a string the caller did not terminate.
 constexpr size_t kMaxString = size_t(1) << 30;
 
-size_t length(LPCSTR s) { return s ? strnlen(s, kMaxString) : 0; }
+size_t length(LPCSTR s) {
+    return s ? strnlen(s, kMaxString) : 0;
+}
 
 // Win32 passes one character instead of a string when the pointer's high
 // bits are zero.
-bool isSingleChar(LPCSTR p) { return (reinterpret_cast<uintptr_t>(p) >> 16) == 0; }
+bool isSingleChar(LPCSTR p) {
+    return (reinterpret_cast<uintptr_t>(p) >> 16) == 0;
+}
 
 template <unsigned char (*Convert)(unsigned char)>
 LPSTR convertCase(LPSTR text) {
@@ -50,7 +54,9 @@ LPSTR WINAPI lstrcatA(LPSTR dst, LPCSTR src) {
     return dst;
 }
 
-int WINAPI lstrlenA(LPCSTR text) { return static_cast<int>(length(text)); }
+int WINAPI lstrlenA(LPCSTR text) {
+    return static_cast<int>(length(text));
+}
 
 int WINAPI lstrcmpA(LPCSTR a, LPCSTR b) {
     if (!a || !b) return (a != nullptr) - (b != nullptr);
@@ -75,8 +81,12 @@ int WINAPI MulDiv(int number, int numerator, int denominator) {
     return negative ? static_cast<int>(0LL - static_cast<long long>(q)) : static_cast<int>(q);
 }
 
-LPSTR WINAPI CharUpperA(LPSTR text) { return convertCase<plat::cp1252::ToUpper>(text); }
-LPSTR WINAPI CharLowerA(LPSTR text) { return convertCase<plat::cp1252::ToLower>(text); }
+LPSTR WINAPI CharUpperA(LPSTR text) {
+    return convertCase<plat::cp1252::ToUpper>(text);
+}
+LPSTR WINAPI CharLowerA(LPSTR text) {
+    return convertCase<plat::cp1252::ToLower>(text);
+}
 
 LPSTR WINAPI CharNextA(LPCSTR text) {
     if (!text || !*text) return const_cast<LPSTR>(text);
@@ -88,10 +98,16 @@ LPSTR WINAPI CharPrevA(LPCSTR start, LPCSTR current) {
     return const_cast<LPSTR>(current - 1);
 }
 
-BOOL WINAPI IsCharAlphaA(CHAR ch) { return plat::cp1252::IsAlpha(static_cast<unsigned char>(ch)); }
+BOOL WINAPI IsCharAlphaA(CHAR ch) {
+    return plat::cp1252::IsAlpha(static_cast<unsigned char>(ch));
+}
 BOOL WINAPI IsCharAlphaNumericA(CHAR ch) {
     auto c = static_cast<unsigned char>(ch);
     return plat::cp1252::IsAlpha(c) || plat::cp1252::IsDigit(c);
 }
-BOOL WINAPI IsCharUpperA(CHAR ch) { return plat::cp1252::IsUpper(static_cast<unsigned char>(ch)); }
-BOOL WINAPI IsCharLowerA(CHAR ch) { return plat::cp1252::IsLower(static_cast<unsigned char>(ch)); }
+BOOL WINAPI IsCharUpperA(CHAR ch) {
+    return plat::cp1252::IsUpper(static_cast<unsigned char>(ch));
+}
+BOOL WINAPI IsCharLowerA(CHAR ch) {
+    return plat::cp1252::IsLower(static_cast<unsigned char>(ch));
+}

@@ -100,7 +100,9 @@ unsigned long long unsignedArg(va_list& ap, Size size) {
 }
 
 // A 16-bit character as one cp1252 byte ('?' outside Latin-1).
-char narrow(unsigned v) { return static_cast<char>(v < 256 ? v : '?'); }
+char narrow(unsigned v) {
+    return static_cast<char>(v < 256 ? v : '?');
+}
 
 void string(Output& out, const Spec& spec, va_list& ap, bool wide) {
     size_t max = spec.hasPrecision ? static_cast<size_t>(spec.precision) : kMaxOutput;
@@ -122,10 +124,14 @@ void string(Output& out, const Spec& spec, va_list& ap, bool wide) {
 
 const char* parseSpec(const char* f, Spec& spec) {
     for (;; ++f) {
-        if (*f == '-') spec.left = true;
-        else if (*f == '#') spec.alternate = true;
-        else if (*f == '0') spec.zero = true;
-        else break;
+        if (*f == '-')
+            spec.left = true;
+        else if (*f == '#')
+            spec.alternate = true;
+        else if (*f == '0')
+            spec.zero = true;
+        else
+            break;
     }
     for (; *f >= '0' && *f <= '9'; ++f) {
         if (spec.width < 100000) spec.width = spec.width * 10 + (*f - '0');
