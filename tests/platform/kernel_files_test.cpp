@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 #include "kernel_fixture.h"
@@ -304,4 +305,27 @@ TEST_F(FileTest, ModuleNameAndHandle) {
     EXPECT_EQ(strlen(small), 4u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(GetModuleFileNameA(self, nullptr, 0), 0u);
+}
+
+TEST_F(FileTest, MoveAcrossFileSystemsCopiesOnlyWhenAllowed) {
+    struct stat here, shm;
+    if (stat(At().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    std::string target = "/dev/shm/vdeck-kernel-move-" + std::to_string(getpid());
+    Write(At("a.bin"), "payload");
+    EXPECT_FALSE(MoveFileExA("a.bin", target.c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE));
+    EXPECT_TRUE(MoveFileExA("a.bin", target.c_str(), MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(Read(target), "payload");
+    EXPECT_FALSE(Exists(At("a.bin")));
+    Write(At("b.bin"), "second");
+    EXPECT_FALSE(MoveFileExA("b.bin", target.c_str(), MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileA("b.bin", target.c_str()));
+    EXPECT_TRUE(
+        MoveFileExA("b.bin", target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Read(target), "second");
+    unlink(target.c_str());
 }

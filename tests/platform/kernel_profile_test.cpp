@@ -58,6 +58,7 @@ TEST_F(ProfileTest, DeletingKeysAndSectionsKeepsTheRestOfTheFile) {
 TEST_F(ProfileTest, MissingFilesSectionsAndKeysGiveTheDefault) {
     EXPECT_EQ(get("Size", "Width", "TEXTURES\\none.VTI"), "DEF");
     EXPECT_EQ(GetPrivateProfileIntA("Size", "Width", 100, "TEXTURES\\none.VTI"), 100u);
+    EXPECT_EQ(GetPrivateProfileIntA("Size", "Width", 100, ""), 100u);  // no file name at all
     EXPECT_EQ(get("Description", "Name", "./nothere.ini", nullptr), "");
     EXPECT_EQ(get("Description", "Name", "./nothere.ini", "Done  "), "Done");  // trailing blanks go
     EXPECT_EQ(list(nullptr, "./nothere.ini"), Names{});

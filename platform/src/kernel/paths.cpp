@@ -131,8 +131,9 @@ std::string LastComponent(const std::string& linuxPath) {
 
 bool HasFolder(const char* winName) {
     if (!winName) return false;
-    if (isDriveLetter(winName[0]) && winName[1] == ':') return true;
-    return strpbrk(winName, "\\/") != nullptr;
+    std::string_view name(winName, strnlen(winName, MAX_PATH));
+    if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':') return true;
+    return name.find_first_of("\\/") != std::string_view::npos;
 }
 
 std::string WindowsDirectory() {

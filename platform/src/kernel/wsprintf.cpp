@@ -16,7 +16,7 @@ constexpr size_t kMaxOutput = 1024;
 
 enum class Size { Default, Short, Long, Int64, Ptr, Wide };
 
-struct Spec {
+struct Conversion {
     bool left = false, alternate = false, zero = false;
     int width = 0;
     bool hasPrecision = false;
@@ -47,14 +47,14 @@ private:
 };
 
 // Text padded to the field width (spaces; on the right with '-').
-void field(Output& out, const Spec& spec, const char* text, size_t len) {
+void field(Output& out, const Conversion& spec, const char* text, size_t len) {
     int padding = spec.width > static_cast<int>(len) ? spec.width - static_cast<int>(len) : 0;
     if (!spec.left) out.pad(' ', padding);
     out.put(text, len);
     if (spec.left) out.pad(' ', padding);
 }
 
-void number(Output& out, Spec spec, unsigned long long magnitude, bool negative, int base,
+void number(Output& out, Conversion spec, unsigned long long magnitude, bool negative, int base,
             bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char tmp[24];
@@ -104,7 +104,7 @@ char narrow(unsigned v) {
     return static_cast<char>(v < 256 ? v : '?');
 }
 
-void string(Output& out, const Spec& spec, va_list& ap, bool wide) {
+void string(Output& out, const Conversion& spec, va_list& ap, bool wide) {
     size_t max = spec.hasPrecision ? static_cast<size_t>(spec.precision) : kMaxOutput;
     std::string text;
     if (wide) {
@@ -122,7 +122,7 @@ void string(Output& out, const Spec& spec, va_list& ap, bool wide) {
     field(out, spec, text.data(), text.size());
 }
 
-const char* parseSpec(const char* f, Spec& spec) {
+const char* parseConversion(const char* f, Conversion& spec) {
     for (;; ++f) {
         if (*f == '-')
             spec.left = true;
@@ -162,8 +162,8 @@ const char* parseSpec(const char* f, Spec& spec) {
 
 // Formats one conversion; returns the format position after it.
 const char* convert(Output& out, const char* f, va_list& ap) {
-    Spec spec;
-    f = parseSpec(f, spec);
+    Conversion spec;
+    f = parseConversion(f, spec);
     bool wideForm = spec.size == Size::Long || spec.size == Size::Wide;
     char type = *f;
     switch (type) {
@@ -188,7 +188,7 @@ const char* convert(Output& out, const char* f, va_list& ap) {
         case 'x':
         case 'X': number(out, spec, unsignedArg(ap, spec.size), false, 16, type == 'X'); break;
         case 'p': {
-            Spec p = spec;
+            Conversion p = spec;
             p.hasPrecision = true;
             p.precision = 2 * sizeof(void*);
             p.alternate = false;
