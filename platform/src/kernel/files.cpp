@@ -3,6 +3,7 @@
 // stale or made-up HFILE never reaches a descriptor it does not own.
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
