@@ -1,0 +1,168 @@
+#include "cp1252.h"
+
+#include <array>
+
+namespace plat::cp1252 {
+namespace {
+
+enum : unsigned char { kUpper = 1, kLower = 2, kDigit = 4 };
+
+struct Tables {
+    std::array<unsigned char, 256> upper{};
+    std::array<unsigned char, 256> lower{};
+    std::array<unsigned char, 256> kind{};
+    std::array<unsigned char, 256> base{};  // unaccented upper-case letter, or 0
+};
+
+void pair(Tables& t, int up, int low) {
+    t.upper[low] = static_cast<unsigned char>(up);
+    t.lower[up] = static_cast<unsigned char>(low);
+    t.kind[up] = kUpper;
+    t.kind[low] = kLower;
+}
+
+// Base letters of the accented letters 0xC0..0xFF (upper and lower forms share
+// one row; '\0' marks the two non-letters, multiplication and division sign).
+constexpr char kLatin1Base[33] = "AAAAAAACEEEEIIIIDNOOOOO\0OUUUUYTS";
+
+Tables build() {
+    Tables t;
+    for (int c = 0; c < 256; ++c) {
+        t.upper[c] = t.lower[c] = static_cast<unsigned char>(c);
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        pair(t, c, c + 32);
+        t.base[c] = t.base[c + 32] = static_cast<unsigned char>(c);
+    }
+    for (int c = '0'; c <= '9'; ++c) t.kind[c] = kDigit;
+    pair(t, 0x8A, 0x9A);  // S caron
+    pair(t, 0x8C, 0x9C);  // OE ligature
+    pair(t, 0x8E, 0x9E);  // Z caron
+    pair(t, 0x9F, 0xFF);  // Y diaeresis
+    t.base[0x8A] = t.base[0x9A] = 'S';
+    t.base[0x8C] = t.base[0x9C] = 'O';
+    t.base[0x8E] = t.base[0x9E] = 'Z';
+    t.base[0x9F] = t.base[0xFF] = 'Y';
+    for (int c = 0xC0; c <= 0xDE; ++c) {
+        if (c == 0xD7) continue;  // multiplication sign
+        pair(t, c, c + 32);
+        t.base[c] = t.base[c + 32] = static_cast<unsigned char>(kLatin1Base[c - 0xC0]);
+    }
+    // Lower-case letters without an upper-case form in this code page.
+    const std::pair<int, char> lowerOnly[] = {
+        {0x83, 'F'}, {0xAA, 'A'}, {0xB5, 'M'}, {0xBA, 'O'}, {0xDF, 'S'}};
+    for (auto [c, b] : lowerOnly) {
+        t.kind[c] = kLower;
+        t.base[c] = static_cast<unsigned char>(b);
+    }
+    return t;
+}
+
+const Tables& tables() {
+    static const Tables t = build();
+    return t;
+}
+
+bool ignorable(unsigned char c) {
+    return c == '-' || c == '\'';
+}
+
+// First level: symbols, then digits, then letters by base letter.
+int primary(unsigned char c) {
+    const Tables& t = tables();
+    if (t.base[c]) return 0x300 + t.base[c];
+    if (t.kind[c] == kDigit) return 0x200 + c;
+    return c;
+}
+
+// Second level: the accent (0 for a plain letter).
+int secondary(unsigned char c) {
+    const Tables& t = tables();
+    unsigned char u = t.upper[c];
+    return (t.base[c] && u != t.base[c]) ? u : 0;
+}
+
+int tertiary(unsigned char c) {
+    return tables().kind[c] == kUpper ? 1 : 0;
+}
+
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
+
+int compareLevel(std::string_view a, std::string_view b, int (*weight)(unsigned char)) {
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && ignorable(static_cast<unsigned char>(a[i]))) ++i;
+        while (j < b.size() && ignorable(static_cast<unsigned char>(b[j]))) ++j;
+        if (i == a.size() || j == b.size()) return sign(int(i < a.size()) - int(j < b.size()));
+        int d = weight(static_cast<unsigned char>(a[i])) - weight(static_cast<unsigned char>(b[j]));
+        if (d) return sign(d);
+        ++i;
+        ++j;
+    }
+}
+
+// Fourth level: of two strings equal but for hyphens and apostrophes, the
+// one with fewer of them first.
+int compareIgnorables(std::string_view a, std::string_view b) {
+    auto count = [](std::string_view s) {
+        int n = 0;
+        for (char c : s) n += ignorable(static_cast<unsigned char>(c));
+        return n;
+    };
+    return sign(count(a) - count(b));
+}
+
+int compareBytes(std::string_view a, std::string_view b, bool fold) {
+    size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (fold) x = ToUpper(x), y = ToUpper(y);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return sign(int(a.size() > n) - int(b.size() > n));
+}
+
+}  // namespace
+
+unsigned char ToUpper(unsigned char c) {
+    return tables().upper[c];
+}
+unsigned char ToLower(unsigned char c) {
+    return tables().lower[c];
+}
+bool IsAlpha(unsigned char c) {
+    return tables().base[c] != 0;
+}
+bool IsUpper(unsigned char c) {
+    return tables().kind[c] == kUpper;
+}
+bool IsLower(unsigned char c) {
+    return tables().kind[c] == kLower;
+}
+bool IsDigit(unsigned char c) {
+    return tables().kind[c] == kDigit;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && compareBytes(a, b, true) == 0;
+}
+
+int Compare(std::string_view a, std::string_view b) {
+    if (int r = compareLevel(a, b, primary)) return r;
+    if (int r = compareLevel(a, b, secondary)) return r;
+    if (int r = compareLevel(a, b, tertiary)) return r;
+    if (int r = compareIgnorables(a, b)) return r;
+    return compareBytes(a, b, false);
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    if (int r = compareLevel(a, b, primary)) return r;
+    if (int r = compareLevel(a, b, secondary)) return r;
+    if (int r = compareIgnorables(a, b)) return r;
+    return compareBytes(a, b, true);
+}
+
+}  // namespace plat::cp1252

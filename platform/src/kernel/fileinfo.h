@@ -1,0 +1,32 @@
+// What the file calls share: Win32 attributes and times of a Linux file, and
+// the read-only rule.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+
+#include "windows.h"
+
+namespace plat::kernel {
+
+// A file is read-only (FILE_ATTRIBUTE_READONLY) when its owner may not write
+// it. Win32 refuses to write, replace or delete such a file; the layer keeps
+// that rule itself, so that it holds for every user (root included).
+bool IsReadOnly(const struct stat& st);
+
+// Win32 attributes for a file of the given name: directory, read-only,
+// hidden (a Linux dot file), archive for other files.
+DWORD AttributesOf(const struct stat& st, std::string_view name);
+
+// 100-nanosecond intervals since 1601-01-01 (UTC).
+FILETIME ToFileTime(const struct timespec& ts);
+
+// Deletes a file as DeleteFile does; returns a Win32 error code (0: done).
+DWORD DeleteLinuxFile(const std::string& linuxPath);
+
+// Copies a regular file with its mode and times; returns a Win32 error code.
+// With failIfExists an existing target gives ERROR_FILE_EXISTS.
+DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists);
+
+}  // namespace plat::kernel

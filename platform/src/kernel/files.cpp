@@ -1,0 +1,288 @@
+// The _lopen family and OpenFile: Win32 file handles (HFILE) over Linux file
+// descriptors. The layer remembers which descriptors it opened, so that a
+// stale or made-up HFILE never reaches a descriptor it does not own.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "errors.h"
+#include "fileinfo.h"
+#include "paths.h"
+#include "windows.h"
+
+using plat::kernel::SetErrorForPath;
+using plat::kernel::SetErrorFromErrno;
+
+namespace {
+
+std::mutex gFilesMutex;
+std::set<int>& openFiles() {
+    static std::set<int>* files = new std::set<int>;
+    return *files;
+}
+
+HFILE track(int fd) {
+    std::lock_guard<std::mutex> lock(gFilesMutex);
+    openFiles().insert(fd);
+    return fd;
+}
+
+bool known(HFILE file) {
+    std::lock_guard<std::mutex> lock(gFilesMutex);
+    if (openFiles().count(file)) return true;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+}
+
+bool forget(HFILE file) {
+    std::lock_guard<std::mutex> lock(gFilesMutex);
+    return openFiles().erase(file) != 0;
+}
+
+// O_RDONLY, O_WRONLY or O_RDWR for the access bits of an OF_ style; -1 for
+// the undefined value 3.
+int accessFlags(UINT style) {
+    switch (style & 3) {
+        case OF_READ: return O_RDONLY;
+        case OF_WRITE: return O_WRONLY;
+        case OF_READWRITE: return O_RDWR;
+        default: return -1;
+    }
+}
+
+// Opens a resolved path; a folder does not open as a file, and a read-only
+// file does not open for writing.
+HFILE openLinux(const std::string& path, int flags, mode_t mode, DWORD& error) {
+    bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode) || (writing && plat::kernel::IsReadOnly(st))) {
+            error = ERROR_ACCESS_DENIED;
+            return HFILE_ERROR;
+        }
+    }
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    if (fd < 0) {
+        SetErrorForPath(errno, path.c_str());
+        error = GetLastError();
+        return HFILE_ERROR;
+    }
+    error = ERROR_SUCCESS;
+    return track(fd);
+}
+
+HFILE openWin(LPCSTR path, int flags, mode_t mode) {
+    std::string p;
+    uint32_t err;
+    if (!plat::path::TryResolve(path, p, err)) {
+        SetLastError(err);
+        return HFILE_ERROR;
+    }
+    DWORD error;
+    HFILE f = openLinux(p, flags, mode, error);
+    if (f == HFILE_ERROR) SetLastError(error);
+    return f;
+}
+
+// Reads or writes the whole count unless the file ends or fails.
+LONG transfer(HFILE file, void* buffer, size_t count, bool write) {
+    if (!known(file)) return HFILE_ERROR;
+    if (count == 0) return 0;
+    if (!buffer) {
+        SetLastError(ERROR_NOACCESS);
+        return HFILE_ERROR;
+    }
+    if (count > LONG_MAX) count = LONG_MAX;
+    size_t done = 0;
+    char* p = static_cast<char*>(buffer);
+    while (done < count) {
+        ssize_t n =
+            write ? ::write(file, p + done, count - done) : ::read(file, p + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            // A descriptor opened without that access reads as a refusal.
+            SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED
+                                        : plat::kernel::ErrorFromErrno(errno));
+            return HFILE_ERROR;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<LONG>(done);
+}
+
+// A write of zero bytes cuts the file at the current position, as Win32's does.
+LONG truncateHere(HFILE file) {
+    if (!known(file)) return HFILE_ERROR;
+    off_t pos = lseek(file, 0, SEEK_CUR);
+    if (pos < 0 || ftruncate(file, pos) != 0) {
+        SetLastError(errno == EINVAL || errno == EBADF ? ERROR_ACCESS_DENIED
+                                                       : plat::kernel::ErrorFromErrno(errno));
+        return HFILE_ERROR;
+    }
+    return 0;
+}
+
+}  // namespace
+
+HFILE WINAPI _lopen(LPCSTR path, int mode) {
+    int access = accessFlags(static_cast<UINT>(mode));
+    if (access < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    return openWin(path, access, 0);
+}
+
+HFILE WINAPI _lcreat(LPCSTR path, int attribute) {
+    mode_t mode = (attribute & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    return openWin(path, O_RDWR | O_CREAT | O_TRUNC, mode);
+}
+
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) {
+    return static_cast<UINT>(transfer(file, buffer, count, false));
+}
+
+UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
+    if (count == 0) return static_cast<UINT>(truncateHere(file));
+    return static_cast<UINT>(transfer(file, const_cast<char*>(buffer), count, true));
+}
+
+LONG WINAPI _hread(HFILE file, LPVOID buffer, LONG count) {
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    return transfer(file, buffer, static_cast<size_t>(count), false);
+}
+
+LONG WINAPI _hwrite(HFILE file, LPCSTR buffer, LONG count) {
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    if (count == 0) return truncateHere(file);
+    return transfer(file, const_cast<char*>(buffer), static_cast<size_t>(count), true);
+}
+
+LONG WINAPI _llseek(HFILE file, LONG offset, int origin) {
+    if (!known(file)) return HFILE_ERROR;
+    off_t base;
+    switch (origin) {
+        case FILE_BEGIN: base = 0; break;
+        case FILE_CURRENT: base = lseek(file, 0, SEEK_CUR); break;
+        case FILE_END: base = lseek(file, 0, SEEK_END); break;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return HFILE_ERROR;
+    }
+    if (base < 0) {
+        SetErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
+    long long target = static_cast<long long>(base) + offset;
+    if (target < 0) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return HFILE_ERROR;
+    }
+    if (target > LONG_MAX) {  // not representable in the LONG result
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return HFILE_ERROR;
+    }
+    if (lseek(file, static_cast<off_t>(target), SEEK_SET) < 0) {
+        SetErrorFromErrno(errno);
+        return HFILE_ERROR;
+    }
+    return static_cast<LONG>(target);
+}
+
+HFILE WINAPI _lclose(HFILE file) {
+    if (!forget(file)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return HFILE_ERROR;
+    }
+    ::close(file);
+    return 0;
+}
+
+namespace {
+
+// The full path, as OpenFile records it in the OFSTRUCT.
+std::string absolute(const std::string& p) {
+    if (!p.empty() && p[0] == '/') return p;
+    char* cwd = getcwd(nullptr, 0);
+    std::string full = cwd ? cwd : "";
+    free(cwd);
+    if (full.empty() || full.back() != '/') full += '/';
+    return full + (p.rfind("./", 0) == 0 ? p.substr(2) : p);
+}
+
+HFILE fail(OFSTRUCT* info, DWORD error) {
+    info->nErrCode = static_cast<WORD>(error);
+    SetLastError(error);
+    return HFILE_ERROR;
+}
+
+HFILE openExisting(const std::string& p, UINT style, OFSTRUCT* info) {
+    int access = accessFlags(style);
+    if (style & OF_CREATE) {
+        // A new file is of little use unreadable or unwritable: read access
+        // alone creates it for reading and writing.
+        if (access == O_RDONLY) access = O_RDWR;
+        access |= O_CREAT | O_TRUNC;
+    }
+    DWORD error;
+    HFILE f = openLinux(p, access, 0666, error);
+    if (f == HFILE_ERROR) return fail(info, error);
+    return f;
+}
+
+}  // namespace
+
+HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style) {
+    OFSTRUCT scratch;
+    if (!info) info = &scratch;
+    // OF_REOPEN opens the name recorded by an earlier call.
+    char reopen[OFS_MAXPATHNAME];
+    if (style & OF_REOPEN) {
+        size_t n = strnlen(info->szPathName, OFS_MAXPATHNAME - 1);
+        memcpy(reopen, info->szPathName, n);
+        reopen[n] = '\0';
+        path = reopen;
+    }
+    info->cBytes = sizeof(OFSTRUCT);
+    info->fFixedDisk = 1;
+    info->nErrCode = 0;
+    info->Reserved1 = info->Reserved2 = 0;
+    info->szPathName[0] = '\0';
+
+    if (accessFlags(style) < 0) return fail(info, ERROR_INVALID_PARAMETER);
+    std::string p;
+    uint32_t err;
+    if (!plat::path::TryResolve(path, p, err)) return fail(info, err);
+    // The record holds at most 127 characters; a longer path is cut there
+    // and the file is still opened by its whole name.
+    std::string full = absolute(p);
+    size_t n = full.size() < OFS_MAXPATHNAME - 1 ? full.size() : OFS_MAXPATHNAME - 1;
+    memcpy(info->szPathName, full.data(), n);
+    info->szPathName[n] = '\0';
+
+    if (style & OF_PARSE) return 0;
+    if (style & OF_DELETE) {
+        DWORD e = plat::kernel::DeleteLinuxFile(p);
+        return e ? fail(info, e) : 1;
+    }
+    if (style & OF_EXIST) {
+        struct stat st;
+        if (stat(p.c_str(), &st) != 0) {
+            return fail(info, plat::kernel::NotFoundError(p.c_str()));
+        }
+        if (S_ISDIR(st.st_mode)) return fail(info, ERROR_ACCESS_DENIED);
+        return 1;  // the file exists; no handle stays open
+    }
+    return openExisting(p, style, info);
+}

@@ -1,0 +1,160 @@
+#include "paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "cp1252.h"
+#include "windows.h"
+
+namespace plat::path {
+namespace {
+
+// Longest name Resolve reads from an unchecked pointer.
+constexpr size_t kMaxRead = 4096;
+
+bool isDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+std::vector<std::string> split(const std::string& p) {
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i < p.size()) {
+        size_t j = p.find('/', i);
+        if (j == std::string::npos) j = p.size();
+        if (j > i) parts.push_back(p.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
+}
+
+std::string join(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + '/' + name;
+}
+
+bool exists(const std::string& p) {
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+std::string ToLinuxSpelling(std::string_view winPath) {
+    std::string s(winPath);
+    for (char& c : s)
+        if (c == '\\') c = '/';
+    if (s.size() >= 2 && isDriveLetter(s[0]) && s[1] == ':') {
+        s.erase(0, 2);
+        if (s.empty()) s = "/";
+    }
+    return s;
+}
+
+std::string FindInFolder(const std::string& dir, const std::string& name) {
+    if (exists(join(dir, name))) return name;
+    DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return "";
+    std::string match;
+    int count = 0;
+    while (dirent* e = readdir(d)) {
+        if (cp1252::EqualNoCase(e->d_name, name)) {
+            match = e->d_name;
+            ++count;
+        }
+    }
+    closedir(d);
+    return count == 1 ? match : "";
+}
+
+std::string Lookup(const std::string& linuxPath) {
+    if (linuxPath.empty()) return linuxPath;
+    std::string cur = linuxPath[0] == '/' ? "/" : "";
+    bool found = true;  // cur exists as spelled so far
+    for (const std::string& part : split(linuxPath)) {
+        std::string name = part;
+        if (found && part != "." && part != "..") {
+            name = FindInFolder(cur, part);
+            if (name.empty()) {
+                name = part;
+                found = false;
+            }
+        }
+        cur = join(cur, name);
+    }
+    return cur.empty() ? "." : cur;
+}
+
+std::string Resolve(const char* winPath) {
+    if (!winPath) return "";
+    return Lookup(ToLinuxSpelling(std::string_view(winPath, strnlen(winPath, kMaxRead))));
+}
+
+bool TryResolve(const char* winPath, std::string& linuxPath, uint32_t& error) {
+    linuxPath.clear();
+    if (!winPath) {
+        error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    size_t n = strnlen(winPath, MAX_PATH);
+    if (n == 0) {
+        error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    if (n >= MAX_PATH) {
+        error = ERROR_FILENAME_EXCED_RANGE;
+        return false;
+    }
+    linuxPath = Lookup(ToLinuxSpelling(std::string_view(winPath, n)));
+    error = ERROR_SUCCESS;
+    return true;
+}
+
+std::string Folder(const std::string& linuxPath) {
+    size_t slash = linuxPath.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return linuxPath.substr(0, slash);
+}
+
+std::string LastComponent(const std::string& linuxPath) {
+    size_t slash = linuxPath.find_last_of('/');
+    return slash == std::string::npos ? linuxPath : linuxPath.substr(slash + 1);
+}
+
+bool HasFolder(const char* winName) {
+    if (!winName) return false;
+    std::string_view name(winName, strnlen(winName, MAX_PATH));
+    if (name.size() >= 2 && isDriveLetter(name[0]) && name[1] == ':') return true;
+    return name.find_first_of("\\/") != std::string_view::npos;
+}
+
+std::string WindowsDirectory() {
+    if (const char* dir = getenv("PLATFORM_WINDOWS_DIR"); dir && *dir) return dir;
+    if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg) return join(xdg, "vdeck");
+    const char* home = getenv("HOME");
+    if (!home || !*home) {
+        const passwd* pw = getpwuid(getuid());
+        home = pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+    }
+    return join(join(home, ".config"), "vdeck");
+}
+
+bool MakeDirectories(const std::string& linuxDir) {
+    std::string cur = !linuxDir.empty() && linuxDir[0] == '/' ? "/" : "";
+    for (const std::string& part : split(linuxDir)) {
+        cur = join(cur, part);
+        if (mkdir(cur.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return stat(linuxDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace plat::path

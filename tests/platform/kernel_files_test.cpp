@@ -1,0 +1,331 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <sys/stat.h>
+#include <vector>
+
+#include "kernel_fixture.h"
+
+using FileTest = KernelTest;
+
+TEST_F(FileTest, CreateTruncatesAndOpenForWriteKeepsTheLength) {
+    Write(At("f.bin"), "0123456789");
+    HFILE f = _lopen("f.bin", OF_WRITE | OF_SHARE_EXCLUSIVE);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "ab", 2), 2u);
+    _lclose(f);
+    EXPECT_EQ(Read(At("f.bin")), "ab23456789");  // the rest stays, as Win32 keeps it
+
+    f = _lcreat("f.bin", 0);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "xyz", 3), 3u);
+    EXPECT_EQ(_llseek(f, 0, FILE_BEGIN), 0);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(f, buf, 3), 3u);  // _lcreat's handle reads too
+    EXPECT_STREQ(buf, "xyz");
+    _lclose(f);
+    EXPECT_EQ(Read(At("f.bin")), "xyz");
+}
+
+TEST_F(FileTest, WriteOfZeroBytesCutsTheFileAtThePosition) {
+    Write(At("f.bin"), "0123456789");
+    HFILE f = _lopen("f.bin", OF_READWRITE);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 4, FILE_BEGIN), 4);
+    EXPECT_EQ(_lwrite(f, "", 0), 0u);
+    EXPECT_EQ(_llseek(f, 0, FILE_END), 4);
+    _lclose(f);
+    EXPECT_EQ(Read(At("f.bin")), "0123");
+}
+
+TEST_F(FileTest, SeekReadAndTheirErrors) {
+    Write(At("f.bin"), "abcdef");
+    HFILE f = _lopen("f.bin", OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, -2, FILE_END), 4);
+    EXPECT_EQ(_llseek(f, 1, FILE_CURRENT), 5);
+    char buf[4] = {'?', '?', '?', '?'};
+    EXPECT_EQ(_lread(f, buf, 4), 1u);  // a short read at the end: the rest untouched
+    EXPECT_EQ(buf[0], 'f');
+    EXPECT_EQ(buf[1], '?');
+    EXPECT_EQ(_llseek(f, -10, FILE_CURRENT), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    EXPECT_EQ(_llseek(f, 0, 7), HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "x", 1), static_cast<UINT>(HFILE_ERROR));  // opened for reading
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(_lread(f, nullptr, 4), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(_lclose(f), HFILE_ERROR);  // closed twice: refused, harmless
+}
+
+TEST_F(FileTest, BadHandlesAndNamesFailCleanly) {
+    for (HFILE bad : {HFILE_ERROR, 0, 1, 2, 12345}) {
+        char buf[4];
+        EXPECT_EQ(_lread(bad, buf, 4), static_cast<UINT>(HFILE_ERROR)) << bad;
+        EXPECT_EQ(_lwrite(bad, "x", 1), static_cast<UINT>(HFILE_ERROR)) << bad;
+        EXPECT_EQ(_llseek(bad, 0, FILE_END), HFILE_ERROR) << bad;
+        EXPECT_EQ(_lclose(bad), HFILE_ERROR) << bad;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    }
+    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen("missing.bin", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(_lopen("nofolder\\x.bin", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(_lcreat("nofolder\\x.bin", 0), HFILE_ERROR);
+    EXPECT_EQ(_lopen(".", OF_READ), HFILE_ERROR);  // a folder is not a file
+    std::string tooLong(MAX_PATH + 10, 'n');
+    EXPECT_EQ(_lcreat(tooLong.c_str(), 0), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+}
+
+TEST_F(FileTest, ReadOnlyFilesRefuseWritingAndDeleting) {
+    HFILE f = _lcreat("ro.txt", FILE_ATTRIBUTE_READONLY);
+    ASSERT_NE(f, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(f, "abc", 3), 3u);  // the creating handle still writes
+    _lclose(f);
+    EXPECT_TRUE(GetFileAttributesA("ro.txt") & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(_lopen("ro.txt", OF_WRITE), HFILE_ERROR);
+    EXPECT_EQ(_lcreat("ro.txt", 0), HFILE_ERROR);
+    EXPECT_FALSE(DeleteFileA("ro.txt"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Read(At("ro.txt")), "abc");
+}
+
+TEST_F(FileTest, OpenFileExistDeleteParseAndCreate) {
+    Write(At("Sub/A.VSI"), "BM");
+    OFSTRUCT of;
+    EXPECT_NE(OpenFile("sub\\a.vsi", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.cBytes, sizeof(OFSTRUCT));
+    EXPECT_EQ(std::string(of.szPathName), At("Sub/A.VSI"));
+    EXPECT_EQ(OpenFile("sub\\b.vsi", &of, OF_EXIST), HFILE_ERROR);
+    EXPECT_EQ(of.nErrCode, ERROR_FILE_NOT_FOUND);
+
+    HFILE f = OpenFile("sub\\a.vsi", &of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char buf[2];
+    EXPECT_EQ(_lread(f, buf, 2), 2u);
+    _lclose(f);
+
+    EXPECT_EQ(OpenFile("Sub\\New.bin", &of, OF_PARSE), 0);
+    EXPECT_EQ(std::string(of.szPathName), At("Sub/New.bin"));
+    EXPECT_FALSE(Exists(At("Sub/New.bin")));
+    f = OpenFile("Sub\\New.bin", &of, OF_CREATE | OF_WRITE);
+    ASSERT_NE(f, HFILE_ERROR);
+    _lclose(f);
+    EXPECT_TRUE(Exists(At("Sub/New.bin")));
+
+    EXPECT_NE(OpenFile("SUB\\A.VSI", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_FALSE(Exists(At("Sub/A.VSI")));
+    EXPECT_EQ(OpenFile("SUB\\A.VSI", &of, OF_DELETE), HFILE_ERROR);
+    EXPECT_EQ(OpenFile("x", nullptr, OF_EXIST), HFILE_ERROR);  // no record: still safe
+}
+
+TEST_F(FileTest, OpenFileNeverOverrunsItsRecord) {
+    // A path far longer than the record's 128 bytes, still under MAX_PATH.
+    std::string rel;
+    while (rel.size() < 180) rel += "LongFolderName/";
+    rel += "pic.vsi";
+    Write(At(rel), "data");
+    struct {
+        OFSTRUCT of;
+        char guard[64];
+    } s;
+    memset(s.guard, 0x5A, sizeof s.guard);
+    std::string win = rel;
+    std::replace(win.begin(), win.end(), '/', '\\');
+    HFILE f = OpenFile(win.c_str(), &s.of, OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);  // opened by its whole name
+    _lclose(f);
+    EXPECT_EQ(strlen(s.of.szPathName), OFS_MAXPATHNAME - 1u);
+    EXPECT_EQ(std::string(s.of.szPathName), At(rel).substr(0, OFS_MAXPATHNAME - 1));
+    for (char g : s.guard) ASSERT_EQ(g, 0x5A);
+}
+
+namespace {
+
+std::vector<std::string> findAll(const char* pattern) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA(pattern, &d);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(d.cFileName);
+    } while (FindNextFileA(h, &d));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+    EXPECT_TRUE(FindClose(h));
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(FileTest, FindFirstFileMatchesPatternsCaseInsensitively) {
+    for (const char* n :
+         {"Bench.VOB", "chair.vob", "Chair.VOD", "table.VOBX", "readme", "a1.vob"}) {
+        Write(At("Objects/Exterior/") + n, "12345");
+    }
+    struct Case {
+        const char* pattern;
+        Names names;
+    } cases[] = {
+        {"objects\\exterior\\*.VOB", {"a1.vob", "Bench.VOB", "chair.vob"}},
+        {"OBJECTS\\EXTERIOR\\CHAIR.*", {"chair.vob", "Chair.VOD"}},
+        {"objects\\exterior\\?1.vob", {"a1.vob"}},
+        {"objects\\exterior\\*.", {".", "..", "readme"}},
+        {"objects\\exterior\\*",
+         {".", "..", "a1.vob", "Bench.VOB", "chair.vob", "Chair.VOD", "readme", "table.VOBX"}},
+        {"objects\\exterior\\*.*",
+         {".", "..", "a1.vob", "Bench.VOB", "chair.vob", "Chair.VOD", "readme", "table.VOBX"}},
+        {"objects\\exterior\\README", {"readme"}},
+        {"objects\\exterior\\*.xyz", {}},
+        {"objects\\nowhere\\*.vob", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findAll(c.pattern), c.names) << c.pattern;
+}
+
+TEST_F(FileTest, FindDataDescribesTheEntry) {
+    Write(At("d/file.txt"), "12345");
+    std::filesystem::create_directory(At("d/sub"));
+    WIN32_FIND_DATAA d;
+    HANDLE h = FindFirstFileA("D\\FILE.TXT", &d);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(d.cFileName, "file.txt");
+    EXPECT_EQ(d.nFileSizeLow, 5u);
+    EXPECT_EQ(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    // 2020-01-01 and later, in 100 ns units since 1601.
+    unsigned long long t =
+        (static_cast<unsigned long long>(d.ftLastWriteTime.dwHighDateTime) << 32) |
+        d.ftLastWriteTime.dwLowDateTime;
+    EXPECT_GT(t, 132223104000000000ULL);
+    FindClose(h);
+    h = FindFirstFileA("d\\sub", &d);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    FindClose(h);
+}
+
+TEST_F(FileTest, FindErrorsAndStaleHandles) {
+    WIN32_FIND_DATAA d;
+    EXPECT_EQ(FindFirstFileA("*.none", &d), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileA("nowhere\\*.*", &d), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(FindFirstFileA(nullptr, &d), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(FindFirstFileA("*", nullptr), INVALID_HANDLE_VALUE);
+    HANDLE h = FindFirstFileA("*", &d);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(FindClose(h));
+    EXPECT_FALSE(FindNextFileA(h, &d));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(FindClose(h));
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
+    EXPECT_FALSE(FindClose(nullptr));
+}
+
+TEST_F(FileTest, MoveFileExReplacesOnlyWhenAsked) {
+    Write(At("new.tmp"), "new");
+    Write(At("Design.VDK"), "old");
+    EXPECT_FALSE(MoveFileExA("new.tmp", "DESIGN.vdk", 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(Read(At("Design.VDK")), "old");
+    EXPECT_TRUE(MoveFileExA("NEW.TMP", "DESIGN.vdk", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Read(At("Design.VDK")), "new");  // the existing name, in its spelling
+    EXPECT_FALSE(Exists(At("new.tmp")));
+    EXPECT_FALSE(MoveFileExA("new.tmp", "x", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    // A new name that differs only in case renames the file.
+    EXPECT_TRUE(MoveFileA("design.vdk", "DESIGN.VDK"));
+    EXPECT_TRUE(Exists(At("DESIGN.VDK")));
+    EXPECT_FALSE(Exists(At("Design.VDK")));
+}
+
+TEST_F(FileTest, CopyDeleteAndFolders) {
+    Write(At("a.txt"), "abc");
+    EXPECT_TRUE(CopyFileA("A.TXT", "b.txt", TRUE));
+    EXPECT_EQ(Read(At("b.txt")), "abc");
+    EXPECT_FALSE(CopyFileA("a.txt", "B.TXT", TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_FALSE(CopyFileA("a.txt", "A.TXT", FALSE));  // never onto itself
+    EXPECT_EQ(Read(At("a.txt")), "abc");
+    EXPECT_TRUE(DeleteFileA("B.txt"));
+    EXPECT_FALSE(DeleteFileA("b.txt"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    EXPECT_TRUE(CreateDirectoryA("Folder", nullptr));
+    EXPECT_FALSE(CreateDirectoryA("FOLDER", nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectoryA("no\\such\\folder", nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(GetFileAttributesA("folder"), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_FALSE(DeleteFileA("folder"));
+    Write(At("Folder/x"), "");
+    EXPECT_FALSE(RemoveDirectoryA("folder"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_TRUE(DeleteFileA("folder\\X"));
+    EXPECT_TRUE(RemoveDirectoryA("folder"));
+    EXPECT_EQ(GetFileAttributesA("folder"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesA(nullptr), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileTest, CurrentFolderAndFolderQueriesReportSizes) {
+    std::string cwd = At();
+    char buf[MAX_PATH];
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof buf, buf), cwd.size());
+    EXPECT_EQ(std::string(buf), cwd);
+    char tiny[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(GetCurrentDirectoryA(sizeof tiny, tiny), cwd.size() + 1);  // needed, with NUL
+    EXPECT_EQ(tiny[0], 'x');
+    EXPECT_EQ(GetCurrentDirectoryA(0, nullptr), cwd.size() + 1);
+    EXPECT_FALSE(SetCurrentDirectoryA("missing"));
+    EXPECT_FALSE(SetCurrentDirectoryA(nullptr));
+
+    DWORD need = GetTempPathA(0, nullptr);
+    std::string tmp(need, '\0');
+    EXPECT_EQ(GetTempPathA(need, tmp.data()), need - 1);
+    EXPECT_EQ(tmp[need - 2], '/');
+
+    EXPECT_EQ(GetWindowsDirectoryA(buf, sizeof buf), At("WINDOWS").size());
+    EXPECT_EQ(std::string(buf), At("WINDOWS"));
+}
+
+TEST_F(FileTest, ModuleNameAndHandle) {
+    HMODULE self = GetModuleHandleA(nullptr);
+    EXPECT_NE(self, nullptr);
+    EXPECT_EQ(GetModuleHandleA(nullptr), self);
+    EXPECT_EQ(GetModuleHandleA("NOSUCH.DLL"), nullptr);
+    char buf[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    ASSERT_GT(n, 0u);
+    EXPECT_EQ(GetModuleHandleA(strrchr(buf, '/') + 1), self);
+    EXPECT_EQ(std::filesystem::canonical("/proc/self/exe").string(), std::string(buf, n));
+    char small[5];
+    EXPECT_EQ(GetModuleFileNameA(self, small, sizeof small), 5u);  // cut and terminated
+    EXPECT_EQ(strlen(small), 4u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(GetModuleFileNameA(self, nullptr, 0), 0u);
+}
+
+TEST_F(FileTest, MoveAcrossFileSystemsCopiesOnlyWhenAllowed) {
+    struct stat here, shm;
+    if (stat(At().c_str(), &here) != 0 || stat("/dev/shm", &shm) != 0 ||
+        here.st_dev == shm.st_dev) {
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    }
+    std::string target = "/dev/shm/vdeck-kernel-move-" + std::to_string(getpid());
+    Write(At("a.bin"), "payload");
+    EXPECT_FALSE(MoveFileExA("a.bin", target.c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE));
+    EXPECT_TRUE(MoveFileExA("a.bin", target.c_str(), MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(Read(target), "payload");
+    EXPECT_FALSE(Exists(At("a.bin")));
+    Write(At("b.bin"), "second");
+    EXPECT_FALSE(MoveFileExA("b.bin", target.c_str(), MOVEFILE_COPY_ALLOWED));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileA("b.bin", target.c_str()));
+    EXPECT_TRUE(
+        MoveFileExA("b.bin", target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(Read(target), "second");
+    unlink(target.c_str());
+}

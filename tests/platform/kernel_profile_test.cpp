@@ -1,0 +1,168 @@
+#include <windows.h>
+
+#include "kernel/ini.h"
+#include "kernel_fixture.h"
+
+using ProfileTest = KernelTest;
+
+namespace {
+
+std::string get(const char* section, const char* key, const char* file, const char* def = "DEF") {
+    char buf[256];
+    DWORD n = GetPrivateProfileStringA(section, key, def, buf, sizeof buf, file);
+    EXPECT_EQ(n, strlen(buf));
+    return buf;
+}
+
+// A NUL-separated list as the profile calls return it.
+std::vector<std::string> list(const char* section, const char* file) {
+    char buf[512];
+    DWORD n = GetPrivateProfileStringA(section, nullptr, "", buf, sizeof buf, file);
+    std::vector<std::string> names;
+    for (DWORD i = 0; i < n; i += static_cast<DWORD>(strlen(buf + i)) + 1) names.push_back(buf + i);
+    EXPECT_EQ(buf[n], '\0');
+    return names;
+}
+
+using Names = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(ProfileTest, WrittenValuesReadBackInAnyCase) {
+    const char* file = ".\\V!PREFS.INI";
+    EXPECT_TRUE(WritePrivateProfileStringA("Options", "Units", "Feet", file));
+    EXPECT_TRUE(WritePrivateProfileStringA("Options", "Grid", "12", file));
+    EXPECT_TRUE(WritePrivateProfileStringA("Window", "Left", "40", file));
+    EXPECT_EQ(get("OPTIONS", "units", ".\\v!prefs.ini"), "Feet");
+    EXPECT_EQ(GetPrivateProfileIntA("options", "GRID", 0, file), 12u);
+    // Replacing keeps the key's place and spelling.
+    EXPECT_TRUE(WritePrivateProfileStringA("OPTIONS", "UNITS", "Meters", file));
+    EXPECT_EQ(Read(At("V!PREFS.INI")),
+              "[Options]\r\nUnits=Meters\r\nGrid=12\r\n\r\n[Window]\r\nLeft=40\r\n");
+    EXPECT_EQ(list(nullptr, file), (Names{"Options", "Window"}));
+    EXPECT_EQ(list("options", file), (Names{"Units", "Grid"}));
+}
+
+TEST_F(ProfileTest, DeletingKeysAndSectionsKeepsTheRestOfTheFile) {
+    Write(At("p.ini"), "; settings\n[A]\nx = 1\n; about y\ny=2\n\n[B]\nz=3\n[C]\nw=4\n");
+    EXPECT_TRUE(WritePrivateProfileStringA("a", "X", nullptr, "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("b", nullptr, nullptr, "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("C", "v", "5", "./p.ini"));
+    EXPECT_EQ(Read(At("p.ini")),
+              "; settings\r\n[A]\r\n; about y\r\ny=2\r\n\r\n[C]\r\nw=4\r\nv=5\r\n");
+    EXPECT_EQ(get("A", "x", "./p.ini"), "DEF");
+    EXPECT_EQ(get("B", "z", "./p.ini"), "DEF");
+    EXPECT_EQ(get("a", "Y", "./p.ini"), "2");
+}
+
+TEST_F(ProfileTest, MissingFilesSectionsAndKeysGiveTheDefault) {
+    EXPECT_EQ(get("Size", "Width", "TEXTURES\\none.VTI"), "DEF");
+    EXPECT_EQ(GetPrivateProfileIntA("Size", "Width", 100, "TEXTURES\\none.VTI"), 100u);
+    EXPECT_EQ(GetPrivateProfileIntA("Size", "Width", 100, ""), 100u);  // no file name at all
+    EXPECT_EQ(get("Description", "Name", "./nothere.ini", nullptr), "");
+    EXPECT_EQ(get("Description", "Name", "./nothere.ini", "Done  "), "Done");  // trailing blanks go
+    EXPECT_EQ(list(nullptr, "./nothere.ini"), Names{});
+    EXPECT_FALSE(Exists(At("nothere.ini")));
+    // Deleting from a missing file creates nothing.
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", nullptr, "./nothere.ini"));
+    EXPECT_FALSE(Exists(At("nothere.ini")));
+    // Bad arguments.
+    char buf[8];
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", nullptr, 8, "./x.ini"), 0u);
+    EXPECT_EQ(GetPrivateProfileStringA("S", "k", "d", buf, 0, "./x.ini"), 0u);
+    EXPECT_EQ(get("S", "k", nullptr), "DEF");  // NULL file: win.ini
+    EXPECT_FALSE(WritePrivateProfileStringA(nullptr, "k", "v", "./x.ini"));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "k", "v", "no\\folder\\x.ini"));
+    EXPECT_EQ(GetPrivateProfileIntA("S", "k", 7, nullptr), 7u);
+}
+
+TEST_F(ProfileTest, ValuesAreTrimmedAndUnquotedAndLinesMayEndInLfOrCrLf) {
+    Write(At("v.ini"),
+          "[S]\r\n  a  =  spaced value \r\nb=\"quoted \"\nc='single'\nd=\"half\n"
+          "e=\nnoequals\n[ T ]\nk=v");
+    EXPECT_EQ(get("s", "A", "./v.ini"), "spaced value");
+    EXPECT_EQ(get("s", "b", "./v.ini"), "quoted ");
+    EXPECT_EQ(get("s", "c", "./v.ini"), "single");
+    EXPECT_EQ(get("s", "d", "./v.ini"), "\"half");
+    EXPECT_EQ(get("s", "e", "./v.ini"), "");
+    EXPECT_EQ(get("s", "noequals", "./v.ini"), "DEF");
+    EXPECT_EQ(get("t", "k", "./v.ini"), "v");
+    EXPECT_EQ(list("S", "./v.ini"), (Names{"a", "b", "c", "d", "e"}));
+}
+
+TEST_F(ProfileTest, TruncationFollowsWin32) {
+    Write(At("t.ini"), "[Section1]\nkey=abcdefghij\n[S2]\n");
+    char buf[16];
+    memset(buf, '#', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileStringA("Section1", "key", "", buf, 5, "./t.ini"), 4u);
+    EXPECT_STREQ(buf, "abcd");
+    EXPECT_EQ(buf[5], '#');
+    // A list that does not fit ends in two NULs and returns size - 2.
+    memset(buf, '#', sizeof buf);
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 6, "./t.ini"), 4u);
+    EXPECT_EQ(std::string(buf, 6), std::string("Sect\0\0", 6));
+    EXPECT_EQ(buf[6], '#');
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 1, "./t.ini"), 0u);
+    EXPECT_EQ(buf[0], '\0');
+    // Exactly fitting: "Section1\0S2\0\0" is 13 bytes.
+    EXPECT_EQ(GetPrivateProfileStringA(nullptr, nullptr, "", buf, 13, "./t.ini"), 12u);
+    EXPECT_EQ(std::string(buf, 13), std::string("Section1\0S2\0\0", 13));
+}
+
+TEST_F(ProfileTest, IntegersAreASignAndLeadingDigits) {
+    struct Case {
+        const char* text;
+        UINT value;
+    } cases[] = {
+        {"42", 42},        {"+7", 7},      {"-5", static_cast<UINT>(-5)},
+        {"12abc", 12},     {"abc", 0},     {"", 0},
+        {"  9 ", 9},       {"\"33\"", 33}, {"0x10", 0},
+        {"4294967301", 5},  // wraps modulo 2^32
+    };
+    std::string text = "[N]\n";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+    Write(At("n.ini"), text);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string key = "K" + std::to_string(i);
+        EXPECT_EQ(GetPrivateProfileIntA("n", key.c_str(), 99, "./n.ini"), cases[i].value)
+            << cases[i].text;
+    }
+    // Callers keep the low 16 bits: -5 reads as 65531.
+    EXPECT_EQ(static_cast<WORD>(GetPrivateProfileIntA("N", "k2", 0, "./n.ini")), 65531);
+    EXPECT_EQ(GetPrivateProfileIntA("N", "missing", -3, "./n.ini"), static_cast<UINT>(-3));
+}
+
+TEST_F(ProfileTest, PlainNamesLiveInTheWindowsFolder) {
+    EXPECT_EQ(GetProfileIntA("windows", "DoubleClickSpeed", 0), 550u);
+    EXPECT_EQ(GetProfileIntA("Windows", "doubleclickspeed", 100), 550u);
+    char buf[8];
+    EXPECT_EQ(GetProfileStringA("windows", "DoubleClickSpeed", "", buf, sizeof buf), 3u);
+    EXPECT_STREQ(buf, "550");
+    EXPECT_TRUE(WriteProfileStringA("windows", "DoubleClickSpeed", "300"));
+    EXPECT_EQ(GetProfileIntA("windows", "DoubleClickSpeed", 0), 300u);
+    EXPECT_EQ(Read(At("WINDOWS/win.ini")), "[windows]\r\nDoubleClickSpeed=300\r\n");
+    // A private profile named without a folder is there too, found in any case.
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "MyApp.ini"));
+    EXPECT_TRUE(Exists(At("WINDOWS/MyApp.ini")));
+    EXPECT_EQ(get("S", "K", "MYAPP.INI"), "v");
+    EXPECT_EQ(GetPrivateProfileIntA("windows", "DoubleClickSpeed", 1, "other.ini"), 1u);
+}
+
+TEST_F(ProfileTest, WritingKeepsCp1252BytesAndCutsLineBreaks) {
+    EXPECT_TRUE(
+        WritePrivateProfileStringA("Plants", "Name", "Rose \xB1 \xE9t\xE9\r\nevil=1", "./c.ini"));
+    EXPECT_EQ(Read(At("c.ini")), "[Plants]\r\nName=Rose \xB1 \xE9t\xE9\r\n");
+    EXPECT_EQ(get("PLANTS", "name", "./c.ini"), "Rose \xB1 \xE9t\xE9");
+    EXPECT_EQ(get("Plants", "evil", "./c.ini"), "DEF");
+}
+
+TEST(IniDocument, NewKeysGoAfterTheSectionsLastLine) {
+    plat::kernel::IniDocument doc;
+    doc.Parse("[A]\nx=1\n\n\n[B]\ny=2");
+    doc.Set("a", "n", "new");
+    doc.Set("C", "k", "v");
+    EXPECT_EQ(doc.Serialize(), "[A]\r\nx=1\r\nn=new\r\n\r\n\r\n[B]\r\ny=2\r\n\r\n[C]\r\nk=v\r\n");
+    EXPECT_EQ(doc.Find("b", "Y"), std::optional<std::string>("2"));
+    EXPECT_FALSE(doc.Find("B", "x"));
+}
