@@ -1,4 +1,4 @@
 vdeck_test(platform_gdi_tests NOMAIN LABELS platform
-  SOURCES gdi_main.cpp gdi_bitmap_test.cpp
+  SOURCES gdi_main.cpp gdi_bitmap_test.cpp gdi_xor_test.cpp
   LIBS platform)
 target_include_directories(platform_gdi_tests PRIVATE "${PROJECT_SOURCE_DIR}/platform/src")
