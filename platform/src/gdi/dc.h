@@ -48,8 +48,8 @@ struct DCState {
     POINT curPos{0, 0};  // logical
     POINT brushOrg{0, 0};
     bool hasClip = false;
-    Region clip;  // device coordinates relative to the DC origin
-    bool pathOpen = false;  // between BeginPath and EndPath
+    Region clip;              // device coordinates relative to the DC origin
+    bool pathOpen = false;    // between BeginPath and EndPath
     bool pathClosed = false;  // EndPath done, path ready
     Path path;
 };
@@ -59,11 +59,11 @@ enum class DCType { Window, Screen, Memory, Info };
 struct DC {
     uintptr_t handle = 0;
     DCType type = DCType::Memory;
-    HWND hwnd = nullptr;       // window DCs
-    bool windowArea = false;   // GetWindowDC: whole window, not the client
-    bool ownDC = false;        // CS_OWNDC: one persistent DC per window
-    bool inUse = false;        // handed out by GetDC/BeginPaint, not released yet
-    bool paint = false;        // obtained by BeginPaint: clipped to the update region
+    HWND hwnd = nullptr;      // window DCs
+    bool windowArea = false;  // GetWindowDC: whole window, not the client
+    bool ownDC = false;       // CS_OWNDC: one persistent DC per window
+    bool inUse = false;       // handed out by GetDC/BeginPaint, not released yet
+    bool paint = false;       // obtained by BeginPaint: clipped to the update region
     DCState s;
     std::vector<DCState> saved;
 
@@ -72,6 +72,12 @@ struct DC {
     POINT origin{0, 0};  // the DC's device (0,0) on the surface
     Region vis;          // visible pixels, surface coordinates
     uint64_t visSerial = 0;
+
+    // Caches of the layer, not Win32 state.
+    bool visValid = false;  // vis, origin and surface are current
+    Region clipCache;       // EffectiveClip, surface coordinates
+    bool clipCacheValid = false;
+    int stylePos = 0;  // dash position of a styled pen, carried by LineTo
 };
 
 DC* GetDC(HDC hdc);  // nullptr for invalid handles
@@ -88,6 +94,9 @@ void FreeDC(HDC hdc);
 bool Prepare(DC& dc);
 // The clip of a DC in surface coordinates: visible region ∩ clip region.
 Region EffectiveClip(DC& dc);
+
+// Forgets the cached effective clip (after a change of clip or device).
+void ClipChanged(DC& dc);
 
 // Marks a rectangle of the DC's surface as changed (surface coordinates);
 // forwards to the screen when the DC draws on it.

@@ -40,8 +40,9 @@ struct Brush : GdiObject {
     COLORREF color = 0;
     int hatch = 0;
     std::shared_ptr<Surface> pattern;  // BS_PATTERN: a copy of the bitmap
-    std::vector<uint8_t> patternBits;
-    int sysColorIndex = -1;  // brushes of GetSysColorBrush
+    std::vector<uint8_t> patternBits;  // the pixels `pattern` points into
+    bool patternMono = false;          // 1-bpp black/white: drawn in text and bk colours
+    int sysColorIndex = -1;            // brushes of GetSysColorBrush
 };
 
 // The text module keeps its face and size data behind `impl`.
@@ -60,7 +61,12 @@ struct Bitmap : GdiObject {
     bool dibSection = false;
     BITMAPINFOHEADER dibHeader{};  // for DIB sections
     int selectedDCs = 0;           // a bitmap is selected into at most one DC
+    uintptr_t ownerDC = 0;         // the DC it is selected into (0: none)
 };
+
+// A 1-bpp surface whose colour table is black and white: blits map it
+// through the text and background colours.
+bool IsMonochrome(const Surface& s);
 
 struct RegionObject : GdiObject {
     RegionObject() : GdiObject(HandleKind::Region) {}
@@ -72,9 +78,13 @@ struct Palette : GdiObject {
     std::vector<PALETTEENTRY> entries;
 };
 
+// Registers ShutdownObjects with the runtime (once).
+void EnsureShutdownHook();
+
 // Registers a new object in the handle table and returns its handle.
 template <class H, class T>
 H Register(T* object) {
+    EnsureShutdownHook();
     object->handle = AllocHandle(object->kind, object);
     return reinterpret_cast<H>(object->handle);
 }
@@ -84,14 +94,38 @@ T* Get(HGDIOBJ h, HandleKind kind) {
     return Lookup<T>(h, kind);
 }
 
-inline Pen* GetPen(HGDIOBJ h) { return Get<Pen>(h, HandleKind::Pen); }
-inline Brush* GetBrush(HGDIOBJ h) { return Get<Brush>(h, HandleKind::Brush); }
-inline Font* GetFont(HGDIOBJ h) { return Get<Font>(h, HandleKind::Font); }
-inline Bitmap* GetBitmap(HGDIOBJ h) { return Get<Bitmap>(h, HandleKind::Bitmap); }
-inline RegionObject* GetRegion(HGDIOBJ h) { return Get<RegionObject>(h, HandleKind::Region); }
-inline Palette* GetPalette(HGDIOBJ h) { return Get<Palette>(h, HandleKind::Palette); }
+inline Pen* GetPen(HGDIOBJ h) {
+    return Get<Pen>(h, HandleKind::Pen);
+}
+inline Brush* GetBrush(HGDIOBJ h) {
+    return Get<Brush>(h, HandleKind::Brush);
+}
+inline Font* GetFont(HGDIOBJ h) {
+    return Get<Font>(h, HandleKind::Font);
+}
+inline Bitmap* GetBitmap(HGDIOBJ h) {
+    return Get<Bitmap>(h, HandleKind::Bitmap);
+}
+inline RegionObject* GetRegion(HGDIOBJ h) {
+    return Get<RegionObject>(h, HandleKind::Region);
+}
+inline Palette* GetPalette(HGDIOBJ h) {
+    return Get<Palette>(h, HandleKind::Palette);
+}
 
-// Frees every object at exit (leak checks see a clean heap).
+// Any GDI object (pen, brush, font, bitmap, region, palette) behind a handle.
+GdiObject* GetObjectAny(HGDIOBJ h);
+// Selection references: a DC (or a state saved by SaveDC) holding an object.
+// Releasing the last reference of an object whose DeleteObject came meanwhile
+// deletes it.
+void RetainObject(HGDIOBJ h);
+void ReleaseObject(HGDIOBJ h);
+// Deletes an object now: frees its handle and its memory (stock ones too).
+void DestroyObject(GdiObject* object);
+// EnsureShutdownHook (above) registers ShutdownObjects with the runtime once.
+
+// Frees every object at exit (leak checks see a clean heap), then the text
+// module's faces and caches (plat::text::Shutdown).
 void ShutdownObjects();
 
 }  // namespace plat::gdi

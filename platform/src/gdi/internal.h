@@ -1,0 +1,304 @@
+// What the GDI files share among themselves: pixel formats, the canvas that
+// clips and combines pixels with a raster operation, inks for pens and
+// brushes, and the shape builders that turn geometry into pixel sets.
+//
+// Coordinates: device coordinates are relative to the DC origin; a canvas
+// adds the origin when it writes to the surface. A pixel (x, y) stands for
+// the point (x, y) of device space; filled shapes take the pixels whose
+// sample point (x + 1/64, y + 1/64) lies inside, so that a polygon with
+// integer vertices leaves out its right and bottom edges.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dc.h"
+#include "raster.h"
+
+namespace plat::gdi {
+
+// ---- Pixel formats ---------------------------------------------------------
+// A pixel value is a colour-table index for surfaces of up to 8 bpp,
+// 0RRRRRGGGGGBBBBB for 16 bpp and 0x00RRGGBB for 24 and 32 bpp. Raster
+// operations combine values bit by bit, as GDI does on each device.
+uint32_t ValueMask(const Surface& s);
+uint32_t ColorToValue(const Surface& s, COLORREF color);  // nearest colour
+COLORREF ValueToColor(const Surface& s, uint32_t value);
+uint32_t ReadValue(const Surface& s, int x, int y);
+void WriteValue(const Surface& s, int x, int y, uint32_t value);
+// The colour table a new bitmap of bpp <= 8 gets: black and white, the 16
+// VGA colours, or a 256-colour ramp.
+std::vector<RGBQUAD> DefaultColorTable(int bpp);
+// Bytes per row: DDBs pad rows to 16 bits, DIBs to 32 bits.
+int64_t DDBStride(int64_t width, int bpp);
+int64_t DIBStride(int64_t width, int bpp);
+
+inline uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
+    switch (rop) {
+        case R2_BLACK: return 0;
+        case R2_NOTMERGEPEN: return ~(p | d);
+        case R2_MASKNOTPEN: return ~p & d;
+        case R2_NOTCOPYPEN: return ~p;
+        case R2_MASKPENNOT: return p & ~d;
+        case R2_NOT: return ~d;
+        case R2_XORPEN: return p ^ d;
+        case R2_NOTMASKPEN: return ~(p & d);
+        case R2_MASKPEN: return p & d;
+        case R2_NOTXORPEN: return ~(p ^ d);
+        case R2_NOP: return d;
+        case R2_MERGENOTPEN: return ~p | d;
+        case R2_MERGEPEN: return p | d;
+        case R2_MERGEPENNOT: return p | ~d;
+        case R2_WHITE: return 0xFFFFFFFFu;
+        default: return p;  // R2_COPYPEN
+    }
+}
+
+// ---- Colours of a DC -------------------------------------------------------
+// Plain RGB for PALETTERGB and for PALETTEINDEX (through the DC's palette).
+COLORREF ResolveColor(const DC& dc, COLORREF color);
+
+// ---- Canvas ----------------------------------------------------------------
+// The effective clip of a prepared DC, cached until the clip or device changes.
+const Region& ClipRef(DC& dc);
+
+struct Canvas {
+    DC* dc = nullptr;
+    Surface* s = nullptr;
+    int ox = 0, oy = 0;            // DC origin on the surface
+    const Region* clip = nullptr;  // surface coordinates
+    bool clipIsRect = false;
+    RECT cb{0, 0, 0, 0};       // clip bounds, device coordinates
+    RECT touched{0, 0, 0, 0};  // painted area, device coordinates
+
+    // Prepares the DC; false when it has no surface to draw on.
+    bool Begin(DC& dc);
+    // Hands the painted area to Touch.
+    ~Canvas();
+    bool Visible(int x, int y) const;
+    void Mark(int x0, int y0, int x1, int y1);  // half-open, device coordinates
+};
+
+// What a fill writes: nothing, one value, or a pattern aligned to the brush
+// origin, whose cells may be transparent (hatch gaps in TRANSPARENT mode).
+struct Ink {
+    enum Kind : uint8_t { kNone, kSolid, kPattern };
+    Kind kind = kNone;
+    uint32_t value = 0;
+    int pw = 0, ph = 0;
+    int orgX = 0, orgY = 0;  // surface position of pattern cell (0, 0)
+    std::vector<uint32_t> pix;
+    std::vector<uint8_t> opaque;
+};
+
+Ink SolidInk(const Canvas& c, COLORREF color);
+// The ink of a brush handle on this canvas; (HBRUSH)(COLOR_x + 1) is that
+// system colour. An invalid handle gives no ink.
+Ink BrushInk(const Canvas& c, HBRUSH brush);
+
+// Paints [x0, x1) of row y (device coordinates), clipped, with a ROP2 mode.
+void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop);
+void PaintRegion(Canvas& c, const Region& rgn, const Ink& ink, int rop);
+void PaintPixel(Canvas& c, int x, int y, uint32_t value, int rop);
+
+// ---- Pens ------------------------------------------------------------------
+struct PenInfo {
+    bool null = true;
+    bool wide = false;  // width of two device pixels or more
+    int width = 1;      // device pixels
+    bool insideFrame = false;
+    UINT cap = PS_ENDCAP_ROUND;
+    UINT join = PS_JOIN_ROUND;
+    uint32_t on = 0;          // pen colour value
+    uint32_t off = 0;         // gap colour value (bk colour)
+    bool paintGaps = false;   // OPAQUE background mode
+    std::vector<int> dashes;  // on, off, on, off ... lengths; empty: solid
+};
+PenInfo GetPenInfo(const Canvas& c);
+// Whether dash position `pos` is on.
+bool DashOn(const PenInfo& pen, int64_t pos);
+
+// ---- Geometry --------------------------------------------------------------
+// The part of device space a shape needs to be built in.
+struct Bounds {
+    int left, top, right, bottom;
+};
+Bounds CanvasBounds(const Canvas& c);  // clip bounds grown by a margin
+// Where regions built without a DC may lie.
+Bounds RegionBounds();
+
+// Device points in 1/256 pixel.
+constexpr int kFix = 256;
+struct FixPoint {
+    int64_t x, y;
+};
+inline FixPoint ToFix(double x, double y);
+struct DPoint {
+    double x, y;
+};
+
+// Polygon scan conversion with ALTERNATE or WINDING (figures are closed).
+Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
+                     const Bounds& b);
+
+// Convex shapes given as one pixel interval [l, r] per row.
+struct RowShape {
+    int top = 0;
+    std::vector<std::pair<int, int>> rows;  // empty row: first > second
+    bool Has(int y) const { return y >= top && y < top + static_cast<int>(rows.size()); }
+};
+// The pixels of a rounded rectangle in the box [l, r) x [t, b) whose corners
+// are quarter ellipses of size ew x eh (an ellipse when they fill the box).
+RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, int64_t eh,
+                       const Bounds& bounds);
+Region RowsRegion(const RowShape& s);
+// The pixels of a shape that have a 4-neighbour outside it (a one-pixel
+// outline), and the rest.
+Region RowsBoundary(const RowShape& s);
+Region RowsInterior(const RowShape& s);
+
+// The pixels within width/2 of a polyline (device coordinates), with caps
+// at open ends and joins at vertices, as one set.
+Region StrokeRegion(const std::vector<DPoint>& pts, bool closed, double width, UINT cap, UINT join,
+                    const Bounds& b);
+
+// Pixels to a region.
+Region PixelsRegion(std::vector<POINT>& pixels);
+
+// Calls fn(x, y, i) for the pixels of a Bresenham line from (x0, y0) to
+// (x1, y1), the last one left out unless includeLast; i counts pixels from
+// the start. Only pixels inside the bounds are visited, so a huge line costs
+// no more than its visible part.
+template <class F>
+void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast, const Bounds& b,
+               F&& fn);
+
+// ---- Transform helpers -----------------------------------------------------
+// Device coordinates of a logical point, clamped to a safe range.
+POINT ToDevice(const DC& dc, int x, int y);
+DPoint ToDeviceD(const DC& dc, double x, double y);
+// A logical rectangle in device coordinates, normalised.
+RECT ToDeviceRect(const DC& dc, int l, int t, int r, int b);
+// A device length of a logical pen width.
+int DeviceWidth(const DC& dc, int logical);
+// Whether the mapping is a plain translation.
+bool IsTranslation(const DC& dc);
+// A region given in logical units, in device units of the DC.
+Region LogicalRegionToDevice(const DC& dc, const Region& r);
+
+// ---- Objects and state -----------------------------------------------------
+HGDIOBJ StockObject(int index);
+Bitmap* DefaultBitmap();  // the 1x1 monochrome bitmap of a fresh memory DC
+// Selects an object into the current state (references handled); returns
+// the previous one, or null when the object cannot be selected.
+HGDIOBJ SelectInto(DC& dc, HGDIOBJ object);
+void ReleaseState(DCState& s);
+void RetainState(const DCState& s);
+// The surface a bitmap draws on (memory DCs), or null.
+Bitmap* SelectedBitmap(const DC& dc);
+// A packed DIB (header, colour table, `rows` scan lines of bits) seen as a
+// surface, top row first; false for formats that are not read.
+bool DIBView(const BITMAPINFO* info, UINT usage, const DC* dc, const void* bits, int rows,
+             Surface& out);
+// Makes a bitmap object with a surface of the given format; null when the
+// size is empty, negative or too large.
+Bitmap* NewBitmap(int width, int height, int bpp, bool dib, bool topDown);
+
+// Combines a region (device units) with the clip of a DC in an RGN_ mode;
+// RGN_COPY with null removes the clip. Returns the new clip's complexity.
+int CombineClip(DC& dc, const Region* rgn, int mode);
+
+// Paths: while a path is open, drawing calls record into it (paths.cpp).
+bool PathOpen(const DC& dc);
+void PathMoveTo(DC& dc, DPoint p);
+void PathLineTo(DC& dc, DPoint p);
+void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newFigure);
+void PathClose(DC& dc);
+
+// Draws a cosmetic or wide polyline with the DC's pen (lines.cpp). Points in
+// device coordinates; with `closed` the last point joins the first.
+void StrokePolyline(Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
+                    int rop);
+// The pixels a pen would draw for a polyline, as on and off (gap) sets.
+void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
+                   Region& on, Region& off);
+// Paints the outline sets of a shape with the pen, and the fill (minus the
+// outline) with the brush, each pixel once.
+void PaintShape(Canvas& c, const PenInfo& pen, const Region& on, const Region& off,
+                const Region& fill, bool withBrush);
+
+// ---- Inline implementations ------------------------------------------------
+inline FixPoint ToFix(double x, double y) {
+    auto fix = [](double v) {
+        double f = v * kFix;
+        const double lim = 4.0e11;
+        if (!(f > -lim)) f = -lim;  // also NaN
+        if (f > lim) f = lim;
+        return static_cast<int64_t>(f < 0 ? f - 0.5 : f + 0.5);
+    };
+    return FixPoint{fix(x), fix(y)};
+}
+
+template <class F>
+void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast, const Bounds& b,
+               F&& fn) {
+    int64_t dx = x1 - x0, dy = y1 - y0;
+    int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    bool xMajor = adx >= ady;
+    int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    int64_t n = major + (includeLast ? 1 : 0);
+    if (n <= 0) return;
+    int64_t smaj = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int64_t smin = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int64_t maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
+    int64_t majLo = xMajor ? b.left : b.top, majHi = xMajor ? b.right - 1 : b.bottom - 1;
+    int64_t minLo = xMajor ? b.top : b.left, minHi = xMajor ? b.bottom - 1 : b.right - 1;
+    // Range of i whose major coordinate lies in the bounds.
+    int64_t ia, ib;
+    if (smaj > 0) {
+        ia = majLo - maj0;
+        ib = majHi - maj0;
+    } else {
+        ia = maj0 - majHi;
+        ib = maj0 - majLo;
+    }
+    if (ia < 0) ia = 0;
+    if (ib > n - 1) ib = n - 1;
+    if (ia > ib) return;
+    // The minor offset of pixel i is floor((2 i minor + major) / (2 major)).
+    __int128 twoMaj = 2 * static_cast<__int128>(major == 0 ? 1 : major);
+    if (minor > 0) {
+        // Offsets that keep the minor coordinate inside the bounds.
+        int64_t mLo = smin > 0 ? minLo - min0 : min0 - minHi;
+        int64_t mHi = smin > 0 ? minHi - min0 : min0 - minLo;
+        if (mHi < 0) return;
+        __int128 twoMin = 2 * static_cast<__int128>(minor);
+        if (mLo > 0) {
+            __int128 need = twoMaj * mLo - major;  // 2 i minor >= need
+            __int128 i = (need + twoMin - 1) / twoMin;
+            if (i > ia) ia = static_cast<int64_t>(i > ib + 1 ? ib + 1 : i);
+        }
+        __int128 lim = twoMaj * (static_cast<__int128>(mHi) + 1) - major;  // 2 i minor < lim
+        __int128 i = (lim + twoMin - 1) / twoMin - 1;
+        if (i < ib) ib = static_cast<int64_t>(i < ia - 1 ? ia - 1 : i);
+        if (ia > ib) return;
+    }
+    __int128 num = static_cast<__int128>(2) * ia * minor + major;
+    int64_t m = static_cast<int64_t>(num / twoMaj);
+    int64_t rem = static_cast<int64_t>(num % twoMaj);
+    int64_t tm = static_cast<int64_t>(twoMaj), step = 2 * minor;
+    for (int64_t i = ia; i <= ib; ++i) {
+        int64_t a = maj0 + smaj * i, c = min0 + smin * m;
+        if (xMajor)
+            fn(static_cast<int>(a), static_cast<int>(c), i);
+        else
+            fn(static_cast<int>(c), static_cast<int>(a), i);
+        rem += step;
+        if (rem >= tm) {
+            rem -= tm;
+            ++m;
+        }
+    }
+}
+
+}  // namespace plat::gdi
