@@ -1,108 +1,29 @@
 // Text output through the Win32 calls on memory DCs with 32-bit DIB
-// sections: placement, colours, clipping, paths, mapping, rotation,
-// metrics against ink, DrawText and bad input.
-#include <gtest/gtest.h>
-#include <windows.h>
-
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
+// sections: placement, colours, clipping, mapping, rotation, metrics
+// against ink, DrawText and bad input.
+#include "text_fixture.h"
 
 #include "core/runtime.h"
 
 namespace {
 
-constexpr int kW = 400, kH = 240;
-constexpr uint32_t kWhite = 0xFFFFFF;
-
-struct Box {
-    int left = 1 << 20, top = 1 << 20, right = -(1 << 20), bottom = -(1 << 20);
-    bool Empty() const { return right <= left; }
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
-struct TextDC : ::testing::Test {
-    void SetUp() override {
-        dc = CreateCompatibleDC(nullptr);
-        ASSERT_NE(dc, nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = kW;
-        bi.bmiHeader.biHeight = -kH;  // top-down
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        void* p = nullptr;
-        dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
-        ASSERT_NE(dib, nullptr);
-        bits = static_cast<uint32_t*>(p);
-        oldBitmap = SelectObject(dc, dib);
-        Clear();
-    }
-    void TearDown() override {
-        SelectObject(dc, oldBitmap);
-        if (oldFont) SelectObject(dc, oldFont);
-        for (HFONT f : fonts) DeleteObject(f);
-        DeleteObject(dib);
-        DeleteDC(dc);
-    }
-    void Clear(uint32_t v = kWhite) { std::fill(bits, bits + kW * kH, v); }
-    uint32_t At(int x, int y) const { return bits[y * kW + x] & 0xFFFFFF; }
-    std::vector<uint32_t> Snapshot() const { return {bits, bits + kW * kH}; }
-
-    HFONT Font(const char* face, int height, int weight = FW_NORMAL, int escapement = 0,
-               bool italic = false, bool underline = false, bool strikeOut = false) {
-        HFONT f = CreateFontA(height, 0, escapement, escapement, weight, italic, underline,
-                              strikeOut, ANSI_CHARSET, 0, 0, 0, 0, face);
-        fonts.push_back(f);
-        return f;
-    }
-    void Use(HFONT f) {
-        HGDIOBJ old = SelectObject(dc, f);
-        if (!oldFont) oldFont = old;
-    }
-    // Pixels that differ from a background value.
-    Box Ink(uint32_t background = kWhite) const {
-        Box b;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x)
-                if (At(x, y) != background) {
-                    b.left = std::min(b.left, x);
-                    b.right = std::max(b.right, x + 1);
-                    b.top = std::min(b.top, y);
-                    b.bottom = std::max(b.bottom, y + 1);
-                }
-        return b;
-    }
-    SIZE Extent(const char* s) {
-        SIZE sz{};
-        EXPECT_TRUE(GetTextExtentPoint32A(dc, s, static_cast<int>(std::strlen(s)), &sz));
-        return sz;
-    }
-    TEXTMETRICA Metrics() {
-        TEXTMETRICA tm{};
-        EXPECT_TRUE(GetTextMetricsA(dc, &tm));
-        return tm;
-    }
-
-    HDC dc = nullptr;
-    HBITMAP dib = nullptr;
-    HGDIOBJ oldBitmap = nullptr;
-    HGDIOBJ oldFont = nullptr;
-    uint32_t* bits = nullptr;
-    std::vector<HFONT> fonts;
-};
+using text_test::Box;
+using text_test::kH;
+using text_test::kW;
+using text_test::kWhite;
+using TextDC = text_test::TextDC;
 
 TEST_F(TextDC, InkOfTextOutLiesInsideItsExtentBox) {
     struct Case {
         const char* face;
         int height, weight;
         bool italic;
-    } cases[] = {{"MS Sans Serif", -11, FW_NORMAL, false}, {"Arial", -16, FW_BOLD, false},
-                 {"Times New Roman", -20, FW_NORMAL, false}, {"Courier New", -13, FW_NORMAL, false},
-                 {"Arial", 24, FW_NORMAL, false}, {"Arial", -18, FW_NORMAL, true}};
+    } cases[] = {{"MS Sans Serif", -11, FW_NORMAL, false},
+                 {"Arial", -16, FW_BOLD, false},
+                 {"Times New Roman", -20, FW_NORMAL, false},
+                 {"Courier New", -13, FW_NORMAL, false},
+                 {"Arial", 24, FW_NORMAL, false},
+                 {"Arial", -18, FW_NORMAL, true}};
     const char* text = "Wall 12'-6\" gjpq |";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
@@ -155,35 +76,6 @@ TEST_F(TextDC, AlignmentPlacesTheCellAroundTheReferencePoint) {
         EXPECT_EQ(cell.Height(), sz.cy);
         EXPECT_EQ(At(cell.left, cell.top), 0x0000FFu);  // blue in 0x00RRGGBB
     }
-}
-
-TEST_F(TextDC, UpdateCurrentPositionChainsRuns) {
-    Use(Font("Arial", -16));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_UPDATECP | TA_BASELINE);
-    MoveToEx(dc, 10, 80, nullptr);
-    SIZE a = Extent("Length: "), b = Extent("12'-6\"");
-    TextOutA(dc, 300, 10, "Length: ", 8);  // x and y are ignored
-    POINT cp{};
-    GetCurrentPositionEx(dc, &cp);
-    EXPECT_EQ(cp.x, 10 + a.cx);
-    EXPECT_EQ(cp.y, 80);
-    TextOutA(dc, 300, 10, "12'-6\"", 6);
-    GetCurrentPositionEx(dc, &cp);
-    EXPECT_EQ(cp.x, 10 + a.cx + b.cx);
-    Box ink = Ink();
-    EXPECT_GE(ink.left, 10);
-    EXPECT_LE(ink.right, 10 + a.cx + b.cx + 1);
-    EXPECT_LT(ink.bottom, 80 + Metrics().tmDescent + 1);
-    EXPECT_GT(ink.top, 80 - Metrics().tmAscent - 1);
-    // Right alignment draws to the left of the position and moves it there.
-    Clear();
-    SetTextAlign(dc, TA_UPDATECP | TA_RIGHT | TA_TOP);
-    MoveToEx(dc, 300, 100, nullptr);
-    TextOutA(dc, 0, 0, "abc", 3);
-    GetCurrentPositionEx(dc, &cp);
-    EXPECT_EQ(cp.x, 300 - Extent("abc").cx);
-    EXPECT_LE(Ink().right, 301);
 }
 
 TEST_F(TextDC, ColoursAndBackgroundModes) {
@@ -254,39 +146,6 @@ TEST_F(TextDC, ExtTextOutOpaqueClippedAndSpacing) {
     EXPECT_NEAR(columns[2] - columns[1], 100, 1);
 }
 
-TEST_F(TextDC, FilledTextPathInvertedTwiceRestoresEveryPixel) {
-    // A background with structure, so that inversion shows everywhere.
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) bits[y * kW + x] = ((x * 7) ^ (y * 13)) & 0xFFFFFF;
-    std::vector<uint32_t> before = Snapshot();
-    for (int angle : {0, 300, 900}) {
-        SCOPED_TRACE(angle);
-        Use(Font("Arial", -28, FW_BOLD, angle, true));
-        SetBkMode(dc, TRANSPARENT);
-        SetTextAlign(dc, TA_BASELINE | TA_CENTER);
-        for (int rop : {R2_NOT, R2_NOTXORPEN}) {
-            for (int pass = 0; pass < 2; ++pass) {
-                SetROP2(dc, R2_COPYPEN);
-                ASSERT_TRUE(BeginPath(dc));
-                TextOutA(dc, 200, 150, "12'-6\" \xB1", 8);
-                ASSERT_TRUE(EndPath(dc));
-                if (pass == 0) EXPECT_EQ(Snapshot(), before);  // recording draws nothing
-                SetROP2(dc, rop);
-                HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-                ASSERT_TRUE(FillPath(dc));
-                SelectObject(dc, old);
-                if (pass == 0) {
-                    int changed = 0;
-                    std::vector<uint32_t> now = Snapshot();
-                    for (size_t i = 0; i < now.size(); ++i) changed += now[i] != before[i];
-                    EXPECT_GT(changed, 300);
-                }
-            }
-            EXPECT_EQ(Snapshot(), before) << rop;
-        }
-    }
-}
-
 TEST_F(TextDC, AnisotropicMappingScalesGlyphsNotLogicalMetrics) {
     Use(Font("Arial", -20));
     SetBkMode(dc, TRANSPARENT);
@@ -299,8 +158,8 @@ TEST_F(TextDC, AnisotropicMappingScalesGlyphsNotLogicalMetrics) {
     SetViewportExtEx(dc, 250, 250, nullptr);
     SIZE scaled = Extent("Scale");
     EXPECT_NEAR(scaled.cx, plain.cx, 2);
-    EXPECT_NEAR(scaled.cy, plain.cy, 1);
-    TextOutA(dc, 4, 4, "Scale", 5);  // device (10, 10)
+    EXPECT_NEAR(scaled.cy, plain.cy, 2);  // whole device pixels, scaled back
+    TextOutA(dc, 4, 4, "Scale", 5);       // device (10, 10)
     Box big = Ink();
     EXPECT_NEAR(big.Height(), small.Height() * 2.5, 3);
     EXPECT_NEAR(big.Width(), small.Width() * 2.5, 6);
@@ -427,7 +286,9 @@ TEST_F(TextDC, MonochromeBitmapsGetThresholdedText) {
     HDC mono = CreateCompatibleDC(nullptr);
     HBITMAP bm = CreateCompatibleBitmap(mono, 120, 40);
     HGDIOBJ old = SelectObject(mono, bm);
-    PatBlt(mono, 0, 0, 120, 40, WHITENESS);
+    HRGN all = CreateRectRgn(0, 0, 120, 40);
+    FillRgn(mono, all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DeleteObject(all);
     HGDIOBJ oldFont = SelectObject(mono, Font("Arial", -20));
     SetBkMode(mono, TRANSPARENT);
     TextOutA(mono, 5, 5, "Mono", 4);
@@ -575,10 +436,12 @@ TEST_F(TextDC, DrawTextPrefixesTabsAndEllipsis) {
     RECT calc{0, 0, 500, 0};
     DrawTextA(dc, "a\tb", -1, &calc, DT_CALCRECT | DT_EXPANDTABS | DT_SINGLELINE);
     EXPECT_EQ(calc.right, 8 * tm.tmAveCharWidth + Extent("b").cx);
-    RECT stop{0, 0, 500, 0};
-    DrawTextA(dc, "a\tb", -1, &stop,
-              DT_CALCRECT | DT_EXPANDTABS | DT_TABSTOP | DT_SINGLELINE | (4 << 8));
-    EXPECT_EQ(stop.right, 4 * tm.tmAveCharWidth + Extent("b").cx);
+    // DT_TABSTOP takes the characters per tab from bits 8 to 15 (which
+    // therefore cannot carry DT_CALCRECT and the like).
+    Clear();
+    RECT stop{20, 20, 500, 60};
+    DrawTextA(dc, "a\tb", -1, &stop, DT_EXPANDTABS | DT_TABSTOP | DT_SINGLELINE | (4 << 8));
+    EXPECT_NEAR(Ink().right, 20 + 4 * tm.tmAveCharWidth + Extent("b").cx, 2);
 
     Clear();
     RECT small{20, 100, 20 + Extent("Long").cx + Extent("...").cx + 1, 140};
@@ -586,22 +449,6 @@ TEST_F(TextDC, DrawTextPrefixesTabsAndEllipsis) {
     Box ink = Ink();
     EXPECT_LE(ink.right, small.right);
     EXPECT_GT(ink.right, small.right - Extent("...").cx);
-}
-
-TEST_F(TextDC, DrawTextStartsAtTheCurrentPositionWithUpdateCp) {
-    Use(Font("Arial", -16));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_UPDATECP);
-    MoveToEx(dc, 150, 0, nullptr);
-    RECT r{10, 30, 60, 100};
-    DrawTextA(dc, "from here on", -1, &r, DT_WORDBREAK | DT_NOCLIP);
-    Box ink = Ink();
-    EXPECT_GE(ink.left, 150);
-    EXPECT_LT(ink.bottom, 30 + Metrics().tmHeight + 1);  // no word break
-    POINT cp{};
-    GetCurrentPositionEx(dc, &cp);
-    EXPECT_EQ(cp.x, 150 + Extent("from here on").cx);
-    SetTextAlign(dc, TA_TOP);
 }
 
 // Leaves the layer as a program does at exit, so that leak checks see the

@@ -42,11 +42,16 @@ struct MatchCase {
 
 TEST(TextMatch, WellKnownAndUnknownNamesMapToInstalledFaces) {
     const MatchCase cases[] = {
-        {"Arial", "Liberation Sans"},          {"MS Sans Serif", "Liberation Sans"},
-        {"Helvetica", "Liberation Sans"},      {"System", "Liberation Sans"},
-        {"arial", "Liberation Sans"},          {"No Such Face 123", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
-        {"Courier", "Liberation Mono"},        {"DejaVu Serif", "DejaVu Serif"},
+        {"Arial", "Liberation Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Helvetica", "Liberation Sans"},
+        {"System", "Liberation Sans"},
+        {"arial", "Liberation Sans"},
+        {"No Such Face 123", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+        {"Courier", "Liberation Mono"},
+        {"DejaVu Serif", "DejaVu Serif"},
         {"dejavu sans mono", "DejaVu Sans Mono"},
     };
     for (const MatchCase& c : cases) {
@@ -172,7 +177,7 @@ TEST_F(FontFixture, InkStaysInsideTheExtentBox) {
     // in GDI: the cell is the face's own ascent and descent.
     const char* text = "Hgjpqy|WM@{}_()$";
     for (const char* face : {"Arial", "Times New Roman", "Courier New"})
-        for (LONG h : {-8, -9, -10, -11, -12, -13, -14, -16, -20, -24, -33})
+        for (LONG h = -8; h >= -40; --h)
             for (LONG weight : {FW_NORMAL, FW_BOLD}) {
                 Realized r = Make(MakeLogFont(face, h, weight));
                 const StrikeMetrics& m = r.strike->Metrics();

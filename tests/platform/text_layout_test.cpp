@@ -6,7 +6,9 @@
 namespace plat::text {
 namespace {
 
-int Measure(const std::string& s) { return 10 * static_cast<int>(s.size()); }
+int Measure(const std::string& s) {
+    return 10 * static_cast<int>(s.size());
+}
 
 std::vector<std::string> Lines(const std::string& text, UINT format, int width) {
     LayoutParams p;

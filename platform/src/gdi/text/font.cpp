@@ -10,7 +10,9 @@ namespace {
 // The default size of a font whose height is 0: about 12 pixels at 96 dpi.
 constexpr int kDefaultEm = 12;
 
-int RoundPositive(double v) { return static_cast<int>(std::lround(std::max(0.0, v))); }
+int RoundPositive(double v) {
+    return static_cast<int>(std::lround(std::max(0.0, v)));
+}
 
 int ClampPpem(double v) {
     if (!(v >= 1)) return 1;  // also NaN

@@ -25,7 +25,9 @@ struct FontImpl {
 namespace plat::text {
 
 // Bold is asked for from semibold up.
-inline bool WantsBold(LONG weight) { return weight >= FW_SEMIBOLD; }
+inline bool WantsBold(LONG weight) {
+    return weight >= FW_SEMIBOLD;
+}
 
 gdi::FontImpl* NewFontImpl(const LOGFONTA& lf);
 

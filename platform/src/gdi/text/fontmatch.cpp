@@ -31,14 +31,14 @@ struct Alias {
     FamilyClass cls;
 };
 constexpr Alias kAliases[] = {
-    {"Arial", FamilyClass::Sans},          {"MS Sans Serif", FamilyClass::Sans},
-    {"Helvetica", FamilyClass::Sans},      {"System", FamilyClass::Sans},
-    {"MS Shell Dlg", FamilyClass::Sans},   {"MS Shell Dlg 2", FamilyClass::Sans},
-    {"Small Fonts", FamilyClass::Sans},    {"Times New Roman", FamilyClass::Serif},
-    {"Times", FamilyClass::Serif},         {"MS Serif", FamilyClass::Serif},
-    {"Tms Rmn", FamilyClass::Serif},       {"Courier New", FamilyClass::Mono},
-    {"Courier", FamilyClass::Mono},        {"Terminal", FamilyClass::Mono},
-    {"Fixedsys", FamilyClass::Mono},       {"Lucida Console", FamilyClass::Mono},
+    {"Arial", FamilyClass::Sans},        {"MS Sans Serif", FamilyClass::Sans},
+    {"Helvetica", FamilyClass::Sans},    {"System", FamilyClass::Sans},
+    {"MS Shell Dlg", FamilyClass::Sans}, {"MS Shell Dlg 2", FamilyClass::Sans},
+    {"Small Fonts", FamilyClass::Sans},  {"Times New Roman", FamilyClass::Serif},
+    {"Times", FamilyClass::Serif},       {"MS Serif", FamilyClass::Serif},
+    {"Tms Rmn", FamilyClass::Serif},     {"Courier New", FamilyClass::Mono},
+    {"Courier", FamilyClass::Mono},      {"Terminal", FamilyClass::Mono},
+    {"Fixedsys", FamilyClass::Mono},     {"Lucida Console", FamilyClass::Mono},
 };
 
 const Alias* FindAlias(const std::string& name) {
@@ -67,7 +67,7 @@ std::string ClassFamily(FamilyClass cls) {
     static const char* const kSans[] = {"Liberation Sans", "DejaVu Sans", "Arimo"};
     static const char* const kSerif[] = {"Liberation Serif", "DejaVu Serif", "Tinos"};
     static const char* const kMono[] = {"Liberation Mono", "DejaVu Sans Mono", "Cousine"};
-    const char* const* list = cls == FamilyClass::Serif ? kSerif
+    const char* const* list = cls == FamilyClass::Serif  ? kSerif
                               : cls == FamilyClass::Mono ? kMono
                                                          : kSans;
     for (int i = 0; i < 3; ++i)
@@ -126,8 +126,7 @@ FaceChoice MatchFamily(const std::string& family, FamilyClass cls, bool bold, bo
         FcMatrix* matrix = nullptr;
         bool sheared = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch &&
                        matrix && matrix->xy != 0;
-        c.bold = !embolden &&
-                 PatternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
+        c.bold = !embolden && PatternInt(match, FC_WEIGHT, FC_WEIGHT_REGULAR) >= FC_WEIGHT_DEMIBOLD;
         c.italic = !sheared && PatternInt(match, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
         c.fixedPitch = PatternInt(match, FC_SPACING, FC_PROPORTIONAL) >= FC_MONO;
         c.found = !c.file.empty();
@@ -183,8 +182,8 @@ FaceChoice MatchFace(const char* faceName, BYTE pitchAndFamily, bool bold, bool 
     } else {
         // Unknown names take the sans face, unless the request insists on
         // a fixed pitch; an empty name chooses by pitch and family.
-        if (!name.empty()) cls = (pitchAndFamily & 0x03) == FIXED_PITCH ? FamilyClass::Mono
-                                                                         : FamilyClass::Sans;
+        if (!name.empty())
+            cls = (pitchAndFamily & 0x03) == FIXED_PITCH ? FamilyClass::Mono : FamilyClass::Sans;
         family = ClassFamily(cls);
     }
     FaceChoice c = MatchFamily(family, cls, bold, italic);

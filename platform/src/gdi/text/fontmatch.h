@@ -11,14 +11,14 @@ enum class FamilyClass { Sans, Serif, Mono };
 
 // One installed face file and what it provides.
 struct FaceChoice {
-    std::string file;       // font file path
-    int index = 0;          // face index inside the file
-    std::string family;     // the installed family name
-    bool bold = false;      // the face itself is bold (weight >= semibold)
-    bool italic = false;    // the face itself is italic or oblique
+    std::string file;     // font file path
+    int index = 0;        // face index inside the file
+    std::string family;   // the installed family name
+    bool bold = false;    // the face itself is bold (weight >= semibold)
+    bool italic = false;  // the face itself is italic or oblique
     bool fixedPitch = false;
     FamilyClass cls = FamilyClass::Sans;
-    bool found = false;     // false only when no scalable font is installed at all
+    bool found = false;  // false only when no scalable font is installed at all
 };
 
 // The installed face nearest to a face name, weight and slant:

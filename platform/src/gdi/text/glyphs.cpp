@@ -74,8 +74,12 @@ FT_Face OpenFace(const std::string& file, int index) {
     return face;
 }
 
-inline FT_Pos Floor64(FT_Pos v) { return v & -64; }
-inline FT_Pos Ceil64(FT_Pos v) { return (v + 63) & -64; }
+inline FT_Pos Floor64(FT_Pos v) {
+    return v & -64;
+}
+inline FT_Pos Ceil64(FT_Pos v) {
+    return (v + 63) & -64;
+}
 
 // Collects the contours of an outline as flattened device-space figures.
 struct Decomposer {
@@ -139,7 +143,7 @@ int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 }  // namespace
 
 int CellPixels(double units, double scale) {
-    return std::max(0, static_cast<int>(std::ceil(units * scale - 0.1)));
+    return std::max(0, static_cast<int>(std::ceil(units * scale - 0.01)));
 }
 
 void DropAllGlyphs() {
@@ -379,9 +383,8 @@ Strike* GetStrike(const StrikeKey& key, bool fixedPitch) {
             return s.get();
         }
     if (strikes.size() >= kMaxStrikes) {
-        auto lru = std::min_element(strikes.begin(), strikes.end(), [](auto& a, auto& b) {
-            return a->lastUse_ < b->lastUse_;
-        });
+        auto lru = std::min_element(strikes.begin(), strikes.end(),
+                                    [](auto& a, auto& b) { return a->lastUse_ < b->lastUse_; });
         strikes.erase(lru);
     }
     std::unique_ptr<Strike> s(new Strike());

@@ -5,7 +5,9 @@
 namespace plat::text {
 namespace {
 
-bool IsBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 TextLine Slice(const TextLine& t, size_t b, size_t e) {
     TextLine l;
@@ -90,8 +92,7 @@ void EndEllipsis(TextLine& line, const LayoutParams& p, const MeasureFn& measure
     if (LineWidth(line.text, p, measure) <= p.maxWidth) return;
     int dots = measure("...");
     size_t keep = line.text.size();
-    while (keep > 0 && LineWidth(line.text.substr(0, keep), p, measure) + dots > p.maxWidth)
-        --keep;
+    while (keep > 0 && LineWidth(line.text.substr(0, keep), p, measure) + dots > p.maxWidth) --keep;
     line.text = line.text.substr(0, keep) + "...";
     line.marks.erase(std::remove_if(line.marks.begin(), line.marks.end(),
                                     [&](int m) { return m >= static_cast<int>(keep); }),

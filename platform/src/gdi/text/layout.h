@@ -20,10 +20,10 @@ struct TextLine {
 using MeasureFn = std::function<int(const std::string& piece)>;
 
 struct LayoutParams {
-    UINT format = 0;       // DT_ flags (DT_TABSTOP's count already removed)
-    int maxWidth = 0;      // width of the formatting rectangle
-    int tabWidth = 64;     // distance between tab stops (logical)
-    bool noWrap = false;   // TA_UPDATECP: never break words
+    UINT format = 0;      // DT_ flags (DT_TABSTOP's count already removed)
+    int maxWidth = 0;     // width of the formatting rectangle
+    int tabWidth = 64;    // distance between tab stops (logical)
+    bool noWrap = false;  // TA_UPDATECP: never break words
 };
 
 // Removes '&' prefixes ("&&" is one '&'), recording which characters they

@@ -48,9 +48,13 @@ HFONT NewFont(const LOGFONTA& lf, bool stock) {
 
 }  // namespace
 
-gdi::FontImpl* CreateFontImpl(const LOGFONTA& lf) { return NewFontImpl(lf); }
+gdi::FontImpl* CreateFontImpl(const LOGFONTA& lf) {
+    return NewFontImpl(lf);
+}
 
-void DestroyFontImpl(gdi::FontImpl* impl) { delete impl; }
+void DestroyFontImpl(gdi::FontImpl* impl) {
+    delete impl;
+}
 
 HFONT StockFont(int index) {
     if (index < 0 || index >= kStockSlots) return nullptr;
@@ -96,9 +100,13 @@ using namespace plat;
 
 namespace {
 
-gdi::DC* DCOf(HDC hdc) { return gdi::GetDC(hdc); }
+gdi::DC* DCOf(HDC hdc) {
+    return gdi::GetDC(hdc);
+}
 
-const uint8_t* Bytes(LPCSTR s) { return reinterpret_cast<const uint8_t*>(s); }
+const uint8_t* Bytes(LPCSTR s) {
+    return reinterpret_cast<const uint8_t*>(s);
+}
 
 }  // namespace
 
@@ -201,8 +209,8 @@ int WINAPI GetTextCharacterExtra(HDC hdc) {
     return dc->s.charExtra;
 }
 
-BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR s,
-                        UINT count, const INT* dx) {
+BOOL WINAPI ExtTextOutA(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR s, UINT count,
+                        const INT* dx) {
     gdi::DC* dc = DCOf(hdc);
     if (!dc || static_cast<int>(count) < 0 || (count > 0 && !s)) return FALSE;
     text::Realized r;

@@ -18,8 +18,8 @@ bool RealizeForDC(gdi::DC& dc, Realized& out);
 // text). `options` takes ETO_OPAQUE and ETO_CLIPPED with `rect` (logical);
 // `dx` gives the logical distances between character origins. Returns
 // false when the DC cannot draw.
-bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options,
-                const RECT* rect, const uint8_t* s, int n, const INT* dx);
+bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options, const RECT* rect,
+                const uint8_t* s, int n, const INT* dx);
 
 // Fills a device rectangle with the text colour, limited to a logical
 // clip rectangle when given (the mnemonic underline of DrawText).

@@ -34,7 +34,9 @@ RECT Intersect(const RECT& a, const RECT& b) {
     return r;
 }
 
-bool EmptyRect(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool EmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
 
 LONG ClampCoord(double v) {
     if (!(v == v)) return 0;
@@ -49,7 +51,7 @@ struct Layout {
     int u0 = 0;             // start of the run relative to the reference point
     int vb = 0;             // baseline relative to the reference point
     int width = 0;
-    std::vector<int> pos;   // origin of each character relative to the run start
+    std::vector<int> pos;  // origin of each character relative to the run start
 
     DevPoint Dev(double u, double v) const { return {rx + u * c - v * s, ry - (u * s + v * c)}; }
     bool Upright() const { return s == 0 && c == 1; }
@@ -184,8 +186,8 @@ void DrawGlyphs(gdi::DC& dc, Realized& r, const Layout& L, const uint8_t* s, int
         int qy = static_cast<int>(std::lround((o.y - fy) * 4));
         if (qx == 4) fx += 1, qx = 0;
         if (qy == 4) fy += 1, qy = 0;
-        if (fx + reach < visible.left || fx - reach > visible.right ||
-            fy + reach < visible.top || fy - reach > visible.bottom)
+        if (fx + reach < visible.left || fx - reach > visible.right || fy + reach < visible.top ||
+            fy - reach > visible.bottom)
             continue;
         int ox = static_cast<int>(fx), oy = static_cast<int>(fy);
         const GlyphImage* img = r.strike->Glyph(s[i], r.angle, qx, qy);
@@ -218,8 +220,8 @@ RECT DeviceRect(const gdi::DC& dc, const RECT& lr) {
     double x1 = lr.left, y1 = lr.top, x2 = lr.right, y2 = lr.bottom;
     gdi::LogicalToDevice(dc, x1, y1);
     gdi::LogicalToDevice(dc, x2, y2);
-    RECT r{ClampCoord(std::min(x1, x2)), ClampCoord(std::min(y1, y2)),
-           ClampCoord(std::max(x1, x2)), ClampCoord(std::max(y1, y2))};
+    RECT r{ClampCoord(std::min(x1, x2)), ClampCoord(std::min(y1, y2)), ClampCoord(std::max(x1, x2)),
+           ClampCoord(std::max(y1, y2))};
     return r;
 }
 
@@ -229,8 +231,8 @@ void FillTextRect(gdi::DC& dc, RECT r, const RECT* logicalClip) {
     if (!EmptyRect(r)) gdi::FillDeviceRect(dc, r, dc.s.textColor);
 }
 
-bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options,
-                const RECT* rect, const uint8_t* s, int n, const INT* dx) {
+bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options, const RECT* rect,
+                const uint8_t* s, int n, const INT* dx) {
     if (!rect) options &= ~static_cast<UINT>(ETO_OPAQUE | ETO_CLIPPED);
     Layout L = MakeLayout(dc, r, x, y, align, s, n, dx);
     if (dc.s.pathOpen) {
@@ -248,8 +250,8 @@ bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options
         }
         const StrikeMetrics& m = r.strike->Metrics();
         if (dc.s.bkMode == OPAQUE && n > 0)
-            FillBox(dc, L, L.u0, L.u0 + L.width, L.vb - m.descent, L.vb + m.ascent,
-                    dc.s.bkColor, clip, visible);
+            FillBox(dc, L, L.u0, L.u0 + L.width, L.vb - m.descent, L.vb + m.ascent, dc.s.bkColor,
+                    clip, visible);
         DrawGlyphs(dc, r, L, s, n, clip, visible);
         std::vector<std::pair<int, int>> rows;
         if (n > 0) DecorationRows(r, L, rows);
