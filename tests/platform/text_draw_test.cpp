@@ -336,6 +336,13 @@ TEST_F(TextDC, BadInputNeverCrashes) {
     EXPECT_TRUE(TextOutA(dc, -500, -300, "Huge", 4));
     EXPECT_TRUE(GetTextExtentPoint32A(dc, "Huge", 4, &sz));
     EXPECT_GT(sz.cx, 1000);
+    // Also turned, underlined and on an opaque background.
+    SelectObject(dc, Font("Arial", -1000000, FW_NORMAL, 450, false, true));
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 255));
+    EXPECT_TRUE(TextOutA(dc, 200, 120, "Huge", 4));
+    EXPECT_GT(std::count(bits, bits + kW * kH, 0x0000FFu), 1000);
+    SetBkMode(dc, TRANSPARENT);
     // Every byte value draws and measures.
     std::string all;
     for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
