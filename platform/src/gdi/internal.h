@@ -217,11 +217,10 @@ void PathClose(DC& dc);
 
 // Draws a cosmetic or wide polyline with the DC's pen (lines.cpp). Points in
 // device coordinates; with `closed` the last point joins the first.
-void StrokePolyline(Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
-                    int rop);
+void StrokePolyline(Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed);
 // The pixels a pen would draw for a polyline, as on and off (gap) sets.
 void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
-                   Region& on, Region& off);
+                   Region& on, Region& off, int64_t startPos = 0);
 // Paints the outline sets of a shape with the pen, and the fill (minus the
 // outline) with the brush, each pixel once.
 void PaintShape(Canvas& c, const PenInfo& pen, const Region& on, const Region& off,

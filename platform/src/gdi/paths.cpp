@@ -1,5 +1,7 @@
 // Paths: recording figures between BeginPath and EndPath, and filling,
 // stroking and clipping with them.
+#include <cmath>
+
 #include "internal.h"
 
 namespace plat::gdi {
@@ -54,3 +56,122 @@ void PathAddFigure(DC& dc, const std::vector<PathPoint>& points, bool closed) {
 }
 
 }  // namespace plat::gdi
+
+namespace plat::gdi {
+namespace {
+
+std::vector<std::vector<FixPoint>> fixFigures(const Path& p) {
+    std::vector<std::vector<FixPoint>> out;
+    for (const PathFigure& f : p.figures) {
+        if (f.points.size() < 2) continue;
+        std::vector<FixPoint> poly;
+        poly.reserve(f.points.size());
+        for (const PathPoint& q : f.points) poly.push_back(ToFix(q.x, q.y));
+        out.push_back(std::move(poly));
+    }
+    return out;
+}
+
+std::vector<POINT> roundFigure(const PathFigure& f) {
+    std::vector<POINT> out;
+    for (const PathPoint& q : f.points) {
+        POINT p{static_cast<LONG>(std::floor(q.x + 0.5)), static_cast<LONG>(std::floor(q.y + 0.5))};
+        if (out.empty() || out.back().x != p.x || out.back().y != p.y) out.push_back(p);
+    }
+    return out;
+}
+
+void discard(DC& dc) {
+    dc.s.path.figures.clear();
+    dc.s.pathOpen = false;
+    dc.s.pathClosed = false;
+}
+
+// Fills and/or strokes the finished path of a DC, then discards it.
+BOOL renderPath(HDC hdc, bool fill, bool stroke) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !dc->s.pathClosed) return FALSE;
+    Path path = std::move(dc->s.path);
+    discard(*dc);
+    Canvas c;
+    if (!c.Begin(*dc)) return TRUE;
+    PenInfo pen = GetPenInfo(c);
+    if (!stroke) pen.null = true;
+    Region on, off, area;
+    if (!pen.null) {
+        for (const PathFigure& f : path.figures) {
+            std::vector<POINT> pts = roundFigure(f);
+            if (pts.empty()) continue;
+            Region a, b;
+            OutlinePixels(c, pen, pts, f.closed, a, b);
+            on = on.Union(a);
+            off = off.Union(b);
+        }
+        off = off.Subtract(on);
+    }
+    if (fill) area = PolygonRegion(fixFigures(path), dc->s.polyFillMode, CanvasBounds(c));
+    PaintShape(c, pen, on, off, area, fill);
+    return TRUE;
+}
+
+}  // namespace
+}  // namespace plat::gdi
+
+using namespace plat::gdi;
+
+BOOL WINAPI BeginPath(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    discard(*dc);
+    dc->s.pathOpen = true;
+    return TRUE;
+}
+
+BOOL WINAPI EndPath(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !dc->s.pathOpen) return FALSE;
+    dc->s.pathOpen = false;
+    dc->s.pathClosed = true;
+    return TRUE;
+}
+
+BOOL WINAPI AbortPath(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc) return FALSE;
+    discard(*dc);
+    return TRUE;
+}
+
+BOOL WINAPI CloseFigure(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !dc->s.pathOpen) return FALSE;
+    PathClose(*dc);
+    return TRUE;
+}
+
+BOOL WINAPI FillPath(HDC hdc) {
+    return renderPath(hdc, true, false);
+}
+BOOL WINAPI StrokePath(HDC hdc) {
+    return renderPath(hdc, false, true);
+}
+BOOL WINAPI StrokeAndFillPath(HDC hdc) {
+    return renderPath(hdc, true, true);
+}
+
+HRGN WINAPI PathToRegion(HDC hdc) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !dc->s.pathClosed) return nullptr;
+    auto* o = new RegionObject();
+    o->rgn = PolygonRegion(fixFigures(dc->s.path), dc->s.polyFillMode, RegionBounds());
+    discard(*dc);
+    return Register<HRGN>(o);
+}
+
+BOOL WINAPI SelectClipPath(HDC hdc, int mode) {
+    DC* dc = GetDC(hdc);
+    if (!dc || !dc->s.pathClosed || mode < RGN_AND || mode > RGN_COPY) return FALSE;
+    plat::Region r = PolygonRegion(fixFigures(dc->s.path), dc->s.polyFillMode, RegionBounds());
+    discard(*dc);
+    return CombineClip(*dc, &r, mode) != ERROR ? TRUE : FALSE;
+}
