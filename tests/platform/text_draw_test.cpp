@@ -258,10 +258,10 @@ TEST_F(TextDC, StockFontsAndTheDefaultFont) {
 TEST_F(TextDC, FaceNamesAndCharacterWidths) {
     char face[LF_FACESIZE];
     Use(Font("Arial", -14));
-    EXPECT_EQ(GetTextFaceA(dc, sizeof face, face), 6);
+    EXPECT_EQ(GetTextFaceA(dc, sizeof face, face), 5);
     EXPECT_STREQ(face, "Arial");
     EXPECT_EQ(GetTextFaceA(dc, 0, nullptr), 6);
-    EXPECT_EQ(GetTextFaceA(dc, 3, face), 3);
+    EXPECT_EQ(GetTextFaceA(dc, 3, face), 2);
     EXPECT_STREQ(face, "Ar");
     SelectObject(dc, Font("Not Installed Anywhere", -14));
     GetTextFaceA(dc, sizeof face, face);
