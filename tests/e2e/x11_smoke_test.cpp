@@ -1,9 +1,13 @@
 // The real program under Xvfb with the X11 backend: its captioned window
 // shows, a click and a key reach it, and closing the window ends it.
+// GoogleTest before Xlib: Xlib defines None and friends as macros.
+#include <gtest/gtest.h>
+
+#include "harness.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -16,8 +20,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "harness.h"
 
 extern char** environ;
 

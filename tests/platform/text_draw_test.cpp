@@ -258,10 +258,10 @@ TEST_F(TextDC, StockFontsAndTheDefaultFont) {
 TEST_F(TextDC, FaceNamesAndCharacterWidths) {
     char face[LF_FACESIZE];
     Use(Font("Arial", -14));
-    EXPECT_EQ(GetTextFaceA(dc, sizeof face, face), 6);
+    EXPECT_EQ(GetTextFaceA(dc, sizeof face, face), 5);
     EXPECT_STREQ(face, "Arial");
     EXPECT_EQ(GetTextFaceA(dc, 0, nullptr), 6);
-    EXPECT_EQ(GetTextFaceA(dc, 3, face), 3);
+    EXPECT_EQ(GetTextFaceA(dc, 3, face), 2);
     EXPECT_STREQ(face, "Ar");
     SelectObject(dc, Font("Not Installed Anywhere", -14));
     GetTextFaceA(dc, sizeof face, face);
@@ -336,6 +336,13 @@ TEST_F(TextDC, BadInputNeverCrashes) {
     EXPECT_TRUE(TextOutA(dc, -500, -300, "Huge", 4));
     EXPECT_TRUE(GetTextExtentPoint32A(dc, "Huge", 4, &sz));
     EXPECT_GT(sz.cx, 1000);
+    // Also turned, underlined and on an opaque background.
+    SelectObject(dc, Font("Arial", -1000000, FW_NORMAL, 450, false, true));
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 255));
+    EXPECT_TRUE(TextOutA(dc, 200, 120, "Huge", 4));
+    EXPECT_GT(std::count(bits, bits + kW * kH, 0x0000FFu), 1000);
+    SetBkMode(dc, TRANSPARENT);
     // Every byte value draws and measures.
     std::string all;
     for (int c = 1; c < 256; ++c) all += static_cast<char>(c);

@@ -19,6 +19,7 @@ void note(const std::string& s) {
 // A window procedure that records what it gets and paints its client area
 // with the colour in its user data.
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return DefWindowProcA(hwnd, msg, wParam, lParam);
     char name[64] = {};
     GetWindowTextA(hwnd, name, sizeof(name));
     switch (msg) {

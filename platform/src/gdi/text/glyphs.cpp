@@ -412,8 +412,49 @@ FaceUnits GetFaceUnits(const std::string& file, int index) {
     return u;
 }
 
-GlyphImage RasterizePolygon(const std::vector<DevPoint>& points, const PixelBox* clip) {
+namespace {
+
+// Clips a polygon to a box (Sutherland-Hodgman), so that far-away vertices
+// never reach the rasteriser.
+std::vector<DevPoint> ClipPolygon(std::vector<DevPoint> poly, const PixelBox& box) {
+    const double m = 2;  // margin: the box's edge pixels keep their coverage
+    const double lim[4] = {box.left - m, box.top - m, box.right + m, box.bottom + m};
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        auto inside = [&](const DevPoint& p) {
+            switch (side) {
+                case 0: return p.x >= lim[0];
+                case 1: return p.y >= lim[1];
+                case 2: return p.x <= lim[2];
+                default: return p.y <= lim[3];
+            }
+        };
+        auto cross = [&](const DevPoint& a, const DevPoint& b) {
+            bool vertical = side == 0 || side == 2;
+            double edge = lim[side];
+            double t = vertical ? (edge - a.x) / (b.x - a.x) : (edge - a.y) / (b.y - a.y);
+            return DevPoint{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+        };
+        std::vector<DevPoint> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const DevPoint& a = poly[i];
+            const DevPoint& b = poly[(i + 1) % poly.size()];
+            if (inside(a)) {
+                out.push_back(a);
+                if (!inside(b)) out.push_back(cross(a, b));
+            } else if (inside(b)) {
+                out.push_back(cross(a, b));
+            }
+        }
+        poly = std::move(out);
+    }
+    return poly;
+}
+
+}  // namespace
+
+GlyphImage RasterizePolygon(const std::vector<DevPoint>& input, const PixelBox* clip) {
     GlyphImage img;
+    std::vector<DevPoint> points = clip ? ClipPolygon(input, *clip) : input;
     if (points.size() < 3 || points.size() > 0x7FFF || !Library()) return img;
     // An outline with the device origin at (0, 0), FreeType's y up.
     std::vector<FT_Vector> pts(points.size());

@@ -134,8 +134,9 @@ FaceUnits GetFaceUnits(const std::string& file, int index);
 // design units at a scale (ppem / units per em).
 int CellPixels(double units, double scale);
 
-// The coverage mask of a filled polygon (device coordinates), optionally
-// limited to a box; left/top of the result are absolute device positions.
+// The coverage mask of a filled polygon (device coordinates, even-odd),
+// optionally limited to a box; left/top of the result are absolute device
+// positions. Without a box the polygon must be of a sensible size.
 GlyphImage RasterizePolygon(const std::vector<DevPoint>& points, const PixelBox* clip);
 
 }  // namespace plat::text

@@ -187,12 +187,12 @@ int WINAPI GetTextFaceA(HDC hdc, int size, LPSTR face) {
     if (!f) return 0;
     if (!f->impl) f->impl = text::CreateFontImpl(f->lf);
     const std::string& name = f->impl->faceName;
-    if (!face) return static_cast<int>(name.size()) + 1;
+    if (!face) return static_cast<int>(name.size()) + 1;  // the size the name needs
     if (size <= 0) return 0;
     size_t n = std::min(name.size(), static_cast<size_t>(size - 1));
     std::memcpy(face, name.data(), n);
     face[n] = '\0';
-    return static_cast<int>(n) + 1;
+    return static_cast<int>(n);  // the terminating null not counted
 }
 
 int WINAPI SetTextCharacterExtra(HDC hdc, int extra) {
