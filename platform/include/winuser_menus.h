@@ -1,0 +1,4 @@
+// Menus, accelerators, MDI, resources and help.
+#pragma once
+
+#include "windef.h"

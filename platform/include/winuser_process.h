@@ -1,0 +1,4 @@
+// Processes, libraries and registered messages.
+#pragma once
+
+#include "windef.h"
