@@ -60,6 +60,8 @@ struct State {
     int charForVk[256] = {};
     int beeps = 0;
     HWND hoverNc = nullptr;
+    bool altAlone = false;      // Alt is down and no other key went down since
+    bool lastAltAlone = false;  // the last Alt release ended such a press
 };
 
 State& state() {
@@ -241,6 +243,14 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
 
 void cookKey(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
+    if (e.kind == RawEvent::Key) {
+        bool alt = e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
+        if (e.down && !e.repeat) s.altAlone = alt;
+        if (!e.down && alt) {
+            s.lastAltAlone = s.altAlone;
+            s.altAlone = false;
+        }
+    }
     HWND target = FromHandle(s.focus) ? s.focus : nullptr;
     bool sys = false;
     if (!target) {
@@ -324,6 +334,8 @@ bool CookInput(std::deque<MSG>& out) {
 void SyncKeyStateFrom(const MSG&) {}
 
 bool IsHeld(int vk) { return (state().keys[vk & 0xFF] & 0x80) != 0; }
+
+bool LoneAltReleased() { return state().lastAltAlone; }
 
 Window* ActiveWindow() { return FromHandle(state().active); }
 

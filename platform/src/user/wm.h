@@ -129,6 +129,9 @@ void ApplyShowWindow(Window* w, int cmd);
 bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void SyncKeyStateFrom(const MSG& m);
 bool IsHeld(int vk);  // asynchronous state
+// Whether the last release of Alt ended a press with no other key in it
+// (a lone Alt selects the menu bar; Alt+key does not).
+bool LoneAltReleased();
 int BeepCount();      // MessageBeep calls so far
 
 // ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
