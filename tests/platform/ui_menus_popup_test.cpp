@@ -22,7 +22,10 @@ protected:
         session.Run();
         gLog.clear();
     }
-    void TearDown() override { DestroyMenu(menu); }
+    void TearDown() override {
+        DestroyMenu(menu);
+        session.Run();  // the windows under the last pop-up repaint
+    }
 
     // The screen rectangle of the pop-up window on the screen now.
     static RECT popupRect() {

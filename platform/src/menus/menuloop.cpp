@@ -17,10 +17,6 @@
 #include "menu.h"
 #include "user/wm.h"
 
-namespace plat::wm {
-ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
-}
-
 namespace plat::menus {
 namespace {
 

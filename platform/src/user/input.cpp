@@ -168,6 +168,21 @@ Window* enabledPopupOf(Window* top) {
     return nullptr;
 }
 
+// A press over a child tells its parents, up to the first window that
+// keeps such news to itself (WS_EX_NOPARENTNOTIFY) or the top-level window.
+void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
+    std::vector<HWND> chain;
+    for (Window* c = w; c && c->IsChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY) && c->parent;
+         c = c->parent)
+        chain.push_back(c->parent->handle);
+    for (HWND p : chain) {
+        Window* pw = FromHandle(p);
+        if (!pw) return;
+        POINT o = ClientOrigin(pw);
+        Send(pw, WM_PARENTNOTIFY, MAKEWPARAM(downMsg, 0), packPoint(screenPt.x - o.x, screenPt.y - o.y));
+    }
+}
+
 void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
     int hit = HTNOWHERE;
@@ -201,6 +216,10 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
             if (FromHandle(top->handle)) Activate(top, WA_CLICKACTIVE);
         }
         if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+        if (!FromHandle(hwnd)) return;
+    }
+    if (e.kind == RawEvent::Button && e.down && !captured) {
+        notifyParentsOfPress(w, downMessage(e.button, false), e.pt);
         if (!FromHandle(hwnd)) return;
     }
     MSG m{};

@@ -134,6 +134,15 @@ bool IsHeld(int vk);  // asynchronous state
 bool LoneAltReleased();
 int BeepCount();      // MessageBeep calls so far
 
+// ---- Classes of the layer ------------------------------------------------------------
+// The layer's own classes ("MDICLIENT", the controls) register themselves
+// when a class name is first not found: each part adds a registrar at static
+// initialisation (and registers with RegisterBuiltinClass). After a shutdown
+// the registrars run again on the next miss.
+using ClassRegistrar = void (*)();
+bool AddClassRegistrar(ClassRegistrar fn);
+ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
+
 // ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
 // Menu bar of a top-level window: height (0 without a menu), painting and tracking.
 int MenuBarHeight(Window* w, int width);
