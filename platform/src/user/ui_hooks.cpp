@@ -14,8 +14,6 @@ void DrawWindowScrollBars(Window* w, HDC hdc) {
 
 void TrackWindowScrollBar(Window*, int, POINT) {}
 
-HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
-
 void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
