@@ -399,3 +399,20 @@ TEST_F(Mdi, AChildsCaptionIconOpensItsSystemMenu) {
     EXPECT_TRUE(IsZoomed(a));
     EXPECT_EQ(GetMenuItemCount(bar), 8);
 }
+
+TEST_F(Mdi, WhatARestoredChildUncoversRepaints) {
+    HWND a = create("A");
+    SendMessageA(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    RECT cc;
+    GetClientRect(gClient, &cc);
+    POINT far{cc.right - 5, cc.bottom - 5};
+    ClientToScreen(gClient, &far);
+    EXPECT_EQ(session.Pixel(far.x, far.y), GetSysColor(COLOR_WINDOW));  // the child
+    SendMessageA(gClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    EXPECT_EQ(session.Pixel(far.x, far.y), GetSysColor(COLOR_APPWORKSPACE));  // the client again
+    SendMessageA(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    EXPECT_EQ(session.Pixel(far.x - 200, far.y - 200), GetSysColor(COLOR_APPWORKSPACE));
+}
