@@ -27,7 +27,7 @@ float GetLineLengthAndAngle(float x0, float y0, float x1, float y1, float* lengt
     if (ratio > 1.0) ratio = 1.0;
     if (ratio < -1.0) ratio = -1.0;
     float a = float(std::acos(ratio));
-    if (y1 > y0) return kTwoPi - a;
+    if (y1 > y0) return GEOM_TWO_PI - a;
     return a;
 }
 
@@ -39,13 +39,13 @@ void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y) {
 
 float GetSlope(float x0, float y0, float x1, float y1) {
     float dx = x1 - x0;
-    if (RoundToI16(dx) == 0) return kVerticalSlope;
+    if (RoundToI16(dx) == 0) return VERTICAL_SLOPE;
     return float((double(y1) - y0) / dx);
 }
 
 float GetExactSlope(float x0, float y0, float x1, float y1) {
     float dx = x1 - x0;
-    if (dx == 0.0f) return kVerticalSlope;
+    if (dx == 0.0f) return VERTICAL_SLOPE;
     return float((double(y1) - y0) / dx);
 }
 
@@ -57,12 +57,12 @@ namespace {
 void IntersectWithSlopes(float mA, float mB, bool parallel, float x0, float y0, float x2,
                          float y2, float* x, float* y) {
     if (parallel) {
-        *x = kNoValue;
-        *y = kNoValue;
-    } else if (mA == kVerticalSlope) {
+        *x = NO_VALUE;
+        *y = NO_VALUE;
+    } else if (mA == VERTICAL_SLOPE) {
         *x = x0;
         *y = float(double(mB) * x0 + GetYIntercept(x2, y2, mB));
-    } else if (mB == kVerticalSlope) {
+    } else if (mB == VERTICAL_SLOPE) {
         *x = x2;
         *y = float(double(mA) * x2 + GetYIntercept(x0, y0, mA));
     } else {
@@ -98,7 +98,7 @@ void GetPerpIntersection(float x0, float y0, float x1, float y1, float px, float
                          float* y) {
     if (!x || !y) return;
     float m = GetSlope(x0, y0, x1, y1);
-    if (m == kVerticalSlope) {
+    if (m == VERTICAL_SLOPE) {
         *x = x0;
         *y = py;
         return;

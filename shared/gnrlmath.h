@@ -4,13 +4,13 @@
 #pragma once
 
 // A slope of this value means the line is vertical.
-constexpr float kVerticalSlope = 1234567.0f;
+inline constexpr float VERTICAL_SLOPE = 1234567.0f;
 // The coordinate that means "no value": parallel lines intersect here.
-constexpr float kNoValue = 32000.0f;
+inline constexpr float NO_VALUE = 32000.0f;
 
-constexpr float kPi = 3.14159265f;
-constexpr float kTwoPi = 6.28318531f;
-constexpr float kHalfPi = 1.57079633f;
+inline constexpr float GEOM_PI = 3.14159265f;
+inline constexpr float GEOM_TWO_PI = 6.28318531f;
+inline constexpr float GEOM_HALF_PI = 1.57079633f;
 
 // Distance between two points of a plane.
 float GetLineLength(float x0, float y0, float x1, float y1);
@@ -23,15 +23,15 @@ float GetLineLengthAndAngle(float x0, float y0, float x1, float y1, float* lengt
 // The offset of the given length in the direction of the angle:
 // x = cos(angle) * length, y = -sin(angle) * length.
 void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y);
-// (y1 - y0) / (x1 - x0), or kVerticalSlope when dx rounds to 0 as a plan
+// (y1 - y0) / (x1 - x0), or VERTICAL_SLOPE when dx rounds to 0 as a plan
 // coordinate (-1.5 < dx < 0.5).
 float GetSlope(float x0, float y0, float x1, float y1);
-// The same with kVerticalSlope only when dx is exactly 0.
+// The same with VERTICAL_SLOPE only when dx is exactly 0.
 float GetExactSlope(float x0, float y0, float x1, float y1);
 // y - slope * x.
 float GetYIntercept(float x, float y, float slope);
 // Intersection of the infinite line through points 0 and 1 with the line
-// through points 2 and 3; (kNoValue, kNoValue) when they are parallel.
+// through points 2 and 3; (NO_VALUE, NO_VALUE) when they are parallel.
 void GetIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
                      float y3, float* x, float* y);
 // The same with exact tests: parallel only when the slopes are equal.

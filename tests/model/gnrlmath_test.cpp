@@ -41,9 +41,9 @@ TEST(LineLengthAndAngle, DirectionsMeasuredWithSecondAxisDown) {
         float x1, y1, length, angle;
     } cases[] = {
         {10, 0, 10, 0},
-        {0, -10, 10, kPi / 2},
-        {0, 10, 10, 3 * kPi / 2},
-        {-10, 0, 10, kPi},
+        {0, -10, 10, GEOM_PI / 2},
+        {0, 10, 10, 3 * GEOM_PI / 2},
+        {-10, 0, 10, GEOM_PI},
         {0, 0, 0, 0},
     };
     for (const Case& c : cases) {
@@ -57,10 +57,10 @@ TEST(LineLengthAndAngle, DirectionsMeasuredWithSecondAxisDown) {
 
 TEST(PointFromLengthAndAngle, OffsetPointsUpForQuarterTurn) {
     float x = 1, y = 1;
-    GetPointFromLengthAndAngle(kPi / 2, 10, &x, &y);
+    GetPointFromLengthAndAngle(GEOM_PI / 2, 10, &x, &y);
     EXPECT_NEAR(x, 0, 1e-5);
     EXPECT_NEAR(y, -10, 1e-5);
-    GetPointFromLengthAndAngle(kPi / 2, 10, nullptr, &y);  // no crash, nothing written
+    GetPointFromLengthAndAngle(GEOM_PI / 2, 10, nullptr, &y);  // no crash, nothing written
     EXPECT_NEAR(y, -10, 1e-5);
 }
 
@@ -72,12 +72,12 @@ TEST(Slope, VerticalWhenDxRoundsToZero) {
     for (const Case& c : cases) {
         float m = GetSlope(0, 0, c.dx, 3);
         if (c.vertical) {
-            EXPECT_EQ(m, kVerticalSlope) << c.dx;
+            EXPECT_EQ(m, VERTICAL_SLOPE) << c.dx;
         } else {
             EXPECT_FLOAT_EQ(m, 3 / c.dx) << c.dx;
         }
     }
-    EXPECT_EQ(GetExactSlope(0, 0, 0, 3), kVerticalSlope);
+    EXPECT_EQ(GetExactSlope(0, 0, 0, 3), VERTICAL_SLOPE);
     EXPECT_FLOAT_EQ(GetExactSlope(0, 0, 0.4f, 2), 5.0f);
     EXPECT_FLOAT_EQ(GetYIntercept(2, 7, 3), 1.0f);
 }
@@ -86,8 +86,8 @@ TEST(Intersection, SentinelsAndCases) {
     float x = 0, y = 0;
     // Slopes 1.0 and 1.0005 count as parallel.
     GetIntersection(0, 0, 10, 10, 0, 5, 10, 15.005f, &x, &y);
-    EXPECT_EQ(x, kNoValue);
-    EXPECT_EQ(y, kNoValue);
+    EXPECT_EQ(x, NO_VALUE);
+    EXPECT_EQ(y, NO_VALUE);
     // A vertical line through x = 5 and y = x.
     GetIntersection(5, 0, 5, 10, 0, 0, 10, 10, &x, &y);
     EXPECT_FLOAT_EQ(x, 5);
@@ -98,7 +98,7 @@ TEST(Intersection, SentinelsAndCases) {
     EXPECT_FLOAT_EQ(y, 5);
     // Two vertical lines are parallel.
     GetIntersection(0, 0, 0, 10, 5, 0, 5, 10, &x, &y);
-    EXPECT_EQ(x, kNoValue);
+    EXPECT_EQ(x, NO_VALUE);
     // y = x and y = -x + 10 meet at (5, 5).
     GetIntersection(0, 0, 10, 10, 0, 10, 10, 0, &x, &y);
     EXPECT_FLOAT_EQ(x, 5);
@@ -109,9 +109,9 @@ TEST(Intersection, SentinelsAndCases) {
 TEST(ExactIntersection, ParallelOnlyForEqualSlopes) {
     float x = 0, y = 0;
     GetExactIntersection(0, 0, 10, 10, 0, 5, 10, 15.005f, &x, &y);
-    EXPECT_NE(x, kNoValue);
+    EXPECT_NE(x, NO_VALUE);
     GetExactIntersection(0, 0, 10, 10, 0, 5, 10, 15, &x, &y);
-    EXPECT_EQ(x, kNoValue);
+    EXPECT_EQ(x, NO_VALUE);
     // A nearly vertical line (dx 0.4) is not vertical for the exact form.
     GetExactIntersection(5, 0, 5.4f, 10, 0, 0, 10, 0, &x, &y);
     EXPECT_NEAR(x, 5, 1e-4);
@@ -139,9 +139,9 @@ TEST(FloatForms, CallTheLibraryFunctions) {
     EXPECT_FLOAT_EQ(FloatSqrt(16), 4);
     EXPECT_FLOAT_EQ(FloatPow(2, 10), 1024);
     EXPECT_FLOAT_EQ(FloatFloor(-7.6f), -8);
-    EXPECT_NEAR(FloatAtan2(1, 0), kPi / 2, 1e-6);
-    EXPECT_NEAR(FloatAcos(0), kPi / 2, 1e-6);
-    EXPECT_NEAR(FloatSin(kPi / 2), 1, 1e-6);
+    EXPECT_NEAR(FloatAtan2(1, 0), GEOM_PI / 2, 1e-6);
+    EXPECT_NEAR(FloatAcos(0), GEOM_PI / 2, 1e-6);
+    EXPECT_NEAR(FloatSin(GEOM_PI / 2), 1, 1e-6);
     EXPECT_NEAR(FloatCos(0), 1, 1e-6);
 }
 
