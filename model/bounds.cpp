@@ -57,12 +57,11 @@ bool WallOutsideSelection(const ObjectRecord* wall, bool selectedOnly) {
     return selectedOnly && !IsObjectSelected(wall);
 }
 
-void PenOffsets(const ObjectRecord* object, int16_t width, float* hx, float* hy) {
-    int16_t ox = 0, oy = 0;
+void PenOffsets(int width, float* hx, float* hy) {
+    int ox = 0, oy = 0;
     if (width >= 2) GetPenOffset(width, &ox, &oy);
-    *hx = ox;
-    *hy = oy;
-    (void)object;
+    *hx = float(ox);
+    *hy = float(oy);
 }
 
 void AddBoxCorners(const float box[6], float grow, float rect[4]) {
@@ -209,7 +208,7 @@ void GetObjectPlanBounds(const ObjectRecord* object, bool selectedOnly, float re
         return;
     }
     float hx = 0.0f, hy = 0.0f;
-    if (pen) PenOffsets(object, GetObjectPenWidth(object, false), &hx, &hy);
+    if (pen) PenOffsets(GetObjectPenWidth(object, 0), &hx, &hy);
     AddVerticesToPlanBounds(object, selectedOnly, rect, pointsOnly, hx, hy);
     for (const ObjectRecord* c = object->firstChild; c; c = c->next) {
         GetObjectPlanBounds(c, selectedOnly, rect, pointsOnly, pen);
@@ -249,7 +248,7 @@ void GetObjectBoxPlanBounds(const ObjectRecord* object, bool selectedOnly, float
         }
         float grow = 0.0f;
         if (pen) {
-            int16_t width = GetObjectPenWidth(object, true);
+            int16_t width = GetObjectPenWidth(object, 1);
             if (width >= 2) grow = float(width) / 2.0f;
         }
         AddBoxCorners(object->box3D, grow, rect);

@@ -15,6 +15,7 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/texcoords.h"
+#include "model/units.h"
 #include "model/transforms.h"
 #include "palettes/palettes.h"
 #include "shared/gnrlmath.h"

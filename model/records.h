@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "model/rounding.h"
+#include "shared/gnrlmath.h"
 
 struct DesignSettings;  // model/settings.h
 struct LayerRecord;
@@ -423,8 +424,8 @@ enum : uint8_t {
 
 // ---- Sentinels and seeds ---------------------------------------------------
 
-inline constexpr float NO_VALUE = 32000.0f;  // parallel lines, bounds seeds
-inline constexpr float VERTICAL_SLOPE = 1234567.0f;
+// NO_VALUE (32000: parallel lines, bounds seeds) and VERTICAL_SLOPE (1234567)
+// come with the line geometry (shared/gnrlmath.h).
 
 // ---- Globals ---------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "shell/shell.h"
 
 HWND gPlanWindow = nullptr;
@@ -61,15 +62,12 @@ void InvalidatePlan() {
     gPlanRedrawPending = 1;
 }
 
-int16_t GetObjectPenWidth(const ObjectRecord* object, bool zoom) {
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
     if (!object) return 1;
     float size = object->size;
     if (size > 0.0f) {
         float w = size;
-        if (zoom && gCurrentDocument) {
-            float z = GetPlanZoom(gCurrentDocument->settings);
-            if (z != 1.0f) w = w * z;
-        }
+        if (zoom) w = ZoomFloat(w);
         if (gMetafileMode) w *= gMetafileScaleX;
         int16_t r = RoundToI16(w);
         return r < 1 ? 1 : r;
@@ -78,10 +76,10 @@ int16_t GetObjectPenWidth(const ObjectRecord* object, bool zoom) {
     return 1;  // below -0.1, and not a number
 }
 
-void GetPenOffset(int16_t width, int16_t* x, int16_t* y) {
+void GetPenOffset(int width, int* x, int* y) {
     if (width <= 1) return;
-    if (x) *x = int16_t(-(width / 2));
-    if (y) *y = int16_t(-(width / 2));
+    if (x) *x = -(width / 2);
+    if (y) *y = -(width / 2);
 }
 
 void DrawSelectionBox(ObjectRecord*) {}

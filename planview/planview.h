@@ -33,10 +33,10 @@ void AutoSizeTextEdit(ObjectRecord* text);
 // ---- Drawing pipeline ------------------------------------------------------
 void InvalidatePlan();
 // The object's pen width in device units.
-int16_t GetObjectPenWidth(const ObjectRecord* object, bool zoom);
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 // The offset by which a wide pen grows a box: -(width / 2) for widths above
 // 1; the outputs are left alone otherwise.
-void GetPenOffset(int16_t width, int16_t* x, int16_t* y);
+void GetPenOffset(int width, int* x, int* y);
 
 // ---- Selection feedback ----------------------------------------------------
 void DrawSelectionBox(ObjectRecord* object);
