@@ -3,6 +3,7 @@
 #include "builders/builders.h"
 
 #include "model/objects.h"
+#include "model/rows.h"
 
 void RebuildWall(ObjectRecord*) {}
 void RebuildWallsOnFloor(LayerRecord*) {}
@@ -19,16 +20,9 @@ void DrawArrowHead(HDC, ObjectRecord*, float, float, float, float) {}
 
 void ReverseObjectPoints(ObjectRecord* object) {
     if (!object || !object->firstVertex) return;
-    VertexRecord* v = object->firstVertex;
-    VertexRecord* last = v;
-    while (v) {
-        VertexRecord* next = v->next;
-        v->next = v->previous;
-        v->previous = next;
-        last = v;
-        v = next;
-    }
-    object->firstVertex = last;
+    uint32_t n = CountVertexChain(object);
+    if (n > object->vertexCount) n = object->vertexCount;
+    if (VertexRecord* first = ReverseVertexRow(object->firstVertex, n)) object->firstVertex = first;
 }
 
 void AppendPart(ObjectRecord** head, ObjectRecord* part) {

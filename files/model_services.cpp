@@ -10,31 +10,55 @@ uint8_t gImporting = 0;
 char gFileName[MAX_PATH] = {};
 char gFileTitle[MAX_PATH] = {};
 
-bool DesignFileRead(const char*) { return false; }
-bool DesignFileWrite(const char*) { return false; }
+bool DesignFileRead(const char*) {
+    return false;
+}
+bool DesignFileWrite(const char*) {
+    return false;
+}
 void ReadDesignSettings() {}
 void ReadDesignSettings10000() {}
 void ReadDesignSettings10300() {}
 void WriteDesignSettings() {}
-bool ReadLayerRecord() { return false; }
-bool WriteLayerRecord(const LayerRecord*) { return false; }
-bool ReadObjectFile(const char*) { return false; }
-bool WriteEstimatorFile(const char*) { return false; }
+bool ReadLayerRecord() {
+    return false;
+}
+bool WriteLayerRecord(const LayerRecord*) {
+    return false;
+}
+bool ReadObjectFile(const char*) {
+    return false;
+}
+bool WriteEstimatorFile(const char*) {
+    return false;
+}
 void CopySelection() {}
 void PasteSelection() {}
 void ExportDXF(int16_t, const char*) {}
 void ExportLine(float, float, float, float, int16_t, HFILE) {}
 void ExportLine3D(float, float, float, float, float, float, int16_t, HFILE) {}
 void ExportBMP(const char*) {}
-float MeasureObjectArea(ObjectRecord*) { return -1.0f; }
+float MeasureObjectArea(ObjectRecord*) {
+    return -1.0f;
+}
 
 void InitFileDialogs(HWND) {}
-bool GetImportObjectName(HWND, char*, char*) { return false; }
+bool GetImportObjectName(HWND, char*, char*) {
+    return false;
+}
 void InitDesignFileDialog(HWND) {}
-bool GetOpenDesignName(HWND, char*, char*) { return false; }
+bool GetOpenDesignName(HWND, char*, char*) {
+    return false;
+}
 void InitSaveDesignDialog(HWND) {}
-bool GetSaveDesignName(HWND, char*, char*) { return false; }
+bool GetSaveDesignName(HWND, char*, char*) {
+    return false;
+}
 void SetupBMPFileDialog(HWND) {}
-bool GetExportBMPName(HWND, char*, char*) { return false; }
+bool GetExportBMPName(HWND, char*, char*) {
+    return false;
+}
 void SetupDXFFileDialog(HWND) {}
-bool GetDXFExportName(HWND, char*, char*) { return false; }
+bool GetDXFExportName(HWND, char*, char*) {
+    return false;
+}

@@ -21,7 +21,9 @@ bool IsStraight(const VertexRecord* p, const VertexRecord* v) {
 }
 
 // Vertex kinds 2 and 4 mark spans that the plan family does not sample.
-bool IsUnsampledKind(const VertexRecord* v) { return v->kind == 2 || v->kind == 4; }
+bool IsUnsampledKind(const VertexRecord* v) {
+    return v->kind == 2 || v->kind == 4;
+}
 
 bool SampleInPlan(const VertexRecord* p, const VertexRecord* v) {
     return !IsStraight(p, v) && !IsUnsampledKind(p) && !IsUnsampledKind(v);
@@ -43,7 +45,8 @@ void SampleSpan(const VertexRecord* p, const VertexRecord* v, Add add) {
     for (float t = 0.0f; t <= 1.01f; t += step) {
         const float t2 = t * t, t3 = t2 * t;
         float pt[3];
-        for (int i = 0; i < 3; ++i) pt[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
+        for (int i = 0; i < 3; ++i)
+            pt[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
         add(pt[0], pt[1], pt[2]);
     }
 }
@@ -150,7 +153,8 @@ void AddPointToPlanBounds(float x, float y, float z, float rect[4]) {
 void AddCurveToPlanBounds(const VertexRecord* from, const VertexRecord* to, float rect[4],
                           float penX, float penY) {
     if (!from || !to || !rect) return;
-    SampleSpan(from, to, [&](float x, float y, float z) { AddPenPoint(x, y, z, rect, penX, penY); });
+    SampleSpan(from, to,
+               [&](float x, float y, float z) { AddPenPoint(x, y, z, rect, penX, penY); });
 }
 
 void AddCurveTo3DBounds(const VertexRecord* from, const VertexRecord* to, float box[6]) {

@@ -19,7 +19,9 @@ constexpr ColorPref kPrefs[] = {
     {"InactiveColor", DS_INACTIVE_COLOR, {0, 0, 32896}},
 };
 
-std::string PrefsPath() { return std::string(gAppDirectory) + gINIFileName; }
+std::string PrefsPath() {
+    return std::string(gAppDirectory) + gINIFileName;
+}
 
 DesignSettings* CurrentSettings() {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;

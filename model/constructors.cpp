@@ -94,11 +94,13 @@ void SwapForOrientation(ObjectRecord* o, uint16_t orientation) {
     if (orientation == 3) SwapPointsXZ(o);
 }
 
-uint16_t CurrentOrientation() { return GetViewOrientation(CurrentSettings()); }
+uint16_t CurrentOrientation() {
+    return GetViewOrientation(CurrentSettings());
+}
 
 void ShiftArcSpan(float span[4][2], float angle) {
     for (int i = 0; i < 2; ++i) {
-        RotatePointAbout(&span[i][0], &span[i][1], 0.0f, 0.0f, angle);  // end points
+        RotatePointAbout(&span[i][0], &span[i][1], 0.0f, 0.0f, angle);          // end points
         RotatePointAbout(&span[i + 2][0], &span[i + 2][1], 0.0f, 0.0f, angle);  // tangents
     }
 }
@@ -133,9 +135,8 @@ ObjectRecord* CreateCurveRegion(const float* positions, const float* positions2,
                                 const float* inTangents, const float* outTangents,
                                 const float* inTangents2, const float* outTangents2, uint32_t n,
                                 LayerRecord* layer, bool designStyles) {
-    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents,
-                                        inTangents2, outTangents2, n, layer, designStyles,
-                                        OBJ_REGION, 1);
+    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                                        outTangents2, n, layer, designStyles, OBJ_REGION, 1);
     if (!o) return nullptr;
     SetSurfaceFacing(o);
     ComputePlanarTextureCoords(o);
@@ -147,9 +148,8 @@ ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
                               const float* inTangents, const float* outTangents,
                               const float* inTangents2, const float* outTangents2, uint32_t n,
                               LayerRecord* layer, bool designStyles) {
-    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents,
-                                        inTangents2, outTangents2, n, layer, designStyles,
-                                        OBJ_CURVE, 0);
+    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                                        outTangents2, n, layer, designStyles, OBJ_CURVE, 0);
     if (o) ComputeRowTextureU(o);
     return o;
 }
@@ -248,27 +248,30 @@ ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float 
     if (segments > 3600.0) segments = 3600.0;  // a span angle near 0 would never finish
     const int n = int(segments);
     const float step = sweepAngle / float(n);
-    ObjectRecord* o = MakeObject(OBJ_ARC, 0, Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0},
-                                 bounds, nullptr);
+    ObjectRecord* o =
+        MakeObject(OBJ_ARC, 0, Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0}, bounds, nullptr);
     if (o && sweepAngle != 0.0f) {
         // One span of the step angle, symmetric about angle 0: [0] start and [1]
-        // end points, [2] start and [3] end tangents, each (x, y).
+        // end points, [2] start and [3] end tangents, each (x, y). The start
+        // lies at +step/2 (the second axis points down), the end at -step/2.
         float span[4][2];
         GetArcCurvePoints(step * kDegrees, radius, &span[0][0], &span[2][0], &span[3][0],
                           &span[1][0], &span[0][1], &span[2][1], &span[3][1], &span[1][1]);
         ShiftArcSpan(span, (startAngle + sweepAngle - step / 2.0f) * kDegrees);
         // The vertices run from the larger angle down to the smaller one:
         // start + sweep, start + sweep - step, ..., start.
-        const int hi = step >= 0.0f ? 1 : 0, lo = 1 - hi;
+        const int hi = step >= 0.0f ? 0 : 1, lo = 1 - hi;
         constexpr uint16_t kArcVertex = 5;
-        AddPoint(o, cx + span[hi][0], cy + span[hi][1], kept, 1, span[hi + 2], span[hi + 2],
-                 kArcVertex);
-        AddPoint(o, cx + span[lo][0], cy + span[lo][1], kept, 1, span[lo + 2], span[lo + 2],
-                 kArcVertex);
+        auto addEnd = [&](int end) {
+            const float tangent[3] = {span[end + 2][0], span[end + 2][1], 0.0f};
+            AddPoint(o, cx + span[end][0], cy + span[end][1], kept, 1, tangent, tangent,
+                     kArcVertex);
+        };
+        addEnd(hi);
+        addEnd(lo);
         for (int i = 1; i < n; ++i) {
             ShiftArcSpan(span, -step * kDegrees);
-            AddPoint(o, cx + span[lo][0], cy + span[lo][1], kept, 1, span[lo + 2], span[lo + 2],
-                     kArcVertex);
+            addEnd(lo);
         }
         o->rowCount = 1;
     }
@@ -332,10 +335,9 @@ ObjectRecord* CreateDimensionObject(float ax, float ay, float bx, float by, floa
     float dx = 0.0f, dy = 0.0f;
     GetPointFromLengthAndAngle(side, offset, &dx, &dy);
     const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o =
-        NewObject(OBJ_DIMENSION, 0, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
-                  GetSettingRGB(s, DS_DIM_COLOR), 1.0f, 6, 0, zero, nullptr, nullptr, nullptr,
-                  layer, nullptr);
+    ObjectRecord* o = NewObject(OBJ_DIMENSION, 0, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
+                                GetSettingRGB(s, DS_DIM_COLOR), 1.0f, 6, 0, zero, nullptr, nullptr,
+                                nullptr, layer, nullptr);
     if (!o) return nullptr;
     AddPoint(o, bx, by, 0.0f, 1);
     AddPoint(o, bx + dx, by + dy, 0.0f, 1);

@@ -144,7 +144,9 @@ void UnlinkLayer(LayerRecord* layer) {
     layer->next = nullptr;
 }
 
-void DeleteLayer(LayerRecord* layer) { DeleteLayerOf(gCurrentDocument, layer); }
+void DeleteLayer(LayerRecord* layer) {
+    DeleteLayerOf(gCurrentDocument, layer);
+}
 
 void DeleteLayerObjects(LayerRecord* layer) {
     if (!layer) return;

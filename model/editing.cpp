@@ -221,8 +221,8 @@ void* CopyOpeningInfo(const ObjectRecord* source, const ObjectRecord* copy) {
     return d;
 }
 
-void LinkCopy(ObjectRecord* copy, ObjectRecord* parent, ObjectRecord* previousSibling,
-              bool append, LayerRecord* layer) {
+void LinkCopy(ObjectRecord* copy, ObjectRecord* parent, ObjectRecord* previousSibling, bool append,
+              LayerRecord* layer) {
     if (previousSibling) {
         copy->parent = previousSibling->parent;
         copy->previous = previousSibling;
@@ -384,10 +384,9 @@ ObjectRecord* CopyObject(const ObjectRecord* source, ObjectRecord* parent,
     const float dx = offset ? offset[0] : 0.0f, dy = offset ? offset[1] : 0.0f;
     const float* sb = source->planBounds;
     const float bounds[4] = {sb[0] + dy, sb[1] + dx, sb[2] + dy, sb[3] + dx};
-    ObjectRecord* copy = NewObject(source->kind, source->closed, source->secondFlag,
-                                   source->color1, source->color3, source->size,
-                                   source->lineStyle, source->variant, bounds, nullptr, nullptr,
-                                   nullptr, source->layer, nullptr);
+    ObjectRecord* copy = NewObject(source->kind, source->closed, source->secondFlag, source->color1,
+                                   source->color3, source->size, source->lineStyle, source->variant,
+                                   bounds, nullptr, nullptr, nullptr, source->layer, nullptr);
     if (!copy) return nullptr;
     CopyFields(source, copy);
     const float shift[2] = {dx, dy};

@@ -123,15 +123,14 @@ void FreeVertices(ObjectRecord* object) {
     object->vertexCount = 0;
 }
 
-void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target,
-                            const float offset[2], uint8_t selected) {
+void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
+                            uint8_t selected) {
     if (!source || !target) return;
     const float dx = offset ? offset[0] : 0.0f, dy = offset ? offset[1] : 0.0f;
     for (const VertexRecord* s = source->firstVertex; s; s = s->next) {
         const float pos[3] = {s->position[0] + dx, s->position[1] + dy, s->position[2]};
-        VertexRecord* v =
-            NewVertex(s->kind, selected, s->locked, s->inTangent, pos, s->outTangent,
-                      s->crossTangent, target);
+        VertexRecord* v = NewVertex(s->kind, selected, s->locked, s->inTangent, pos, s->outTangent,
+                                    s->crossTangent, target);
         if (!v) continue;
         v->frontTextureId = s->frontTextureId;
         v->backTextureId = s->backTextureId;
@@ -333,7 +332,9 @@ void SetClosedObjectStyle(ObjectRecord* object, int16_t value) {
     if (object && object->closed) object->variant = value;
 }
 
-void RecomputeObjectBounds(ObjectRecord* object) { RecomputeObjectBoundsEx(object, false, false); }
+void RecomputeObjectBounds(ObjectRecord* object) {
+    RecomputeObjectBoundsEx(object, false, false);
+}
 
 void RecomputeObjectBoundsEx(ObjectRecord* object, bool selectedOnly, bool pointsOnly) {
     if (!object) return;

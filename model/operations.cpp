@@ -33,9 +33,13 @@ DesignSettings* SettingsParam(OpParam p) {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
-bool IsHostedKind(int kind) { return IsOpeningKind(kind); }
+bool IsHostedKind(int kind) {
+    return IsOpeningKind(kind);
+}
 
-bool IsEditableText(const ObjectRecord* o) { return GetTextEditWindow(o) != nullptr; }
+bool IsEditableText(const ObjectRecord* o) {
+    return GetTextEditWindow(o) != nullptr;
+}
 
 // Removes a selected door, window or deck steps object from its host; true
 // when it was removed.
@@ -400,5 +404,6 @@ void DoSelectedObjectCommandOnLayers(LayerRecord* firstLayer, uint32_t code, OpP
         for (ObjectRecord* o : selected) DoSelectedObjectCommand(o, code, param);
         return;
     }
-    for (LayerRecord* l = firstLayer; l; l = l->next) DoSelectedObjectCommandOnLayer(l, code, param);
+    for (LayerRecord* l = firstLayer; l; l = l->next)
+        DoSelectedObjectCommandOnLayer(l, code, param);
 }

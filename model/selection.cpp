@@ -276,8 +276,7 @@ int16_t AlignmentOf(HWND edit) {
 
 }  // namespace
 
-void MergeTextProperties(const DesignSettings*, TextProperties* block,
-                         const ObjectRecord* object) {
+void MergeTextProperties(const DesignSettings*, TextProperties* block, const ObjectRecord* object) {
     if (!block || !object) return;
     if (object->kind == OBJ_WALL) object = GetFirstPart(object);  // its solid
     if (!object) return;

@@ -18,7 +18,9 @@ int16_t gPlantGrowthSteps = 23;
 uint8_t gTrackingCamera = 0;
 
 void DisposeFace(FaceRecord*) {}
-void FreeSceneFaces() { gSceneFaces = nullptr; }
+void FreeSceneFaces() {
+    gSceneFaces = nullptr;
+}
 void FreeObjectFaces(ObjectRecord*) {}
 void BuildObject3D(ObjectRecord*) {}
 

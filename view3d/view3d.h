@@ -35,8 +35,8 @@ void TrackPlantGrowth(int16_t position, int16_t step);
 LRESULT CALLBACK RenderDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-extern HWND gOrbiskWindow;   // the 3D window, none possible
-extern HWND gRenderWindow;   // its OpenGL view
+extern HWND gOrbiskWindow;    // the 3D window, none possible
+extern HWND gRenderWindow;    // its OpenGL view
 extern uint8_t gOrbiskDirty;  // the scene must be rebuilt before the window is shown
 extern uint8_t gSkyFollowsView;
 extern float gEyeHeight;
