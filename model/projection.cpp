@@ -35,7 +35,8 @@ void GetLotPlanePoints(const DesignSettings* s, float level, Point3 p[3]) {
     float top = ZoomFloat(lot[0]), left = ZoomFloat(lot[1]);
     float bottom = ZoomFloat(lot[2]), right = ZoomFloat(lot[3]);
     float g = ZoomFloat(level);
-    switch (GetViewOrientation(s)) {
+    // The raw orientation: a value outside 1 to 3 takes the fixed plane below.
+    switch (GetSettingU16(s, DS_VIEW_ORIENTATION)) {
         case 1:
             p[0] = {left, top, g};
             p[1] = {right, top, g};
@@ -61,7 +62,7 @@ void GetLotPlanePoints(const DesignSettings* s, float level, Point3 p[3]) {
 
 // The guide coordinate of the plane that the view orientation shows.
 float GetGuideLevel(const DesignSettings* s) {
-    switch (GetViewOrientation(s)) {
+    switch (GetSettingU16(s, DS_VIEW_ORIENTATION)) {
         case 1: return GetSettingF32(s, DS_DEPTH_GUIDE);
         case 2: return GetSettingF32(s, DS_ELEVATION_GUIDE);
         default: return GetSettingF32(s, DS_X_GUIDE);
