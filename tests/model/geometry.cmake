@@ -16,4 +16,5 @@ vdeck_test(model_geometry_tests LABELS model
     ${CMAKE_CURRENT_LIST_DIR}/hittest_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/flatten_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rows_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_fallbacks.cpp
   LIBS model)

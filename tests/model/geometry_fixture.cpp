@@ -2,52 +2,6 @@
 
 #include "model/geometry_deps.h"
 
-// ---- Test doubles of the neighbours ----------------------------------------
-
-uint8_t gQuietDraw = 0;
-int32_t gCurrentTool = 0;
-int gResetTerrainGridCalls = 0;
-
-// The plan view's pen width rule: a positive size (times the zoom when asked),
-// rounded, at least 1; sizes from -0.1 to 0 give 0, smaller ones 1.
-int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
-    if (!object) return 1;
-    float size = object->size;
-    if (size > 0) {
-        if (zoom) size = ZoomFloat(size);
-        int16_t w = RoundToI16(size);
-        return w < 1 ? 1 : w;
-    }
-    return size >= -0.1f ? 0 : 1;
-}
-
-void GetPenOffset(int width, int* x, int* y) {
-    if (width > 1 && x && y) *x = *y = -(width / 2);
-}
-
-// The point input of the tools without snapping: the plan point on the
-// working plane, back through the view.
-void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
-                       HitRecord* hit, uint8_t unzoom) {
-    if (!gCurrentDocument || !gCurrentDocument->settings || !outX || !outY || !outZ) return;
-    float px = float(x), py = float(y);
-    float pz = GetPlaneZ(px, py, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2],
-                         gWorkingPlane[3]);
-    if (gScaledView) RemovePerspective(&px, &py, &pz, gEyeDistance, 0, 0, 0);
-    TransformFromView(&px, &py, &pz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                      gViewOriginX, gViewOriginY, gViewOriginZ);
-    if (unzoom) {
-        px = UnzoomFloat(px);
-        py = UnzoomFloat(py);
-        pz = UnzoomFloat(pz);
-    }
-    *outX = px;
-    *outY = py;
-    *outZ = pz;
-}
-
-void ResetTerrainGrid() { ++gResetTerrainGridCalls; }
-
 // ---- Fixture ----------------------------------------------------------------
 
 void GeometryTest::SetUp() {
@@ -55,8 +9,8 @@ void GeometryTest::SetUp() {
     ASSERT_NE(doc_, nullptr);
     gCurrentDocument = doc_;
     gQuietDraw = 0;
-    gCurrentTool = 200;  // the Pointer
-    gResetTerrainGridCalls = 0;
+    gCurrentTool = TOOL_POINTER;
+    gPlanWindow = reinterpret_cast<HWND>(uintptr_t(0x1001));  // never drawn on
     gScaledView = 0;
     gViewScale = 6.0f;
     gEyeDistance = 600.0f;
@@ -68,6 +22,8 @@ void GeometryTest::SetUp() {
 void GeometryTest::TearDown() {
     FreeDocumentRecord(doc_);
     gCurrentDocument = nullptr;
+    gPlanWindow = nullptr;
+    gCurrentTool = TOOL_NONE;
 }
 
 LayerRecord* GeometryTest::floor(int index) {

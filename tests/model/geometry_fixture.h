@@ -10,11 +10,9 @@
 
 #include "model/geometry.h"
 #include "model/model.h"
+#include "model/geometry_deps.h"
 
 using Point3 = std::array<float, 3>;
-
-// Test doubles of the neighbours the geometry calls.
-extern int gResetTerrainGridCalls;
 
 class GeometryTest : public ::testing::Test {
 protected:

@@ -147,7 +147,6 @@ TEST_F(OutlinesTest, InteriorOffsetOfAClosedWallShrinksIt) {
     EXPECT_NEAR(e[1], 10, 1e-3);
     EXPECT_NEAR(e[2], 90, 1e-3);
     EXPECT_NEAR(e[3], 50, 1e-3);
-    EXPECT_NEAR(in->planBounds[1], 10, 1e-3);  // bounds computed
     ObjectRecord* out = BuildOffsetObject(wall, OUTLINE_EXTERIOR, 10);
     ASSERT_NE(out, nullptr);
     auto e2 = Extent(out);
@@ -164,6 +163,8 @@ TEST_F(OutlinesTest, ParallelOrFarCornersTakeTheNextSpansStart) {
     ASSERT_EQ(p.size(), 3u);
     EXPECT_NEAR(p[1][0], 50, 1e-3);
     EXPECT_NEAR(p[1][1], -4, 1e-3);
+    EXPECT_NEAR(copy->box3D[2], -4, 1e-3);  // bounds computed: the depth minimum
+    EXPECT_NEAR(copy->box3D[4], 100, 1e-3);
     // A spike so sharp that the corner lies far outside the lot.
     ObjectRecord* spike =
         MakeObject(OBJ_PATHWAY, false, {{0, 0, 0}, {1000, 0, 0}, {0, 0, 0.5f}});

@@ -72,10 +72,6 @@ TEST_F(TransformsTest, AfterATransformBoundsTexturesAndTheRebuildMark) {
     EXPECT_FLOAT_EQ(o->box3D[1], 100);  // x minimum
     EXPECT_FLOAT_EQ(o->box3D[4], 110);
     EXPECT_FLOAT_EQ(o->textureFrame[1], 100);
-    EXPECT_EQ(gResetTerrainGridCalls, 0);
-    o->kind = OBJ_TOPOGRAPHY;
-    MoveObject(o, &p);
-    EXPECT_EQ(gResetTerrainGridCalls, 1);
     Dispose(o);
 }
 

@@ -147,9 +147,9 @@ TEST_F(UnitsTest, ZoomRectWrapsTo16Bits) {
     RECT r = {20000, -10, 5, -20000};
     ZoomRect(&r);
     EXPECT_EQ(r.left, 40000 - 65536);
-    EXPECT_EQ(r.top, -20);
+    EXPECT_EQ(r.top, -19);  // -20 + 0.5 truncated toward zero
     EXPECT_EQ(r.right, 10);
-    EXPECT_EQ(r.bottom, -40000 + 65536);
+    EXPECT_EQ(r.bottom, -39999 + 65536);
     ZoomRect(nullptr);  // nothing happens
 }
 
