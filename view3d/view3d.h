@@ -48,3 +48,9 @@ extern float gWalkFieldOfView;
 extern uint32_t gFieldOfViewCommand;
 extern int16_t gPlantGrowthSteps;
 extern uint8_t gTrackingCamera;
+
+// The terrain height grid: (gTerrainRows + 1) x (gTerrainColumns + 1) heights,
+// row by row, one per 72 plan points of the lot; none before the first reset.
+extern float* gTerrainGrid;
+extern int32_t gTerrainRows;
+extern int32_t gTerrainColumns;

@@ -3,6 +3,7 @@
 
 #include "model_fixture.h"
 #include "palettes/palettes.h"
+#include "view3d/view3d.h"
 
 namespace {
 
@@ -191,6 +192,22 @@ TEST_F(OperationsTest, TextPropertiesMergeIntoTheSettings) {
     EXPECT_EQ(block.first, 0);
     EXPECT_EQ(block.lineStyle, 2);
     EXPECT_EQ(block.lineStyleCommon, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OperationsTest, MovingTopographyRemakesTheTerrainGrid) {
+    std::free(gTerrainGrid);
+    gTerrainGrid = nullptr;
+    ObjectRecord* hill = Make(OBJ_TOPOGRAPHY, {{0, 0}, {50, 0}, {50, 50}}, first, 1);
+    TransformParams t = Move(1, 0, 1);
+    DoObjectCommand(hill, false, OP_MOVE, ToOpParam(&t));
+    ASSERT_NE(gTerrainGrid, nullptr);
+    EXPECT_EQ(gTerrainRows, 50);  // 3600 points of lot depth, one row per 72
+    EXPECT_EQ(gTerrainColumns, 50);
+    EXPECT_EQ(gTerrainGrid[51 * 51 - 1], -10.0f);
 }
 
 }  // namespace
