@@ -93,6 +93,21 @@ TEST_F(EditingTest, ClearLeavesWallsWhoseSelectionIsNoSegment) {
     EXPECT_EQ(wall->vertexCount, 4u);
 }
 
+TEST_F(EditingTest, ReanchoringFollowsTheChainAndDropsLostOpenings) {
+    ObjectRecord* wall = MakeWall({{0, 0}, {100, 0}, {100, 100}}, first, 1);
+    ObjectRecord* closing = MakeOpening(OBJ_WINDOW, wall, 2);
+    ObjectRecord* middle = MakeOpening(OBJ_DOOR, wall, 1);
+    GetOpeningInfo(closing)->hostB = nullptr;
+    GetOpeningInfo(middle)->hostB = nullptr;
+    ReanchorWallOpenings(wall);
+    EXPECT_EQ(GetOpeningInfo(closing)->hostB, wall->firstVertex);  // the loop closes
+    EXPECT_EQ(GetOpeningInfo(middle)->hostB, GetVertexAt(wall, 2));
+    wall->closed = 0;  // an opening from the last vertex of an open wall has no segment
+    GetOpeningInfo(middle)->hostA = reinterpret_cast<VertexRecord*>(wall);  // not a vertex
+    ReanchorWallOpenings(wall);
+    EXPECT_EQ(CountChildren(wall), 0u);
+}
+
 TEST_F(EditingTest, CopyIsDeepAndMapsHostVertices) {
     ObjectRecord* wall = MakeWall({{0, 0}, {100, 0}, {200, 0}}, first, 0);
     ObjectRecord* door = MakeOpening(OBJ_DOOR, wall, 1);
