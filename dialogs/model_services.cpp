@@ -111,6 +111,3 @@ void EditDeckElevation(ObjectRecord*, DesignSettings*) {}
 void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {}
 void EditDimensionProperties(ObjectRecord*, DesignSettings*) {}
 
-void FormatLength(float length, char* out, size_t outSize, const DesignSettings*, uint8_t) {
-    if (out && outSize) std::snprintf(out, outSize, "%0.2f", length);
-}
