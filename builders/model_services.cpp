@@ -5,15 +5,12 @@
 #include "model/objects.h"
 #include "model/rows.h"
 
-void RebuildWall(ObjectRecord*) {}
-void RebuildWallsOnFloor(LayerRecord*) {}
 void BuildOpeningParts(ObjectRecord*) {}
 void RebuildRoof(ObjectRecord*) {}
 void RebuildPathway(ObjectRecord*) {}
 void RebuildEdging(ObjectRecord*) {}
 void RebuildFence(ObjectRecord*) {}
 void RebuildStair(ObjectRecord*) {}
-void RebuildAllStairs(LayerRecord*) {}
 void RebuildRailing(ObjectRecord*) {}
 void RebuildDeck(ObjectRecord*) {}
 void DrawArrowHead(HDC, ObjectRecord*, float, float, float, float) {}

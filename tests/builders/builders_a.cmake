@@ -1,0 +1,8 @@
+# The builder protocol and walks, the run state, wall solids, roofs, doors and
+# windows, fences and edging.
+vdeck_test(builders_a_tests LABELS builders
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/run_state_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walks_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walls_test.cpp
+  LIBS model)

@@ -1,0 +1,57 @@
+// The walks over floors and the rebuild of a whole design.
+#include "builder_fixture.h"
+
+namespace {
+
+class WalksTest : public BuilderTest {
+protected:
+    ObjectRecord* Wall(LayerRecord* layer, float z = 0) {
+        ObjectRecord* w = Make(OBJ_WALL, {{0, 0, z}, {100, 0, z}}, layer);
+        w->size = 4.0f;
+        w->params[0] = 96.0f;
+        return w;
+    }
+};
+
+}  // namespace
+
+TEST_F(WalksTest, OneFloorWalkSkipsHiddenLayersAndGroupMembers) {
+    ObjectRecord* shown = Wall(first);
+    ObjectRecord* hidden = Wall(second);
+    second->visible = 0;
+    // A wall that is the member of a group is not in a layer list of its own.
+    ObjectRecord* group = Make(OBJ_GROUP, {}, first);
+    ObjectRecord* member = Wall(nullptr);
+    group->firstChild = member;
+    member->parent = group;
+
+    RebuildAllWalls(first);
+    EXPECT_EQ(PartsOf(shown).size(), 1u);
+    EXPECT_EQ(hidden->kindData, nullptr);
+    EXPECT_EQ(member->kindData, nullptr);
+
+    // The estimator's all-floors walk visits the hidden floor as well.
+    RebuildAllWalls(first, true);
+    EXPECT_EQ(PartsOf(hidden).size(), 1u);
+    EXPECT_EQ(member->kindData, nullptr);
+
+    RebuildWallsOnFloor(nullptr);  // a missing layer is nothing
+}
+
+TEST_F(WalksTest, WalksIgnoreOtherKinds) {
+    ObjectRecord* region = Make(OBJ_REGION, {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}}, first, 1);
+    RebuildAllComponents(first);
+    EXPECT_EQ(region->kindData, nullptr);
+    EXPECT_EQ(CountObjects(first), 1u);
+}
+
+TEST_F(WalksTest, WholeDesignRebuildLeavesNoPartInALayer) {
+    ObjectRecord* wall = Wall(first);
+    Wall(second, 50);
+    RebuildAllComponents(first);
+    EXPECT_EQ(CountObjects(first), 1u);
+    EXPECT_EQ(CountObjects(second), 1u);
+    // A second rebuild replaces the parts instead of adding to them.
+    RebuildAllComponents(first);
+    EXPECT_EQ(PartsOf(wall).size(), 1u);
+}
