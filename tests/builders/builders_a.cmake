@@ -5,4 +5,5 @@ vdeck_test(builders_a_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/run_state_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/walks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/walls_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edging_test.cpp
   LIBS model)
