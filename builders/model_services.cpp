@@ -8,7 +8,6 @@
 void BuildOpeningParts(ObjectRecord*) {}
 void RebuildRoof(ObjectRecord*) {}
 void RebuildPathway(ObjectRecord*) {}
-void RebuildFence(ObjectRecord*) {}
 void RebuildStair(ObjectRecord*) {}
 void RebuildRailing(ObjectRecord*) {}
 void RebuildDeck(ObjectRecord*) {}

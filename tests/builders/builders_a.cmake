@@ -6,4 +6,5 @@ vdeck_test(builders_a_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/walks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/walls_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edging_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fences_test.cpp
   LIBS model)

@@ -48,10 +48,19 @@ TEST_F(WalksTest, WalksIgnoreOtherKinds) {
 TEST_F(WalksTest, WholeDesignRebuildLeavesNoPartInALayer) {
     ObjectRecord* wall = Wall(first);
     Wall(second, 50);
+    ObjectRecord* fence = Make(OBJ_FENCE, {{0, 0, 100}, {60, 0, 100}}, first);
+    fence->textureId = 700;
+    ObjectRecord* edging = Make(OBJ_EDGING, {{0, 0, 200}, {100, 0, 200}}, first);
     RebuildAllComponents(first);
-    EXPECT_EQ(CountObjects(first), 1u);
+    EXPECT_EQ(CountObjects(first), 3u);
     EXPECT_EQ(CountObjects(second), 1u);
+    const size_t fenceParts = PartsOf(fence).size(), stones = PartsOf(edging).size();
+    EXPECT_GT(fenceParts, 0u);
+    EXPECT_GT(stones, 0u);
     // A second rebuild replaces the parts instead of adding to them.
     RebuildAllComponents(first);
     EXPECT_EQ(PartsOf(wall).size(), 1u);
+    EXPECT_EQ(PartsOf(fence).size(), fenceParts);
+    EXPECT_EQ(PartsOf(edging).size(), stones);
+    EXPECT_EQ(CountObjects(first), 3u);
 }
