@@ -1,0 +1,7 @@
+# Staircases, flights, handrails, balusters and posts, railings, decks and
+# pathways, and the estimator counters.
+vdeck_test(builders_b_tests LABELS builders
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/flights_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/railings_test.cpp
+  LIBS model)
