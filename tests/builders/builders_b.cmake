@@ -5,4 +5,5 @@ vdeck_test(builders_b_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/flights_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/railings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stairs_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decks_test.cpp
   LIBS model)
