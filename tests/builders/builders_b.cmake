@@ -6,4 +6,5 @@ vdeck_test(builders_b_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/railings_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/stairs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/decks_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pathways_test.cpp
   LIBS model)
