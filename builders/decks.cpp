@@ -88,6 +88,7 @@ void RebuildDeck(ObjectRecord* deck) {
     if (!deck || deck->kind != OBJ_DECK) return;
     DropObjectParts(deck);
     CheckDeckSteps(deck);
+    PartsTail tail(deck);
     VertexRecord* first = deck->firstVertex;
     for (VertexRecord* v = first; v; v = v->next) {
         VertexRecord* next = v->next ? v->next : first;
@@ -151,7 +152,7 @@ void BuildDeckEdgeBoards(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
     board->kind = OBJ_DECK_EDGE_BOARD;
     board->closed = 0;
     DressPartVertices(board, deck->textureId, deck->textureId, deck->color1, deck->color1);
-    AppendPart(GetPartsHead(deck), board);
+    AppendOwnedPart(deck, board);
 }
 
 void BuildDeckStairs(ObjectRecord* deck, VertexRecord* a, VertexRecord* b, ObjectRecord* step) {

@@ -49,6 +49,39 @@ PlanPoint AtHeight(PlanPoint p, float y) {
 
 // ---- Parts -----------------------------------------------------------------
 
+namespace {
+
+// The owner whose parts list ends at gPartsTail while a PartsTail guard lives.
+ObjectRecord* gTailOwner = nullptr;
+ObjectRecord* gPartsTail = nullptr;
+
+}  // namespace
+
+PartsTail::PartsTail(ObjectRecord* owner) : savedOwner_(gTailOwner), savedTail_(gPartsTail) {
+    gTailOwner = owner;
+    gPartsTail = nullptr;
+    ObjectRecord** head = GetPartsHead(owner);
+    for (ObjectRecord* p = head ? *head : nullptr; p; p = p->next) gPartsTail = p;
+}
+
+PartsTail::~PartsTail() {
+    gTailOwner = savedOwner_;
+    gPartsTail = savedTail_;
+}
+
+void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part) {
+    ObjectRecord** head = GetPartsHead(owner);
+    if (!head || !part) return;
+    if (owner == gTailOwner && gPartsTail && *head) {
+        part->previous = gPartsTail;
+        part->next = nullptr;
+        gPartsTail->next = part;
+    } else {
+        AppendPart(head, part);
+    }
+    if (owner == gTailOwner) gPartsTail = part;
+}
+
 ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* lower,
                          const PlanPoint* upper, uint32_t n, const PartLook& look) {
     if (!owner || !lower || !upper || n == 0 || n > 4) return nullptr;
@@ -61,9 +94,10 @@ ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* low
         rows[1][i][1] = upper[i].y;
         rows[1][i][2] = upper[i].z;
     }
-    ObjectRecord* part = AddRegionPart(GetPartsHead(owner), kind, &rows[0][0][0], &rows[1][0][0],
-                                       n, GetBuildLayer(owner));
+    ObjectRecord* part =
+        MakeRegionPart(kind, &rows[0][0][0], &rows[1][0][0], n, GetBuildLayer(owner));
     if (!part) return nullptr;
+    AppendOwnedPart(owner, part);
     part->color1 = look.color1;
     DressPartVertices(part, look.texture, look.texture, look.vertexColor, look.vertexColor);
     return part;

@@ -50,6 +50,21 @@ inline PartLook MakeLook(uint32_t texture, RGB16 color) {
 // and appended to the owner's parts. None when it cannot be made.
 ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* lower,
                          const PlanPoint* upper, uint32_t n, const PartLook& look);
+// Appends a part to the owner's parts. While a PartsTail guard for the owner
+// lives, the tail is remembered, so that a builder making thousands of parts
+// does not walk the list for each one.
+void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part);
+class PartsTail {
+public:
+    explicit PartsTail(ObjectRecord* owner);
+    ~PartsTail();
+    PartsTail(const PartsTail&) = delete;
+    PartsTail& operator=(const PartsTail&) = delete;
+
+private:
+    ObjectRecord* savedOwner_;
+    ObjectRecord* savedTail_;
+};
 // The corners of the square of half size s on P turned to the direction a.
 void GetSquareCorners(PlanPoint p, float angle, float s, PlanPoint out[4]);
 // The square of half size s on P turned to a, from yLow up to yHigh.

@@ -62,6 +62,7 @@ void RebuildRailing(ObjectRecord* railing) {
     if (!CurrentBuilderSettings()) return;
     WaitCursor wait;
     DropObjectParts(railing);
+    PartsTail tail(railing);
     ClearCurveHandles(railing);
     ComputeCurveHandles(railing);
     InitRailState(&gRunState, railing);
@@ -132,6 +133,7 @@ void BuildStraightRailing(ObjectRecord* railing) {
     if (!PassesRailingTest(railing) || !CurrentBuilderSettings()) return;
     WaitCursor wait;
     DropObjectParts(railing);
+    PartsTail tail(railing);
     ClearCurveHandles(railing);
     gFirstRailingPostPending = 1;
     for (VertexRecord* v = railing->firstVertex; v && v->next; v = v->next) {

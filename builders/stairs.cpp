@@ -100,6 +100,7 @@ void RebuildStair(ObjectRecord* stair) {
     if (!CurrentBuilderSettings()) return;
     WaitCursor wait;
     DropObjectParts(stair);
+    PartsTail tail(stair);
     ClearCurveHandles(stair);
     ComputeCurveHandles(stair);
     InitStairRun(&gRunState, stair);
@@ -243,6 +244,7 @@ void BuildEdgedStair(ObjectRecord* stair) {
     if (!stair || !stair->firstVertex || !CurrentBuilderSettings()) return;
     WaitCursor wait;
     DropObjectParts(stair);
+    PartsTail tail(stair);
     ClearCurveHandles(stair);
     const float top = BeginRiserAdjustment(stair);
     gFirstStepPending = 1;

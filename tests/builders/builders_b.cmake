@@ -7,4 +7,6 @@ vdeck_test(builders_b_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/stairs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/decks_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pathways_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hostile_values_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/arrow_head_test.cpp
   LIBS model)
