@@ -6,7 +6,6 @@
 #include "model/rows.h"
 
 void BuildOpeningParts(ObjectRecord*) {}
-void RebuildRoof(ObjectRecord*) {}
 void RebuildPathway(ObjectRecord*) {}
 void RebuildStair(ObjectRecord*) {}
 void RebuildRailing(ObjectRecord*) {}
