@@ -5,7 +5,6 @@
 #include "model/objects.h"
 #include "model/rows.h"
 
-void BuildOpeningParts(ObjectRecord*) {}
 void RebuildPathway(ObjectRecord*) {}
 void RebuildStair(ObjectRecord*) {}
 void RebuildRailing(ObjectRecord*) {}
