@@ -9,7 +9,6 @@ void RebuildPathway(ObjectRecord*) {}
 void RebuildStair(ObjectRecord*) {}
 void RebuildRailing(ObjectRecord*) {}
 void RebuildDeck(ObjectRecord*) {}
-void DrawArrowHead(HDC, ObjectRecord*, float, float, float, float) {}
 
 void ReverseObjectPoints(ObjectRecord* object) {
     if (!object || !object->firstVertex) return;

@@ -9,4 +9,5 @@ vdeck_test(builders_a_tests LABELS builders
     ${CMAKE_CURRENT_LIST_DIR}/fences_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/roofs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/openings_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/arrow_test.cpp
   LIBS model)
