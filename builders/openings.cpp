@@ -66,7 +66,9 @@ P Move(P p, float angle, float d) {
     return p;
 }
 
-float RoundPoint(float v) { return std::trunc(v + 0.5f); }
+float RoundPoint(float v) {
+    return std::trunc(v + 0.5f);
+}
 
 // A part made directly as a child of the opening, dressed with the opening's
 // texture and colour 3 on both sides of every vertex. None when any vertex
@@ -129,7 +131,7 @@ std::vector<P> DoorFrameRow(const OpeningFrame& f) {
     const float d = f.direction, H = f.info->height, T = f.trim;
     const P a = Move(f.p1, d, T), b = Move(f.p2, d, -T);
     const float y1 = f.p1.y, y2 = f.p2.y;
-    return {At(f.p2, y2, f, 0), At(f.p2, y2, f, H), At(f.p1, y1, f, H), At(f.p1, y1, f, 0),
+    return {At(f.p2, y2, f, 0), At(f.p2, y2, f, H),  At(f.p1, y1, f, H),  At(f.p1, y1, f, 0),
             At(a, y1, f, 0),    At(a, y1, f, H - T), At(b, y2, f, H - T), At(b, y2, f, 0)};
 }
 
@@ -137,10 +139,9 @@ std::vector<P> WindowFrameRow(const OpeningFrame& f) {
     const float d = f.direction, H = f.info->height, T = f.trim;
     const P m = Move(f.p1, d, f.width / 2), g1 = Move(f.p1, d, T), g3 = Move(f.p2, d, -T);
     const float y1 = f.p1.y, y2 = f.p2.y;
-    return {At(f.p2, y2, f, 0),      At(f.p2, y2, f, H),     At(f.p1, y1, f, H),
-            At(f.p1, y1, f, 0),      At(m, y1, f, 0),        At(m, y1, f, T / 2),
-            At(g1, y2, f, T / 2),    At(g1, y1, f, H - T),   At(g3, y2, f, H - T),
-            At(g3, y2, f, T / 2),    At(m, y2, f, T / 2),    At(m, y2, f, 0)};
+    return {At(f.p2, y2, f, 0),   At(f.p2, y2, f, H),   At(f.p1, y1, f, H),   At(f.p1, y1, f, 0),
+            At(m, y1, f, 0),      At(m, y1, f, T / 2),  At(g1, y2, f, T / 2), At(g1, y1, f, H - T),
+            At(g3, y2, f, H - T), At(g3, y2, f, T / 2), At(m, y2, f, T / 2),  At(m, y2, f, 0)};
 }
 
 void AppendBar(ObjectRecord* opening, OpeningInfo* info, const std::vector<P>& pts) {
@@ -209,9 +210,9 @@ void BuildWindowGlass(ObjectRecord* opening, OpeningInfo* info, const float g[4]
     const float sh = std::fabs(g1.y - g2.y) / float(nh + 1);
     for (int i = 1; i <= nh; ++i) {
         const float c = g1.y - sh * float(i);
-        AppendBar(opening, info,
-                  {{g1.x, c + b, g1.z}, {g1.x, c - b, g1.z}, {g4.x, c - b, g4.z},
-                   {g4.x, c + b, g4.z}});
+        AppendBar(
+            opening, info,
+            {{g1.x, c + b, g1.z}, {g1.x, c - b, g1.z}, {g4.x, c - b, g4.z}, {g4.x, c + b, g4.z}});
     }
     if (nv == 0) return;
     float w = 0.0f;

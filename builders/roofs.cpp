@@ -26,10 +26,18 @@ struct Offset {
     float x, z;
 };
 
-P Up(P p) { return {p.x, p.y - FASCIA_HEIGHT, p.z}; }
-P Down(P p) { return {p.x, p.y + FASCIA_HEIGHT, p.z}; }
-P Drop(P p) { return {p.x, p.y + CATHEDRAL_DROP, p.z}; }
-P operator+(P p, Offset o) { return {p.x + o.x, p.y, p.z + o.z}; }
+P Up(P p) {
+    return {p.x, p.y - FASCIA_HEIGHT, p.z};
+}
+P Down(P p) {
+    return {p.x, p.y + FASCIA_HEIGHT, p.z};
+}
+P Drop(P p) {
+    return {p.x, p.y + CATHEDRAL_DROP, p.z};
+}
+P operator+(P p, Offset o) {
+    return {p.x + o.x, p.y, p.z + o.z};
+}
 
 Offset Along(float angle, float d) {
     Offset o{0, 0};
@@ -43,7 +51,7 @@ enum class Look { Roofing, LeaningEnd, Gable, Ceiling, Trim, LeaningFascia, Cath
 enum class End { Open, Hip, Gable, Leaning };
 
 struct StyleEnds {
-    End first, second;      // the A-D end and the B-C end
+    End first, second;       // the A-D end and the B-C end
     float r1Shift, r2Shift;  // ridge ends moved along u by this many times w
     bool overhang1, overhang2;
 };

@@ -71,8 +71,8 @@ TEST_F(OpeningTest, DoorFrameIsAnUpsideDownU) {
     EXPECT_EQ(frame->rowCount, 2);
     EXPECT_EQ(frame->parent, door);
     EXPECT_EQ(frame->layer, door->layer);
-    const std::vector<Pt> row = {{86, 0, 0},  {86, -166, 0}, {50, -166, 0}, {50, 0, 0},
-                                 {56, 0, 0},  {56, -160, 0}, {80, -160, 0}, {80, 0, 0}};
+    const std::vector<Pt> row = {{86, 0, 0}, {86, -166, 0}, {50, -166, 0}, {50, 0, 0},
+                                 {56, 0, 0}, {56, -160, 0}, {80, -160, 0}, {80, 0, 0}};
     ExpectPoints(Row(frame, 0), AtDepth(row, -4));
     ExpectPoints(Row(frame, 1), AtDepth(row, 4));
     for (VertexRecord* v = frame->firstVertex; v; v = v->next) {
@@ -131,15 +131,24 @@ TEST_F(OpeningTest, GrilleBars) {
         std::vector<std::vector<Pt>> bars;
     } cases[] = {
         // One vertical bar alone: 4 wide in the middle of the glass.
-        {OBJ_WINDOW, 600, 1, 0,
+        {OBJ_WINDOW,
+         600,
+         1,
+         0,
          {{{70, -51, -0.5f}, {70, -154, -0.5f}, {66, -154, -0.5f}, {66, -51, -0.5f}}}},
         // Two vertical and one horizontal: three bars 2 wide, rows first.
-        {OBJ_WINDOW, 600, 2, 1,
+        {OBJ_WINDOW,
+         600,
+         2,
+         1,
          {{{80, -101.5f, 0}, {80, -103.5f, 0}, {56, -103.5f, 0}, {56, -101.5f, 0}},
           {{65, -51, -0.5f}, {65, -154, -0.5f}, {63, -154, -0.5f}, {63, -51, -0.5f}},
           {{73, -51, -0.5f}, {73, -154, -0.5f}, {71, -154, -0.5f}, {71, -51, -0.5f}}}},
         // A sliding glass door's bar is 6 wide.
-        {OBJ_DOOR, 502, 1, 0,
+        {OBJ_DOOR,
+         502,
+         1,
+         0,
          {{{71, -51, -0.5f}, {71, -154, -0.5f}, {65, -154, -0.5f}, {65, -51, -0.5f}}}},
     };
     for (const Case& c : cases) {
@@ -168,12 +177,19 @@ TEST_F(OpeningTest, LeafFollowsHingeSwingAndSide) {
         std::vector<Pt> row1;  // at y0 = -2
     } cases[] = {
         // The leaf's end is rounded by adding 0.5 and truncating: -36 becomes -35.
-        {"hinge at P1, open 90 to side 4", 1, 90, 4, true,
+        {"hinge at P1, open 90 to side 4",
+         1,
+         90,
+         4,
+         true,
          {{58, -2, 0}, {58, -2, -35}, {54, -2, -35}, {54, -2, 0}}},
-        {"open -90 to side 0: the other face", 1, -90, 0, true,
+        {"open -90 to side 0: the other face",
+         1,
+         -90,
+         0,
+         true,
          {{54, -2, 0}, {54, -2, 36}, {58, -2, 36}, {58, -2, 0}}},
-        {"hinge at P2", 0, 90, 4, true,
-         {{78, -2, 0}, {78, -2, 36}, {82, -2, 36}, {82, -2, 0}}},
+        {"hinge at P2", 0, 90, 4, true, {{78, -2, 0}, {78, -2, 36}, {82, -2, 36}, {82, -2, 0}}},
         {"angle and side disagree", 1, 90, 0, false, {}},
         {"closed", 1, 0, 4, false, {}},
         {"within 2 degrees of closed", 1, 2, 4, false, {}},

@@ -70,8 +70,8 @@ TEST_F(WalksTest, WholeDesignRebuildLeavesNoPartInALayer) {
 TEST_F(WalksTest, WholeDesignRebuildFitsTheOpeningsAgain) {
     ObjectRecord* wall = Wall(first);
     auto opening = [&](int16_t kind, float centre, float width) {
-        ObjectRecord* o = Make(kind, {{centre - width / 2, 0, 0}, {centre + width / 2, 0, 0}},
-                               nullptr);
+        ObjectRecord* o =
+            Make(kind, {{centre - width / 2, 0, 0}, {centre + width / 2, 0, 0}}, nullptr);
         auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
         info->kind = uint16_t(kind);
         info->style = kind == OBJ_DOOR ? 500 : 600;
