@@ -234,3 +234,36 @@ TEST_F(RoofTest, RoofOnNoLayerAndHostilePitches) {
     }
     DisposeObject(roof);
 }
+
+// The ridge ends and overhangs of each style on 240 by 120, pitch 6 (w = 60,
+// rise 42): the roof plane over A-B runs from its eave (12 above the wall
+// tops) to the ridge, and the cathedral plane under it to 5 below the ridge.
+TEST_F(RoofTest, RidgeEndsAndOverhangsOfEachStyle) {
+    struct Case {
+        uint32_t style;
+        float r1, r2;        // ridge ends' x, overhangs included
+        float eave1, eave2;  // the eave's ends' x
+    } cases[] = {
+        {1, 60, 180, 0, 240},  {2, -24, 264, -24, 264}, {3, 60, 264, 0, 264},
+        {4, -60, 264, 0, 264}, {5, -60, 180, 0, 240},   {6, -60, 300, 0, 240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        for (int16_t cathedral : {0, 1}) {
+            ObjectRecord* roof = Roof(c.style, cathedral);
+            RebuildRoof(roof);
+            auto parts = PartsOf(roof);
+            ASSERT_GE(parts.size(), 4u);
+            ObjectRecord* plane = parts[parts.size() - (cathedral ? 4 : 2)];
+            EXPECT_EQ(plane->kind, OBJ_ROOF_PLANE);
+            ExpectPoints(Points(plane),
+                         {{c.eave1, -12, 0}, {c.r1, -42, 60}, {c.r2, -42, 60}, {c.eave2, -12, 0}});
+            if (cathedral) {
+                ExpectPoints(Points(parts.back()),
+                             {{c.eave1, 0, 0}, {c.r1, -37, 60}, {c.r2, -37, 60}, {c.eave2, 0, 0}});
+            }
+            UnlinkObject(roof);
+            DisposeObject(roof);
+        }
+    }
+}
