@@ -264,7 +264,10 @@ TEST(GdiLines, ThousandsOfLinesOnALargeScreenAreQuick) {
     auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
             .count();
-    EXPECT_LT(ms, 3000) << ms << " ms";
+#ifdef NDEBUG  // optimised builds; unoptimised sanitizer builds are far slower
+    EXPECT_LT(ms, 1000) << ms << " ms";
+#endif
+    RecordProperty("milliseconds", static_cast<int>(ms));
     EXPECT_EQ(d.At(400, 400), kWhite);
     DeleteObject(clip);
     DeleteObject(hole);

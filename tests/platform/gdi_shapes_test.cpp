@@ -222,6 +222,47 @@ TEST(GdiShapes, BezierPassesThroughItsEnds) {
     EXPECT_EQ(cur.x, 47);
 }
 
+TEST(GdiShapes, ArcToDrawsALineToTheArcAndMovesOn) {
+    DibDC d(44, 44);
+    MoveToEx(d.dc, 2, 42, nullptr);
+    EXPECT_TRUE(ArcTo(d.dc, 2, 2, 42, 42, 42, 22, 22, 0));
+    POINT cur;
+    GetCurrentPositionEx(d.dc, &cur);
+    EXPECT_NEAR(cur.x, 22, 1);  // the end of the arc, at the top
+    EXPECT_NEAR(cur.y, 2, 1);
+    EXPECT_EQ(d.At(2, 42), RGB(0, 0, 0));   // the line from the old position
+    EXPECT_EQ(d.At(21, 32), RGB(0, 0, 0));  // runs to the start of the arc
+    EXPECT_EQ(d.At(41, 18), RGB(0, 0, 0));  // and the arc follows
+}
+
+TEST(GdiShapes, FloodFillStopsAtTheBorderColour) {
+    DibDC d(20, 20);
+    SelectObject(d.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(d.dc, 2, 2, 12, 12);
+    SelectObject(d.dc, GetStockObject(GRAY_BRUSH));
+    EXPECT_TRUE(FloodFill(d.dc, 5, 5, RGB(0, 0, 0)));
+    EXPECT_EQ(d.Count(RGB(128, 128, 128)), 64);
+    EXPECT_EQ(d.At(15, 15), kWhite);
+    EXPECT_FALSE(FloodFill(d.dc, 2, 2, RGB(0, 0, 0)));  // starts on the border
+}
+
+TEST(GdiShapes, PenWidthsFollowTheMappingUnlessZero) {
+    for (int width : {0, 1}) {
+        DibDC d(30, 30);
+        SetMapMode(d.dc, MM_ANISOTROPIC);
+        SetViewportExtEx(d.dc, 3, 3, nullptr);
+        HPEN p = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+        SelectObject(d.dc, p);
+        MoveToEx(d.dc, 1, 5, nullptr);
+        LineTo(d.dc, 8, 5);
+        int rows = 0;
+        for (int y = 0; y < 30; ++y) rows += d.At(12, y) == RGB(0, 0, 0);
+        EXPECT_EQ(rows, width == 0 ? 1 : 3) << width;
+        SelectObject(d.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(p);
+    }
+}
+
 TEST(GdiBrushes, HatchBackgroundFollowsTheBkMode) {
     DibDC opaque(16, 16, RGB(0, 0, 255)), transparent(16, 16, RGB(0, 0, 255));
     HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(255, 0, 0));
