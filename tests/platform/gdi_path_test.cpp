@@ -103,6 +103,21 @@ TEST(GdiPaths, PathToRegionAndClipPath) {
     DeleteObject(r);
 }
 
+TEST(GdiPaths, AFigureStartsAtTheCurrentPosition) {
+    DibDC path(20, 20), lines(20, 20);
+    MoveToEx(path.dc, 3, 3, nullptr);
+    BeginPath(path.dc);
+    LineTo(path.dc, 15, 3);  // no MoveToEx inside the path
+    POINT to[2] = {{15, 15}, {3, 15}};
+    PolylineTo(path.dc, to, 2);
+    EndPath(path.dc);
+    StrokePath(path.dc);
+    MoveToEx(lines.dc, 3, 3, nullptr);
+    POINT all[3] = {{15, 3}, {15, 15}, {3, 15}};
+    PolylineTo(lines.dc, all, 3);
+    EXPECT_EQ(path.Snapshot(), lines.Snapshot());
+}
+
 TEST(GdiPaths, AbortAndMisuse) {
     DibDC d(10, 10);
     EXPECT_FALSE(EndPath(d.dc));
