@@ -277,7 +277,7 @@ Bounds CanvasBounds(const Canvas& c) {
 }
 
 Bounds RegionBounds() {
-    return Bounds{-(1 << 30), -(1 << 17), 1 << 30, 1 << 17};
+    return Bounds{-(1 << 30), -(1 << 16), 1 << 30, 1 << 16};
 }
 
 // ---- Services for the text module ------------------------------------------

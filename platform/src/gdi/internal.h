@@ -124,7 +124,8 @@ struct Bounds {
     int left, top, right, bottom;
 };
 Bounds CanvasBounds(const Canvas& c);  // clip bounds grown by a margin
-// Where regions built without a DC may lie.
+// Where regions built without a DC may lie: 65536 rows either side of 0,
+// which holds every 16-bit coordinate.
 Bounds RegionBounds();
 
 // Device points in 1/256 pixel.
