@@ -44,9 +44,9 @@ ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* 
     // Zero tangents: every span of a part is straight.
     float* zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
     if (!zero) return nullptr;
-    ObjectRecord* part = CreateCurveRegion(positions, positions2, zero, zero,
-                                           positions2 ? zero : nullptr,
-                                           positions2 ? zero : nullptr, n, layer, true);
+    ObjectRecord* part =
+        CreateCurveRegion(positions, positions2, zero, zero, positions2 ? zero : nullptr,
+                          positions2 ? zero : nullptr, n, layer, true);
     std::free(zero);
     if (!part) return nullptr;
     UnlinkObject(part);

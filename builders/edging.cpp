@@ -51,12 +51,10 @@ void BuildEdgingPieces(float x0, float y0, float z0, float x1, float y1, float z
                        ObjectRecord* edging) {
     if (!run || !edging || gEdgingStonesLeft <= 0) return;
     const float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};
-    WalkRunChord(
-        run, p, q,
-        [&](const float at[3], float angle) {
-            BuildEdgingPiece(edging, at[0], at[1], at[2], angle);
-            return --gEdgingStonesLeft > 0;
-        });
+    WalkRunChord(run, p, q, [&](const float at[3], float angle) {
+        BuildEdgingPiece(edging, at[0], at[1], at[2], angle);
+        return --gEdgingStonesLeft > 0;
+    });
 }
 
 void BuildEdgingPiece(ObjectRecord* edging, float x, float y, float z, float angle) {

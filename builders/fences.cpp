@@ -15,10 +15,10 @@
 namespace {
 
 struct FenceStyle {
-    float board;  // a: board width
+    float board;   // a: board width
     float height;  // h: fence height
-    float gap;    // g: gap between boards (rail length)
-    float rail;   // t: rail thickness
+    float gap;     // g: gap between boards (rail length)
+    float rail;    // t: rail thickness
 };
 
 inline constexpr uint32_t FENCE_STYLE_PRIVACY = 703;
@@ -43,8 +43,8 @@ void AddFencePiece(ObjectRecord* fence, const VertexRecord* dress, float x, floa
                    std::initializer_list<std::pair<float, float>> outline) {
     std::vector<float> pts;
     for (auto [dx, y] : outline) pts.insert(pts.end(), {x + dx, y, z});
-    ObjectRecord* piece = MakeRegionPart(OBJ_FENCE, pts.data(), nullptr,
-                                         uint32_t(outline.size()), fence->layer);
+    ObjectRecord* piece =
+        MakeRegionPart(OBJ_FENCE, pts.data(), nullptr, uint32_t(outline.size()), fence->layer);
     if (!piece) return;
     TurnPartInPlan(piece, angle, x, z);
     DressPartFromVertex(piece, dress);

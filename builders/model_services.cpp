@@ -5,9 +5,6 @@
 #include "model/objects.h"
 #include "model/rows.h"
 
-void BuildOpeningParts(ObjectRecord*) {}
-void RebuildRoof(ObjectRecord*) {}
-
 void AppendPart(ObjectRecord** head, ObjectRecord* part) {
     if (!head || !part) return;
     part->next = nullptr;

@@ -45,7 +45,8 @@ void WalkRunSpan(const VertexRecord* a, const VertexRecord* b, int samples,
     for (float t = 0.0f; t <= 1.01f; t += step) {
         const float t2 = t * t, t3 = t2 * t;
         float point[3];
-        for (int i = 0; i < 3; ++i) point[i] = GetCurveValue(k[i][0], k[i][1], k[i][2], k[i][3], t, t2, t3);
+        for (int i = 0; i < 3; ++i)
+            point[i] = GetCurveValue(k[i][0], k[i][1], k[i][2], k[i][3], t, t2, t3);
         if (!first && !chord(previous, point)) return;
         first = false;
         std::memcpy(previous, point, sizeof(previous));

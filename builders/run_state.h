@@ -13,10 +13,10 @@
 #include "model/records.h"
 
 struct RunState {
-    uint16_t entryCount;     // entries of a repeating length pattern; 0 for these builders
-    float entryLengths[6];   // the pattern; the first entry is the spacing (the step length)
-    uint16_t currentEntry;   // cleared at every placed piece (the counter)
-    float travelled;         // distance walked since the last piece
+    uint16_t entryCount;    // entries of a repeating length pattern; 0 for these builders
+    float entryLengths[6];  // the pattern; the first entry is the spacing (the step length)
+    uint16_t currentEntry;  // cleared at every placed piece (the counter)
+    float travelled;        // distance walked since the last piece
 };
 
 extern RunState gRunState;

@@ -1,6 +1,6 @@
 // Staircases: the path walk (a step every tread width along a smooth curve)
 // and edged flights (straight flights along a polyline with landings at its
-// corners); the reversal of a path and the arrow head the plan draws on it.
+// corners); and the reversal of a path.
 #include <cmath>
 
 #include "builders/build_util.h"
@@ -12,9 +12,7 @@
 #include "model/rows.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shared/rounding.h"
 
 namespace {
 
@@ -360,7 +358,7 @@ void BuildStairLanding(ObjectRecord* stair, PlanPoint* l0, PlanPoint l1, PlanPoi
     r0->z = nextR.z;
 }
 
-// ---- Path reversal and arrow heads -----------------------------------------
+// ---- Path reversal ---------------------------------------------------------
 
 void ReverseObjectPoints(ObjectRecord* object) {
     if (!object || !object->firstVertex) return;
@@ -369,22 +367,4 @@ void ReverseObjectPoints(ObjectRecord* object) {
     if (!first) return;
     object->firstVertex = first;
     first->previous = nullptr;
-}
-
-void DrawArrowHead(HDC dc, ObjectRecord* object, float tipX, float tipY, float tailX,
-                   float tailY) {
-    (void)object;
-    if (!dc || !gCurrentDocument || !gCurrentDocument->settings) return;
-    float length = 0.0f;
-    const float angle = GetLineLengthAndAngle(tipX, tipY, tailX, tailY, &length);
-    const float arm = ZoomFloat(50.0f);
-    HDC target = gMetafileMode ? gMetafileDC : dc;
-    const float sx = gMetafileMode ? gMetafileScaleX : 1.0f;
-    const float sy = gMetafileMode ? gMetafileScaleY : 1.0f;
-    for (float spread : {0.4363323f, -0.4363323f}) {
-        float dx = 0.0f, dy = 0.0f;
-        GetPointFromLengthAndAngle(angle + spread, arm, &dx, &dy);
-        MoveToEx(target, RoundToI16(tipX * sx), RoundToI16(tipY * sy), nullptr);
-        LineTo(target, RoundToI16((tipX + dx) * sx), RoundToI16((tipY + dy) * sy));
-    }
 }

@@ -26,42 +26,58 @@ void WalkFloors(LayerRecord* first, Entry entry, bool includeHidden) {
 
 }  // namespace
 
-void RebuildWallsOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildWall, false); }
+void RebuildWallsOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildWall, false);
+}
 void RebuildAllWalls(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildWall, allFloors);
 }
 
-void RebuildRoofsOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildRoof, false); }
+void RebuildRoofsOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildRoof, false);
+}
 void RebuildAllRoofs(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildRoof, allFloors);
 }
 
-void RebuildFencesOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildFence, false); }
+void RebuildFencesOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildFence, false);
+}
 void RebuildAllFences(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildFence, allFloors);
 }
 
-void RebuildEdgingsOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildEdging, false); }
+void RebuildEdgingsOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildEdging, false);
+}
 void RebuildAllEdgings(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildEdging, allFloors);
 }
 
-void RebuildStairsOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildStair, false); }
+void RebuildStairsOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildStair, false);
+}
 void RebuildAllStairs(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildStair, allFloors);
 }
 
-void RebuildRailingsOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildRailing, false); }
+void RebuildRailingsOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildRailing, false);
+}
 void RebuildAllRailings(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildRailing, allFloors);
 }
 
-void RebuildDecksOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildDeck, false); }
+void RebuildDecksOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildDeck, false);
+}
 void RebuildAllDecks(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildDeck, allFloors);
 }
 
-void RebuildPathwaysOnFloor(LayerRecord* layer) { WalkFloor(layer, RebuildPathway, false); }
+void RebuildPathwaysOnFloor(LayerRecord* layer) {
+    WalkFloor(layer, RebuildPathway, false);
+}
 void RebuildAllPathways(LayerRecord* first, bool allFloors) {
     WalkFloors(first, RebuildPathway, allFloors);
 }

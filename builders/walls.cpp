@@ -44,7 +44,10 @@ ObjectRecord* BuildWallSolid(ObjectRecord* wall) {
     ObjectRecord* copy = CopyWallLine(wall, layer);
     if (!copy) return nullptr;
     ObjectRecord* outline = BuildAlignedOutline(copy, wall->size);
-    if (!outline) return nullptr;  // only without a document, checked above
+    if (!outline) {  // refused before it touched the copy
+        DisposeObject(copy);
+        return nullptr;
+    }
 
     const float h = UnitsToPoints(wall->params[0], doc->settings, 0);
     std::vector<float> bottom, top, in, out;

@@ -1,17 +1,20 @@
 // The tools as the design model needs them before the tools land: the tool
 // state exists; point input converts and snaps (the Wall tool's wall search
-// comes with the Wall tool); every door and window still fits; deck steps are
-// made in the middle of their side and removed when they leave it.
+// comes with the Wall tool); the openings of a wall are fitted to it again;
+// deck steps are made in the middle of their side and removed when they
+// leave it.
 #include "tools/tools.h"
 
 #include <cmath>
 #include <cstdlib>
 
+#include "builders/builders.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
+#include "shared/gnrlmath.h"
 #include "shared/rounding.h"
 #include "shell/shell.h"
 
@@ -63,11 +66,74 @@ bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float*
     return true;
 }
 
-int CheckWallOpenings(ObjectRecord*) {
+namespace {
+
+inline constexpr const char* MSG_OPENINGS_REMOVED =
+    "A wall was shortened, or a window or door was sized larger than the wall section, "
+    "requiring one or more windows or doors to be removed.";
+
+// The fit test of one door or window on a wall that has a floor: removed
+// (1) when its ends come closer than 8 to either end of the usable span (the
+// segment less 3 at each end), else moved onto its place along the segment
+// and rebuilt (0).
+int CheckOpeningFits(ObjectRecord* opening) {
+    OpeningInfo* info = GetOpeningInfo(opening);
+    ObjectRecord* wall = opening ? opening->parent : nullptr;
+    if (!info || !wall || !wall->layer || !info->hostA || !info->hostB) return 0;
+    const float* a = info->hostA->position;
+    const float* b = info->hostB->position;
+    float length = 0.0f;
+    const float angle = GetLineLengthAndAngle(a[0], a[2], b[0], b[2], &length);
+    const float span = length - 6.0f, w = info->width, c = info->centerFromA;
+    const bool fits = !(span + 8.0f <= w) && w / 2 + 8.0f <= c && c + w / 2 + 2.0f <= span;
+    if (!fits) {
+        DisposeObject(opening);
+        return 1;
+    }
+    info->centerToB = length - c;
+    VertexRecord* v = opening->firstVertex;
+    for (float d : {c - w / 2, c + w / 2}) {
+        if (!v) break;
+        float dx = 0.0f, dz = 0.0f;
+        GetPointFromLengthAndAngle(angle, d, &dx, &dz);
+        v->position[0] = a[0] + dx;
+        v->position[1] = a[1];
+        v->position[2] = a[2] + dz;
+        v = v->next;
+    }
+    RecomputeObjectBounds(opening);
+    BuildOpeningParts(opening);
     return 0;
 }
-void CheckFloorWallOpenings(LayerRecord*) {}
-void CheckAllWallOpenings(LayerRecord*) {}
+
+}  // namespace
+
+int CheckWallOpenings(ObjectRecord* wall) {
+    if (!wall || wall->kind != OBJ_WALL) return 0;
+    int removed = 0;
+    for (ObjectRecord* child = wall->firstChild; child;) {
+        ObjectRecord* next = child->next;
+        if (child->kind == OBJ_DOOR || child->kind == OBJ_WINDOW) {
+            removed += CheckOpeningFits(child);
+        }
+        child = next;
+    }
+    if (removed > 0) {
+        MessageBoxA(nullptr, MSG_OPENINGS_REMOVED, gAlertTitle, MB_ICONINFORMATION | MB_TASKMODAL);
+    }
+    return removed;
+}
+
+void CheckFloorWallOpenings(LayerRecord* floor) {
+    if (!floor || !floor->visible) return;
+    for (ObjectRecord* o = floor->firstObject; o; o = o->next) CheckWallOpenings(o);
+}
+
+void CheckAllWallOpenings(LayerRecord* firstLayer) {
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
+        CheckFloorWallOpenings(layer);
+    }
+}
 
 // ---- Deck steps ------------------------------------------------------------
 

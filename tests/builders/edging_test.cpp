@@ -71,7 +71,7 @@ TEST_F(EdgingTest, SpacingRunsOnPastTheCornersOfAClosedSquare) {
     // 200 around: stones at 0, 20, ..., 180 along the loop (and maybe 200).
     ASSERT_GE(c.size(), 10u);
     ASSERT_LE(c.size(), 11u);
-    const std::vector<Pt> want = {{0, -1, 0},  {20, -1, 0},  {40, -1, 0},  {50, -1, 10},
+    const std::vector<Pt> want = {{0, -1, 0},   {20, -1, 0},  {40, -1, 0},  {50, -1, 10},
                                   {50, -1, 30}, {50, -1, 50}, {30, -1, 50}, {10, -1, 50},
                                   {0, -1, 40},  {0, -1, 20}};
     for (size_t i = 0; i < want.size(); ++i) {

@@ -60,10 +60,19 @@ struct SegmentCase {
 
 TEST_F(FenceTest, SegmentsOfEachStyle) {
     const SegmentCase cases[] = {
-        {700, 60,
-         {{BOARD, 0, 12}, {RAIL, 12, 18}, {RAIL, 12, 18}, {BOARD, 18, 30}, {RAIL, 30, 36},
-          {RAIL, 30, 36}, {BOARD, 36, 48}, {BOARD, 48, 60}}},
-        {701, 40, {{BOARD, 0, 12}, {RAIL, 12, 18}, {RAIL, 12, 18}, {BOARD, 18, 30}, {BOARD, 30, 40}}},
+        {700,
+         60,
+         {{BOARD, 0, 12},
+          {RAIL, 12, 18},
+          {RAIL, 12, 18},
+          {BOARD, 18, 30},
+          {RAIL, 30, 36},
+          {RAIL, 30, 36},
+          {BOARD, 36, 48},
+          {BOARD, 48, 60}}},
+        {701,
+         40,
+         {{BOARD, 0, 12}, {RAIL, 12, 18}, {RAIL, 12, 18}, {BOARD, 18, 30}, {BOARD, 30, 40}}},
         {702, 30, {{BOARD, 0, 16}, {BOARD, 16, 30}}},
         {703, 35, {{BOARD, 0, 10}, {BOARD, 10, 20}, {BOARD, 20, 30}, {BOARD, 30, 35}}},
         {700, 8, {{BOARD, 0, 8}}},
@@ -105,9 +114,8 @@ TEST_F(FenceTest, GateOfFiftyAndTooShortGate) {
     VertexRecord* gate = f->firstVertex;
     gate->kind = VERTEX_GATE;
     RebuildFence(f);
-    const std::vector<Piece> want = {{RAIL, 0, 6},   {RAIL, 0, 6},    {RAIL, 44, 50},
-                                     {RAIL, 44, 50}, {SIDE, 6, 12},   {SIDE, 38, 44},
-                                     {LEAF, 12, 38}};
+    const std::vector<Piece> want = {{RAIL, 0, 6},  {RAIL, 0, 6},   {RAIL, 44, 50}, {RAIL, 44, 50},
+                                     {SIDE, 6, 12}, {SIDE, 38, 44}, {LEAF, 12, 38}};
     EXPECT_EQ(Pieces(f), want);
     auto parts = PartsOf(f);
     ASSERT_EQ(parts.size(), 7u);

@@ -63,11 +63,17 @@ TEST_F(WallSolidTest, StraightAndLShapedWallsForEachAlignment) {
         {"straight 9", straight, 9, {{0, 0, -4}, {0, 0, 4}, {100, 0, -4}, {100, 0, 4}}},
         {"straight 7", straight, 7, {{0, 0, 0}, {0, 0, 8}, {100, 0, 0}, {100, 0, 8}}},
         {"straight 8", straight, 8, {{0, 0, -8}, {0, 0, 0}, {100, 0, -8}, {100, 0, 0}}},
-        {"ell 9", ell, 9,
+        {"ell 9",
+         ell,
+         9,
          {{0, 0, -4}, {0, 0, 4}, {96, 0, 4}, {96, 0, 100}, {104, 0, -4}, {104, 0, 100}}},
-        {"ell 7", ell, 7,
+        {"ell 7",
+         ell,
+         7,
          {{0, 0, 0}, {0, 0, 8}, {92, 0, 8}, {92, 0, 100}, {100, 0, 0}, {100, 0, 100}}},
-        {"ell 8", ell, 8,
+        {"ell 8",
+         ell,
+         8,
          {{0, 0, -8}, {0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {108, 0, -8}, {108, 0, 100}}},
     };
     for (const AlignCase& c : cases) {
@@ -110,9 +116,14 @@ TEST_F(WallSolidTest, ClosedLoopFollowsOuterThenInnerLoop) {
     std::vector<Pt> bottom(pts.begin(), pts.begin() + 10);
     EXPECT_TRUE(Near(bottom[0], bottom[4])) << Describe(bottom);
     EXPECT_TRUE(Near(bottom[5], bottom[9])) << Describe(bottom);
-    ExpectPoints(BottomSet(solid, 192.0f),
-                 Sorted({{-4, -10, -4}, {104, -10, -4}, {104, -10, 104}, {-4, -10, 104},
-                         {4, -10, 4}, {96, -10, 4}, {96, -10, 96}, {4, -10, 96}}));
+    ExpectPoints(BottomSet(solid, 192.0f), Sorted({{-4, -10, -4},
+                                                   {104, -10, -4},
+                                                   {104, -10, 104},
+                                                   {-4, -10, 104},
+                                                   {4, -10, 4},
+                                                   {96, -10, 4},
+                                                   {96, -10, 96},
+                                                   {4, -10, 96}}));
 }
 
 TEST_F(WallSolidTest, OtherAlignmentKeepsTheOpenLine) {
