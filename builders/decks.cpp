@@ -144,9 +144,8 @@ void BuildDeckEdgeBoards(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
         {{a->position[0], a->position[1], a->position[2]},
          {b->position[0], b->position[1], b->position[2]}}};
     const float zero[2][3] = {{0, 0, 0}, {0, 0, 0}};
-    ObjectRecord* board = CreateCurveLine(&rows[0][0][0], &rows[1][0][0], &zero[0][0],
-                                          &zero[0][0], &zero[0][0], &zero[0][0], 2,
-                                          GetBuildLayer(deck), true);
+    ObjectRecord* board = CreateCurveLine(&rows[0][0][0], &rows[1][0][0], &zero[0][0], &zero[0][0],
+                                          &zero[0][0], &zero[0][0], 2, GetBuildLayer(deck), true);
     if (!board) return;
     UnlinkObject(board);
     board->kind = OBJ_DECK_EDGE_BOARD;
@@ -186,7 +185,7 @@ void BuildDeckStairs(ObjectRecord* deck, VertexRecord* a, VertexRecord* b, Objec
     PlanPoint l0 = MoveInPlan(leftTop, outward, run), r0 = MoveInPlan(rightTop, outward, run);
     gLastSegment = 1;
     const FlightLook look{deck->texture2Id, deck->texture2Color, deck->textureId,
-                          deck->color1,     deck->texture3Id,   deck->texture3Color};
+                          deck->color1,     deck->texture3Id,    deck->texture3Color};
     BuildStepFlight(deck, &l0, leftTop, &r0, rightTop, -at.y, baseY, riser, treadUnits,
                     info->count1 != 0 ? 1u : 0u, info->count2 != 0 ? 1u : 0u,
                     FiniteOr0(a->railHeight), look, (a->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);

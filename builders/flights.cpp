@@ -164,8 +164,8 @@ float UsableTread(float tread) {
 
 // The part of a side panel: the two points moved `out` along `side`, from the
 // base up to 3 below the top of the step.
-void AddSidePanel(ObjectRecord* owner, PlanPoint p, PlanPoint q, float side, float baseY,
-                  float top, const PartLook& look) {
+void AddSidePanel(ObjectRecord* owner, PlanPoint p, PlanPoint q, float side, float baseY, float top,
+                  const PartLook& look) {
     const PlanPoint a = MoveInPlan(p, side, 0.1f), b = MoveInPlan(q, side, 0.1f);
     const PlanPoint lower[2] = {AtHeight(a, baseY), AtHeight(b, baseY)};
     const PlanPoint upper[2] = {AtHeight(a, baseY - top), AtHeight(b, baseY - top)};
@@ -176,10 +176,10 @@ void AddSidePanel(ObjectRecord* owner, PlanPoint p, PlanPoint q, float side, flo
 
 // ---- Flights ---------------------------------------------------------------
 
-void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint* r0,
-                     PlanPoint r1, float top, float baseY, float riser, float tread,
-                     uint32_t leftHandrail, uint32_t rightHandrail, float handrailHeight,
-                     const FlightLook& look, uint8_t sidePanels) {
+void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint* r0, PlanPoint r1,
+                     float top, float baseY, float riser, float tread, uint32_t leftHandrail,
+                     uint32_t rightHandrail, float handrailHeight, const FlightLook& look,
+                     uint8_t sidePanels) {
     if (!CanBuild(owner) || !l0 || !r0) return;
     float t = LengthToPoints(tread);
     const float r = LengthToPoints(riser);
@@ -213,8 +213,8 @@ void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint
         const PlanPoint li = MoveInPlan(*l0, aL, float(i) * s);
         const PlanPoint ri = MoveInPlan(*r0, aL, float(i) * s);
         if ((gRunElevation + r > top || i == n) && gLastSegment) gLastStep = 1;
-        BuildFlightStep(prevL, li, prevR, ri, owner, top, baseY, aL, r, leftHandrail,
-                        rightHandrail, handrailHeight, t, look, sidePanels);
+        BuildFlightStep(prevL, li, prevR, ri, owner, top, baseY, aL, r, leftHandrail, rightHandrail,
+                        handrailHeight, t, look, sidePanels);
         prevL = li;
         prevR = ri;
         ++built;
@@ -251,7 +251,8 @@ void BuildFlightStep(PlanPoint pL, PlanPoint cL, PlanPoint pR, PlanPoint cR, Obj
         lower[i] = AtHeight(tread4[i], baseY - e);
         upper[i] = AtHeight(tread4[i], baseY - (e + r));
     }
-    AddBoxPart(owner, OBJ_STEP_TREAD, lower, upper, 4, MakeLook(look.treadTexture, look.treadColor));
+    AddBoxPart(owner, OBJ_STEP_TREAD, lower, upper, 4,
+               MakeLook(look.treadTexture, look.treadColor));
     if (sidePanels) {
         const PartLook panel = MakeLook(look.panelTexture, look.panelColor);
         AddSidePanel(owner, pL, cL, angle + GEOM_HALF_PI, baseY, e - 3.0f + r, panel);
@@ -274,8 +275,8 @@ void BuildFlightStep(PlanPoint pL, PlanPoint cL, PlanPoint pR, PlanPoint cR, Obj
 }
 
 void BuildStepBalusters(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, ObjectRecord* owner,
-                        bool left, float handrailHeight, float riser, float tread,
-                        uint32_t texture, RGB16 color) {
+                        bool left, float handrailHeight, float riser, float tread, uint32_t texture,
+                        RGB16 color) {
     (void)c;
     (void)d;
     if (!CanBuild(owner)) return;
@@ -289,16 +290,15 @@ void BuildStepBalusters(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, Obje
     const PartLook look = MakeLook(texture, color);
     const PlanPoint p1 = MoveInPlan(MoveInPlan(a, angle, len / 4.0f), inward, 5.0f);
     ++gBalusterCount;
-    AddSquareBox(owner, OBJ_RAIL_POST, p1, angle, 1.0f, a.y - e,
-                 a.y - e - (hb + t * 0.25f * slope), look);
+    AddSquareBox(owner, OBJ_RAIL_POST, p1, angle, 1.0f, a.y - e, a.y - e - (hb + t * 0.25f * slope),
+                 look);
     const PlanPoint p3 = MoveInPlan(MoveInPlan(b, angle, -len / 4.0f), inward, 5.0f);
     ++gBalusterCount;
-    AddSquareBox(owner, OBJ_RAIL_POST, p3, angle, 1.0f, b.y - e,
-                 b.y - e - (hb + t * 0.75f * slope), look);
+    AddSquareBox(owner, OBJ_RAIL_POST, p3, angle, 1.0f, b.y - e, b.y - e - (hb + t * 0.75f * slope),
+                 look);
     const float postHeight = FiniteOr0(handrailHeight) + InchesInUnits(4.0f);
     if (gFirstStepPending) {
-        BuildRailPost(MoveInPlan(a, inward, 5.0f), angle, owner, postHeight, false, texture,
-                      color);
+        BuildRailPost(MoveInPlan(a, inward, 5.0f), angle, owner, postHeight, false, texture, color);
         gFirstStepPending = 0;
     } else if (gLastStep) {
         PlanPoint top = MoveInPlan(b, inward, 5.0f);

@@ -89,12 +89,12 @@ float InchesInUnits(float inches);
 
 // ---- The running state of one stair ----------------------------------------
 
-extern float gRunElevation;         // height above the base at which the next step starts
-extern uint8_t gFirstStepPending;   // the next step is the first one
-extern uint8_t gLastSegment;        // the flight follows the last segment of the path
-extern uint8_t gLastStep;           // the step being built is the last one
+extern float gRunElevation;             // height above the base at which the next step starts
+extern uint8_t gFirstStepPending;       // the next step is the first one
+extern uint8_t gLastSegment;            // the flight follows the last segment of the path
+extern uint8_t gLastStep;               // the step being built is the last one
 extern uint8_t gFirstStairPostPending;  // path walk: no side-rail post built yet
-extern float gPrevStepLeft[3];      // path walk: ends of the previous step line
+extern float gPrevStepLeft[3];          // path walk: ends of the previous step line
 extern float gPrevStepRight[3];
 
 // ---- Staircase and railing pieces ------------------------------------------
@@ -128,10 +128,10 @@ struct FlightLook {
 // One straight flight between the edges L0-L1 and R0-R1, climbing one riser
 // (design unit) per step from gRunElevation while it stays at or below top.
 // Moves L0 and R0 (x and z) to where what follows the flight starts.
-void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint* r0,
-                     PlanPoint r1, float top, float baseY, float riser, float tread,
-                     uint32_t leftHandrail, uint32_t rightHandrail, float handrailHeight,
-                     const FlightLook& look, uint8_t sidePanels);
+void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint* r0, PlanPoint r1,
+                     float top, float baseY, float riser, float tread, uint32_t leftHandrail,
+                     uint32_t rightHandrail, float handrailHeight, const FlightLook& look,
+                     uint8_t sidePanels);
 // One step of a flight from the line pL-pR to the line cL-cR; the riser and
 // tread are plan points.
 void BuildFlightStep(PlanPoint pL, PlanPoint cL, PlanPoint pR, PlanPoint cR, ObjectRecord* owner,
@@ -140,8 +140,8 @@ void BuildFlightStep(PlanPoint pL, PlanPoint cL, PlanPoint pR, PlanPoint cR, Obj
                      const FlightLook& look, uint8_t sidePanels);
 // The two balusters of one step on one side (A to B), and a post when due.
 void BuildStepBalusters(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, ObjectRecord* owner,
-                        bool left, float handrailHeight, float riser, float tread,
-                        uint32_t texture, RGB16 color);
+                        bool left, float handrailHeight, float riser, float tread, uint32_t texture,
+                        RGB16 color);
 // The handrail bar of one side of a flight from A to B.
 void BuildFlightHandrail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, ObjectRecord* owner,
                          bool left, float firstTop, float lastTop, float handrailHeight,

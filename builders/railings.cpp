@@ -37,7 +37,8 @@ void AddRailingPost(ObjectRecord* railing, PlanPoint p, float angle) {
 }
 
 // A level rail between the corner lists at the one height given.
-void AddLevelRail(ObjectRecord* railing, const PlanPoint corners[4], float y, const PartLook& look) {
+void AddLevelRail(ObjectRecord* railing, const PlanPoint corners[4], float y,
+                  const PartLook& look) {
     PlanPoint lower[4], upper[4];
     for (int i = 0; i < 4; ++i) {
         lower[i] = AtHeight(corners[i], y);
@@ -69,7 +70,8 @@ void RebuildRailing(ObjectRecord* railing) {
     gFirstRailingPostPending = 1;
     VertexRecord* first = railing->firstVertex;
     if (first->next && PostsOn(railing)) {
-        AddRailingPost(railing, PointOf(first), PlanDirection(PointOf(first), PointOf(first->next)));
+        AddRailingPost(railing, PointOf(first),
+                       PlanDirection(PointOf(first), PointOf(first->next)));
     }
     VertexRecord* last = first;
     for (VertexRecord* v = first; v->next; v = v->next) {

@@ -210,11 +210,11 @@ void BuildStairSideRail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, Obje
     gHandrailLength += Get3DLineLength(a.x, yA - 2.0f, a.z, b.x, yB - 2.0f, b.z);
     const PartLook look{FirstVertexColor(stair), stair->texture2Id, stair->texture2Color};
     ++gBalusterCount;
-    AddSquareBox(stair, OBJ_RAIL_POST, p1, angle, 1.0f, a.y - e,
-                 a.y - e - (hb + t * 0.25f * slope), look);
+    AddSquareBox(stair, OBJ_RAIL_POST, p1, angle, 1.0f, a.y - e, a.y - e - (hb + t * 0.25f * slope),
+                 look);
     ++gBalusterCount;
-    AddSquareBox(stair, OBJ_RAIL_POST, p3, angle, 1.0f, b.y - e,
-                 b.y - e - (hb + t * 0.75f * slope), look);
+    AddSquareBox(stair, OBJ_RAIL_POST, p3, angle, 1.0f, b.y - e, b.y - e - (hb + t * 0.75f * slope),
+                 look);
     // The handrail piece rises by one riser along the step.
     const PlanPoint corners[4] = {MoveInPlan(a1, toC, 2.0f), MoveInPlan(b1, toD, 2.0f),
                                   MoveInPlan(b1, toD, -2.0f), MoveInPlan(a1, toC, -2.0f)};
@@ -259,13 +259,12 @@ void BuildEdgedStair(ObjectRecord* stair) {
         PlanPoint r0 = PointOf(r), r1 = PointOf(r->next);
         const float baseY = l0.y;
         const RGB16 face = FirstVertexColor(stair);
-        const FlightLook look{stair->texture3Id, stair->texture3Color, 0,
-                              face,              stair->texture2Id,   stair->texture2Color};
+        const FlightLook look{stair->texture3Id, stair->texture3Color, 0, face,
+                              stair->texture2Id, stair->texture2Color};
         while (l->next && r->next && gRunElevation < top) {
             if (!l->next->next) gLastSegment = 1;
-            BuildStepFlight(stair, &l0, l1, &r0, r1, top, baseY, stair->params[1],
-                            stair->params[2], stair->paramFlags[0], stair->paramFlags[1],
-                            stair->params[3], look, 1);
+            BuildStepFlight(stair, &l0, l1, &r0, r1, top, baseY, stair->params[1], stair->params[2],
+                            stair->paramFlags[0], stair->paramFlags[1], stair->params[3], look, 1);
             gFirstStepPending = 0;
             l = l->next;
             r = r->next;
@@ -328,7 +327,8 @@ void BuildStairLanding(ObjectRecord* stair, PlanPoint* l0, PlanPoint l1, PlanPoi
     const float panelTop = baseY - (e - 3.0f + rh);
     for (int side = 0; side < 2; ++side) {
         const float out = side == 0 ? in1 : in2;
-        const PlanPoint s = MoveInPlan(p[side], out, -0.1f), t = MoveInPlan(p[side + 1], out, -0.1f);
+        const PlanPoint s = MoveInPlan(p[side], out, -0.1f),
+                        t = MoveInPlan(p[side + 1], out, -0.1f);
         const PlanPoint lo[2] = {AtHeight(s, baseY), AtHeight(t, baseY)};
         const PlanPoint up[2] = {AtHeight(s, panelTop), AtHeight(t, panelTop)};
         AddBoxPart(stair, OBJ_STEP_SIDE_PANEL, lo, up, 2, panel);
@@ -341,8 +341,8 @@ void BuildStairLanding(ObjectRecord* stair, PlanPoint* l0, PlanPoint l1, PlanPoi
         // Into the landing from its inner corner by (o1 + o2) / 1.5.
         PlanPoint post = MoveInPlan(MoveInPlan(p[3], in1, -5.0f / 1.5f), in2, -5.0f / 1.5f);
         BuildRailPost(AtHeight(post, y), a1, stair,
-                      FiniteOr0(stair->params[3]) + InchesInUnits(4.0f), false,
-                      stair->texture2Id, stair->texture2Color);
+                      FiniteOr0(stair->params[3]) + InchesInUnits(4.0f), false, stair->texture2Id,
+                      stair->texture2Color);
     }
     if (HasHandrail(outerRail)) {
         PlanPoint s1 = AtHeight(MoveInPlan(p[0], in1, 5.0f), y);

@@ -158,8 +158,8 @@ bool StepsFit(const ObjectRecord* deck, const OpeningInfo* info) {
     if (NextDeckVertex(deck, info->hostA) != info->hostB) return false;
     const VertexRecord* a = info->hostA;
     const VertexRecord* b = info->hostB;
-    const float side = GetLineLength(a->position[0], a->position[2], b->position[0],
-                                     b->position[2]);
+    const float side =
+        GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
     const float half = info->width / 2.0f;
     const float tolerance = 0.01f;
     return info->width > 0.0f && info->width <= side + tolerance &&
@@ -172,8 +172,8 @@ void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
     DocumentRecord* doc = gCurrentDocument;
     if (!deck || deck->kind != OBJ_DECK || !a || !b || !doc || !doc->settings) return;
     const DesignSettings* s = doc->settings;
-    const float length = GetLineLength(a->position[0], a->position[2], b->position[0],
-                                       b->position[2]);
+    const float length =
+        GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
     float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
     if (width > length - 11.0f) width = length - 11.0f;
     auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
@@ -196,8 +196,8 @@ void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
     info->count1 = 1;
     info->count2 = 1;
     float dx = 0.0f, dz = 0.0f, unused = 0.0f;
-    const float direction = GetLineLengthAndAngle(a->position[0], a->position[2],
-                                                  b->position[0], b->position[2], &unused);
+    const float direction = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
+                                                  b->position[2], &unused);
     for (float d : {length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f}) {
         GetPointFromLengthAndAngle(direction, d, &dx, &dz);
         AppendVertex(NewVertex(VERTEX_POINT, 1, 0, 0, 0, 0, a->position[0] + dx, 0.0f,

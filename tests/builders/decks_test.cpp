@@ -12,8 +12,8 @@ class DeckTest : public StairsTest {
 protected:
     void SetUp() override {
         StairsTest::SetUp();
-        deck = Make(OBJ_DECK, {{0, -48, 0}, {200, -48, 0}, {200, -48, 200}, {0, -48, 200}}, first,
-                    1);
+        deck =
+            Make(OBJ_DECK, {{0, -48, 0}, {200, -48, 0}, {200, -48, 200}, {0, -48, 200}}, first, 1);
         deck->params[0] = 24.0f;
         deck->params[1] = 6.0f;
         deck->textureId = 51;

@@ -43,8 +43,8 @@ TEST_F(HostileTest, StaircaseParameters) {
     for (uint32_t style : {800u, 801u}) {
         for (int field = 0; field < 4; ++field) {
             for (float value : kHostile) {
-                SCOPED_TRACE(testing::Message() << "style " << style << " param " << field << " = "
-                                                << value);
+                SCOPED_TRACE(testing::Message()
+                             << "style " << style << " param " << field << " = " << value);
                 ObjectRecord* st = Stair({{0, 0, 0}, {150, 0, 0}, {150, 0, 300}}, style, first);
                 st->params[field] = value;
                 ExpectSane(st, RebuildStair);
@@ -74,8 +74,8 @@ TEST_F(HostileTest, RailingParameters) {
     for (uint32_t style : {802u, 803u}) {
         for (int field = 0; field < 2; ++field) {
             for (float value : kHostile) {
-                SCOPED_TRACE(testing::Message() << "style " << style << " param " << field << " = "
-                                                << value);
+                SCOPED_TRACE(testing::Message()
+                             << "style " << style << " param " << field << " = " << value);
                 ObjectRecord* r = Railing({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, style);
                 r->params[field] = value;
                 ExpectSane(r, RebuildRailing);
