@@ -261,6 +261,32 @@ TEST_F(DeckTest, CountersAddUpForADeckWithStairsAndARailing) {
     EXPECT_EQ(gBalusterCount, 40);
 }
 
+TEST_F(DeckTest, CountersMatchThePostsAndBalustersOfEveryFloor) {
+    // The estimator's walks visit hidden floors too; afterwards the counters
+    // hold exactly what the staircases, railings and decks were built with.
+    V(0)->sideFlags = SIDE_HANDRAIL;
+    V(2)->sideFlags = SIDE_HANDRAIL;
+    Steps(0, 100, 60, 1, 0);
+    ObjectRecord* stair = Stair({{0, 0, 300}, {200, 0, 300}, {200, 0, 500}}, 800, first);
+    ObjectRecord* curved = Stair({{300, 0, 0}, {400, 0, 80}, {500, 0, 300}}, 801, second);
+    ObjectRecord* railing = Railing({{0, 0, -100}, {100, 0, -100}, {100, 0, -200}}, 802);
+    UnlinkObject(railing);
+    AddObjectToLayer(railing, third);
+    third->visible = 0;
+    gBalusterCount = gPostCount = 0;
+    RebuildAllStairs(first, true);
+    RebuildAllRailings(first, true);
+    RebuildAllDecks(first, true);
+    size_t posts = 0, balusters = 0;
+    for (ObjectRecord* o : {deck, stair, curved, railing}) {
+        EXPECT_GT(CountParts(o), 0u);
+        posts += Posts(o).size();
+        balusters += Balusters(o).size();
+    }
+    EXPECT_EQ(size_t(gPostCount), posts);
+    EXPECT_EQ(size_t(gBalusterCount), balusters);
+}
+
 TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
     Steps(0, 100, 60);
     Steps(1, 100, 60);

@@ -78,13 +78,19 @@ protected:
         }
         return out;
     }
-    // Rail-post parts by their plan size: balusters are 2 across, posts 8.
+    // Rail-post parts whose rows are squares of the side, however turned:
+    // balusters are 2 across, posts 8.
     static std::vector<Extent> Boxes(const ObjectRecord* o, float across) {
         std::vector<Extent> out;
         for (ObjectRecord* p : OfKind(o, OBJ_RAIL_POST)) {
-            Extent e = ExtentOf(p);
-            const float big = std::max(e.SizeX(), e.SizeZ());
-            if (std::fabs(big - across) < 0.05f) out.push_back(e);
+            std::vector<Pt> pts = Points(p);
+            if (pts.size() != 8) continue;
+            auto side = [&](int i, int j) {
+                return std::hypot(pts[i][0] - pts[j][0], pts[i][2] - pts[j][2]);
+            };
+            if (std::fabs(side(0, 1) - across) < 0.05f && std::fabs(side(1, 2) - across) < 0.05f) {
+                out.push_back(ExtentOf(p));
+            }
         }
         return out;
     }

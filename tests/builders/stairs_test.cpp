@@ -112,6 +112,8 @@ TEST_F(StairTest, PathWalkPutsAStepLineEveryTreadWidth) {
     // Both sides get a post at the first and at the last step.
     EXPECT_EQ(gPostCount, 4);
     EXPECT_EQ(gBalusterCount, 13 * 4);
+    // Each side's handrail piece of a step rises one riser over one tread.
+    EXPECT_NEAR(gHandrailLength, 26 * std::sqrt(20.0f * 20.0f + r * r), 0.05f);
     // The side faces reach from the base to 3 below the step's top.
     Extent face = ExtentOf(parts[1]);
     EXPECT_NEAR(face.maxY, 0.0f, 1e-4);
@@ -226,11 +228,11 @@ TEST_F(StairTest, FailedTestsLeaveTheStaircaseAlone) {
     RebuildStair(st);
     gCurrentDocument = doc;
     EXPECT_EQ(CountParts(st), built);
-    // Rebuilding replaces every part.
-    ObjectRecord* firstPart = PartsOf(st)[0];
+    // Rebuilding replaces every part: the same parts again, counted again.
+    const int balusters = gBalusterCount;
     RebuildStair(st);
     EXPECT_EQ(CountParts(st), built);
-    EXPECT_NE(PartsOf(st)[0], firstPart);
+    EXPECT_EQ(gBalusterCount, 2 * balusters);
     ExpectWellLinked(PartsOf(st)[0]);
 }
 
