@@ -72,7 +72,8 @@ PartsTail::~PartsTail() {
 void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part) {
     ObjectRecord** head = GetPartsHead(owner);
     if (!head || !part) return;
-    if (owner == gTailOwner && gPartsTail && *head) {
+    // The remembered tail is used only while it still ends the list.
+    if (owner == gTailOwner && gPartsTail && *head && !gPartsTail->next) {
         part->previous = gPartsTail;
         part->next = nullptr;
         gPartsTail->next = part;
