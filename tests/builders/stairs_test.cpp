@@ -183,36 +183,52 @@ TEST_F(StairTest, EdgedTwoVertexPathIsOneFlight) {
 }
 
 TEST_F(StairTest, EdgedStairTurnsOnALandingAtTheMiddleVertex) {
-    // Along +x, then turning right (+depth). The walking line's corner is
-    // at (100, 0); the inner (right) edge turns at (64, 36), the outer at
-    // (136, -36): the first flight runs 64 (3 steps), the landing is the
-    // 72-square at the corner, the second flight runs 164 (8 steps).
-    ObjectRecord* st = Stair({{0, 0, 0}, {100, 0, 0}, {100, 0, 200}}, 800, first);
-    RebuildStair(st);
-    std::vector<ObjectRecord*> treads = OfKind(st, OBJ_STEP_TREAD);
-    ASSERT_EQ(treads.size(), 12u);
-    const float r = 2.0f * (96.0f / 13 + 0.01f);
-    Extent landing = ExtentOf(treads[3]);
-    EXPECT_NEAR(landing.minX, 64.0f, 1e-3);
-    EXPECT_NEAR(landing.maxX, 136.0f, 1e-3);
-    EXPECT_NEAR(landing.minZ, -36.0f, 1e-3);
-    EXPECT_NEAR(landing.maxZ, 36.0f, 1e-3);
-    EXPECT_NEAR(landing.maxY, -3 * r, 2e-3);  // one riser
-    EXPECT_NEAR(landing.minY, -4 * r, 2e-3);
-    // The second flight starts at the landing's far side and climbs along +z.
-    Extent next = ExtentOf(treads[4]);
-    EXPECT_NEAR(next.minX, 64.0f, 1e-3);
-    EXPECT_NEAR(next.maxX, 136.0f, 1e-3);
-    EXPECT_NEAR(next.minZ, 36.0f, 1e-3);
-    EXPECT_NEAR(next.maxZ, 36.0f + 164.0f / 8, 1e-3);
-    EXPECT_NEAR(ExtentOf(treads[11]).maxZ, 200.0f, 1e-3);
-    // The landing's post at the inner corner and its outer sides' balusters.
-    bool innerPost = false;
-    for (const Extent& p : Posts(st)) {
-        if (std::fabs(p.maxY + 4 * r) < 2e-3 && p.MidX() < 100 && p.MidZ() > 0) innerPost = true;
+    // Along +x, then turning to +depth (right) or -depth (left). The walking
+    // line's corner is at (100, 0); the inner edge turns at (64, +-36), the
+    // outer at (136, -+36): the first flight runs 64 (3 steps), the landing
+    // is the 72-square at the corner, the second flight runs 164 (8 steps).
+    for (float turn : {1.0f, -1.0f}) {
+        SCOPED_TRACE(turn > 0 ? "right" : "left");
+        gPostCount = 0;
+        ObjectRecord* st = Stair({{0, 0, 0}, {100, 0, 0}, {100, 0, 200 * turn}}, 800, first);
+        RebuildStair(st);
+        std::vector<ObjectRecord*> treads = OfKind(st, OBJ_STEP_TREAD);
+        ASSERT_EQ(treads.size(), 12u);
+        const float r = 2.0f * (96.0f / 13 + 0.01f);
+        Extent landing = ExtentOf(treads[3]);
+        EXPECT_NEAR(landing.minX, 64.0f, 1e-3);
+        EXPECT_NEAR(landing.maxX, 136.0f, 1e-3);
+        EXPECT_NEAR(landing.minZ, -36.0f, 1e-3);
+        EXPECT_NEAR(landing.maxZ, 36.0f, 1e-3);
+        EXPECT_NEAR(landing.maxY, -3 * r, 2e-3);  // one riser
+        EXPECT_NEAR(landing.minY, -4 * r, 2e-3);
+        // The second flight starts at the landing's far side.
+        Extent next = ExtentOf(treads[4]);
+        EXPECT_NEAR(next.minX, 64.0f, 1e-3);
+        EXPECT_NEAR(next.maxX, 136.0f, 1e-3);
+        const float nearZ = turn > 0 ? next.minZ : -next.maxZ;
+        const float farZ = turn > 0 ? next.maxZ : -next.minZ;
+        EXPECT_NEAR(nearZ, 36.0f, 1e-3);
+        EXPECT_NEAR(farZ, 36.0f + 164.0f / 8, 1e-3);
+        Extent last = ExtentOf(treads[11]);
+        EXPECT_NEAR(turn > 0 ? last.maxZ : -last.minZ, 200.0f, 1e-3);
+        // A post on the landing near its inner corner, and the outer sides'
+        // balusters on the landing's top.
+        int innerPosts = 0, landingBalusters = 0;
+        for (const Extent& p : Posts(st)) {
+            if (std::fabs(p.maxY + 4 * r) < 2e-3 && p.MidX() < 100 && p.MidZ() * turn > 0) {
+                ++innerPosts;
+            }
+        }
+        for (const Extent& b : Balusters(st)) {
+            if (std::fabs(b.maxY + 4 * r) < 2e-3) ++landingBalusters;
+        }
+        EXPECT_EQ(innerPosts, 1);
+        EXPECT_GT(landingBalusters, 4);
+        EXPECT_TRUE(AllFinite(st));
+        UnlinkObject(st);
+        DisposeObject(st);
     }
-    EXPECT_TRUE(innerPost);
-    EXPECT_TRUE(AllFinite(st));
 }
 
 TEST_F(StairTest, FailedTestsLeaveTheStaircaseAlone) {
