@@ -1,6 +1,9 @@
-// The parts of the user interface that menus, scroll bars, resources and the
-// channel between programs provide. Until those land: no menu bar, plain
-// scroll bar places, no resource cursors, broadcasts stay in this process.
+// The parts of the user interface that menus, scroll bars, resources, message
+// boxes and the channel between programs provide. Until those land: no menu
+// bar, plain scroll bar places, no resource cursors, a message box that only
+// a test hook answers (otherwise its default button), broadcasts stay in
+// this process.
+#include "core/hooks.h"
 #include "cursor.h"
 #include "messages_internal.h"
 #include "wm.h"
@@ -17,3 +20,21 @@ void TrackWindowScrollBar(Window*, int, POINT) {}
 void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
+
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+    harness::ModalEvent e;
+    e.kind = "messagebox";
+    e.text = text ? text : "";
+    e.caption = caption ? caption : "Error";
+    e.flags = type;
+    e.hwnd = owner;
+    intptr_t result = 0;
+    if (plat::hooks::AnnounceModal(e, result)) return static_cast<int>(result);
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDYES;
+    case MB_RETRYCANCEL: return IDRETRY;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+    }
+}
