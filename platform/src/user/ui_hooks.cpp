@@ -1,8 +1,8 @@
-// The parts of the user interface that menus, scroll bars, resources, message
-// boxes and the channel between programs provide. Until those land: no menu
-// bar, plain scroll bar places, no resource cursors, a message box that only
-// a test hook answers (otherwise its default button), broadcasts stay in
-// this process.
+// The parts of the user interface that scroll bars, message boxes and the
+// channel between programs provide. Until those land: plain scroll bar
+// places, a message box that only a test hook answers (otherwise its default
+// button), broadcasts stay in this process. (Menus and resource cursors are
+// in menus/ and res/.)
 #include "core/hooks.h"
 #include "cursor.h"
 #include "messages_internal.h"
