@@ -292,8 +292,8 @@ bool isButtonDown(UINT msg) {
 
 void onMouseMove(Tracker& t, int level, int item) {
     if (level < 0) {
-        // Off the menus: the deepest pop-up loses its selection unless it
-        // has a sub-menu open.
+        // Off the menus: the deepest pop-up loses its selection (its
+        // parents keep theirs, the item whose sub-menu is open).
         size_t last = t.levels.size() - 1;
         if (t.levels[last].wnd) select(t, last, -1, true);
         return;
@@ -453,6 +453,7 @@ void onChar(Tracker& t, WPARAM ch) {
             r = wm::Send(wm::FromHandle(t.owner), WM_MENUCHAR, MAKEWPARAM(ch & 0xFF, kind),
                          reinterpret_cast<LPARAM>(l.menu));
         }
+        if (!(m = Get(l.menu))) return;  // the owner may have changed the menu
         int idx = static_cast<int>(LOWORD(r));
         bool valid = idx >= 0 && static_cast<size_t>(idx) < m->items.size();
         switch (HIWORD(r)) {
