@@ -110,65 +110,65 @@ struct Cursor {
 // buttons always paint the face that follows the working floor or the shadows
 // setting; their own ids name the first-floor and shadows-off faces.
 constexpr Bitmap kBitmaps[] = {
-    {200, tool_200_xpm},  // Pointer tool
-    {1100, tool_1100_xpm},  // Pointer tool, current
-    {201, tool_201_xpm},  // Rotate tool
-    {1101, tool_1101_xpm},  // Rotate tool, current
-    {202, tool_202_xpm},  // Dimension tool
-    {1102, tool_1102_xpm},  // Dimension tool, current
-    {203, tool_203_xpm},  // Text tool
-    {1103, tool_1103_xpm},  // Text tool, current
-    {204, tool_204_xpm},  // Pan tool
-    {1104, tool_1104_xpm},  // Pan tool, current
-    {205, tool_205_xpm},  // Zoom tool
-    {1105, tool_1105_xpm},  // Zoom tool, current
-    {206, tool_206_xpm},  // Viewpoint tool
-    {1106, tool_1106_xpm},  // Viewpoint tool, current
-    {3000, tool_3000_xpm},  // Wall tool
-    {3900, tool_3900_xpm},  // Wall tool, current
-    {3001, tool_3001_xpm},  // Door tool
-    {3901, tool_3901_xpm},  // Door tool, current
-    {3002, tool_3002_xpm},  // Window tool
-    {3902, tool_3902_xpm},  // Window tool, current
-    {3003, tool_3003_xpm},  // Roof tool
-    {3903, tool_3903_xpm},  // Roof tool, current
-    {3004, tool_3004_xpm},  // Stair tool
-    {3904, tool_3904_xpm},  // Stair tool, current
-    {3005, tool_3005_xpm},  // Railing tool
-    {3905, tool_3905_xpm},  // Railing tool, current
-    {3006, tool_3006_xpm},  // Flooring and ground covering tool
-    {3906, tool_3906_xpm},  // Flooring and ground covering tool, current
-    {3007, tool_3007_xpm},  // Pathway tool
-    {3907, tool_3907_xpm},  // Pathway tool, current
-    {3008, tool_3008_xpm},  // Fill region tool
-    {3908, tool_3908_xpm},  // Fill region tool, current
-    {3009, tool_3009_xpm},  // Edging tool
-    {3909, tool_3909_xpm},  // Edging tool, current
-    {3010, tool_3010_xpm},  // Fence tool
-    {3910, tool_3910_xpm},  // Fence tool, current
-    {3011, tool_3011_xpm},  // Gate tool
-    {3911, tool_3911_xpm},  // Gate tool, current
-    {3012, tool_3012_xpm},  // Topography tool
-    {3912, tool_3912_xpm},  // Topography tool, current
-    {3013, tool_3013_xpm},  // CAD tools tool
-    {3913, tool_3913_xpm},  // CAD tools tool, current
-    {3014, tool_3014_xpm},  // Deck tool
-    {3914, tool_3914_xpm},  // Deck tool, current
+    {200, tool_200_xpm},        // Pointer tool
+    {1100, tool_1100_xpm},      // Pointer tool, current
+    {201, tool_201_xpm},        // Rotate tool
+    {1101, tool_1101_xpm},      // Rotate tool, current
+    {202, tool_202_xpm},        // Dimension tool
+    {1102, tool_1102_xpm},      // Dimension tool, current
+    {203, tool_203_xpm},        // Text tool
+    {1103, tool_1103_xpm},      // Text tool, current
+    {204, tool_204_xpm},        // Pan tool
+    {1104, tool_1104_xpm},      // Pan tool, current
+    {205, tool_205_xpm},        // Zoom tool
+    {1105, tool_1105_xpm},      // Zoom tool, current
+    {206, tool_206_xpm},        // Viewpoint tool
+    {1106, tool_1106_xpm},      // Viewpoint tool, current
+    {3000, tool_3000_xpm},      // Wall tool
+    {3900, tool_3900_xpm},      // Wall tool, current
+    {3001, tool_3001_xpm},      // Door tool
+    {3901, tool_3901_xpm},      // Door tool, current
+    {3002, tool_3002_xpm},      // Window tool
+    {3902, tool_3902_xpm},      // Window tool, current
+    {3003, tool_3003_xpm},      // Roof tool
+    {3903, tool_3903_xpm},      // Roof tool, current
+    {3004, tool_3004_xpm},      // Stair tool
+    {3904, tool_3904_xpm},      // Stair tool, current
+    {3005, tool_3005_xpm},      // Railing tool
+    {3905, tool_3905_xpm},      // Railing tool, current
+    {3006, tool_3006_xpm},      // Flooring and ground covering tool
+    {3906, tool_3906_xpm},      // Flooring and ground covering tool, current
+    {3007, tool_3007_xpm},      // Pathway tool
+    {3907, tool_3907_xpm},      // Pathway tool, current
+    {3008, tool_3008_xpm},      // Fill region tool
+    {3908, tool_3908_xpm},      // Fill region tool, current
+    {3009, tool_3009_xpm},      // Edging tool
+    {3909, tool_3909_xpm},      // Edging tool, current
+    {3010, tool_3010_xpm},      // Fence tool
+    {3910, tool_3910_xpm},      // Fence tool, current
+    {3011, tool_3011_xpm},      // Gate tool
+    {3911, tool_3911_xpm},      // Gate tool, current
+    {3012, tool_3012_xpm},      // Topography tool
+    {3912, tool_3912_xpm},      // Topography tool, current
+    {3013, tool_3013_xpm},      // CAD tools tool
+    {3913, tool_3913_xpm},      // CAD tools tool, current
+    {3014, tool_3014_xpm},      // Deck tool
+    {3914, tool_3914_xpm},      // Deck tool, current
     {11002, bitmap_11002_xpm},  // floor button, working on floor 1
     {11003, bitmap_11003_xpm},  // floor button, working on floor 2
     {11004, bitmap_11004_xpm},  // floor button, working on floor 3
-    {3300, bitmap_11002_xpm},  // floor button (its face follows the working floor)
-    {4200, bitmap_11002_xpm},  // floor button, current
+    {3300, bitmap_11002_xpm},   // floor button (its face follows the working floor)
+    {4200, bitmap_11002_xpm},   // floor button, current
     {11050, bitmap_11050_xpm},  // 3D shadows off
     {11051, bitmap_11051_xpm},  // 3D shadows on
-    {3431, bitmap_11050_xpm},  // shadows button (its face follows the setting)
+    {3431, bitmap_11050_xpm},   // shadows button (its face follows the setting)
     {12000, bitmap_12000_xpm},  // toolbar: plant, object and four view layouts
     {11000, bitmap_11000_xpm},  // plant-growth slider
     {11001, bitmap_11001_xpm},  // plant-growth slider, under the pointer
-    {5200, bitmap_5200_xpm},  // estimator button
-    {5000, bitmap_5000_xpm},  // ruler button, ruler hidden
-    {5001, bitmap_5001_xpm},  // ruler button, ruler shown
-    {5005, bitmap_5005_xpm},  // readout emblem
+    {5200, bitmap_5200_xpm},    // estimator button
+    {5000, bitmap_5000_xpm},    // ruler button, ruler hidden
+    {5001, bitmap_5001_xpm},    // ruler button, ruler shown
+    {5005, bitmap_5005_xpm},    // readout emblem
 };
 
 constexpr Cursor kCursors[] = {

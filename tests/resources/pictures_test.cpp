@@ -114,8 +114,7 @@ TEST(Pictures, EveryLoadedBitmapExistsAtItsLayoutSize) {
     };
     const Group groups[] = {
         // column buttons 21 x 23, drawn at (1, 1) inside their edges
-        {join(join(range(200, 206), range(1100, 1106)), {3300, 4200, 11002, 11003, 11004}), 20,
-         22},
+        {join(join(range(200, 206), range(1100, 1106)), {3300, 4200, 11002, 11003, 11004}), 20, 22},
         // row buttons 34 x 27, the next one 33 pixels on
         {join(join(range(3000, 3014), range(3900, 3914)), {3431, 11050, 11051}), 33, 26},
         {{12000}, 219, 27},        // toolbar buttons from x 535 to 753
@@ -138,11 +137,13 @@ TEST(Pictures, EveryLoadedBitmapExistsAtItsLayoutSize) {
 }
 
 TEST(Pictures, EveryNamedCursorExistsWithItsHotSpotInside) {
-    const char* names[] = {"ZoomCursor", "ZoomCursorIn", "ZoomCursorOut", "HandCursor", "Rotate",
-                           "FootCursor", "FootCursorLeft", "FootCursorRight", "Chopper1",
-                           "Chopper2", "NoDrag", "Finger", "FingerDrag", "Finger3D", "Wall", "Door",
-                           "Window", "Roof", "Floor", "Path", "Fill", "Edging", "Fence", "Gate",
-                           "Topo", "CAD"};
+    const char* names[] = {"ZoomCursor", "ZoomCursorIn", "ZoomCursorOut",  "HandCursor",
+                           "Rotate",     "FootCursor",   "FootCursorLeft", "FootCursorRight",
+                           "Chopper1",   "Chopper2",     "NoDrag",         "Finger",
+                           "FingerDrag", "Finger3D",     "Wall",           "Door",
+                           "Window",     "Roof",         "Floor",          "Path",
+                           "Fill",       "Edging",       "Fence",          "Gate",
+                           "Topo",       "CAD"};
     std::map<std::string, const pictures::Cursor*> byName;
     for (const auto& c : pictures::kCursors) {
         EXPECT_TRUE(byName.emplace(c.name, &c).second) << "cursor " << c.name << " twice";
@@ -184,14 +185,14 @@ TEST(Splash, IsA506By356TwentyFourBitBottomUpBmp) {
     ASSERT_GE(d.size(), 54u);
     EXPECT_EQ(d[0], 'B');
     EXPECT_EQ(d[1], 'M');
-    EXPECT_EQ(Le(d, 2, 4), d.size());    // file size
-    EXPECT_EQ(Le(d, 10, 4), 54u);        // pixel bits right after the headers
-    EXPECT_EQ(Le(d, 14, 4), 40u);        // BITMAPINFOHEADER
-    EXPECT_EQ(Le(d, 18, 4), 506u);       // width
-    EXPECT_EQ(Le(d, 22, 4), 356u);       // positive height: bottom-up
-    EXPECT_EQ(Le(d, 26, 2), 1u);         // planes
-    EXPECT_EQ(Le(d, 28, 2), 24u);        // bits per pixel
-    EXPECT_EQ(Le(d, 30, 4), 0u);         // BI_RGB
+    EXPECT_EQ(Le(d, 2, 4), d.size());  // file size
+    EXPECT_EQ(Le(d, 10, 4), 54u);      // pixel bits right after the headers
+    EXPECT_EQ(Le(d, 14, 4), 40u);      // BITMAPINFOHEADER
+    EXPECT_EQ(Le(d, 18, 4), 506u);     // width
+    EXPECT_EQ(Le(d, 22, 4), 356u);     // positive height: bottom-up
+    EXPECT_EQ(Le(d, 26, 2), 1u);       // planes
+    EXPECT_EQ(Le(d, 28, 2), 24u);      // bits per pixel
+    EXPECT_EQ(Le(d, 30, 4), 0u);       // BI_RGB
     const uint32_t row = (506 * 3 + 3) / 4 * 4;
     EXPECT_EQ(Le(d, 34, 4), row * 356);  // image size
     ASSERT_EQ(d.size(), 54 + row * 356);
