@@ -48,6 +48,7 @@ struct State {
     BYTE keys[256] = {};      // bit 0x80 down
     BYTE toggles[256] = {};   // bit 0x01 toggled
     BYTE pressed[256] = {};   // pressed since the last GetAsyncKeyState
+    BYTE syncKeys[256] = {};  // bit 0x80 down, as of the last key message retrieved
     POINT cursor{0, 0};
     std::deque<RawEvent> raw;
     HWND capture = nullptr;
@@ -60,6 +61,8 @@ struct State {
     int charForVk[256] = {};
     int beeps = 0;
     HWND hoverNc = nullptr;
+    bool altAlone = false;      // Alt is down and no other key went down since
+    bool lastAltAlone = false;  // the last Alt release ended such a press
 };
 
 State& state() {
@@ -166,6 +169,21 @@ Window* enabledPopupOf(Window* top) {
     return nullptr;
 }
 
+// A press over a child tells its parents, up to the first window that
+// keeps such news to itself (WS_EX_NOPARENTNOTIFY) or the top-level window.
+void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
+    std::vector<HWND> chain;
+    for (Window* c = w; c && c->IsChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY) && c->parent;
+         c = c->parent)
+        chain.push_back(c->parent->handle);
+    for (HWND p : chain) {
+        Window* pw = FromHandle(p);
+        if (!pw) return;
+        POINT o = ClientOrigin(pw);
+        Send(pw, WM_PARENTNOTIFY, MAKEWPARAM(downMsg, 0), packPoint(screenPt.x - o.x, screenPt.y - o.y));
+    }
+}
+
 void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
     int hit = HTNOWHERE;
@@ -199,6 +217,10 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
             if (FromHandle(top->handle)) Activate(top, WA_CLICKACTIVE);
         }
         if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+        if (!FromHandle(hwnd)) return;
+    }
+    if (e.kind == RawEvent::Button && e.down && !captured) {
+        notifyParentsOfPress(w, downMessage(e.button, false), e.pt);
         if (!FromHandle(hwnd)) return;
     }
     MSG m{};
@@ -241,6 +263,14 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
 
 void cookKey(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
+    if (e.kind == RawEvent::Key) {
+        bool alt = e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
+        if (e.down && !e.repeat) s.altAlone = alt;
+        if (!e.down && alt) {
+            s.lastAltAlone = s.altAlone;
+            s.altAlone = false;
+        }
+    }
     HWND target = FromHandle(s.focus) ? s.focus : nullptr;
     bool sys = false;
     if (!target) {
@@ -303,6 +333,7 @@ void shutdownInput() {
     s.appActive = false;
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
+    for (BYTE& k : s.syncKeys) k = 0;
 }
 
 }  // namespace
@@ -321,9 +352,25 @@ bool CookInput(std::deque<MSG>& out) {
     return true;
 }
 
-void SyncKeyStateFrom(const MSG&) {}
+// The keys as the messages retrieved so far tell it: a key message's
+// modifiers are those of its moment, however far the input has run ahead.
+void SyncKeyStateFrom(const MSG& m) {
+    bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
+    State& s = state();
+    auto set = [&](int vk) { s.syncKeys[vk & 0xFF] = down ? 0x80 : 0; };
+    int vk = static_cast<int>(m.wParam & 0xFF);
+    set(vk);
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) set(VK_SHIFT);
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) set(VK_CONTROL);
+    if (vk == VK_LMENU || vk == VK_RMENU) set(VK_MENU);
+}
+
+bool HeldAtMessage(int vk) { return (state().syncKeys[vk & 0xFF] & 0x80) != 0; }
 
 bool IsHeld(int vk) { return (state().keys[vk & 0xFF] & 0x80) != 0; }
+
+bool LoneAltReleased() { return state().lastAltAlone; }
 
 Window* ActiveWindow() { return FromHandle(state().active); }
 
