@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include <cstdlib>
+
+#include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -12,6 +15,11 @@
 
 uint16_t gCurrentTool = TOOL_NONE;
 uint16_t gToolModifiers = 0;
+float gPathwayWidth = 36.0f;
+uint32_t gPathwayTexture = 1203;
+uint32_t gEdgingTexture = 1502;
+uint32_t gFenceTexture = 1512;
+uint32_t gFillTexture = 1115;
 
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom) {
@@ -63,3 +71,55 @@ int CheckWallOpenings(ObjectRecord*) {
 }
 void CheckFloorWallOpenings(LayerRecord*) {}
 void CheckAllWallOpenings(LayerRecord*) {}
+
+// New steps on a deck side: centred on the side, the design's steps width (at
+// most the side less 11) and total height, both handrails on. They take the
+// deck's layer, so that steps made for a deck on an upper floor know their
+// floor.
+void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!deck || !a || !b || !doc || !doc->settings) return;
+    const DesignSettings* s = doc->settings;
+    const float dx = b->position[0] - a->position[0], dz = b->position[2] - a->position[2];
+    const float length = std::sqrt(dx * dx + dz * dz);
+    float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+    if (width > length - 11.0f) width = length - 11.0f;
+    const float height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+    const float ux = length > 0.0f ? dx / length : 0.0f, uz = length > 0.0f ? dz / length : 0.0f;
+    const float d1 = length / 2 - width / 2, d2 = length / 2 + width / 2;
+    auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
+    const float zero[4] = {0, 0, 0, 0};
+    LayerRecord* layer = deck->layer ? deck->layer : doc->workingLayer;
+    ObjectRecord* steps =
+        info ? NewObject(OBJ_DECK_STEPS, 0, 1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET,
+                         1.0f, 6, 0, zero, nullptr, nullptr, deck, layer, info)
+             : nullptr;
+    if (!steps) {
+        std::free(info);
+        return;
+    }
+    for (float d : {d1, d2}) {
+        const float p[3] = {a->position[0] + ux * d, 0.0f, a->position[2] + uz * d};
+        VertexRecord* v = NewVertex(1, 1, 0, nullptr, p, nullptr, nullptr, steps);
+        if (v) AppendVertex(v, steps);
+    }
+    steps->rowCount = 1;
+    RecomputeObjectBounds(steps);
+    info->kind = OBJ_DECK_STEPS;
+    info->hostA = a;
+    info->hostB = b;
+    info->centerFromA = d1 + width / 2;
+    info->centerToB = length - info->centerFromA;
+    info->width = width;
+    info->height = height;
+    info->count1 = 1;
+    info->count2 = 1;
+    ObjectRecord* tail = deck->firstChild;
+    while (tail && tail->next) tail = tail->next;
+    steps->previous = tail;
+    if (tail) {
+        tail->next = steps;
+    } else {
+        deck->firstChild = steps;
+    }
+}
