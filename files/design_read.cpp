@@ -469,7 +469,9 @@ bool ReadObjectPoints(ObjectRecord* o) {
     if (convertSteps && o->closed && o->vertexCount > 1) {
         ConvertDeckStepFlags(o, GetLastVertex(o), o->firstVertex);
     }
-    const bool rowsFit = storedRows != 0 && o->vertexCount % storedRows == 0;
+    // An object without vertices (a group) has no rows to walk: its stored
+    // count stays, so that it is written back as it was read.
+    const bool rowsFit = o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
     o->rowCount = rowsFit ? storedRows : 1;
     return true;
 }
