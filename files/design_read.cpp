@@ -268,11 +268,13 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
     if (!ReadShort(&tag)) return false;
     if (tag == TAG_DIMENSION_TEXT) {
         ObjectRecord* label = ReadDimensionLabel(dimension);
-        if (!label) return false;
-        link->label = label;
-        AddObjectToLayer(label, dimension->layer);
-        RecomputeObjectBounds(label);
-        RegroupDimension(dimension, label);
+        if (gStreamEnded) return false;
+        if (label) {
+            link->label = label;
+            AddObjectToLayer(label, dimension->layer);
+            RecomputeObjectBounds(label);
+            RegroupDimension(dimension, label);
+        }
     }
     ReadLong(&link->attributes);
     ReadBitsAsFloat(&link->value1);

@@ -76,7 +76,11 @@ uint32_t BigEndian(const uint8_t* b, int n) {
 }  // namespace
 
 bool ReadSome(void* buffer, int32_t n) {
-    if (n <= 0) return n == 0;
+    if (n == 0) return true;
+    if (n < 0) {
+        gStreamEnded = 1;
+        return false;
+    }
     if (!buffer || gStreamEnded) {
         gStreamEnded = 1;
         return false;
@@ -127,7 +131,7 @@ bool ReadFloat(float* destination) {
 }
 
 bool SkipSome(int32_t n) {
-    if (n <= 0) return n == 0;
+    if (n == 0) return true;
     if (!CheckStreamCount(n, 1)) return false;
     if (gUsePrivateScrap) {
         gPrivateScrapMark += n;
