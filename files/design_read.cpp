@@ -223,8 +223,11 @@ SelectionSnapshot SnapshotSelection(LayerRecord* first, const ObjectRecord* skip
 void RegroupDimension(ObjectRecord* dimension, ObjectRecord* label) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
+    // Every other object of every layer is deselected for the grouping (not
+    // only those of the working floor, which a deselection over the layers
+    // reaches), so that no selected object elsewhere joins the group.
     SelectionSnapshot saved = SnapshotSelection(doc->firstLayer, dimension, label);
-    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+    for (auto& entry : saved) entry.first->selected = 0;
     SelectDesignObject(dimension, SELECT_ON, false);
     SelectDesignObject(label, SELECT_ON, false);
     GroupSelectedObjects(doc->firstLayer);

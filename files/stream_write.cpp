@@ -78,6 +78,7 @@ bool DoWriteHeader() {
 }
 
 bool CreateStreamFile(const char* path) {
+    CloseStreamFile();
     ResetStreamState();
     gUsePrivateScrap = 0;
     gFileRef = path ? _lcreat(path, 0) : HFILE_ERROR;

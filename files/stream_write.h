@@ -21,8 +21,9 @@ bool WriteFloat(float v);
 // The file header: the long gWriteVersion, then the short 2.
 bool DoWriteHeader();
 
-// Creates the file, or truncates it when it exists, into gFileRef and resets
-// the stream state; false when it cannot be made.
+// Creates the file, or truncates it when it exists, into gFileRef (closing
+// any file still open) and resets the stream state; false when it cannot be
+// made.
 bool CreateStreamFile(const char* path);
 // Frees the private scrap block and sets its size and mark to 0.
 void FreePrivateScrap();

@@ -187,6 +187,7 @@ bool DoReadHeader() {
 }
 
 bool OpenStreamFileForRead(const char* path) {
+    CloseStreamFile();
     ResetStreamState();
     gUsePrivateScrap = 0;
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;

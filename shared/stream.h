@@ -79,8 +79,9 @@ bool CheckStreamCount(int32_t count, int32_t recordSize);
 // gHeaderWord. False (and both left as they were) when the data ends first.
 bool DoReadHeader();
 
-// Opens a file for reading (shared deny-write) into gFileRef and resets the
-// stream state; false when it cannot be opened. CloseStreamFile closes it.
+// Opens a file for reading (shared deny-write) into gFileRef, closing any
+// file still open, and resets the stream state; false when it cannot be
+// opened. CloseStreamFile closes it.
 bool OpenStreamFileForRead(const char* path);
 // Closes gFileRef; false when the close failed (a write may not have reached
 // the disk). Nothing happens when no file is open.
