@@ -32,8 +32,8 @@ enum : int16_t {
 // Stored sizes by version.
 inline constexpr int32_t LAYER_RECORD_SIZE = 262;
 inline constexpr int32_t LABEL_RECORD_SIZE = 65;
-size_t ObjectHeaderSize(int32_t version);  // 81, or 129 from 10300 on
-size_t VertexRecordSize(int32_t version);  // 89, 105, or 113 from 10350 on
+size_t ObjectHeaderSize(int32_t version);   // 81, or 129 from 10300 on
+size_t VertexRecordSize(int32_t version);   // 89, 105, or 113 from 10350 on
 size_t SettingsBlockSize(int32_t version);  // 794, 1418 or 1444; 0 for unknown versions
 bool IsKnownFileVersion(int32_t version);
 
@@ -63,8 +63,8 @@ enum class ObjectFinish { Design, Template };
 // ended on TAG_END (a scrap may also end where its block ends).
 struct BodyOptions {
     ObjectFinish finish = ObjectFinish::Design;
-    bool readLayers = true;     // false: layer records are skipped (templates)
-    bool setViews = true;       // set the plan view by each layer's name
+    bool readLayers = true;  // false: layer records are skipped (templates)
+    bool setViews = true;    // set the plan view by each layer's name
     bool toWorkingFloor = false;
     bool selectRead = false;
 };

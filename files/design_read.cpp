@@ -5,8 +5,10 @@
 // Every read is checked: a value that cannot be read, or a count that the
 // remaining bytes cannot hold, sets gStreamEnded and the piece being read is
 // dropped; the record loop then reports the data as damaged.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -90,8 +92,8 @@ void OutOfMemory() {
 
 ObjectRecord* NewReadObject(LayerRecord* layer) {
     const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(OBJ_NONE, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero,
-                                nullptr, nullptr, nullptr, layer, nullptr);
+    ObjectRecord* o = NewObject(OBJ_NONE, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
+                                nullptr, nullptr, layer, nullptr);
     if (!o) OutOfMemory();
     return o;
 }
@@ -128,11 +130,9 @@ bool ReadVertexFields(VertexRecord* v) {
 
 // Part-only kinds: made by the builders, never stored on their own.
 bool IsPartOnlyKind(int kind) {
-    switch (kind) {
-        case 10: case 11: case 18: case 19: case 20: case 23: case 32: case 33: case 34:
-        case 35: case 39: case 40: case 41: case 42: case 43: case 44: case 52: return true;
-        default: return false;
-    }
+    static constexpr int kParts[] = {10, 11, 18, 19, 20, 23, 32, 33, 34,
+                                     35, 39, 40, 41, 42, 43, 44, 52};
+    return std::find(std::begin(kParts), std::end(kParts), kind) != std::end(kParts);
 }
 
 // Objects that a record may not bring on its own: labels belong to their
@@ -166,13 +166,12 @@ void ReadHostedChild(ObjectRecord* host, int16_t allowedA, int16_t allowedB) {
     ObjectRecord* child = NewReadObject(host->layer);
     if (!child) return;
     uint8_t image[OPENING_IMAGE_SIZE];
-    if (!ReadObjectHeader(child) || !ReadObjectPoints(child) ||
-        !ReadSome(image, sizeof image)) {
+    if (!ReadObjectHeader(child) || !ReadObjectPoints(child) || !ReadSome(image, sizeof image)) {
         DisposeObject(child);
         return;
     }
-    const bool fits = (child->kind == allowedA || child->kind == allowedB) &&
-                      CountVertexChain(host) >= 2;
+    const bool fits =
+        (child->kind == allowedA || child->kind == allowedB) && CountVertexChain(host) >= 2;
     auto* info = fits ? static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo))) : nullptr;
     if (!info) {
         if (fits) OutOfMemory();
@@ -400,9 +399,10 @@ void SetViewForLayer(const LayerRecord* layer) {
     gViewTiltAngle = tilt;
     gViewTurnAngle = turn;
     gScaledView = 0;
-    if (gCurrentDocument) SetSettingU16(gCurrentDocument->settings, DS_VIEW_ORIENTATION, projection);
-    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
-                       &gCosViewTurn, &gSinViewTurn, gScaledView);
+    if (gCurrentDocument)
+        SetSettingU16(gCurrentDocument->settings, DS_VIEW_ORIENTATION, projection);
+    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
+                       &gSinViewTurn, gScaledView);
 }
 
 void AddToGroup(ObjectRecord* group, ObjectRecord* member) {
@@ -476,7 +476,8 @@ bool ReadObjectPoints(ObjectRecord* o) {
     }
     // An object without vertices (a group) has no rows to walk: its stored
     // count stays, so that it is written back as it was read.
-    const bool rowsFit = o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
+    const bool rowsFit =
+        o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
     o->rowCount = rowsFit ? storedRows : 1;
     return true;
 }
@@ -525,8 +526,8 @@ HWND ReadTextObject(ObjectRecord* o) {
     InflateRect(&r, -3, -3);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_MULTILINE |
                         ES_AUTOVSCROLL | ES_WANTRETURN;
-    HWND edit = CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                               gPlanWindow);
+    HWND edit =
+        CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
     if (edit) EndEditChild();
     int32_t length = 0;
     if (!ReadLong(&length) || !CheckStreamCount(length, 1)) return edit;

@@ -244,8 +244,8 @@ bool WriteDesignObject(const ObjectRecord* object) {
     if (!object->firstChild) return ok;
     // Only top-level groups are bracketed; nested groups and the group that
     // joins a dimension with its label store their members as plain records.
-    const bool bracket = object->kind == OBJ_GROUP && !object->parent &&
-                         object->firstChild->kind != OBJ_DIMENSION;
+    const bool bracket =
+        object->kind == OBJ_GROUP && !object->parent && object->firstChild->kind != OBJ_DIMENSION;
     if (bracket) ok = WriteShort(TAG_GROUP_BEGIN) && ok;
     for (const ObjectRecord* c = object->firstChild; c; c = c->next) {
         ok = WriteDesignObject(c) && ok;

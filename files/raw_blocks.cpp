@@ -52,8 +52,8 @@ void PutOpeningImage(const OpeningInfo& info, uint32_t indexA, uint32_t indexB,
     PutF32(image + 56, info.trimWidth);
 }
 
-void GetOpeningImage(const uint8_t image[OPENING_IMAGE_SIZE], OpeningInfo* info,
-                     uint32_t* indexA, uint32_t* indexB) {
+void GetOpeningImage(const uint8_t image[OPENING_IMAGE_SIZE], OpeningInfo* info, uint32_t* indexA,
+                     uint32_t* indexB) {
     *info = OpeningInfo{};
     info->kind = uint16_t(GetLE(image + 0, 2));
     info->style = uint16_t(GetLE(image + 2, 2));

@@ -23,8 +23,8 @@ void PutOpeningImage(const OpeningInfo& info, uint32_t indexA, uint32_t indexB,
 // Fills an OpeningInfo from an attachment record; the host vertices stay none
 // and the indices come back through indexA and indexB; the part references
 // are 0.
-void GetOpeningImage(const uint8_t image[OPENING_IMAGE_SIZE], OpeningInfo* info,
-                     uint32_t* indexA, uint32_t* indexB);
+void GetOpeningImage(const uint8_t image[OPENING_IMAGE_SIZE], OpeningInfo* info, uint32_t* indexA,
+                     uint32_t* indexB);
 
 // A LOGFONT as its 60-byte Win32 image. Reading forces the face name's last
 // byte to 0, so the name is always terminated in memory.

@@ -164,3 +164,58 @@ inline Bytes Version10351DeckFile() {
     b.S(400);
     return b;
 }
+
+// A version-10351 file with the three floors; `first` adds records to the
+// first floor.
+inline Bytes SmallFile(const std::function<void(Bytes&)>& first) {
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(1444));
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    if (first) first(b);
+    b.Add(LayerRecordBytes("Second Floor", 1, 0, 96.0f));
+    b.Add(LayerRecordBytes("Third Floor", 1, 0, 96.0f));
+    b.S(400);
+    return b;
+}
+
+inline HeaderFields Kind(int16_t kind, uint32_t count) {
+    HeaderFields h;
+    h.kind = kind;
+    h.count = count;
+    return h;
+}
+
+// A file with a bit of everything, for the cut-off tests.
+inline Bytes MixedFile() {
+    return SmallFile([](Bytes& b) {
+        WallWithDoorRecord(b, 10351, 96.0f);
+        const DeckSide sides[4] = {{2, 5, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        DeckRecord(b, 10351, sides, false);
+        b.L(1).S(204);
+        EncodeHeader(b, Kind(53, 2), 10351);
+        EncodePoints(b, {Point(10, 0), Point(50, 0)}, 10351);
+        OpeningFields o;
+        o.kind = 53, o.a = 0, o.b = 1, o.width = 40, o.height = 48;
+        EncodeOpening(b, o);
+        b.S(200);  // a group bracketing a line
+        EncodeHeader(b, Kind(1000, 0), 10351);
+        EncodePoints(b, {}, 10351);
+        b.S(202);
+        LineRecord(b, 10351, 0, 9);
+        b.S(203);
+        b.S(200);  // a dimension with its label
+        EncodeHeader(b, Kind(102, 2), 10351);
+        EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
+        b.S(300);
+        EncodeHeader(b, Kind(201, 2), 10351);
+        EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
+        b.S(0).S(9).U8(0);
+        EncodeFont(b, LOGFONTA{});
+        b.L(0x80000).F(1.0f).F(2.0f);
+        b.S(200);  // a text
+        EncodeHeader(b, Kind(200, 2), 10351);
+        EncodePoints(b, {Point(0, 0), Point(60, 20)}, 10351);
+        b.L(6).Raw("Patio", 6).L(0).S(-1);
+        EncodeFont(b, LOGFONTA{});
+    });
+}

@@ -100,11 +100,12 @@ protected:
     void BuildEveryKind() {
         LayerRecord* floor = Floor(0);
         int seed = 1;
-        for (int16_t kind : {OBJ_RECTANGLE, OBJ_ELLIPSE, OBJ_POLYGON, OBJ_ARC, OBJ_LINE, OBJ_REGION,
-                             OBJ_CURVE, OBJ_FLOORING, OBJ_ROOF, OBJ_MODEL, OBJ_DASHED_AREA,
-                             OBJ_PATHWAY, OBJ_EDGING, OBJ_FENCE, OBJ_FILL, OBJ_PLANT,
-                             OBJ_CAD_SHAPE, OBJ_TOPOGRAPHY, OBJ_MODEL_2D, OBJ_STAIRS, OBJ_RAILING,
-                             OBJ_FLOOR_CUTOUT, OBJ_GROUND_COVER, OBJ_PICTURE}) {
+        for (int16_t kind :
+             {OBJ_RECTANGLE,   OBJ_ELLIPSE,      OBJ_POLYGON,      OBJ_ARC,      OBJ_LINE,
+              OBJ_REGION,      OBJ_CURVE,        OBJ_FLOORING,     OBJ_ROOF,     OBJ_MODEL,
+              OBJ_DASHED_AREA, OBJ_PATHWAY,      OBJ_EDGING,       OBJ_FENCE,    OBJ_FILL,
+              OBJ_PLANT,       OBJ_CAD_SHAPE,    OBJ_TOPOGRAPHY,   OBJ_MODEL_2D, OBJ_STAIRS,
+              OBJ_RAILING,     OBJ_FLOOR_CUTOUT, OBJ_GROUND_COVER, OBJ_PICTURE}) {
             Shape(kind, floor, seed++);
         }
         ObjectRecord* wall = Shape(OBJ_WALL, floor, seed++);
@@ -132,7 +133,8 @@ protected:
         link->value1 = 0x40490FDB;  // the bits of a float
         link->value2 = 7;
         bare->kindData = link;
-        HWND edit = CreateTextEdit(WS_CHILD | ES_MULTILINE | ES_RIGHT, 20, 20, 120, 40, gPlanWindow);
+        HWND edit =
+            CreateTextEdit(WS_CHILD | ES_MULTILINE | ES_RIGHT, 20, 20, 120, 40, gPlanWindow);
         ASSERT_NE(edit, nullptr);
         SetWindowTextA(edit, "Cedar deck\r\nsecond line");
         RECT r = {20, 20, 140, 60};

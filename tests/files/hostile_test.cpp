@@ -10,26 +10,6 @@
 
 namespace {
 
-// A version-10351 file with the three floors; `first` adds records to the
-// first floor.
-Bytes SmallFile(const std::function<void(Bytes&)>& first) {
-    Bytes b = FileHeader(10351);
-    b.Add(SettingsBlockBytes(1444));
-    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
-    if (first) first(b);
-    b.Add(LayerRecordBytes("Second Floor", 1, 0, 96.0f));
-    b.Add(LayerRecordBytes("Third Floor", 1, 0, 96.0f));
-    b.S(400);
-    return b;
-}
-
-HeaderFields Kind(int16_t kind, uint32_t count) {
-    HeaderFields h;
-    h.kind = kind;
-    h.count = count;
-    return h;
-}
-
 void Object(Bytes& b, int16_t kind, const std::vector<VertexFields>& points) {
     b.S(200);
     EncodeHeader(b, Kind(kind, uint32_t(points.size())), 10351);
@@ -81,45 +61,10 @@ protected:
     ObjectRecord* firstObject = nullptr;
 };
 
-// A file with a bit of everything, for the cut-off tests.
-Bytes Mixed() {
-    return SmallFile([](Bytes& b) {
-        WallWithDoorRecord(b, 10351, 96.0f);
-        const DeckSide sides[4] = {{2, 5, 2}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-        DeckRecord(b, 10351, sides, false);
-        b.L(1).S(204);
-        EncodeHeader(b, Kind(53, 2), 10351);
-        EncodePoints(b, {Point(10, 0), Point(50, 0)}, 10351);
-        OpeningFields o;
-        o.kind = 53, o.a = 0, o.b = 1, o.width = 40, o.height = 48;
-        EncodeOpening(b, o);
-        b.S(200);  // a group bracketing a line
-        EncodeHeader(b, Kind(1000, 0), 10351);
-        EncodePoints(b, {}, 10351);
-        b.S(202);
-        LineRecord(b, 10351, 0, 9);
-        b.S(203);
-        b.S(200);  // a dimension with its label
-        EncodeHeader(b, Kind(102, 2), 10351);
-        EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
-        b.S(300);
-        EncodeHeader(b, Kind(201, 2), 10351);
-        EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
-        b.S(0).S(9).U8(0);
-        EncodeFont(b, LOGFONTA{});
-        b.L(0x80000).F(1.0f).F(2.0f);
-        b.S(200);  // a text
-        EncodeHeader(b, Kind(200, 2), 10351);
-        EncodePoints(b, {Point(0, 0), Point(60, 20)}, 10351);
-        b.L(6).Raw("Patio", 6).L(0).S(-1);
-        EncodeFont(b, LOGFONTA{});
-    });
-}
-
 TEST_F(HostileTest, TheMixedFileReadsWhole) {
     DocumentRecord* mine = doc;
     doc = NewDocument();
-    ASSERT_TRUE(Open(Mixed().v));
+    ASSERT_TRUE(Open(MixedFile().v));
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(CountObjects(Floor(0)), 5u);  // wall, deck, group, dimension group, text
     gCurrentDocument = mine;
@@ -129,13 +74,14 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
 
 TEST_F(HostileTest, ACutOffFileNeverChangesTheOpenDesign) {
     const std::string path = Path("cut.VQR");
-    for (const Bytes& file : {Mixed(), Version10000File(), Version10300File(), Version10350File()}) {
+    for (const Bytes& file :
+         {MixedFile(), Version10000File(), Version10300File(), Version10350File()}) {
         WriteBytes(path, file.v);
         // Shorter and shorter: the file is cut in place.
         for (size_t n = file.size(); n-- > 0;) {
             std::filesystem::resize_file(path, n);
-            const std::string what = "cut at " + std::to_string(n) + " of " +
-                                     std::to_string(file.size());
+            const std::string what =
+                "cut at " + std::to_string(n) + " of " + std::to_string(file.size());
             boxes.clear();
             EXPECT_FALSE(DesignFileRead(path.c_str())) << what;
             ASSERT_EQ(boxes.size(), 1u) << what;
@@ -205,7 +151,7 @@ TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldAreRefused) {
 }
 
 TEST_F(HostileTest, AFileWithoutItsEndTagIsRefused) {
-    Bytes file = Mixed();
+    Bytes file = MixedFile();
     file.v.resize(file.size() - 2);
     file.S(999);  // an unknown tag is consumed on its own, but no end follows
     ExpectRefused(file.v, "no end tag");
@@ -268,8 +214,8 @@ TEST_F(HostileTest, RecordsOfKindsThatMayNotStandThereAreDropped) {
         b.L(2);
         child(b, 204, 16);
         child(b, 204, 53);
-        Object(b, 201, {Point(0, 0), Point(9, 9)});  // a label on its own
-        Object(b, 43, {Point(0, 0), Point(9, 9)});   // a generated tread
+        Object(b, 201, {Point(0, 0), Point(9, 9)});   // a label on its own
+        Object(b, 43, {Point(0, 0), Point(9, 9)});    // a generated tread
         Object(b, 102, {Point(0, 0), Point(90, 0)});  // a dimension whose label is a wall
         b.S(300);
         EncodeHeader(b, Kind(12, 2), 10351);

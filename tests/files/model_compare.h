@@ -180,8 +180,8 @@ inline uint32_t LE32At(const std::vector<uint8_t>& b, size_t at) {
 }
 
 struct FileWalk {
-    std::vector<int> tags;                            // every tag, children's included
-    std::vector<std::pair<int, size_t>> openings;     // child kind and offset of its record
+    std::vector<int> tags;                         // every tag, children's included
+    std::vector<std::pair<int, size_t>> openings;  // child kind and offset of its record
 };
 
 // Header and vertices of one object; returns its kind.

@@ -15,11 +15,11 @@ struct Fixed {
 
 // The fields that a read sets whatever the file holds.
 const Fixed kFixedOnRead[] = {
-    {DS_VIEW_ORIENTATION, 2},   // the view of the layers read
-    {DS_FOREGROUND_COLOR, 6},   // the screen colours come from the preferences
+    {DS_VIEW_ORIENTATION, 2},  // the view of the layers read
+    {DS_FOREGROUND_COLOR, 6},  // the screen colours come from the preferences
     {DS_BACKGROUND_COLOR, 6},
     {DS_INACTIVE_COLOR, 6},
-    {DS_VIEWING_METHOD, 2},     // walk-through
+    {DS_VIEWING_METHOD, 2},                       // walk-through
     {DS_TRACE_PATH + DS_TRACE_PATH_SIZE - 1, 1},  // the path's terminator
     {DS_TRACE_SHOWN, 1},
     {DS_AUTO_DIMENSIONS, 1},

@@ -170,7 +170,7 @@ TEST_F(StreamTest, CountsAreCheckedAgainstTheBytesLeft) {
     struct Case {
         int32_t count, size;
         bool ok;
-    } cases[] = {{0, 113, true}, {-1, 1, false}, {5, 2, true}, {6, 2, false},
+    } cases[] = {{0, 113, true}, {-1, 1, false}, {5, 2, true},          {6, 2, false},
                  {10, 1, true},  {11, 1, false}, {INT32_MIN, 2, false}, {INT32_MAX, 1, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(OpenStreamFileForRead(Path("ten").c_str()));
