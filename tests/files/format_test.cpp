@@ -15,6 +15,87 @@ Bytes SettingsAsStored(const DesignSettings* s) {
     return Bytes().L(1444).Raw(copy.bytes, DESIGN_SETTINGS_SIZE);
 }
 
+// The bytes the format gives for a design, record by record: layers in
+// order, each followed by its objects; a label rides in its dimension's
+// record; only top-level groups whose first member is not a dimension are
+// bracketed; walls and decks carry their children with attachment records.
+class ExpectedFile {
+public:
+    explicit ExpectedFile(const DocumentRecord* d) {
+        b_ = FileHeader(10351);
+        b_.Add(SettingsAsStored(d->settings));
+        for (const LayerRecord* l = d->firstLayer; l; l = l->next) {
+            b_.S(100).Raw(l->name, 256).U8(l->visible).U8(l->working).F(l->floorHeight);
+            for (const ObjectRecord* o = l->firstObject; o; o = o->next) Object(o);
+        }
+        b_.S(400);
+    }
+    const std::vector<uint8_t>& bytes() const { return b_.v; }
+
+private:
+    void Plain(const ObjectRecord* o) {
+        EncodeHeader(b_, HeaderOf(o), 10351);
+        EncodePoints(b_, PointsOf(o), 10351);
+    }
+    void Hosted(const ObjectRecord* host, int tag) {
+        uint32_t n = 0;
+        for (const ObjectRecord* c = host->firstChild; c; c = c->next) ++n;
+        b_.L(n);
+        for (const ObjectRecord* c = host->firstChild; c; c = c->next) {
+            b_.S(tag);
+            Plain(c);
+            const OpeningInfo* i = GetOpeningInfo(c);
+            OpeningFields f;
+            f.kind = i->kind, f.style = i->style;
+            f.a = uint32_t(GetVertexIndex(host, i->hostA));
+            f.b = uint32_t(GetVertexIndex(host, i->hostB));
+            f.fromA = i->centerFromA, f.toB = i->centerToB, f.width = i->width;
+            f.height = i->height, f.elevation = i->elevation, f.flag = i->hingeAtFirst;
+            f.angle = i->swingAngle, f.side = i->swingSide, f.count1 = i->count1;
+            f.count2 = i->count2, f.trim = i->trimWidth;
+            EncodeOpening(b_, f);
+        }
+    }
+    void Extension(const ObjectRecord* o) {
+        if (o->kind == OBJ_WALL) return Hosted(o, 201);
+        if (o->kind == OBJ_DECK) return Hosted(o, 204);
+        if (const DimensionLink* link = GetDimensionLink(o)) {
+            if (const DimensionLabelLink* label = GetDimensionLabelLink(link->label)) {
+                b_.S(300);
+                Plain(link->label);
+                b_.S(label->value0).S(label->value1).U8(label->value2);
+                EncodeFont(b_, label->font);
+            } else {
+                b_.S(301);
+            }
+            b_.L(link->attributes).L(link->value1).L(link->value2);
+            return;
+        }
+        if (HWND edit = GetTextEditWindow(o)) {
+            char text[256] = {};
+            int n = GetWindowTextA(edit, text, sizeof text);
+            b_.L(uint32_t(n + 1)).Raw(text, size_t(n) + 1).L(0);
+            LONG align = GetWindowLongA(edit, GWL_STYLE) & 3;
+            b_.S(align == ES_CENTER ? 1 : align == ES_RIGHT ? -1 : 0);
+            EncodeFont(b_, gDimensionFont);  // a plain window keeps no font
+        }
+    }
+    void Object(const ObjectRecord* o) {
+        if (o->kind != OBJ_DIMENSION_TEXT) {
+            b_.S(200);
+            Plain(o);
+            Extension(o);
+        }
+        if (o->kind == OBJ_WALL || o->kind == OBJ_DECK || !o->firstChild) return;
+        const bool bracket =
+            o->kind == OBJ_GROUP && !o->parent && o->firstChild->kind != OBJ_DIMENSION;
+        if (bracket) b_.S(202);
+        for (const ObjectRecord* c = o->firstChild; c; c = c->next) Object(c);
+        if (bracket) b_.S(203);
+    }
+    Bytes b_;
+};
+
 class FormatTest : public FilesTest {
 protected:
     // Every object of the design that the reader finishes has its texture
@@ -182,9 +263,12 @@ TEST_F(FormatTest, WallWithDoorIsStoredAsTheFormatLaysItOut) {
     EXPECT_EQ(GetSettingF32(doc->settings, DS_ZOOM), 2.0f);
 }
 
-TEST_F(FormatTest, EveryKindReadsBackAsTheSameModelAndTheSameBytes) {
+TEST_F(FormatTest, EveryKindIsStoredAsTheFormatGivesAndReadsBackTheSame) {
     BuildEveryKind();
     std::vector<uint8_t> first = Saved("every.VQR");
+    const std::vector<uint8_t> want = ExpectedFile(doc).bytes();
+    ASSERT_EQ(first.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) ASSERT_EQ(first[i], want[i]) << "byte " << i;
     DocumentRecord* original = doc;
     doc = NewDocument();
     ASSERT_TRUE(DesignFileRead(Path("every.VQR").c_str()));
@@ -257,7 +341,7 @@ TEST_F(FormatTest, HostedChildrenComeBackOnTheirVertices) {
     EXPECT_EQ(info->elevation, 12.0f);
 }
 
-TEST_F(FormatTest, TextKeepsItsAlignmentAndDimensionsTheirLabels) {
+TEST_F(FormatTest, TextComesBackWithItsAlignment) {
     struct Case {
         LONG style;
         int16_t stored;
