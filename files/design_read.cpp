@@ -659,7 +659,11 @@ bool ReadDesignBody(const BodyOptions& options) {
                 break;
             }
             case TAG_GROUP_BEGIN:
-                if (lastRead && lastRead->kind == OBJ_GROUP) openGroup = lastRead;
+                // Only a top-level group opens: files bracket no other, and
+                // brackets inside brackets could nest groups without end.
+                if (lastRead && lastRead->kind == OBJ_GROUP && !lastRead->parent) {
+                    openGroup = lastRead;
+                }
                 break;
             case TAG_GROUP_END:
                 if (openGroup) RecomputeObjectBoundsEx(openGroup, false, true);

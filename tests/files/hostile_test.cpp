@@ -247,18 +247,33 @@ TEST_F(HostileTest, RecordsOfKindsThatMayNotStandThereAreDropped) {
     gCurrentDocument = doc;
 }
 
-TEST_F(HostileTest, AGroupBracketOnlyOpensAfterAGroup) {
-    Bytes file = SmallFile([](Bytes& b) {
+TEST_F(HostileTest, AGroupBracketOnlyOpensAfterATopLevelGroup) {
+    auto group = [](Bytes& b) {
+        b.S(200);
+        EncodeHeader(b, Kind(1000, 0), 10351);
+        EncodePoints(b, {}, 10351);
+    };
+    Bytes file = SmallFile([&](Bytes& b) {
         LineRecord(b, 10351, 0, 5);
         b.S(202);  // after a line: ignored
         LineRecord(b, 10351, 10, 15);
         b.S(203);
+        group(b);
+        b.S(202);
+        group(b);
+        b.S(202);  // after a member group: ignored, so groups never nest deeper
+        LineRecord(b, 10351, 20, 25);
+        b.S(203).S(203);
     });
     DocumentRecord* mine = doc;
     doc = NewDocument();
     ASSERT_TRUE(Open(file.v));
-    EXPECT_EQ(CountObjects(Floor(0)), 2u);
+    ASSERT_EQ(CountObjects(Floor(0)), 3u);
     EXPECT_EQ(Floor(0)->firstObject->firstChild, nullptr);
+    ObjectRecord* outer = Floor(0)->firstObject->next->next;
+    ASSERT_EQ(outer->kind, OBJ_GROUP);
+    ASSERT_EQ(CountChildren(outer), 1u);  // the member group had no members
+    EXPECT_EQ(outer->firstChild->kind, OBJ_LINE);
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;
