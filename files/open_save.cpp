@@ -163,7 +163,9 @@ std::string TemporaryPathFor(const std::string& target) {
     return target + ".~";
 }
 
-bool WriteDesignFile(DocumentRecord* doc, const char* path) {
+// The header, the settings and the records into the open stream file, which
+// is closed; true when every write and the close succeeded.
+bool WriteDesignFile(DocumentRecord* doc) {
     bool ok = DoWriteHeader();
     // A design file always stores the zoom 1.0; the open design keeps its own.
     ok = WriteDesignSettingsBlock(doc->settings, 1.0f) && ok;
@@ -267,7 +269,7 @@ bool DesignFileWrite(const char* path) {
     const std::string target = path;
     const std::string temporary = TemporaryPathFor(target);
     if (!CreateStreamFile(temporary.c_str())) return false;
-    bool ok = WriteDesignFile(doc, temporary.c_str());
+    bool ok = WriteDesignFile(doc);
     ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) {
         DeleteFileA(temporary.c_str());
