@@ -5,26 +5,6 @@
 #include "model/objects.h"
 #include "model/rows.h"
 
-void RebuildWall(ObjectRecord*) {}
-void RebuildWallsOnFloor(LayerRecord*) {}
-void BuildOpeningParts(ObjectRecord*) {}
-void RebuildRoof(ObjectRecord*) {}
-void RebuildPathway(ObjectRecord*) {}
-void RebuildEdging(ObjectRecord*) {}
-void RebuildFence(ObjectRecord*) {}
-void RebuildStair(ObjectRecord*) {}
-void RebuildAllStairs(LayerRecord*) {}
-void RebuildRailing(ObjectRecord*) {}
-void RebuildDeck(ObjectRecord*) {}
-void DrawArrowHead(HDC, ObjectRecord*, float, float, float, float) {}
-
-void ReverseObjectPoints(ObjectRecord* object) {
-    if (!object || !object->firstVertex) return;
-    uint32_t n = CountVertexChain(object);
-    if (n > object->vertexCount) n = object->vertexCount;
-    if (VertexRecord* first = ReverseVertexRow(object->firstVertex, n)) object->firstVertex = first;
-}
-
 void AppendPart(ObjectRecord** head, ObjectRecord* part) {
     if (!head || !part) return;
     part->next = nullptr;

@@ -115,10 +115,13 @@ enum : int16_t {
     OBJ_MODEL_2D = 31,
     OBJ_ROOF_PLANE = 32,
     OBJ_ROOF_TRIANGLE = 33,
+    OBJ_ROOF_CEILING = 34,
+    OBJ_ROOF_TRIM = 35,
     OBJ_ROOM_FLOOR = 36,
     OBJ_STAIRS = 38,
     OBJ_RAIL_POST = 39,
     OBJ_STEP_FACE = 40,
+    OBJ_ROOF_CATHEDRAL = 41,
     OBJ_STEP_RISER = 42,
     OBJ_STEP_SIDE_PANEL = OBJ_STEP_RISER,  // the builders' name for the same kind
     OBJ_STEP_TREAD = 43,

@@ -63,11 +63,16 @@ extern uint32_t gEdgingTexture;
 extern uint32_t gFenceTexture;
 extern uint32_t gFillTexture;
 
-// Makes a steps object (kind 53) centred on the deck side from a to b, with
-// the design's steps defaults, as the last child of the deck.
-void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
-
 // Removes the openings of a wall that no longer fit it; the number removed.
 int CheckWallOpenings(ObjectRecord* wall);
 void CheckFloorWallOpenings(LayerRecord* floor);
 void CheckAllWallOpenings(LayerRecord* firstLayer);
+
+inline constexpr const char* MSG_DECK_STEPS_REMOVED =
+    "A deck side was shortened, or a step was sized larger than the deck side, requiring one or "
+    "more steps to be removed.";
+// Makes a steps object in the middle of the deck side from A to B, as a child
+// of the deck; the caller rebuilds the deck.
+void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
+// Removes the steps of a deck that no longer fit their side; the number removed.
+int16_t CheckDeckSteps(ObjectRecord* deck);

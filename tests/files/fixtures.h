@@ -193,9 +193,9 @@ inline Bytes MixedFile() {
         DeckRecord(b, 10351, sides, false);
         b.L(1).S(204);
         EncodeHeader(b, Kind(53, 2), 10351);
-        EncodePoints(b, {Point(10, 0), Point(50, 0)}, 10351);
-        OpeningFields o;
-        o.kind = 53, o.a = 0, o.b = 1, o.width = 40, o.height = 48;
+        EncodePoints(b, {Point(180, 0), Point(220, 0)}, 10351);
+        OpeningFields o;  // in the middle of the first side, 400 long
+        o.kind = 53, o.a = 0, o.b = 1, o.fromA = 200, o.toB = 200, o.width = 40, o.height = 48;
         EncodeOpening(b, o);
         b.S(200);  // a group bracketing a line
         EncodeHeader(b, Kind(1000, 0), 10351);

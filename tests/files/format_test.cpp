@@ -99,18 +99,20 @@ private:
 class FormatTest : public FilesTest {
 protected:
     // Every object of the design that the reader finishes has its texture
-    // coordinates computed, as the model keeps them.
-    void ComputeCoords(ObjectRecord* o) {
+    // coordinates computed and its parts built, as the model keeps them after
+    // every edit.
+    void Finish(ObjectRecord* o) {
         if (o->kind != OBJ_GROUP) {
             ComputePlanarTextureCoords(o);
             ComputeRowTextureU(o);
+            RebuildObjectByKind(o);
         } else {
-            for (ObjectRecord* c = o->firstChild; c; c = c->next) ComputeCoords(c);
+            for (ObjectRecord* c = o->firstChild; c; c = c->next) Finish(c);
         }
     }
-    void ComputeAllCoords() {
+    void FinishAll() {
         for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
-            for (ObjectRecord* o = l->firstObject; o; o = o->next) ComputeCoords(o);
+            for (ObjectRecord* o = l->firstObject; o; o = o->next) Finish(o);
         }
     }
 
@@ -224,7 +226,7 @@ protected:
         Floor(2)->working = 1;
         Floor(0)->working = 0;
         doc->workingLayer = Floor(2);
-        ComputeAllCoords();
+        FinishAll();
     }
 };
 
@@ -337,7 +339,6 @@ TEST_F(FormatTest, HostedChildrenComeBackOnTheirVertices) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->hostA, GetVertexAt(read, 1));
     EXPECT_EQ(info->hostB, GetVertexAt(read, 2));
-    EXPECT_EQ(info->firstPart, nullptr);
     EXPECT_EQ(info->elevation, 12.0f);
 }
 

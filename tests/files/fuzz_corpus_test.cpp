@@ -39,7 +39,7 @@ TEST_F(FuzzCorpus, EverySeedReads) {
         EXPECT_TRUE(DesignFileRead(Path("seed.VQR").c_str())) << name;
         if (corpus) WriteBytes(std::string(corpus) + "/" + name, bytes);
     }
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
     DocumentRecord* mine = doc;
     doc = NewDocument();
     ASSERT_TRUE(Open(MixedFile().v));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_EQ(CountObjects(Floor(0)), 5u);  // wall, deck, group, dimension group, text
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
@@ -193,12 +193,12 @@ TEST_F(HostileTest, FixedStringsAreTerminatedInMemory) {
 }
 
 TEST_F(HostileTest, RecordsOfKindsThatMayNotStandThereAreDropped) {
-    OpeningFields o;
-    o.kind = 16, o.a = 0, o.b = 1, o.width = 20;
+    OpeningFields o;  // in the middle of a side 90 long
+    o.kind = 16, o.a = 0, o.b = 1, o.fromA = 45, o.toB = 45, o.width = 20;
     auto child = [&](Bytes& b, int tag, int16_t kind) {
         b.S(tag);
         EncodeHeader(b, Kind(kind, 2), 10351);
-        EncodePoints(b, {Point(10, 0), Point(30, 0)}, 10351);
+        EncodePoints(b, {Point(35, 0), Point(55, 0)}, 10351);
         EncodeOpening(b, o);
     };
     Bytes file = SmallFile([&](Bytes& b) {

@@ -49,7 +49,8 @@ TEST_F(VersionsTest, Version10000TakesDefaultsBeyondItsBlockAndFixesOldValues) {
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->hostA, wall->firstVertex);
     EXPECT_EQ(info->hostB, GetLastVertex(wall));
-    EXPECT_EQ(info->firstPart, nullptr);  // the stored reference is not trusted
+    // The stored reference is never taken: the parts are the builder's own.
+    EXPECT_NE(info->firstPart, reinterpret_cast<ObjectRecord*>(uintptr_t(0xDEADBEEF)));
     EXPECT_EQ(info->width, 40.0f);
     EXPECT_EQ(doc->workingLayer, Floor(0));
 }

@@ -82,6 +82,10 @@ protected:
         info->kind = uint16_t(kind);
         info->hostA = a;
         info->hostB = b;
+        const float length =
+            GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
+        info->centerFromA = length / 2;
+        info->centerToB = length / 2;
         info->width = 10.0f;
         info->height = 40.0f;
         info->elevation = 20.0f;

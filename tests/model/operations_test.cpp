@@ -28,7 +28,10 @@ TEST_F(OperationsTest, MoveReachesSelectedObjectsButNotTheirOpenings) {
     EXPECT_EQ(wall->firstVertex->position[0], 5.0f);
     EXPECT_EQ(wall->firstVertex->position[1], 0.0f);  // the plan moves x and depth only
     EXPECT_EQ(wall->firstVertex->position[2], 9.0f);
-    EXPECT_EQ(window->firstVertex->position[0], windowX);
+    // The move skips the window; the re-check of the wall's openings places it
+    // again on the moved segment.
+    EXPECT_EQ(window->firstVertex->position[0], windowX + 5.0f);
+    EXPECT_EQ(window->firstVertex->position[2], 9.0f);
     EXPECT_EQ(idle->firstVertex->position[0], 0.0f);
 }
 
