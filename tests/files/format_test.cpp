@@ -365,6 +365,26 @@ TEST_F(FormatTest, TextComesBackWithItsAlignment) {
     }
 }
 
+TEST_F(FormatTest, ATextWithoutItsWindowOrADimensionWithoutItsRecordStaysInStep) {
+    ObjectRecord* text = Make(OBJ_TEXT, {{0, 0}, {50, 0}, {50, 20}, {0, 20}}, Floor(0), 1);
+    ObjectRecord* dimension = Make(OBJ_DIMENSION, {{0, 40}, {90, 40}}, Floor(0));
+    Make(OBJ_LINE, {{0, 80}, {10, 80}}, Floor(0));
+    ASSERT_EQ(GetTextEditWindow(text), nullptr);
+    ASSERT_EQ(GetDimensionLink(dimension), nullptr);
+    ASSERT_TRUE(DesignFileWrite(Path("bare.VQR").c_str()));
+    ASSERT_TRUE(DesignFileRead(Path("bare.VQR").c_str()));
+    EXPECT_TRUE(boxes.empty());
+    std::vector<int> kinds;
+    for (ObjectRecord* o = Floor(0)->firstObject; o; o = o->next) kinds.push_back(o->kind);
+    EXPECT_EQ(kinds, (std::vector<int>{OBJ_TEXT, OBJ_DIMENSION, OBJ_LINE}));
+    HWND edit = GetTextEditWindow(Floor(0)->firstObject);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetWindowTextLengthA(edit), 0);
+    const DimensionLink* link = GetDimensionLink(Floor(0)->firstObject->next);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->label, nullptr);
+}
+
 TEST_F(FormatTest, DimensionWithItsLabelIsGroupedAgainWithoutAnEmptyGroup) {
     ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
     gCurrentGroup = nullptr;
