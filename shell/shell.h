@@ -14,3 +14,8 @@ extern LOGFONTA gDimensionFont;
 extern LOGFONTA gTextFont;
 extern uint8_t gQuietDraw;  // plan drawing without status, wait cursor or curve sampling
 extern ObjectRecord* gFurnitureEditObject;  // the object handed to the furniture program
+
+// The status bar: clears it and restarts its animation; one step of the
+// "Opening file" animation (the design file reader calls it per object).
+void ResetStatusBar();
+void AnimateOpeningFile();

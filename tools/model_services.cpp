@@ -20,6 +20,11 @@
 
 uint16_t gCurrentTool = TOOL_NONE;
 uint16_t gToolModifiers = 0;
+float gPathwayWidth = 36.0f;
+uint32_t gPathwayTexture = 1203;
+uint32_t gEdgingTexture = 1502;
+uint32_t gFenceTexture = 1512;
+uint32_t gFillTexture = 1115;
 
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom) {

@@ -10,3 +10,7 @@ LOGFONTA gDimensionFont = {-16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
 LOGFONTA gTextFont = {-28, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
 uint8_t gQuietDraw = 0;
 ObjectRecord* gFurnitureEditObject = nullptr;
+
+// The status bar comes with the frame window.
+void ResetStatusBar() {}
+void AnimateOpeningFile() {}
