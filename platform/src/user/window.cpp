@@ -19,6 +19,7 @@ struct State {
     Window* desktop = nullptr;
     uint64_t geometry = 1;
     std::vector<Window*> graveyard;  // destroyed windows still inside their procedures
+    bool systemClasses = false;      // the layer's own classes are registered
 };
 
 State& state() {
@@ -43,8 +44,7 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-WindowClass* findClass(LPCSTR name, HINSTANCE) {
-    if (!name) return nullptr;
+WindowClass* lookupClass(LPCSTR name) {
     State& s = state();
     if (IS_INTRESOURCE(name)) {
         ATOM a = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
@@ -55,6 +55,17 @@ WindowClass* findClass(LPCSTR name, HINSTANCE) {
     for (auto& c : s.classes)
         if (strcasecmp(c->name.c_str(), name) == 0) return c.get();
     return nullptr;
+}
+
+// The layer's own classes (controls, dialogs) are registered when a lookup
+// first misses, and again after a shutdown cleared them.
+WindowClass* findClass(LPCSTR name, HINSTANCE) {
+    if (!name) return nullptr;
+    WindowClass* c = lookupClass(name);
+    if (c || state().systemClasses) return c;
+    state().systemClasses = true;
+    RegisterSystemClasses();
+    return lookupClass(name);
 }
 
 void freeWindow(Window* w) {
@@ -77,6 +88,7 @@ void shutdownWindows() {
     }
     s.classes.clear();
     s.nextAtom = 0xC000;
+    s.systemClasses = false;
 }
 
 ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
@@ -84,7 +96,7 @@ ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!IS_INTRESOURCE(wc.lpszClassName) && findClass(wc.lpszClassName, wc.hInstance)) {
+    if (!IS_INTRESOURCE(wc.lpszClassName) && lookupClass(wc.lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
