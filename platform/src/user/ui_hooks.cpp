@@ -1,6 +1,6 @@
 // The parts of the user interface that menus, scroll bars, resources and the
-// channel between programs provide. Until those land: no menu bar, plain
-// scroll bar places, no resource cursors, broadcasts stay in this process.
+// channel between programs provide. Until those land: no menu bar, no
+// resource cursors, broadcasts stay in this process.
 #include "cursor.h"
 #include "messages_internal.h"
 #include "wm.h"
@@ -12,13 +12,6 @@ int MenuBarHeight(Window*, int) { return 0; }
 void DrawMenuBar(Window*, HDC hdc, const RECT& r) { FillRect(hdc, &r, GetSysColorBrush(COLOR_MENU)); }
 
 void TrackMenuBar(Window*, POINT, int) {}
-
-void DrawWindowScrollBars(Window* w, HDC hdc) {
-    (void)w;
-    (void)hdc;
-}
-
-void TrackWindowScrollBar(Window*, int, POINT) {}
 
 HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
 
