@@ -781,11 +781,14 @@ UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType) {
 
 namespace {
 
+// The modifiers as of the key message being translated (not as of now).
+bool heldAsOfMessages(int vk) { return (state().sync[vk & 0xFF] & 0x80) != 0; }
+
 // The character a key makes on a US layout with the current modifiers.
 int usLayoutChar(int vk) {
-    bool shift = IsHeld(VK_SHIFT);
+    bool shift = heldAsOfMessages(VK_SHIFT);
     bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = heldAsOfMessages(VK_CONTROL);
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return vk - 'A' + 1;
         return (shift != caps) ? vk : vk - 'A' + 'a';
@@ -840,7 +843,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     int vk = static_cast<int>(msg->wParam & 0xFF);
     int ch = state().charForVk[vk];
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = heldAsOfMessages(VK_CONTROL);
     if (ch == 0 || (ctrl && vk >= 'A' && vk <= 'Z')) ch = usLayoutChar(vk);
     if (ch == 0) return FALSE;
     MSG c = *msg;
