@@ -156,6 +156,12 @@ inline bool HasCommand(const Record& r, int id, int code) {
     return false;
 }
 
+inline int WindowIsButton(HWND hwnd) {
+    char name[16] = {};
+    GetClassNameA(hwnd, name, sizeof(name));
+    return std::string(name) == "Button" ? 1 : 0;
+}
+
 // Where test pictures go (the build directory's tests folder).
 inline std::string ShotPath(const std::string& name) {
     return std::string(VDECK_BINARY_DIR) + "/" + name;
