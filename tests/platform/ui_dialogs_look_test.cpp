@@ -46,7 +46,8 @@ TEST(DialogLook, EveryControlInTheWindows95Look) {
     int item1 = lb.top + 2 + 13 + 6;
     EXPECT_EQ(s.Pixel(lb.left + 40, item1 + 2), GetSysColor(COLOR_HIGHLIGHT));
     RECT owner = itemRect(dlg, kOwner);
-    EXPECT_EQ(s.Pixel((owner.left + owner.right) / 2, (owner.top + owner.bottom) / 2), RGB(0, 128, 0));
+    EXPECT_EQ(s.Pixel((owner.left + owner.right) / 2, (owner.top + owner.bottom) / 2),
+              RGB(0, 128, 0));
 
     // Focus on Apply: it takes the black frame, OK gives it up.
     SetFocus(GetDlgItem(dlg, kApply));
@@ -80,7 +81,8 @@ TEST(DialogLook, MessageBoxesWithTheirPictures) {
     for (auto& c : cases) {
         harness::Session s;
         s.Start([&] {
-            MessageBoxA(nullptr, "The lot size is too large.\nThe maximum lot size of 500 will be used.",
+            MessageBoxA(nullptr,
+                        "The lot size is too large.\nThe maximum lot size of 500 will be used.",
                         "Varko! Terralune", c.type);
             return 0;
         });

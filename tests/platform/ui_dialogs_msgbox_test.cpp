@@ -20,10 +20,10 @@ struct BoxProgram {
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
         wc.lpszClassName = "Owner";
         RegisterClassA(&wc);
-        owner = CreateWindowExA(0, "Owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 500, nullptr,
-                                nullptr, nullptr, nullptr);
-        other = CreateWindowExA(0, "Owner", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 720, 0, 300, 200, nullptr,
-                                nullptr, nullptr, nullptr);
+        owner = CreateWindowExA(0, "Owner", "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
+                                500, nullptr, nullptr, nullptr, nullptr);
+        other = CreateWindowExA(0, "Owner", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 720, 0, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
         session.Run();
     }
     // The box, or null when it did not stay up.
@@ -55,7 +55,8 @@ TEST(MessageBox, TheHarnessAnswersByTextAndRecordsWhatWasAsked) {
     BoxProgram p;
     p.session.AnswerMessageBox("Save changes", IDNO);
     int beeps = p.session.Beeps();
-    EXPECT_EQ(p.show("Save changes before closing?", "Plan 1", MB_YESNOCANCEL | MB_ICONQUESTION), nullptr);
+    EXPECT_EQ(p.show("Save changes before closing?", "Plan 1", MB_YESNOCANCEL | MB_ICONQUESTION),
+              nullptr);
     EXPECT_EQ(p.result, IDNO);
     EXPECT_EQ(p.session.Beeps(), beeps + 1);
     const harness::ModalEvent& e = p.session.ModalLog().back();
@@ -79,14 +80,16 @@ TEST(MessageBox, EveryButtonSetReturnsTheButtonClicked) {
         UINT type;
         int press;
         int buttons;
-    } cases[] = {{MB_OK, IDOK, 1},           {MB_OKCANCEL, IDCANCEL, 2}, {MB_ABORTRETRYIGNORE, IDIGNORE, 3},
-                 {MB_YESNOCANCEL, IDYES, 3}, {MB_YESNO, IDNO, 2},        {MB_RETRYCANCEL, IDRETRY, 2}};
+    } cases[] = {
+        {MB_OK, IDOK, 1},           {MB_OKCANCEL, IDCANCEL, 2}, {MB_ABORTRETRYIGNORE, IDIGNORE, 3},
+        {MB_YESNOCANCEL, IDYES, 3}, {MB_YESNO, IDNO, 2},        {MB_RETRYCANCEL, IDRETRY, 2}};
     for (auto& c : cases) {
         BoxProgram p;
         HWND box = p.show("Which?", "Buttons", c.type);
         ASSERT_TRUE(box);
         int n = 0;
-        for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT)) n += uitest::WindowIsButton(k);
+        for (HWND k = GetWindow(box, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+            n += uitest::WindowIsButton(k);
         EXPECT_EQ(n, c.buttons) << c.type;
         p.click(box, c.press);
         EXPECT_TRUE(p.session.Exited());
@@ -107,7 +110,10 @@ TEST(MessageBox, EscapeCancelsWhereThereIsCancelOrOkAlone) {
     struct {
         UINT type;
         int want;
-    } cases[] = {{MB_OK, IDOK}, {MB_OKCANCEL, IDCANCEL}, {MB_YESNOCANCEL, IDCANCEL}, {MB_RETRYCANCEL, IDCANCEL}};
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDCANCEL},
+                 {MB_YESNOCANCEL, IDCANCEL},
+                 {MB_RETRYCANCEL, IDCANCEL}};
     for (auto& c : cases) {
         BoxProgram p;
         ASSERT_TRUE(p.show("Escape?", "Keys", c.type));
@@ -143,7 +149,8 @@ TEST(MessageBox, ApplicationModalDisablesTheOwner) {
 
 TEST(MessageBox, TaskModalDisablesEveryWindow) {
     BoxProgram p;
-    HWND box = p.show("Everything waits.", "Task", MB_OK | MB_TASKMODAL | MB_ICONINFORMATION, false);
+    HWND box =
+        p.show("Everything waits.", "Task", MB_OK | MB_TASKMODAL | MB_ICONINFORMATION, false);
     ASSERT_TRUE(box);
     EXPECT_FALSE(IsWindowEnabled(p.owner));
     EXPECT_FALSE(IsWindowEnabled(p.other));
@@ -164,8 +171,10 @@ TEST(MessageBox, SizedToItsTextAndCentred) {
     }
     {
         BoxProgram p;
-        HWND box = p.show("The first line of a longer message that goes on for a while.\nA second line.\nA third.",
-                          "Size", MB_OK | MB_ICONEXCLAMATION, false);
+        HWND box = p.show(
+            "The first line of a longer message that goes on for a while.\nA second line.\nA "
+            "third.",
+            "Size", MB_OK | MB_ICONEXCLAMATION, false);
         ASSERT_TRUE(box);
         GetWindowRect(box, &big);
         p.key(VK_RETURN);

@@ -15,7 +15,8 @@ std::vector<Heard>* gHeard = nullptr;
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if ((msg == WM_HSCROLL || msg == WM_VSCROLL) && gHeard) {
-        gHeard->push_back(Heard{msg, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)), reinterpret_cast<HWND>(lParam)});
+        gHeard->push_back(Heard{msg, LOWORD(wParam), static_cast<SHORT>(HIWORD(wParam)),
+                                reinterpret_cast<HWND>(lParam)});
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -30,11 +31,11 @@ protected:
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "Host";
         ASSERT_TRUE(RegisterClassA(&wc));
-        host = CreateWindowExA(0, "Host", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr, nullptr,
-                               nullptr, nullptr);
+        host = CreateWindowExA(0, "Host", "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400,
+                               nullptr, nullptr, nullptr, nullptr);
         // A vertical bar 16 x 200 at (20, 20) of the host's client area.
-        bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 20, 20, 16, 200, host,
-                              reinterpret_cast<HMENU>(7), nullptr, nullptr);
+        bar = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 20, 20, 16, 200,
+                              host, reinterpret_cast<HMENU>(7), nullptr, nullptr);
         SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
         SetScrollPos(bar, SB_CTL, 50, TRUE);
         session.Run();
@@ -162,8 +163,9 @@ TEST_F(ScrollTest, WindowScrollBarsComeAndGoWithTheirRange) {
 }
 
 TEST_F(ScrollTest, TheSizeGripSizesItsWindow) {
-    HWND grip = CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_SIZEBOX | SBS_SIZEGRIP, 300, 300, 16,
-                                16, host, reinterpret_cast<HMENU>(8), nullptr, nullptr);
+    HWND grip =
+        CreateWindowExA(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_SIZEBOX | SBS_SIZEGRIP, 300,
+                        300, 16, 16, host, reinterpret_cast<HMENU>(8), nullptr, nullptr);
     session.Run();
     RECT before, g;
     GetWindowRect(host, &before);
