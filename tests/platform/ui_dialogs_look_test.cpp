@@ -65,6 +65,7 @@ TEST(DialogLook, EveryControlInTheWindows95Look) {
     EXPECT_EQ(s.Pixel(combo.left + 30, combo.bottom + 6), GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(s.Pixel(combo.right - 20, combo.bottom + 13 + 6), RGB(255, 255, 255));
     DestroyWindow(dlg);
+    s.Run();
 }
 
 TEST(DialogLook, MessageBoxesWithTheirPictures) {
