@@ -19,8 +19,13 @@ struct State {
     Window* desktop = nullptr;
     uint64_t geometry = 1;
     std::vector<Window*> graveyard;  // destroyed windows still inside their procedures
-    bool systemClasses = false;      // the layer's own classes are registered
+    bool builtinsRegistered = false;  // the layer's own classes are registered
 };
+
+std::vector<ClassRegistrar>& registrars() {
+    static std::vector<ClassRegistrar> r;
+    return r;
+}
 
 State& state() {
     static State s;
@@ -45,6 +50,7 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 WindowClass* lookupClass(LPCSTR name) {
+    if (!name) return nullptr;
     State& s = state();
     if (IS_INTRESOURCE(name)) {
         ATOM a = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
@@ -57,14 +63,17 @@ WindowClass* lookupClass(LPCSTR name) {
     return nullptr;
 }
 
-// The layer's own classes (controls, dialogs) are registered when a lookup
-// first misses, and again after a shutdown cleared them.
+// The layer's own classes (controls, dialogs, MDI client, the common
+// dialogs' controls) are registered when a lookup first misses, and again
+// after a shutdown cleared them.
 WindowClass* findClass(LPCSTR name, HINSTANCE) {
     if (!name) return nullptr;
     WindowClass* c = lookupClass(name);
-    if (c || state().systemClasses) return c;
-    state().systemClasses = true;
+    State& s = state();
+    if (c || s.builtinsRegistered) return c;
+    s.builtinsRegistered = true;
     RegisterSystemClasses();
+    for (ClassRegistrar fn : registrars()) fn();
     return lookupClass(name);
 }
 
@@ -88,7 +97,7 @@ void shutdownWindows() {
     }
     s.classes.clear();
     s.nextAtom = 0xC000;
-    s.systemClasses = false;
+    s.builtinsRegistered = false;
 }
 
 ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
@@ -304,13 +313,21 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
         if (rgn.Empty()) return rgn;
     }
     if (clipChildren && (w->style & WS_CLIPCHILDREN)) {
+        // Children show only inside the client area: a larger child (a
+        // maximised MDI child) does not hide its parent's frame.
+        Region inside(ScreenClientRect(w));
         for (Window* c : w->children)
-            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)));
+            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)).Intersect(inside));
     }
     return rgn;
 }
 
 ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc) { return registerClass(wc, true); }
+
+bool AddClassRegistrar(ClassRegistrar fn) {
+    registrars().push_back(fn);
+    return true;
+}
 
 }  // namespace plat::wm
 
@@ -416,6 +433,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         owner = FromHandle(parentHandle);
         owner = owner ? TopLevelOf(owner) : nullptr;
     }
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!(style & WS_CHILD) && !menu && !cls->menuName.empty())
+        menu = LoadMenuA(instance, cls->menuName.c_str());
     if (!(style & WS_CHILD)) {
         if (!(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
         defaultPlacement(style, x, y, width, height);
