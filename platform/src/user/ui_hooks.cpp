@@ -1,40 +1,10 @@
-// The parts of the user interface that scroll bars, message boxes and the
-// channel between programs provide. Until those land: plain scroll bar
-// places, a message box that only a test hook answers (otherwise its default
-// button), broadcasts stay in this process. (Menus and resource cursors are
-// in menus/ and res/.)
-#include "core/hooks.h"
-#include "cursor.h"
+// The part of the user interface that the channel between programs
+// provides. Until it lands, broadcasts stay in this process.
 #include "messages_internal.h"
 #include "wm.h"
 
 namespace plat::wm {
 
-void DrawWindowScrollBars(Window* w, HDC hdc) {
-    (void)w;
-    (void)hdc;
-}
-
-void TrackWindowScrollBar(Window*, int, POINT) {}
-
 void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
-
-int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    harness::ModalEvent e;
-    e.kind = "messagebox";
-    e.text = text ? text : "";
-    e.caption = caption ? caption : "Error";
-    e.flags = type;
-    e.hwnd = owner;
-    intptr_t result = 0;
-    if (plat::hooks::AnnounceModal(e, result)) return static_cast<int>(result);
-    switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
-    case MB_YESNOCANCEL: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
-    }
-}
