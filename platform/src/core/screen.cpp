@@ -1,6 +1,7 @@
 #include "screen.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -54,6 +55,12 @@ void MarkDirty(const RECT& r) {
            std::min<LONG>(r.right, s.surface.width), std::min<LONG>(r.bottom, s.surface.height)};
     if (c.right <= c.left || c.bottom <= c.top) return;
     s.dirty = s.dirty.Union(Region(c));
+}
+
+void Clear(COLORREF color) {
+    State& s = state();
+    std::fill(s.pixels.begin(), s.pixels.end(), ColorToPixel(color));
+    MarkAllDirty();
 }
 
 void MarkAllDirty() {
