@@ -1,7 +1,6 @@
 #include "screen.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 
