@@ -13,6 +13,8 @@ struct State {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Backend> pending;  // installed by SetBackend, opened on first use
     bool opened = false;
+    int sourceFd = -1;
+    void (*sourcePoll)() = nullptr;
 };
 
 State& state() {
@@ -64,9 +66,21 @@ void ShutdownBackend() {
     s.pending.reset();
 }
 
+void SetMessageSource(int fd, void (*poll)()) {
+    state().sourceFd = poll ? fd : -1;
+    state().sourcePoll = fd >= 0 ? poll : nullptr;
+}
+
+int MessageSourceFd() { return state().sourceFd; }
+
+void PollMessageSource() {
+    if (state().sourcePoll) state().sourcePoll();
+}
+
 void PumpInput() {
     Backend* b = CurrentBackend();
     if (b) b->Pump(0);
+    PollMessageSource();
     clock::Poll();
     screen::Flush(false);
 }

@@ -1,6 +1,6 @@
-// The parts of the user interface that menus, scroll bars, resources and the
-// channel between programs provide. Until those land: no menu bar, plain
-// scroll bar places, no resource cursors, broadcasts stay in this process.
+// The parts of the user interface that menus, scroll bars and resources
+// provide. Until those land: no menu bar, plain scroll bar places, no
+// resource cursors.
 #include "cursor.h"
 #include "messages_internal.h"
 #include "wm.h"
@@ -21,7 +21,5 @@ void DrawWindowScrollBars(Window* w, HDC hdc) {
 void TrackWindowScrollBar(Window*, int, POINT) {}
 
 HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
-
-void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
