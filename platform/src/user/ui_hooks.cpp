@@ -1,8 +1,7 @@
 // The parts of the user interface that menus, scroll bars, resources, message
 // boxes and the channel between programs provide. Until those land: no menu
 // bar, plain scroll bar places, no resource cursors, a message box that only
-// a test hook answers (otherwise its default button), broadcasts stay in
-// this process.
+// a test hook answers (otherwise its default button).
 #include "core/hooks.h"
 #include "cursor.h"
 #include "messages_internal.h"
@@ -18,8 +17,6 @@ void DrawWindowScrollBars(Window* w, HDC hdc) {
 void TrackWindowScrollBar(Window*, int, POINT) {}
 
 HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
-
-void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
 
