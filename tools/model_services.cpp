@@ -130,3 +130,15 @@ void CheckAllWallOpenings(LayerRecord* firstLayer) {
         CheckFloorWallOpenings(layer);
     }
 }
+
+uint8_t gUndoAvailable = 0;
+
+void DoUndo() {}
+
+void ClearUndo() {
+    gUndoAvailable = 0;
+    if (gCurrentDocument) {
+        gCurrentDocument->undoCode = UNDO_NONE;
+        gCurrentDocument->undone = 0;
+    }
+}

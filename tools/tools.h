@@ -60,3 +60,10 @@ bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float*
 int CheckWallOpenings(ObjectRecord* wall);
 void CheckFloorWallOpenings(LayerRecord* floor);
 void CheckAllWallOpenings(LayerRecord* firstLayer);
+
+// ---- One-level undo ------------------------------------------------------------
+extern uint8_t gUndoAvailable;  // the last tool action left an undo record
+// Applies the current design's undo record and toggles its redo flag.
+void DoUndo();
+// Discards the current design's undo record.
+void ClearUndo();
