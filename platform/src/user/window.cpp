@@ -312,8 +312,11 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
         if (rgn.Empty()) return rgn;
     }
     if (clipChildren && (w->style & WS_CLIPCHILDREN)) {
+        // Children show only inside the client area: a larger child (a
+        // maximised MDI child) does not hide its parent's frame.
+        Region inside(ScreenClientRect(w));
         for (Window* c : w->children)
-            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)));
+            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)).Intersect(inside));
     }
     return rgn;
 }
