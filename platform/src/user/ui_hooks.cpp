@@ -7,12 +7,6 @@
 
 namespace plat::wm {
 
-int MenuBarHeight(Window*, int) { return 0; }
-
-void DrawMenuBar(Window*, HDC hdc, const RECT& r) { FillRect(hdc, &r, GetSysColorBrush(COLOR_MENU)); }
-
-void TrackMenuBar(Window*, POINT, int) {}
-
 void DrawWindowScrollBars(Window* w, HDC hdc) {
     (void)w;
     (void)hdc;
