@@ -66,25 +66,57 @@ void BuildEdgingPieces(float x0, float y0, float z0, float x1, float y1, float z
                        ObjectRecord* edging);
 void BuildEdgingPiece(ObjectRecord* edging, float x, float y, float z, float angle);
 
-// Staircases (kind 38).
+// Staircases (kind 38): style 800 edged flights along a polyline with a
+// landing at every inner vertex; any other style a step every tread width
+// along the smooth curve of the path. A staircase climbs the floor height of
+// its layer (96 inches on no layer) in whole risers.
 void RebuildStair(ObjectRecord* stair);
 void RebuildStairsOnFloor(LayerRecord* layer);
 void RebuildAllStairs(LayerRecord* firstLayer, bool allFloors = false);
+void InitStairRun(RunState* run, ObjectRecord* stair);
+void WalkStairSegment(ObjectRecord* stair, VertexRecord* v, VertexRecord* w, RunState* run,
+                      float top);
+void PlaceStairTreads(float x0, float y0, float z0, float x1, float y1, float z1, RunState* run,
+                      ObjectRecord* stair, float top);
+void BuildStairStep(ObjectRecord* stair, float x, float y, float z, float angle, float top);
+void BuildEdgedStair(ObjectRecord* stair);
 
-// Railings (kind 45).
+// Railings (kind 45): style 802 straight spans with posts at the vertices;
+// any other style one smooth curve with posts at its ends.
 void RebuildRailing(ObjectRecord* railing);
 void RebuildRailingsOnFloor(LayerRecord* layer);
 void RebuildAllRailings(LayerRecord* firstLayer, bool allFloors = false);
+void InitRailState(RunState* run, ObjectRecord* railing);
+void BuildCurvedRailingSegment(ObjectRecord* railing, VertexRecord* v, VertexRecord* w,
+                               RunState* run);
+void PlaceRailingBalusters(float x0, float y0, float z0, float x1, float y1, float z1,
+                           RunState* run, ObjectRecord* railing);
+void BuildCurvedRailingSpan(ObjectRecord* railing, float x, float y, float z, float angle);
+void BuildStraightRailing(ObjectRecord* railing);
 
-// Decks (kind 51).
+// Decks (kind 51): per side a railing (open where steps meet it) and an edge
+// board, and a flight of stairs for every steps object.
 void RebuildDeck(ObjectRecord* deck);
 void RebuildDecksOnFloor(LayerRecord* layer);
 void RebuildAllDecks(LayerRecord* firstLayer, bool allFloors = false);
+void BuildDeckRailing(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
+void BuildDeckEdgeBoards(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
+void BuildDeckStairs(ObjectRecord* deck, VertexRecord* a, VertexRecord* b, ObjectRecord* step);
 
-// Pathways (kind 22).
+// Pathways (kind 22): the surface and, with edging, the stones of its two
+// borders.
 void RebuildPathway(ObjectRecord* pathway);
 void RebuildPathwaysOnFloor(LayerRecord* layer);
 void RebuildAllPathways(LayerRecord* firstLayer, bool allFloors = false);
+// A new surface for the pathway, kept out of every list, or none.
+ObjectRecord* BuildPathwaySurface(ObjectRecord* pathway);
+
+// The estimator's quantities: balusters, posts and handrail length (plan
+// points) built by the staircase, railing and deck builders. The builders
+// only add to them; the estimator hand-off clears them and rebuilds.
+extern int32_t gBalusterCount;
+extern int32_t gPostCount;
+extern float gHandrailLength;
 
 // The whole design after a paste or a read: walls, then the re-check of every
 // wall's doors and windows, pathways, edgings, fences, roofs, staircases,

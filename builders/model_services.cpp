@@ -5,18 +5,6 @@
 #include "model/objects.h"
 #include "model/rows.h"
 
-void RebuildPathway(ObjectRecord*) {}
-void RebuildStair(ObjectRecord*) {}
-void RebuildRailing(ObjectRecord*) {}
-void RebuildDeck(ObjectRecord*) {}
-
-void ReverseObjectPoints(ObjectRecord* object) {
-    if (!object || !object->firstVertex) return;
-    uint32_t n = CountVertexChain(object);
-    if (n > object->vertexCount) n = object->vertexCount;
-    if (VertexRecord* first = ReverseVertexRow(object->firstVertex, n)) object->firstVertex = first;
-}
-
 void AppendPart(ObjectRecord** head, ObjectRecord* part) {
     if (!head || !part) return;
     part->next = nullptr;

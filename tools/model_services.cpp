@@ -1,15 +1,19 @@
 // The tools as the design model needs them before the tools land: the tool
 // state exists; point input converts and snaps (the Wall tool's wall search
-// comes with the Wall tool); the openings of a wall are fitted to it again.
+// comes with the Wall tool); the openings of a wall are fitted to it again;
+// deck steps are made in the middle of their side and removed when they
+// leave it.
 #include "tools/tools.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "builders/builders.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
 #include "shell/shell.h"
@@ -129,6 +133,107 @@ void CheckAllWallOpenings(LayerRecord* firstLayer) {
     for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
         CheckFloorWallOpenings(layer);
     }
+}
+
+// ---- Deck steps ------------------------------------------------------------
+
+namespace {
+
+// The vertex after A around the deck's closed outline.
+VertexRecord* NextDeckVertex(const ObjectRecord* deck, const VertexRecord* a) {
+    return a->next ? a->next : (deck->firstVertex != a ? deck->firstVertex : nullptr);
+}
+
+bool IsDeckVertex(const ObjectRecord* deck, const VertexRecord* v) {
+    for (const VertexRecord* w = deck->firstVertex; w; w = w->next) {
+        if (w == v) return true;
+    }
+    return false;
+}
+
+// Steps fit while their two host vertices are still one side of the deck and
+// the opening lies within that side.
+bool StepsFit(const ObjectRecord* deck, const OpeningInfo* info) {
+    if (!info->hostA || !info->hostB || !IsDeckVertex(deck, info->hostA)) return false;
+    if (NextDeckVertex(deck, info->hostA) != info->hostB) return false;
+    const VertexRecord* a = info->hostA;
+    const VertexRecord* b = info->hostB;
+    const float side =
+        GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
+    const float half = info->width / 2.0f;
+    const float tolerance = 0.01f;
+    return info->width > 0.0f && info->width <= side + tolerance &&
+           info->centerFromA - half >= -tolerance && info->centerFromA + half <= side + tolerance;
+}
+
+}  // namespace
+
+void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!deck || deck->kind != OBJ_DECK || !a || !b || !doc || !doc->settings) return;
+    const DesignSettings* s = doc->settings;
+    const float length =
+        GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
+    float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+    if (width > length - 11.0f) width = length - 11.0f;
+    auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
+    if (!info) return;
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* steps =
+        NewObject(OBJ_DECK_STEPS, 0, 1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET, 1.0f,
+                  6, 0, zero, nullptr, nullptr, deck, nullptr, info);
+    if (!steps) {
+        std::free(info);
+        return;
+    }
+    info->kind = OBJ_DECK_STEPS;
+    info->hostA = a;
+    info->hostB = b;
+    info->centerFromA = length / 2.0f;
+    info->centerToB = length - info->centerFromA;
+    info->width = width;
+    info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+    info->count1 = 1;
+    info->count2 = 1;
+    float dx = 0.0f, dz = 0.0f, unused = 0.0f;
+    const float direction = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
+                                                  b->position[2], &unused);
+    for (float d : {length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f}) {
+        GetPointFromLengthAndAngle(direction, d, &dx, &dz);
+        AppendVertex(NewVertex(VERTEX_POINT, 1, 0, 0, 0, 0, a->position[0] + dx, 0.0f,
+                               a->position[2] + dz, 0, 0, 0, 0, 0, 0, steps),
+                     steps);
+    }
+    steps->rowCount = 1;
+    RecomputeObjectBounds(steps);
+    ObjectRecord* tail = deck->firstChild;
+    while (tail && tail->next) tail = tail->next;
+    steps->previous = tail;
+    if (tail) {
+        tail->next = steps;
+    } else {
+        deck->firstChild = steps;
+    }
+}
+
+int16_t CheckDeckSteps(ObjectRecord* deck) {
+    if (!deck || deck->kind != OBJ_DECK) return 0;
+    int16_t removed = 0;
+    for (ObjectRecord* child = deck->firstChild; child;) {
+        ObjectRecord* next = child->next;
+        const OpeningInfo* info = GetOpeningInfo(child);
+        if (child->kind == OBJ_DECK_STEPS && (!info || !StepsFit(deck, info))) {
+            DisposeObject(child);
+            ++removed;
+        }
+        child = next;
+    }
+    if (removed > 0) {
+        MessageBoxA(nullptr, MSG_DECK_STEPS_REMOVED, gAlertTitle,
+                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        InvalidatePlan();
+    }
+    return removed;
 }
 
 uint8_t gUndoAvailable = 0;
