@@ -123,7 +123,7 @@ R ScreenColor(size_t offset) {
     cc.rgbResult = ToColorRef(GetSettingRGB(s, offset));
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
-    if (!ChooseColorA(&cc)) return R::Done;
+    if (!ChooseColorA || !ChooseColorA(&cc)) return R::Done;
     RGB16 chosen{static_cast<uint16_t>(GetRValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetGValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetBValue(cc.rgbResult) * 257)};

@@ -92,6 +92,10 @@ void CreateChildren(HWND frame) {
         IdAsMenu(14), inst, nullptr);
     for (HWND w : {gToolbarWindow, gStatusBarWindow, gSymbarWindow, gPopListWindow})
         if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The drawing tools lie over the left part of the toolbar, the general
+    // tools over the toolbar's bottom edge: they go back on top.
+    for (HWND w : {gMainToolWindow, gDrawToolWindow, gFloorToolWindow})
+        if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void RegisterWorkbenchMessages() {
