@@ -95,7 +95,7 @@ const std::pair<UINT, const char*> kCommandHelp[] = {
     {CMD_HELP_CONTENTS, "Show the contents of the help"},
     {CMD_HELP_SEARCH, "Search the help for a topic"},
     {CMD_HELP_USING, "Show how to use the help"},
-    {CMD_ABOUT, "Show the program's version and copyright"},
+    {CMD_ABOUT, "Show information about the program"},
 };
 
 // The tool buttons' texts.

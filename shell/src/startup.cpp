@@ -228,9 +228,10 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
             DrawPicture(dialog, dc);
             ReleaseDC(dialog, dc);
         }
-        // The picture stays up for three seconds; no message is handled meanwhile.
+        // The picture stays up for three seconds; no message is handled
+        // meanwhile. Short sleeps let the screen show the picture at once.
         DWORD start = GetTickCount();
-        while (GetTickCount() - start < kSplashMs) Sleep(kSplashMs - (GetTickCount() - start));
+        while (GetTickCount() - start < kSplashMs) Sleep(10);
         InitDIB();
         EndDialog(dialog, 0);
         return TRUE;
