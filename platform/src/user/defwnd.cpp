@@ -73,7 +73,7 @@ LRESULT defKey(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     if (msg == WM_SYSKEYUP) {
         // A lone Alt or F10 opens the menu bar.
-        if (wParam == VK_MENU || wParam == VK_F10) {
+        if ((wParam == VK_MENU && LoneAltReleased()) || wParam == VK_F10) {
             Window* top = TopLevelOf(w);
             if (top && top->menu) Send(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }

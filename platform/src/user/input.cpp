@@ -60,6 +60,8 @@ struct State {
     int charForVk[256] = {};
     int beeps = 0;
     HWND hoverNc = nullptr;
+    bool altAlone = false;      // Alt is down and no other key went down since
+    bool lastAltAlone = false;  // the last Alt release ended such a press
 };
 
 State& state() {
@@ -166,6 +168,21 @@ Window* enabledPopupOf(Window* top) {
     return nullptr;
 }
 
+// A press over a child tells its parents, up to the first window that
+// keeps such news to itself (WS_EX_NOPARENTNOTIFY) or the top-level window.
+void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
+    std::vector<HWND> chain;
+    for (Window* c = w; c && c->IsChild() && !(c->exStyle & WS_EX_NOPARENTNOTIFY) && c->parent;
+         c = c->parent)
+        chain.push_back(c->parent->handle);
+    for (HWND p : chain) {
+        Window* pw = FromHandle(p);
+        if (!pw) return;
+        POINT o = ClientOrigin(pw);
+        Send(pw, WM_PARENTNOTIFY, MAKEWPARAM(downMsg, 0), packPoint(screenPt.x - o.x, screenPt.y - o.y));
+    }
+}
+
 void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
     int hit = HTNOWHERE;
@@ -199,6 +216,10 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
             if (FromHandle(top->handle)) Activate(top, WA_CLICKACTIVE);
         }
         if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return;
+        if (!FromHandle(hwnd)) return;
+    }
+    if (e.kind == RawEvent::Button && e.down && !captured) {
+        notifyParentsOfPress(w, downMessage(e.button, false), e.pt);
         if (!FromHandle(hwnd)) return;
     }
     MSG m{};
@@ -241,6 +262,14 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
 
 void cookKey(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
+    if (e.kind == RawEvent::Key) {
+        bool alt = e.vk == VK_MENU || e.vk == VK_LMENU || e.vk == VK_RMENU;
+        if (e.down && !e.repeat) s.altAlone = alt;
+        if (!e.down && alt) {
+            s.lastAltAlone = s.altAlone;
+            s.altAlone = false;
+        }
+    }
     HWND target = FromHandle(s.focus) ? s.focus : nullptr;
     bool sys = false;
     if (!target) {
@@ -324,6 +353,8 @@ bool CookInput(std::deque<MSG>& out) {
 void SyncKeyStateFrom(const MSG&) {}
 
 bool IsHeld(int vk) { return (state().keys[vk & 0xFF] & 0x80) != 0; }
+
+bool LoneAltReleased() { return state().lastAltAlone; }
 
 Window* ActiveWindow() { return FromHandle(state().active); }
 

@@ -1,20 +1,13 @@
 // The parts of the user interface that menus, scroll bars, resources, message
 // boxes and the channel between programs provide. Until those land: no menu
 // bar, plain scroll bar places, no resource cursors, a message box that only
-// a test hook answers (otherwise its default button), broadcasts stay in
-// this process.
+// a test hook answers (otherwise its default button).
 #include "core/hooks.h"
 #include "cursor.h"
 #include "messages_internal.h"
 #include "wm.h"
 
 namespace plat::wm {
-
-int MenuBarHeight(Window*, int) { return 0; }
-
-void DrawMenuBar(Window*, HDC hdc, const RECT& r) { FillRect(hdc, &r, GetSysColorBrush(COLOR_MENU)); }
-
-void TrackMenuBar(Window*, POINT, int) {}
 
 void DrawWindowScrollBars(Window* w, HDC hdc) {
     (void)w;
@@ -24,8 +17,6 @@ void DrawWindowScrollBars(Window* w, HDC hdc) {
 void TrackWindowScrollBar(Window*, int, POINT) {}
 
 HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
-
-void BroadcastToPeers(UINT, WPARAM, LPARAM) {}
 
 }  // namespace plat::wm
 

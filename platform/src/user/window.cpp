@@ -19,7 +19,13 @@ struct State {
     Window* desktop = nullptr;
     uint64_t geometry = 1;
     std::vector<Window*> graveyard;  // destroyed windows still inside their procedures
+    bool builtinsRegistered = false;
 };
+
+std::vector<ClassRegistrar>& registrars() {
+    static std::vector<ClassRegistrar> r;
+    return r;
+}
 
 State& state() {
     static State s;
@@ -43,7 +49,20 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+WindowClass* findClassOnly(LPCSTR name);
+
+// A class by name or atom; the layer's own classes are registered on the
+// first miss.
 WindowClass* findClass(LPCSTR name, HINSTANCE) {
+    WindowClass* c = findClassOnly(name);
+    State& s = state();
+    if (c || !name || s.builtinsRegistered) return c;
+    s.builtinsRegistered = true;
+    for (ClassRegistrar fn : registrars()) fn();
+    return findClassOnly(name);
+}
+
+WindowClass* findClassOnly(LPCSTR name) {
     if (!name) return nullptr;
     State& s = state();
     if (IS_INTRESOURCE(name)) {
@@ -77,6 +96,7 @@ void shutdownWindows() {
     }
     s.classes.clear();
     s.nextAtom = 0xC000;
+    s.builtinsRegistered = false;
 }
 
 ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
@@ -84,7 +104,7 @@ ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!IS_INTRESOURCE(wc.lpszClassName) && findClass(wc.lpszClassName, wc.hInstance)) {
+    if (!IS_INTRESOURCE(wc.lpszClassName) && findClassOnly(wc.lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
@@ -299,6 +319,11 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
 }
 
 ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc) { return registerClass(wc, true); }
+
+bool AddClassRegistrar(ClassRegistrar fn) {
+    registrars().push_back(fn);
+    return true;
+}
 
 }  // namespace plat::wm
 

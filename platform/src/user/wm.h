@@ -129,7 +129,19 @@ void ApplyShowWindow(Window* w, int cmd);
 bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void SyncKeyStateFrom(const MSG& m);
 bool IsHeld(int vk);  // asynchronous state
+// Whether the last release of Alt ended a press with no other key in it
+// (a lone Alt selects the menu bar; Alt+key does not).
+bool LoneAltReleased();
 int BeepCount();      // MessageBeep calls so far
+
+// ---- Classes of the layer ------------------------------------------------------------
+// The layer's own classes ("MDICLIENT", the controls) register themselves
+// when a class name is first not found: each part adds a registrar at static
+// initialisation (and registers with RegisterBuiltinClass). After a shutdown
+// the registrars run again on the next miss.
+using ClassRegistrar = void (*)();
+bool AddClassRegistrar(ClassRegistrar fn);
+ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
 
 // ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
 // Menu bar of a top-level window: height (0 without a menu), painting and tracking.
