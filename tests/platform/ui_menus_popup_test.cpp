@@ -84,20 +84,26 @@ TEST_F(PopupMenu, AClickOnAnItemChoosesItAndAClickOutsideCancels) {
 }
 
 TEST_F(PopupMenu, TheRightButtonChoosesOnlyWithRightButtonTracking) {
-    auto releaseOnCopy = [&] {
+    bool stillOpen = false;
+    auto releaseOnCopy = [&](bool thenLook) {
         RECT r;
         ASSERT_TRUE(GetMenuItemRect(gFrame, menu, 1, &r));
         int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
         session.Move(x, y);
         session.Release(x, y, 1);
-        session.Key(VK_ESCAPE);
+        if (!thenLook) return;
+        session.Call([&] {
+            stillOpen = GetMenuItemRect(gFrame, menu, 1, &r);
+            session.Key(VK_ESCAPE);
+        });
     };
     session.Press(200, 200, 1);
-    session.Call(releaseOnCopy);
+    session.Call([&] { releaseOnCopy(false); });
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, gFrame, nullptr), 19);
     session.Press(200, 200, 1);
-    session.Call(releaseOnCopy);
+    session.Call([&] { releaseOnCopy(true); });
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, gFrame, nullptr), 0);
+    EXPECT_TRUE(stillOpen);  // the right button's release left it open
 }
 
 TEST_F(PopupMenu, AlignmentFlagsPlaceThePopUpAroundThePoint) {
