@@ -14,7 +14,8 @@
 namespace plat::res {
 
 // A resource name: a number (MAKEINTRESOURCE) or a string, compared without
-// regard to case; "#123" names the number 123, as in Win32.
+// regard to case; "#123" names the number 123, as in Win32. A text pointer
+// made by MAKEINTRESOURCE (RT_RCDATA, ...) is taken as its number.
 struct Name {
     Name() = default;
     Name(int number) : id(number) {}                 // NOLINT: names convert freely

@@ -663,14 +663,14 @@ LRESULT WINAPI DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 BOOL WINAPI TranslateMDISysAccel(HWND clientHwnd, LPMSG msg) {
     Client* c = clientOf(clientHwnd);
     if (!c || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    if (!wm::IsHeld(VK_CONTROL) || (msg->lParam & (1L << 29))) return FALSE;
+    if (!wm::HeldAtMessage(VK_CONTROL) || (msg->lParam & (1L << 29))) return FALSE;
     HWND active = IsWindow(c->active) ? c->active : nullptr;
     if (!active || !IsWindowEnabled(active)) return FALSE;
     WPARAM cmd = 0;
     switch (msg->wParam) {
     case VK_F4: cmd = SC_CLOSE; break;
     case VK_F6:
-    case VK_TAB: cmd = wm::IsHeld(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+    case VK_TAB: cmd = wm::HeldAtMessage(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
     default: return FALSE;
     }
     SendMessageA(active, WM_SYSCOMMAND, cmd, 0);

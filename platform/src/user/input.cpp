@@ -48,6 +48,7 @@ struct State {
     BYTE keys[256] = {};      // bit 0x80 down
     BYTE toggles[256] = {};   // bit 0x01 toggled
     BYTE pressed[256] = {};   // pressed since the last GetAsyncKeyState
+    BYTE syncKeys[256] = {};  // bit 0x80 down, as of the last key message retrieved
     POINT cursor{0, 0};
     std::deque<RawEvent> raw;
     HWND capture = nullptr;
@@ -332,6 +333,7 @@ void shutdownInput() {
     s.appActive = false;
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
+    for (BYTE& k : s.syncKeys) k = 0;
 }
 
 }  // namespace
@@ -350,7 +352,21 @@ bool CookInput(std::deque<MSG>& out) {
     return true;
 }
 
-void SyncKeyStateFrom(const MSG&) {}
+// The keys as the messages retrieved so far tell it: a key message's
+// modifiers are those of its moment, however far the input has run ahead.
+void SyncKeyStateFrom(const MSG& m) {
+    bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
+    if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
+    State& s = state();
+    auto set = [&](int vk) { s.syncKeys[vk & 0xFF] = down ? 0x80 : 0; };
+    int vk = static_cast<int>(m.wParam & 0xFF);
+    set(vk);
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) set(VK_SHIFT);
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) set(VK_CONTROL);
+    if (vk == VK_LMENU || vk == VK_RMENU) set(VK_MENU);
+}
+
+bool HeldAtMessage(int vk) { return (state().syncKeys[vk & 0xFF] & 0x80) != 0; }
 
 bool IsHeld(int vk) { return (state().keys[vk & 0xFF] & 0x80) != 0; }
 

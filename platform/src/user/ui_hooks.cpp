@@ -16,7 +16,6 @@ void DrawWindowScrollBars(Window* w, HDC hdc) {
 
 void TrackWindowScrollBar(Window*, int, POINT) {}
 
-HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR, bool) { return nullptr; }
 
 }  // namespace plat::wm
 
