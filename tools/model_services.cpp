@@ -235,3 +235,15 @@ int16_t CheckDeckSteps(ObjectRecord* deck) {
     }
     return removed;
 }
+
+uint8_t gUndoAvailable = 0;
+
+void DoUndo() {}
+
+void ClearUndo() {
+    gUndoAvailable = 0;
+    if (gCurrentDocument) {
+        gCurrentDocument->undoCode = UNDO_NONE;
+        gCurrentDocument->undone = 0;
+    }
+}

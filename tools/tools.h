@@ -69,3 +69,10 @@ inline constexpr const char* MSG_DECK_STEPS_REMOVED =
 void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
 // Removes the steps of a deck that no longer fit their side; the number removed.
 int16_t CheckDeckSteps(ObjectRecord* deck);
+
+// ---- One-level undo ------------------------------------------------------------
+extern uint8_t gUndoAvailable;  // the last tool action left an undo record
+// Applies the current design's undo record and toggles its redo flag.
+void DoUndo();
+// Discards the current design's undo record.
+void ClearUndo();

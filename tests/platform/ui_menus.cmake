@@ -6,3 +6,8 @@ target_include_directories(platform_ui_menus_tests PRIVATE "${PROJECT_SOURCE_DIR
 file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/screenshots")
 target_compile_definitions(platform_ui_menus_tests PRIVATE
   VDECK_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+
+# A program to look at menus and a maximised MDI child by eye (not a test).
+add_executable(ui_menus_demo ui_menus_demo.cpp)
+target_compile_options(ui_menus_demo PRIVATE ${VDECK_WARNINGS})
+target_link_libraries(ui_menus_demo PRIVATE platform_main)

@@ -553,7 +553,6 @@ LRESULT childSysCommand(HWND hwnd, Client* c, WPARAM wParam, LPARAM lParam) {
         if (c) next(*c, hwnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
         return 0;
     case SC_KEYMENU:
-    case SC_MOUSEMENU:
         // The bar belongs to the frame.
         if (c) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
         return 0;

@@ -65,6 +65,16 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
         }
         if (!fresh.Subtract(Region(cr)).Empty()) x->ncDirty = true;
     }
+    // What showed the changed window before and no longer does repaints
+    // from whatever lies there now: its parent, the siblings below it, the
+    // desktop.
+    auto was = before.find(changed->handle);
+    if (was != before.end()) {
+        Region gone = was->second.vis;
+        auto is = after.find(changed->handle);
+        if (is != after.end()) gone = gone.Subtract(is->second.vis);
+        ExposeScreen(gone);
+    }
 }
 
 void restack(Window* w, HWND after) {

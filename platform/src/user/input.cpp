@@ -49,6 +49,7 @@ struct State {
     BYTE toggles[256] = {};   // bit 0x01 toggled
     BYTE pressed[256] = {};   // pressed since the last GetAsyncKeyState
     BYTE syncKeys[256] = {};  // bit 0x80 down, as of the last key message retrieved
+    BYTE sync[256] = {};      // bit 0x80 down as of the input turned into messages so far
     POINT cursor{0, 0};
     std::deque<RawEvent> raw;
     HWND capture = nullptr;
@@ -100,6 +101,21 @@ void setKey(int vk, bool down) {
             if (any && !(s.keys[generic] & 0x80)) s.pressed[generic] = 1;
             s.keys[generic] = any ? (s.keys[generic] | 0x80) : (s.keys[generic] & ~0x80);
         }
+    };
+    combine(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
+    combine(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
+    combine(VK_MENU, VK_LMENU, VK_RMENU);
+}
+
+// The synchronous key state (GetKeyState) follows the input as it becomes
+// messages, so a key message sees the modifiers as they were when it was
+// typed, however far the asynchronous state has run ahead.
+void setSyncKey(int vk, bool down) {
+    State& s = state();
+    vk &= 0xFF;
+    s.sync[vk] = down ? 0x80 : 0;
+    auto combine = [&](int generic, int l, int r) {
+        if (vk == l || vk == r) s.sync[generic] = ((s.sync[l] | s.sync[r]) & 0x80) ? 0x80 : 0;
     };
     combine(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
     combine(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
@@ -334,6 +350,7 @@ void shutdownInput() {
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
     for (BYTE& k : s.syncKeys) k = 0;
+    for (BYTE& k : s.sync) k = 0;
 }
 
 }  // namespace
@@ -345,6 +362,8 @@ bool CookInput(std::deque<MSG>& out) {
     if (s.raw.empty()) return false;
     RawEvent e = s.raw.front();
     s.raw.pop_front();
+    if (e.kind == RawEvent::Key) setSyncKey(e.vk, e.down);
+    if (e.kind == RawEvent::Button) setSyncKey(buttonVk(e.button), e.down);
     if (e.kind == RawEvent::Key || e.kind == RawEvent::Char)
         cookKey(e, out);
     else
@@ -559,19 +578,19 @@ SHORT WINAPI GetAsyncKeyState(int vk) {
 }
 
 SHORT WINAPI GetKeyState(int vk) {
-    // Kept fresh at every call: the program's busy loops read it without
-    // retrieving messages.
+    // Input keeps arriving at every call (busy loops), but the answer is the
+    // state as of the messages taken so far, as in Win32.
     PumpInput();
     auto& s = state();
     vk &= 0xFF;
-    SHORT r = (s.keys[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
+    SHORT r = (s.sync[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
     return static_cast<SHORT>(r | (s.toggles[vk] & 1));
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE out) {
     if (!out) return FALSE;
     auto& s = state();
-    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.keys[i] & 0x80) | (s.toggles[i] & 1));
+    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.sync[i] & 0x80) | (s.toggles[i] & 1));
     return TRUE;
 }
 
@@ -809,11 +828,14 @@ UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType) {
 
 namespace {
 
+// The modifiers as of the key message being translated (not as of now).
+bool heldAsOfMessages(int vk) { return (state().sync[vk & 0xFF] & 0x80) != 0; }
+
 // The character a key makes on a US layout with the current modifiers.
 int usLayoutChar(int vk) {
-    bool shift = IsHeld(VK_SHIFT);
+    bool shift = heldAsOfMessages(VK_SHIFT);
     bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = heldAsOfMessages(VK_CONTROL);
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return vk - 'A' + 1;
         return (shift != caps) ? vk : vk - 'A' + 'a';
@@ -868,7 +890,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     int vk = static_cast<int>(msg->wParam & 0xFF);
     int ch = state().charForVk[vk];
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = heldAsOfMessages(VK_CONTROL);
     if (ch == 0 || (ctrl && vk >= 'A' && vk <= 'Z')) ch = usLayoutChar(vk);
     if (ch == 0) return FALSE;
     MSG c = *msg;
