@@ -92,6 +92,9 @@ void CreateChildren(HWND frame) {
         IdAsMenu(14), inst, nullptr);
     for (HWND w : {gToolbarWindow, gStatusBarWindow, gSymbarWindow, gPopListWindow})
         if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    // The tool windows lie over the toolbar's left part and the frame's edge.
+    for (HWND w : {gMainToolWindow, gDrawToolWindow, gFloorToolWindow})
+        if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void RegisterWorkbenchMessages() {
