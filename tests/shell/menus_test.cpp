@@ -49,6 +49,15 @@ TEST_F(Menus, EveryTopLevelMenuOpensWithItsItems) {
 }
 
 TEST_F(Menus, AnItemUnderThePointerShowsItsHelpInTheStatusBar) {
+    RECT bar;
+    GetWindowRect(gStatusBarWindow, &bar);
+    auto barPixels = [&] {
+        std::vector<COLORREF> px;
+        for (int y = bar.top; y < bar.bottom; ++y)
+            for (int x = bar.left; x < bar.left + 300; ++x) px.push_back(session.Pixel(x, y));
+        return px;
+    };
+    std::vector<COLORREF> before = barPixels();
     HMENU file = OpenMenu(0);
     POINT p = ItemCentre(file, PositionOf(file, CMD_SAVE));
     session.Move(p.x, p.y);
@@ -56,13 +65,8 @@ TEST_F(Menus, AnItemUnderThePointerShowsItsHelpInTheStatusBar) {
     EXPECT_EQ(gLastStatusId, CMD_SAVE);
     char expected[256] = {};
     ASSERT_GT(LoadStringA(gAppInstance, CMD_SAVE, expected, sizeof(expected)), 0);
-    // The help text is written into the status bar: it is no longer plain.
-    RECT bar;
-    GetWindowRect(gStatusBarWindow, &bar);
-    int dark = 0;
-    for (int x = bar.left + 5; x < bar.left + 200; ++x)
-        if (session.Pixel(x, bar.top + 9) == RGB(0, 0, 0)) ++dark;
-    EXPECT_GT(dark, 0);
+    // The help text replaced "Press F1 for Help" in the status bar.
+    EXPECT_NE(barPixels(), before);
     session.SavePng(Shot("shell_menu_help.png"));
     Escape();
 }
