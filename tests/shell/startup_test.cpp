@@ -2,6 +2,8 @@
 // parts, and one design window is open and current.
 #include "shell_fixture.h"
 
+#include <cstring>
+
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
 #include "palettes/palettes.h"
@@ -103,6 +105,37 @@ TEST_F(StartUp, AChangedDesignAsksBeforeTheFrameClosesAndCancelKeepsBoth) {
     EXPECT_FALSE(session.Exited());
     EXPECT_TRUE(IsWindow(gFrameWindow));
     EXPECT_EQ(DesignWindows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartUp, TheProgramFolderIsTheWorkingDirectory) {
+    std::string folder = session.Folder();
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    EXPECT_EQ(std::string(gAppDirectory), folder);
+    EXPECT_EQ(std::string(gHelpFile), folder + "\\V!DECK.HLP");
+    EXPECT_STREQ(gINIFileName, "\\V!PREFS.INI");
+    EXPECT_STREQ(gAlertTitle, "Varko! Terralune");
+    EXPECT_EQ(gCustomColors[0], RGB(249, 242, 211));
+    EXPECT_EQ(gCustomColors[15], RGB(255, 211, 192));
+    EXPECT_NE(gScratchDC, nullptr);
+}
+
+TEST_F(StartUp, StatusTextsAreCopiedOnlyForTheirIdsAndCutToTheBuffer) {
+    strcpy(gStatusHintText, "Press ESCAPE to cancel redraw");
+    char small[6] = "xxxxx";
+    EXPECT_EQ(GetHintStatusText(-3, small, sizeof(small)), 0);
+    EXPECT_STREQ(small, "xxxxx");
+    EXPECT_EQ(GetHintStatusText(-4, small, sizeof(small)), 5);
+    EXPECT_STREQ(small, "Press");
+    EXPECT_EQ(GetHintStatusText(-4, nullptr, 10), 0);
+    strcpy(gStatusMessageText, "Plant");
+    char big[64];
+    EXPECT_EQ(GetMessageStatusText(-3, big, sizeof(big)), 5);
+    EXPECT_STREQ(big, "Plant");
+    EXPECT_EQ(GetMessageStatusText(-4, big, sizeof(big)), 0);
 }
 
 }  // namespace
