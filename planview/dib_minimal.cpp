@@ -29,6 +29,5 @@ void DrawDIB(HWND, HDC dc, const char* path) {
     BITMAPINFO info{};
     info.bmiHeader = ih;
     SetDIBitsToDevice(dc, 0, 0, ih.biWidth, static_cast<DWORD>(rows), 0, 0, 0,
-                      static_cast<UINT>(rows), bytes.data() + fh.bfOffBits, &info,
-                      DIB_RGB_COLORS);
+                      static_cast<UINT>(rows), bytes.data() + fh.bfOffBits, &info, DIB_RGB_COLORS);
 }

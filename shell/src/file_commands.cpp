@@ -43,8 +43,12 @@ void SetDocumentPath(DocumentRecord* doc, const char* path) {
     doc->filePath = copy;
 }
 
-void SetWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
+void SetWaitCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+void SetArrowCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
 
 void NewDesign() {
     FreeSceneFaces();
@@ -283,17 +287,17 @@ bool SaveCurrentDesignAs() {
 
 CommandResult RunFileCommand(uint16_t id, LPARAM) {
     switch (id) {
-    case CMD_NEW: NewDesign(); break;
-    case CMD_OPEN: OpenDesign(); break;
-    case CMD_CLOSE: CloseDesign(); break;
-    case CMD_SAVE: SaveCurrentDesign(); break;
-    case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
-    case CMD_IMPORT_OBJECT: ImportObject(); break;
-    case CMD_EXPORT_BMP: ExportBmp(); break;
-    case CMD_EXPORT_DXF: ExportDxf(); break;
-    case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
-    case CMD_CLOSE_ALL: CloseAllDesigns(); break;
-    default: return CommandResult::NotMine;
+        case CMD_NEW: NewDesign(); break;
+        case CMD_OPEN: OpenDesign(); break;
+        case CMD_CLOSE: CloseDesign(); break;
+        case CMD_SAVE: SaveCurrentDesign(); break;
+        case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
+        case CMD_IMPORT_OBJECT: ImportObject(); break;
+        case CMD_EXPORT_BMP: ExportBmp(); break;
+        case CMD_EXPORT_DXF: ExportDxf(); break;
+        case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
+        case CMD_CLOSE_ALL: CloseAllDesigns(); break;
+        default: return CommandResult::NotMine;
     }
     return CommandResult::Done;
 }
@@ -302,44 +306,44 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     LayerRecord* first = FirstLayer();
     switch (id) {
-    case CMD_UNDO: DoUndo(); return CommandResult::Done;
-    case CMD_CUT:
-        CopySelection();
-        DeleteSelection(OP_DELETE);
-        return CommandResult::DoneModified;
-    case CMD_COPY: CopySelection(); return CommandResult::Done;
-    case CMD_PASTE:
-        if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
-            SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
-        PasteSelection();
-        return CommandResult::DoneModified;
-    case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
-    case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
-    case CMD_NUDGE_UP:
-    case CMD_NUDGE_DOWN:
-    case CMD_NUDGE_LEFT:
-    case CMD_NUDGE_RIGHT:
-        DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
-    case CMD_MOVE:
-        DoMoveDialog(TOOL_POINTER);
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_ROTATE:
-        DoRotateDialog(TOOL_ROTATE);
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_ELEVATE_OBJECT:
-    case CMD_ELEVATE_ROOF: {
-        int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
-        if (ok <= 0) return CommandResult::Done;
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    }
-    case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
-    case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;
-    default: return CommandResult::NotMine;
+        case CMD_UNDO: DoUndo(); return CommandResult::Done;
+        case CMD_CUT:
+            CopySelection();
+            DeleteSelection(OP_DELETE);
+            return CommandResult::DoneModified;
+        case CMD_COPY: CopySelection(); return CommandResult::Done;
+        case CMD_PASTE:
+            if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
+                SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+            PasteSelection();
+            return CommandResult::DoneModified;
+        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
+        case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
+        case CMD_NUDGE_UP:
+        case CMD_NUDGE_DOWN:
+        case CMD_NUDGE_LEFT:
+        case CMD_NUDGE_RIGHT:
+            DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
+        case CMD_MOVE:
+            DoMoveDialog(TOOL_POINTER);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ROTATE:
+            DoRotateDialog(TOOL_ROTATE);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ELEVATE_OBJECT:
+        case CMD_ELEVATE_ROOF: {
+            int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
+            if (ok <= 0) return CommandResult::Done;
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        }
+        case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
+        case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;
+        default: return CommandResult::NotMine;
     }
 }

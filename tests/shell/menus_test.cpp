@@ -32,8 +32,9 @@ protected:
 
 TEST_F(Menus, EveryTopLevelMenuOpensWithItsItems) {
     const char* titles[] = {"&File", "&Edit", "&Design", "&Options", "&View", "&Window", "&Help"};
-    const UINT firstIds[] = {CMD_NEW, CMD_UNDO, CMD_GRID_PROPERTIES, 0, CMD_RESET_PLAN_VIEW,
-                             CMD_SHOW_ORBISK, CMD_HELP_CONTENTS};
+    const UINT firstIds[] = {
+        CMD_NEW,         CMD_UNDO,         CMD_GRID_PROPERTIES, 0, CMD_RESET_PLAN_VIEW,
+        CMD_SHOW_ORBISK, CMD_HELP_CONTENTS};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(titles[i]);
         char text[64] = {};
@@ -192,8 +193,7 @@ TEST_F(Menus, TheWindowMenuArrangesThePlanAndThe3DWindow) {
     double ratio = double(o.right - o.left) / double(o.bottom - o.top);
     EXPECT_NEAR(ratio, 1.35, 0.05);
     OpenMenu(5);
-    EXPECT_TRUE(GetMenuState(GetSubMenu(gMainMenu, BarPosition(5)), CMD_SHOW_ORBISK,
-                             MF_BYCOMMAND) &
+    EXPECT_TRUE(GetMenuState(GetSubMenu(gMainMenu, BarPosition(5)), CMD_SHOW_ORBISK, MF_BYCOMMAND) &
                 MF_CHECKED);
     Escape();
 

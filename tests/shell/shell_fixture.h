@@ -114,9 +114,7 @@ protected:
 
     // The bar position of a top-level menu: a maximised design window puts
     // its system menu first.
-    static int BarPosition(int menu) {
-        return GetMenuItemCount(gMainMenu) == 8 ? menu + 1 : menu;
-    }
+    static int BarPosition(int menu) { return GetMenuItemCount(gMainMenu) == 8 ? menu + 1 : menu; }
 
     static int PositionOf(HMENU menu, UINT id) {
         for (int i = 0; i < GetMenuItemCount(menu); ++i)

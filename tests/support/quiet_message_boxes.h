@@ -9,11 +9,11 @@ inline void AnswerMessageBoxesAtOnce() {
     plat::hooks::AddModalHandler([](harness::ModalEvent& e, intptr_t& result) {
         if (e.kind != "messagebox") return false;
         switch (e.flags & MB_TYPEMASK) {
-        case MB_YESNO:
-        case MB_YESNOCANCEL: result = IDYES; break;
-        case MB_RETRYCANCEL: result = IDRETRY; break;
-        case MB_ABORTRETRYIGNORE: result = IDABORT; break;
-        default: result = IDOK; break;
+            case MB_YESNO:
+            case MB_YESNOCANCEL: result = IDYES; break;
+            case MB_RETRYCANCEL: result = IDRETRY; break;
+            case MB_ABORTRETRYIGNORE: result = IDABORT; break;
+            default: result = IDOK; break;
         }
         return true;
     });
