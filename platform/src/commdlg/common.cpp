@@ -68,7 +68,7 @@ std::string ItemText(HWND dialog, int id) {
     return s;
 }
 
-INT_PTR RunModalLoop(HWND dialog) {
+INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before) {
     if (!IsWindow(dialog)) return -1;
     if (!ctl::DialogEnded(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     MSG m;
@@ -78,6 +78,7 @@ INT_PTR RunModalLoop(HWND dialog) {
             if (IsWindow(dialog)) DestroyWindow(dialog);
             return IDCANCEL;
         }
+        if (before && before(m)) continue;
         if (IsDialogMessageA(dialog, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
