@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shot(const std::string& name) { return std::string(VDECK_BINARY_DIR) + "/" + name; }
+std::string shot(const std::string& name) {
+    return std::string(VDECK_BINARY_DIR) + "/" + name;
+}
 
 const char kDesignFilter[] = "Varko! Terralune (*.VQR, *.VSH)\0*.VQR;*VSH\0All Files (*.*)\0*.*\0";
 
@@ -149,8 +151,10 @@ TEST_F(FileChooser, OpenListsTheFilesOfTheFilterAndTheFolders) {
     prepare("*.VQR;*.VSH", OFN_CREATEPROMPT | OFN_HIDEREADONLY);
     HWND dlg = start(false);
     ASSERT_TRUE(dlg);
-    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"Deck.VQR", "Garden.VSH", "patio.vqr"}));
-    EXPECT_EQ(lines(dlg, kFolders), (std::vector<std::string>{"[..]", "[Backyard]", "[front yard]"}));
+    EXPECT_EQ(lines(dlg, kFiles),
+              (std::vector<std::string>{"Deck.VQR", "Garden.VSH", "patio.vqr"}));
+    EXPECT_EQ(lines(dlg, kFolders),
+              (std::vector<std::string>{"[..]", "[Backyard]", "[front yard]"}));
 
     // The second file type lists every file.
     HWND types = GetDlgItem(dlg, kTypes);
@@ -218,9 +222,11 @@ TEST_F(FileChooser, TypedNamesTakeTheDefaultExtensionAndAFolderPart) {
     }
     ASSERT_TRUE(s.Exited());
     ASSERT_EQ(got.size(), std::size(cases));
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], folder + cases[i].want) << cases[i].typed;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], folder + cases[i].want) << cases[i].typed;
     for (const auto& e : s.ModalLog()) EXPECT_EQ(e.kind, "openfile") << e.text;
-    EXPECT_EQ(fs::current_path().string(), s.Folder()) << "OFN_NOCHANGEDIR keeps the current folder";
+    EXPECT_EQ(fs::current_path().string(), s.Folder())
+        << "OFN_NOCHANGEDIR keeps the current folder";
 }
 
 TEST_F(FileChooser, NamesThatMustExistAndDoNotAreRefusedWithAMessage) {
@@ -250,8 +256,10 @@ TEST_F(FileChooser, NamesThatMustExistAndDoNotAreRefusedWithAMessage) {
         s.Key(VK_RETURN);
         s.Run();
         ASSERT_TRUE(box());
-        EXPECT_NE(s.ModalLog().back().text.find(c.says), std::string::npos) << s.ModalLog().back().text;
-        EXPECT_EQ(s.ModalLog().back().flags & MB_ICONEXCLAMATION, static_cast<UINT>(MB_ICONEXCLAMATION));
+        EXPECT_NE(s.ModalLog().back().text.find(c.says), std::string::npos)
+            << s.ModalLog().back().text;
+        EXPECT_EQ(s.ModalLog().back().flags & MB_ICONEXCLAMATION,
+                  static_cast<UINT>(MB_ICONEXCLAMATION));
         s.Key(VK_RETURN);  // OK on the message: the chooser stays
         s.Run();
         EXPECT_FALSE(s.Exited());

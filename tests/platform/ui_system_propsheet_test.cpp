@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string shot(const std::string& name) { return std::string(VDECK_BINARY_DIR) + "/" + name; }
+std::string shot(const std::string& name) {
+    return std::string(VDECK_BINARY_DIR) + "/" + name;
+}
 
 enum { kSpacing = 9104, kStyle = 9160, kEditH = 7, kEditV = 8, kDots = 3000, kLines = 3001 };
 
@@ -50,54 +52,58 @@ Log* gLog = nullptr;
 
 std::string codeName(UINT code) {
     switch (code) {
-    case PSN_SETACTIVE: return "setactive";
-    case PSN_KILLACTIVE: return "killactive";
-    case PSN_APPLY: return "apply";
-    case PSN_RESET: return "reset";
-    case PSN_QUERYCANCEL: return "querycancel";
-    default: return "other";
+        case PSN_SETACTIVE: return "setactive";
+        case PSN_KILLACTIVE: return "killactive";
+        case PSN_APPLY: return "apply";
+        case PSN_RESET: return "reset";
+        case PSN_QUERYCANCEL: return "querycancel";
+        default: return "other";
     }
 }
 
 INT_PTR pageProc(int which, HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_INITDIALOG:
-        gLog->events.push_back(std::to_string(which) + ":init");
-        if (which == 0) {
-            SetDlgItemTextA(dlg, kEditH, "36");
-            SetFocus(GetDlgItem(dlg, kEditH));
-            return FALSE;
-        }
-        CheckRadioButton(dlg, kDots, kLines, kDots);
-        return TRUE;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)
-            PropSheet_Changed(GetParent(dlg), dlg);
-        return TRUE;
-    case WM_NOTIFY: {
-        auto* n = reinterpret_cast<PSHNOTIFY*>(lParam);
-        std::string e = std::to_string(which) + ":" + codeName(n->hdr.code);
-        if (n->hdr.code == PSN_APPLY) e += n->lParam ? "(ok)" : "(apply)";
-        gLog->events.push_back(e);
-        EXPECT_EQ(n->hdr.hwndFrom, GetParent(dlg));
-        if (n->hdr.code == PSN_KILLACTIVE)
-            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, gLog->killActive[which]);
-        if (n->hdr.code == PSN_APPLY) {
-            SetWindowLongPtrA(dlg, DWLP_MSGRESULT, gLog->apply[which]);
+        case WM_INITDIALOG:
+            gLog->events.push_back(std::to_string(which) + ":init");
             if (which == 0) {
-                char buf[32] = {};
-                GetDlgItemTextA(dlg, kEditH, buf, sizeof buf);
-                gLog->spacingAtApply = buf;
+                SetDlgItemTextA(dlg, kEditH, "36");
+                SetFocus(GetDlgItem(dlg, kEditH));
+                return FALSE;
             }
+            CheckRadioButton(dlg, kDots, kLines, kDots);
+            return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)
+                PropSheet_Changed(GetParent(dlg), dlg);
+            return TRUE;
+        case WM_NOTIFY: {
+            auto* n = reinterpret_cast<PSHNOTIFY*>(lParam);
+            std::string e = std::to_string(which) + ":" + codeName(n->hdr.code);
+            if (n->hdr.code == PSN_APPLY) e += n->lParam ? "(ok)" : "(apply)";
+            gLog->events.push_back(e);
+            EXPECT_EQ(n->hdr.hwndFrom, GetParent(dlg));
+            if (n->hdr.code == PSN_KILLACTIVE)
+                SetWindowLongPtrA(dlg, DWLP_MSGRESULT, gLog->killActive[which]);
+            if (n->hdr.code == PSN_APPLY) {
+                SetWindowLongPtrA(dlg, DWLP_MSGRESULT, gLog->apply[which]);
+                if (which == 0) {
+                    char buf[32] = {};
+                    GetDlgItemTextA(dlg, kEditH, buf, sizeof buf);
+                    gLog->spacingAtApply = buf;
+                }
+            }
+            return TRUE;
         }
-        return TRUE;
-    }
-    default: return FALSE;
+        default: return FALSE;
     }
 }
 
-INT_PTR CALLBACK SpacingProc(HWND d, UINT m, WPARAM w, LPARAM l) { return pageProc(0, d, m, w, l); }
-INT_PTR CALLBACK StyleProc(HWND d, UINT m, WPARAM w, LPARAM l) { return pageProc(1, d, m, w, l); }
+INT_PTR CALLBACK SpacingProc(HWND d, UINT m, WPARAM w, LPARAM l) {
+    return pageProc(0, d, m, w, l);
+}
+INT_PTR CALLBACK StyleProc(HWND d, UINT m, WPARAM w, LPARAM l) {
+    return pageProc(1, d, m, w, l);
+}
 
 class PropertySheets : public ::testing::Test {
 protected:
@@ -111,7 +117,8 @@ protected:
         add(a, "EDIT", "", kEditV, WS_BORDER | WS_TABSTOP, 54, 36, 40, 12);
         plat::res::AddDialog(kSpacing, a);
         plat::res::DialogSpec b = page("Grid Style");
-        add(b, "BUTTON", "Grid &Dots", kDots, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 10, 60, 10);
+        add(b, "BUTTON", "Grid &Dots", kDots, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 10,
+            60, 10);
         add(b, "BUTTON", "Grid &Lines", kLines, BS_AUTORADIOBUTTON, 10, 24, 60, 10);
         plat::res::AddDialog(kStyle, b);
 
@@ -223,9 +230,9 @@ TEST_F(PropertySheets, TabsChangePagesUnlessThePageRefusesToBeLeft) {
     s.Run();
     ASSERT_TRUE(s.Exited());
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(log.events,
-              (Events{"0:init", "0:setactive", "0:killactive", "0:killactive", "1:init", "1:setactive",
-                      "1:killactive", "0:setactive", "0:querycancel", "0:reset", "1:reset"}));
+    EXPECT_EQ(log.events, (Events{"0:init", "0:setactive", "0:killactive", "0:killactive", "1:init",
+                                  "1:setactive", "1:killactive", "0:setactive", "0:querycancel",
+                                  "0:reset", "1:reset"}));
 }
 
 TEST_F(PropertySheets, ApplyIsOfferedAfterAChangeAndCancelThenKeepsWhatWasApplied) {

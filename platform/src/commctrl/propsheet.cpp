@@ -38,13 +38,16 @@ struct Sheet {
     RECT pageRect{};
 };
 
-Sheet* sheetOf(HWND dlg) { return reinterpret_cast<Sheet*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+Sheet* sheetOf(HWND dlg) {
+    return reinterpret_cast<Sheet*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 std::string resourceText(HINSTANCE instance, LPCSTR text) {
     if (!text) return "";
     if (!IS_INTRESOURCE(text)) return text;
     // A string resource by its id, as LoadString finds it.
-    const std::string* found = res::FindString(static_cast<UINT>(reinterpret_cast<uintptr_t>(text)));
+    const std::string* found =
+        res::FindString(static_cast<UINT>(reinterpret_cast<uintptr_t>(text)));
     return found ? *found : std::string();
 }
 
@@ -67,16 +70,17 @@ bool makePage(Sheet& s, Page& p) {
         return false;
     res::DialogSpec spec = p.spec;
     // A page is a control of the sheet: a child dialog without a frame.
-    spec.style = (spec.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME |
-                                 WS_VISIBLE | DS_CENTER)) |
+    spec.style = (spec.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+                                 DS_MODALFRAME | WS_VISIBLE | DS_CENTER)) |
                  WS_CHILD | DS_CONTROL;
     spec.x = spec.y = 0;
     p.hwnd = ctl::CreateDialogFromSpec(p.record.hInstance, spec, s.dlg, p.record.pfnDlgProc,
                                        reinterpret_cast<LPARAM>(&p.record));
     if (!p.hwnd) return false;
     // After the tabs in the order of the dialog's controls, before the buttons.
-    SetWindowPos(p.hwnd, s.tabs, s.pageRect.left, s.pageRect.top, s.pageRect.right - s.pageRect.left,
-                 s.pageRect.bottom - s.pageRect.top, SWP_NOACTIVATE);
+    SetWindowPos(p.hwnd, s.tabs, s.pageRect.left, s.pageRect.top,
+                 s.pageRect.right - s.pageRect.left, s.pageRect.bottom - s.pageRect.top,
+                 SWP_NOACTIVATE);
     return true;
 }
 
@@ -92,7 +96,8 @@ bool showPage(Sheet& s, int i, bool focus) {
     Page& p = s.pages[static_cast<size_t>(i)];
     if (!makePage(s, p)) return false;
     if (notify(s, p, PSN_SETACTIVE) == -1) return false;
-    if (s.current >= 0 && s.current != i) ShowWindow(s.pages[static_cast<size_t>(s.current)].hwnd, SW_HIDE);
+    if (s.current >= 0 && s.current != i)
+        ShowWindow(s.pages[static_cast<size_t>(s.current)].hwnd, SW_HIDE);
     s.current = i;
     ShowWindow(p.hwnd, SW_SHOWNA);
     TabsSelect(s.tabs, i);
@@ -139,14 +144,17 @@ void resetAll(Sheet& s) {
     for (Page& p : s.pages) notify(s, p, PSN_RESET, FALSE);
 }
 
-int resultOf(const Sheet& s) { return s.restart ? s.restart : (s.saved ? 1 : 0); }
+int resultOf(const Sheet& s) {
+    return s.restart ? s.restart : (s.saved ? 1 : 0);
+}
 
 void pressOk(Sheet& s) {
     if (applyAll(s, true)) EndDialog(s.dlg, resultOf(s));
 }
 
 void pressCancel(Sheet& s) {
-    if (s.current >= 0 && notify(s, s.pages[static_cast<size_t>(s.current)], PSN_QUERYCANCEL)) return;
+    if (s.current >= 0 && notify(s, s.pages[static_cast<size_t>(s.current)], PSN_QUERYCANCEL))
+        return;
     resetAll(s);
     EndDialog(s.dlg, resultOf(s));
 }
@@ -179,7 +187,8 @@ void arrange(Sheet& s) {
     const int m = unit.right + 1, inset = 4, gap = unit.right;
     int row = TabsHeight(s.tabs);
     RECT frame{m, m + row, m + pageW + 2 * inset, m + row + pageH + 2 * inset};
-    s.pageRect = RECT{frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset};
+    s.pageRect =
+        RECT{frame.left + inset, frame.top + inset, frame.right - inset, frame.bottom - inset};
     MoveWindow(s.tabs, frame.left, m, frame.right - frame.left, row + 2, FALSE);
 
     std::vector<int> buttons{IDOK, IDCANCEL};
@@ -193,7 +202,8 @@ void arrange(Sheet& s) {
     }
     RECT client{0, 0, frame.right + m, y + button.bottom + m};
     RECT outer = client;
-    AdjustWindowRectEx(&outer, GetWindowLongA(dlg, GWL_STYLE), FALSE, GetWindowLongA(dlg, GWL_EXSTYLE));
+    AdjustWindowRectEx(&outer, GetWindowLongA(dlg, GWL_STYLE), FALSE,
+                       GetWindowLongA(dlg, GWL_EXSTYLE));
     int w = outer.right - outer.left, h = outer.bottom - outer.top;
     SetWindowPos(dlg, nullptr, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                  (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -238,42 +248,48 @@ void onInit(HWND dlg, Sheet& s) {
 
 LRESULT onSheetMessage(Sheet& s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case PSM_CHANGED:
-    case PSM_UNCHANGED: {
-        int i = pageIndexOf(s, reinterpret_cast<HWND>(wParam));
-        if (i >= 0) s.pages[static_cast<size_t>(i)].changed = msg == PSM_CHANGED;
-        setApply(s);
-        return TRUE;
-    }
-    case PSM_SETCURSEL: changePage(s, static_cast<int>(wParam), false); return TRUE;
-    case PSM_SETCURSELID:
-        for (size_t i = 0; i < s.pages.size(); ++i)
-            if (reinterpret_cast<LPARAM>(s.pages[i].record.pszTemplate) == lParam)
-                changePage(s, static_cast<int>(i), false);
-        return TRUE;
-    case PSM_APPLY: return applyAll(s, false);
-    case PSM_PRESSBUTTON:
-        if (wParam == PSBTN_OK) pressOk(s);
-        if (wParam == PSBTN_CANCEL) pressCancel(s);
-        if (wParam == PSBTN_APPLYNOW && s.apply) pressApply(s);
-        return TRUE;
-    case PSM_CANCELTOCLOSE:
-        EnableWindow(GetDlgItem(s.dlg, IDCANCEL), FALSE);
-        SetDlgItemTextA(s.dlg, IDOK, "Close");
-        return TRUE;
-    case PSM_QUERYSIBLINGS:
-        for (Page& p : s.pages)
-            if (p.hwnd)
-                if (LRESULT r = SendMessageA(p.hwnd, PSM_QUERYSIBLINGS, wParam, lParam)) return r;
-        return 0;
-    case PSM_RESTARTWINDOWS: s.restart |= ID_PSRESTARTWINDOWS; return TRUE;
-    case PSM_REBOOTSYSTEM: s.restart |= ID_PSREBOOTSYSTEM; return TRUE;
-    case PSM_SETTITLEA: SetWindowTextA(s.dlg, resourceText(s.header->hInstance, reinterpret_cast<LPCSTR>(lParam)).c_str()); return TRUE;
-    case PSM_GETTABCONTROL: return reinterpret_cast<LRESULT>(s.tabs);
-    case PSM_GETCURRENTPAGEHWND:
-        return s.current >= 0 ? reinterpret_cast<LRESULT>(s.pages[static_cast<size_t>(s.current)].hwnd) : 0;
-    case PSM_ISDIALOGMESSAGE: return IsDialogMessageA(s.dlg, reinterpret_cast<LPMSG>(lParam));
-    default: return 0;
+        case PSM_CHANGED:
+        case PSM_UNCHANGED: {
+            int i = pageIndexOf(s, reinterpret_cast<HWND>(wParam));
+            if (i >= 0) s.pages[static_cast<size_t>(i)].changed = msg == PSM_CHANGED;
+            setApply(s);
+            return TRUE;
+        }
+        case PSM_SETCURSEL: changePage(s, static_cast<int>(wParam), false); return TRUE;
+        case PSM_SETCURSELID:
+            for (size_t i = 0; i < s.pages.size(); ++i)
+                if (reinterpret_cast<LPARAM>(s.pages[i].record.pszTemplate) == lParam)
+                    changePage(s, static_cast<int>(i), false);
+            return TRUE;
+        case PSM_APPLY: return applyAll(s, false);
+        case PSM_PRESSBUTTON:
+            if (wParam == PSBTN_OK) pressOk(s);
+            if (wParam == PSBTN_CANCEL) pressCancel(s);
+            if (wParam == PSBTN_APPLYNOW && s.apply) pressApply(s);
+            return TRUE;
+        case PSM_CANCELTOCLOSE:
+            EnableWindow(GetDlgItem(s.dlg, IDCANCEL), FALSE);
+            SetDlgItemTextA(s.dlg, IDOK, "Close");
+            return TRUE;
+        case PSM_QUERYSIBLINGS:
+            for (Page& p : s.pages)
+                if (p.hwnd)
+                    if (LRESULT r = SendMessageA(p.hwnd, PSM_QUERYSIBLINGS, wParam, lParam))
+                        return r;
+            return 0;
+        case PSM_RESTARTWINDOWS: s.restart |= ID_PSRESTARTWINDOWS; return TRUE;
+        case PSM_REBOOTSYSTEM: s.restart |= ID_PSREBOOTSYSTEM; return TRUE;
+        case PSM_SETTITLEA:
+            SetWindowTextA(
+                s.dlg, resourceText(s.header->hInstance, reinterpret_cast<LPCSTR>(lParam)).c_str());
+            return TRUE;
+        case PSM_GETTABCONTROL: return reinterpret_cast<LRESULT>(s.tabs);
+        case PSM_GETCURRENTPAGEHWND:
+            return s.current >= 0
+                       ? reinterpret_cast<LRESULT>(s.pages[static_cast<size_t>(s.current)].hwnd)
+                       : 0;
+        case PSM_ISDIALOGMESSAGE: return IsDialogMessageA(s.dlg, reinterpret_cast<LPMSG>(lParam));
+        default: return 0;
     }
 }
 
@@ -290,18 +306,18 @@ INT_PTR CALLBACK SheetProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     switch (msg) {
-    case WM_PAINT: paintFrame(*s); return TRUE;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDOK: pressOk(*s); return TRUE;
-        case IDCANCEL: pressCancel(*s); return TRUE;
-        case kApply: pressApply(*s); return TRUE;
-        case kTabs:
-            if (HIWORD(wParam) == kAsk) changePage(*s, TabsAsked(s->tabs), true);
-            return TRUE;
+        case WM_PAINT: paintFrame(*s); return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: pressOk(*s); return TRUE;
+                case IDCANCEL: pressCancel(*s); return TRUE;
+                case kApply: pressApply(*s); return TRUE;
+                case kTabs:
+                    if (HIWORD(wParam) == kAsk) changePage(*s, TabsAsked(s->tabs), true);
+                    return TRUE;
+                default: return FALSE;
+            }
         default: return FALSE;
-        }
-    default: return FALSE;
     }
 }
 
@@ -341,7 +357,8 @@ bool readPages(Sheet& s) {
         Page p;
         p.record = *rec;
         p.spec = *spec;
-        p.title = (rec->dwFlags & PSP_USETITLE) ? resourceText(rec->hInstance, rec->pszTitle) : spec->caption;
+        p.title = (rec->dwFlags & PSP_USETITLE) ? resourceText(rec->hInstance, rec->pszTitle)
+                                                : spec->caption;
         s.pages.push_back(std::move(p));
         at += rec->dwSize;  // records may be longer than this one
     }

@@ -15,7 +15,9 @@ struct Tabs {
     HFONT font = nullptr;
 };
 
-Tabs* stateOf(HWND hwnd) { return reinterpret_cast<Tabs*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)); }
+Tabs* stateOf(HWND hwnd) {
+    return reinterpret_cast<Tabs*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
 
 constexpr int kRaise = 2;  // the chosen tab stands this much higher and wider
 
@@ -128,43 +130,43 @@ int tabAt(HWND hwnd, Tabs& t, POINT p) {
 LRESULT CALLBACK TabsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Tabs* t = stateOf(hwnd);
     switch (msg) {
-    case WM_NCCREATE:
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Tabs));
-        break;
-    case WM_NCDESTROY:
-        delete t;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        break;
-    default:
-        if (!t) break;
-        switch (msg) {
-        case WM_SETFONT:
-            t->font = reinterpret_cast<HFONT>(wParam);
-            if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
-            return 0;
-        case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
-        case WM_ERASEBKGND: return 1;
-        case WM_PAINT: paint(hwnd, *t); return 0;
-        case WM_GETDLGCODE: return 0x0001;  // DLGC_WANTARROWS
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            t->focus = msg == WM_SETFOCUS;
-            InvalidateRect(hwnd, nullptr, FALSE);
-            return 0;
-        case WM_LBUTTONDOWN: {
-            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            int i = tabAt(hwnd, *t, p);
-            if (i < 0) return 0;
-            SetFocus(hwnd);
-            ask(hwnd, *t, i);
-            return 0;
-        }
-        case WM_KEYDOWN:
-            if (wParam == VK_LEFT) ask(hwnd, *t, t->sel - 1);
-            if (wParam == VK_RIGHT) ask(hwnd, *t, t->sel + 1);
-            return 0;
-        default: break;
-        }
+        case WM_NCCREATE:
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Tabs));
+            break;
+        case WM_NCDESTROY:
+            delete t;
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            break;
+        default:
+            if (!t) break;
+            switch (msg) {
+                case WM_SETFONT:
+                    t->font = reinterpret_cast<HFONT>(wParam);
+                    if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
+                    return 0;
+                case WM_GETFONT: return reinterpret_cast<LRESULT>(t->font);
+                case WM_ERASEBKGND: return 1;
+                case WM_PAINT: paint(hwnd, *t); return 0;
+                case WM_GETDLGCODE: return 0x0001;  // DLGC_WANTARROWS
+                case WM_SETFOCUS:
+                case WM_KILLFOCUS:
+                    t->focus = msg == WM_SETFOCUS;
+                    InvalidateRect(hwnd, nullptr, FALSE);
+                    return 0;
+                case WM_LBUTTONDOWN: {
+                    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                    int i = tabAt(hwnd, *t, p);
+                    if (i < 0) return 0;
+                    SetFocus(hwnd);
+                    ask(hwnd, *t, i);
+                    return 0;
+                }
+                case WM_KEYDOWN:
+                    if (wParam == VK_LEFT) ask(hwnd, *t, t->sel - 1);
+                    if (wParam == VK_RIGHT) ask(hwnd, *t, t->sel + 1);
+                    return 0;
+                default: break;
+            }
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

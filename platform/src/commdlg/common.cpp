@@ -11,7 +11,9 @@ namespace {
 DWORD gExtendedError = 0;
 }  // namespace
 
-void SetExtendedError(DWORD code) { gExtendedError = code; }
+void SetExtendedError(DWORD code) {
+    gExtendedError = code;
+}
 
 HWND OwnerWindow(HWND owner) {
     if (!owner || !IsWindow(owner)) return nullptr;
@@ -88,8 +90,8 @@ INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before) {
     return result;
 }
 
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption,
-                HWND owner, UINT flags, void* data, intptr_t& result) {
+bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
+                UINT flags, void* data, intptr_t& result) {
     harness::ModalEvent e;
     e.kind = kind;
     e.text = text;
@@ -102,4 +104,6 @@ bool AskHarness(const char* kind, const std::string& text, const std::string& ca
 
 }  // namespace plat::commdlg
 
-DWORD WINAPI CommDlgExtendedError(void) { return plat::commdlg::gExtendedError; }
+DWORD WINAPI CommDlgExtendedError(void) {
+    return plat::commdlg::gExtendedError;
+}

@@ -54,7 +54,7 @@ private:
 INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before = {});
 
 // Announces a modal loop to the harness; true when a handler answered.
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption,
-                HWND owner, UINT flags, void* data, intptr_t& result);
+bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
+                UINT flags, void* data, intptr_t& result);
 
 }  // namespace plat::commdlg

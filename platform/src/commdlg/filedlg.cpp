@@ -74,13 +74,16 @@ Layout chooserLayout(const Chooser& c) {
     return l;
 }
 
-Chooser* chooserOf(HWND dlg) { return reinterpret_cast<Chooser*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+Chooser* chooserOf(HWND dlg) {
+    return reinterpret_cast<Chooser*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 void addStrings(HWND dlg, int id, UINT msg, const std::vector<std::string>& items) {
     HWND ctl = GetDlgItem(dlg, id);
     SendMessageA(ctl, WM_SETREDRAW, FALSE, 0);
     SendMessageA(ctl, msg == LB_ADDSTRING ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
-    for (const std::string& s : items) SendMessageA(ctl, msg, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    for (const std::string& s : items)
+        SendMessageA(ctl, msg, 0, reinterpret_cast<LPARAM>(s.c_str()));
     SendMessageA(ctl, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ctl, nullptr, TRUE);
 }
@@ -91,7 +94,8 @@ std::string fittedPath(HWND label, const std::string& path) {
     RECT r;
     GetClientRect(label, &r);
     HDC hdc = GetDC(label);
-    HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     auto width = [hdc](const std::string& s) {
         SIZE sz{};
         GetTextExtentPoint32A(hdc, s.c_str(), static_cast<int>(s.size()), &sz);
@@ -167,32 +171,33 @@ void onOk(HWND dlg, Chooser& c) {
     }
     Outcome o = Evaluate(c.folder, ItemText(dlg, kName), c.save, c.ofn->Flags, c.ofn->lpstrDefExt);
     switch (o.kind) {
-    case Outcome::Nothing: return;
-    case Outcome::SetFilter:
-        c.patterns = o.patterns;
-        setFolder(dlg, c, o.folder);
-        SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
-        focusName(dlg);
-        return;
-    case Outcome::OpenFolder:
-        setFolder(dlg, c, o.path);
-        SetDlgItemTextA(dlg, kName, c.save ? "" : joinPatterns(c.patterns).c_str());
-        focusName(dlg);
-        return;
-    case Outcome::Invalid:
-    case Outcome::Missing:
-        MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-        focusName(dlg);
-        return;
-    case Outcome::Ask: {
-        UINT icon = c.save && (c.ofn->Flags & OFN_OVERWRITEPROMPT) ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
-        if (MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_YESNO | icon) == IDYES)
-            accept(dlg, c, o.path);
-        else
+        case Outcome::Nothing: return;
+        case Outcome::SetFilter:
+            c.patterns = o.patterns;
+            setFolder(dlg, c, o.folder);
+            SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
             focusName(dlg);
-        return;
-    }
-    case Outcome::Accept: accept(dlg, c, o.path); return;
+            return;
+        case Outcome::OpenFolder:
+            setFolder(dlg, c, o.path);
+            SetDlgItemTextA(dlg, kName, c.save ? "" : joinPatterns(c.patterns).c_str());
+            focusName(dlg);
+            return;
+        case Outcome::Invalid:
+        case Outcome::Missing:
+            MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            focusName(dlg);
+            return;
+        case Outcome::Ask: {
+            UINT icon = c.save && (c.ofn->Flags & OFN_OVERWRITEPROMPT) ? MB_ICONEXCLAMATION
+                                                                       : MB_ICONQUESTION;
+            if (MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_YESNO | icon) == IDYES)
+                accept(dlg, c, o.path);
+            else
+                focusName(dlg);
+            return;
+        }
+        case Outcome::Accept: accept(dlg, c, o.path); return;
     }
 }
 
@@ -210,48 +215,48 @@ void onInit(HWND dlg, Chooser& c, const std::string& initialName) {
 
 void onCommand(HWND dlg, Chooser& c, int id, int code) {
     switch (id) {
-    case IDOK: onOk(dlg, c); return;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
-    case kFiles: {
-        HWND list = GetDlgItem(dlg, kFiles);
-        LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
-        char buf[MAX_PATH] = {};
-        if (i < 0 || SendMessageA(list, LB_GETTEXTLEN, i, 0) >= MAX_PATH) return;
-        if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
-        SetDlgItemTextA(dlg, kName, buf);
-        if (code == LBN_DBLCLK) {
-            SetFocus(GetDlgItem(dlg, kName));
-            onOk(dlg, c);
+        case IDOK: onOk(dlg, c); return;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
+        case kFiles: {
+            HWND list = GetDlgItem(dlg, kFiles);
+            LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            char buf[MAX_PATH] = {};
+            if (i < 0 || SendMessageA(list, LB_GETTEXTLEN, i, 0) >= MAX_PATH) return;
+            if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+            SetDlgItemTextA(dlg, kName, buf);
+            if (code == LBN_DBLCLK) {
+                SetFocus(GetDlgItem(dlg, kName));
+                onOk(dlg, c);
+            }
+            return;
         }
-        return;
-    }
-    case kFolders:
-        if (code == LBN_DBLCLK) {
-            std::string f = selectedFolder(dlg, c);
-            if (!f.empty()) setFolder(dlg, c, f);
-        }
-        return;
-    case kTypes:
-        if (code == CBN_SELCHANGE) {
-            LRESULT i = SendDlgItemMessageA(dlg, kTypes, CB_GETCURSEL, 0, 0);
-            if (i < 0 || i >= static_cast<LRESULT>(c.filters.size())) return;
-            c.filter = static_cast<int>(i);
-            c.patterns = c.filters[static_cast<size_t>(i)].patterns;
-            std::string typed = ItemText(dlg, kName);
-            if (typed.empty() || HasWildcards(typed))
-                SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
-            showFolder(dlg, c);
-        }
-        return;
-    case kLookIn:
-        if (code == CBN_SELCHANGE) {
-            LRESULT i = SendDlgItemMessageA(dlg, kLookIn, CB_GETCURSEL, 0, 0);
-            if (i >= 0 && i < static_cast<LRESULT>(c.chain.size()))
-                setFolder(dlg, c, c.chain[static_cast<size_t>(i)]);
-        }
-        return;
-    default: return;
+        case kFolders:
+            if (code == LBN_DBLCLK) {
+                std::string f = selectedFolder(dlg, c);
+                if (!f.empty()) setFolder(dlg, c, f);
+            }
+            return;
+        case kTypes:
+            if (code == CBN_SELCHANGE) {
+                LRESULT i = SendDlgItemMessageA(dlg, kTypes, CB_GETCURSEL, 0, 0);
+                if (i < 0 || i >= static_cast<LRESULT>(c.filters.size())) return;
+                c.filter = static_cast<int>(i);
+                c.patterns = c.filters[static_cast<size_t>(i)].patterns;
+                std::string typed = ItemText(dlg, kName);
+                if (typed.empty() || HasWildcards(typed))
+                    SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
+                showFolder(dlg, c);
+            }
+            return;
+        case kLookIn:
+            if (code == CBN_SELCHANGE) {
+                LRESULT i = SendDlgItemMessageA(dlg, kLookIn, CB_GETCURSEL, 0, 0);
+                if (i >= 0 && i < static_cast<LRESULT>(c.chain.size()))
+                    setFolder(dlg, c, c.chain[static_cast<size_t>(i)]);
+            }
+            return;
+        default: return;
     }
 }
 
@@ -290,8 +295,9 @@ bool isFolder(const std::string& p) {
 // Where the chooser starts and what its name field shows: a folder in the
 // initial name wins over the initial folder, which wins over the current one.
 void startingPoint(const OPENFILENAMEA& ofn, std::string& folder, std::string& name) {
-    std::string file = ofn.lpstrFile ? std::string(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile))
-                                     : std::string();
+    std::string file = ofn.lpstrFile
+                           ? std::string(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile))
+                           : std::string();
     folder = currentFolder();
     if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) {
         std::string dir = Combine(folder, ofn.lpstrInitialDir);
@@ -376,9 +382,13 @@ BOOL fileDialog(LPOPENFILENAMEA ofn, bool save) {
 }  // namespace
 }  // namespace plat::commdlg
 
-BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) { return plat::commdlg::fileDialog(ofn, false); }
+BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) {
+    return plat::commdlg::fileDialog(ofn, false);
+}
 
-BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) { return plat::commdlg::fileDialog(ofn, true); }
+BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) {
+    return plat::commdlg::fileDialog(ofn, true);
+}
 
 short WINAPI GetFileTitleA(LPCSTR file, LPSTR title, WORD size) {
     if (!file) return -1;
