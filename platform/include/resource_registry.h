@@ -14,7 +14,8 @@
 namespace plat::res {
 
 // A resource name: a number (MAKEINTRESOURCE) or a string, compared without
-// regard to case; "#123" names the number 123, as in Win32.
+// regard to case; "#123" names the number 123, as in Win32. A text pointer
+// made by MAKEINTRESOURCE (RT_RCDATA, ...) is taken as its number.
 struct Name {
     Name() = default;
     Name(int number) : id(number) {}                 // NOLINT: names convert freely
@@ -30,6 +31,9 @@ struct Name {
 // (MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_MENUBARBREAK,
 // MF_HELP) plus MF_END, which closes the current pop-up. Text keeps its '&'
 // mnemonics and "\t" before the shortcut text.
+// MF_END works both ways: an entry {nullptr, 0, MF_END} of its own closes the
+// pop-up, and MF_END on an item makes it the pop-up's last (on a pop-up
+// entry: that pop-up is its parent's last, and closing it closes both).
 struct MenuItemSpec {
     const char* text;
     UINT id;

@@ -627,6 +627,14 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define MB_DEFMASK 0x00000F00L
 #define MB_MODEMASK 0x00003000L
 
+// ---- Edit control styles ---------------------------------------------------
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_AUTOVSCROLL 0x0040L
+#define ES_AUTOHSCROLL 0x0080L
+
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3
@@ -916,6 +924,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 BOOL WINAPI DestroyIcon(HICON icon);
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon);
 BOOL WINAPI MessageBeep(UINT type);
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 UINT WINAPI GetDoubleClickTime(void);
 UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType);
 
@@ -958,6 +967,7 @@ BOOL WINAPI IsCharLowerA(CHAR ch);
 #define GetWindowTextLength GetWindowTextLengthA
 #define SetWindowText SetWindowTextA
 #define SendMessage SendMessageA
+#define MessageBox MessageBoxA
 #define PostMessage PostMessageA
 #define GetMessage GetMessageA
 #define PeekMessage PeekMessageA

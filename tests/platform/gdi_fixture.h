@@ -87,11 +87,11 @@ struct DibDC {
     }
 };
 
+}  // namespace gdi_test
+
 inline bool operator==(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 inline std::ostream& operator<<(std::ostream& o, const RECT& r) {
     return o << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
 }
-
-}  // namespace gdi_test

@@ -139,9 +139,8 @@ void Noise(DibDC& d) {
     }
 }
 
-using Case = std::tuple<int, int, int>;
-
-class XorRestores : public testing::TestWithParam<Case> {};
+// One test per shape; each runs every pen and brush of the tables.
+class XorRestores : public testing::TestWithParam<int> {};
 
 void Draw(HDC dc, const Shape& shape, const Pen& pen, HBRUSH brush, int rop) {
     HPEN p = CreatePen(pen.style, pen.width, RGB(0, 0, 0));
@@ -156,57 +155,66 @@ void Draw(HDC dc, const Shape& shape, const Pen& pen, HBRUSH brush, int rop) {
     DeleteObject(p);
 }
 
+// Calls fn(pen, brushIndex, brush) for every pen and brush, with a trace.
+template <class F>
+void ForEachPenAndBrush(F&& fn) {
+    for (const Pen& pen : kPens)
+        for (size_t bi = 0; bi < std::size(kBrushes); ++bi) {
+            SCOPED_TRACE(std::string("pen ") + pen.name + ", brush " + kBrushes[bi].name);
+            HBRUSH brush = kBrushes[bi].make();
+            fn(pen, static_cast<int>(bi), brush);
+            DeleteObject(brush);
+        }
+}
+
 TEST_P(XorRestores, DrawingTwiceRestoresEveryPixel) {
-    auto [si, pi, bi] = GetParam();
-    const Shape& shape = kShapes[si];
-    const Pen& pen = kPens[pi];
-    HBRUSH brush = kBrushes[bi].make();
-    for (int rop : {R2_NOTXORPEN, R2_NOT, R2_XORPEN}) {
-        DibDC d(97, 64);
-        Noise(d);
-        auto before = d.Snapshot();
-        Draw(d.dc, shape, pen, brush, rop);
-        Draw(d.dc, shape, pen, brush, rop);
-        EXPECT_TRUE(d.Snapshot() == before) << "rop " << rop;
-    }
-    DeleteObject(brush);
+    const Shape& shape = kShapes[GetParam()];
+    ForEachPenAndBrush([&](const Pen& pen, int, HBRUSH brush) {
+        for (int rop : {R2_NOTXORPEN, R2_NOT, R2_XORPEN}) {
+            DibDC d(97, 64);
+            Noise(d);
+            auto before = d.Snapshot();
+            Draw(d.dc, shape, pen, brush, rop);
+            Draw(d.dc, shape, pen, brush, rop);
+            EXPECT_TRUE(d.Snapshot() == before) << "rop " << rop;
+        }
+    });
+}
+
+// The first pixel where two pictures disagree about black, if any.
+testing::AssertionResult SameBlackPixels(const DibDC& a, const DibDC& b) {
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x)
+            if ((a.At(x, y) == RGB(0, 0, 0)) != (b.At(x, y) == RGB(0, 0, 0)))
+                return testing::AssertionFailure() << "pixel " << x << "," << y;
+    return testing::AssertionSuccess();
 }
 
 TEST_P(XorRestores, InvertingTouchesExactlyThePaintedPixels) {
-    auto [si, pi, bi] = GetParam();
-    const Shape& shape = kShapes[si];
-    const Pen& pen = kPens[pi];
-    HBRUSH brush = kBrushes[bi].make();
-    DibDC painted(97, 64, RGB(255, 255, 255)), inverted(97, 64, RGB(255, 255, 255));
-    // Opaque gaps and hatch backgrounds paint in the black bk colour too.
-    Draw(painted.dc, shape, pen, brush, R2_COPYPEN);
-    Draw(inverted.dc, shape, pen, brush, R2_NOT);
-    if (shape.severalCalls && pen.width >= 2) return;
-    bool drawsSomething =
-        ((shape.uses & kPen) && pen.style != PS_NULL) || ((shape.uses & kBrush) && bi != 1);
-    EXPECT_EQ(painted.CountNot(RGB(255, 255, 255)) > 0, drawsSomething);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 97; ++x) {
-            bool p = painted.At(x, y) == RGB(0, 0, 0);
-            bool i = inverted.At(x, y) == RGB(0, 0, 0);
-            ASSERT_EQ(p, i) << "pixel " << x << "," << y;
-        }
-    DeleteObject(brush);
+    const Shape& shape = kShapes[GetParam()];
+    ForEachPenAndBrush([&](const Pen& pen, int bi, HBRUSH brush) {
+        // Separate calls of a wide pen overlap at their shared ends.
+        if (shape.severalCalls && pen.width >= 2) return;
+        DibDC painted(97, 64, RGB(255, 255, 255)), inverted(97, 64, RGB(255, 255, 255));
+        // Opaque gaps and hatch backgrounds paint in the black bk colour too.
+        Draw(painted.dc, shape, pen, brush, R2_COPYPEN);
+        Draw(inverted.dc, shape, pen, brush, R2_NOT);
+        bool drawsSomething =
+            ((shape.uses & kPen) && pen.style != PS_NULL) || ((shape.uses & kBrush) && bi != 1);
+        EXPECT_EQ(painted.CountNot(RGB(255, 255, 255)) > 0, drawsSomething);
+        EXPECT_TRUE(SameBlackPixels(painted, inverted));
+    });
 }
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
-    auto [si, pi, bi] = info.param;
-    std::string s = std::string(kShapes[si].name) + "_" + kPens[pi].name + "_" + kBrushes[bi].name;
+std::string ShapeName(const testing::TestParamInfo<int>& info) {
+    std::string s = kShapes[info.param].name;
     for (char& c : s)
         if (!isalnum(static_cast<unsigned char>(c))) c = '_';
     return s;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShapesPensBrushes, XorRestores,
-                         testing::Combine(testing::Range(0, int(std::size(kShapes))),
-                                          testing::Range(0, int(std::size(kPens))),
-                                          testing::Range(0, int(std::size(kBrushes)))),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Shapes, XorRestores, testing::Range(0, int(std::size(kShapes))),
+                         ShapeName);
 
 TEST(GdiInversion, InvertRectAndFocusRectTwiceRestore) {
     DibDC d(40, 30);

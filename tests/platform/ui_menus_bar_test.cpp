@@ -122,3 +122,47 @@ TEST_F(MenuBar, MovingAlongTheBarSwitchesPopUpsAndDraggingOntoAnItemChoosesIt) {
     session.Run();
     EXPECT_EQ(only("command"), std::vector<std::string>{"command 301 0"});
 }
+
+TEST_F(MenuBar, F10SelectsTheBarAsALoneAltDoes) {
+    session.Key(VK_F10);
+    session.Run();
+    EXPECT_EQ(only("menuselect"), std::vector<std::string>{"menuselect 0 popup"});
+    session.Key(VK_ESCAPE);
+    session.Run();
+    EXPECT_EQ(only("exitmenuloop").size(), 1u);
+}
+
+TEST_F(MenuBar, ANarrowWindowWrapsItsBarIntoMoreRows) {
+    auto clientTop = [] {
+        POINT o{0, 0};
+        ClientToScreen(gFrame, &o);
+        return o.y;
+    };
+    int oneRow = clientTop();
+    SetWindowPos(gFrame, nullptr, 0, 0, 90, 300, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(clientTop(), oneRow + GetSystemMetrics(SM_CYMENU));  // "&Help" moved down
+    SetWindowPos(gFrame, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE);
+    EXPECT_EQ(clientTop(), oneRow);
+    // Items added later show once DrawMenuBar lays the bar out again.
+    for (int i = 0; i < 12; ++i) AppendMenuA(gMenu, MF_STRING, 900 + i, "&Longer item");
+    DrawMenuBar(gFrame);
+    EXPECT_EQ(clientTop(), oneRow + GetSystemMetrics(SM_CYMENU));
+    RECT last;
+    ASSERT_TRUE(GetMenuItemRect(gFrame, gMenu, 14, &last));
+    RECT frame;
+    GetWindowRect(gFrame, &frame);
+    EXPECT_LE(last.right, frame.right);
+    session.Run();
+    session.SavePng(ScreenshotPath("menubar_wrapped.png"));
+}
+
+TEST_F(MenuBar, TheCaptionIconOpensTheSystemMenu) {
+    session.Click(10, 12);  // the icon at the caption's left
+    session.Run();
+    EXPECT_EQ(OpenPopups(), 1);
+    EXPECT_EQ(only("initmenupopup"), std::vector<std::string>{"initmenupopup 0 sys"});
+    session.Key('N');  // Mi&nimize
+    session.Run();
+    EXPECT_EQ(only("syscommand"), std::vector<std::string>{"syscommand " + std::to_string(SC_MINIMIZE)});
+    EXPECT_TRUE(IsIconic(gFrame));
+}

@@ -361,3 +361,73 @@ TEST_F(Mdi, TileCascadeAndIconArrange) {
     EXPECT_EQ(rb.bottom - o.y, cc.bottom);
     EXPECT_NE(ra.left, rb.left);
 }
+
+TEST_F(Mdi, CreateMDIWindowAndANewFrameMenuCarryTheListAndTheSystemMenu) {
+    HWND a = CreateMDIWindowA("Doc", "A", 0, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, gClient, nullptr, 0);
+    ASSERT_TRUE(IsWindow(a));
+    EXPECT_EQ(GetParent(a), gClient);
+    EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    SendMessageA(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    ASSERT_EQ(GetMenuItemCount(bar), 8);
+
+    HMENU other = CreateMenu();
+    HMENU win = CreatePopupMenu();
+    AppendMenuA(win, MF_STRING, 7, "&Tile");
+    AppendMenuA(other, MF_POPUP, reinterpret_cast<UINT_PTR>(win), "&Window");
+    HMENU old = reinterpret_cast<HMENU>(SendMessageA(gClient, WM_MDISETMENU,
+                                                     reinterpret_cast<WPARAM>(other),
+                                                     reinterpret_cast<LPARAM>(win)));
+    EXPECT_EQ(old, bar);
+    EXPECT_EQ(GetMenu(frame), other);
+    EXPECT_EQ(GetMenuItemCount(bar), 7);    // the old bar gave the system menu back
+    EXPECT_EQ(GetMenuItemCount(other), 2);  // and the new one has it first
+    EXPECT_EQ(GetSubMenu(other, 0), GetSystemMenu(a, FALSE));
+    EXPECT_EQ(GetMenuItemCount(gWindowMenu), baseWindowItems);  // the old list is gone
+    EXPECT_EQ(GetMenuItemCount(win), 3);  // "&Tile", a separator, "&1 A"
+    SetMenu(frame, bar);
+    DestroyMenu(other);
+}
+
+TEST_F(Mdi, AChildsCaptionIconOpensItsSystemMenu) {
+    HWND a = create("A");
+    session.Run();
+    RECT r;
+    GetWindowRect(a, &r);
+    session.Click(r.left + 10, r.top + 12);
+    session.Key('X');  // Ma&ximize
+    session.Run();
+    EXPECT_TRUE(IsZoomed(a));
+    EXPECT_EQ(GetMenuItemCount(bar), 8);
+}
+
+TEST_F(Mdi, WhatARestoredChildUncoversRepaints) {
+    HWND a = create("A");
+    SendMessageA(gClient, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    RECT cc;
+    GetClientRect(gClient, &cc);
+    POINT far{cc.right - 5, cc.bottom - 5};
+    ClientToScreen(gClient, &far);
+    EXPECT_EQ(session.Pixel(far.x, far.y), GetSysColor(COLOR_WINDOW));  // the child
+    SendMessageA(gClient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    EXPECT_EQ(session.Pixel(far.x, far.y), GetSysColor(COLOR_APPWORKSPACE));  // the client again
+    SendMessageA(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
+    session.Run();
+    EXPECT_EQ(session.Pixel(far.x - 200, far.y - 200), GetSysColor(COLOR_APPWORKSPACE));
+}
+
+TEST_F(Mdi, AChildThatGrowsRepaintsWhereItsFrameWas) {
+    HWND a = create("A");
+    session.Run();
+    RECT r;
+    GetWindowRect(a, &r);
+    POINT oldEdge{r.left + 20, r.bottom - 1};  // the bottom of its frame
+    EXPECT_NE(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
+    POINT o{0, 0};
+    ClientToScreen(gClient, &o);
+    SetWindowPos(a, nullptr, r.left - o.x, r.top - o.y, (r.right - r.left) + 100,
+                 (r.bottom - r.top) + 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
+}

@@ -92,8 +92,9 @@ TEST_F(PopupMenu, TheRightButtonChoosesOnlyWithRightButtonTracking) {
         session.Move(x, y);
         session.Release(x, y, 1);
         if (!thenLook) return;
-        session.Call([&] {
-            stillOpen = GetMenuItemRect(gFrame, menu, 1, &r);
+        session.Call([this, &stillOpen] {
+            RECT now;
+            stillOpen = GetMenuItemRect(gFrame, menu, 1, &now);
             session.Key(VK_ESCAPE);
         });
     };

@@ -1,5 +1,6 @@
 #include "backend.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,9 +78,32 @@ void PollMessageSource() {
     if (state().sourcePoll) state().sourcePoll();
 }
 
+namespace {
+
+// A loop that does nothing but poll (hundreds of empty polls within a
+// millisecond) waits a millisecond for input, so busy waits do not spin the
+// processor; loops that work between polls, such as a redraw that checks
+// for Escape between objects, are not slowed.
+void napWhenSpinning(Backend& b) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point windowStart = Clock::now();
+    static int emptyPolls = 0;
+    auto now = Clock::now();
+    if (now - windowStart > std::chrono::milliseconds(1)) {
+        windowStart = now;
+        emptyPolls = 0;
+    }
+    if (++emptyPolls < 200) return;
+    b.Pump(1);
+    windowStart = Clock::now();
+    emptyPolls = 0;
+}
+
+}  // namespace
+
 void PumpInput() {
     Backend* b = CurrentBackend();
-    if (b) b->Pump(0);
+    if (b && !b->Pump(0) && !b->IsHeadless()) napWhenSpinning(*b);
     PollMessageSource();
     clock::Poll();
     screen::Flush(false);

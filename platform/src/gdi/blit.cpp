@@ -32,8 +32,8 @@ inline uint32_t rop3(uint32_t idx, uint32_t p, uint32_t s, uint32_t d) {
         case 0x11: return ~(s | d);
         case 0xBB: return ~s | d;
         case 0xFB: return p | ~s | d;
-        case 0xB8: return (s & p) | (~s & d);  // pattern where the source is 1
-        case 0xE2: return (s & d) | (~s & p);
+        case 0xB8: return (s & d) | (~s & p);  // the pattern where the source is 0
+        case 0xE2: return (s & p) | (~s & d);  // the pattern where the source is 1
         default: break;
     }
     uint32_t r = 0;
@@ -111,7 +111,7 @@ struct Transfer {
     const Surface* src = nullptr;
     int64_t sx0 = 0, sy0 = 0, sw = 0, sh = 0;
     int64_t dx0 = 0, dy0 = 0, dw = 0, dh = 0;
-    uint32_t rop = 0xCC;
+    uint32_t rop = SRCCOPY;
     int stretchMode = COLORONCOLOR;
     SrcConv conv;
 };

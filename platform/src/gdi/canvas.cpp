@@ -219,10 +219,9 @@ PenInfo GetPenInfo(const Canvas& c) {
     UINT kind = p->style & PS_STYLE_MASK;
     if (kind == PS_NULL) return info;
     info.null = false;
-    info.width = DeviceWidth(dc, p->width);
-    if ((p->style & PS_TYPE_MASK) == PS_COSMETIC && p->userStyle.empty() &&
-        kind != PS_INSIDEFRAME && p->width <= 1)
-        info.width = 1;
+    // Width 0 and cosmetic pens of ExtCreatePen are one pixel whatever the
+    // mapping; other widths are logical units.
+    info.width = p->cosmetic ? 1 : DeviceWidth(dc, p->width);
     info.wide = info.width >= 2;
     info.insideFrame = kind == PS_INSIDEFRAME;
     if ((p->style & PS_TYPE_MASK) == PS_GEOMETRIC) {
@@ -278,7 +277,7 @@ Bounds CanvasBounds(const Canvas& c) {
 }
 
 Bounds RegionBounds() {
-    return Bounds{-(1 << 30), -(1 << 17), 1 << 30, 1 << 17};
+    return Bounds{-(1 << 30), -(1 << 16), 1 << 30, 1 << 16};
 }
 
 // ---- Services for the text module ------------------------------------------

@@ -27,7 +27,8 @@ struct GdiObject {
 struct Pen : GdiObject {
     Pen() : GdiObject(HandleKind::Pen) {}
     UINT style = PS_SOLID;  // full style word (type, cap, join, style)
-    int width = 0;          // logical width; 0 and 1 are one pixel
+    int width = 0;          // logical width; 0 is one pixel
+    bool cosmetic = false;  // ExtCreatePen's PS_COSMETIC: one pixel at any mapping
     COLORREF color = 0;
     std::vector<DWORD> userStyle;
 };

@@ -124,7 +124,8 @@ struct Bounds {
     int left, top, right, bottom;
 };
 Bounds CanvasBounds(const Canvas& c);  // clip bounds grown by a margin
-// Where regions built without a DC may lie.
+// Where regions built without a DC may lie: 65536 rows either side of 0,
+// which holds every 16-bit coordinate.
 Bounds RegionBounds();
 
 // Device points in 1/256 pixel.
@@ -211,8 +212,11 @@ int CombineClip(DC& dc, const Region* rgn, int mode);
 // Paths: while a path is open, drawing calls record into it (paths.cpp).
 bool PathOpen(const DC& dc);
 void PathMoveTo(DC& dc, DPoint p);
-void PathLineTo(DC& dc, DPoint p);
-void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newFigure);
+void PathLineTo(DC& dc, DPoint from, DPoint p);  // from: the position before
+// Without newFigure the points continue the current figure, or one that
+// starts at `from` (the position before the call).
+void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newFigure,
+                  DPoint from = DPoint{0, 0});
 void PathClose(DC& dc);
 
 // Draws a cosmetic or wide polyline with the DC's pen (lines.cpp). Points in

@@ -183,7 +183,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
     POINT from = dc->s.curPos;
     dc->s.curPos = POINT{x, y};
     if (PathOpen(*dc)) {
-        PathLineTo(*dc, ToDeviceD(*dc, x, y));
+        PathLineTo(*dc, ToDeviceD(*dc, from.x, from.y), ToDeviceD(*dc, x, y));
         return TRUE;
     }
     int64_t pos = dc->stylePos;
@@ -210,7 +210,8 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     POINT from = dc->s.curPos;
     dc->s.curPos = points[count - 1];
     if (PathOpen(*dc)) {
-        PathPolyline(*dc, devicePointsD(*dc, points, count), false, false);
+        PathPolyline(*dc, devicePointsD(*dc, points, count), false, false,
+                     ToDeviceD(*dc, from.x, from.y));
         return TRUE;
     }
     std::vector<POINT> pts{ToDevice(*dc, from.x, from.y)};

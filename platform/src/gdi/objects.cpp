@@ -251,8 +251,10 @@ HPEN WINAPI ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD 
     if (width > 0x7FFFFFFF) return nullptr;
     COLORREF color =
         brush->lbStyle == BS_SOLID || brush->lbStyle == BS_HATCHED ? brush->lbColor : 0;
-    if (brush->lbStyle == BS_NULL) kind = PS_NULL, style = (style & ~PS_STYLE_MASK) | PS_NULL;
-    return newPen(style, static_cast<int>(width), color, std::move(user));
+    if (brush->lbStyle == BS_NULL) style = (style & ~PS_STYLE_MASK) | PS_NULL;
+    HPEN h = newPen(style, static_cast<int>(width), color, std::move(user));
+    GetPen(h)->cosmetic = type == PS_COSMETIC;
+    return h;
 }
 
 // ---- Brushes ---------------------------------------------------------------

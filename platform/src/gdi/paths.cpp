@@ -10,13 +10,12 @@ bool PathOpen(const DC& dc) {
     return dc.s.pathOpen;
 }
 
-static PathFigure& currentFigure(DC& dc) {
+// The figure being drawn; a new one starts at `from` (the current position
+// before the call) when the last one was closed or there is none.
+static PathFigure& currentFigure(DC& dc, DPoint from) {
     Path& p = dc.s.path;
-    if (p.figures.empty() || p.figures.back().closed) {
-        double x = dc.s.curPos.x, y = dc.s.curPos.y;
-        LogicalToDevice(dc, x, y);
-        p.figures.push_back(PathFigure{{PathPoint{x, y}}, false});
-    }
+    if (p.figures.empty() || p.figures.back().closed)
+        p.figures.push_back(PathFigure{{PathPoint{from.x, from.y}}, false});
     return p.figures.back();
 }
 
@@ -29,18 +28,20 @@ void PathMoveTo(DC& dc, DPoint p) {
         path.figures.push_back(PathFigure{{PathPoint{p.x, p.y}}, false});
 }
 
-void PathLineTo(DC& dc, DPoint p) {
-    currentFigure(dc).points.push_back(PathPoint{p.x, p.y});
+void PathLineTo(DC& dc, DPoint from, DPoint p) {
+    currentFigure(dc, from).points.push_back(PathPoint{p.x, p.y});
 }
 
-void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newFigure) {
+void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newFigure,
+                  DPoint from) {
     if (pts.empty()) return;
     size_t i = 0;
     if (newFigure) {
         PathMoveTo(dc, pts[0]);
+        from = pts[0];
         i = 1;
     }
-    PathFigure& f = currentFigure(dc);
+    PathFigure& f = currentFigure(dc, from);
     for (; i < pts.size(); ++i) f.points.push_back(PathPoint{pts[i].x, pts[i].y});
     if (closed) f.closed = true;
 }

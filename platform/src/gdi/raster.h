@@ -29,6 +29,10 @@ void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
                ptrdiff_t maskStride, COLORREF color);
 // Adds a figure (device coordinates relative to the DC origin) to the DC's
 // open path; used to record glyph outlines between BeginPath and EndPath.
+// FillPath fills pixel (x, y) when the point (x + 1/64, y + 1/64) lies
+// inside (so integer polygons leave out their right and bottom edges); an
+// outline in pixel-area coordinates fills by pixel centres when shifted by
+// -31/64 on both axes.
 void PathAddFigure(DC& dc, const std::vector<PathPoint>& points, bool closed);
 
 }  // namespace plat::gdi

@@ -276,7 +276,7 @@ bool drawArc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye
         DeviceToLogical(*dc, ex, ey);
         dc->s.curPos = roundPt(DPoint{ex, ey});
         if (PathOpen(*dc)) {
-            PathLineTo(*dc, ps);
+            PathLineTo(*dc, from, ps);
         } else {
             Canvas c;
             if (c.Begin(*dc)) StrokePolyline(c, GetPenInfo(c), {roundPt(from), roundPt(ps)}, false);
@@ -419,12 +419,14 @@ bool drawBeziers(HDC hdc, const POINT* points, DWORD count, bool fromCurrent) {
     if (!dc || !points || count == 0 || count > (1u << 24)) return false;
     if ((count - (fromCurrent ? 0 : 1)) % 3 != 0 || (!fromCurrent && count < 4)) return false;
     std::vector<DPoint> ctl;
-    if (fromCurrent) ctl.push_back(ToDeviceD(*dc, dc->s.curPos.x, dc->s.curPos.y));
+    DPoint from = ToDeviceD(*dc, dc->s.curPos.x, dc->s.curPos.y);
+    if (fromCurrent) ctl.push_back(from);
     for (DWORD i = 0; i < count; ++i) ctl.push_back(ToDeviceD(*dc, points[i].x, points[i].y));
     if (fromCurrent) dc->s.curPos = points[count - 1];
     std::vector<DPoint> flat = flattenBeziers(ctl);
     if (PathOpen(*dc)) {
-        PathPolyline(*dc, flat, false, !fromCurrent);
+        if (fromCurrent) flat.erase(flat.begin());
+        PathPolyline(*dc, flat, false, !fromCurrent, from);
         return true;
     }
     std::vector<POINT> pts;

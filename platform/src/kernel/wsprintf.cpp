@@ -47,14 +47,14 @@ private:
 };
 
 // Text padded to the field width (spaces; on the right with '-').
-void field(Output& out, const Conversion& spec, const char* text, size_t len) {
-    int padding = spec.width > static_cast<int>(len) ? spec.width - static_cast<int>(len) : 0;
-    if (!spec.left) out.pad(' ', padding);
+void field(Output& out, const Conversion& conv, const char* text, size_t len) {
+    int padding = conv.width > static_cast<int>(len) ? conv.width - static_cast<int>(len) : 0;
+    if (!conv.left) out.pad(' ', padding);
     out.put(text, len);
-    if (spec.left) out.pad(' ', padding);
+    if (conv.left) out.pad(' ', padding);
 }
 
-void number(Output& out, Conversion spec, unsigned long long magnitude, bool negative, int base,
+void number(Output& out, Conversion conv, unsigned long long magnitude, bool negative, int base,
             bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char tmp[24];
@@ -63,22 +63,22 @@ void number(Output& out, Conversion spec, unsigned long long magnitude, bool neg
         tmp[n++] = digits[magnitude % static_cast<unsigned>(base)];
         magnitude /= static_cast<unsigned>(base);
     } while (magnitude);
-    int precision = spec.hasPrecision && spec.precision > 0 ? spec.precision : 1;
+    int precision = conv.hasPrecision && conv.precision > 0 ? conv.precision : 1;
     if (precision > 512) precision = 512;
     std::string prefix = negative ? "-" : "";
-    if (base == 16 && spec.alternate) prefix += upper ? "0X" : "0x";
+    if (base == 16 && conv.alternate) prefix += upper ? "0X" : "0x";
     int zeros = precision > n ? precision - n : 0;
     int len = static_cast<int>(prefix.size()) + zeros + n;
-    int padding = spec.width > len ? spec.width - len : 0;
-    if (spec.zero && !spec.left && !spec.hasPrecision) {
+    int padding = conv.width > len ? conv.width - len : 0;
+    if (conv.zero && !conv.left && !conv.hasPrecision) {
         zeros += padding;
         padding = 0;
     }
-    if (!spec.left) out.pad(' ', padding);
+    if (!conv.left) out.pad(' ', padding);
     out.put(prefix.data(), prefix.size());
     out.pad('0', zeros);
     while (n) out.put(tmp[--n]);
-    if (spec.left) out.pad(' ', padding);
+    if (conv.left) out.pad(' ', padding);
 }
 
 long long signedArg(va_list& ap, Size size) {
@@ -104,8 +104,8 @@ char narrow(unsigned v) {
     return static_cast<char>(v < 256 ? v : '?');
 }
 
-void string(Output& out, const Conversion& spec, va_list& ap, bool wide) {
-    size_t max = spec.hasPrecision ? static_cast<size_t>(spec.precision) : kMaxOutput;
+void string(Output& out, const Conversion& conv, va_list& ap, bool wide) {
+    size_t max = conv.hasPrecision ? static_cast<size_t>(conv.precision) : kMaxOutput;
     std::string text;
     if (wide) {
         const uint16_t* w = va_arg(ap, const uint16_t*);
@@ -119,42 +119,42 @@ void string(Output& out, const Conversion& spec, va_list& ap, bool wide) {
         text = s ? std::string(s, strnlen(s, max)) : "(null)";
     }
     if (text.size() > max) text.resize(max);
-    field(out, spec, text.data(), text.size());
+    field(out, conv, text.data(), text.size());
 }
 
-const char* parseConversion(const char* f, Conversion& spec) {
+const char* parseConversion(const char* f, Conversion& conv) {
     for (;; ++f) {
         if (*f == '-')
-            spec.left = true;
+            conv.left = true;
         else if (*f == '#')
-            spec.alternate = true;
+            conv.alternate = true;
         else if (*f == '0')
-            spec.zero = true;
+            conv.zero = true;
         else
             break;
     }
     for (; *f >= '0' && *f <= '9'; ++f) {
-        if (spec.width < 100000) spec.width = spec.width * 10 + (*f - '0');
+        if (conv.width < 100000) conv.width = conv.width * 10 + (*f - '0');
     }
     if (*f == '.') {
-        spec.hasPrecision = true;
+        conv.hasPrecision = true;
         for (++f; *f >= '0' && *f <= '9'; ++f) {
-            if (spec.precision < 100000) spec.precision = spec.precision * 10 + (*f - '0');
+            if (conv.precision < 100000) conv.precision = conv.precision * 10 + (*f - '0');
         }
     }
     if (*f == 'h') {
-        spec.size = Size::Short;
+        conv.size = Size::Short;
         ++f;
     } else if (*f == 'l' || *f == 'w') {
-        spec.size = *f == 'w' ? Size::Wide : Size::Long;
+        conv.size = *f == 'w' ? Size::Wide : Size::Long;
         ++f;
     } else if (f[0] == 'I' && f[1] == '6' && f[2] == '4') {
-        spec.size = Size::Int64;
+        conv.size = Size::Int64;
         f += 3;
     } else if (f[0] == 'I' && f[1] == '3' && f[2] == '2') {
         f += 3;
     } else if (*f == 'I') {
-        spec.size = Size::Ptr;
+        conv.size = Size::Ptr;
         ++f;
     }
     return f;
@@ -162,33 +162,33 @@ const char* parseConversion(const char* f, Conversion& spec) {
 
 // Formats one conversion; returns the format position after it.
 const char* convert(Output& out, const char* f, va_list& ap) {
-    Conversion spec;
-    f = parseConversion(f, spec);
-    bool wideForm = spec.size == Size::Long || spec.size == Size::Wide;
+    Conversion conv;
+    f = parseConversion(f, conv);
+    bool wideForm = conv.size == Size::Long || conv.size == Size::Wide;
     char type = *f;
     switch (type) {
         case '\0': return f;
         case 'c':
         case 'C': {
             unsigned v = static_cast<unsigned>(va_arg(ap, int));
-            bool wide = (type == 'C' && spec.size != Size::Short) || wideForm;
+            bool wide = (type == 'C' && conv.size != Size::Short) || wideForm;
             char c = wide ? narrow(v & 0xFFFF) : static_cast<char>(v & 0xFF);
-            if (c) field(out, spec, &c, 1);  // a zero character adds nothing
+            if (c) field(out, conv, &c, 1);  // a zero character adds nothing
             break;
         }
         case 'd':
         case 'i': {
-            long long v = signedArg(ap, spec.size);
+            long long v = signedArg(ap, conv.size);
             unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v)
                                          : static_cast<unsigned long long>(v);
-            number(out, spec, m, v < 0, 10, false);
+            number(out, conv, m, v < 0, 10, false);
             break;
         }
-        case 'u': number(out, spec, unsignedArg(ap, spec.size), false, 10, false); break;
+        case 'u': number(out, conv, unsignedArg(ap, conv.size), false, 10, false); break;
         case 'x':
-        case 'X': number(out, spec, unsignedArg(ap, spec.size), false, 16, type == 'X'); break;
+        case 'X': number(out, conv, unsignedArg(ap, conv.size), false, 16, type == 'X'); break;
         case 'p': {
-            Conversion p = spec;
+            Conversion p = conv;
             p.hasPrecision = true;
             p.precision = 2 * sizeof(void*);
             p.alternate = false;
@@ -197,8 +197,8 @@ const char* convert(Output& out, const char* f, va_list& ap) {
         }
         case 's':
         case 'S': {
-            bool wide = (type == 'S' && spec.size != Size::Short) || wideForm;
-            string(out, spec, ap, wide);
+            bool wide = (type == 'S' && conv.size != Size::Short) || wideForm;
+            string(out, conv, ap, wide);
             break;
         }
         default: out.put(type); break;  // "%%" and any unknown type: the character itself

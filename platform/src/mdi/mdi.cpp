@@ -553,7 +553,6 @@ LRESULT childSysCommand(HWND hwnd, Client* c, WPARAM wParam, LPARAM lParam) {
         if (c) next(*c, hwnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
         return 0;
     case SC_KEYMENU:
-    case SC_MOUSEMENU:
         // The bar belongs to the frame.
         if (c) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
         return 0;
@@ -663,14 +662,14 @@ LRESULT WINAPI DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 BOOL WINAPI TranslateMDISysAccel(HWND clientHwnd, LPMSG msg) {
     Client* c = clientOf(clientHwnd);
     if (!c || !msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    if (!wm::IsHeld(VK_CONTROL) || (msg->lParam & (1L << 29))) return FALSE;
+    if (!wm::HeldAtMessage(VK_CONTROL) || (msg->lParam & (1L << 29))) return FALSE;
     HWND active = IsWindow(c->active) ? c->active : nullptr;
     if (!active || !IsWindowEnabled(active)) return FALSE;
     WPARAM cmd = 0;
     switch (msg->wParam) {
     case VK_F4: cmd = SC_CLOSE; break;
     case VK_F6:
-    case VK_TAB: cmd = wm::IsHeld(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+    case VK_TAB: cmd = wm::HeldAtMessage(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
     default: return FALSE;
     }
     SendMessageA(active, WM_SYSCOMMAND, cmd, 0);

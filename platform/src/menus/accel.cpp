@@ -37,7 +37,7 @@ bool matches(const ACCEL& a, const MSG& m) {
     if (a.fVirt & FVIRTKEY) {
         if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
         if ((m.wParam & 0xFF) != (a.key & 0xFF)) return false;
-        bool shift = wm::IsHeld(VK_SHIFT), ctrl = wm::IsHeld(VK_CONTROL);
+        bool shift = wm::HeldAtMessage(VK_SHIFT), ctrl = wm::HeldAtMessage(VK_CONTROL);
         bool alt = (m.lParam & (1L << 29)) != 0;
         return shift == ((a.fVirt & FSHIFT) != 0) && ctrl == ((a.fVirt & FCONTROL) != 0) &&
                alt == ((a.fVirt & FALT) != 0);

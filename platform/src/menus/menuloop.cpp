@@ -617,7 +617,23 @@ int barMnemonic(Menu* m, int key) {
     return -1;
 }
 
+// The system menu of a window, opened from the icon of its caption; its
+// commands go to the window as WM_SYSCOMMAND.
+void trackSystemMenu(wm::Window* w) {
+    HWND hwnd = w->handle;
+    HMENU sys = GetSystemMenu(hwnd, FALSE);
+    if (!sys) return;
+    RECT in = wm::FrameInsets(w->style, w->exStyle);
+    POINT o = wm::WindowOrigin(w);
+    int x = o.x + in.left, y = o.y + in.top + wm::CaptionHeight(w->style, w->exStyle);
+    TrackPopupMenu(sys, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, hwnd, nullptr);
+}
+
 void trackBar(wm::Window* w, POINT pt, int key) {
+    if ((pt.x != -1 || pt.y != -1) && wm::DefNcHitTest(w, pt) == HTSYSMENU) {
+        if (!gTracker) trackSystemMenu(w);
+        return;
+    }
     Menu* m = Get(w->menu);
     if (!m || m->items.empty() || gTracker) return;
     bool mouse = pt.x != -1 || pt.y != -1;
@@ -734,6 +750,7 @@ using namespace plat::menus;
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     Menu* m = Get(menu);
     if (!m || !IsWindow(owner) || gTracker) return FALSE;
+    if (m->sysMenuOf && IsWindow(m->sysMenuOf)) UpdateSystemMenu(m->sysMenuOf, menu);
     Tracker t;
     t.owner = owner;
     t.flags = flags;

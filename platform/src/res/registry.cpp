@@ -13,6 +13,10 @@ namespace plat::res {
 
 Name::Name(const char* text) {
     if (!text) return;
+    if (IS_INTRESOURCE(text)) {  // MAKEINTRESOURCE(n), RT_RCDATA ...
+        id = static_cast<int>(reinterpret_cast<ULONG_PTR>(text));
+        return;
+    }
     if (text[0] == '#' && text[1] != '\0') {
         char* end = nullptr;
         long v = std::strtol(text + 1, &end, 10);
@@ -24,10 +28,7 @@ Name::Name(const char* text) {
     for (const char* p = text; *p; ++p) this->text += static_cast<char>(std::toupper((unsigned char)*p));
 }
 
-Name FromArg(LPCSTR arg) {
-    if (IS_INTRESOURCE(arg)) return Name(static_cast<int>(reinterpret_cast<ULONG_PTR>(arg)));
-    return Name(arg);
-}
+Name FromArg(LPCSTR arg) { return Name(arg); }
 
 namespace {
 

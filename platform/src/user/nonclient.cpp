@@ -432,7 +432,7 @@ LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
         return 0;
     }
     case SC_MOUSEMENU:
-        if ((cmd & 0x0F) == HTMENU) TrackMenuBar(w, pt, 0);
+        if ((cmd & 0x0F) == HTMENU || (cmd & 0x0F) == HTSYSMENU) TrackMenuBar(w, pt, 0);
         return 0;
     case SC_KEYMENU: TrackMenuBar(w, POINT{-1, -1}, static_cast<int>(lParam)); return 0;
     case SC_VSCROLL: TrackWindowScrollBar(w, HTVSCROLL, pt); return 0;

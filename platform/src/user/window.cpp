@@ -313,8 +313,11 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
         if (rgn.Empty()) return rgn;
     }
     if (clipChildren && (w->style & WS_CLIPCHILDREN)) {
+        // Children show only inside the client area: a larger child (a
+        // maximised MDI child) does not hide its parent's frame.
+        Region inside(ScreenClientRect(w));
         for (Window* c : w->children)
-            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)));
+            if (c->Visible()) rgn = rgn.Subtract(Region(ScreenWindowRect(c)).Intersect(inside));
     }
     return rgn;
 }
@@ -430,6 +433,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         owner = FromHandle(parentHandle);
         owner = owner ? TopLevelOf(owner) : nullptr;
     }
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!(style & WS_CHILD) && !menu && !cls->menuName.empty())
+        menu = LoadMenuA(instance, cls->menuName.c_str());
     if (!(style & WS_CHILD)) {
         if (!(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
         defaultPlacement(style, x, y, width, height);

@@ -136,6 +136,9 @@ void ApplyShowWindow(Window* w, int cmd);
 bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void SyncKeyStateFrom(const MSG& m);
 bool IsHeld(int vk);  // asynchronous state
+// Whether a key was down as of the last key message retrieved from the queue
+// (the state accelerators compare, which input may have run ahead of).
+bool HeldAtMessage(int vk);
 // Whether the last release of Alt ended a press with no other key in it
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();

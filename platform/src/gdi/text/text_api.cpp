@@ -58,18 +58,18 @@ void DestroyFontImpl(gdi::FontImpl* impl) {
 
 HFONT StockFont(int index) {
     if (index < 0 || index >= kStockSlots) return nullptr;
-    const StockSpec* spec = nullptr;
+    const StockSpec* stock = nullptr;
     for (const StockSpec& s : kStockSpecs)
-        if (s.index == index) spec = &s;
-    if (!spec) return nullptr;
+        if (s.index == index) stock = &s;
+    if (!stock) return nullptr;
     // A handle freed at shutdown (generation numbers make it dead) is made anew.
     if (!gStock[index] || !gdi::GetFont(gStock[index])) {
         LOGFONTA lf{};
-        lf.lfHeight = spec->height;
-        lf.lfWeight = spec->weight;
-        lf.lfCharSet = spec->charSet;
-        lf.lfPitchAndFamily = spec->pitchAndFamily;
-        std::strncpy(lf.lfFaceName, spec->face, LF_FACESIZE - 1);
+        lf.lfHeight = stock->height;
+        lf.lfWeight = stock->weight;
+        lf.lfCharSet = stock->charSet;
+        lf.lfPitchAndFamily = stock->pitchAndFamily;
+        std::strncpy(lf.lfFaceName, stock->face, LF_FACESIZE - 1);
         gStock[index] = NewFont(lf, true);
     }
     return gStock[index];

@@ -1,0 +1,126 @@
+#include "builders/build_util.h"
+
+#include <cstdlib>
+
+#include "builders/builders.h"
+#include "model/constructors.h"
+#include "model/objects.h"
+#include "model/texcoords.h"
+#include "model/transforms.h"
+#include "shared/gnrlmath.h"
+#include "view3d/view3d.h"
+
+DesignSettings* BuilderSettings() {
+    DocumentRecord* doc = gCurrentDocument;
+    return doc ? doc->settings : nullptr;
+}
+
+LayerRecord* GetBuildLayer(const ObjectRecord* object) {
+    if (object && object->layer) return object->layer;
+    DocumentRecord* doc = gCurrentDocument;
+    return doc ? doc->workingLayer : nullptr;
+}
+
+ObjectRecord** GetPartsHead(ObjectRecord* object) {
+    if (!object || !HasPartsChain(object->kind)) return nullptr;
+    return reinterpret_cast<ObjectRecord**>(&object->kindData);
+}
+
+void DropObjectParts(ObjectRecord* object) {
+    if (!object) return;
+    FreeObjectFaces(object);
+    FreePartsList(GetPartsHead(object));
+}
+
+WaitCursor::WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+
+WaitCursor::~WaitCursor() {
+    if (previous_) SetCursor(previous_);
+}
+
+ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
+                             uint32_t n, LayerRecord* layer) {
+    if (!positions || n == 0) return nullptr;
+    // Zero tangents: every span of a part is straight.
+    float* zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
+    if (!zero) return nullptr;
+    ObjectRecord* part =
+        CreateCurveRegion(positions, positions2, zero, zero, positions2 ? zero : nullptr,
+                          positions2 ? zero : nullptr, n, layer, true);
+    std::free(zero);
+    if (!part) return nullptr;
+    UnlinkObject(part);
+    part->kind = kind;
+    return part;
+}
+
+ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* positions,
+                            const float* positions2, uint32_t n, LayerRecord* layer) {
+    if (!head) return nullptr;
+    ObjectRecord* part = MakeRegionPart(kind, positions, positions2, n, layer);
+    if (part) AppendPart(head, part);
+    return part;
+}
+
+void DressPartVertices(ObjectRecord* part, uint32_t frontTexture, uint32_t backTexture,
+                       RGB16 frontColor, RGB16 backColor) {
+    if (!part) return;
+    for (VertexRecord* v = part->firstVertex; v; v = v->next) {
+        v->frontTextureId = frontTexture;
+        v->backTextureId = backTexture;
+        v->frontColor = frontColor;
+        v->backColor = backColor;
+    }
+}
+
+void DressPartFromVertex(ObjectRecord* part, const VertexRecord* dress) {
+    if (!part || !dress) return;
+    part->color1 = dress->frontColor;
+    DressPartVertices(part, dress->frontTextureId, dress->backTextureId, dress->frontColor,
+                      dress->backColor);
+}
+
+namespace {
+
+void TurnPlanVector(float v[3], float angle, float cx, float cz) {
+    RotatePointAbout(&v[0], &v[2], cx, cz, angle);
+}
+
+}  // namespace
+
+void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz) {
+    if (!part) return;
+    for (VertexRecord* v = part->firstVertex; v; v = v->next) {
+        TurnPlanVector(v->position, angle, cx, cz);
+        if (v->inTangent[0] != 0.0f || v->inTangent[2] != 0.0f) {
+            TurnPlanVector(v->inTangent, angle, 0.0f, 0.0f);
+        }
+        if (v->outTangent[0] != 0.0f || v->outTangent[2] != 0.0f) {
+            TurnPlanVector(v->outTangent, angle, 0.0f, 0.0f);
+        }
+    }
+    RecomputeObjectBounds(part);
+    ComputePlanarTextureCoords(part);
+    ComputeRowTextureU(part);
+    part->changed = 1;
+}
+
+void OffsetInPlan(float x, float z, float angle, float d, float* outX, float* outZ) {
+    float dx = 0.0f, dz = 0.0f;
+    GetPointFromLengthAndAngle(angle, d, &dx, &dz);
+    if (outX) *outX = x + dx;
+    if (outZ) *outZ = z + dz;
+}
+
+namespace {
+uint32_t gBuilderRandomState = 1;
+}
+
+int NextBuilderRandom() {
+    gBuilderRandomState = gBuilderRandomState * 214013u + 2531011u;
+    return int((gBuilderRandomState >> 16) & 32767u);
+}
+
+void ResetBuilderRandom(uint32_t state) {
+    gBuilderRandomState = state;
+}

@@ -1,0 +1,69 @@
+// What the builders share: the steps of the rebuild protocol, making and
+// dressing generated parts, turning them in the plan, and the program's
+// pseudo-random sequence.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "model/records.h"
+
+struct DesignSettings;
+
+// The current document's settings, or none.
+DesignSettings* BuilderSettings();
+// The layer a part of the object is made for: its own layer or, when it has
+// none, the document's working floor.
+LayerRecord* GetBuildLayer(const ObjectRecord* object);
+
+// The head of the object's parts list (its kind data); none for kinds that
+// keep no parts there.
+ObjectRecord** GetPartsHead(ObjectRecord* object);
+// Frees the object's scene faces and disposes of all its parts.
+void DropObjectParts(ObjectRecord* object);
+
+// The wait cursor for the life of the guard; the cursor it replaced comes
+// back at the end when there was one.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
+// A closed region part of n points per row (three f32 each) with zero
+// tangents, made with the design defaults on the layer, then unlinked from
+// it, given the kind and appended to the list. Positions2 may be none (one
+// row). None when it cannot be made; nothing is appended then.
+ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* positions,
+                            const float* positions2, uint32_t n, LayerRecord* layer);
+// A part made as AddRegionPart but kept out of every list (unlinked).
+ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
+                             uint32_t n, LayerRecord* layer);
+
+// Every vertex of the part gets the textures and colours on its two sides.
+void DressPartVertices(ObjectRecord* part, uint32_t frontTexture, uint32_t backTexture,
+                       RGB16 frontColor, RGB16 backColor);
+// Colour 1 and every vertex dressed from a vertex's appearance slots.
+void DressPartFromVertex(ObjectRecord* part, const VertexRecord* dress);
+
+// Turns every vertex of the part (positions and tangents) about the vertical
+// axis through (cx, cz) by the angle, in the direction GetLineLengthAndAngle
+// measures, then recomputes its bounds and texture coordinates. The view
+// orientation does not matter: parts stand upright whatever the view.
+void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz);
+
+// The point at distance d along the plan direction from (x, z).
+void OffsetInPlan(float x, float z, float angle, float d, float* outX, float* outZ);
+
+// The program's pseudo-random sequence: a linear congruential generator
+// (state * 214013 + 2531011 modulo 2^32, value (state >> 16) & 32767) whose
+// state is 1 when the program starts and is never reseeded by the program.
+int NextBuilderRandom();
+// Puts the sequence back to a state (tests start from 1).
+void ResetBuilderRandom(uint32_t state = 1);

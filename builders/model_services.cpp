@@ -1,0 +1,36 @@
+// The builders as the design model needs them before the builders land: the
+// parts lists are complete; the rebuilds leave their object as it is.
+#include "builders/builders.h"
+
+#include "model/objects.h"
+#include "model/rows.h"
+
+void AppendPart(ObjectRecord** head, ObjectRecord* part) {
+    if (!head || !part) return;
+    part->next = nullptr;
+    if (!*head) {
+        part->previous = nullptr;
+        *head = part;
+        return;
+    }
+    ObjectRecord* tail = *head;
+    while (tail->next) tail = tail->next;
+    tail->next = part;
+    part->previous = tail;
+}
+
+void FreePartsList(ObjectRecord** head) {
+    if (!head) return;
+    ObjectRecord* part = *head;
+    *head = nullptr;
+    while (part) {
+        ObjectRecord* next = part->next;
+        // Detached first, so that disposal touches no other chain.
+        part->previous = nullptr;
+        part->next = nullptr;
+        part->layer = nullptr;
+        part->parent = nullptr;
+        DisposeObject(part);
+        part = next;
+    }
+}

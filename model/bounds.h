@@ -1,0 +1,44 @@
+// Plan bounds and 3D boxes of objects, layers and designs.
+//
+// Plan rectangles are {top, left, bottom, right} in the plan view's
+// coordinates; 3D boxes are {elevation, x, depth minima; the same maxima}.
+// The caller seeds them; the routines only grow them.
+#pragma once
+
+#include "model/records.h"
+
+void SeedPlanBounds(float rect[4]);
+void Seed3DBounds(float box[6]);
+bool IsSeedPlanBounds(const float rect[4]);
+bool IsSeed3DBounds(const float box[6]);
+
+void GetLayersPlanBounds(LayerRecord* firstLayer, bool selectedOnly, float rect[4], bool pointsOnly,
+                         bool pen);
+void GetLayerPlanBounds(LayerRecord* layer, bool selectedOnly, float rect[4], bool pointsOnly,
+                        bool pen);
+void GetObjectPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4],
+                         bool pointsOnly, bool pen);
+
+void GetLayersBoxPlanBounds(LayerRecord* firstLayer, bool selectedOnly, float rect[4], bool pen);
+void GetLayerBoxPlanBounds(LayerRecord* layer, bool selectedOnly, float rect[4], bool pen);
+void GetObjectBoxPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4], bool pen);
+
+void GetLayers3DBounds(LayerRecord* firstLayer, bool selectedOnly, float box[6], bool pointsOnly);
+void GetLayer3DBounds(LayerRecord* layer, bool selectedOnly, float box[6], bool pointsOnly);
+void GetObject3DBounds(const ObjectRecord* object, bool selectedOnly, float box[6],
+                       bool pointsOnly);
+
+void GetLayersBox3DBounds(LayerRecord* firstLayer, bool selectedOnly, float box[6]);
+void GetLayerBox3DBounds(LayerRecord* layer, bool selectedOnly, float box[6]);
+void GetObjectBox3DBounds(const ObjectRecord* object, bool selectedOnly, float box[6]);
+
+// The object level, vertex by vertex. penX and penY are the pen offsets.
+void AddVerticesToPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4],
+                             bool pointsOnly, float penX, float penY);
+void AddCurveToPlanBounds(const VertexRecord* from, const VertexRecord* to, float rect[4],
+                          float penX, float penY);
+void AddPointToPlanBounds(float x, float y, float z, float rect[4]);
+void AddVerticesTo3DBounds(const ObjectRecord* object, bool selectedOnly, float box[6],
+                           bool pointsOnly);
+void AddCurveTo3DBounds(const VertexRecord* from, const VertexRecord* to, float box[6]);
+void AddPointTo3DBounds(float x, float y, float z, float box[6]);

@@ -1,0 +1,70 @@
+// The three screen colours kept in the preferences file, outside the design.
+#include <cstdio>
+#include <string>
+
+#include "model/settings.h"
+#include "shell/shell.h"
+
+namespace {
+
+struct ColorPref {
+    const char* section;
+    size_t offset;
+    RGB16 fallback;
+};
+
+constexpr ColorPref kPrefs[] = {
+    {"ForegroundColor", DS_FOREGROUND_COLOR, {65535, 65535, 65535}},
+    {"BackgroundColor", DS_BACKGROUND_COLOR, {0, 26728, 41120}},
+    {"InactiveColor", DS_INACTIVE_COLOR, {0, 0, 32896}},
+};
+
+std::string PrefsPath() {
+    return std::string(gAppDirectory) + gINIFileName;
+}
+
+DesignSettings* CurrentSettings() {
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
+
+uint16_t ReadChannel(const char* section, const char* key, uint16_t fallback,
+                     const std::string& path) {
+    return uint16_t(GetPrivateProfileIntA(section, key, fallback, path.c_str()));
+}
+
+void WriteChannel(const char* section, const char* key, uint16_t value, const std::string& path) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u", unsigned(value));
+    WritePrivateProfileStringA(section, key, text, path.c_str());
+}
+
+}  // namespace
+
+void ReadColorPrefs() {
+    DesignSettings* s = CurrentSettings();
+    if (!s) return;
+    const std::string path = PrefsPath();
+    for (const ColorPref& p : kPrefs) {
+        RGB16 c{ReadChannel(p.section, "Red", p.fallback.red, path),
+                ReadChannel(p.section, "Green", p.fallback.green, path),
+                ReadChannel(p.section, "Blue", p.fallback.blue, path)};
+        SetSettingRGB(s, p.offset, c);
+    }
+}
+
+void WriteColorPrefs() {
+    DesignSettings* s = CurrentSettings();
+    if (!s) return;
+    const std::string path = PrefsPath();
+    for (const ColorPref& p : kPrefs) {
+        RGB16 c = GetSettingRGB(s, p.offset);
+        WriteChannel(p.section, "Red", c.red, path);
+        WriteChannel(p.section, "Green", c.green, path);
+        WriteChannel(p.section, "Blue", c.blue, path);
+    }
+}
+
+void ResetColorPrefsDefaults(DesignSettings* s) {
+    if (!s) return;
+    for (const ColorPref& p : kPrefs) SetSettingRGB(s, p.offset, p.fallback);
+}

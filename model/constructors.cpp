@@ -1,0 +1,421 @@
+// Object constructors: curve objects, polylines, rectangles, polygons, arcs,
+// texts, dimensions with their labels, and plants.
+#include "model/constructors.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "model/bounds.h"
+#include "model/curves.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/operations.h"
+#include "model/outlines.h"
+#include "model/rows.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/texcoords.h"
+#include "model/units.h"
+#include "model/transforms.h"
+#include "palettes/palettes.h"
+#include "shared/gnrlmath.h"
+#include "shell/shell.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+constexpr float kTwoPi = 6.28318531f;
+constexpr float kDegrees = 0.017453292f;
+
+struct Styles {
+    RGB16 color1;
+    RGB16 color3;
+    float size;
+    uint16_t lineStyle;
+    int16_t variant;
+};
+
+const DesignSettings* CurrentSettings() {
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
+
+Styles DesignStyles(bool wanted) {
+    const DesignSettings* s = CurrentSettings();
+    if (!wanted || !s) return Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0};
+    return Styles{GetSettingRGB(s, DS_FOREGROUND_COLOR), GetSettingRGB(s, DS_SECOND_COLOR),
+                  float(GetSettingU16(s, DS_PEN_WIDTH)), GetSettingU16(s, DS_LINE_STYLE), 2};
+}
+
+ObjectRecord* MakeObject(int16_t kind, uint8_t closed, const Styles& st, const float bounds[4],
+                         LayerRecord* layer) {
+    const float zero[4] = {0, 0, 0, 0};
+    return NewObject(kind, closed, 1, st.color1, st.color3, st.size, st.lineStyle, st.variant,
+                     bounds ? bounds : zero, nullptr, nullptr, nullptr, layer, nullptr);
+}
+
+// A constructed vertex: kind 1, not locked, zero tangents unless given.
+bool AddPoint(ObjectRecord* o, float x, float y, float z, uint8_t selected,
+              const float* in = nullptr, const float* out = nullptr, uint16_t kind = VERTEX_POINT) {
+    const float pos[3] = {x, y, z};
+    VertexRecord* v = NewVertex(kind, selected, 0, in, pos, out, nullptr, o);
+    if (!v) return false;
+    AppendVertex(v, o);
+    return true;
+}
+
+bool AddRow(ObjectRecord* o, const float* pos, const float* in, const float* out, uint32_t n) {
+    for (uint32_t i = 0; i < n; ++i) {
+        if (!AddPoint(o, pos[3 * i], pos[3 * i + 1], pos[3 * i + 2], 1, in + 3 * i, out + 3 * i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RecomputeFromVertices(ObjectRecord* o, bool pointsOnly) {
+    SeedPlanBounds(o->planBounds);
+    GetObjectPlanBounds(o, false, o->planBounds, pointsOnly, false);
+    Seed3DBounds(o->box3D);
+    GetObject3DBounds(o, false, o->box3D, false);
+}
+
+// Plan bounds {top, left, bottom, right} of two corners rounded to whole numbers.
+void CornerBounds(float x1, float y1, float x2, float y2, float bounds[4]) {
+    RECT r;
+    SetRectFromPoints(RoundToI16(x1), RoundToI16(y1), RoundToI16(x2), RoundToI16(y2), &r);
+    bounds[0] = float(r.top);
+    bounds[1] = float(r.left);
+    bounds[2] = float(r.bottom);
+    bounds[3] = float(r.right);
+}
+
+void SwapForOrientation(ObjectRecord* o, uint16_t orientation) {
+    if (orientation == 2) SwapPointsYZ(o);
+    if (orientation == 3) SwapPointsXZ(o);
+}
+
+uint16_t CurrentOrientation() {
+    return GetViewOrientation(CurrentSettings());
+}
+
+void ShiftArcSpan(float span[4][2], float angle) {
+    for (int i = 0; i < 2; ++i) {
+        RotatePointAbout(&span[i][0], &span[i][1], 0.0f, 0.0f, angle);          // end points
+        RotatePointAbout(&span[i + 2][0], &span[i + 2][1], 0.0f, 0.0f, angle);  // tangents
+    }
+}
+
+}  // namespace
+
+// ---- Curve objects ---------------------------------------------------------
+
+ObjectRecord* CreateCurveObject(const float* positions, const float* positions2,
+                                const float* inTangents, const float* outTangents,
+                                const float* inTangents2, const float* outTangents2, uint32_t n,
+                                LayerRecord* layer, bool designStyles, int16_t kind,
+                                uint8_t closed) {
+    if (!layer || !positions || !inTangents || !outTangents) return nullptr;
+    ObjectRecord* o = MakeObject(kind, closed, DesignStyles(designStyles), nullptr, layer);
+    if (!o) return nullptr;
+    const bool second = positions2 && inTangents2 && outTangents2;
+    bool ok = AddRow(o, positions, inTangents, outTangents, n) &&
+              (!second || AddRow(o, positions2, inTangents2, outTangents2, n));
+    if (!ok) {
+        DisposeObject(o);
+        return nullptr;
+    }
+    AddObjectToLayer(o, layer);
+    o->rowCount = second ? 2 : 1;
+    RecomputeFromVertices(o, false);
+    if (o->closed && o->rowCount > 1) CheckInteriorSide(o, 1);
+    return o;
+}
+
+ObjectRecord* CreateCurveRegion(const float* positions, const float* positions2,
+                                const float* inTangents, const float* outTangents,
+                                const float* inTangents2, const float* outTangents2, uint32_t n,
+                                LayerRecord* layer, bool designStyles) {
+    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                                        outTangents2, n, layer, designStyles, OBJ_REGION, 1);
+    if (!o) return nullptr;
+    SetSurfaceFacing(o);
+    ComputePlanarTextureCoords(o);
+    ComputeRowTextureU(o);
+    return o;
+}
+
+ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
+                              const float* inTangents, const float* outTangents,
+                              const float* inTangents2, const float* outTangents2, uint32_t n,
+                              LayerRecord* layer, bool designStyles) {
+    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                                        outTangents2, n, layer, designStyles, OBJ_CURVE, 0);
+    if (o) ComputeRowTextureU(o);
+    return o;
+}
+
+// ---- Polylines point by point ----------------------------------------------
+
+ObjectRecord* AddPolylinePoint(ObjectRecord* object, float x, float y, float z, LayerRecord* layer,
+                               int phase, bool designStyles) {
+    if (!layer) return nullptr;
+    if (phase == 1) {
+        ObjectRecord* o = MakeObject(OBJ_CURVE, 0, DesignStyles(designStyles), nullptr, layer);
+        if (!o) return nullptr;
+        AddPoint(o, x, y, z, 0);
+        AddObjectToLayer(o, layer);
+        o->rowCount = 1;
+        return o;
+    }
+    if (!object) return nullptr;
+    if (phase == 2) {
+        AddPoint(object, x, y, z, 0);
+        RecomputeFromVertices(object, false);
+        object->rowCount = 1;
+    } else if (phase == 3) {
+        RecomputeFromVertices(object, false);
+        SelectDesignObject(object, SELECT_ON, false);
+    }
+    return object;
+}
+
+ObjectRecord* AddCurvePoint(ObjectRecord* object, float x, float y, float z, LayerRecord* layer,
+                            int phase, bool designStyles, uint16_t orientation) {
+    ObjectRecord* o = AddPolylinePoint(object, x, y, z, layer, phase, designStyles);
+    if (!o || phase != 3) return o;
+    if (orientation == 3) {
+        SwapPointsXZ(o);
+        ComputeCurveHandles(o);
+        SwapPointsXZ(o);
+    } else if (orientation == 1 || orientation == 2) {
+        ComputeCurveHandles(o);
+    }
+    RecomputeFromVertices(o, false);
+    o->rowCount = 1;
+    return o;
+}
+
+// ---- Rectangles, polygons and arcs -----------------------------------------
+
+ObjectRecord* CreateRectangleObject(float x1, float y1, float x2, float y2, LayerRecord* layer,
+                                    bool designStyles) {
+    if (!layer || (x1 == x2 && y1 == y2)) return nullptr;
+    float bounds[4];
+    CornerBounds(x1, y1, x2, y2, bounds);
+    ObjectRecord* o = MakeObject(OBJ_RECTANGLE, 1, DesignStyles(designStyles), bounds, layer);
+    if (!o) return nullptr;
+    AddPoint(o, x1, y1, 0.0f, 1);
+    AddPoint(o, x2, y1, 0.0f, 1);
+    AddPoint(o, x2, y2, 0.0f, 1);
+    AddPoint(o, x1, y2, 0.0f, 1);
+    AddObjectToLayer(o, layer);
+    o->rowCount = 1;
+    return o;
+}
+
+ObjectRecord* CreatePolygonObject(float cx, float cy, float px, float py, LayerRecord* layer,
+                                  uint16_t n, bool designStyles, float third) {
+    if (!layer) return nullptr;
+    float radius = 0.0f;
+    float start = GetLineLengthAndAngle(cx, cy, px, py, &radius);
+    float bounds[4];
+    CornerBounds(cx - radius, cy - radius, cx + radius, cy + radius, bounds);
+    ObjectRecord* o = MakeObject(OBJ_POLYGON, 1, DesignStyles(designStyles), bounds, layer);
+    if (!o) return nullptr;
+    for (uint16_t i = 1; i <= n; ++i) {
+        float dx = 0.0f, dy = 0.0f;
+        GetPointFromLengthAndAngle(start + float(i) * kTwoPi / float(n), radius, &dx, &dy);
+        AddPoint(o, cx + dx, cy + dy, third, 1);
+    }
+    AddObjectToLayer(o, layer);
+    return o;
+}
+
+ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float startAngle,
+                                  float sweepAngle, float kept, uint16_t orientation,
+                                  float spanAngle) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings || (x1 == x2 && y1 == y2)) return nullptr;
+    const uint16_t savedOrientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
+    SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 1);
+    float bounds[4];
+    CornerBounds(x1, y1, x2, y2, bounds);
+    const float cx = (x1 + x2) / 2.0f, cy = (y1 + y2) / 2.0f;
+    const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
+    const float radius = (w > h ? w : h) / 2.0f;
+    double segments = spanAngle != 0.0f ? std::ceil(std::fabs(sweepAngle / spanAngle)) : 1.0;
+    if (!(segments >= 1.0)) segments = 1.0;
+    if (segments > 3600.0) segments = 3600.0;  // a span angle near 0 would never finish
+    const int n = int(segments);
+    const float step = sweepAngle / float(n);
+    ObjectRecord* o =
+        MakeObject(OBJ_ARC, 0, Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0}, bounds, nullptr);
+    if (o && sweepAngle != 0.0f) {
+        // One span of the step angle, symmetric about angle 0: [0] start and [1]
+        // end points, [2] start and [3] end tangents, each (x, y). The start
+        // lies at +step/2 (the second axis points down), the end at -step/2.
+        float span[4][2];
+        GetArcCurvePoints(step * kDegrees, radius, &span[0][0], &span[2][0], &span[3][0],
+                          &span[1][0], &span[0][1], &span[2][1], &span[3][1], &span[1][1]);
+        ShiftArcSpan(span, (startAngle + sweepAngle - step / 2.0f) * kDegrees);
+        // The vertices run from the larger angle down to the smaller one:
+        // start + sweep, start + sweep - step, ..., start.
+        const int hi = step >= 0.0f ? 0 : 1, lo = 1 - hi;
+        constexpr uint16_t kArcVertex = 5;
+        auto addEnd = [&](int end) {
+            const float tangent[3] = {span[end + 2][0], span[end + 2][1], 0.0f};
+            AddPoint(o, cx + span[end][0], cy + span[end][1], kept, 1, tangent, tangent,
+                     kArcVertex);
+        };
+        addEnd(hi);
+        addEnd(lo);
+        for (int i = 1; i < n; ++i) {
+            ShiftArcSpan(span, -step * kDegrees);
+            addEnd(lo);
+        }
+        o->rowCount = 1;
+    }
+    if (o && w != h && w > 0.0f && h > 0.0f) {
+        TransformParams t = {};
+        t.scale[0] = w > h ? 1.0f : w / h;
+        t.scale[1] = w > h ? h / w : 1.0f;
+        t.scale[2] = 1.0f;
+        t.anchor[0] = cx;
+        t.anchor[1] = cy;
+        ResizeObject(o, &t);
+    }
+    if (o) {
+        SwapForOrientation(o, orientation);
+        RecomputeFromVertices(o, false);
+    }
+    SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, savedOrientation);
+    return o;
+}
+
+// ---- Texts -----------------------------------------------------------------
+
+ObjectRecord* CreateTextObject(const RECT* rect, HWND editWindow, LayerRecord* layer) {
+    const DesignSettings* s = CurrentSettings();
+    if (!rect || !editWindow || !layer || !s) return nullptr;
+    BringWindowToTop(editWindow);
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* o = NewObject(OBJ_TEXT, 1, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
+                                GetSettingRGB(s, DS_SECOND_COLOR), 0.0f, 6, 2, zero, nullptr,
+                                nullptr, nullptr, layer, editWindow);
+    if (!o) return nullptr;
+    const float l = float(rect->left - 3), t = float(rect->top - 3);
+    const float r = float(rect->right + 3), b = float(rect->bottom + 3);
+    AddPoint(o, l, t, 0.0f, 1);
+    AddPoint(o, r, t, 0.0f, 1);
+    AddPoint(o, r, b, 0.0f, 1);
+    AddPoint(o, l, b, 0.0f, 1);
+    o->rowCount = 1;
+    RecomputeFromVertices(o, true);
+    AddObjectToLayer(o, layer);
+    return o;
+}
+
+// ---- Dimensions ------------------------------------------------------------
+
+ObjectRecord* CreateDimensionObject(float ax, float ay, float bx, float by, float ox, float oy,
+                                    LayerRecord* layer) {
+    const DesignSettings* s = CurrentSettings();
+    if ((ax == bx && ay == by) || !layer || !s) return nullptr;
+    float length = 0.0f;
+    const float theta = GetLineLengthAndAngle(ax, ay, bx, by, &length);
+    float p1x, p1y, p2x, p2y;
+    GetPointFromLengthAndAngle(theta + GEOM_HALF_PI, 100.0f, &p1x, &p1y);
+    GetPointFromLengthAndAngle(theta - GEOM_HALF_PI, 100.0f, &p2x, &p2y);
+    const float d1 = GetLineLength(ax + p1x, ay + p1y, ox, oy);
+    const float d2 = GetLineLength(ax + p2x, ay + p2y, ox, oy);
+    const float side = d1 >= d2 ? theta - GEOM_HALF_PI : theta + GEOM_HALF_PI;
+    float fx = 0.0f, fy = 0.0f;
+    GetPerpIntersection(ax, ay, bx, by, ox, oy, &fx, &fy);
+    const float offset = GetLineLength(ox, oy, fx, fy);
+    float dx = 0.0f, dy = 0.0f;
+    GetPointFromLengthAndAngle(side, offset, &dx, &dy);
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* o = NewObject(OBJ_DIMENSION, 0, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
+                                GetSettingRGB(s, DS_DIM_COLOR), 1.0f, 6, 0, zero, nullptr, nullptr,
+                                nullptr, layer, nullptr);
+    if (!o) return nullptr;
+    AddPoint(o, bx, by, 0.0f, 1);
+    AddPoint(o, bx + dx, by + dy, 0.0f, 1);
+    AddPoint(o, ax + dx, ay + dy, 0.0f, 1);
+    AddPoint(o, ax, ay, 0.0f, 1);
+    o->rowCount = 1;
+    AddObjectToLayer(o, layer);
+    SwapForOrientation(o, CurrentOrientation());
+    RecomputeFromVertices(o, false);
+    CreateDimensionLabel(o, float(RoundToI16((ax + bx) / 2.0f + dx)),
+                         float(RoundToI16((ay + by) / 2.0f + dy)), true);
+    return o;
+}
+
+void CreateDimensionLabel(ObjectRecord* dimension, float x, float y, bool withLabel) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!dimension || !doc || !doc->settings) return;
+    const DesignSettings* s = doc->settings;
+    auto* link = static_cast<DimensionLink*>(std::calloc(1, sizeof(DimensionLink)));
+    if (!link) return;
+    link->attributes = GetSettingU32(s, DS_DIM_ATTRIBUTES);
+    link->value1 = GetSettingU32(s, DS_DIM_VALUE1);
+    link->value2 = GetSettingU32(s, DS_DIM_VALUE2);
+    ObjectRecord* label = nullptr;
+    if (withLabel) {
+        auto* labelLink =
+            static_cast<DimensionLabelLink*>(std::calloc(1, sizeof(DimensionLabelLink)));
+        label = labelLink ? CreateRectangleObject(x - 20.0f, y - 10.0f, x + 20.0f, y + 10.0f,
+                                                  dimension->layer, false)
+                          : nullptr;
+        if (label) {
+            label->color3 = dimension->color3;
+            SwapForOrientation(label, CurrentOrientation());
+            RecomputeFromVertices(label, false);
+            label->color1 = GetSettingRGB(s, DS_FOREGROUND_COLOR);
+            labelLink->value1 = 9;
+            labelLink->font = gDimensionFont;
+            labelLink->dimension = dimension;
+            label->kind = OBJ_DIMENSION_TEXT;
+            label->size = 0.0f;
+            label->kindData = labelLink;
+        } else {
+            std::free(labelLink);
+        }
+    }
+    link->label = label;
+    dimension->kindData = link;
+    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+    SelectDesignObject(dimension, SELECT_ON, false);
+    if (label) SelectDesignObject(label, SELECT_ON, false);
+    GroupSelectedObjects(doc->firstLayer);
+}
+
+// ---- Plants ----------------------------------------------------------------
+
+ObjectRecord* CreatePlantObject(LayerRecord* layer, bool designStyles, uint32_t plantId) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!layer || !doc || !doc->settings) return nullptr;
+    Styles st = DesignStyles(designStyles);
+    st.variant = 0;
+    ObjectRecord* o = MakeObject(OBJ_PLANT, 1, st, nullptr, layer);
+    if (!o) return nullptr;
+    o->plantInfo = NewPlantInfo(int32_t(plantId));
+    o->age = GetSettingF32(doc->settings, DS_PLANTING_AGE);
+    float w = 200.0f, height = 0.0f;
+    if (o->plantInfo) ComputePlantSize(o, &w, &height, false);
+    // The card stands on the layer's floor; the elevation axis points down.
+    const float e = -InchesToPoints(GetFloorElevation(layer), doc->settings);
+    const float corners[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
+    for (const auto& c : corners) {
+        if (AddPoint(o, c[0], e, c[1], 1)) {
+            GetLastVertex(o)->frontTextureId = plantId;
+            GetLastVertex(o)->backTextureId = plantId;
+        }
+    }
+    AddObjectToLayer(o, layer);
+    o->rowCount = 1;
+    RecomputeFromVertices(o, false);
+    BuildObject3D(o);
+    return o;
+}

@@ -1,0 +1,44 @@
+// The design document and its layers.
+#pragma once
+
+#include "model/records.h"
+
+// Layer names, compared exactly.
+inline constexpr const char* LAYER_FIRST_FLOOR = "First Floor";
+inline constexpr const char* LAYER_SECOND_FLOOR = "Second Floor";
+inline constexpr const char* LAYER_THIRD_FLOOR = "Third Floor";
+inline constexpr const char* LAYER_TOP_FIRST_FLOOR = "X_TOP_FIRST_FLOOR";
+inline constexpr const char* LAYER_TOP_SECOND_FLOOR = "X_TOP_SECOND_FLOOR";
+inline constexpr const char* LAYER_TOP_THIRD_FLOOR = "X_TOP_THIRD_FLOOR";
+inline constexpr const char* LAYER_LEFT = "X_LEFT";
+inline constexpr const char* LAYER_RIGHT = "X_RIGHT";
+inline constexpr const char* LAYER_FRONT = "X_FRONT";
+inline constexpr const char* LAYER_BACK = "X_BACK";
+
+inline constexpr uint32_t CMD_PLAN_VIEW = 5149;  // the plan view command
+
+// A new document: the three floors, a new settings record, no file, no undo,
+// the ruler at its start position. None when memory runs out. It does not
+// become current.
+DocumentRecord* NewDocumentRecord();
+// Frees a document with its layers, objects, settings and path; clears
+// gCurrentDocument when it is this record.
+void FreeDocumentRecord(DocumentRecord* doc);
+
+LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
+                      ObjectRecord* firstObject);
+void AppendLayer(LayerRecord* layer);
+void UnlinkLayer(LayerRecord* layer);
+void DeleteLayer(LayerRecord* layer);
+void DeleteLayerObjects(LayerRecord* layer);
+LayerRecord* FindLayerByName(const char* name);
+// The sum of the floor heights (inches) of the layers before it.
+float GetFloorElevation(const LayerRecord* layer);
+void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer);
+LayerRecord* GetViewLayerForCommand(uint32_t command);
+void ActivateViewLayer(LayerRecord* layer);
+// The normalised rectangle {left, top, right, bottom} of two corners.
+void SetRectFromPoints(int32_t x1, int32_t y1, int32_t x2, int32_t y2, RECT* rect);
+
+// The layer's name as a string that is always terminated.
+bool LayerNameIs(const LayerRecord* layer, const char* name);

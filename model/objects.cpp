@@ -1,0 +1,387 @@
+// Objects and vertices: making, linking, unlinking and freeing them.
+#include "model/objects.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "builders/builders.h"
+#include "model/bounds.h"
+#include "model/settings.h"
+#include "palettes/palettes.h"
+#include "planview/planview.h"
+#include "shell/shell.h"
+#include "view3d/view3d.h"
+
+ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 color1,
+                        RGB16 color3, float size, uint16_t lineStyle, int16_t variant,
+                        const float planBounds[4], VertexRecord* firstVertex,
+                        ObjectRecord* firstChild, ObjectRecord* parent, LayerRecord* layer,
+                        void* kindData) {
+    if (gCurrentDocument && !gCurrentDocument->settings) {
+        MessageBoxA(nullptr, MSG_DOCUMENT_NOT_INITIALIZED, gAlertTitle, MB_OK);
+        return nullptr;
+    }
+    auto* o = static_cast<ObjectRecord*>(std::calloc(1, sizeof(ObjectRecord)));
+    if (!o || !gCurrentDocument) return o;
+    o->kind = kind;
+    o->closed = closed;
+    o->secondFlag = secondFlag;
+    o->color1 = color1;
+    o->color3 = color3;
+    o->size = size;
+    o->lineStyle = lineStyle;
+    o->variant = variant;
+    if (planBounds) std::memcpy(o->planBounds, planBounds, sizeof o->planBounds);
+    o->firstVertex = firstVertex;
+    o->firstChild = firstChild;
+    o->parent = parent;
+    o->layer = layer;
+    o->kindData = kindData;
+    o->caps = 1;
+    o->texturePlane = 2;
+    o->changed = 1;
+    o->age = GetSettingF32(gCurrentDocument->settings, DS_PLANTING_AGE);
+    return o;
+}
+
+VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, float inX, float inY,
+                        float inZ, float x, float y, float z, float outX, float outY, float outZ,
+                        float crossX, float crossY, float crossZ, ObjectRecord* owner) {
+    const float in[3] = {inX, inY, inZ}, pos[3] = {x, y, z};
+    const float out[3] = {outX, outY, outZ}, cross[3] = {crossX, crossY, crossZ};
+    return NewVertex(kind, selected, locked, in, pos, out, cross, owner);
+}
+
+VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const float in[3],
+                        const float position[3], const float out[3], const float cross[3],
+                        ObjectRecord* owner) {
+    auto* v = static_cast<VertexRecord*>(std::calloc(1, sizeof(VertexRecord)));
+    if (!v) return nullptr;
+    v->kind = kind;
+    v->selected = selected;
+    v->selectable = 1;
+    v->locked = locked;
+    if (in) std::memcpy(v->inTangent, in, sizeof v->inTangent);
+    if (position) std::memcpy(v->position, position, sizeof v->position);
+    if (out) std::memcpy(v->outTangent, out, sizeof v->outTangent);
+    if (cross) std::memcpy(v->crossTangent, cross, sizeof v->crossTangent);
+    v->owner = owner;
+    v->rowDistance = 1.0f;
+    v->rowLength = 1.0f;
+    v->frontColor = RGB16_UNSET;
+    v->backColor = RGB16_UNSET;
+    return v;
+}
+
+VertexRecord* GetLastVertex(const ObjectRecord* object) {
+    if (!object) return nullptr;
+    VertexRecord* v = object->firstVertex;
+    while (v && v->next) v = v->next;
+    return v;
+}
+
+void AppendVertex(VertexRecord* vertex, ObjectRecord* object) {
+    if (!vertex || !object) return;
+    vertex->owner = object;
+    vertex->next = nullptr;
+    VertexRecord* tail = GetLastVertex(object);
+    vertex->previous = tail;
+    if (tail) {
+        tail->next = vertex;
+    } else {
+        object->firstVertex = vertex;
+    }
+    object->vertexCount++;
+}
+
+void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord* predecessor) {
+    if (!vertex || !object) return;
+    vertex->owner = object;
+    if (predecessor) {
+        vertex->previous = predecessor;
+        vertex->next = predecessor->next;
+        if (predecessor->next) predecessor->next->previous = vertex;
+        predecessor->next = vertex;
+    } else {
+        vertex->previous = nullptr;
+        vertex->next = object->firstVertex;
+        if (object->firstVertex) object->firstVertex->previous = vertex;
+        object->firstVertex = vertex;
+    }
+    object->vertexCount++;
+}
+
+void FreeVertices(ObjectRecord* object) {
+    if (!object) return;
+    for (VertexRecord* v = object->firstVertex; v;) {
+        VertexRecord* next = v->next;
+        std::free(v);
+        v = next;
+    }
+    // The head is cleared as well, so that nothing can reach the freed chain.
+    object->firstVertex = nullptr;
+    object->vertexCount = 0;
+}
+
+void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
+                            uint8_t selected) {
+    if (!source || !target) return;
+    const float dx = offset ? offset[0] : 0.0f, dy = offset ? offset[1] : 0.0f;
+    for (const VertexRecord* s = source->firstVertex; s; s = s->next) {
+        const float pos[3] = {s->position[0] + dx, s->position[1] + dy, s->position[2]};
+        VertexRecord* v = NewVertex(s->kind, selected, s->locked, s->inTangent, pos, s->outTangent,
+                                    s->crossTangent, target);
+        if (!v) continue;
+        v->frontTextureId = s->frontTextureId;
+        v->backTextureId = s->backTextureId;
+        v->planarU = s->planarU;
+        v->planarV = s->planarV;
+        v->rowDistance = s->rowDistance;
+        v->rowLength = s->rowLength;
+        v->frontColor = s->frontColor;
+        v->backColor = s->backColor;
+        v->sideFlags = s->sideFlags;
+        std::memcpy(v->reserved, s->reserved, sizeof v->reserved);
+        v->railHeight = s->railHeight;
+        std::memcpy(v->stepValues, s->stepValues, sizeof v->stepValues);
+        AppendVertex(v, target);
+    }
+}
+
+void UnlinkObject(ObjectRecord* object) {
+    if (!object) return;
+    ObjectRecord* prev = object->previous;
+    ObjectRecord* next = object->next;
+    if (prev) {
+        prev->next = next;
+    } else if (object->parent && object->parent->firstChild == object) {
+        object->parent->firstChild = next;
+    } else if (object->layer && object->layer->firstObject == object) {
+        object->layer->firstObject = next;
+    }
+    if (next) next->previous = prev;
+    object->previous = nullptr;
+    object->next = nullptr;
+    object->layer = nullptr;
+}
+
+// ---- Kind data -------------------------------------------------------------
+
+bool HasPartsChain(int kind) {
+    switch (kind) {
+        case OBJ_WALL:
+        case OBJ_ROOF:
+        case OBJ_PATHWAY:
+        case OBJ_EDGING:
+        case OBJ_FENCE:
+        case OBJ_STAIRS:
+        case OBJ_RAILING:
+        case OBJ_DECK: return true;
+        default: return false;
+    }
+}
+
+OpeningInfo* GetOpeningInfo(const ObjectRecord* object) {
+    if (!object || !IsOpeningKind(object->kind)) return nullptr;
+    return static_cast<OpeningInfo*>(object->kindData);
+}
+
+ObjectRecord* GetFirstPart(const ObjectRecord* object) {
+    if (!object || !HasPartsChain(object->kind)) return nullptr;
+    return static_cast<ObjectRecord*>(object->kindData);
+}
+
+HWND GetTextEditWindow(const ObjectRecord* object) {
+    if (!object || object->kind != OBJ_TEXT) return nullptr;
+    return static_cast<HWND>(object->kindData);
+}
+
+DimensionLink* GetDimensionLink(const ObjectRecord* object) {
+    if (!object || !IsDimensionKind(object->kind)) return nullptr;
+    return static_cast<DimensionLink*>(object->kindData);
+}
+
+DimensionLabelLink* GetDimensionLabelLink(const ObjectRecord* object) {
+    if (!object || object->kind != OBJ_DIMENSION_TEXT) return nullptr;
+    return static_cast<DimensionLabelLink*>(object->kindData);
+}
+
+namespace {
+
+void FreeDimensionData(ObjectRecord* object) {
+    DimensionLink* link = GetDimensionLink(object);
+    if (!link) return;
+    if (DimensionLabelLink* back = GetDimensionLabelLink(link->label)) {
+        if (back->dimension == object) back->dimension = nullptr;
+    }
+    std::free(link);
+}
+
+void FreeDimensionLabelData(ObjectRecord* object) {
+    DimensionLabelLink* link = GetDimensionLabelLink(object);
+    if (!link) return;
+    if (DimensionLink* dim = GetDimensionLink(link->dimension)) {
+        if (dim->label == object) dim->label = nullptr;
+    }
+    std::free(link);
+}
+
+void FreeTextData(ObjectRecord* object) {
+    HWND edit = GetTextEditWindow(object);
+    if (!edit) return;
+    // Editing in progress ends here without the pass that deletes empty texts:
+    // a disposal must not free other objects that a walker may hold.
+    DocumentRecord* doc = gCurrentDocument;
+    if (doc && doc->textEditWindow) {
+        SendMessageA(doc->textEditWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+        doc->textEditWindow = nullptr;
+    }
+    if (gPlanWindow) SendMessageA(gPlanWindow, WM_ACTIVATE, WA_ACTIVE, 0);
+    // The model owns the text's font: it goes with its window.
+    auto font = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    DestroyWindow(edit);
+    if (font) DeleteObject(font);
+}
+
+void FreeOpeningData(ObjectRecord* object) {
+    OpeningInfo* info = GetOpeningInfo(object);
+    if (!info) return;
+    FreePartsList(&info->firstPart);
+    std::free(info);
+}
+
+}  // namespace
+
+void FreeObjectData(ObjectRecord* object) {
+    if (!object || !object->kindData) return;
+    if (IsDimensionKind(object->kind)) {
+        FreeDimensionData(object);
+    } else if (object->kind == OBJ_DIMENSION_TEXT) {
+        FreeDimensionLabelData(object);
+    } else if (object->kind == OBJ_TEXT) {
+        FreeTextData(object);
+    } else if (object->kind == OBJ_PICTURE) {
+        std::free(object->kindData);  // pictures never carry a metafile here
+    } else if (IsOpeningKind(object->kind)) {
+        FreeOpeningData(object);
+    } else if (HasPartsChain(object->kind)) {
+        auto* head = reinterpret_cast<ObjectRecord**>(&object->kindData);
+        FreePartsList(head);
+    } else {
+        return;  // other kinds hold no kind data of their own
+    }
+    object->kindData = nullptr;
+}
+
+void DisposeObject(ObjectRecord* object) {
+    if (!object) return;
+    FreeObjectFaces(object);
+    if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
+    UnlinkObject(object);
+    FreeObjectData(object);
+    FreeVertices(object);
+    FreePlantInfo(object->plantInfo);
+    object->plantInfo = nullptr;
+    for (ObjectRecord* child = object->firstChild; child;) {
+        ObjectRecord* next = child->next;
+        DisposeObject(child);
+        child = next;
+    }
+    std::free(object);
+}
+
+// ---- Queries ---------------------------------------------------------------
+
+void GetObjectCenter(ObjectRecord* object, float* x, float* depth) {
+    if (!object) return;
+    float r[4];
+    SeedPlanBounds(r);
+    GetObjectPlanBounds(object, false, r, true, false);
+    if (x) *x = r[1] + (r[3] - r[1]) / 2.0f;
+    if (depth) *depth = r[0] + (r[2] - r[0]) / 2.0f;
+}
+
+bool HasLockedVertex(const ObjectRecord* object) {
+    if (!object) return false;
+    for (const VertexRecord* v = object->firstVertex; v; v = v->next) {
+        if (v->locked) return true;
+    }
+    for (const ObjectRecord* c = object->firstChild; c; c = c->next) {
+        if (HasLockedVertex(c)) return true;
+    }
+    return false;
+}
+
+bool HasUnselectableVertex(const ObjectRecord* object) {
+    if (!object) return false;
+    for (const VertexRecord* v = object->firstVertex; v; v = v->next) {
+        if (!v->selectable) return true;
+    }
+    for (const ObjectRecord* c = object->firstChild; c; c = c->next) {
+        if (HasUnselectableVertex(c)) return true;
+    }
+    return false;
+}
+
+void ApplyDefaultLineWidth(ObjectRecord* object) {
+    if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
+    object->size = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
+}
+
+void SetClosedObjectStyle(ObjectRecord* object, int16_t value) {
+    if (object && object->closed) object->variant = value;
+}
+
+void RecomputeObjectBounds(ObjectRecord* object) {
+    RecomputeObjectBoundsEx(object, false, false);
+}
+
+void RecomputeObjectBoundsEx(ObjectRecord* object, bool selectedOnly, bool pointsOnly) {
+    if (!object) return;
+    SeedPlanBounds(object->planBounds);
+    GetObjectPlanBounds(object, selectedOnly, object->planBounds, pointsOnly, false);
+    Seed3DBounds(object->box3D);
+    GetObject3DBounds(object, false, object->box3D, false);
+}
+
+// ---- Chains and rows -------------------------------------------------------
+
+uint32_t CountVertexChain(const ObjectRecord* object) {
+    uint32_t n = 0;
+    if (!object) return n;
+    for (const VertexRecord* v = object->firstVertex; v; v = v->next) ++n;
+    return n;
+}
+
+void RecountVertices(ObjectRecord* object) {
+    if (object) object->vertexCount = CountVertexChain(object);
+}
+
+uint32_t GetRowVertexCount(const ObjectRecord* object, uint32_t* rows) {
+    uint32_t r = 1, n = 0;
+    if (object) {
+        uint32_t count = object->vertexCount;
+        if (object->rowCount != 0 && count % object->rowCount == 0) r = object->rowCount;
+        n = count / r;
+        uint32_t chain = CountVertexChain(object);
+        if (n > chain) n = chain;
+    }
+    if (rows) *rows = r;
+    return n;
+}
+
+int32_t GetVertexIndex(const ObjectRecord* object, const VertexRecord* vertex) {
+    if (!object || !vertex) return -1;
+    int32_t i = 0;
+    for (const VertexRecord* v = object->firstVertex; v; v = v->next, ++i) {
+        if (v == vertex) return i;
+    }
+    return -1;
+}
+
+VertexRecord* GetVertexAt(const ObjectRecord* object, uint32_t index) {
+    if (!object) return nullptr;
+    VertexRecord* v = object->firstVertex;
+    while (v && index--) v = v->next;
+    return v;
+}

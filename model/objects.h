@@ -1,0 +1,66 @@
+// Objects and vertices: making, linking, unlinking and freeing them.
+#pragma once
+
+#include "model/records.h"
+
+inline constexpr const char* MSG_DOCUMENT_NOT_INITIALIZED =
+    "Cannot create the object - this document is not initialized.";
+
+ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 color1,
+                        RGB16 color3, float size, uint16_t lineStyle, int16_t variant,
+                        const float planBounds[4], VertexRecord* firstVertex,
+                        ObjectRecord* firstChild, ObjectRecord* parent, LayerRecord* layer,
+                        void* kindData);
+
+VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, float inX, float inY,
+                        float inZ, float x, float y, float z, float outX, float outY, float outZ,
+                        float crossX, float crossY, float crossZ, ObjectRecord* owner);
+// The same with the four vectors as arrays; a missing array is zero.
+VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const float in[3],
+                        const float position[3], const float out[3], const float cross[3],
+                        ObjectRecord* owner);
+
+void AppendVertex(VertexRecord* vertex, ObjectRecord* object);
+void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord* predecessor);
+void FreeVertices(ObjectRecord* object);
+void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
+                            uint8_t selected);
+void UnlinkObject(ObjectRecord* object);
+void DisposeObject(ObjectRecord* object);
+void FreeObjectData(ObjectRecord* object);
+void GetObjectCenter(ObjectRecord* object, float* x, float* depth);
+bool HasLockedVertex(const ObjectRecord* object);
+bool HasUnselectableVertex(const ObjectRecord* object);
+void ApplyDefaultLineWidth(ObjectRecord* object);
+void SetClosedObjectStyle(ObjectRecord* object, int16_t value);
+void RecomputeObjectBounds(ObjectRecord* object);
+void RecomputeObjectBoundsEx(ObjectRecord* object, bool selectedOnly, bool pointsOnly);
+
+// ---- Chains and rows -------------------------------------------------------
+
+// The real length of the object's vertex chain.
+uint32_t CountVertexChain(const ObjectRecord* object);
+// Sets the vertex count from the chain.
+void RecountVertices(ObjectRecord* object);
+// The vertices per row and the row count to walk by: the row count is taken as
+// 1 when it is 0 or does not divide the vertex count, and a row never holds
+// more vertices than the chain. Walkers still stop where the chain ends.
+uint32_t GetRowVertexCount(const ObjectRecord* object, uint32_t* rows);
+VertexRecord* GetLastVertex(const ObjectRecord* object);
+// The index of a vertex in the object's chain, or -1.
+int32_t GetVertexIndex(const ObjectRecord* object, const VertexRecord* vertex);
+VertexRecord* GetVertexAt(const ObjectRecord* object, uint32_t index);
+
+// ---- Kind data -------------------------------------------------------------
+
+// The OpeningInfo of a door, window or deck steps; none for other kinds.
+OpeningInfo* GetOpeningInfo(const ObjectRecord* object);
+// The first generated part of a composite object (its kind data); none for
+// kinds whose kind data is something else.
+ObjectRecord* GetFirstPart(const ObjectRecord* object);
+// The edit window of a text object.
+HWND GetTextEditWindow(const ObjectRecord* object);
+DimensionLink* GetDimensionLink(const ObjectRecord* object);
+DimensionLabelLink* GetDimensionLabelLink(const ObjectRecord* object);
+// True for the kinds whose kind data heads a chain of generated parts.
+bool HasPartsChain(int kind);

@@ -1,0 +1,409 @@
+// The object operations dispatcher: the walkers over layers and the
+// per-object switch with its kind filters.
+#include "model/operations.h"
+
+#include <vector>
+
+#include "builders/builders.h"
+#include "model/bounds.h"
+#include "model/objects.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/transforms.h"
+#include "model/units.h"
+#include "palettes/palettes.h"
+#include "planview/planview.h"
+#include "tools/tools.h"
+#include "view3d/view3d.h"
+
+uint32_t gSelectionCount = 0;
+uint8_t gGroupOverflow = 0;
+
+namespace {
+
+constexpr uint32_t kMaxGroupsPerObject = 25;
+
+template <typename T>
+T* ParamAs(OpParam p) {
+    return reinterpret_cast<T*>(p);
+}
+
+DesignSettings* SettingsParam(OpParam p) {
+    if (auto* s = ParamAs<DesignSettings>(p)) return s;
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
+
+bool IsHostedKind(int kind) {
+    return IsOpeningKind(kind);
+}
+
+bool IsEditableText(const ObjectRecord* o) {
+    return GetTextEditWindow(o) != nullptr;
+}
+
+// Removes a selected door, window or deck steps object from its host; true
+// when it was removed.
+bool RemoveHostedObject(ObjectRecord* object, bool clear) {
+    if (!IsHostedKind(object->kind)) return false;
+    if (!IsObjectSelected(object) || HasLockedVertex(object)) return false;
+    ObjectRecord* host = object->parent;
+    if (clear) {
+        ClearObject(object);
+    } else {
+        DisposeObject(object);
+    }
+    if (host) {
+        if (host->kind == OBJ_DECK) RebuildDeck(host);
+        UpdateObject3D(host);
+    }
+    return true;
+}
+
+void ApplyFont(ObjectRecord* object, const LOGFONTA* font) {
+    if (!font) return;
+    if (object->kind == OBJ_DIMENSION) {
+        DimensionLink* link = GetDimensionLink(object);
+        if (DimensionLabelLink* label = link ? GetDimensionLabelLink(link->label) : nullptr) {
+            label->font = *font;
+        }
+    } else if (object->kind == OBJ_DIMENSION_TEXT) {
+        if (DimensionLabelLink* label = GetDimensionLabelLink(object)) label->font = *font;
+    } else if (HWND edit = GetTextEditWindow(object)) {
+        HFONT made = CreateFontIndirectA(font);
+        if (!made) return;
+        auto old = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+        SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+        // The model owns the text's font: the replaced one goes.
+        if (old && old != made) DeleteObject(old);
+        AutoSizeTextEdit(object);
+    }
+}
+
+void GiveSecondaryColor(ObjectRecord* object, const DesignSettings* s) {
+    RGB16 c = GetSettingRGB(s, DS_SECOND_COLOR);
+    object->color3 = c;
+    if (object->kind == OBJ_WALL) {
+        if (ObjectRecord* solid = GetFirstPart(object)) solid->color3 = c;
+        if (object->owner) object->owner->color3 = c;
+    } else if (OpeningInfo* info = GetOpeningInfo(object)) {
+        for (ObjectRecord* part = info->firstPart; part; part = part->next) part->color3 = c;
+    }
+}
+
+void SnapObjectToGrid(ObjectRecord* object) {
+    if (!gCurrentDocument) return;
+    for (VertexRecord* v = object->firstVertex; v; v = v->next) {
+        SnapValuesToGrid(gCurrentDocument->settings, &v->position[0], &v->position[1],
+                         &v->position[2]);
+    }
+}
+
+float NudgeStep(uint32_t code, const DesignSettings* s) {
+    if (GetSettingU8(s, DS_SNAP_TO_GRID)) {
+        bool vertical = code == OP_NUDGE_UP || code == OP_NUDGE_DOWN;
+        float spacing = vertical ? GetSnapSpacingV(s) : GetSnapSpacingH(s);
+        return UnitsToPoints(spacing, s, 0);
+    }
+    return 1.0f / GetPlanZoom(s);  // one device pixel
+}
+
+int NudgeDirection(uint32_t code) {
+    switch (code) {
+        case OP_NUDGE_UP: return 0;
+        case OP_NUDGE_LEFT: return 1;
+        case OP_NUDGE_DOWN: return 2;
+        default: return 3;
+    }
+}
+
+void ToDeviceUnits(RECT* r) {
+    if (HDC dc = GetDC(gPlanWindow)) {
+        LPtoDP(dc, reinterpret_cast<POINT*>(r), 2);
+        ReleaseDC(gPlanWindow, dc);
+    }
+}
+
+// The object's plan rectangle zoomed, then rounded, in device units.
+bool ZoomedPlanRect(const ObjectRecord* object, RECT* out) {
+    if (!gPlanWindow) return false;
+    float b[4] = {object->planBounds[0], object->planBounds[1], object->planBounds[2],
+                  object->planBounds[3]};
+    ZoomFloatRect(b);
+    *out = RECT{RoundToI16(b[1]), RoundToI16(b[0]), RoundToI16(b[3]), RoundToI16(b[2])};
+    ToDeviceUnits(out);
+    return true;
+}
+
+// The object's plan rectangle rounded, grown on every side, then zoomed, in
+// device units.
+bool GrownPlanRect(const ObjectRecord* object, int grow, RECT* out) {
+    if (!gPlanWindow) return false;
+    const float* b = object->planBounds;
+    *out = RECT{RoundToI16(b[1]) - grow, RoundToI16(b[0]) - grow, RoundToI16(b[3]) + grow,
+                RoundToI16(b[2]) + grow};
+    ZoomRect(out);
+    ToDeviceUnits(out);
+    return true;
+}
+
+void SizePlant(ObjectRecord* plant) {
+    float width = 0.0f, height = 0.0f;
+    ComputePlantSize(plant, &width, &height, true);
+}
+
+void GrowPlant(ObjectRecord* plant, OpParam years) {
+    plant->age += float(years);
+    if (!(plant->age >= 1.0f)) plant->age = 1.0f;
+    float width = 0.0f, height = 0.0f;
+    ComputePlantSize(plant, &width, &height, true);
+    int grow = TruncToI16(1.15f * width + 0.5f) + 5 - TruncToI16(width);
+    RECT r;
+    if (GrownPlanRect(plant, grow, &r)) InvalidateRect(gPlanWindow, &r, FALSE);
+}
+
+void TextWindowsOn(ObjectRecord* object) {
+    HWND edit = GetTextEditWindow(object);
+    if (!edit || !object->layer || !object->layer->working) return;
+    EnableWindow(edit, TRUE);
+    SendMessageA(edit, WM_SETREDRAW, TRUE, 0);
+}
+
+void TextWindowsOff(ObjectRecord* object) {
+    HWND edit = GetTextEditWindow(object);
+    if (!edit) return;
+    EnableWindow(edit, FALSE);
+    SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+    RECT r;
+    if (ZoomedPlanRect(object, &r)) InvalidateRect(gPlanWindow, &r, TRUE);
+}
+
+void MergeIntoSettings(ObjectRecord* object, DesignSettings* s) {
+    if (!s) return;
+    TextProperties block;
+    LoadTextProperties(s, &block);
+    MergeTextProperties(s, &block, object);
+    StoreTextProperties(s, &block);
+}
+
+void ResizeOne(ObjectRecord* object, const TransformParams* t) {
+    ResizeObject(object, t);
+    if (IsEditableText(object)) {
+        float zoom = GetPlanZoom(gCurrentDocument ? gCurrentDocument->settings : nullptr);
+        if (zoom >= 0.95f && zoom <= 1.5f) AutoSizeTextEdit(object);
+        return;  // nothing more for a text with its window
+    }
+    RebuildObjectByKind(object);
+}
+
+bool IsUnrotatableKind(int kind) {
+    return IsHostedKind(kind) || kind == OBJ_PLANT || kind == OBJ_DIMENSION || kind == OBJ_TEXT ||
+           kind == OBJ_DIMENSION_TEXT;
+}
+
+// Applies one operation to one object. Sets *disposed when the object is gone
+// and *changed when its vertices moved.
+void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* changed,
+                   bool* disposed) {
+    const int kind = object->kind;
+    auto* transform = ParamAs<const TransformParams>(param);
+    switch (code) {
+        case OP_DELETE: *disposed = RemoveHostedObject(object, false); break;
+        case OP_CLEAR: *disposed = RemoveHostedObject(object, true); break;
+        case OP_FONT:
+            ApplyFont(object, ParamAs<const LOGFONTA>(param));
+            *changed = kind == OBJ_DIMENSION || kind == OBJ_DIMENSION_TEXT || kind == OBJ_TEXT;
+            break;
+        case OP_GROUP_CHECK:
+            if (kind == OBJ_GROUP && !gGroupOverflow && ++gSelectionCount > kMaxGroupsPerObject) {
+                gGroupOverflow = 1;
+            }
+            break;
+        case OP_GRID_SNAP:
+            if (IsHostedKind(kind) || !gCurrentDocument) break;
+            SnapObjectToGrid(object);
+            RebuildObjectByKind(object);
+            *changed = true;
+            break;
+        case OP_SECONDARY_COLOR:
+            if (param && IsObjectSelected(object)) {
+                GiveSecondaryColor(object, ParamAs<DesignSettings>(param));
+            }
+            break;
+        case OP_NUDGE_UP:
+        case OP_NUDGE_DOWN:
+        case OP_NUDGE_LEFT:
+        case OP_NUDGE_RIGHT:
+            NudgeSelectedVertices(object, NudgeStep(code, SettingsParam(param)),
+                                  NudgeDirection(code));
+            if (kind == OBJ_WALL) {
+                RebuildWall(object);
+                CheckWallOpenings(object);
+                UpdateObject3D(object);
+            }
+            *changed = true;
+            break;
+        case OP_PLANT_SIZE:
+            if (kind == OBJ_PLANT) SizePlant(object);
+            break;
+        case OP_PLANT_AGE:
+            if (kind != OBJ_PLANT) break;
+            object->variant = int16_t(param);
+            SizePlant(object);
+            break;
+        case OP_PLANT_GROWTH:
+            if (kind == OBJ_PLANT) GrowPlant(object, param);
+            break;
+        case OP_MOVE:
+            if (IsHostedKind(kind) || !transform) break;
+            MoveObject(object, transform);
+            RebuildObjectByKind(object);
+            break;
+        case OP_RESIZE:
+            if (IsHostedKind(kind) || kind == OBJ_PLANT || !transform) break;
+            ResizeOne(object, transform);
+            break;
+        case OP_ROTATE:
+            if (IsUnrotatableKind(kind) || !transform) break;
+            if (kind == OBJ_STAIRS) SelectDesignObject(object, SELECT_ON, true);
+            RotateObject(object, transform);
+            RebuildObjectByKind(object);
+            break;
+        case OP_TEXT_WINDOWS_ON: TextWindowsOn(object); break;
+        case OP_TEXT_WINDOWS_OFF: TextWindowsOff(object); break;
+        case OP_TEXT_PROPERTIES: MergeIntoSettings(object, ParamAs<DesignSettings>(param)); break;
+        default:
+            if (code >= OP_DIM_STYLE_FIRST && code <= OP_DIM_STYLE_LAST && IsDimensionKind(kind)) {
+                SetDimensionStyle(object, code);
+            }
+            break;
+    }
+}
+
+bool IsChildOf(const ObjectRecord* parent, const ObjectRecord* child) {
+    for (const ObjectRecord* c = parent->firstChild; c; c = c->next) {
+        if (c == child) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RebuildObjectByKind(ObjectRecord* object) {
+    if (!object) return;
+    switch (object->kind) {
+        case OBJ_WALL:
+            RebuildWall(object);
+            CheckWallOpenings(object);
+            break;
+        case OBJ_PATHWAY: RebuildPathway(object); break;
+        case OBJ_EDGING: RebuildEdging(object); break;
+        case OBJ_FENCE: RebuildFence(object); break;
+        case OBJ_ROOF:
+            RebuildRoof(object);
+            InvalidatePlan();
+            break;
+        case OBJ_STAIRS: RebuildStair(object); break;
+        case OBJ_RAILING: RebuildRailing(object); break;
+        case OBJ_DECK: RebuildDeck(object); break;
+        default: break;
+    }
+    UpdateObject3D(object);
+}
+
+void DoObjectCommand(ObjectRecord* object, bool selectedOnly, uint32_t code, OpParam param) {
+    if (!object) return;
+    bool changed = false, disposed = false;
+    ApplyToObject(object, code, param, &changed, &disposed);
+    if (disposed) return;
+    if (changed) RecomputeObjectBounds(object);
+    // The children as they are now; a child that an earlier one removed (a
+    // rebuild may drop openings) is skipped.
+    std::vector<ObjectRecord*> children;
+    for (ObjectRecord* c = object->firstChild; c; c = c->next) children.push_back(c);
+    for (ObjectRecord* c : children) {
+        if (IsChildOf(object, c)) DoObjectCommand(c, selectedOnly, code, param);
+    }
+}
+
+void DoObjectCommandOnLayer(LayerRecord* layer, bool selectedOnly, uint32_t code, OpParam param) {
+    if (!layer || !layer->visible) return;
+    for (ObjectRecord* o = layer->firstObject; o;) {
+        ObjectRecord* next = o->next;
+        if (!selectedOnly || IsObjectSelected(o)) {
+            if (code == OP_GROUP_CHECK) gSelectionCount = 0;
+            const bool group = o->kind == OBJ_GROUP;  // groups are never removed here
+            DoObjectCommand(o, selectedOnly, code, param);
+            if (code != OP_GROUP_CHECK && group && selectedOnly) {
+                RecomputeObjectBoundsEx(o, false, false);
+            }
+        }
+        o = next;
+    }
+}
+
+void DoObjectCommandOnLayers(LayerRecord* firstLayer, bool selectedOnly, uint32_t code,
+                             OpParam param) {
+    for (LayerRecord* l = firstLayer; l; l = l->next) {
+        DoObjectCommandOnLayer(l, selectedOnly, code, param);
+    }
+}
+
+void DoSelectedObjectCommand(ObjectRecord* object, uint32_t code, OpParam param) {
+    if (!object || !gCurrentDocument) return;
+    switch (code) {
+        case OP_DELETE:
+            if (!HasLockedVertex(object)) DisposeObject(object);
+            break;
+        case OP_SELECTION_COUNT: gSelectionCount++; break;
+        case OP_GROUP:
+            AddToCurrentGroup(object);
+            if (object->kind == OBJ_GROUP) RecomputeObjectBoundsEx(object, false, false);
+            break;
+        case OP_CLEAR:
+            if (!HasLockedVertex(object)) ClearObject(object);
+            break;
+        case OP_DELETE_EMPTY_TEXT: {
+            HWND edit = GetTextEditWindow(object);
+            if (!edit || SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) != 0) break;
+            SelectDesignObject(object, SELECT_OFF, true);
+            DisposeObject(object);
+            break;
+        }
+        default: break;
+    }
+}
+
+void DoSelectedObjectCommandOnLayer(LayerRecord* layer, uint32_t code, OpParam param) {
+    if (!layer || !layer->visible) return;
+    if (code == OP_GROUP) {
+        // The selection is taken first: the group joins the layer while its
+        // members move in, and must not be visited itself.
+        std::vector<ObjectRecord*> selected;
+        for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
+            if (IsObjectSelected(o)) selected.push_back(o);
+        }
+        for (ObjectRecord* o : selected) DoSelectedObjectCommand(o, code, param);
+        return;
+    }
+    for (ObjectRecord* o = layer->firstObject; o;) {
+        ObjectRecord* next = o->next;
+        if (IsObjectSelected(o)) DoSelectedObjectCommand(o, code, param);
+        o = next;
+    }
+}
+
+void DoSelectedObjectCommandOnLayers(LayerRecord* firstLayer, uint32_t code, OpParam param) {
+    if (code == OP_GROUP) {
+        std::vector<ObjectRecord*> selected;
+        for (LayerRecord* l = firstLayer; l; l = l->next) {
+            if (!l->visible) continue;
+            for (ObjectRecord* o = l->firstObject; o; o = o->next) {
+                if (IsObjectSelected(o)) selected.push_back(o);
+            }
+        }
+        for (ObjectRecord* o : selected) DoSelectedObjectCommand(o, code, param);
+        return;
+    }
+    for (LayerRecord* l = firstLayer; l; l = l->next)
+        DoSelectedObjectCommandOnLayer(l, code, param);
+}

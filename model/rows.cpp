@@ -1,0 +1,123 @@
+#include "model/rows.h"
+
+#include <utility>
+#include <vector>
+
+#include "model/objects.h"
+#include "model/outlines.h"
+#include "model/projection.h"
+
+namespace {
+
+void SwapAxes(ObjectRecord* object, int i, int j) {
+    if (!object) return;
+    for (VertexRecord* v = object->firstVertex; v; v = v->next) {
+        std::swap(v->position[i], v->position[j]);
+        std::swap(v->inTangent[i], v->inTangent[j]);
+        std::swap(v->outTangent[i], v->outTangent[j]);
+    }
+}
+
+bool IsReversibleKind(int kind) {
+    return kind == 3 || kind == OBJ_REGION || kind == OBJ_CURVE ||
+           kind == OBJ_WALL_SOLID_CLOSED || kind == OBJ_WALL_SOLID_OPEN || kind == OBJ_WALL ||
+           kind == OBJ_WINDOW_GLASS;
+}
+
+void SetFacingOf(ObjectRecord* object) {
+    VertexRecord* v0 = object->firstVertex;
+    VertexRecord* v1 = v0 ? v0->next : nullptr;
+    VertexRecord* v2 = v1 ? v1->next : nullptr;
+    if (object->caps && object->closed && object->vertexCount >= 3 && object->rowCount > 1 && v2) {
+        float p[3][3];
+        const VertexRecord* vs[3] = {v0, v1, v2};
+        for (int i = 0; i < 3; ++i) {
+            p[i][0] = vs[i]->position[0];
+            p[i][1] = vs[i]->position[1];
+            p[i][2] = vs[i]->position[2];
+            TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt,
+                            gCosViewTurn, gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ,
+                            1);
+        }
+        float a, b, c, d;
+        GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
+                         p[2][2], &a, &b, &c, &d);
+        object->facing = c <= 0.0f ? 1 : -1;
+    }
+    for (ObjectRecord* child = object->firstChild; child; child = child->next) {
+        SetFacingOf(child);
+    }
+}
+
+}  // namespace
+
+void SwapPointsYZ(ObjectRecord* object) { SwapAxes(object, 1, 2); }
+void SwapPointsXZ(ObjectRecord* object) { SwapAxes(object, 0, 2); }
+
+bool CheckInteriorSide(ObjectRecord* object, bool reverse) {
+    if (!object) return false;
+    int16_t side = GetInteriorSide(object);
+    if (side == 1) return true;
+    if (side == -1 && reverse) ReverseVertexRows(object);
+    return false;
+}
+
+VertexRecord* ReverseVertexRow(VertexRecord* first, uint32_t n) {
+    if (!first || !first->next || n < 2) return nullptr;
+    std::vector<VertexRecord*> run;
+    for (VertexRecord* v = first; v && run.size() < n; v = v->next) run.push_back(v);
+    size_t k = run.size();
+    for (size_t i = 0; i < k; ++i) {
+        VertexRecord* v = run[i];
+        v->next = i > 0 ? run[i - 1] : nullptr;
+        v->previous = i + 1 < k ? run[i + 1] : nullptr;
+        for (int c = 0; c < 3; ++c) {
+            float in = v->inTangent[c];
+            v->inTangent[c] = -v->outTangent[c];
+            v->outTangent[c] = -in;
+        }
+    }
+    return run[k - 1];
+}
+
+void ReverseVertexRows(ObjectRecord* object) {
+    if (!object || !IsReversibleKind(object->kind)) return;
+    uint32_t rows = 0;
+    uint32_t n = GetRowVertexCount(object, &rows);
+    VertexRecord* rest = object->firstVertex;
+    VertexRecord* tail = nullptr;  // the last vertex of the rows reversed so far
+    for (uint32_t r = 0; r < rows && rest; ++r) {
+        VertexRecord* runFirst = rest;
+        VertexRecord* after = runFirst;
+        for (uint32_t i = 0; i < n && after; ++i) after = after->next;
+        VertexRecord* newFirst = ReverseVertexRow(runFirst, n);
+        if (!newFirst) {
+            // A run of one: the reversal stops; keep the chain whole.
+            if (tail) {
+                tail->next = runFirst;
+                runFirst->previous = tail;
+            }
+            return;
+        }
+        if (tail) {
+            tail->next = newFirst;
+        } else {
+            object->firstVertex = newFirst;
+        }
+        newFirst->previous = tail;
+        tail = runFirst;
+        rest = after;
+    }
+    // Vertices beyond the counted rows stay chained behind them.
+    if (tail) {
+        tail->next = rest;
+        if (rest) rest->previous = tail;
+    }
+}
+
+void SetSurfaceFacing(ObjectRecord* object) {
+    if (!object) return;
+    ObjectRecord* examined = object->kind == OBJ_WALL ? GetFirstPart(object) : object;
+    if (!examined) return;
+    SetFacingOf(examined);
+}

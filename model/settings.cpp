@@ -1,0 +1,458 @@
+// The design settings record: typed access, sanitising getters and defaults.
+#include "model/settings.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool Fits(const DesignSettings* s, size_t offset, size_t size) {
+    return s && offset <= DESIGN_SETTINGS_SIZE && size <= DESIGN_SETTINGS_SIZE - offset;
+}
+
+uint32_t ReadLE(const DesignSettings* s, size_t offset, size_t size) {
+    if (!Fits(s, offset, size)) return 0;
+    uint32_t v = 0;
+    for (size_t i = 0; i < size; ++i) v |= uint32_t(s->bytes[offset + i]) << (8 * i);
+    return v;
+}
+
+void WriteLE(DesignSettings* s, size_t offset, size_t size, uint32_t v) {
+    if (!Fits(s, offset, size)) return;
+    for (size_t i = 0; i < size; ++i) s->bytes[offset + i] = uint8_t(v >> (8 * i));
+}
+
+float PositiveOr(float v, float fallback) {
+    return std::isfinite(v) && v > 0.0f ? v : fallback;
+}
+
+uint16_t InRangeOr(uint16_t v, uint16_t lo, uint16_t hi, uint16_t fallback) {
+    return v >= lo && v <= hi ? v : fallback;
+}
+
+}  // namespace
+
+uint8_t GetSettingU8(const DesignSettings* s, size_t o) {
+    return uint8_t(ReadLE(s, o, 1));
+}
+uint16_t GetSettingU16(const DesignSettings* s, size_t o) {
+    return uint16_t(ReadLE(s, o, 2));
+}
+int16_t GetSettingI16(const DesignSettings* s, size_t o) {
+    return int16_t(ReadLE(s, o, 2));
+}
+uint32_t GetSettingU32(const DesignSettings* s, size_t o) {
+    return ReadLE(s, o, 4);
+}
+
+float GetSettingF32(const DesignSettings* s, size_t o) {
+    uint32_t bits = ReadLE(s, o, 4);
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
+RGB16 GetSettingRGB(const DesignSettings* s, size_t o) {
+    if (!Fits(s, o, 6)) return RGB16{0, 0, 0};
+    return RGB16{GetSettingU16(s, o), GetSettingU16(s, o + 2), GetSettingU16(s, o + 4)};
+}
+
+void SetSettingU8(DesignSettings* s, size_t o, uint8_t v) {
+    WriteLE(s, o, 1, v);
+}
+void SetSettingU16(DesignSettings* s, size_t o, uint16_t v) {
+    WriteLE(s, o, 2, v);
+}
+void SetSettingI16(DesignSettings* s, size_t o, int16_t v) {
+    WriteLE(s, o, 2, uint16_t(v));
+}
+void SetSettingU32(DesignSettings* s, size_t o, uint32_t v) {
+    WriteLE(s, o, 4, v);
+}
+
+void SetSettingF32(DesignSettings* s, size_t o, float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteLE(s, o, 4, bits);
+}
+
+void SetSettingRGB(DesignSettings* s, size_t o, RGB16 v) {
+    if (!Fits(s, o, 6)) return;
+    SetSettingU16(s, o, v.red);
+    SetSettingU16(s, o + 2, v.green);
+    SetSettingU16(s, o + 4, v.blue);
+}
+
+// ---- Sanitising getters ----------------------------------------------------
+
+float GetPlanScale(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_PLAN_SCALE), 36.0f);
+}
+float GetPlanZoom(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_ZOOM), 0.6f);
+}
+float GetPlanViewZoom(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.6f);
+}
+float GetElevationViewZoom(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_ELEVATION_VIEW_ZOOM), 0.5f);
+}
+uint16_t GetViewOrientation(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_VIEW_ORIENTATION), 1, 3, 2);
+}
+uint16_t GetUnitCode(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_UNIT_CODE), 1, 8, 1);
+}
+uint16_t GetScaleUnitCode(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_SCALE_UNIT), 1, 8, 1);
+}
+uint16_t GetNumberFormat(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_NUMBER_FORMAT), NUMBER_FORMAT_FIRST, NUMBER_FORMAT_LAST,
+                     NUMBER_FORMAT_LAST);
+}
+uint16_t GetCurveSamples(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_CURVE_SAMPLES), 1, 64, 8);
+}
+uint16_t GetPolygonSides(const DesignSettings* s) {
+    return InRangeOr(GetSettingU16(s, DS_POLYGON_SIDES), 3, 64, 6);
+}
+uint32_t GetLightDirection(const DesignSettings* s) {
+    uint32_t v = GetSettingU32(s, DS_LIGHT_DIRECTION);
+    return s && v <= 7 ? v : 5;
+}
+uint32_t GetFinalPasses(const DesignSettings* s) {
+    uint32_t v = GetSettingU32(s, DS_FINAL_PASSES);
+    return v >= 1 && v <= 64 ? v : 8;
+}
+
+void GetLotRect(const DesignSettings* s, float rect[4]) {
+    if (!rect) return;
+    static constexpr float kDefault[4] = {-1800.0f, -1800.0f, 1800.0f, 1800.0f};
+    float r[4] = {GetSettingF32(s, DS_LOT_TOP), GetSettingF32(s, DS_LOT_LEFT),
+                  GetSettingF32(s, DS_LOT_BOTTOM), GetSettingF32(s, DS_LOT_RIGHT)};
+    bool usable = s != nullptr;
+    for (float v : r) usable = usable && std::isfinite(v) && std::fabs(v) <= 30000.0f;
+    usable = usable && r[0] < r[2] && r[1] < r[3];
+    std::memcpy(rect, usable ? r : kDefault, sizeof r);
+}
+
+float GetGridSpacingH(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_GRID_SPACING_H), 12.0f);
+}
+float GetGridSpacingV(const DesignSettings* s) {
+    return PositiveOr(GetSettingF32(s, DS_GRID_SPACING_V), 12.0f);
+}
+
+static float SnapOr(const DesignSettings* s, size_t offset) {
+    float v = GetSettingF32(s, offset);
+    return s && std::isfinite(v) && v >= 0.0f ? v : 2.0f;
+}
+float GetSnapSpacingH(const DesignSettings* s) {
+    return SnapOr(s, DS_SNAP_SPACING_H);
+}
+float GetSnapSpacingV(const DesignSettings* s) {
+    return SnapOr(s, DS_SNAP_SPACING_V);
+}
+
+float GetStudSpacing(const DesignSettings* s) {
+    float v = GetSettingF32(s, DS_STUD_SPACING);
+    return s && v >= 6.0f && std::isfinite(v) ? v : 16.0f;
+}
+
+std::string GetTracePath(const DesignSettings* s) {
+    if (!s) return std::string();
+    const char* p = reinterpret_cast<const char*>(s->bytes + DS_TRACE_PATH);
+    size_t n = 0;
+    while (n < DS_TRACE_PATH_SIZE && p[n] != '\0') ++n;
+    return std::string(p, n);
+}
+
+// ---- Defaults --------------------------------------------------------------
+
+namespace {
+
+// The symbol bar's colour palette of a new design, 0x00BBGGRR.
+constexpr uint32_t kPalette[DS_PALETTE_COUNT] = {
+    0x4C9B59, 0xFFFFFF, 0x696CDF, 0xD36E5D, 0x576F6A, 0x26D457, 0xB03C4C, 0x4C3DC1, 0x72A07F,
+    0x5C7092, 0x8A4E3E, 0x8C847B, 0xC6D3EB, 0x85ABBB, 0x3D5DC2, 0x4537A4, 0x2EA9FF, 0x52D5E6,
+    0xB5BE84, 0xB1BECD, 0x7FA85B, 0x3BD8C0, 0xFE4B28, 0xD29200, 0x0456B2, 0x9494C2, 0x26B6C0,
+    0x12A01F, 0x7D68C2, 0x8CDCFA, 0xE2D3E4, 0x3EB9FA, 0x14611A, 0xC8B682, 0x00E8FF, 0x76376A,
+    0xBAE4EC, 0xAED7EF, 0x9FCFF0, 0x7A94BE, 0x386382, 0x57657B, 0x6B7789, 0x718FBF, 0xB9D2E1,
+    0x5B82C2, 0x9CAED5, 0x3B59A2, 0x7F0000, 0x7F00FF, 0xFF7F7F, 0xFF0000, 0xFFFF00, 0x0000FF,
+    0x007FFF, 0x1DE2BB, 0x00FFFF, 0xFF00FF, 0xFF7FFF, 0x3F003F, 0xFFFFFF, 0xF4F4F4, 0xE0E0E0,
+    0xD0D0D0, 0xC0C0C0, 0xA0A0A0, 0x8E8E8E, 0x888888, 0x808080, 0x707070, 0x5C5C5C, 0x000000,
+};
+
+constexpr RGB16 Grey(uint16_t v) {
+    return RGB16{v, v, v};
+}
+
+void InitViewAndLot(DesignSettings* s) {
+    SetSettingF32(s, 0, 0.5f);
+    SetSettingF32(s, 4, -0.5f);
+    SetSettingU16(s, 8, 1);
+    SetSettingF32(s, DS_X_GUIDE, 1800.0f);
+    SetSettingF32(s, DS_ELEVATION_GUIDE, 0.0f);
+    SetSettingF32(s, DS_DEPTH_GUIDE, -1800.0f);
+    SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+    SetSettingU8(s, DS_ELEVATION_GUIDE_ON, 1);
+    SetSettingU8(s, DS_DEPTH_GUIDE_ON, 0);
+    SetSettingU8(s, DS_X_GUIDE_ON, 0);
+    SetSettingU8(s, 27, 1);
+    SetSettingU8(s, 28, 0);
+    SetSettingU8(s, DS_GRID_VISIBLE, 1);
+    SetSettingU8(s, DS_SNAP_TO_GRID, 1);
+    SetSettingU8(s, 31, 0);
+    SetSettingF32(s, DS_GRID_SPACING_H, 12.0f);
+    SetSettingF32(s, DS_GRID_SPACING_V, 12.0f);
+    SetSettingF32(s, DS_SNAP_SPACING_H, 2.0f);
+    SetSettingF32(s, DS_SNAP_SPACING_V, 2.0f);
+    SetSettingU16(s, DS_SCROLL_STEP, 50);
+    SetSettingF32(s, DS_NUDGE_DISTANCE, 12.0f);
+    SetSettingU16(s, DS_LINE_STYLE, 6);
+    SetSettingU16(s, DS_PEN_WIDTH, 1);
+    SetSettingU16(s, 58, 10);
+    SetSettingF32(s, DS_LOT_TOP, -1800.0f);
+    SetSettingF32(s, DS_LOT_LEFT, -1800.0f);
+    SetSettingF32(s, DS_LOT_BOTTOM, 1800.0f);
+    SetSettingF32(s, DS_LOT_RIGHT, 1800.0f);
+    SetSettingU16(s, 76, 19);
+    for (size_t o = 78; o <= 84; o += 2) SetSettingU16(s, o, 1);
+    SetSettingU16(s, DS_LOT_UNIT, 1);
+    SetSettingF32(s, DS_LOT_WIDTH, 150.0f);
+    SetSettingF32(s, DS_LOT_DEPTH, 150.0f);
+}
+
+void InitDimensionsAndUnits(DesignSettings* s) {
+    SetSettingU16(s, DS_DIM_STYLE, 5089);
+    SetSettingU32(s, DS_DIM_VALUE1, 0);
+    SetSettingU32(s, DS_DIM_VALUE2, 0);
+    SetSettingU16(s, DS_DIM_TOGGLE, DIM_TOGGLE_NONE);
+    SetSettingF32(s, 108, 4.0f);
+    SetSettingU16(s, DS_OUTLINE_SIDE, 9);
+    SetSettingRGB(s, DS_GROUND_COLOR, RGB16{0x5F5F, 0x8F8F, 0x2F2F});
+    SetSettingRGB(s, DS_SECOND_COLOR, RGB16{0, 0, 0});
+    SetSettingRGB(s, DS_FOREGROUND_COLOR, RGB16_UNSET);
+    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{0, 0x6868, 0xA0A0});
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    SetSettingU16(s, 140, 24);
+    SetSettingU8(s, DS_TOOLBAR_SHOWN, 1);
+    SetSettingU8(s, 143, 0);
+    SetSettingF32(s, DS_PLAN_SCALE, 36.0f);
+    SetSettingU16(s, DS_SCALE_UNIT, 1);
+    SetSettingU16(s, DS_UNIT_CODE, 1);
+    SetSettingU8(s, DS_SCALE_RESCALE, 0);
+    SetSettingU8(s, 153, 0);
+    SetSettingF32(s, DS_SCALE_LENGTH1, 1.0f);
+    SetSettingF32(s, DS_SCALE_LENGTH2, 0.027777778f);
+    SetSettingU16(s, DS_CURVE_SAMPLES, 8);
+    SetSettingU16(s, DS_POLYGON_SIDES, 6);
+    SetSettingU16(s, 166, 50);
+    SetSettingU16(s, DS_PICK_TOLERANCE, 5);
+    SetSettingU16(s, DS_CURVE_TENSION, 8);
+    SetSettingF32(s, DS_ZOOM, 0.6f);
+    SetSettingU16(s, DS_TOOL_VALUE, 100);
+    SetSettingU8(s, DS_SYMMETRIC_LINES, 0);
+    SetSettingU8(s, 179, 0);
+    // The attribute word: 0, then the creation bit, then the three groups.
+    SetSettingU32(s, DS_DIM_ATTRIBUTES, 0);
+    SetSettingU32(s, DS_DIM_ATTRIBUTES, DIM_ATTR_CREATED);
+    SyncDimensionStyleFlags(s);
+    SyncNumberFormatFlags(s);
+    SyncStyleToggleFlags(s);
+    SetSettingU16(s, DS_TITLE_MODE, 5100);
+    // The text properties block (offset 186) is written last, once the values
+    // it copies are in place.
+    SetSettingI16(s, DS_RENDER_STYLE, 5);
+}
+
+void InitWallDoorWindowRoof(DesignSettings* s) {
+    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, 9);
+    SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, 5.0f);
+    SetSettingF32(s, DS_WALL_THICKNESS, 4.0f);
+    SetSettingF32(s, DS_WALL_HEIGHT, 96.0f);
+    SetSettingRGB(s, DS_WALL_COLOR, Grey(0xF0F0));
+    SetSettingU32(s, 256, 0);
+    SetSettingU32(s, 260, 0);
+    SetSettingU16(s, DS_DOOR_TYPE, 500);
+    SetSettingF32(s, DS_DOOR_WIDTH, 30.0f);
+    SetSettingF32(s, DS_DOOR_HEIGHT, 80.0f);
+    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, 3.0f);
+    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
+    SetSettingU16(s, DS_WINDOW_TYPE, 600);
+    SetSettingU16(s, DS_WINDOW_GRILLE1, 0);
+    SetSettingU16(s, DS_WINDOW_GRILLE2, 1);
+    SetSettingF32(s, DS_WINDOW_WIDTH, 36.0f);
+    SetSettingF32(s, DS_WINDOW_HEIGHT, 56.0f);
+    SetSettingF32(s, DS_WINDOW_ELEVATION, 24.0f);
+    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, 3.0f);
+    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
+    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, 13);
+    SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, 7.0f);
+    SetSettingF32(s, DS_ROOF_PITCH, 12.0f);
+    SetSettingU16(s, DS_ROOF_STYLE, 1);
+    SetSettingU16(s, DS_ROOF_STYLE + 2, 0);
+    SetSettingU16(s, 326, 0);
+    SetSettingRGB(s, DS_SWATCH_COLOR, RGB16{0xEEEE, 0xD6D6, 0xA8A8});
+    SetSettingU16(s, DS_DIM_STYLE_BUTTON, 8);
+    SetSettingRGB(s, DS_DIM_COLOR, RGB16_UNSET);
+    SetSettingU16(s, DS_UNIT_SYSTEM, 3);
+    SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
+    SetSettingF32(s, DS_ELEVATION_VIEW_ZOOM, 0.5f);
+    SetSettingU16(s, DS_PLAN_SCALE_BUTTON, 10);
+}
+
+void InitCameras(DesignSettings* s) {
+    SetSettingF32(s, DS_WALK_HEADING, 0.0f);
+    SetSettingF32(s, DS_WALK_X, 0.0f);
+    // The walk-through camera starts 125 points inside the lot's bottom edge.
+    SetSettingF32(s, DS_WALK_DEPTH, GetSettingF32(s, DS_LOT_BOTTOM) - 125.0f);
+    SetSettingF32(s, 366, 100000.0f);
+    SetSettingF32(s, 370, 9.0f);
+    SetSettingU32(s, 374, 30);
+    SetSettingU32(s, 378, 12);
+    SetSettingF32(s, 382, 2000.0f);
+    SetSettingF32(s, 386, 45.0f);
+    SetSettingF32(s, 390, 50000.0f);
+    SetSettingU16(s, 394, 4);
+    SetSettingI16(s, DS_WALK_SPEED, 7);
+    SetSettingRGB(s, DS_SKY_COLOR, RGB16{0xBFBF, 0xD0D0, 0xF0F0});
+    SetSettingU16(s, 404, 1);
+    SetSettingU8(s, 406, 1);
+    SetSettingU8(s, 407, 0);
+    SetSettingU16(s, DS_CATHEDRAL_CEILING, 0);
+    SetSettingI16(s, DS_VIEWING_METHOD, 1);
+    SetSettingF32(s, DS_FLY_ELEVATION, 20.0f);
+    SetSettingF32(s, DS_FLY_AZIMUTH, 330.0f);
+    SetSettingU8(s, 420, 0);
+    SetSettingU8(s, 421, 0);
+    for (size_t i = 0; i < DS_PALETTE_COUNT; ++i) SetSettingU32(s, DS_PALETTE + 4 * i, kPalette[i]);
+    SetSettingU32(s, DS_SKY_TEXTURE, 1550);
+}
+
+void InitAreasAndPlants(DesignSettings* s) {
+    SetSettingI16(s, DS_DASHED_MATERIAL, 0);
+    SetSettingI16(s, DS_FILL_MATERIAL, 0);
+    SetSettingU8(s, DS_FILL_EDGED, 0);
+    SetSettingU8(s, 719, 0);
+    SetSettingI16(s, DS_PATHWAY_MATERIAL, 0);
+    SetSettingU8(s, DS_PATHWAY_EDGING, 0);
+    SetSettingU8(s, 723, 0);
+    SetSettingF32(s, DS_PATHWAY_WIDTH, 36.0f);
+    SetSettingF32(s, 728, 2.0f);
+    SetSettingF32(s, 732, 2.0f);
+    SetSettingF32(s, 736, 5.5f);
+    SetSettingU8(s, 740, 1);
+    SetSettingU8(s, 741, 0);
+    SetSettingRGB(s, DS_FILL_COLOR, RGB16{0xC7C7, 0x9B9B, 0x7070});
+    SetSettingU16(s, DS_FENCE_STYLE, 703);
+    SetSettingF32(s, 750, 6.0f);
+    SetSettingF32(s, 754, 36.0f);
+    SetSettingF32(s, 758, 3.0f);
+    SetSettingF32(s, 762, 4.0f);
+    SetSettingRGB(s, DS_FENCE_COLOR, RGB16_UNSET);
+    SetSettingF32(s, DS_GATE_WIDTH, 36.0f);
+    SetSettingF32(s, DS_GATE_HEIGHT, 36.0f);
+    SetSettingRGB(s, DS_GATE_COLOR, RGB16_UNSET);
+    SetSettingU16(s, DS_GROUND_TEXTURE, 1150);
+    SetSettingF32(s, DS_PLANTING_AGE, 18.0f);
+    SetSettingU16(s, DS_GRID_STYLE, 2);
+}
+
+void InitStairsRailingsTrace(DesignSettings* s) {
+    SetSettingF32(s, DS_STAIR_WIDTH, 48.0f);
+    SetSettingF32(s, DS_STAIR_RISER, 7.0f);
+    SetSettingF32(s, DS_STAIR_TREAD, 10.0f);
+    SetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT, 36.0f);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, 1);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, 1);
+    SetSettingF32(s, DS_RAILING_HEIGHT, 36.0f);
+    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, 6.0f);
+    SetSettingU8(s, DS_RAILING_POSTS, 1);
+    SetSettingU8(s, DS_RAILING_OPTION, 1);
+    std::memset(s->bytes + DS_TRACE_PATH, 0, DS_TRACE_PATH_SIZE);
+    SetSettingU8(s, DS_TRACE_SHOWN, 0);
+    SetSettingU8(s, 1335, 0);
+    SetSettingF32(s, DS_TRACE_SCALE_H, 1.0f);
+    SetSettingF32(s, DS_TRACE_SCALE_V, 1.0f);
+    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);
+    SetSettingU8(s, DS_CALLOUTS, 0);
+    SetSettingU8(s, DS_FRAMING, 0);
+    SetSettingU8(s, 1347, 0);
+    SetSettingRGB(s, 1348, RGB16_UNSET);
+    SetSettingRGB(s, DS_INACTIVE_COLOR, RGB16{0, 0, 0x8080});
+    SetSettingU8(s, DS_SHADOWS, 0);
+    SetSettingU8(s, 1361, 0);
+    SetSettingF32(s, DS_SHADOW_VALUE, 0.25f);
+    SetSettingF32(s, DS_LIGHT_X, 200.0f);
+    SetSettingF32(s, DS_LIGHT_ELEVATION, 100.0f);
+    SetSettingF32(s, DS_LIGHT_DEPTH, -200.0f);
+    SetSettingU32(s, DS_FINAL_PASSES, 8);
+    SetSettingF32(s, DS_LIGHT_INTENSITY, 25000.0f);
+    SetSettingF32(s, DS_STUD_SPACING, 16.0f);
+    for (size_t o = 1390; o <= 1402; o += 4) SetSettingU32(s, o, 0);
+    SetSettingU32(s, DS_LIGHT_DIRECTION, 5);
+    SetSettingU32(s, DS_MODIFIED, 0);
+    SetSettingU32(s, DS_DOORS_HIDDEN, 0);
+}
+
+void InitDeck(DesignSettings* s) {
+    SetSettingF32(s, DS_DECK_ELEVATION, 24.0f);
+    SetSettingU8(s, DS_DECK_HANDRAIL, 1);
+    SetSettingU8(s, 1423, 0);
+    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, 36.0f);
+    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, 6.0f);
+    SetSettingU8(s, DS_DECK_SKIRT_TRIM, 1);
+    SetSettingU8(s, 1433, 0);
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, 1);
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, 1);
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 60.0f);
+    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, 24.0f);
+}
+
+}  // namespace
+
+void InitDesignSettings(DesignSettings* s) {
+    if (!s) return;
+    InitViewAndLot(s);
+    InitDimensionsAndUnits(s);
+    InitWallDoorWindowRoof(s);
+    InitCameras(s);
+    InitAreasAndPlants(s);
+    InitStairsRailingsTrace(s);
+    InitDeck(s);
+    TextProperties block;
+    InitTextProperties(s, &block);
+    StoreTextProperties(s, &block);
+}
+
+DesignSettings* NewDesignSettings() {
+    auto* s = static_cast<DesignSettings*>(std::calloc(1, sizeof(DesignSettings)));
+    InitDesignSettings(s);
+    return s;
+}
+
+void FreeDesignSettings(DesignSettings* s) {
+    std::free(s);
+}
+
+void ApplySettingsReadFixes(DesignSettings* s) {
+    if (!s) return;
+    SetSettingU8(s, DS_FRAMING, 0);
+    SetSettingU8(s, DS_TRACE_SHOWN, 0);
+    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);
+    SetSettingU8(s, DS_CALLOUTS, 0);
+    float stud = GetSettingF32(s, DS_STUD_SPACING);
+    if (!(stud >= 6.0f)) SetSettingF32(s, DS_STUD_SPACING, 16.0f);
+    SetSettingU32(s, DS_MODIFIED, 0);
+}
+
+DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length) {
+    DesignSettings* s = NewDesignSettings();
+    if (!s) return nullptr;
+    if (block)
+        std::memcpy(s->bytes, block, length < DESIGN_SETTINGS_SIZE ? length : DESIGN_SETTINGS_SIZE);
+    ApplySettingsReadFixes(s);
+    return s;
+}

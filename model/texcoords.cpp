@@ -1,0 +1,169 @@
+#include "model/texcoords.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "model/curves.h"
+#include "model/objects.h"
+#include "model/settings.h"
+#include "shared/gnrlmath.h"
+
+namespace {
+
+bool IsZero3(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+
+bool IsRoofPieceKind(int kind) {
+    return kind == OBJ_ROOF_PLANE || kind == OBJ_ROOF_TRIANGLE || kind == 34 || kind == 35;
+}
+
+// The vertices of row `index` (from 0), fewer when the chain ends.
+std::vector<const VertexRecord*> GetRow(const ObjectRecord* object, uint32_t index, uint32_t n) {
+    std::vector<const VertexRecord*> row;
+    const VertexRecord* v = object->firstVertex;
+    for (uint32_t skip = 0; v && skip < index * n; ++skip) v = v->next;
+    for (; v && row.size() < n; v = v->next) row.push_back(v);
+    return row;
+}
+
+// The 3D length of the span P->Q; curved unless P's in-tangent and Q's
+// out-tangent are both zero.
+float RowSpanLength(const VertexRecord* p, const VertexRecord* q) {
+    if (IsZero3(p->inTangent) && IsZero3(q->outTangent)) {
+        return Get3DLineLength(p->position[0], p->position[1], p->position[2], q->position[0],
+                               q->position[1], q->position[2]);
+    }
+    return GetCurveSpanLength(p, q);
+}
+
+// The row whose measures the flag asks for, or an empty row when the object
+// has fewer than two rows or two vertices per row.
+std::vector<const VertexRecord*> MeasuredRow(const ObjectRecord* object, bool thirdRow) {
+    if (!object) return {};
+    uint32_t rows = 0;
+    uint32_t n = GetRowVertexCount(object, &rows);
+    if (rows < 2 || n < 2) return {};
+    std::vector<const VertexRecord*> row = GetRow(object, thirdRow && rows == 3 ? 2 : 0, n);
+    if (row.size() < 2) return {};
+    return row;
+}
+
+// The running distances of the row's vertices and, last, the row's length.
+std::vector<float> RowDistances(const std::vector<const VertexRecord*>& row, bool closed) {
+    std::vector<float> d;
+    if (row.empty()) return d;
+    float sum = 0.0f;
+    d.push_back(sum);
+    for (size_t i = 1; i < row.size(); ++i) {
+        sum += RowSpanLength(row[i - 1], row[i]);
+        d.push_back(sum);
+    }
+    if (closed) sum += RowSpanLength(row.back(), row.front());
+    d.push_back(sum);
+    return d;
+}
+
+}  // namespace
+
+void GetTexturePlaneAxes(uint16_t plane, int* first, int* second) {
+    int a = 0, b = 2;
+    if (plane == TEXTURE_PLANE_FRONT) {
+        b = 1;
+    } else if (plane == TEXTURE_PLANE_SIDE) {
+        a = 2;
+        b = 1;
+    }
+    if (first) *first = a;
+    if (second) *second = b;
+}
+
+void ComputePlanarTextureCoords(ObjectRecord* object) {
+    if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
+    if (object->rowCount < 1 || !object->firstVertex) return;
+    uint32_t rows = 0;
+    uint32_t n = GetRowVertexCount(object, &rows);
+    std::vector<const VertexRecord*> row = GetRow(object, 0, n);
+    if (row.empty()) return;
+    float lo[3], hi[3];
+    for (int i = 0; i < 3; ++i) lo[i] = hi[i] = row[0]->position[i];
+    for (const VertexRecord* v : row) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], v->position[i]);
+            hi[i] = std::max(hi[i], v->position[i]);
+        }
+    }
+    float dx = hi[0] - lo[0], dy = hi[1] - lo[1], dz = hi[2] - lo[2];
+    uint16_t plane;
+    if (IsRoofPieceKind(object->kind)) {
+        plane = dx <= dz ? TEXTURE_PLANE_SIDE : TEXTURE_PLANE_FRONT;
+    } else if (dy <= dx && dy <= dz) {
+        plane = TEXTURE_PLANE_PLAN;
+    } else if (dz <= dx && dz <= dy) {
+        plane = TEXTURE_PLANE_FRONT;
+    } else if (dx <= dz && dx <= dy) {
+        plane = TEXTURE_PLANE_SIDE;
+    } else {
+        plane = TEXTURE_PLANE_PLAN;
+    }
+    int a, b;
+    GetTexturePlaneAxes(plane, &a, &b);
+    float frame[4] = {lo[b], lo[a], hi[b], hi[a]};  // top, left, bottom, right
+    for (int i = 0; i < 4; ++i) {
+        object->textureFrame[i] = frame[i];
+        object->textureFrame[4 + i] = frame[i];
+    }
+    object->texturePlane = plane;
+    float wA = frame[3] - frame[1];
+    float wB = frame[2] - frame[0];
+    if (wA == 0.0f) wA = 1.0f;
+    if (wB == 0.0f) wB = 1.0f;
+    for (VertexRecord* v = object->firstVertex; v; v = v->next) {
+        float u = (v->position[a] - frame[1]) / wA;
+        float t = (v->position[b] - frame[0]) / wB;
+        v->planarU = u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
+        v->planarV = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    }
+}
+
+void ComputeRowTextureU(ObjectRecord* object) {
+    if (!object) return;
+    uint32_t rows = 0;
+    uint32_t n = GetRowVertexCount(object, &rows);
+    if (rows < 2 || n < 2) return;
+    std::vector<float> first = RowDistances(MeasuredRow(object, false), object->closed);
+    std::vector<float> third =
+        rows >= 3 ? RowDistances(MeasuredRow(object, true), object->closed) : first;
+    if (first.empty()) return;
+    if (third.empty()) third = first;
+    uint32_t row = 1, column = 1;
+    for (VertexRecord* v = object->firstVertex; v && row <= rows; v = v->next) {
+        const std::vector<float>& d = row <= 2 ? first : third;
+        size_t k = std::min<size_t>(column - 1, d.size() - 2);
+        v->rowLength = d.back();
+        v->rowDistance = d[k];
+        if (++column > n) {
+            column = 1;
+            ++row;
+        }
+    }
+}
+
+float GetRowLength(const ObjectRecord* object, bool thirdRow) {
+    std::vector<const VertexRecord*> row = MeasuredRow(object, thirdRow);
+    if (row.empty()) return 0.0f;
+    return RowDistances(row, object->closed).back();
+}
+
+float GetDistanceAlongRow(const ObjectRecord* object, uint32_t k, bool thirdRow) {
+    std::vector<const VertexRecord*> row = MeasuredRow(object, thirdRow);
+    if (row.empty()) return 0.0f;
+    float sum = 0.0f;
+    size_t n = row.size();
+    for (size_t i = 0; i < k && i < n; ++i) {
+        if (i + 1 < n) {
+            sum += RowSpanLength(row[i], row[i + 1]);
+        } else if (object->closed) {
+            sum += RowSpanLength(row[n - 1], row[0]);
+        }
+    }
+    return sum;
+}

@@ -1,0 +1,70 @@
+// Units, plan points and plan zoom.
+//
+// Every model length is a plan point (f32). A length of L inches is
+// L * 72 / plan scale plan points. Lengths that the user enters or reads are in
+// the design's unit (one of eight, settings offset 150), converted through
+// inches. The zoom family scales values by the plan zoom of the current
+// document.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+struct DesignSettings;
+
+// Design length unit codes (settings offset 150).
+enum : uint16_t {
+    UNIT_INCHES = 1,
+    UNIT_FEET = 2,
+    UNIT_YARDS = 3,
+    UNIT_MILES = 4,
+    UNIT_MILLIMETERS = 5,
+    UNIT_CENTIMETERS = 6,
+    UNIT_DECIMETERS = 7,
+    UNIT_METERS = 8,
+};
+
+// The converters of each unit, computed in double precision. Millimetres and
+// inches convert through 0.03937 inches per millimetre both ways.
+float FeetToInches(float v);
+float InchesToFeet(float v);
+float YardsToInches(float v);
+float InchesToYards(float v);
+float MilesToInches(float v);
+float InchesToMiles(float v);
+float MillimetersToInches(float v);
+float InchesToMillimeters(float v);
+float CentimetersToInches(float v);
+float InchesToCentimeters(float v);
+float DecimetersToInches(float v);
+float InchesToDecimeters(float v);
+float MetersToInches(float v);
+float InchesToMeters(float v);
+
+// The value converted from the design's unit to inches and back; unchanged
+// without settings (and for a unit code outside 1 to 8, read as inches).
+float UnitsToInches(float value, const DesignSettings* settings);
+float InchesToUnits(float value, const DesignSettings* settings);
+
+// A length in the design's unit as plan points (inches * 72 / plan scale),
+// through ZoomFloat when the zoom flag is set; unchanged without settings.
+float UnitsToPoints(float value, const DesignSettings* settings, uint8_t zoom);
+// Plan points as a length in the design's unit; with the zoom flag the result
+// is multiplied by the plan zoom as well. Unchanged without settings.
+float PointsToUnits(float value, const DesignSettings* settings, uint8_t zoom);
+
+// Inches (floor heights and elevations) as plan points: inches * 72 / plan
+// scale; unchanged without settings.
+float InchesToPoints(float inches, const DesignSettings* settings);
+
+// The plan zoom family. Each uses the plan zoom of the current document and
+// returns its input unchanged without a current document or at zoom 1.0.
+float ZoomFloat(float x);
+float UnzoomFloat(float x);
+// n * zoom + 0.5, truncated toward zero.
+int32_t ZoomInt(int32_t n);
+// Each member through ZoomInt, kept as a 16-bit value (wrapping) and widened.
+void ZoomRect(RECT* rect);
+void ZoomFloatRect(float rect[4]);
+void UnzoomFloatRect(float rect[4]);

@@ -1,0 +1,96 @@
+// The plan view as the design model needs it before the plan view lands:
+// editing state, invalidation, pen widths and dimension styles are real; the
+// selection feedback draws nothing yet.
+#include "planview/planview.h"
+
+#include <cmath>
+
+#include "model/objects.h"
+#include "model/operations.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "shell/shell.h"
+
+HWND gPlanWindow = nullptr;
+uint8_t gPlanRedrawPending = 0;
+uint8_t gMetafileMode = 0;
+uint8_t gMetafileExtentsPass = 0;
+HDC gMetafileDC = nullptr;
+float gMetafileScaleX = 1.0f;
+float gMetafileScaleY = 1.0f;
+
+namespace {
+
+// Until the platform offers its edit control, text objects get a plain child
+// window of this class.
+constexpr const char* kPlainTextClass = "VDeckPlainText";
+
+const char* TextEditClass() {
+    WNDCLASSA wc;
+    if (GetClassInfoA(nullptr, "EDIT", &wc)) return "EDIT";
+    if (!GetClassInfoA(gAppInstance, kPlainTextClass, &wc)) {
+        WNDCLASSA reg = {};
+        reg.lpfnWndProc = DefWindowProcA;
+        reg.hInstance = gAppInstance;
+        reg.lpszClassName = kPlainTextClass;
+        RegisterClassA(&reg);
+    }
+    return kPlainTextClass;
+}
+
+}  // namespace
+
+HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent) {
+    return CreateWindowExA(0, TextEditClass(), nullptr, style, x, y, width, height, parent,
+                           reinterpret_cast<HMENU>(1), gAppInstance, nullptr);
+}
+
+void EndEditChild() {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->textEditWindow) return;
+    SendMessageA(doc->textEditWindow, WM_ACTIVATE, WA_INACTIVE, 0);
+    if (gPlanWindow) SendMessageA(gPlanWindow, WM_ACTIVATE, WA_ACTIVE, 0);
+    DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_DELETE_EMPTY_TEXT, 0);
+    doc->textEditWindow = nullptr;
+}
+
+void AutoSizeTextEdit(ObjectRecord*) {}
+
+void InvalidatePlan() {
+    if (!gPlanWindow) return;
+    InvalidateRect(gPlanWindow, nullptr, FALSE);
+    gPlanRedrawPending = 1;
+}
+
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
+    if (!object) return 1;
+    float size = object->size;
+    if (size > 0.0f) {
+        float w = size;
+        if (zoom) w = ZoomFloat(w);
+        if (gMetafileMode) w *= gMetafileScaleX;
+        int16_t r = RoundToI16(w);
+        return r < 1 ? 1 : r;
+    }
+    if (size >= -0.1f) return 0;
+    return 1;  // below -0.1, and not a number
+}
+
+void GetPenOffset(int width, int* x, int* y) {
+    if (width <= 1) return;
+    if (x) *x = -(width / 2);
+    if (y) *y = -(width / 2);
+}
+
+void DrawSelectionBox(ObjectRecord*) {}
+void DrawPointHandle(VertexRecord*, bool) {}
+void DrawOutlineXor(ObjectRecord*) {}
+
+void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
+    DimensionLink* link = GetDimensionLink(dimension);
+    if (!link) return;
+    link->attributes &= ~0x7Fu;
+    if (command >= OP_DIM_STYLE_FIRST && command <= OP_DIM_STYLE_LAST) {
+        link->attributes |= 1u << (command - OP_DIM_STYLE_FIRST);
+    }
+}

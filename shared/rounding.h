@@ -1,0 +1,41 @@
+// Rounding of plan values to signed 16-bit coordinates.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+// Rounds a plan value to a signed 16-bit coordinate: adds 0.5 and truncates
+// toward zero (so -2.5 gives -2), saturating at -32768 and 32767; NaN gives 0.
+// Every conversion of a float to a device or plan coordinate goes through
+// here instead of relying on an undefined float-to-integer conversion.
+inline int16_t RoundToI16(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::trunc(v + 0.5);
+    if (r <= -32768.0) return INT16_MIN;
+    if (r >= 32767.0) return INT16_MAX;
+    return static_cast<int16_t>(r);
+}
+
+// Truncates a plan value toward zero to a signed 16-bit value, saturating as
+// RoundToI16 does (NaN gives 0).
+inline int16_t TruncToI16(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::trunc(v);
+    if (r <= -32768.0) return INT16_MIN;
+    if (r >= 32767.0) return INT16_MAX;
+    return static_cast<int16_t>(r);
+}
+
+// Rounds to a 32-bit integer the same way (add 0.5, truncate toward zero),
+// saturating at the 32-bit range; NaN gives 0.
+inline int32_t RoundToI32(double v) {
+    if (std::isnan(v)) return 0;
+    double r = std::trunc(v + 0.5);
+    if (r <= -2147483648.0) return INT32_MIN;
+    if (r >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(r);
+}
+
+// Narrows an integer to 16 bits modulo 65536, for the places where a value is
+// kept as a 16-bit integer and wraps (40000 becomes 40000 - 65536).
+inline int16_t WrapToI16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }

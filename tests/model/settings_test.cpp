@@ -1,0 +1,413 @@
+// The settings record of a new design, byte by byte, and its sanitising getters.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "model/settings.h"
+
+namespace {
+
+enum class T { U8, U16, I16, U32, F32, RGB, ZERO };
+
+struct Field {
+    size_t offset;
+    T type;
+    double a, b, c;  // value; the three channels of an RGB16
+    size_t size;     // for ZERO blocks
+};
+
+Field U8(size_t o, double v) {
+    return {o, T::U8, v, 0, 0, 1};
+}
+Field U16(size_t o, double v) {
+    return {o, T::U16, v, 0, 0, 2};
+}
+Field I16(size_t o, double v) {
+    return {o, T::I16, v, 0, 0, 2};
+}
+Field U32(size_t o, double v) {
+    return {o, T::U32, v, 0, 0, 4};
+}
+Field F32(size_t o, double v) {
+    return {o, T::F32, v, 0, 0, 4};
+}
+Field Rgb(size_t o, double r, double g, double b) {
+    return {o, T::RGB, r, g, b, 6};
+}
+Field Zero(size_t o, size_t n) {
+    return {o, T::ZERO, 0, 0, 0, n};
+}
+
+// Every field of a new design's record, in offset order.
+std::vector<Field> NewDesignTable() {
+    std::vector<Field> t = {
+        F32(0, 0.5), F32(4, -0.5), U16(8, 1), F32(10, 1800), F32(14, 0), F32(18, -1800), U16(22, 2),
+        U8(24, 1), U8(25, 0), U8(26, 0), U8(27, 1), U8(28, 0), U8(29, 1), U8(30, 1), U8(31, 0),
+        F32(32, 12), F32(36, 12), F32(40, 2), F32(44, 2), U16(48, 50), F32(50, 12), U16(54, 6),
+        U16(56, 1), U16(58, 10), F32(60, -1800), F32(64, -1800), F32(68, 1800), F32(72, 1800),
+        U16(76, 19), U16(78, 1), U16(80, 1), U16(82, 1), U16(84, 1), U16(86, 1), F32(88, 150),
+        F32(92, 150), U16(96, 5089), U32(98, 0), U32(102, 0), U16(106, 5053), F32(108, 4),
+        U16(112, 9), Rgb(114, 0x5F5F, 0x8F8F, 0x2F2F), Rgb(120, 0, 0, 0),
+        Rgb(126, 0xFFFF, 0xFFFF, 0xFFFF), Rgb(132, 0, 0x6868, 0xA0A0), U16(138, 5064), U16(140, 24),
+        U8(142, 1), U8(143, 0), F32(144, 36), U16(148, 1), U16(150, 1), U8(152, 0), U8(153, 0),
+        F32(154, 1), F32(158, 0.027777778), U16(162, 8), U16(164, 6), U16(166, 50), U16(168, 5),
+        U16(170, 8), F32(172, 0.6), U16(176, 100), U8(178, 0), U8(179, 0), U32(180, 0x000C0008),
+        U16(184, 5100),
+        // Text properties: first, then pairs of common flag and value.
+        U8(186, 1), U8(187, 1), I16(188, 2), U8(190, 1), U8(191, 0),
+        Rgb(192, 0xFFFF, 0xFFFF, 0xFFFF), U8(198, 1), U8(199, 0), I16(200, 1), U8(202, 1),
+        U8(203, 0), Rgb(204, 0, 0, 0), U8(210, 1), U8(211, 0), I16(212, 6), U8(214, 1), U8(215, 0),
+        I16(216, 0), U8(218, 1), U8(219, 0), I16(220, 5089), U8(222, 1), U8(223, 0), I16(224, 0),
+        U8(226, 1), U8(227, 0), I16(228, 5053), U8(230, 1), U8(231, 0), I16(232, 41), I16(234, 5),
+        U16(236, 9), F32(238, 5), F32(242, 4), F32(246, 96), Rgb(250, 0xF0F0, 0xF0F0, 0xF0F0),
+        U32(256, 0), U32(260, 0), U16(264, 500), F32(266, 30), F32(270, 80), F32(274, 3),
+        Rgb(278, 0xB0B0, 0x7C7C, 0x1E1E), U16(284, 600), U16(286, 0), U16(288, 1), F32(290, 36),
+        F32(294, 56), F32(298, 24), F32(302, 3), Rgb(306, 0xB0B0, 0x7C7C, 0x1E1E), U16(312, 13),
+        F32(314, 7), F32(318, 12), U16(322, 1), U16(324, 0), U16(326, 0),
+        Rgb(328, 0xEEEE, 0xD6D6, 0xA8A8), U16(334, 8), Rgb(336, 0xFFFF, 0xFFFF, 0xFFFF),
+        U16(342, 3), F32(344, 0.6), F32(348, 0.5), U16(352, 10), F32(354, 0), F32(358, 0),
+        F32(362, 1675), F32(366, 100000), F32(370, 9), U32(374, 30), U32(378, 12), F32(382, 2000),
+        F32(386, 45), F32(390, 50000), U16(394, 4), I16(396, 7), Rgb(398, 0xBFBF, 0xD0D0, 0xF0F0),
+        U16(404, 1), U8(406, 1), U8(407, 0), U16(408, 0), I16(410, 1), F32(412, 20), F32(416, 330),
+        U8(420, 0), U8(421, 0)};
+    const uint32_t palette[72] = {
+        0x4C9B59, 0xFFFFFF, 0x696CDF, 0xD36E5D, 0x576F6A, 0x26D457, 0xB03C4C, 0x4C3DC1, 0x72A07F,
+        0x5C7092, 0x8A4E3E, 0x8C847B, 0xC6D3EB, 0x85ABBB, 0x3D5DC2, 0x4537A4, 0x2EA9FF, 0x52D5E6,
+        0xB5BE84, 0xB1BECD, 0x7FA85B, 0x3BD8C0, 0xFE4B28, 0xD29200, 0x0456B2, 0x9494C2, 0x26B6C0,
+        0x12A01F, 0x7D68C2, 0x8CDCFA, 0xE2D3E4, 0x3EB9FA, 0x14611A, 0xC8B682, 0x00E8FF, 0x76376A,
+        0xBAE4EC, 0xAED7EF, 0x9FCFF0, 0x7A94BE, 0x386382, 0x57657B, 0x6B7789, 0x718FBF, 0xB9D2E1,
+        0x5B82C2, 0x9CAED5, 0x3B59A2, 0x7F0000, 0x7F00FF, 0xFF7F7F, 0xFF0000, 0xFFFF00, 0x0000FF,
+        0x007FFF, 0x1DE2BB, 0x00FFFF, 0xFF00FF, 0xFF7FFF, 0x3F003F, 0xFFFFFF, 0xF4F4F4, 0xE0E0E0,
+        0xD0D0D0, 0xC0C0C0, 0xA0A0A0, 0x8E8E8E, 0x888888, 0x808080, 0x707070, 0x5C5C5C, 0x000000};
+    for (size_t i = 0; i < 72; ++i) t.push_back(U32(422 + 4 * i, palette[i]));
+    const std::vector<Field> rest = {U32(710, 1550),
+                                     I16(714, 0),
+                                     I16(716, 0),
+                                     U8(718, 0),
+                                     U8(719, 0),
+                                     I16(720, 0),
+                                     U8(722, 0),
+                                     U8(723, 0),
+                                     F32(724, 36),
+                                     F32(728, 2),
+                                     F32(732, 2),
+                                     F32(736, 5.5),
+                                     U8(740, 1),
+                                     U8(741, 0),
+                                     Rgb(742, 0xC7C7, 0x9B9B, 0x7070),
+                                     U16(748, 703),
+                                     F32(750, 6),
+                                     F32(754, 36),
+                                     F32(758, 3),
+                                     F32(762, 4),
+                                     Rgb(766, 0xFFFF, 0xFFFF, 0xFFFF),
+                                     F32(772, 36),
+                                     F32(776, 36),
+                                     Rgb(780, 0xFFFF, 0xFFFF, 0xFFFF),
+                                     U16(786, 1150),
+                                     F32(788, 18),
+                                     U16(792, 2),
+                                     F32(794, 48),
+                                     F32(798, 7),
+                                     F32(802, 10),
+                                     F32(806, 36),
+                                     U8(810, 1),
+                                     U8(811, 1),
+                                     F32(812, 36),
+                                     F32(816, 6),
+                                     U8(820, 1),
+                                     U8(821, 1),
+                                     Zero(822, 512),
+                                     U8(1334, 0),
+                                     U8(1335, 0),
+                                     F32(1336, 1),
+                                     F32(1340, 1),
+                                     U8(1344, 0),
+                                     U8(1345, 0),
+                                     U8(1346, 0),
+                                     U8(1347, 0),
+                                     Rgb(1348, 0xFFFF, 0xFFFF, 0xFFFF),
+                                     Rgb(1354, 0, 0, 0x8080),
+                                     U8(1360, 0),
+                                     U8(1361, 0),
+                                     F32(1362, 0.25),
+                                     F32(1366, 200),
+                                     F32(1370, 100),
+                                     F32(1374, -200),
+                                     U32(1378, 8),
+                                     F32(1382, 25000),
+                                     F32(1386, 16),
+                                     U32(1390, 0),
+                                     U32(1394, 0),
+                                     U32(1398, 0),
+                                     U32(1402, 0),
+                                     U32(1406, 5),
+                                     U32(1410, 0),
+                                     U32(1414, 0),
+                                     F32(1418, 24),
+                                     U8(1422, 1),
+                                     U8(1423, 0),
+                                     F32(1424, 36),
+                                     F32(1428, 6),
+                                     U8(1432, 1),
+                                     U8(1433, 0),
+                                     U8(1434, 1),
+                                     U8(1435, 1),
+                                     F32(1436, 60),
+                                     F32(1440, 24)};
+    t.insert(t.end(), rest.begin(), rest.end());
+    return t;
+}
+
+void PutLE(std::vector<uint8_t>& img, size_t o, uint32_t v, size_t n) {
+    for (size_t i = 0; i < n; ++i) img[o + i] = uint8_t(v >> (8 * i));
+}
+
+// The expected image, built independently of the record's accessors.
+std::vector<uint8_t> ExpectedImage() {
+    std::vector<uint8_t> img(DESIGN_SETTINGS_SIZE, 0xCD);
+    for (const Field& f : NewDesignTable()) {
+        switch (f.type) {
+            case T::U8: PutLE(img, f.offset, uint32_t(f.a), 1); break;
+            case T::U16: PutLE(img, f.offset, uint32_t(f.a), 2); break;
+            case T::I16: PutLE(img, f.offset, uint16_t(int16_t(f.a)), 2); break;
+            case T::U32: PutLE(img, f.offset, uint32_t(f.a), 4); break;
+            case T::F32: {
+                float v = float(f.a);
+                uint32_t bits;
+                std::memcpy(&bits, &v, 4);
+                PutLE(img, f.offset, bits, 4);
+                break;
+            }
+            case T::RGB:
+                PutLE(img, f.offset, uint32_t(f.a), 2);
+                PutLE(img, f.offset + 2, uint32_t(f.b), 2);
+                PutLE(img, f.offset + 4, uint32_t(f.c), 2);
+                break;
+            case T::ZERO: std::memset(img.data() + f.offset, 0, f.size); break;
+        }
+    }
+    return img;
+}
+
+struct SettingsPtr {
+    DesignSettings* s = NewDesignSettings();
+    ~SettingsPtr() { FreeDesignSettings(s); }
+};
+
+TEST(SettingsLayout, TableCoversEveryByteOnce) {
+    std::vector<int> covered(DESIGN_SETTINGS_SIZE, 0);
+    for (const Field& f : NewDesignTable()) {
+        for (size_t i = 0; i < f.size; ++i) covered.at(f.offset + i)++;
+    }
+    for (size_t i = 0; i < DESIGN_SETTINGS_SIZE; ++i) EXPECT_EQ(covered[i], 1) << "byte " << i;
+}
+
+TEST(SettingsLayout, NewDesignMatchesTableByteForByte) {
+    SettingsPtr p;
+    ASSERT_NE(p.s, nullptr);
+    std::vector<uint8_t> expected = ExpectedImage();
+    for (size_t i = 0; i < DESIGN_SETTINGS_SIZE; ++i) {
+        EXPECT_EQ(p.s->bytes[i], expected[i]) << "byte " << i;
+    }
+}
+
+TEST(SettingsLayout, WrittenAndReadBackKeepsEveryByte) {
+    SettingsPtr p;
+    SetSettingF32(p.s, DS_STUD_SPACING, 6.0f);
+    SetSettingU8(p.s, DS_TRACE_SHOWN, 1);
+    SetSettingU32(p.s, DS_MODIFIED, 1);
+    std::vector<uint8_t> block(p.s->bytes, p.s->bytes + DESIGN_SETTINGS_SIZE);
+    DesignSettings* back = LoadDesignSettingsBlock(block.data(), block.size());
+    ASSERT_NE(back, nullptr);
+    // The reader's fixes clear the transient bytes and the modified flag.
+    EXPECT_EQ(GetSettingU8(back, DS_TRACE_SHOWN), 0);
+    EXPECT_EQ(GetSettingU32(back, DS_MODIFIED), 0u);
+    SetSettingU8(back, DS_TRACE_SHOWN, 1);
+    SetSettingU32(back, DS_MODIFIED, 1);
+    EXPECT_EQ(std::memcmp(back->bytes, block.data(), DESIGN_SETTINGS_SIZE), 0);
+    FreeDesignSettings(back);
+}
+
+TEST(SettingsLayout, ShortVersionsKeepDefaultsBeyondTheirPrefix) {
+    SettingsPtr defaults;
+    for (size_t stored : {DESIGN_SETTINGS_SIZE_10000, DESIGN_SETTINGS_SIZE_10300}) {
+        std::vector<uint8_t> block(stored, 0x11);
+        DesignSettings* s = LoadDesignSettingsBlock(block.data(), block.size());
+        ASSERT_NE(s, nullptr);
+        for (size_t i = stored; i < DESIGN_SETTINGS_SIZE; ++i) {
+            if (i >= 1334 && i <= 1346) continue;  // cleared by the reader either way
+            if (i >= DS_STUD_SPACING && i < DS_STUD_SPACING + 4) continue;
+            if (i >= DS_MODIFIED && i < DS_MODIFIED + 4) continue;
+            ASSERT_EQ(s->bytes[i], defaults.s->bytes[i]) << "byte " << i << " of " << stored;
+        }
+        FreeDesignSettings(s);
+    }
+}
+
+TEST(SettingsLayout, StudSpacingFixOnRead) {
+    struct Case {
+        float stored, read;
+    } cases[] = {{4.0f, 16.0f}, {6.0f, 6.0f}, {std::nanf(""), 16.0f}, {24.0f, 24.0f}};
+    for (const Case& c : cases) {
+        SettingsPtr p;
+        SetSettingF32(p.s, DS_STUD_SPACING, c.stored);
+        DesignSettings* s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE_10300);
+        EXPECT_EQ(GetSettingF32(s, DS_STUD_SPACING), c.read) << c.stored;
+        FreeDesignSettings(s);
+    }
+}
+
+TEST(SettingsAccess, OutOfRecordAccessReadsZeroAndWritesNothing) {
+    SettingsPtr p;
+    std::vector<uint8_t> before(p.s->bytes, p.s->bytes + DESIGN_SETTINGS_SIZE);
+    SetSettingU32(p.s, DESIGN_SETTINGS_SIZE - 2, 0xFFFFFFFF);
+    SetSettingRGB(p.s, SIZE_MAX - 1, RGB16_UNSET);
+    EXPECT_EQ(std::memcmp(before.data(), p.s->bytes, DESIGN_SETTINGS_SIZE), 0);
+    EXPECT_EQ(GetSettingU32(p.s, DESIGN_SETTINGS_SIZE - 2), 0u);
+    EXPECT_EQ(GetSettingF32(nullptr, DS_PLAN_SCALE), 0.0f);
+}
+
+TEST(SettingsAccess, SanitisingGettersFallBackToDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct FloatCase {
+        size_t offset;
+        float (*get)(const DesignSettings*);
+        float good, fallback;
+    } floats[] = {{DS_PLAN_SCALE, GetPlanScale, 48.0f, 36.0f},
+                  {DS_ZOOM, GetPlanZoom, 2.0f, 0.6f},
+                  {DS_PLAN_VIEW_ZOOM, GetPlanViewZoom, 1.5f, 0.6f},
+                  {DS_ELEVATION_VIEW_ZOOM, GetElevationViewZoom, 0.25f, 0.5f},
+                  {DS_GRID_SPACING_H, GetGridSpacingH, 24.0f, 12.0f},
+                  {DS_GRID_SPACING_V, GetGridSpacingV, 6.0f, 12.0f}};
+    for (const FloatCase& c : floats) {
+        SettingsPtr p;
+        SetSettingF32(p.s, c.offset, c.good);
+        EXPECT_EQ(c.get(p.s), c.good) << c.offset;
+        for (float bad : {0.0f, -1.0f, nan, inf, -inf}) {
+            SetSettingF32(p.s, c.offset, bad);
+            EXPECT_EQ(c.get(p.s), c.fallback) << c.offset << " " << bad;
+        }
+        EXPECT_EQ(c.get(nullptr), c.fallback);
+    }
+    struct IntCase {
+        size_t offset;
+        uint16_t (*get)(const DesignSettings*);
+        uint16_t lo, hi, fallback;
+    } ints[] = {{DS_VIEW_ORIENTATION, GetViewOrientation, 1, 3, 2},
+                {DS_UNIT_CODE, GetUnitCode, 1, 8, 1},
+                {DS_SCALE_UNIT, GetScaleUnitCode, 1, 8, 1},
+                {DS_NUMBER_FORMAT, GetNumberFormat, 5058, 5064, 5064},
+                {DS_CURVE_SAMPLES, GetCurveSamples, 1, 64, 8},
+                {DS_POLYGON_SIDES, GetPolygonSides, 3, 64, 6}};
+    for (const IntCase& c : ints) {
+        SettingsPtr p;
+        for (uint16_t v : {c.lo, c.hi}) {
+            SetSettingU16(p.s, c.offset, v);
+            EXPECT_EQ(c.get(p.s), v) << c.offset;
+        }
+        for (uint16_t v : {uint16_t(c.lo - 1), uint16_t(c.hi + 1), uint16_t(0xFFFF)}) {
+            SetSettingU16(p.s, c.offset, v);
+            EXPECT_EQ(c.get(p.s), c.fallback) << c.offset << " " << v;
+        }
+    }
+}
+
+TEST(SettingsAccess, SnapZeroMeansNoSnapButNegativeIsDefault) {
+    SettingsPtr p;
+    SetSettingF32(p.s, DS_SNAP_SPACING_H, 0.0f);
+    EXPECT_EQ(GetSnapSpacingH(p.s), 0.0f);
+    SetSettingF32(p.s, DS_SNAP_SPACING_V, -3.0f);
+    EXPECT_EQ(GetSnapSpacingV(p.s), 2.0f);
+}
+
+TEST(SettingsAccess, LightDirectionAndFinalPasses) {
+    SettingsPtr p;
+    SetSettingU32(p.s, DS_LIGHT_DIRECTION, 7);
+    EXPECT_EQ(GetLightDirection(p.s), 7u);
+    SetSettingU32(p.s, DS_LIGHT_DIRECTION, 8);
+    EXPECT_EQ(GetLightDirection(p.s), 5u);
+    SetSettingU32(p.s, DS_FINAL_PASSES, 0);
+    EXPECT_EQ(GetFinalPasses(p.s), 8u);
+    SetSettingU32(p.s, DS_FINAL_PASSES, 24);
+    EXPECT_EQ(GetFinalPasses(p.s), 24u);
+}
+
+TEST(SettingsAccess, LotFallsBackWhenUnusable) {
+    SettingsPtr p;
+    float r[4];
+    SetSettingF32(p.s, DS_LOT_RIGHT, 2400.0f);
+    GetLotRect(p.s, r);
+    EXPECT_EQ(r[3], 2400.0f);
+    struct Case {
+        size_t offset;
+        float value;
+    } bad[] = {{DS_LOT_TOP, std::nanf("")},
+               {DS_LOT_LEFT, 40000.0f},
+               {DS_LOT_BOTTOM, -1800.0f} /* empty */,
+               {DS_LOT_RIGHT, -2000.0f}};
+    for (const Case& c : bad) {
+        SettingsPtr q;
+        SetSettingF32(q.s, c.offset, c.value);
+        GetLotRect(q.s, r);
+        EXPECT_EQ(r[0], -1800.0f);
+        EXPECT_EQ(r[1], -1800.0f);
+        EXPECT_EQ(r[2], 1800.0f);
+        EXPECT_EQ(r[3], 1800.0f);
+    }
+}
+
+TEST(SettingsAccess, TracePathStopsAtNulOrTheFieldEnd) {
+    SettingsPtr p;
+    EXPECT_EQ(GetTracePath(p.s), "");
+    std::memcpy(p.s->bytes + DS_TRACE_PATH, "C:\\PLAN.BMP", 12);
+    EXPECT_EQ(GetTracePath(p.s), "C:\\PLAN.BMP");
+    std::memset(p.s->bytes + DS_TRACE_PATH, 'A', DS_TRACE_PATH_SIZE);  // unterminated
+    EXPECT_EQ(GetTracePath(p.s), std::string(DS_TRACE_PATH_SIZE, 'A'));
+}
+
+TEST(SettingsFlags, SyncRoutinesKeepOtherBitsAndClearOutOfRange) {
+    SettingsPtr p;
+    SetSettingU16(p.s, DS_DIM_STYLE, 5092);
+    SyncDimensionStyleFlags(p.s);
+    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0040u);
+    SetSettingU16(p.s, DS_DIM_STYLE, 5093);
+    SyncDimensionStyleFlags(p.s);
+    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0000u);
+    SetSettingU16(p.s, DS_DIM_TOGGLE, 5056);
+    SyncStyleToggleFlags(p.s);
+    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0800u);
+    SetSettingU16(p.s, DS_NUMBER_FORMAT, 5058);
+    SyncNumberFormatFlags(p.s);
+    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x00081800u);
+    SetSettingU16(p.s, DS_NUMBER_FORMAT, 1);
+    SyncNumberFormatFlags(p.s);
+    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x00080800u);
+    SyncNumberFormatFlags(nullptr);
+}
+
+TEST(SettingsFlags, TextPropertiesRoundTripThroughTheRecord) {
+    SettingsPtr p;
+    TextProperties a;
+    InitTextProperties(p.s, &a);
+    a.first = 0;
+    a.color1Common = 0;
+    a.color1 = RGB16{1, 2, 3};
+    a.align = TEXT_ALIGN_CENTER;
+    StoreTextProperties(p.s, &a);
+    TextProperties b;
+    LoadTextProperties(p.s, &b);
+    EXPECT_EQ(b.first, 0);
+    EXPECT_EQ(b.color1Common, 0);
+    EXPECT_EQ(b.color1, (RGB16{1, 2, 3}));
+    EXPECT_EQ(b.align, TEXT_ALIGN_CENTER);
+    EXPECT_EQ(b.endMark, 5089);
+    EXPECT_EQ(GetSettingU8(p.s, DS_TEXT_PROPERTIES + 4), 0);     // colour-1 common flag
+    EXPECT_EQ(GetSettingI16(p.s, DS_TEXT_PROPERTIES + 46), 42);  // alignment
+}
+
+}  // namespace

@@ -1,0 +1,377 @@
+// Filled shapes, brushes and the sixteen ROP2 modes.
+#include "gdi_fixture.h"
+
+using gdi_test::DibDC;
+
+namespace {
+
+const COLORREF kWhite = RGB(255, 255, 255), kBlack = RGB(0, 0, 0), kGray = RGB(192, 192, 192);
+
+void Select(HDC dc, int pen, int brush) {
+    SelectObject(dc, GetStockObject(pen));
+    SelectObject(dc, GetStockObject(brush));
+}
+
+TEST(GdiShapes, RectangleOutlineLiesInsideAndLeavesOutRightAndBottom) {
+    DibDC d(12, 10);
+    Select(d.dc, BLACK_PEN, LTGRAY_BRUSH);
+    Rectangle(d.dc, 2, 3, 8, 7);
+    EXPECT_EQ(d.Bounds(kWhite), (RECT{2, 3, 8, 7}));
+    for (int y = 3; y < 7; ++y)
+        for (int x = 2; x < 8; ++x) {
+            bool border = x == 2 || x == 7 || y == 3 || y == 6;
+            EXPECT_EQ(d.At(x, y), border ? kBlack : kGray) << x << "," << y;
+        }
+}
+
+TEST(GdiShapes, NullPenRectangleIsOnePixelSmaller) {
+    DibDC d(12, 10);
+    Select(d.dc, NULL_PEN, BLACK_BRUSH);
+    Rectangle(d.dc, 2, 3, 8, 7);
+    EXPECT_EQ(d.Bounds(kWhite), (RECT{2, 3, 7, 6}));
+    EXPECT_EQ(d.Count(kBlack), 5 * 3);
+    // Reversed corners draw the same rectangle.
+    DibDC r(12, 10);
+    Select(r.dc, NULL_PEN, BLACK_BRUSH);
+    Rectangle(r.dc, 8, 7, 2, 3);
+    EXPECT_EQ(r.Snapshot(), d.Snapshot());
+}
+
+TEST(GdiShapes, WidePenOutlinesStraddleTheEdgeUnlessInsideFrame) {
+    DibDC d(20, 20), f(20, 20);
+    SelectObject(d.dc, CreatePen(PS_SOLID, 3, kBlack));
+    SelectObject(f.dc, CreatePen(PS_INSIDEFRAME, 3, kBlack));
+    for (DibDC* x : {&d, &f}) {
+        SelectObject(x->dc, GetStockObject(NULL_BRUSH));
+        Rectangle(x->dc, 5, 5, 15, 15);
+    }
+    EXPECT_EQ(d.Bounds(kWhite), (RECT{4, 4, 16, 16}));
+    EXPECT_EQ(d.At(7, 7), kWhite);
+    EXPECT_EQ(d.At(6, 6), kBlack);
+    EXPECT_EQ(f.Bounds(kWhite), (RECT{5, 5, 15, 15}));
+    EXPECT_EQ(f.At(7, 7), kBlack);
+    EXPECT_EQ(f.At(8, 8), kWhite);
+    DeleteObject(SelectObject(d.dc, GetStockObject(BLACK_PEN)));
+    DeleteObject(SelectObject(f.dc, GetStockObject(BLACK_PEN)));
+}
+
+TEST(GdiShapes, FillRectTakesBrushesAndSystemColours) {
+    DibDC d(12, 10);
+    RECT r{2, 3, 8, 7};
+    SetROP2(d.dc, R2_NOT);  // FillRect ignores the ROP2 mode
+    EXPECT_TRUE(FillRect(d.dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    EXPECT_EQ(d.Bounds(kWhite), r);
+    EXPECT_EQ(d.Count(kBlack), 24);
+    RECT s{0, 0, 2, 2};
+    EXPECT_TRUE(FillRect(d.dc, &s, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)));
+    EXPECT_EQ(d.At(1, 1), GetSysColor(COLOR_BTNFACE));
+    RECT empty{5, 5, 5, 9};
+    EXPECT_TRUE(FillRect(d.dc, &empty, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH))));
+    EXPECT_EQ(d.Count(RGB(128, 128, 128)), 0);
+    EXPECT_FALSE(FillRect(d.dc, &r, reinterpret_cast<HBRUSH>(0x7777777)));
+}
+
+TEST(GdiShapes, EllipseFillsItsBoxSymmetrically) {
+    DibDC d(40, 30);
+    Select(d.dc, BLACK_PEN, LTGRAY_BRUSH);
+    Ellipse(d.dc, 3, 4, 33, 24);
+    EXPECT_EQ(d.Bounds(kWhite), (RECT{3, 4, 33, 24}));
+    for (int y = 4; y < 24; ++y)
+        for (int x = 3; x < 33; ++x) {
+            EXPECT_EQ(d.At(x, y), d.At(35 - x, y)) << x << "," << y;
+            EXPECT_EQ(d.At(x, y), d.At(x, 27 - y)) << x << "," << y;
+        }
+    EXPECT_EQ(d.At(3, 4), kWhite);   // corners stay out
+    EXPECT_EQ(d.At(3, 14), kBlack);  // the outline touches the box
+    EXPECT_EQ(d.At(18, 14), kGray);  // the brush fills the inside
+    // The one-pixel outline is closed: the inside never touches the outside.
+    for (int y = 1; y < 29; ++y)
+        for (int x = 1; x < 39; ++x)
+            if (d.At(x, y) == kGray)
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+                    EXPECT_NE(d.At(x + dx, y + dy), kWhite) << x << "," << y;
+    DibDC n(40, 30);
+    Select(n.dc, NULL_PEN, BLACK_BRUSH);
+    Ellipse(n.dc, 3, 4, 33, 24);
+    EXPECT_EQ(n.Bounds(kWhite), (RECT{3, 4, 32, 23}));
+}
+
+TEST(GdiShapes, RoundRectCutsItsCorners) {
+    DibDC d(40, 30);
+    Select(d.dc, BLACK_PEN, LTGRAY_BRUSH);
+    RoundRect(d.dc, 2, 2, 38, 28, 16, 12);
+    EXPECT_EQ(d.Bounds(kWhite), (RECT{2, 2, 38, 28}));
+    EXPECT_EQ(d.At(2, 2), kWhite);
+    EXPECT_EQ(d.At(4, 3), kWhite);
+    EXPECT_EQ(d.At(2, 15), kBlack);
+    EXPECT_EQ(d.At(20, 2), kBlack);
+    EXPECT_EQ(d.At(20, 15), kGray);
+}
+
+TEST(GdiShapes, PolygonFillModes) {
+    POINT star[5] = {{20, 1}, {32, 38}, {1, 14}, {39, 14}, {8, 38}};
+    DibDC alt(40, 40), wind(40, 40);
+    for (DibDC* d : {&alt, &wind}) {
+        Select(d->dc, NULL_PEN, BLACK_BRUSH);
+        SetPolyFillMode(d->dc, d == &alt ? ALTERNATE : WINDING);
+        Polygon(d->dc, star, 5);
+    }
+    EXPECT_EQ(alt.At(20, 20), kWhite);  // the pentagon in the middle is outside
+    EXPECT_EQ(wind.At(20, 20), kBlack);
+    EXPECT_EQ(alt.At(20, 5), kBlack);
+    EXPECT_GT(wind.Count(kBlack), alt.Count(kBlack));
+}
+
+TEST(GdiShapes, PolygonExcludesRightAndBottomUnlessThePenDrawsThem) {
+    POINT sq[4] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}};
+    DibDC fill(16, 16), both(16, 16);
+    Select(fill.dc, NULL_PEN, BLACK_BRUSH);
+    Polygon(fill.dc, sq, 4);
+    EXPECT_EQ(fill.Bounds(kWhite), (RECT{2, 2, 12, 12}));
+    Select(both.dc, BLACK_PEN, LTGRAY_BRUSH);
+    Polygon(both.dc, sq, 4);
+    EXPECT_EQ(both.Bounds(kWhite), (RECT{2, 2, 13, 13}));
+    EXPECT_EQ(both.At(12, 12), kBlack);
+    EXPECT_EQ(both.At(7, 7), kGray);
+}
+
+TEST(GdiShapes, PolygonFillsTheSamePixelsAsItsRegion) {
+    POINT shapes[][6] = {
+        {{3, 3}, {40, 9}, {21, 33}, {9, 25}, {30, 17}, {3, 30}},
+        {{44, 2}, {1, 20}, {44, 38}, {30, 20}, {17, 39}, {17, 1}},
+    };
+    for (auto& pts : shapes)
+        for (int mode : {ALTERNATE, WINDING}) {
+            DibDC d(48, 42);
+            Select(d.dc, NULL_PEN, BLACK_BRUSH);
+            SetPolyFillMode(d.dc, mode);
+            Polygon(d.dc, pts, 6);
+            HRGN rgn = CreatePolygonRgn(pts, 6, mode);
+            for (int y = 0; y < 42; ++y)
+                for (int x = 0; x < 48; ++x)
+                    ASSERT_EQ(d.At(x, y) == kBlack, PtInRegion(rgn, x, y) != 0) << x << "," << y;
+            DibDC f(48, 42);
+            FillRgn(f.dc, rgn, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            EXPECT_EQ(f.Snapshot(), d.Snapshot());
+            DeleteObject(rgn);
+        }
+}
+
+TEST(GdiShapes, PolyPolygonFillsTogether) {
+    POINT p[8] = {{2, 2}, {20, 2}, {20, 20}, {2, 20}, {10, 10}, {30, 10}, {30, 30}, {10, 30}};
+    INT n[2] = {4, 4};
+    DibDC alt(32, 32), wind(32, 32);
+    for (DibDC* d : {&alt, &wind}) {
+        Select(d->dc, NULL_PEN, BLACK_BRUSH);
+        SetPolyFillMode(d->dc, d == &alt ? ALTERNATE : WINDING);
+        PolyPolygon(d->dc, p, n, 2);
+    }
+    EXPECT_EQ(alt.At(15, 15), kWhite);
+    EXPECT_EQ(wind.At(15, 15), kBlack);
+    EXPECT_EQ(alt.At(5, 5), kBlack);
+    EXPECT_EQ(alt.At(25, 25), kBlack);
+}
+
+TEST(GdiShapes, ArcsRunCounterclockwiseUnlessToldOtherwise) {
+    DibDC ccw(44, 44), cw(44, 44);
+    SetArcDirection(cw.dc, AD_CLOCKWISE);
+    EXPECT_EQ(GetArcDirection(ccw.dc), AD_COUNTERCLOCKWISE);
+    for (DibDC* d : {&ccw, &cw}) Arc(d->dc, 2, 2, 42, 42, 42, 22, 22, 0);  // right to top
+    // Counterclockwise from the right to the top: the upper right quarter.
+    RECT b = ccw.Bounds(kWhite);
+    EXPECT_GE(b.left, 20);
+    EXPECT_LE(b.bottom, 24);
+    EXPECT_EQ(ccw.At(41, 21), kBlack);
+    // Clockwise: the other three quarters.
+    EXPECT_EQ(cw.At(2, 22), kBlack);
+    EXPECT_EQ(cw.At(22, 41), kBlack);
+    EXPECT_EQ(cw.At(36, 8), kWhite);
+    for (int y = 0; y < 44; ++y)
+        for (int x = 0; x < 44; ++x)
+            if (ccw.At(x, y) == kBlack && cw.At(x, y) == kBlack)
+                EXPECT_TRUE((x >= 38 && y >= 18) || (y <= 6 && x <= 26)) << x << "," << y;
+}
+
+TEST(GdiShapes, PieAndChordFillTheirParts) {
+    DibDC pie(44, 44), chord(44, 44);
+    for (DibDC* d : {&pie, &chord}) Select(d->dc, BLACK_PEN, LTGRAY_BRUSH);
+    Pie(pie.dc, 2, 2, 42, 42, 42, 22, 22, 0);
+    Chord(chord.dc, 2, 2, 42, 42, 42, 22, 2, 22);  // the upper half
+    EXPECT_EQ(pie.At(30, 14), kGray);
+    EXPECT_EQ(pie.At(14, 14), kWhite);
+    EXPECT_EQ(pie.At(30, 30), kWhite);
+    EXPECT_EQ(pie.At(22, 10), kBlack);  // the radius to the top
+    EXPECT_EQ(chord.At(14, 12), kGray);
+    EXPECT_EQ(chord.At(30, 12), kGray);
+    EXPECT_EQ(chord.At(22, 32), kWhite);
+    EXPECT_EQ(chord.At(10, 22), kBlack);  // the chord itself
+}
+
+TEST(GdiShapes, BezierPassesThroughItsEnds) {
+    DibDC d(50, 30);
+    POINT p[4] = {{2, 25}, {10, -10}, {40, 40}, {47, 5}};
+    EXPECT_TRUE(PolyBezier(d.dc, p, 4));
+    EXPECT_EQ(d.At(2, 25), kBlack);
+    EXPECT_EQ(d.At(47, 5), kWhite);  // the last pixel is left out, as for lines
+    EXPECT_GT(d.Count(kBlack), 45);
+    EXPECT_FALSE(PolyBezier(d.dc, p, 3));
+    MoveToEx(d.dc, 0, 0, nullptr);
+    EXPECT_TRUE(PolyBezierTo(d.dc, p + 1, 3));
+    POINT cur;
+    GetCurrentPositionEx(d.dc, &cur);
+    EXPECT_EQ(cur.x, 47);
+}
+
+TEST(GdiShapes, ArcToDrawsALineToTheArcAndMovesOn) {
+    DibDC d(44, 44);
+    MoveToEx(d.dc, 2, 42, nullptr);
+    EXPECT_TRUE(ArcTo(d.dc, 2, 2, 42, 42, 42, 22, 22, 0));
+    POINT cur;
+    GetCurrentPositionEx(d.dc, &cur);
+    EXPECT_NEAR(cur.x, 22, 1);  // the end of the arc, at the top
+    EXPECT_NEAR(cur.y, 2, 1);
+    EXPECT_EQ(d.At(2, 42), RGB(0, 0, 0));   // the line from the old position
+    EXPECT_EQ(d.At(21, 32), RGB(0, 0, 0));  // runs to the start of the arc
+    EXPECT_EQ(d.At(41, 18), RGB(0, 0, 0));  // and the arc follows
+}
+
+TEST(GdiShapes, FloodFillStopsAtTheBorderColour) {
+    DibDC d(20, 20);
+    SelectObject(d.dc, GetStockObject(NULL_BRUSH));
+    Rectangle(d.dc, 2, 2, 12, 12);
+    SelectObject(d.dc, GetStockObject(GRAY_BRUSH));
+    EXPECT_TRUE(FloodFill(d.dc, 5, 5, RGB(0, 0, 0)));
+    EXPECT_EQ(d.Count(RGB(128, 128, 128)), 64);
+    EXPECT_EQ(d.At(15, 15), kWhite);
+    EXPECT_FALSE(FloodFill(d.dc, 2, 2, RGB(0, 0, 0)));  // starts on the border
+}
+
+TEST(GdiShapes, PenWidthsFollowTheMappingUnlessZero) {
+    for (int width : {0, 1}) {
+        DibDC d(30, 30);
+        SetMapMode(d.dc, MM_ANISOTROPIC);
+        SetViewportExtEx(d.dc, 3, 3, nullptr);
+        HPEN p = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+        SelectObject(d.dc, p);
+        MoveToEx(d.dc, 1, 5, nullptr);
+        LineTo(d.dc, 8, 5);
+        int rows = 0;
+        for (int y = 0; y < 30; ++y) rows += d.At(12, y) == RGB(0, 0, 0);
+        EXPECT_EQ(rows, width == 0 ? 1 : 3) << width;
+        SelectObject(d.dc, GetStockObject(BLACK_PEN));
+        DeleteObject(p);
+    }
+}
+
+TEST(GdiBrushes, HatchBackgroundFollowsTheBkMode) {
+    DibDC opaque(16, 16, RGB(0, 0, 255)), transparent(16, 16, RGB(0, 0, 255));
+    HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(255, 0, 0));
+    RECT r{0, 0, 16, 16};
+    for (DibDC* d : {&opaque, &transparent}) {
+        SetBkColor(d->dc, RGB(0, 255, 0));
+        SetBkMode(d->dc, d == &opaque ? OPAQUE : TRANSPARENT);
+        SelectObject(d->dc, GetStockObject(NULL_PEN));
+        SelectObject(d->dc, hatch);
+        Rectangle(d->dc, 0, 0, 17, 17);
+    }
+    EXPECT_EQ(opaque.Count(RGB(255, 0, 0)), 32);
+    EXPECT_EQ(opaque.Count(RGB(0, 255, 0)), 256 - 32);
+    EXPECT_EQ(transparent.Count(RGB(255, 0, 0)), 32);
+    EXPECT_EQ(transparent.Count(RGB(0, 0, 255)), 256 - 32);
+    // The brush origin moves the pattern.
+    DibDC moved(16, 16);
+    SetBrushOrgEx(moved.dc, 0, 3, nullptr);
+    FillRect(moved.dc, &r, hatch);
+    for (int y = 0; y < 16; ++y) EXPECT_EQ(moved.At(5, y) == RGB(255, 0, 0), (y + 5) % 8 == 0) << y;
+    for (DibDC* d : {&opaque, &transparent}) SelectObject(d->dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hatch);
+}
+
+TEST(GdiBrushes, PatternBrushesFromMonochromeAndColourBitmaps) {
+    const uint8_t bits[] = {0xF0, 0, 0x0F, 0};  // 2 rows of 8 pixels (rows padded to 16 bits)
+    HBITMAP mono = CreateBitmap(8, 2, 1, 1, bits);
+    HBRUSH mb = CreatePatternBrush(mono);
+    DeleteObject(mono);  // the brush keeps its own copy
+    DibDC d(16, 4);
+    SetTextColor(d.dc, RGB(255, 0, 0));
+    SetBkColor(d.dc, RGB(0, 0, 255));
+    RECT r{0, 0, 16, 4};
+    FillRect(d.dc, &r, mb);
+    EXPECT_EQ(d.At(0, 0), RGB(0, 0, 255));  // bit 1: background colour
+    EXPECT_EQ(d.At(4, 0), RGB(255, 0, 0));  // bit 0: text colour
+    EXPECT_EQ(d.At(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(d.At(12, 3), RGB(0, 0, 255));
+    DeleteObject(mb);
+
+    DibDC src(2, 2, RGB(10, 20, 30));
+    SetPixel(src.dc, 1, 0, RGB(200, 100, 50));
+    HBRUSH cb = CreatePatternBrush(src.bmp);
+    FillRect(d.dc, &r, cb);
+    EXPECT_EQ(d.At(0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(d.At(3, 2), RGB(200, 100, 50));
+    DeleteObject(cb);
+}
+
+// Each ROP2 mode on a pen line and a brush fill gives the combination of
+// pen (or brush) and screen bits that the mode names.
+TEST(GdiRop2, AllSixteenModesCombinePenAndScreen) {
+    const uint32_t P = 0x00F0A050, D = 0x0033CC99;
+    const uint32_t expected[17] = {
+        0,
+        0,           // R2_BLACK
+        ~(P | D),    // R2_NOTMERGEPEN
+        ~P & D,      // R2_MASKNOTPEN
+        ~P,          // R2_NOTCOPYPEN
+        P & ~D,      // R2_MASKPENNOT
+        ~D,          // R2_NOT
+        P ^ D,       // R2_XORPEN
+        ~(P & D),    // R2_NOTMASKPEN
+        P & D,       // R2_MASKPEN
+        ~(P ^ D),    // R2_NOTXORPEN
+        D,           // R2_NOP
+        ~P | D,      // R2_MERGENOTPEN
+        P,           // R2_COPYPEN
+        P | ~D,      // R2_MERGEPENNOT
+        P | D,       // R2_MERGEPEN
+        0xFFFFFFFF,  // R2_WHITE
+    };
+    COLORREF pen = RGB(0xF0, 0xA0, 0x50), dest = RGB(0x33, 0xCC, 0x99);
+    for (int rop = R2_BLACK; rop <= R2_WHITE; ++rop) {
+        DibDC d(10, 10, dest);
+        HPEN p = CreatePen(PS_SOLID, 1, pen);
+        HBRUSH b = CreateSolidBrush(pen);
+        SelectObject(d.dc, p);
+        SelectObject(d.dc, b);
+        EXPECT_EQ(SetROP2(d.dc, rop), R2_COPYPEN);
+        MoveToEx(d.dc, 0, 0, nullptr);
+        LineTo(d.dc, 10, 0);
+        Rectangle(d.dc, 0, 2, 10, 10);
+        uint32_t want = expected[rop] & 0xFFFFFF;
+        EXPECT_EQ(d.bits[5], want) << "line, rop " << rop;
+        EXPECT_EQ(d.bits[2 * 10], want) << "outline, rop " << rop;
+        EXPECT_EQ(d.bits[5 * 10 + 5], want) << "fill, rop " << rop;
+        SelectObject(d.dc, GetStockObject(BLACK_PEN));
+        SelectObject(d.dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(p);
+        DeleteObject(b);
+    }
+}
+
+TEST(GdiRop2, MonochromeBitmapsCombineBits) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, 8, 8);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    PatBlt(dc, 0, 0, 8, 8, WHITENESS);
+    SetROP2(dc, R2_NOTXORPEN);
+    MoveToEx(dc, 0, 3, nullptr);
+    LineTo(dc, 8, 3);
+    EXPECT_EQ(GetPixel(dc, 4, 3), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 4, 4), RGB(255, 255, 255));
+    LineTo(dc, 0, 3);
+    EXPECT_EQ(GetPixel(dc, 4, 3), RGB(255, 255, 255));
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+}
+
+}  // namespace
