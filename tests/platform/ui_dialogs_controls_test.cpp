@@ -242,6 +242,24 @@ TEST_F(ControlTest, LimitsNumbersCaseAndReadOnly) {
     EXPECT_LT(text(narrow).size(), 13u);
 }
 
+TEST_F(ControlTest, PasswordFieldsShowStarsAndKeepTheirText) {
+    HWND pw = make("EDIT", "", ES_PASSWORD | ES_AUTOHSCROLL, 10, 10, 200, 22, 1);
+    HWND other = make("EDIT", "", ES_AUTOHSCROLL, 10, 40, 200, 22, 2);
+    EXPECT_EQ(SendMessageA(pw, EM_GETPASSWORDCHAR, 0, 0), '*');
+    SetFocus(pw);
+    session.Type("secret");
+    session.Run();
+    EXPECT_EQ(text(pw), "secret");
+    SendMessageA(pw, EM_SETSEL, 0, -1);
+    SendMessageA(pw, WM_COPY, 0, 0);
+    SendMessageA(other, WM_PASTE, 0, 0);
+    EXPECT_EQ(text(other), "") << "a password is never copied";
+    // Six stars are as wide as six '*' of the font, not as the letters.
+    LRESULT end = SendMessageA(pw, EM_POSFROMCHAR, 5, 0);
+    SetWindowTextA(other, "*****");
+    EXPECT_EQ(LOWORD(end), LOWORD(SendMessageA(other, EM_POSFROMCHAR, 5, 0)));
+}
+
 TEST_F(ControlTest, SetTextNotifiesSingleLineFieldsOnly) {
     HWND one = make("EDIT", "", ES_AUTOHSCROLL, 10, 10, 200, 22, 1);
     HWND many = make("EDIT", "", ES_MULTILINE, 10, 40, 200, 60, 2);

@@ -416,3 +416,18 @@ TEST_F(Mdi, WhatARestoredChildUncoversRepaints) {
     session.Run();
     EXPECT_EQ(session.Pixel(far.x - 200, far.y - 200), GetSysColor(COLOR_APPWORKSPACE));
 }
+
+TEST_F(Mdi, AChildThatGrowsRepaintsWhereItsFrameWas) {
+    HWND a = create("A");
+    session.Run();
+    RECT r;
+    GetWindowRect(a, &r);
+    POINT oldEdge{r.left + 20, r.bottom - 1};  // the bottom of its frame
+    EXPECT_NE(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
+    POINT o{0, 0};
+    ClientToScreen(gClient, &o);
+    SetWindowPos(a, nullptr, r.left - o.x, r.top - o.y, (r.right - r.left) + 100,
+                 (r.bottom - r.top) + 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
+}

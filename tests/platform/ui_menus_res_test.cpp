@@ -357,3 +357,21 @@ TEST(AcceleratorTables, CreateCopyAndDestroy) {
     EXPECT_EQ(CreateAcceleratorTableA(entries, 0), nullptr);
     EXPECT_EQ(LoadAcceleratorsA(nullptr, "Nothing"), nullptr);
 }
+
+TEST_F(Resources, AWindowWithoutAMenuGetsItsClassMenu) {
+    plat::res::AddMenu(300, {{"&Only", 0, MF_POPUP}, {"&Item", 1, MF_END}});
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszMenuName = MAKEINTRESOURCE(300);
+    wc.lpszClassName = "WithMenu";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "WithMenu", "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                             nullptr, nullptr);
+    HMENU m = GetMenu(w);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(GetMenuItemCount(m), 1);
+    HMENU own = CreateMenu();
+    HWND v = CreateWindowExA(0, "WithMenu", "v", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, own,
+                             nullptr, nullptr);
+    EXPECT_EQ(GetMenu(v), own);
+}

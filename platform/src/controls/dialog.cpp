@@ -528,6 +528,24 @@ bool DialogEnded(HWND dialog) {
     return !info || info->ended;
 }
 
+INT_PTR DialogResult(HWND dialog) {
+    DialogInfo* info = infoOf(dialog);
+    return info ? info->result : 0;
+}
+
+// A window of the disabled ones that holds the mouse (a drag under way)
+// lets go, or the dialog could never be clicked.
+void releaseCaptureOf(const std::vector<HWND>& disabled) {
+    HWND capture = GetCapture();
+    if (!capture) return;
+    for (HWND w : disabled) {
+        if (!w || (capture != w && !IsChild(w, capture))) continue;
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture() == capture) ReleaseCapture();
+        return;
+    }
+}
+
 // Gives back the windows a modal run disabled.
 void enableAgain(HWND dialog) {
     DialogInfo* info = infoOf(dialog);
@@ -554,6 +572,7 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
             if ((info = infoOf(dialog))) info->disabled.push_back(w);
         }
     }
+    releaseCaptureOf(disable);
     if ((info = infoOf(dialog)) && !info->ended) ShowWindow(dialog, SW_SHOWNORMAL);
     while (IsWindow(dialog) && (info = infoOf(dialog)) && !info->ended) {
         MSG m;
@@ -571,6 +590,11 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
     enableAgain(dialog);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
+}
+
+HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+                          DLGPROC proc, LPARAM param) {
+    return createFromTemplate(instance, spec, owner, proc, param);
 }
 
 HWND OwningDialog(HWND control) {
