@@ -8,11 +8,15 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "harness.h"
 #include "windows.h"
 
 class ShellProgram : public testing::Test {
+public:
+    static std::vector<int>& Commands();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -46,8 +50,17 @@ protected:
     COLORREF PixelAt(HWND window, int x, int y);
     // Saves the screen as VDECK_SHOT_DIR/name.png.
     void Shot(const std::string& name);
-    // Answers every message box with IDNO, every pop-up menu and dialog as cancelled.
-    void CancelEveryModal();
+    // The colours of a window's client rectangle, row by row.
+    std::vector<COLORREF> Capture(HWND window, RECT r);
+    // True when the button shows the bitmap drawn at (1, 1) inside its edge.
+    bool ShowsBitmap(HWND button, int bitmapId);
+    // The edge drawn around the button's client rectangle shrunk by 1:
+    // 1 raised, -1 sunken, 0 none.
+    int EdgeOf(HWND button);
+    // Records every WM_COMMAND that reaches the frame (low word), in order.
+    void SpyOnCommands();
+    // Closes the design window, leaving none.
+    void CloseDesign();
 
     std::unique_ptr<harness::Session> session_;
 };
