@@ -104,12 +104,15 @@ int ShellProgram::EdgeOf(HWND button) {
         InflateRect(&c, -1, -1);
         return c;
     });
+    return EdgeAround(button, r);
+}
+
+int ShellProgram::EdgeAround(HWND window, RECT r) {
     COLORREF shadow = Do([] { return GetSysColor(COLOR_BTNSHADOW); });
     COLORREF light = Do([] { return GetSysColor(COLOR_BTNHIGHLIGHT); });
-    int mid = (r.left + r.right) / 2;
-    COLORREF top = PixelAt(button, mid, r.top), bottom = PixelAt(button, mid, r.bottom);
-    COLORREF left = PixelAt(button, r.left, (r.top + r.bottom) / 2);
-    COLORREF right = PixelAt(button, r.right, (r.top + r.bottom) / 2);
+    int midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    COLORREF top = PixelAt(window, midX, r.top), bottom = PixelAt(window, midX, r.bottom);
+    COLORREF left = PixelAt(window, r.left, midY), right = PixelAt(window, r.right, midY);
     if (top == light && left == light && bottom == shadow && right == shadow) return 1;
     if (top == shadow && left == shadow && bottom == light && right == light) return -1;
     return 0;

@@ -23,17 +23,18 @@ protected:
 
     harness::Session& S() { return *session_; }
 
-    // Runs fn inside the program at its next poll and returns its result.
+    // Runs fn inside the program at its next poll (also inside a busy loop)
+    // and returns its result.
     template <typename Fn>
     auto Do(Fn fn) -> std::invoke_result_t<Fn> {
         using R = std::invoke_result_t<Fn>;
         if constexpr (std::is_void_v<R>) {
             S().Call(fn);
-            S().Run();
+            S().RunUntilPolling();
         } else {
             R result{};
             S().Call([&] { result = fn(); });
-            S().Run();
+            S().RunUntilPolling();
             return result;
         }
     }
@@ -57,6 +58,8 @@ protected:
     // The edge drawn around the button's client rectangle shrunk by 1:
     // 1 raised, -1 sunken, 0 none.
     int EdgeOf(HWND button);
+    // The same for the lines of rect (right and bottom included) in a window.
+    int EdgeAround(HWND window, RECT rect);
     // Records every WM_COMMAND that reaches the frame (low word), in order.
     void SpyOnCommands();
     // Closes the design window, leaving none.
