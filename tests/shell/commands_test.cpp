@@ -2,6 +2,10 @@
 // guard without a design, the floor and colour commands, closing.
 #include "shell_fixture.h"
 
+#include <commdlg.h>
+
+#include <cstdio>
+
 #include "model/document.h"
 #include "model/settings.h"
 #include "shell/tool_windows.h"
@@ -202,6 +206,60 @@ TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
     Command(CMD_REFRESH);
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
     EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
+}
+
+}  // namespace
+
+namespace {
+
+class Saving : public ProgramTest {
+protected:
+    // Answers the next save dialog with a file of the session's folder and
+    // notes the name it proposed.
+    void SaveAs(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "savefile") return false;
+            proposed.push_back(e.caption);  // the name the dialog opens with
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
+    std::vector<std::string> proposed;
+};
+
+TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], "Design1.VQR");
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    ASSERT_NE(gCurrentDocument->filePath, nullptr);
+    EXPECT_NE(std::string(gCurrentDocument->filePath).find("Deck.VQR"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA(gCurrentDocument->filePath) != INVALID_FILE_ATTRIBUTES, true);
+    EXPECT_EQ(gDesignNameCounter, 2);
+    // Saving again writes to the same file without asking.
+    CtrlKey('S');
+    EXPECT_EQ(proposed.size(), 1u);
+    // The next untitled design proposes the next number.
+    CtrlKey('N');
+    SaveAs("Garden.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], "Design2.VQR");
+}
+
+TEST_F(Saving, ACancelledSaveAsChangesNothing) {
+    CtrlKey('S');  // the fixture cancels the dialog
+    EXPECT_EQ(gCurrentDocument->filePath, nullptr);
+    EXPECT_EQ(Title(ActiveDesign()), "Untitled1");
+    EXPECT_EQ(gDesignNameCounter, 1);
+    bool saved = true;
+    session.Call([&] { saved = SaveCurrentDesignAs(); });
+    session.Run();
+    EXPECT_FALSE(saved);
 }
 
 }  // namespace
