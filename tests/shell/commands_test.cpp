@@ -263,3 +263,40 @@ TEST_F(Saving, ACancelledSaveAsChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScreenColors : public ProgramTest {};
+
+TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
+    COLORREF offered = 0;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "color") return false;
+        auto* cc = static_cast<CHOOSECOLORA*>(e.data);
+        offered = cc->rgbResult;
+        EXPECT_EQ(cc->lpCustColors, gCustomColors);
+        cc->rgbResult = RGB(10, 20, 30);
+        r = 1;
+        return true;
+    });
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    Command(CMD_BACKGROUND_COLOR);
+    EXPECT_EQ(offered, RGB(before.red / 257, before.green / 257, before.blue / 257));
+    RGB16 now = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(now.red, 10 * 257);
+    EXPECT_EQ(now.green, 20 * 257);
+    EXPECT_EQ(now.blue, 30 * 257);
+    CtrlKey('N');
+    RGB16 fresh = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(fresh.blue, 30 * 257);
+}
+
+TEST_F(ScreenColors, ACancelledColourChangesNothing) {
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    Command(CMD_INACTIVE_FLOOR_COLOR);  // the fixture cancels the chooser
+    RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    EXPECT_EQ(after.red, before.red);
+    EXPECT_EQ(after.blue, before.blue);
+}
+
+}  // namespace
