@@ -9,7 +9,11 @@
 #include "model/operations.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/document.h"
 #include "shell/shell.h"
+#include "shell/status_bar.h"
+#include "shell/tool_windows.h"
+#include "tools/tools.h"
 
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRedrawPending = 0;
@@ -94,3 +98,63 @@ void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
         link->attributes |= 1u << (command - OP_DIM_STYLE_FIRST);
     }
 }
+
+// ---- Status help, readouts, views ------------------------------------------
+POINT gPressDevicePoint = {};
+float gSelectionSize[3] = {};
+int32_t gCaptionStatusId = -1;
+
+void SetStatusHelp(int32_t id) {
+    if (id == gLastStatusId || !gFrameWindow) return;
+    gCaptionStatusId = gLastStatusId = id;
+    if (id == -1) {
+        ClearStatusBar();
+        DrawStatusText("Press F1 for Help");
+        return;
+    }
+    char text[STATUS_TEXT_SIZE] = {};
+    if (id == -3)
+        GetMessageStatusText(id, text, sizeof(text));
+    else if (id == -4)
+        GetHintStatusText(id, text, sizeof(text));
+    else if (id >= 0)
+        LoadStringA(gAppInstance, static_cast<UINT>(id), text, sizeof(text));
+    if (!text[0]) return;
+    ClearStatusBar();
+    DrawStatusText(text);
+}
+
+void ShowLengthReadout(float) {}
+void ShowSizeReadout(float, float, float) {}
+void ShowReadoutMessage(const char*) {}
+
+void ResetToPointerTool(uint8_t force) {
+    if (!gSelectedToolButton || !gMainToolWindow) return;
+    if (!force && gCurrentTool != TOOL_VIEWPOINT && (gCurrentTool < 3000 || gCurrentTool > 3014))
+        return;
+    HWND old = gSelectedToolButton;
+    HWND pointer = GetWindow(gMainToolWindow, GW_CHILD);
+    if (!pointer) return;
+    gSelectedToolButton = pointer;
+    gCurrentTool = TOOL_POINTER;
+    RedrawWindow(old, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RedrawWindow(pointer, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (gPlanWindow)
+        SetClassLongPtrA(gPlanWindow, GCLP_HCURSOR,
+                         reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
+}
+
+void UpdateScrollBars(HWND, HWND) {}
+void ZoomAtPoint(DesignSettings*, int32_t, int32_t, uint8_t) {}
+void ScrollToPoint(HWND, DesignSettings*, int32_t, int32_t, uint8_t) {}
+
+uint32_t SetTopView(uint8_t* changed) {
+    if (changed) *changed = 0;
+    return CMD_PLAN_VIEW;
+}
+
+uint32_t GetCurrentViewCommand() { return CMD_PLAN_VIEW; }
+
+void ResetPlanView() { InvalidatePlan(); }
+void ResetViewHeight() {}
+void DrawAllSelections(LayerRecord*, const RECT*) {}
