@@ -163,9 +163,15 @@ LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             HDC dc = BeginPaint(hwnd, &ps);
             if (dc) PaintPlan(hwnd, dc);
             EndPaint(hwnd, &ps);
+            gPlanRedrawPending = 0;  // the plan is drawn: hover feedback may follow again
             return 0;
         }
         case WM_ERASEBKGND: return 1;
+        case WM_MOUSEMOVE:
+            // Over the plan no button is highlighted and the default help shows.
+            ClearHotToolButton();
+            if (gLastStatusId != -1) SetStatusHelp(-1);
+            return 0;
         case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
         case WM_DESTROY: {
             DocumentRecord* doc = DocumentOf(hwnd);

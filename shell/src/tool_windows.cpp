@@ -276,9 +276,11 @@ void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneSpec* 
     for (int i = 0; i < spec->buttonCount; ++i) {
         uint16_t id = static_cast<uint16_t>(spec->firstToolId + i);
         int x = column ? 0 : 1 + 33 * i, y = column ? 22 * i : 0;
-        HWND button = CreateWindowExA(
-            0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE, x, y, column ? 21 : 34, column ? 23 : 27,
-            toolWindow, reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
+        // Neighbours overlap by one pixel; the earlier one keeps its edge there.
+        HWND button =
+            CreateWindowExA(0, "ToolPaneClass", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, x, y,
+                            column ? 21 : 34, column ? 23 : 27, toolWindow,
+                            reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
         HBITMAP bitmap = LoadButtonBitmap(instance, id);
         auto* record = (button && bitmap) ? new (std::nothrow) ToolPaneRecord{id, bitmap} : nullptr;
         if (record) {

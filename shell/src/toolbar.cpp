@@ -254,16 +254,6 @@ LRESULT CALLBACK ToolbarDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
 
 namespace {
 
-void FormatGrowthAge(int position, char* out, size_t size) {
-    switch (position) {
-        case 1: snprintf(out, size, "3 Months"); break;
-        case 2: snprintf(out, size, "6 Months"); break;
-        case 3: snprintf(out, size, "9 Months"); break;
-        case 4: snprintf(out, size, "%d Year", position - 3); break;
-        default: snprintf(out, size, "%d Years", position - 3); break;
-    }
-}
-
 void FillWithSysColor(HDC dc, const RECT& r, int index) {
     if (HBRUSH brush = CreateSolidBrush(GetSysColor(index))) {
         FillRect(dc, &r, brush);
@@ -271,7 +261,24 @@ void FillWithSysColor(HDC dc, const RECT& r, int index) {
     }
 }
 
+int ClampGrowthPosition(int position) {
+    int steps = gPlantGrowthSteps > 0 ? gPlantGrowthSteps : 1;
+    return position < 1 ? 1 : (position > steps ? steps : position);
+}
+
 }  // namespace
+
+void GetPlantGrowthAgeText(int16_t position, char* out, size_t size) {
+    if (!out || !size) return;
+    int p = ClampGrowthPosition(position);
+    switch (p) {
+        case 1: snprintf(out, size, "3 Months"); break;
+        case 2: snprintf(out, size, "6 Months"); break;
+        case 3: snprintf(out, size, "9 Months"); break;
+        case 4: snprintf(out, size, "%d Year", p - 3); break;
+        default: snprintf(out, size, "%d Years", p - 3); break;
+    }
+}
 
 void DrawPlantGrowthSlider(HDC dc, int16_t position) {
     if (!dc || !gFrameWindow) return;
@@ -279,7 +286,7 @@ void DrawPlantGrowthSlider(HDC dc, int16_t position) {
     GetClientRect(gFrameWindow, &client);
     int b = client.bottom;
     int steps = gPlantGrowthSteps > 0 ? gPlantGrowthSteps : 1;
-    int p = position < 1 ? 1 : (position > steps ? steps : position);
+    int p = ClampGrowthPosition(position);
     // Between the up button {2, B-107, 22, B-88} and the down button {2, B-37, 22, B-19}.
     RECT track{7, b - 85, 16, b - 41};
     FillWithSysColor(dc, track, COLOR_3DFACE);
@@ -289,7 +296,7 @@ void DrawPlantGrowthSlider(HDC dc, int16_t position) {
     FillWithSysColor(dc, bar, COLOR_HIGHLIGHT);
     if (!gDrawHotHighlight) return;
     char age[32], text[64];
-    FormatGrowthAge(p, age, sizeof(age));
+    GetPlantGrowthAgeText(static_cast<int16_t>(p), age, sizeof(age));
     snprintf(text, sizeof(text), "Plant Growth at %s", age);
     ShowReadoutMessage(text);
 }
