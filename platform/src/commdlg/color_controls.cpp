@@ -47,6 +47,7 @@ struct Grid {
     std::vector<COLORREF> colors;
     int cols = 8;
     int sel = -1;
+    int cursor = 0;  // where the focus rectangle is
     bool focus = false;
 };
 
@@ -84,16 +85,17 @@ void paintGrid(HWND hwnd, Grid& g) {
         RECT edge = sw;
         DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         fill(hdc, edge, g.colors[static_cast<size_t>(i)]);
-        if (i == g.sel && g.focus) {
-            RECT f{cell.left + 0, cell.top + 0, cell.right - 0, cell.bottom - 0};
-            DrawFocusRect(hdc, &f);
-        }
+        if (i == g.cursor && g.focus) DrawFocusRect(hdc, &cell);
     }
     EndPaint(hwnd, &ps);
 }
 
 void gridSelect(HWND hwnd, Grid& g, int i, bool tell) {
-    if (i == g.sel) return;
+    if (i >= 0) g.cursor = i;
+    if (i == g.sel) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
     g.sel = i;
     InvalidateRect(hwnd, nullptr, FALSE);
     if (tell) notify(hwnd, kChanged);
@@ -111,7 +113,6 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         g->focus = msg == WM_SETFOCUS;
-        if (g->focus && g->sel < 0 && n > 0) gridSelect(hwnd, *g, 0, true);
         InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
     case WM_LBUTTONDOWN:
@@ -125,7 +126,7 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_KEYDOWN: {
         if (n == 0) return 0;
-        int i = g->sel < 0 ? 0 : g->sel;
+        int i = g->cursor;
         switch (wParam) {
         case VK_LEFT: i = i % g->cols ? i - 1 : i; break;
         case VK_RIGHT: i = (i % g->cols) + 1 < g->cols && i + 1 < n ? i + 1 : i; break;

@@ -528,6 +528,11 @@ bool DialogEnded(HWND dialog) {
     return !info || info->ended;
 }
 
+INT_PTR DialogResult(HWND dialog) {
+    DialogInfo* info = infoOf(dialog);
+    return info ? info->result : 0;
+}
+
 // Gives back the windows a modal run disabled.
 void enableAgain(HWND dialog) {
     DialogInfo* info = infoOf(dialog);
@@ -571,6 +576,11 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
     enableAgain(dialog);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
+}
+
+HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+                          DLGPROC proc, LPARAM param) {
+    return createFromTemplate(instance, spec, owner, proc, param);
 }
 
 HWND OwningDialog(HWND control) {
