@@ -1,8 +1,26 @@
 // The dialogs as the design model needs them before the dialogs land: no
-// dialog appears, every launcher answers as if it was cancelled.
+// dialog appears, every launcher answers as if it was cancelled. The
+// property handlers that the plan view opens announce their dialog's
+// template to a test as the dialog will, and change nothing.
 #include "dialogs/dialogs.h"
 
 #include <cstdio>
+
+#include "harness.h"
+
+namespace {
+
+// The dialog of the template, announced; its answer, 0 (cancelled) unless a
+// test gives another.
+intptr_t AnnouncePendingDialog(int templateId) {
+    harness::ModalEvent event;
+    event.kind = "dialog";
+    event.id = templateId;
+    intptr_t answer = 0;
+    return plat::hooks::AnnounceModal(event, answer) ? answer : 0;
+}
+
+}  // namespace
 
 uint8_t gAutomaticFlooring = 1;
 
@@ -70,6 +88,7 @@ int DoCustomGateDialog(DesignSettings*) {
     return 0;
 }
 bool DoCustomTopographyDialog(DesignSettings*, float*) {
+    AnnouncePendingDialog(1040);
     return false;
 }
 int DoPlantGrowthDialog(DesignSettings*) {
@@ -93,21 +112,24 @@ int DoMoveDialog(int) {
 int DoRotateDialog(int) {
     return 0;
 }
-void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) {}
+void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) { AnnouncePendingDialog(1052); }
 
-void EditWallGroupProperties(ObjectRecord*, DesignSettings*) {}
+void EditWallGroupProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1018); }
 bool EditWallSegmentProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
+    AnnouncePendingDialog(1064);
     return false;
 }
-void EditDoorProperties(ObjectRecord*, DesignSettings*) {}
-void EditWindowProperties(ObjectRecord*, DesignSettings*) {}
-void EditRoofProperties(ObjectRecord*, DesignSettings*) {}
-void EditPathwayProperties(ObjectRecord*, DesignSettings*) {}
-void EditFenceProperties(ObjectRecord*, DesignSettings*) {}
-void EditStaircaseProperties(ObjectRecord*, DesignSettings*) {}
-void EditRailingProperties(ObjectRecord*, DesignSettings*) {}
-void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) {}
-void EditDeckElevation(ObjectRecord*, DesignSettings*) {}
-void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {}
-void EditDimensionProperties(ObjectRecord*, DesignSettings*) {}
+void EditDoorProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1019); }
+void EditWindowProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1020); }
+void EditRoofProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1021); }
+void EditPathwayProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1043); }
+void EditFenceProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1042); }
+void EditStaircaseProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1062); }
+void EditRailingProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1063); }
+void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1067); }
+void EditDeckElevation(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1066); }
+void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
+    AnnouncePendingDialog(1065);
+}
+void EditDimensionProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1023); }
 
