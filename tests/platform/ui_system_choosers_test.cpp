@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string shot(const std::string& name) { return std::string(VDECK_BINARY_DIR) + "/" + name; }
+std::string shot(const std::string& name) {
+    return std::string(VDECK_BINARY_DIR) + "/" + name;
+}
 
 class Chooser : public ::testing::Test {
 protected:
@@ -39,7 +41,16 @@ protected:
 
 // ---- Colours --------------------------------------------------------------------
 
-enum { kBasicGrid = 720, kCustomGrid = 721, kDefine = 719, kRed = 706, kGreen = 707, kBlue = 708, kHue = 703, kAdd = 712 };
+enum {
+    kBasicGrid = 720,
+    kCustomGrid = 721,
+    kDefine = 719,
+    kRed = 706,
+    kGreen = 707,
+    kBlue = 708,
+    kHue = 703,
+    kAdd = 712
+};
 
 class ColorChooser : public Chooser {
 protected:
@@ -93,7 +104,8 @@ TEST_F(ColorChooser, TheDefinerMakesACustomColourThatOkKeeps) {
     EXPECT_EQ(GetDlgItemInt(dlg, kGreen, nullptr, FALSE), 104u) << "the initial colour is shown";
     s.SavePng(shot("color_chooser_open.png"));
     clickSwatch(item(dlg, kCustomGrid), 3, 2);  // the custom swatch to fill
-    for (auto [id, text] : {std::pair{kRed, "12"}, std::pair{kGreen, "200"}, std::pair{kBlue, "7"}}) {
+    for (auto [id, text] :
+         {std::pair{kRed, "12"}, std::pair{kGreen, "200"}, std::pair{kBlue, "7"}}) {
         click(item(dlg, id));
         s.Call([dlg, id = id] { SendDlgItemMessageA(dlg, id, EM_SETSEL, 0, -1); });
         s.Type(text);
@@ -139,7 +151,15 @@ TEST_F(ColorChooser, TheHarnessAnswersWithAColour) {
 
 namespace {
 
-enum { kFace = 1152, kFaces = 1136, kStyle = 1153, kSize = 1154, kSizes = 1138, kUnderline = 1041, kColor = 1139 };
+enum {
+    kFace = 1152,
+    kFaces = 1136,
+    kStyle = 1153,
+    kSize = 1154,
+    kSizes = 1138,
+    kUnderline = 1041,
+    kColor = 1139
+};
 
 class FontChooser : public Chooser {
 protected:

@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string shot(const std::string& name) { return std::string(VDECK_BINARY_DIR) + "/" + name; }
+std::string shot(const std::string& name) {
+    return std::string(VDECK_BINARY_DIR) + "/" + name;
+}
 
 const char kDesignFilter[] = "Varko! Terralune (*.VQR, *.VSH)\0*.VQR;*VSH\0All Files (*.*)\0*.*\0";
 
@@ -149,8 +151,10 @@ TEST_F(FileChooser, OpenListsTheFilesOfTheFilterAndTheFolders) {
     prepare("*.VQR;*.VSH", OFN_CREATEPROMPT | OFN_HIDEREADONLY);
     HWND dlg = start(false);
     ASSERT_TRUE(dlg);
-    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"Deck.VQR", "Garden.VSH", "patio.vqr"}));
-    EXPECT_EQ(lines(dlg, kFolders), (std::vector<std::string>{"[..]", "[Backyard]", "[front yard]"}));
+    EXPECT_EQ(lines(dlg, kFiles),
+              (std::vector<std::string>{"Deck.VQR", "Garden.VSH", "patio.vqr"}));
+    EXPECT_EQ(lines(dlg, kFolders),
+              (std::vector<std::string>{"[..]", "[Backyard]", "[front yard]"}));
 
     // The second file type lists every file.
     HWND types = GetDlgItem(dlg, kTypes);
@@ -218,31 +222,82 @@ TEST_F(FileChooser, TypedNamesTakeTheDefaultExtensionAndAFolderPart) {
     }
     ASSERT_TRUE(s.Exited());
     ASSERT_EQ(got.size(), std::size(cases));
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], folder + cases[i].want) << cases[i].typed;
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i], folder + cases[i].want) << cases[i].typed;
     for (const auto& e : s.ModalLog()) EXPECT_EQ(e.kind, "openfile") << e.text;
+    EXPECT_EQ(fs::current_path().string(), s.Folder())
+        << "OFN_NOCHANGEDIR keeps the current folder";
 }
 
-TEST_F(FileChooser, AMissingFileThatMustExistIsRefusedWithAMessage) {
+TEST_F(FileChooser, NamesThatMustExistAndDoNotAreRefusedWithAMessage) {
+    struct Case {
+        bool save;
+        DWORD flag;
+        const char* typed;
+        const char* says;
+    } cases[] = {
+        {false, OFN_FILEMUSTEXIST, "nothing.VQR", "File not found."},
+        {true, OFN_PATHMUSTEXIST, "No Such Folder\\Plan.VQR", "Path does not exist."},
+    };
     initialDir = folder;
-    prepare("", OFN_HIDEREADONLY | OFN_FILEMUSTEXIST);
-    HWND dlg = start(false);
+    std::vector<BOOL> results;
+    s.Start([&] {
+        for (const Case& c : cases) {
+            prepare("", OFN_HIDEREADONLY | c.flag);
+            results.push_back(c.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn));
+            EXPECT_EQ(CommDlgExtendedError(), 0u) << "cancelled is no error";
+            EXPECT_STREQ(file, "") << "the name is left as it was";
+        }
+        return 0;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        s.Type(c.typed);
+        s.Key(VK_RETURN);
+        s.Run();
+        ASSERT_TRUE(box());
+        EXPECT_NE(s.ModalLog().back().text.find(c.says), std::string::npos)
+            << s.ModalLog().back().text;
+        EXPECT_EQ(s.ModalLog().back().flags & MB_ICONEXCLAMATION,
+                  static_cast<UINT>(MB_ICONEXCLAMATION));
+        s.Key(VK_RETURN);  // OK on the message: the chooser stays
+        s.Run();
+        EXPECT_FALSE(s.Exited());
+        EXPECT_FALSE(box());
+        s.Key(VK_ESCAPE);
+        s.Run();
+    }
+    ASSERT_TRUE(s.Exited());
+    EXPECT_EQ(results, (std::vector<BOOL>{FALSE, FALSE}));
+}
+
+TEST_F(FileChooser, TheReadOnlyBoxShowsUnlessHiddenAndGivesTheFlag) {
+    initialDir = folder;
+    std::vector<DWORD> flags;
+    s.Start([&] {
+        for (DWORD hide : {DWORD(0), DWORD(OFN_HIDEREADONLY)}) {
+            prepare("Deck.VQR", hide);
+            GetOpenFileNameA(&ofn);
+            flags.push_back(ofn.Flags);
+        }
+        return 0;
+    });
+    HWND dlg = FindWindowA("#32770", "Open");
     ASSERT_TRUE(dlg);
-    s.Type("nothing.VQR");
+    HWND readOnly = GetDlgItem(dlg, 1040);
+    ASSERT_TRUE(IsWindowVisible(readOnly));
+    click(readOnly);
     s.Key(VK_RETURN);
     s.Run();
-    HWND msg = box();
-    ASSERT_TRUE(msg);
-    EXPECT_NE(s.ModalLog().back().text.find("File not found."), std::string::npos);
-    EXPECT_EQ(s.ModalLog().back().flags & MB_ICONEXCLAMATION, static_cast<UINT>(MB_ICONEXCLAMATION));
-    s.Key(VK_RETURN);  // OK on the message
-    s.Run();
-    EXPECT_FALSE(s.Exited());
-    s.Key(VK_ESCAPE);
+    dlg = FindWindowA("#32770", "Open");
+    ASSERT_TRUE(dlg);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, 1040)));
+    s.Key(VK_RETURN);
     s.Run();
     ASSERT_TRUE(s.Exited());
-    EXPECT_FALSE(result);
-    EXPECT_EQ(error, 0u) << "cancelled is no error";
-    EXPECT_STREQ(file, "") << "the name is left as it was";
+    ASSERT_EQ(flags.size(), 2u);
+    EXPECT_TRUE(flags[0] & OFN_READONLY);
+    EXPECT_FALSE(flags[1] & OFN_READONLY);
 }
 
 TEST_F(FileChooser, OpeningANameThatDoesNotExistOffersToCreateIt) {
@@ -277,6 +332,7 @@ TEST_F(FileChooser, SavingANewNameAsksNothingAndChangesTheCurrentFolder) {
 
 TEST_F(FileChooser, TheHarnessAnswersWithAPathAndTheRecordIsCompleted) {
     prepare("Untitled.DXF", OFN_OVERWRITEPROMPT, "DXF Files (*.DXF)\0*.dxf\0", "dxf");
+    ofn.lStructSize = sizeof(OPENFILENAMEA);  // the whole record is accepted too
     ofn.lpstrTitle = "Export DXF";
     std::string want = folder + "/Plan.DXF";
     s.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
@@ -325,4 +381,14 @@ TEST_F(FileChooser, ABufferTooSmallForThePathFailsWithTheSizeItNeeds) {
     EXPECT_EQ(error, static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
     size_t need = static_cast<unsigned char>(file[0]) | (static_cast<unsigned char>(file[1]) << 8);
     EXPECT_EQ(need, folder.size() + std::string("/Deck.VQR").size() + 1);
+}
+
+TEST_F(FileChooser, TheSessionCanEndWhileTheChooserIsUp) {
+    initialDir = folder;
+    prepare("", OFN_HIDEREADONLY);
+    HWND dlg = start(true);
+    ASSERT_TRUE(dlg);
+    s.Type("half a na");
+    s.Run();
+    // The fixture's session ends here: the loop unwinds and nothing is left behind.
 }

@@ -47,9 +47,8 @@ struct Picker {
 };
 
 // The controls of the definer, hidden until the dialog opens out.
-const int kDefiner[] = {kSpectrum, kLumBar, kSample, kSampleLabel, kHue, kSat, kLum,
-                        kRed,      kGreen,  kBlue,   kAdd,         733,  734,  735,
-                        736,       737,     738};
+const int kDefiner[] = {kSpectrum, kLumBar, kSample, kSampleLabel, kHue, kSat, kLum, kRed, kGreen,
+                        kBlue,     kAdd,    733,     734,          735,  736,  737,  738};
 
 Layout pickerLayout(bool open) {
     Layout l("Color", open ? kOpenWidth : kClosedWidth, 188);
@@ -72,8 +71,8 @@ Layout pickerLayout(bool open) {
         const char* label;
         int labelId, id;
         short x, y;
-    } fields[] = {{"Hu&e:", 733, kHue, 202, 124},   {"&Sat:", 734, kSat, 202, 138},
-                  {"&Lum:", 735, kLum, 202, 152},   {"&Red:", 736, kRed, 250, 124},
+    } fields[] = {{"Hu&e:", 733, kHue, 202, 124},     {"&Sat:", 734, kSat, 202, 138},
+                  {"&Lum:", 735, kLum, 202, 152},     {"&Red:", 736, kRed, 250, 124},
                   {"&Green:", 737, kGreen, 250, 138}, {"Bl&ue:", 738, kBlue, 250, 152}};
     for (const Field& f : fields) {
         l.Add("STATIC", f.label, f.labelId, SS_RIGHT | WS_GROUP, f.x, f.y + 2, 24, 9, hide);
@@ -84,7 +83,9 @@ Layout pickerLayout(bool open) {
     return l;
 }
 
-Picker* pickerOf(HWND dlg) { return reinterpret_cast<Picker*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+Picker* pickerOf(HWND dlg) {
+    return reinterpret_cast<Picker*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 void setNumber(HWND dlg, int id, int value) {
     if (GetDlgItemInt(dlg, id, nullptr, FALSE) != static_cast<UINT>(value) ||
@@ -197,50 +198,50 @@ void onSwatch(HWND dlg, Picker& p, int id, int code) {
 
 void onCommand(HWND dlg, Picker& p, int id, int code) {
     switch (id) {
-    case IDOK:
-        p.cc->rgbResult = p.color;
-        for (int i = 0; i < kCustom; ++i) p.cc->lpCustColors[i] = p.custom[i];
-        EndDialog(dlg, IDOK);
-        return;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
-    case kDefine: openOut(dlg, p); return;
-    case kBasicGrid:
-    case kCustomGrid: onSwatch(dlg, p, id, code); return;
-    case kSpectrum: {
-        if (code != kChanged) return;
-        Hls h = p.hls;
-        SpectrumGet(GetDlgItem(dlg, kSpectrum), h.h, h.s);
-        // Black and white show no hue: a pick in the spectrum brings a middle luminance.
-        if (h.l == 0 || h.l == kHlsMax) h.l = kHlsMax / 2;
-        setHls(dlg, p, h, kSpectrum);
-        return;
-    }
-    case kLumBar:
-        if (code == kChanged) {
+        case IDOK:
+            p.cc->rgbResult = p.color;
+            for (int i = 0; i < kCustom; ++i) p.cc->lpCustColors[i] = p.custom[i];
+            EndDialog(dlg, IDOK);
+            return;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
+        case kDefine: openOut(dlg, p); return;
+        case kBasicGrid:
+        case kCustomGrid: onSwatch(dlg, p, id, code); return;
+        case kSpectrum: {
+            if (code != kChanged) return;
             Hls h = p.hls;
-            h.l = LumGet(GetDlgItem(dlg, kLumBar));
-            setHls(dlg, p, h, kLumBar);
+            SpectrumGet(GetDlgItem(dlg, kSpectrum), h.h, h.s);
+            // Black and white show no hue: a pick in the spectrum brings a middle luminance.
+            if (h.l == 0 || h.l == kHlsMax) h.l = kHlsMax / 2;
+            setHls(dlg, p, h, kSpectrum);
+            return;
         }
-        return;
-    case kAdd: {
-        // The colour goes into the chosen custom swatch, then the next one.
-        p.custom[p.nextCustom] = p.color;
-        HWND grid = GetDlgItem(dlg, kCustomGrid);
-        GridSetColor(grid, p.nextCustom, p.color);
-        GridSelect(grid, p.nextCustom);
-        GridSelect(GetDlgItem(dlg, kBasicGrid), -1);
-        p.nextCustom = (p.nextCustom + 1) % kCustom;
-        return;
-    }
-    case kHue:
-    case kSat:
-    case kLum:
-    case kRed:
-    case kGreen:
-    case kBlue:
-        if (code == EN_CHANGE) onEdit(dlg, p, id);
-        return;
-    default: return;
+        case kLumBar:
+            if (code == kChanged) {
+                Hls h = p.hls;
+                h.l = LumGet(GetDlgItem(dlg, kLumBar));
+                setHls(dlg, p, h, kLumBar);
+            }
+            return;
+        case kAdd: {
+            // The colour goes into the chosen custom swatch, then the next one.
+            p.custom[p.nextCustom] = p.color;
+            HWND grid = GetDlgItem(dlg, kCustomGrid);
+            GridSetColor(grid, p.nextCustom, p.color);
+            GridSelect(grid, p.nextCustom);
+            GridSelect(GetDlgItem(dlg, kBasicGrid), -1);
+            p.nextCustom = (p.nextCustom + 1) % kCustom;
+            return;
+        }
+        case kHue:
+        case kSat:
+        case kLum:
+        case kRed:
+        case kGreen:
+        case kBlue:
+            if (code == EN_CHANGE) onEdit(dlg, p, id);
+            return;
+        default: return;
     }
 }
 

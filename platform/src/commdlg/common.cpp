@@ -11,7 +11,9 @@ namespace {
 DWORD gExtendedError = 0;
 }  // namespace
 
-void SetExtendedError(DWORD code) { gExtendedError = code; }
+void SetExtendedError(DWORD code) {
+    gExtendedError = code;
+}
 
 HWND OwnerWindow(HWND owner) {
     if (!owner || !IsWindow(owner)) return nullptr;
@@ -68,7 +70,7 @@ std::string ItemText(HWND dialog, int id) {
     return s;
 }
 
-INT_PTR RunModalLoop(HWND dialog) {
+INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before) {
     if (!IsWindow(dialog)) return -1;
     if (!ctl::DialogEnded(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     MSG m;
@@ -78,6 +80,7 @@ INT_PTR RunModalLoop(HWND dialog) {
             if (IsWindow(dialog)) DestroyWindow(dialog);
             return IDCANCEL;
         }
+        if (before && before(m)) continue;
         if (IsDialogMessageA(dialog, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
@@ -87,8 +90,8 @@ INT_PTR RunModalLoop(HWND dialog) {
     return result;
 }
 
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption,
-                HWND owner, UINT flags, void* data, intptr_t& result) {
+bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
+                UINT flags, void* data, intptr_t& result) {
     harness::ModalEvent e;
     e.kind = kind;
     e.text = text;
@@ -101,4 +104,6 @@ bool AskHarness(const char* kind, const std::string& text, const std::string& ca
 
 }  // namespace plat::commdlg
 
-DWORD WINAPI CommDlgExtendedError(void) { return plat::commdlg::gExtendedError; }
+DWORD WINAPI CommDlgExtendedError(void) {
+    return plat::commdlg::gExtendedError;
+}

@@ -50,10 +50,11 @@ private:
 // or it is gone; keyboard messages for the dialog go through
 // IsDialogMessage. Returns EndDialog's result (IDCANCEL when WM_QUIT came:
 // it is posted again for the program's own loop). The dialog is destroyed.
-INT_PTR RunModalLoop(HWND dialog);
+// before, when given, sees each message first and may take it (true).
+INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before = {});
 
 // Announces a modal loop to the harness; true when a handler answered.
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption,
-                HWND owner, UINT flags, void* data, intptr_t& result);
+bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
+                UINT flags, void* data, intptr_t& result);
 
 }  // namespace plat::commdlg

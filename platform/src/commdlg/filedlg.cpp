@@ -53,34 +53,41 @@ std::string joinPatterns(const std::vector<std::string>& p) {
 }
 
 Layout chooserLayout(const Chooser& c) {
-    Layout l(c.title.c_str(), 272, 140);
+    Layout l(c.title.c_str(), 298, 140);
     const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     const DWORD drop = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    l.Add("STATIC", "File &name:", kNameLabel, SS_LEFT, 6, 6, 96, 9);
-    l.Add("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP, 6, 16, 96, 12);
-    l.Add("LISTBOX", "", kFiles, list, 6, 31, 96, 70);
-    l.Add("STATIC", "&Folders:", kFoldersLabel, SS_LEFT | WS_GROUP, 110, 6, 96, 9);
-    l.Add("STATIC", "", kPath, SS_LEFT | SS_NOPREFIX, 110, 18, 96, 9);
-    l.Add("LISTBOX", "", kFolders, list, 110, 31, 96, 70);
-    l.Add("STATIC", "List files of &type:", kTypesLabel, SS_LEFT | WS_GROUP, 6, 106, 96, 9);
-    l.Add("COMBOBOX", "", kTypes, drop, 6, 116, 96, 80);
-    l.Add("STATIC", "Look &in:", kLookInLabel, SS_LEFT | WS_GROUP, 110, 106, 96, 9);
-    l.Add("COMBOBOX", "", kLookIn, drop, 110, 116, 96, 80);
-    l.Add("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 214, 6, 52, 14);
-    l.Add("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 214, 23, 52, 14);
+    // Left: the name over the files, then the file types; right: the folder
+    // over its subfolders, then the way to it; the buttons at the side.
+    const short left = 6, leftW = 118, right = 130, rightW = 102, side = 240, sideW = 52;
+    l.Add("STATIC", "File &name:", kNameLabel, SS_LEFT, left, 6, leftW, 9);
+    l.Add("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP, left, 16, leftW,
+          12);
+    l.Add("LISTBOX", "", kFiles, list, left, 31, leftW, 70);
+    l.Add("STATIC", "&Folders:", kFoldersLabel, SS_LEFT | WS_GROUP, right, 6, rightW, 9);
+    l.Add("STATIC", "", kPath, SS_LEFT | SS_NOPREFIX, right, 18, rightW, 9);
+    l.Add("LISTBOX", "", kFolders, list, right, 31, rightW, 70);
+    l.Add("STATIC", "List files of &type:", kTypesLabel, SS_LEFT | WS_GROUP, left, 106, leftW, 9);
+    l.Add("COMBOBOX", "", kTypes, drop, left, 116, leftW, 80);
+    l.Add("STATIC", "Look &in:", kLookInLabel, SS_LEFT | WS_GROUP, right, 106, rightW, 9);
+    l.Add("COMBOBOX", "", kLookIn, drop, right, 116, rightW, 80);
+    l.Add("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, side, 6, sideW, 14);
+    l.Add("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, side, 23, sideW, 14);
     bool hideReadOnly = (c.ofn->Flags & OFN_HIDEREADONLY) != 0;
-    l.Add("BUTTON", "&Read only", kReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 214, 104, 52,
-          12, hideReadOnly);
+    l.Add("BUTTON", "&Read only", kReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, side, 104,
+          sideW, 12, hideReadOnly);
     return l;
 }
 
-Chooser* chooserOf(HWND dlg) { return reinterpret_cast<Chooser*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+Chooser* chooserOf(HWND dlg) {
+    return reinterpret_cast<Chooser*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 void addStrings(HWND dlg, int id, UINT msg, const std::vector<std::string>& items) {
     HWND ctl = GetDlgItem(dlg, id);
     SendMessageA(ctl, WM_SETREDRAW, FALSE, 0);
     SendMessageA(ctl, msg == LB_ADDSTRING ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
-    for (const std::string& s : items) SendMessageA(ctl, msg, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    for (const std::string& s : items)
+        SendMessageA(ctl, msg, 0, reinterpret_cast<LPARAM>(s.c_str()));
     SendMessageA(ctl, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(ctl, nullptr, TRUE);
 }
@@ -91,7 +98,8 @@ std::string fittedPath(HWND label, const std::string& path) {
     RECT r;
     GetClientRect(label, &r);
     HDC hdc = GetDC(label);
-    HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    HGDIOBJ old =
+        SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     auto width = [hdc](const std::string& s) {
         SIZE sz{};
         GetTextExtentPoint32A(hdc, s.c_str(), static_cast<int>(s.size()), &sz);
@@ -167,32 +175,33 @@ void onOk(HWND dlg, Chooser& c) {
     }
     Outcome o = Evaluate(c.folder, ItemText(dlg, kName), c.save, c.ofn->Flags, c.ofn->lpstrDefExt);
     switch (o.kind) {
-    case Outcome::Nothing: return;
-    case Outcome::SetFilter:
-        c.patterns = o.patterns;
-        setFolder(dlg, c, o.folder);
-        SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
-        focusName(dlg);
-        return;
-    case Outcome::OpenFolder:
-        setFolder(dlg, c, o.path);
-        SetDlgItemTextA(dlg, kName, c.save ? "" : joinPatterns(c.patterns).c_str());
-        focusName(dlg);
-        return;
-    case Outcome::Invalid:
-    case Outcome::Missing:
-        MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
-        focusName(dlg);
-        return;
-    case Outcome::Ask: {
-        UINT icon = c.save && (c.ofn->Flags & OFN_OVERWRITEPROMPT) ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
-        if (MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_YESNO | icon) == IDYES)
-            accept(dlg, c, o.path);
-        else
+        case Outcome::Nothing: return;
+        case Outcome::SetFilter:
+            c.patterns = o.patterns;
+            setFolder(dlg, c, o.folder);
+            SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
             focusName(dlg);
-        return;
-    }
-    case Outcome::Accept: accept(dlg, c, o.path); return;
+            return;
+        case Outcome::OpenFolder:
+            setFolder(dlg, c, o.path);
+            SetDlgItemTextA(dlg, kName, c.save ? "" : joinPatterns(c.patterns).c_str());
+            focusName(dlg);
+            return;
+        case Outcome::Invalid:
+        case Outcome::Missing:
+            MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+            focusName(dlg);
+            return;
+        case Outcome::Ask: {
+            UINT icon = c.save && (c.ofn->Flags & OFN_OVERWRITEPROMPT) ? MB_ICONEXCLAMATION
+                                                                       : MB_ICONQUESTION;
+            if (MessageBoxA(dlg, o.message.c_str(), c.title.c_str(), MB_YESNO | icon) == IDYES)
+                accept(dlg, c, o.path);
+            else
+                focusName(dlg);
+            return;
+        }
+        case Outcome::Accept: accept(dlg, c, o.path); return;
     }
 }
 
@@ -210,48 +219,48 @@ void onInit(HWND dlg, Chooser& c, const std::string& initialName) {
 
 void onCommand(HWND dlg, Chooser& c, int id, int code) {
     switch (id) {
-    case IDOK: onOk(dlg, c); return;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
-    case kFiles: {
-        HWND list = GetDlgItem(dlg, kFiles);
-        LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
-        char buf[MAX_PATH] = {};
-        if (i < 0 || SendMessageA(list, LB_GETTEXTLEN, i, 0) >= MAX_PATH) return;
-        if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
-        SetDlgItemTextA(dlg, kName, buf);
-        if (code == LBN_DBLCLK) {
-            SetFocus(GetDlgItem(dlg, kName));
-            onOk(dlg, c);
+        case IDOK: onOk(dlg, c); return;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
+        case kFiles: {
+            HWND list = GetDlgItem(dlg, kFiles);
+            LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            char buf[MAX_PATH] = {};
+            if (i < 0 || SendMessageA(list, LB_GETTEXTLEN, i, 0) >= MAX_PATH) return;
+            if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+            SetDlgItemTextA(dlg, kName, buf);
+            if (code == LBN_DBLCLK) {
+                SetFocus(GetDlgItem(dlg, kName));
+                onOk(dlg, c);
+            }
+            return;
         }
-        return;
-    }
-    case kFolders:
-        if (code == LBN_DBLCLK) {
-            std::string f = selectedFolder(dlg, c);
-            if (!f.empty()) setFolder(dlg, c, f);
-        }
-        return;
-    case kTypes:
-        if (code == CBN_SELCHANGE) {
-            LRESULT i = SendDlgItemMessageA(dlg, kTypes, CB_GETCURSEL, 0, 0);
-            if (i < 0 || i >= static_cast<LRESULT>(c.filters.size())) return;
-            c.filter = static_cast<int>(i);
-            c.patterns = c.filters[static_cast<size_t>(i)].patterns;
-            std::string typed = ItemText(dlg, kName);
-            if (typed.empty() || HasWildcards(typed))
-                SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
-            showFolder(dlg, c);
-        }
-        return;
-    case kLookIn:
-        if (code == CBN_SELCHANGE) {
-            LRESULT i = SendDlgItemMessageA(dlg, kLookIn, CB_GETCURSEL, 0, 0);
-            if (i >= 0 && i < static_cast<LRESULT>(c.chain.size()))
-                setFolder(dlg, c, c.chain[static_cast<size_t>(i)]);
-        }
-        return;
-    default: return;
+        case kFolders:
+            if (code == LBN_DBLCLK) {
+                std::string f = selectedFolder(dlg, c);
+                if (!f.empty()) setFolder(dlg, c, f);
+            }
+            return;
+        case kTypes:
+            if (code == CBN_SELCHANGE) {
+                LRESULT i = SendDlgItemMessageA(dlg, kTypes, CB_GETCURSEL, 0, 0);
+                if (i < 0 || i >= static_cast<LRESULT>(c.filters.size())) return;
+                c.filter = static_cast<int>(i);
+                c.patterns = c.filters[static_cast<size_t>(i)].patterns;
+                std::string typed = ItemText(dlg, kName);
+                if (typed.empty() || HasWildcards(typed))
+                    SetDlgItemTextA(dlg, kName, joinPatterns(c.patterns).c_str());
+                showFolder(dlg, c);
+            }
+            return;
+        case kLookIn:
+            if (code == CBN_SELCHANGE) {
+                LRESULT i = SendDlgItemMessageA(dlg, kLookIn, CB_GETCURSEL, 0, 0);
+                if (i >= 0 && i < static_cast<LRESULT>(c.chain.size()))
+                    setFolder(dlg, c, c.chain[static_cast<size_t>(i)]);
+            }
+            return;
+        default: return;
     }
 }
 
@@ -290,8 +299,9 @@ bool isFolder(const std::string& p) {
 // Where the chooser starts and what its name field shows: a folder in the
 // initial name wins over the initial folder, which wins over the current one.
 void startingPoint(const OPENFILENAMEA& ofn, std::string& folder, std::string& name) {
-    std::string file = ofn.lpstrFile ? std::string(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile))
-                                     : std::string();
+    std::string file = ofn.lpstrFile
+                           ? std::string(ofn.lpstrFile, strnlen(ofn.lpstrFile, ofn.nMaxFile))
+                           : std::string();
     folder = currentFolder();
     if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir) {
         std::string dir = Combine(folder, ofn.lpstrInitialDir);
@@ -376,9 +386,13 @@ BOOL fileDialog(LPOPENFILENAMEA ofn, bool save) {
 }  // namespace
 }  // namespace plat::commdlg
 
-BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) { return plat::commdlg::fileDialog(ofn, false); }
+BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA ofn) {
+    return plat::commdlg::fileDialog(ofn, false);
+}
 
-BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) { return plat::commdlg::fileDialog(ofn, true); }
+BOOL WINAPI GetSaveFileNameA(LPOPENFILENAMEA ofn) {
+    return plat::commdlg::fileDialog(ofn, true);
+}
 
 short WINAPI GetFileTitleA(LPCSTR file, LPSTR title, WORD size) {
     if (!file) return -1;

@@ -99,33 +99,34 @@ struct Sample {
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* s = reinterpret_cast<Sample*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     switch (msg) {
-    case WM_NCCREATE:
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Sample));
-        break;
-    case WM_NCDESTROY:
-        delete s;
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-        break;
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        if (s && s->valid) {
-            HFONT font = CreateFontIndirectA(&s->font);
-            HGDIOBJ old = SelectObject(hdc, font);
-            SetBkMode(hdc, TRANSPARENT);
-            SetTextColor(hdc, s->color);
-            DrawTextA(hdc, "AaBbYyZz", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-            SelectObject(hdc, old);
-            DeleteObject(font);
+        case WM_NCCREATE:
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new Sample));
+            break;
+        case WM_NCDESTROY:
+            delete s;
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            break;
+        case WM_ERASEBKGND: return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            RECT r;
+            GetClientRect(hwnd, &r);
+            FillRect(hdc, &r, GetSysColorBrush(COLOR_BTNFACE));
+            if (s && s->valid) {
+                HFONT font = CreateFontIndirectA(&s->font);
+                HGDIOBJ old = SelectObject(hdc, font);
+                SetBkMode(hdc, TRANSPARENT);
+                SetTextColor(hdc, s->color);
+                DrawTextA(hdc, "AaBbYyZz", -1, &r,
+                          DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                SelectObject(hdc, old);
+                DeleteObject(font);
+            }
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default: break;
+        default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -171,7 +172,9 @@ Layout pickerLayout(bool effects) {
     return l;
 }
 
-Picker* pickerOf(HWND dlg) { return reinterpret_cast<Picker*>(GetWindowLongPtrA(dlg, DWLP_USER)); }
+Picker* pickerOf(HWND dlg) {
+    return reinterpret_cast<Picker*>(GetWindowLongPtrA(dlg, DWLP_USER));
+}
 
 void showSample(HWND dlg, const Picker& p) {
     HWND h = GetDlgItem(dlg, kSample);
@@ -187,7 +190,8 @@ void fillList(HWND dlg, int id, const std::vector<std::string>& items) {
     HWND list = GetDlgItem(dlg, id);
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const std::string& s : items) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
+    for (const std::string& s : items)
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -297,8 +301,9 @@ bool readFields(HWND dlg, Picker& p, bool strict) {
         if (face.empty() || (known < 0 && (p.cf->Flags & CF_FORCEFONTEXIST)))
             problem = "There is no font with that name.\nChoose a font from the list of fonts.";
         else if (stylesIndex(style) < 0)
-            problem = "There is no style of this font with that name.\nChoose a style from the "
-                      "list of styles.";
+            problem =
+                "There is no style of this font with that name.\nChoose a style from the "
+                "list of styles.";
         else if (sizeValue < 1 || sizeValue > kMaxPoints)
             problem = "Size must be between 1 and 1638 points.";
         else if ((p.cf->Flags & CF_LIMITSIZE) &&
@@ -323,42 +328,47 @@ bool readFields(HWND dlg, Picker& p, bool strict) {
 
 void onCommand(HWND dlg, Picker& p, int id, int code) {
     switch (id) {
-    case IDOK:
-        if (readFields(dlg, p, true)) EndDialog(dlg, IDOK);
-        return;
-    case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
-    case kFaces:
-    case kStyles:
-    case kSizes:
-        if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
-            std::string text = listText(dlg, id);
-            if (!text.empty()) setField(dlg, p, id == kFaces ? kFace : id == kStyles ? kStyle : kSize, text);
+        case IDOK:
+            if (readFields(dlg, p, true)) EndDialog(dlg, IDOK);
+            return;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return;
+        case kFaces:
+        case kStyles:
+        case kSizes:
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+                std::string text = listText(dlg, id);
+                if (!text.empty())
+                    setField(dlg, p, id == kFaces ? kFace : id == kStyles ? kStyle : kSize, text);
+                readFields(dlg, p, false);
+                showSample(dlg, p);
+                if (code == LBN_DBLCLK && id == kSizes) SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+            }
+            return;
+        case kFace:
+        case kStyle:
+        case kSize:
+            if (code == EN_CHANGE && !p.updating) {
+                followTyping(dlg,
+                             id == kFace    ? kFaces
+                             : id == kStyle ? kStyles
+                                            : kSizes,
+                             ItemText(dlg, id));
+                readFields(dlg, p, false);
+                showSample(dlg, p);
+            }
+            return;
+        case kStrikeout:
+        case kUnderline:
             readFields(dlg, p, false);
             showSample(dlg, p);
-            if (code == LBN_DBLCLK && id == kSizes) SendMessageA(dlg, WM_COMMAND, IDOK, 0);
-        }
-        return;
-    case kFace:
-    case kStyle:
-    case kSize:
-        if (code == EN_CHANGE && !p.updating) {
-            followTyping(dlg, id == kFace ? kFaces : id == kStyle ? kStyles : kSizes, ItemText(dlg, id));
-            readFields(dlg, p, false);
-            showSample(dlg, p);
-        }
-        return;
-    case kStrikeout:
-    case kUnderline:
-        readFields(dlg, p, false);
-        showSample(dlg, p);
-        return;
-    case kColor:
-        if (code == CBN_SELCHANGE) {
-            readFields(dlg, p, false);
-            showSample(dlg, p);
-        }
-        return;
-    default: return;
+            return;
+        case kColor:
+            if (code == CBN_SELCHANGE) {
+                readFields(dlg, p, false);
+                showSample(dlg, p);
+            }
+            return;
+        default: return;
     }
 }
 
@@ -378,7 +388,8 @@ void startFrom(Picker& p) {
     const CHOOSEFONTA& cf = *p.cf;
     p.faces = text::ListFaces();
     for (int s : kSizeList)
-        if (!(cf.Flags & CF_LIMITSIZE) || (s >= cf.nSizeMin && s <= cf.nSizeMax)) p.sizes.push_back(s);
+        if (!(cf.Flags & CF_LIMITSIZE) || (s >= cf.nSizeMin && s <= cf.nSizeMax))
+            p.sizes.push_back(s);
     p.effects = (cf.Flags & CF_EFFECTS) != 0;
     p.color = cf.rgbColors & 0xFFFFFF;
     p.face = "Arial";
@@ -403,8 +414,9 @@ void writeBack(const Picker& p) {
     }
     *cf.lpLogFont = lf;
     cf.iPointSize = p.points * 10;
-    cf.nFontType = static_cast<WORD>(SCREEN_FONTTYPE | (p.style >= 2 ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
-                                     ((p.style & 1) ? ITALIC_FONTTYPE : 0));
+    cf.nFontType =
+        static_cast<WORD>(SCREEN_FONTTYPE | (p.style >= 2 ? BOLD_FONTTYPE : REGULAR_FONTTYPE) |
+                          ((p.style & 1) ? ITALIC_FONTTYPE : 0));
     if (p.effects) cf.rgbColors = p.color;
     if ((cf.Flags & CF_USESTYLE) && cf.lpszStyle)
         std::snprintf(cf.lpszStyle, LF_FACESIZE, "%s", kStyleNames[p.style]);

@@ -152,7 +152,11 @@ void restoreFocus(HWND dialog, DialogInfo* info) {
                       ? info->savedFocus
                       : nullptr;
     if (!target) target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    if (target) focusControl(target);
+    // A dialog with nothing to focus keeps the keyboard itself.
+    if (target)
+        focusControl(target);
+    else if (focus != dialog)
+        SetFocus(dialog);
 }
 
 // ---- Keys
@@ -533,6 +537,19 @@ INT_PTR DialogResult(HWND dialog) {
     return info ? info->result : 0;
 }
 
+// A window of the disabled ones that holds the mouse (a drag under way)
+// lets go, or the dialog could never be clicked.
+void releaseCaptureOf(const std::vector<HWND>& disabled) {
+    HWND capture = GetCapture();
+    if (!capture) return;
+    for (HWND w : disabled) {
+        if (!w || (capture != w && !IsChild(w, capture))) continue;
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture() == capture) ReleaseCapture();
+        return;
+    }
+}
+
 // Gives back the windows a modal run disabled.
 void enableAgain(HWND dialog) {
     DialogInfo* info = infoOf(dialog);
@@ -559,6 +576,7 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
             if ((info = infoOf(dialog))) info->disabled.push_back(w);
         }
     }
+    releaseCaptureOf(disable);
     if ((info = infoOf(dialog)) && !info->ended) ShowWindow(dialog, SW_SHOWNORMAL);
     while (IsWindow(dialog) && (info = infoOf(dialog)) && !info->ended) {
         MSG m;

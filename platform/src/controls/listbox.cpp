@@ -386,7 +386,7 @@ void mouseDown(HWND hwnd, ListState* s, LPARAM lParam, bool dbl) {
 }
 
 void mouseMove(HWND hwnd, ListState* s, LPARAM lParam) {
-    if (!s->tracking || multiSel(hwnd)) return;
+    if (!s->tracking || multiSel(hwnd) || count(s) == 0) return;
     int y = static_cast<SHORT>(HIWORD(lParam));
     int n = visibleCount(hwnd, s);
     if (y < 0 && s->top > 0) --s->top;
@@ -601,7 +601,9 @@ LRESULT listMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM lPa
         case LB_SETCOLUMNWIDTH: return TRUE;
         case LB_GETHORIZONTALEXTENT: return 0;
         case LB_INITSTORAGE: return count(s) + i;
-        case LB_SETCOUNT: return LB_ERR;
+        case LB_SETCOUNT:
+    case LB_DIR:
+    case LB_ADDFILE: return LB_ERR;  // no file listing: the file chooser fills its lists
         default: return selectionMessage(hwnd, s, msg, wParam, lParam);
     }
 }
