@@ -1,135 +1,134 @@
 // The dialogs as the design model needs them before the dialogs land: no
-// dialog appears, every launcher answers as if it was cancelled. The
-// property handlers that the plan view opens announce their dialog's
-// template to a test as the dialog will, and change nothing.
+// dialog appears, every launcher answers as if it was cancelled (a test may
+// answer it by its template id).
 #include "dialogs/dialogs.h"
 
 #include <cstdio>
 
 #include "harness.h"
 
+uint8_t gAutomaticFlooring = 1;
+
 namespace {
 
-// The dialog of the template, announced; its answer, 0 (cancelled) unless a
-// test gives another.
-intptr_t AnnouncePendingDialog(int templateId) {
-    harness::ModalEvent event;
-    event.kind = "dialog";
-    event.id = templateId;
-    intptr_t answer = 0;
-    return plat::hooks::AnnounceModal(event, answer) ? answer : 0;
+// A launcher's dialog is announced to a test by its template, which may
+// answer it; otherwise it ends as cancelled (0).
+intptr_t Announced(int templateId, void* data = nullptr) {
+    harness::ModalEvent e;
+    e.kind = "dialog";
+    e.id = templateId;
+    e.data = data;
+    intptr_t result = 0;
+    return plat::hooks::AnnounceModal(e, result) ? result : 0;
 }
 
 }  // namespace
 
-uint8_t gAutomaticFlooring = 1;
-
 int DoCustomWallDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1018));
 }
 int DoCustomDoorDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1019));
 }
 int DoCustomWindowDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1020));
 }
 int DoCustomRoofDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1021));
 }
 int DoDimensionsDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1023));
 }
 int DoFloorHeightDialog(DesignSettings*, int) {
-    return 0;
+    return static_cast<int>(Announced(1025));
 }
 int DoFloorsDialog(DesignSettings*) {
     return -1;
 }  // there is no template for it
 int DoUnitOfMeasureDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1026));
 }
 int DoLotSizeDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1027));
 }
 bool DoPlanViewZoomDialog(DesignSettings*) {
-    return false;
+    return Announced(1031) > 0;
 }
 int DoPlanScaleDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1032));
 }
 bool DoWalkThroughElevationDialog(DesignSettings*) {
-    return false;
+    return Announced(1047) > 0;
 }
 bool DoFlyAroundAltitudeDialog(DesignSettings*) {
-    return false;
+    return Announced(1048) > 0;
 }
 int DoElevateObjectDialog() {
-    return 0;
+    return static_cast<int>(Announced(1049));
 }
 int DoElevateRoofDialog() {
-    return 0;
+    return static_cast<int>(Announced(1050));
 }
 int DoNudgeDistanceDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1007));
 }
 int DoCustomStaircaseDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1062));
 }
 int DoCustomRailingDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1063));
 }
 int DoCustomPathwayDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1043));
 }
 int DoCustomFenceDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1042));
 }
 int DoCustomGateDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1041));
 }
-bool DoCustomTopographyDialog(DesignSettings*, float*) {
-    AnnouncePendingDialog(1040);
-    return false;
+bool DoCustomTopographyDialog(DesignSettings* s, float* elevation) {
+    return s && elevation && Announced(1040, elevation) > 0;
 }
 int DoPlantGrowthDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1045));
 }
 int DoPlantingAgeDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1046));
 }
 int DoLightingDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1051));
 }
 int DoDeckElevationDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1066));
 }
 bool DoGridProperties() {
     return false;
 }
 int DoMoveDialog(int) {
-    return 0;
+    return static_cast<int>(Announced(500));
 }
 int DoRotateDialog(int) {
-    return 0;
+    return static_cast<int>(Announced(505));
 }
-void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) { AnnouncePendingDialog(1052); }
+// The property handlers that the plan view opens announce their dialog by
+// its template too, and change nothing.
+void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) { Announced(1052); }
 
-void EditWallGroupProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1018); }
+void EditWallGroupProperties(ObjectRecord*, DesignSettings*) { Announced(1018); }
 bool EditWallSegmentProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
-    AnnouncePendingDialog(1064);
+    Announced(1064);
     return false;
 }
-void EditDoorProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1019); }
-void EditWindowProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1020); }
-void EditRoofProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1021); }
-void EditPathwayProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1043); }
-void EditFenceProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1042); }
-void EditStaircaseProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1062); }
-void EditRailingProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1063); }
-void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1067); }
-void EditDeckElevation(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1066); }
-void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
-    AnnouncePendingDialog(1065);
-}
-void EditDimensionProperties(ObjectRecord*, DesignSettings*) { AnnouncePendingDialog(1023); }
+void EditDoorProperties(ObjectRecord*, DesignSettings*) { Announced(1019); }
+void EditWindowProperties(ObjectRecord*, DesignSettings*) { Announced(1020); }
+void EditRoofProperties(ObjectRecord*, DesignSettings*) { Announced(1021); }
+void EditPathwayProperties(ObjectRecord*, DesignSettings*) { Announced(1043); }
+void EditFenceProperties(ObjectRecord*, DesignSettings*) { Announced(1042); }
+void EditStaircaseProperties(ObjectRecord*, DesignSettings*) { Announced(1062); }
+void EditRailingProperties(ObjectRecord*, DesignSettings*) { Announced(1063); }
+void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) { Announced(1067); }
+void EditDeckElevation(ObjectRecord*, DesignSettings*) { Announced(1066); }
+void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) { Announced(1065); }
+void EditDimensionProperties(ObjectRecord*, DesignSettings*) { Announced(1023); }
 

@@ -12,7 +12,7 @@ extern HWND gSelectedToolButton;  // the button of the current tool
 extern HWND gHotToolButton;       // the button drawn hover-highlighted
 extern RECT gHotRect;             // a hover-highlighted area a window draws itself
 extern HWND gHotRectWindow;
-extern uint8_t gAppActive;    // hover feedback only while the program is active
+extern uint8_t gAppActive;     // hover feedback only while the program is active
 extern uint8_t gHoverRefresh;  // set after a handled command and on activation changes
 
 LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -29,3 +29,7 @@ void DrawHorizontalEtch(HWND window, HDC dc, const RECT* rect);
 void ClearHotToolButton();
 void SetToolCursor(uint16_t tool);
 void DoFloorMenu(HWND button);
+
+// Shows one of the two right-hand strips (the preset strip or the symbol
+// bar) on top without activating it and hides the other.
+void ShowStripInPlaceOf(HWND show, HWND hide);

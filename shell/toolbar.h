@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 extern int16_t gLastToolbarButton;  // the button last hovered, or the strip button last pressed
@@ -15,3 +16,6 @@ bool ToolbarClick(HWND toolbar, int x, int y);
 bool TrackButtonPress(HWND window, const RECT* rect);
 void ToolbarHover(HWND toolbar, int x, int y);
 void DrawPlantGrowthSlider(HDC dc, int16_t position);
+// The age that a slider position stands for ("3 Months" ... "20 Years"),
+// the position first clamped to 1 ... gPlantGrowthSteps.
+void GetPlantGrowthAgeText(int16_t position, char* out, size_t size);

@@ -50,11 +50,33 @@ inline constexpr uint16_t TOOLMOD_CTRL = 8;
 extern uint16_t gCurrentTool;    // TOOL_NONE until the first tool window is built
 extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
 
+// The defaults the drawing tools give new objects, set by the tool style
+// pop-ups and the tools' settings dialogs. Texture ids name catalogue
+// entries (0: none).
+extern uint16_t gStairMode;    // 1 straight, 2 curved
+extern uint16_t gRailingMode;  // 1 straight, 2 curved
+extern uint32_t gDoorMaterial;
+extern uint32_t gWindowMaterial;
+extern float gPathwayWidth;  // design unit
+extern uint32_t gPathwayTexture;
+extern uint32_t gFillTexture;
+extern uint32_t gEdgingTexture;
+extern uint32_t gFenceTexture;
+extern uint32_t gFlooringTexture;
+extern float gTopographyHeight;  // the elevation of new topography objects
+
 // A plan logical point to a model point.
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom);
 // Snaps x and depth down to the snap grid; true when it snapped.
 bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z);
+
+// The current defaults of the pathway, edging, fence and fill tools.
+extern float gPathwayWidth;
+extern uint32_t gPathwayTexture;
+extern uint32_t gEdgingTexture;
+extern uint32_t gFenceTexture;
+extern uint32_t gFillTexture;
 
 // Removes the openings of a wall that no longer fit it; the number removed.
 int CheckWallOpenings(ObjectRecord* wall);
