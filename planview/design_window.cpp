@@ -23,17 +23,20 @@ DocumentRecord* DocumentOf(HWND plan) {
     return plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
 }
 
-HWND PlanOf(HWND design) { return reinterpret_cast<HWND>(GetWindowLongPtrA(design, 0)); }
+HWND PlanOf(HWND design) {
+    return reinterpret_cast<HWND>(GetWindowLongPtrA(design, 0));
+}
 
-COLORREF ToColorRef(RGB16 c) { return RGB(c.red / 257, c.green / 257, c.blue / 257); }
+COLORREF ToColorRef(RGB16 c) {
+    return RGB(c.red / 257, c.green / 257, c.blue / 257);
+}
 
 void CreateDesign(HWND hwnd) {
     RECT r;
     GetClientRect(hwnd, &r);
-    HWND plan = CreateWindowExA(WS_EX_CLIENTEDGE, "MainClass", "",
-                                WS_CHILD | WS_VISIBLE | WS_BORDER, -1, -1, r.right + 2,
-                                r.bottom + 2, hwnd, reinterpret_cast<HMENU>(1), gAppInstance,
-                                nullptr);
+    HWND plan = CreateWindowExA(
+        WS_EX_CLIENTEDGE, "MainClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, -1, r.right + 2,
+        r.bottom + 2, hwnd, reinterpret_cast<HMENU>(1), gAppInstance, nullptr);
     gPlanWindow = plan;
     SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(plan));
     if (!plan) return;
@@ -131,56 +134,54 @@ void PaintPlan(HWND hwnd, HDC dc) {
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: CreateDesign(hwnd); return 0;
-    case WM_SIZE: {
-        HWND plan = PlanOf(hwnd);
-        if (plan && wParam != SIZE_MINIMIZED)
-            MoveWindow(plan, -1, -1, LOWORD(lParam) + 2, HIWORD(lParam) + 2, TRUE);
-        if (wParam == SIZE_MINIMIZED && gFrameWindow)
-            SendMessageA(gFrameWindow, WM_COMMAND, 5149, 0);
-        break;
-    }
-    case WM_MDIACTIVATE:
-        Activate(hwnd, reinterpret_cast<HWND>(lParam) == hwnd);
-        return 0;
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-        if (!MayClose(hwnd)) return 0;
-        if (msg == WM_QUERYENDSESSION) return TRUE;
-        break;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    case WM_DESTROY: return 0;
-    default: break;
+        case WM_CREATE: CreateDesign(hwnd); return 0;
+        case WM_SIZE: {
+            HWND plan = PlanOf(hwnd);
+            if (plan && wParam != SIZE_MINIMIZED)
+                MoveWindow(plan, -1, -1, LOWORD(lParam) + 2, HIWORD(lParam) + 2, TRUE);
+            if (wParam == SIZE_MINIMIZED && gFrameWindow)
+                SendMessageA(gFrameWindow, WM_COMMAND, 5149, 0);
+            break;
+        }
+        case WM_MDIACTIVATE: Activate(hwnd, reinterpret_cast<HWND>(lParam) == hwnd); return 0;
+        case WM_CLOSE:
+        case WM_QUERYENDSESSION:
+            if (!MayClose(hwnd)) return 0;
+            if (msg == WM_QUERYENDSESSION) return TRUE;
+            break;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_DESTROY: return 0;
+        default: break;
     }
     return DefMDIChildProcA(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        if (dc) PaintPlan(hwnd, dc);
-        EndPaint(hwnd, &ps);
-        gPlanRedrawPending = 0;  // the plan is drawn: hover feedback may follow again
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEMOVE:
-        // Over the plan no button is highlighted and the default help shows.
-        ClearHotToolButton();
-        if (gLastStatusId != -1) SetStatusHelp(-1);
-        return 0;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    case WM_DESTROY: {
-        DocumentRecord* doc = DocumentOf(hwnd);
-        if (doc) FreeDocumentRecord(doc);
-        if (gCurrentDocument == doc) gCurrentDocument = nullptr;
-        if (gPlanWindow == hwnd) gPlanWindow = nullptr;
-        SetWindowLongPtrA(hwnd, 0, 0);
-        break;
-    }
-    default: break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            if (dc) PaintPlan(hwnd, dc);
+            EndPaint(hwnd, &ps);
+            gPlanRedrawPending = 0;  // the plan is drawn: hover feedback may follow again
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        case WM_MOUSEMOVE:
+            // Over the plan no button is highlighted and the default help shows.
+            ClearHotToolButton();
+            if (gLastStatusId != -1) SetStatusHelp(-1);
+            return 0;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_DESTROY: {
+            DocumentRecord* doc = DocumentOf(hwnd);
+            if (doc) FreeDocumentRecord(doc);
+            if (gCurrentDocument == doc) gCurrentDocument = nullptr;
+            if (gPlanWindow == hwnd) gPlanWindow = nullptr;
+            SetWindowLongPtrA(hwnd, 0, 0);
+            break;
+        }
+        default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -14,7 +14,7 @@ void DrawDIB(HWND, HDC dc, const char* path) {
     std::vector<char> bytes;
     char chunk[32768];
     UINT got;
-    while ((got = _lread(file, chunk, sizeof(chunk))) > 0 && got != HFILE_ERROR)
+    while ((got = _lread(file, chunk, sizeof(chunk))) > 0 && got != static_cast<UINT>(HFILE_ERROR))
         bytes.insert(bytes.end(), chunk, chunk + got);
     _lclose(file);
     BITMAPFILEHEADER fh;
@@ -29,6 +29,5 @@ void DrawDIB(HWND, HDC dc, const char* path) {
     BITMAPINFO info{};
     info.bmiHeader = ih;
     SetDIBitsToDevice(dc, 0, 0, ih.biWidth, static_cast<DWORD>(rows), 0, 0, 0,
-                      static_cast<UINT>(rows), bytes.data() + fh.bfOffBits, &info,
-                      DIB_RGB_COLORS);
+                      static_cast<UINT>(rows), bytes.data() + fh.bfOffBits, &info, DIB_RGB_COLORS);
 }

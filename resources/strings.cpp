@@ -95,38 +95,71 @@ const std::pair<UINT, const char*> kCommandHelp[] = {
     {CMD_HELP_CONTENTS, "Show the contents of the help"},
     {CMD_HELP_SEARCH, "Search the help for a topic"},
     {CMD_HELP_USING, "Show how to use the help"},
-    {CMD_ABOUT, "Show the program's version and copyright"},
+    {CMD_ABOUT, "Show information about the program"},
 };
 
 // The tool buttons' texts.
 const std::pair<UINT, const char*> kToolHelp[] = {
     {200, "Pointer Tool - used for selecting, moving, and resizing objects (click-and-drag)"},
-    {201, "Rotate Tool - used for rotating selected objects (click-and-drag, hold SHIFT key to remove angle constraint)"},
-    {202, "Dimension Tool - used for dimensioning the design (click-and-drag, release and then click once to place dimension lines)"},
-    {203, "Text Tool - used for adding text to the design (click once to create a text box and begin entering text)"},
+    {201,
+     "Rotate Tool - used for rotating selected objects (click-and-drag, hold SHIFT key to remove "
+     "angle constraint)"},
+    {202,
+     "Dimension Tool - used for dimensioning the design (click-and-drag, release and then click "
+     "once to place dimension lines)"},
+    {203,
+     "Text Tool - used for adding text to the design (click once to create a text box and begin "
+     "entering text)"},
     {204, "Pan Tool - used for scrolling and panning the 2D plan view (click-and-drag)"},
     {205, "Zoom Tool - used for zooming in and out of the 2D plan view (click-and-drag up/down)"},
-    {206, "Viewpoint Tool - used for establishing a 2D/3D simultaneous walk-through viewpoint (click-and-drag)"},
-    {400, "Walk-Through - click to open the 3D Orbisk window and walk-through the current design (right click in Orbisk to elevate)"},
+    {206,
+     "Viewpoint Tool - used for establishing a 2D/3D simultaneous walk-through viewpoint "
+     "(click-and-drag)"},
+    {400,
+     "Walk-Through - click to open the 3D Orbisk window and walk-through the current design (right "
+     "click in Orbisk to elevate)"},
     {401, "Fly-Around - click to open the 3D Orbisk window and fly-around the current design"},
-    {3000, "Wall Tool - used for constructing walls (click-and-drag, release mouse over another wall's endpoint to join two walls)"},
+    {3000,
+     "Wall Tool - used for constructing walls (click-and-drag, release mouse over another wall's "
+     "endpoint to join two walls)"},
     {3001, "Door Tool - used for placing doors (click-and-drag on an existing wall segment)"},
     {3002, "Window Tool - used for placing windows (click-and-drag on an existing wall segment)"},
     {3003, "Roof Tool - used for constructing roofs (click-and-drag)"},
-    {3004, "Stair Tool - used for creating straight & curved staircases (click-and-release to set points, right-click to end)"},
-    {3005, "Railing Tool - used for creating straight & curved balcony railing (click-and-release to set points, right-click to end)"},
-    {3006, "Flooring/Ground Covering Tool - used for creating flooring and ground covering (click-and-release to set points, right-click to end)"},
-    {3007, "Pathway Tool - used for constructing paths and driveways (click-and-release to set points, right-click to end)"},
+    {3004,
+     "Stair Tool - used for creating straight & curved staircases (click-and-release to set "
+     "points, right-click to end)"},
+    {3005,
+     "Railing Tool - used for creating straight & curved balcony railing (click-and-release to set "
+     "points, right-click to end)"},
+    {3006,
+     "Flooring/Ground Covering Tool - used for creating flooring and ground covering "
+     "(click-and-release to set points, right-click to end)"},
+    {3007,
+     "Pathway Tool - used for constructing paths and driveways (click-and-release to set points, "
+     "right-click to end)"},
     {3008, "Fill Region Tool - used for creating material fill regions (click-and-drag)"},
-    {3009, "Edging Tool - used for constructing landscape edging (click-and-release to set points, right-click to end)"},
-    {3010, "Fence Tool - used to construct fencing (click-and-release to set points, right-click to end)"},
-    {3011, "Gate Tool - used for placing gates on fencing (click-and-drag on an existing fence segment)"},
-    {3012, "Topography Tool - used to construct landscape topography (click-and-release to set points, right-click to end)"},
+    {3009,
+     "Edging Tool - used for constructing landscape edging (click-and-release to set points, "
+     "right-click to end)"},
+    {3010,
+     "Fence Tool - used to construct fencing (click-and-release to set points, right-click to "
+     "end)"},
+    {3011,
+     "Gate Tool - used for placing gates on fencing (click-and-drag on an existing fence segment)"},
+    {3012,
+     "Topography Tool - used to construct landscape topography (click-and-release to set points, "
+     "right-click to end)"},
     {3013, "CAD Tools - used for designing 2D components such as wiring (click-and-drag)"},
-    {3014, "Deck Tool - used for designing single-level, multi-level, and multi-story decks (click-and-release to set points, right-click to end)"},
+    {3014,
+     "Deck Tool - used for designing single-level, multi-level, and multi-story decks "
+     "(click-and-release to set points, right-click to end)"},
     {3300, "Change the current working floor (click-and-release for menu choices)"},
-    {3400, "Texture Tool - used for applying textures to 3D surfaces (click-and-drag textures onto 3D surfaces in 3D Orbisk window)"},
-    {3401, "Color Tool - used for applying colors to 3D surfaces (click-and-drag colors onto 3D surfaces in 3D Orbisk window)"},
+    {3400,
+     "Texture Tool - used for applying textures to 3D surfaces (click-and-drag textures onto 3D "
+     "surfaces in 3D Orbisk window)"},
+    {3401,
+     "Color Tool - used for applying colors to 3D surfaces (click-and-drag colors onto 3D surfaces "
+     "in 3D Orbisk window)"},
     {3430, "Set the 3D lighting intensity for the design"},
     {3431, "Toggle shadows on and off"},
     {3432, "Render a final photo-realistic image (set the 3D Final Quality in the View menu)"},

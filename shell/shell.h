@@ -35,12 +35,12 @@ extern LOGFONTA gTextFont;
 extern COLORREF gCustomColors[16];  // shared by every colour dialog
 extern uint16_t gScreenWidth;
 extern uint16_t gScreenHeight;
-extern HMENU gMainMenu;      // menu 128, the frame's menu
-extern HACCEL gMdiAccel;     // the accelerators "MdiAccel"
-extern UINT gSSClosingMsg;   // "CLOSING SPREADSHEET"
-extern UINT gSSUpdateMsg;    // "UPDATE SPREADSHEET"
+extern HMENU gMainMenu;       // menu 128, the frame's menu
+extern HACCEL gMdiAccel;      // the accelerators "MdiAccel"
+extern UINT gSSClosingMsg;    // "CLOSING SPREADSHEET"
+extern UINT gSSUpdateMsg;     // "UPDATE SPREADSHEET"
 extern uint8_t gInitialized;  // 1 once the frame has been shown
-extern uint8_t gQuietDraw;  // plan drawing without status, wait cursor or curve sampling
+extern uint8_t gQuietDraw;    // plan drawing without status, wait cursor or curve sampling
 extern ObjectRecord* gFurnitureEditObject;  // the object handed to the furniture program
 
 // The square scratch surface of gScratchSize logical units, (0, 0) at its
@@ -123,3 +123,8 @@ bool DoCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 // (false also when the file choice was cancelled).
 bool SaveCurrentDesign();
 bool SaveCurrentDesignAs();
+
+// The status bar's clearing and its "Opening file" step, which the design
+// file reader calls (defined with the status bar, status_bar.h).
+void ResetStatusBar();
+void AnimateOpeningFile();

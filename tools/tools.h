@@ -71,6 +71,13 @@ void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* ou
 // Snaps x and depth down to the snap grid; true when it snapped.
 bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 
+// The current defaults of the pathway, edging, fence and fill tools.
+extern float gPathwayWidth;
+extern uint32_t gPathwayTexture;
+extern uint32_t gEdgingTexture;
+extern uint32_t gFenceTexture;
+extern uint32_t gFillTexture;
+
 // Removes the openings of a wall that no longer fit it; the number removed.
 int CheckWallOpenings(ObjectRecord* wall);
 void CheckFloorWallOpenings(LayerRecord* floor);

@@ -179,8 +179,9 @@ typedef struct _PSHNOTIFY {
 #define PropSheet_QuerySiblings(hDlg, wParam, lParam) \
     SendMessage((hDlg), PSM_QUERYSIBLINGS, (WPARAM)(wParam), (LPARAM)(lParam))
 #define PropSheet_Apply(hDlg) SendMessage((hDlg), PSM_APPLY, 0, 0L)
-#define PropSheet_PressButton(hDlg, button) PostMessage((hDlg), PSM_PRESSBUTTON, (WPARAM)(button), 0)
-#define PropSheet_GetCurrentPageHwnd(hDlg) (HWND)SendMessage((hDlg), PSM_GETCURRENTPAGEHWND, 0, 0L)
+#define PropSheet_PressButton(hDlg, button) \
+    PostMessage((hDlg), PSM_PRESSBUTTON, (WPARAM)(button), 0)
+#define PropSheet_GetCurrentPageHwnd(hDlg) (HWND) SendMessage((hDlg), PSM_GETCURRENTPAGEHWND, 0, 0L)
 #define PropSheet_RestartWindows(hDlg) SendMessage((hDlg), PSM_RESTARTWINDOWS, 0, 0L)
 #define PropSheet_RebootSystem(hDlg) SendMessage((hDlg), PSM_REBOOTSYSTEM, 0, 0L)
 #define PropSheet_IsDialogMessage(hDlg, pMsg) \

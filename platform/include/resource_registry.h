@@ -31,6 +31,9 @@ struct Name {
 // (MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_DISABLED, MF_MENUBARBREAK,
 // MF_HELP) plus MF_END, which closes the current pop-up. Text keeps its '&'
 // mnemonics and "\t" before the shortcut text.
+// MF_END works both ways: an entry {nullptr, 0, MF_END} of its own closes the
+// pop-up, and MF_END on an item makes it the pop-up's last (on a pop-up
+// entry: that pop-up is its parent's last, and closing it closes both).
 struct MenuItemSpec {
     const char* text;
     UINT id;

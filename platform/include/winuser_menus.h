@@ -143,8 +143,7 @@ typedef MDICREATESTRUCTA MDICREATESTRUCT;
 typedef LPMDICREATESTRUCTA LPMDICREATESTRUCT;
 
 HWND WINAPI CreateMDIWindowA(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                             int width, int height, HWND parent, HINSTANCE instance,
-                             LPARAM lParam);
+                             int width, int height, HWND parent, HINSTANCE instance, LPARAM lParam);
 LRESULT WINAPI DefFrameProcA(HWND hwnd, HWND client, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL WINAPI TranslateMDISysAccel(HWND client, LPMSG msg);

@@ -22,13 +22,17 @@ DesignSettings* CurrentSettings() {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
-LayerRecord* FirstLayer() { return gCurrentDocument ? gCurrentDocument->firstLayer : nullptr; }
+LayerRecord* FirstLayer() {
+    return gCurrentDocument ? gCurrentDocument->firstLayer : nullptr;
+}
 
 void SendFrameCommand(uint16_t id, LPARAM lParam) {
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, lParam);
 }
 
-void RedrawPlan() { InvalidatePlan(); }
+void RedrawPlan() {
+    InvalidatePlan();
+}
 
 void SetEyeFromWorkingFloor() {
     DocumentRecord* doc = gCurrentDocument;
@@ -51,7 +55,9 @@ bool Show3DWindow() {
 
 namespace {
 
-bool DesignIsOpen() { return gCurrentDocument && gPlanWindow; }
+bool DesignIsOpen() {
+    return gCurrentDocument && gPlanWindow;
+}
 
 bool RunsWithoutDesign(uint16_t id) {
     return id == CMD_EXIT || id == CMD_NEW || id == CMD_OPEN || id == CMD_CLOSE_ALL;
@@ -94,7 +100,7 @@ void LeaveTextTool() {
 
 CommandResult RunGroups(uint16_t id, LPARAM lParam) {
     using Group = CommandResult (*)(uint16_t, LPARAM);
-    const Group groups[] = {RunFileCommand,   RunEditCommand,   RunDesignCommand,
+    const Group groups[] = {RunFileCommand,        RunEditCommand, RunDesignCommand,
                             RunOptionsHelpCommand, RunViewCommand, RunWindowCommand,
                             RunSiblingCommand};
     for (Group g : groups) {
@@ -117,9 +123,10 @@ bool DoCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
     CommandResult r = RunGroups(id, lParam);
     if (r == CommandResult::NotMine) {
         if (id == 0) return false;
-        HWND active = gClientWindow ? reinterpret_cast<HWND>(
-                                          SendMessageA(gClientWindow, WM_MDIGETACTIVE, 0, 0))
-                                    : nullptr;
+        HWND active =
+            gClientWindow
+                ? reinterpret_cast<HWND>(SendMessageA(gClientWindow, WM_MDIGETACTIVE, 0, 0))
+                : nullptr;
         if (active) SendMessageA(active, WM_COMMAND, wParam, lParam);
         return false;
     }

@@ -15,9 +15,9 @@ inline constexpr uint8_t SELECT_MODE_DESELECT = 2;
 
 // What a command group made of an id.
 enum class CommandResult {
-    NotMine,          // not a command of this group
-    Done,             // run (or nothing to do without a design or settings)
-    DoneModified,     // run; the design is marked modified
+    NotMine,       // not a command of this group
+    Done,          // run (or nothing to do without a design or settings)
+    DoneModified,  // run; the design is marked modified
 };
 
 CommandResult RunFileCommand(uint16_t id, LPARAM lParam);

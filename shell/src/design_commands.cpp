@@ -111,7 +111,9 @@ R FloorHeight(int floor) {
     return R::DoneModified;
 }
 
-COLORREF ToColorRef(RGB16 c) { return RGB(c.red / 257, c.green / 257, c.blue / 257); }
+COLORREF ToColorRef(RGB16 c) {
+    return RGB(c.red / 257, c.green / 257, c.blue / 257);
+}
 
 R ScreenColor(size_t offset) {
     DesignSettings* s = CurrentSettings();
@@ -123,7 +125,7 @@ R ScreenColor(size_t offset) {
     cc.rgbResult = ToColorRef(GetSettingRGB(s, offset));
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
-    if (!ChooseColorA(&cc)) return R::Done;
+    if (!ChooseColorA || !ChooseColorA(&cc)) return R::Done;
     RGB16 chosen{static_cast<uint16_t>(GetRValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetGValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetBValue(cc.rgbResult) * 257)};
@@ -182,78 +184,78 @@ void HelpContents() {
 CommandResult RunDesignCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     switch (id) {
-    case CMD_GRID_PROPERTIES:
-        if (DoGridProperties()) RedrawPlan();
-        return R::DoneModified;
-    case CMD_GRID_VISIBLE:
-        Toggle(DS_GRID_VISIBLE);
-        RepaintToolbar(false);
-        RedrawPlan();
-        return R::DoneModified;
-    case CMD_SNAP_TO_GRID:
-        Toggle(DS_SNAP_TO_GRID);
-        RepaintToolbar(true);
-        return R::DoneModified;
-    case CMD_LOT_SIZE: return LotSize();
-    case CMD_PLAN_SCALE:
-        if (DoPlanScaleDialog(s) > 0) RedrawPlan();
-        return R::DoneModified;
-    case CMD_UNIT_OF_MEASURE:
-        if (DoUnitOfMeasureDialog(s) > 0) RedrawPlan();
-        return R::DoneModified;
-    case CMD_WORK_FIRST_FLOOR:
-    case CMD_WORK_SECOND_FLOOR:
-    case CMD_WORK_THIRD_FLOOR:
-    case CMD_VIEW_ALL_FLOORS:
-    case CMD_VIEW_WORKING_FLOOR: return Floors(id);
-    case CMD_FLOOR_HEIGHT_FIRST: return FloorHeight(1);
-    case CMD_FLOOR_HEIGHT_SECOND: return FloorHeight(2);
-    case CMD_FLOOR_HEIGHT_THIRD: return FloorHeight(3);
-    case CMD_WORKING_FLOOR_COLOR: return ScreenColor(DS_FOREGROUND_COLOR);
-    case CMD_INACTIVE_FLOOR_COLOR: return ScreenColor(DS_INACTIVE_COLOR);
-    case CMD_BACKGROUND_COLOR: return ScreenColor(DS_BACKGROUND_COLOR);
-    case CMD_RESET_COLORS: return ResetColors();
-    case CMD_FLOORS:
-        // The floors dialog has no template; only an accepted dialog would
-        // change the design.
-        if (DoFloorsDialog(s) > 0) {
-            RedrawPlan();
-            RebuildOrbisk();
-            Redraw3DView();
+        case CMD_GRID_PROPERTIES:
+            if (DoGridProperties()) RedrawPlan();
             return R::DoneModified;
-        }
-        return R::Done;
-    default: return R::NotMine;
+        case CMD_GRID_VISIBLE:
+            Toggle(DS_GRID_VISIBLE);
+            RepaintToolbar(false);
+            RedrawPlan();
+            return R::DoneModified;
+        case CMD_SNAP_TO_GRID:
+            Toggle(DS_SNAP_TO_GRID);
+            RepaintToolbar(true);
+            return R::DoneModified;
+        case CMD_LOT_SIZE: return LotSize();
+        case CMD_PLAN_SCALE:
+            if (DoPlanScaleDialog(s) > 0) RedrawPlan();
+            return R::DoneModified;
+        case CMD_UNIT_OF_MEASURE:
+            if (DoUnitOfMeasureDialog(s) > 0) RedrawPlan();
+            return R::DoneModified;
+        case CMD_WORK_FIRST_FLOOR:
+        case CMD_WORK_SECOND_FLOOR:
+        case CMD_WORK_THIRD_FLOOR:
+        case CMD_VIEW_ALL_FLOORS:
+        case CMD_VIEW_WORKING_FLOOR: return Floors(id);
+        case CMD_FLOOR_HEIGHT_FIRST: return FloorHeight(1);
+        case CMD_FLOOR_HEIGHT_SECOND: return FloorHeight(2);
+        case CMD_FLOOR_HEIGHT_THIRD: return FloorHeight(3);
+        case CMD_WORKING_FLOOR_COLOR: return ScreenColor(DS_FOREGROUND_COLOR);
+        case CMD_INACTIVE_FLOOR_COLOR: return ScreenColor(DS_INACTIVE_COLOR);
+        case CMD_BACKGROUND_COLOR: return ScreenColor(DS_BACKGROUND_COLOR);
+        case CMD_RESET_COLORS: return ResetColors();
+        case CMD_FLOORS:
+            // The floors dialog has no template; only an accepted dialog would
+            // change the design.
+            if (DoFloorsDialog(s) > 0) {
+                RedrawPlan();
+                RebuildOrbisk();
+                Redraw3DView();
+                return R::DoneModified;
+            }
+            return R::Done;
+        default: return R::NotMine;
     }
 }
 
 CommandResult RunOptionsHelpCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     switch (id) {
-    case CMD_CUSTOM_WALL: DoCustomWallDialog(s); return R::Done;
-    case CMD_CUSTOM_DOOR: DoCustomDoorDialog(s); return R::Done;
-    case CMD_CUSTOM_WINDOW: DoCustomWindowDialog(s); return R::Done;
-    case CMD_CUSTOM_ROOF: DoCustomRoofDialog(s); return R::Done;
-    case CMD_CUSTOM_STAIRS: DoCustomStaircaseDialog(s); return R::DoneModified;
-    case CMD_CUSTOM_RAILING: DoCustomRailingDialog(s); return R::DoneModified;
-    case CMD_CUSTOM_PATHWAY: DoCustomPathwayDialog(s); return R::Done;
-    case CMD_CUSTOM_FENCE: DoCustomFenceDialog(s); return R::Done;
-    case CMD_CUSTOM_GATE: DoCustomGateDialog(s); return R::Done;
-    case CMD_CUSTOM_DECK: DoDeckElevationDialog(s); return R::Done;
-    case CMD_VIRTUAL_RULER: return VirtualRuler();
-    case CMD_DIMENSION_PROPERTIES: DoDimensionsDialog(s); return R::Done;
-    case CMD_TEXT_FONT: return TextFont();
-    case CMD_PLANTING_AGE: DoPlantingAgeDialog(s); return R::DoneModified;
-    case CMD_PLANT_GROWTH: DoPlantGrowthDialog(s); return R::DoneModified;
-    case CMD_HELP_CONTENTS: HelpContents(); return R::Done;
-    case CMD_HELP_SEARCH:
-        WinHelpA(gFrameWindow, gHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
-        return R::Done;
-    case CMD_HELP_USING: WinHelpA(gFrameWindow, "WINHELP.HLP", HELP_INDEX, 0); return R::Done;
-    case CMD_ABOUT:
-        DialogBoxParamA(gAppInstance, MAKEINTRESOURCEA(DIALOG_ABOUT), gFrameWindow,
-                        AboutDialogProc, 0);
-        return R::Done;
-    default: return R::NotMine;
+        case CMD_CUSTOM_WALL: DoCustomWallDialog(s); return R::Done;
+        case CMD_CUSTOM_DOOR: DoCustomDoorDialog(s); return R::Done;
+        case CMD_CUSTOM_WINDOW: DoCustomWindowDialog(s); return R::Done;
+        case CMD_CUSTOM_ROOF: DoCustomRoofDialog(s); return R::Done;
+        case CMD_CUSTOM_STAIRS: DoCustomStaircaseDialog(s); return R::DoneModified;
+        case CMD_CUSTOM_RAILING: DoCustomRailingDialog(s); return R::DoneModified;
+        case CMD_CUSTOM_PATHWAY: DoCustomPathwayDialog(s); return R::Done;
+        case CMD_CUSTOM_FENCE: DoCustomFenceDialog(s); return R::Done;
+        case CMD_CUSTOM_GATE: DoCustomGateDialog(s); return R::Done;
+        case CMD_CUSTOM_DECK: DoDeckElevationDialog(s); return R::Done;
+        case CMD_VIRTUAL_RULER: return VirtualRuler();
+        case CMD_DIMENSION_PROPERTIES: DoDimensionsDialog(s); return R::Done;
+        case CMD_TEXT_FONT: return TextFont();
+        case CMD_PLANTING_AGE: DoPlantingAgeDialog(s); return R::DoneModified;
+        case CMD_PLANT_GROWTH: DoPlantGrowthDialog(s); return R::DoneModified;
+        case CMD_HELP_CONTENTS: HelpContents(); return R::Done;
+        case CMD_HELP_SEARCH:
+            WinHelpA(gFrameWindow, gHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));
+            return R::Done;
+        case CMD_HELP_USING: WinHelpA(gFrameWindow, "WINHELP.HLP", HELP_INDEX, 0); return R::Done;
+        case CMD_ABOUT:
+            DialogBoxParamA(gAppInstance, MAKEINTRESOURCEA(DIALOG_ABOUT), gFrameWindow,
+                            AboutDialogProc, 0);
+            return R::Done;
+        default: return R::NotMine;
     }
 }

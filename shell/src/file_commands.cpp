@@ -43,8 +43,12 @@ void SetDocumentPath(DocumentRecord* doc, const char* path) {
     doc->filePath = copy;
 }
 
-void SetWaitCursor() { SetCursor(LoadCursorA(nullptr, IDC_WAIT)); }
-void SetArrowCursor() { SetCursor(LoadCursorA(nullptr, IDC_ARROW)); }
+void SetWaitCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+void SetArrowCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
 
 void NewDesign() {
     FreeSceneFaces();
@@ -88,17 +92,18 @@ bool CanReuseWindow() {
 
 void OpenDesign() {
     InitDesignFileDialog(gFrameWindow);
-    strcpy(gFileName, "*.VQR;*.VSH");
+    gFileName = "*.VQR;*.VSH";
     if (!GetOpenDesignName(gFrameWindow, gFileName, gFileTitle)) return;
     if (!gCurrentDocument || !CanReuseWindow()) NewDesign();
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     HWND design = ActiveDesignWindow();
-    if (design) SetWindowTextA(design, gFileTitle);
-    SetDocumentPath(doc, gFileName);
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
     SetWaitCursor();
-    if (!DesignFileRead(gFileName)) {
-        gFileName[0] = gFileTitle[0] = 0;
+    if (!DesignFileRead(gFileName.c_str())) {
+        gFileName.clear();
+        gFileTitle.clear();
         SetArrowCursor();
         MessageBeep(0);
         return;
@@ -138,14 +143,14 @@ void ImportObject() {
     if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
         SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     InitFileDialogs(gFrameWindow);
-    strcpy(gFileName, "*.VOB");
+    gFileName = "*.VOB";
     if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return;
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     SetWaitCursor();
     gImporting = 1;
     SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, true);
-    ReadObjectFile(gFileName);
+    ReadObjectFile(gFileName.c_str());
     float bounds[4] = {};
     CenterOnLot(true, bounds);
     gImporting = 0;
@@ -169,20 +174,20 @@ void ImportObject() {
 void ExportBmp() {
     if (!CurrentSettings()) return;
     SetupBMPFileDialog(gFrameWindow);
-    strcpy(gFileName, "Untitled.BMP");
+    gFileName = "Untitled.BMP";
     if (!GetExportBMPName(gFrameWindow, gFileName, gFileTitle)) return;
     SetWaitCursor();
-    ExportBMP(gFileName);
+    ExportBMP(gFileName.c_str());
     SetArrowCursor();
 }
 
 void ExportDxf() {
     SetupDXFFileDialog(gFrameWindow);
-    strcpy(gFileName, "Untitled.DXF");
+    gFileName = "Untitled.DXF";
     if (!GetDXFExportName(gFrameWindow, gFileName, gFileTitle)) return;
     SetWaitCursor();
     gExportDXF2D = 1;
-    ExportDXF(2, gFileName);
+    ExportDXF(2, gFileName.c_str());
     gExportDXF2D = 0;
     SetArrowCursor();
     RedrawPlan();
@@ -269,31 +274,34 @@ bool SaveCurrentDesignAs() {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return false;
     InitSaveDesignDialog(gFrameWindow);
-    if (doc->filePath)
-        snprintf(gFileName, sizeof(gFileName), "%s", doc->filePath);
-    else
-        snprintf(gFileName, sizeof(gFileName), "Design%d.VQR", gDesignNameCounter);
+    if (doc->filePath) {
+        gFileName = doc->filePath;
+    } else {
+        char proposed[32];
+        snprintf(proposed, sizeof(proposed), "Design%d.VQR", gDesignNameCounter);
+        gFileName = proposed;
+    }
     if (!GetSaveDesignName(gFrameWindow, gFileName, gFileTitle)) return false;
     if (!doc->filePath && ++gDesignNameCounter > 99) gDesignNameCounter = 1;
     HWND design = ActiveDesignWindow();
-    if (design) SetWindowTextA(design, gFileTitle);
-    SetDocumentPath(doc, gFileName);
-    return WriteDesign(gFileName, false);
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
+    return WriteDesign(gFileName.c_str(), false);
 }
 
 CommandResult RunFileCommand(uint16_t id, LPARAM) {
     switch (id) {
-    case CMD_NEW: NewDesign(); break;
-    case CMD_OPEN: OpenDesign(); break;
-    case CMD_CLOSE: CloseDesign(); break;
-    case CMD_SAVE: SaveCurrentDesign(); break;
-    case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
-    case CMD_IMPORT_OBJECT: ImportObject(); break;
-    case CMD_EXPORT_BMP: ExportBmp(); break;
-    case CMD_EXPORT_DXF: ExportDxf(); break;
-    case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
-    case CMD_CLOSE_ALL: CloseAllDesigns(); break;
-    default: return CommandResult::NotMine;
+        case CMD_NEW: NewDesign(); break;
+        case CMD_OPEN: OpenDesign(); break;
+        case CMD_CLOSE: CloseDesign(); break;
+        case CMD_SAVE: SaveCurrentDesign(); break;
+        case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
+        case CMD_IMPORT_OBJECT: ImportObject(); break;
+        case CMD_EXPORT_BMP: ExportBmp(); break;
+        case CMD_EXPORT_DXF: ExportDxf(); break;
+        case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
+        case CMD_CLOSE_ALL: CloseAllDesigns(); break;
+        default: return CommandResult::NotMine;
     }
     return CommandResult::Done;
 }
@@ -302,44 +310,44 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     LayerRecord* first = FirstLayer();
     switch (id) {
-    case CMD_UNDO: DoUndo(); return CommandResult::Done;
-    case CMD_CUT:
-        CopySelection();
-        DeleteSelection(OP_DELETE);
-        return CommandResult::DoneModified;
-    case CMD_COPY: CopySelection(); return CommandResult::Done;
-    case CMD_PASTE:
-        if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
-            SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
-        PasteSelection();
-        return CommandResult::DoneModified;
-    case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
-    case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
-    case CMD_NUDGE_UP:
-    case CMD_NUDGE_DOWN:
-    case CMD_NUDGE_LEFT:
-    case CMD_NUDGE_RIGHT:
-        DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
-    case CMD_MOVE:
-        DoMoveDialog(TOOL_POINTER);
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_ROTATE:
-        DoRotateDialog(TOOL_ROTATE);
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    case CMD_ELEVATE_OBJECT:
-    case CMD_ELEVATE_ROOF: {
-        int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
-        if (ok <= 0) return CommandResult::Done;
-        RedrawPlan();
-        return CommandResult::DoneModified;
-    }
-    case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
-    case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;
-    default: return CommandResult::NotMine;
+        case CMD_UNDO: DoUndo(); return CommandResult::Done;
+        case CMD_CUT:
+            CopySelection();
+            DeleteSelection(OP_DELETE);
+            return CommandResult::DoneModified;
+        case CMD_COPY: CopySelection(); return CommandResult::Done;
+        case CMD_PASTE:
+            if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
+                SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+            PasteSelection();
+            return CommandResult::DoneModified;
+        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
+        case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
+        case CMD_NUDGE_UP:
+        case CMD_NUDGE_DOWN:
+        case CMD_NUDGE_LEFT:
+        case CMD_NUDGE_RIGHT:
+            DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
+        case CMD_MOVE:
+            DoMoveDialog(TOOL_POINTER);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ROTATE:
+            DoRotateDialog(TOOL_ROTATE);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ELEVATE_OBJECT:
+        case CMD_ELEVATE_ROOF: {
+            int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
+            if (ok <= 0) return CommandResult::Done;
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        }
+        case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
+        case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;
+        default: return CommandResult::NotMine;
     }
 }

@@ -42,13 +42,16 @@ int32_t gLastStatusId = -1;
 
 namespace {
 
-constexpr const char* kEstimatorHint = "Calculates cost estimates for the deck and landscape design";
+constexpr const char* kEstimatorHint =
+    "Calculates cost estimates for the deck and landscape design";
 
 DesignSettings* CurrentSettings() {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
-HMENU IdAsMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU IdAsMenu(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
 
 // ---- Creation --------------------------------------------------------------
 
@@ -57,15 +60,17 @@ void CreateChildren(HWND frame) {
     GetClientRect(frame, &c);
     HINSTANCE inst = gAppInstance;
     CLIENTCREATESTRUCT ccs{GetSubMenu(gMainMenu, 5), FIRST_DESIGN_WINDOW_ID};
-    gClientWindow = CreateWindowExA(
-        0, "MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER,
-        0, 0, 0, 0, frame, IdAsMenu(1), inst, &ccs);
+    gClientWindow =
+        CreateWindowExA(0, "MDICLIENT", nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, 0, 0,
+                        0, 0, frame, IdAsMenu(1), inst, &ccs);
     if (gClientWindow)
-        SetClassLongPtrA(gClientWindow, GCLP_HBRBACKGROUND,
-                         reinterpret_cast<LONG_PTR>(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW))));
-    gToolbarWindow = CreateWindowExA(0, "ToolbarClass", "",
-                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, -1,
-                                     -1, c.right - c.left + 2, 28, frame, IdAsMenu(9), inst, nullptr);
+        SetClassLongPtrA(
+            gClientWindow, GCLP_HBRBACKGROUND,
+            reinterpret_cast<LONG_PTR>(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW))));
+    gToolbarWindow = CreateWindowExA(
+        0, "ToolbarClass", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, -1, -1,
+        c.right - c.left + 2, 28, frame, IdAsMenu(9), inst, nullptr);
     const ToolPaneSpec mainPane{1, 200, 7}, drawPane{10, 3000, 15}, floorPane{13, 3300, 1};
     gMainToolWindow = CreateToolWindow(&mainPane, 0, 27, 21, 164, 2, frame);
     gDrawToolWindow = CreateToolWindow(&drawPane, 21, 0, 506, 28, 3, frame);
@@ -86,13 +91,14 @@ void CreateChildren(HWND frame) {
     gSymbarWindow = CreateWindowExA(WS_EX_WINDOWEDGE, "SymbarClass", "",
                                     WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, -1, 5,
                                     5, 5, frame, IdAsMenu(13), inst, nullptr);
-    gPopListWindow = CreateWindowExA(
-        WS_EX_WINDOWEDGE, "PopListClass", "",
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, -1, 5, 5, 5, frame,
-        IdAsMenu(14), inst, nullptr);
+    gPopListWindow =
+        CreateWindowExA(WS_EX_WINDOWEDGE, "PopListClass", "",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER, -1,
+                        5, 5, 5, frame, IdAsMenu(14), inst, nullptr);
     for (HWND w : {gToolbarWindow, gStatusBarWindow, gSymbarWindow, gPopListWindow})
         if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    // The tool windows lie over the toolbar's left part and the frame's edge.
+    // The drawing tools lie over the left part of the toolbar, the general
+    // tools over the toolbar's bottom edge: they go back on top.
     for (HWND w : {gMainToolWindow, gDrawToolWindow, gFloorToolWindow})
         if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -123,8 +129,8 @@ void LayoutFrame(HWND frame, int width) {
     RECT c;
     GetClientRect(frame, &c);
     int L = c.left, T = c.top, R = c.right, B = c.bottom;
-    if (gToolbarWindow) SetWindowPos(gToolbarWindow, nullptr, 0, 0, width + 2, 28,
-                                     SWP_NOMOVE | SWP_NOZORDER);
+    if (gToolbarWindow)
+        SetWindowPos(gToolbarWindow, nullptr, 0, 0, width + 2, 28, SWP_NOMOVE | SWP_NOZORDER);
     gSliderOrigin = {2, B - 107};
     gSliderDownRect = {2, B - 37, 22, B - 19};
     gSliderUpRect = {2, B - 107, 22, B - 88};
@@ -238,11 +244,13 @@ void OnMouseMove(HWND frame, LPARAM lParam) {
     FrameAreas a = AreasOf(frame);
     bool isHot = gHotRectWindow == frame;
     if (PtInRect(&a.label, p)) {
-        if (!isHot || !EqualRect(&gHotRect, &a.label)) RepaintHot(frame, a.label, &gDrawLabelHighlight);
+        if (!isHot || !EqualRect(&gHotRect, &a.label))
+            RepaintHot(frame, a.label, &gDrawLabelHighlight);
     } else if (PtInRect(&a.estimator, p)) {
         if (!isHot || !EqualRect(&gHotRect, &a.estimator)) HoverEstimator(frame, a.estimator);
     } else if (PtInRect(&a.slider, p)) {
-        if (!isHot || !EqualRect(&gHotRect, &a.slider)) RepaintHot(frame, a.slider, &gDrawHotHighlight);
+        if (!isHot || !EqualRect(&gHotRect, &a.slider))
+            RepaintHot(frame, a.slider, &gDrawHotHighlight);
     } else {
         ClearHotToolButton();
     }
@@ -340,9 +348,9 @@ bool OnRegisteredMessage(HWND frame, UINT msg) {
 }
 
 void DestroyCursors() {
-    HCURSOR* all[] = {&gZoomCursor,     &gZoomInCursor,     &gZoomOutCursor,  &gHandCursor,
-                      &gRotateCursor,   &gFootCursor,       &gFootLeftCursor, &gFootRightCursor,
-                      &gChopper1Cursor, &gChopper2Cursor,   &gNoDragCursor,   &gFingerCursor,
+    HCURSOR* all[] = {&gZoomCursor,       &gZoomInCursor,   &gZoomOutCursor,  &gHandCursor,
+                      &gRotateCursor,     &gFootCursor,     &gFootLeftCursor, &gFootRightCursor,
+                      &gChopper1Cursor,   &gChopper2Cursor, &gNoDragCursor,   &gFingerCursor,
                       &gFingerDragCursor, &gFinger3DCursor};
     for (HCURSOR* c : all) {
         if (*c) DestroyCursor(*c);
@@ -378,8 +386,8 @@ HWND CreateToolWindow(const ToolPaneSpec* spec, int x, int y, int width, int hei
     if (!spec) return nullptr;
     auto* record = new (std::nothrow) ToolPaneSpec{*spec};
     if (!record) return nullptr;
-    HWND w = CreateWindowExA(0, "ToolClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x,
-                             y, width, height, parent, IdAsMenu(childId), gAppInstance, nullptr);
+    HWND w = CreateWindowExA(0, "ToolClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
+                             width, height, parent, IdAsMenu(childId), gAppInstance, nullptr);
     if (!w) {
         delete record;
         return nullptr;
@@ -423,78 +431,78 @@ void DoKeyDown(WPARAM key, LPARAM) {
     if (!doc) return;
     OpParam settings = ToOpParam(doc->settings);
     switch (key) {
-    case VK_BACK:
-    case VK_DELETE:
-        DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_CLEAR, 0);
-        DoObjectCommandOnLayers(doc->firstLayer, false, OP_CLEAR, settings);
-        InvalidatePlan();
-        ClearUndo();
-        break;
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN: {
-        uint32_t op = key == VK_LEFT ? OP_NUDGE_LEFT
-                      : key == VK_UP ? OP_NUDGE_UP
-                      : key == VK_RIGHT ? OP_NUDGE_RIGHT
-                                        : OP_NUDGE_DOWN;
-        DoSelectedObjectCommandOnLayers(doc->firstLayer, op, settings);
-        InvalidatePlan();
-        break;
-    }
-    default: break;
+        case VK_BACK:
+        case VK_DELETE:
+            DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_CLEAR, 0);
+            DoObjectCommandOnLayers(doc->firstLayer, false, OP_CLEAR, settings);
+            InvalidatePlan();
+            ClearUndo();
+            break;
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN: {
+            uint32_t op = key == VK_LEFT    ? OP_NUDGE_LEFT
+                          : key == VK_UP    ? OP_NUDGE_UP
+                          : key == VK_RIGHT ? OP_NUDGE_RIGHT
+                                            : OP_NUDGE_DOWN;
+            DoSelectedObjectCommandOnLayers(doc->firstLayer, op, settings);
+            InvalidatePlan();
+            break;
+        }
+        default: break;
     }
 }
 
 LRESULT CALLBACK FrameDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg >= 0xC000 && OnRegisteredMessage(hwnd, msg)) return 0;
     switch (msg) {
-    case WM_CREATE:
-        gFrameFont = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, "Arial");
-        RegisterWorkbenchMessages();
-        gFrameWindow = hwnd;
-        CreateChildren(hwnd);
-        return 0;
-    case WM_SIZE: LayoutFrame(hwnd, LOWORD(lParam)); return 0;
-    case WM_PAINT: PaintFrame(hwnd); return 0;
-    case WM_MOUSEMOVE: OnMouseMove(hwnd, lParam); break;
-    case WM_LBUTTONDOWN:
-        if (OnLeftButtonDown(hwnd, lParam)) return 0;
-        break;
-    case WM_COMMAND:
-        if (DoCommand(hwnd, wParam, lParam)) {
-            gHoverRefresh = 1;
+        case WM_CREATE:
+            gFrameFont = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, "Arial");
+            RegisterWorkbenchMessages();
+            gFrameWindow = hwnd;
+            CreateChildren(hwnd);
             return 0;
-        }
-        break;
-    case WM_INITMENU:
-        ClearHotToolButton();
-        UpdateMenus();
-        break;
-    case WM_MENUSELECT: OnMenuSelect(wParam, lParam); break;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
-    case WM_ACTIVATEAPP:
-        if (wParam) {
-            gHoverRefresh = 1;
-            gAppActive = 1;
-            gPaletteMenuBusy = 0;
-        } else {
-            gAppActive = 0;
+        case WM_SIZE: LayoutFrame(hwnd, LOWORD(lParam)); return 0;
+        case WM_PAINT: PaintFrame(hwnd); return 0;
+        case WM_MOUSEMOVE: OnMouseMove(hwnd, lParam); break;
+        case WM_LBUTTONDOWN:
+            if (OnLeftButtonDown(hwnd, lParam)) return 0;
+            break;
+        case WM_COMMAND:
+            if (DoCommand(hwnd, wParam, lParam)) {
+                gHoverRefresh = 1;
+                return 0;
+            }
+            break;
+        case WM_INITMENU:
             ClearHotToolButton();
-        }
-        break;
-    case WM_CLOSE:
-    case WM_QUERYENDSESSION: return OnClose(hwnd, msg, wParam, lParam);
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        DestroyCursors();
-        if (gMainMenu) DestroyMenu(gMainMenu);
-        gMainMenu = nullptr;
-        if (gFrameFont) DeleteObject(gFrameFont);
-        gFrameFont = nullptr;
-        return 0;
-    default: break;
+            UpdateMenus();
+            break;
+        case WM_MENUSELECT: OnMenuSelect(wParam, lParam); break;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
+        case WM_ACTIVATEAPP:
+            if (wParam) {
+                gHoverRefresh = 1;
+                gAppActive = 1;
+                gPaletteMenuBusy = 0;
+            } else {
+                gAppActive = 0;
+                ClearHotToolButton();
+            }
+            break;
+        case WM_CLOSE:
+        case WM_QUERYENDSESSION: return OnClose(hwnd, msg, wParam, lParam);
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            DestroyCursors();
+            if (gMainMenu) DestroyMenu(gMainMenu);
+            gMainMenu = nullptr;
+            if (gFrameFont) DeleteObject(gFrameFont);
+            gFrameFont = nullptr;
+            return 0;
+        default: break;
     }
     return DefFrameProcA(hwnd, gClientWindow, msg, wParam, lParam);
 }

@@ -7,13 +7,16 @@
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR templateName, HWND owner, DLGPROC, LPARAM) {
     harness::ModalEvent e;
     e.kind = "dialog";
-    e.id = IS_INTRESOURCE(templateName) ? static_cast<int>(reinterpret_cast<uintptr_t>(templateName))
-                                        : 0;
+    e.id = IS_INTRESOURCE(templateName)
+               ? static_cast<int>(reinterpret_cast<uintptr_t>(templateName))
+               : 0;
     e.hwnd = owner;
     intptr_t result = -1;
     if (plat::hooks::AnnounceModal(e, result)) return result;
     return -1;
 }
 
-BOOL WINAPI EndDialog(HWND, INT_PTR) { return FALSE; }
+BOOL WINAPI EndDialog(HWND, INT_PTR) {
+    return FALSE;
+}
 #endif

@@ -9,6 +9,8 @@
 #if __has_include(<commdlg.h>)
 #include <commdlg.h>
 #define VDECK_HAVE_COMMDLG 1
+// Declared before the platform defines it: a weak reference, null until then.
+BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc) __attribute__((weak));
 #endif
 
 #ifndef DS_MODALFRAME

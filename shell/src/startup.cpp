@@ -60,13 +60,13 @@ struct NamedCursor {
 };
 
 const NamedCursor kCursors[] = {
-    {"ZoomCursor", &gZoomCursor},        {"ZoomCursorIn", &gZoomInCursor},
-    {"ZoomCursorOut", &gZoomOutCursor},  {"HandCursor", &gHandCursor},
-    {"Rotate", &gRotateCursor},          {"FootCursor", &gFootCursor},
+    {"ZoomCursor", &gZoomCursor},         {"ZoomCursorIn", &gZoomInCursor},
+    {"ZoomCursorOut", &gZoomOutCursor},   {"HandCursor", &gHandCursor},
+    {"Rotate", &gRotateCursor},           {"FootCursor", &gFootCursor},
     {"FootCursorLeft", &gFootLeftCursor}, {"FootCursorRight", &gFootRightCursor},
-    {"Chopper1", &gChopper1Cursor},      {"Chopper2", &gChopper2Cursor},
-    {"NoDrag", &gNoDragCursor},          {"Finger", &gFingerCursor},
-    {"FingerDrag", &gFingerDragCursor},  {"Finger3D", &gFinger3DCursor},
+    {"Chopper1", &gChopper1Cursor},       {"Chopper2", &gChopper2Cursor},
+    {"NoDrag", &gNoDragCursor},           {"Finger", &gFingerCursor},
+    {"FingerDrag", &gFingerDragCursor},   {"Finger3D", &gFinger3DCursor},
 };
 
 const char* const kToolCursorNames[12] = {"Wall", "Door",   "Window", "Roof", "Floor", "Path",
@@ -197,9 +197,8 @@ bool MainInit(HINSTANCE instance) {
         {"MiscClass", kRedraw | CS_OWNDC, ReadoutPaneDispatch, nullptr, COLOR_BTNFACE, 4},
         {"ToolClass", CS_DBLCLKS, ToolWindowDispatch, gFingerCursor, COLOR_BTNFACE, 4},
         {"ToolPaneClass", CS_DBLCLKS, ToolPaneDispatch, gFingerCursor, COLOR_BTNFACE, 4},
-        {"RenderClass",
-         kRedraw | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW, RenderDispatch,
-         nullptr, COLOR_BTNSHADOW, 4},
+        {"RenderClass", kRedraw | CS_DBLCLKS | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW,
+         RenderDispatch, nullptr, COLOR_BTNSHADOW, 4},
         {"OrbiskClass", kRedraw | CS_OWNDC | CS_SAVEBITS | CS_BYTEALIGNWINDOW, OrbiskDispatch,
          nullptr, COLOR_BTNFACE, 4},
         {"StatusBarClass", kRedraw | CS_OWNDC, StatusBarDispatch, nullptr, COLOR_BTNFACE, 4},
@@ -214,47 +213,48 @@ bool MainInit(HINSTANCE instance) {
 INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     static bool painted = false;
     switch (msg) {
-    case WM_INITDIALOG:
-        painted = false;
-        CentreOnScreen(dialog);
-        return TRUE;
-    case WM_PAINT: {
-        if (painted) return FALSE;
-        painted = true;
-        // Validate first, so that the wait below is not followed by a repaint.
-        ValidateRect(dialog, nullptr);
-        HDC dc = GetDC(dialog);
-        if (dc) {
-            DrawPicture(dialog, dc);
-            ReleaseDC(dialog, dc);
+        case WM_INITDIALOG:
+            painted = false;
+            CentreOnScreen(dialog);
+            return TRUE;
+        case WM_PAINT: {
+            if (painted) return FALSE;
+            painted = true;
+            // Validate first, so that the wait below is not followed by a repaint.
+            ValidateRect(dialog, nullptr);
+            HDC dc = GetDC(dialog);
+            if (dc) {
+                DrawPicture(dialog, dc);
+                ReleaseDC(dialog, dc);
+            }
+            // The picture stays up for three seconds; no message is handled
+            // meanwhile. Short sleeps let the screen show the picture at once.
+            DWORD start = GetTickCount();
+            while (GetTickCount() - start < kSplashMs) Sleep(10);
+            InitDIB();
+            EndDialog(dialog, 0);
+            return TRUE;
         }
-        // The picture stays up for three seconds; no message is handled meanwhile.
-        DWORD start = GetTickCount();
-        while (GetTickCount() - start < kSplashMs) Sleep(kSplashMs - (GetTickCount() - start));
-        InitDIB();
-        EndDialog(dialog, 0);
-        return TRUE;
-    }
-    default: return FALSE;
+        default: return FALSE;
     }
 }
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
-    case WM_INITDIALOG: CentreOnScreen(dialog); return TRUE;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(dialog, &ps);
-        if (dc) DrawPicture(dialog, dc);
-        EndPaint(dialog, &ps);
-        return TRUE;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        InitDIB();
-        EndDialog(dialog, 1);
-        return TRUE;
-    default: return FALSE;
+        case WM_INITDIALOG: CentreOnScreen(dialog); return TRUE;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(dialog, &ps);
+            if (dc) DrawPicture(dialog, dc);
+            EndPaint(dialog, &ps);
+            return TRUE;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+            InitDIB();
+            EndDialog(dialog, 1);
+            return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -316,8 +316,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
     if (gFrameWindow) {
         SendMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
         SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLACE_3D_WINDOW, 0);
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(DIALOG_SPLASH), gFrameWindow,
-                        SplashDialogProc, 0);
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(DIALOG_SPLASH), gFrameWindow, SplashDialogProc,
+                        0);
         ShowWindow(gFrameWindow, SW_SHOWMAXIMIZED);
         UpdateWindow(gFrameWindow);
         gInitialized = 1;

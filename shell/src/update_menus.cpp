@@ -20,12 +20,12 @@ struct UndoTexts {
 };
 
 const UndoTexts kUndoTexts[] = {
-    {7, "Undo Move", "Redo Move"},           {9, "Undo Resize", "Redo Resize"},
-    {11, "Undo Rotate", "Redo Rotate"},      {13, "Undo Rectangle", "Redo Rectangle"},
-    {14, "Undo Oval", "Redo Oval"},          {15, "Undo Polygon", "Redo Polygon"},
-    {16, "Undo Multigon", "Redo Multigon"},  {17, "Undo Arc", "Redo Arc"},
-    {18, "Undo Line", "Redo Line"},          {19, "Undo Spline", "Redo Spline"},
-    {20, "Undo Wall", "Redo Wall"},          {21, "Undo Roof", "Redo Roof"},
+    {7, "Undo Move", "Redo Move"},          {9, "Undo Resize", "Redo Resize"},
+    {11, "Undo Rotate", "Redo Rotate"},     {13, "Undo Rectangle", "Redo Rectangle"},
+    {14, "Undo Oval", "Redo Oval"},         {15, "Undo Polygon", "Redo Polygon"},
+    {16, "Undo Multigon", "Redo Multigon"}, {17, "Undo Arc", "Redo Arc"},
+    {18, "Undo Line", "Redo Line"},         {19, "Undo Spline", "Redo Spline"},
+    {20, "Undo Wall", "Redo Wall"},         {21, "Undo Roof", "Redo Roof"},
 };
 
 // Unchecks every item of a group, then checks the chosen one.

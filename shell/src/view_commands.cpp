@@ -26,11 +26,13 @@ using R = CommandResult;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 void SetCursorOf(HWND window, HCURSOR cursor) {
-    if (window && cursor) SetClassLongPtrA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+    if (window && cursor)
+        SetClassLongPtrA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
 }
 
 void Repaint3DView() {
-    if (gRenderWindow) RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    if (gRenderWindow)
+        RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void WalkSky(DesignSettings* s) {
@@ -87,10 +89,10 @@ R CameraPreset(DesignSettings* s, uint16_t id) {
     GetLotRect(s, lot);  // top, left, bottom, right
     float heading = 0, x = 0, depth = 0;
     switch (id) {
-    case CMD_CAMERA_LEFT: heading = 270, x = lot[1] + 125; break;
-    case CMD_CAMERA_RIGHT: heading = 90, x = lot[3] - 125; break;
-    case CMD_CAMERA_FRONT: heading = 0, depth = lot[2] - 125; break;
-    default: heading = 180, depth = lot[0] + 125; break;
+        case CMD_CAMERA_LEFT: heading = 270, x = lot[1] + 125; break;
+        case CMD_CAMERA_RIGHT: heading = 90, x = lot[3] - 125; break;
+        case CMD_CAMERA_FRONT: heading = 0, depth = lot[2] - 125; break;
+        default: heading = 180, depth = lot[0] + 125; break;
     }
     SetSettingI16(s, DS_VIEWING_METHOD, 1);
     SetCursorOf(gRenderWindow, gFootCursor);
@@ -193,14 +195,14 @@ R SquareFootage(uint16_t id, LPARAM lParam) {
         const char* calculating;
         const char* result;
     };
-    const Texts texts = id == CMD_AREA_PATHWAY ? Texts{"Calculating Pathway Square Footage...",
-                                                       "Pathway: %ld sq.ft. (\xB1)"}
-                        : id == CMD_AREA_FLOOR ? Texts{"Calculating Floor/Ground Square Footage...",
-                                                       "Floor/Ground: %ld sq.ft. (\xB1)"}
-                        : id == CMD_AREA_FILL  ? Texts{"Calculating Fill Region Square Footage...",
-                                                       "Fill Region: %ld sq.ft. (\xB1)"}
-                                               : Texts{"Calculating Deck Square Footage...",
-                                                       "Deck: %ld sq.ft. (\xB1)"};
+    const Texts texts =
+        id == CMD_AREA_PATHWAY
+            ? Texts{"Calculating Pathway Square Footage...", "Pathway: %ld sq.ft. (\xB1)"}
+        : id == CMD_AREA_FLOOR
+            ? Texts{"Calculating Floor/Ground Square Footage...", "Floor/Ground: %ld sq.ft. (\xB1)"}
+        : id == CMD_AREA_FILL
+            ? Texts{"Calculating Fill Region Square Footage...", "Fill Region: %ld sq.ft. (\xB1)"}
+            : Texts{"Calculating Deck Square Footage...", "Deck: %ld sq.ft. (\xB1)"};
     ShowReadoutMessage(texts.calculating);
     // A pathway is measured by its surface, the part of kind 23.
     ObjectRecord* measured = object;
@@ -235,7 +237,9 @@ Areas LayoutAreas() {
     return a;
 }
 
-HWND DesignWindow() { return gPlanWindow ? GetParent(gPlanWindow) : nullptr; }
+HWND DesignWindow() {
+    return gPlanWindow ? GetParent(gPlanWindow) : nullptr;
+}
 
 void MaximiseDesignWindow(const Areas& a) {
     HWND design = DesignWindow();
@@ -298,13 +302,27 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
                 (id >= CMD_FIELD_OF_VIEW_FIRST && id <= CMD_FIELD_OF_VIEW_LAST) ||
                 (id >= CMD_QUALITY_LOW && id <= CMD_QUALITY_EXCELLENT);
     switch (id) {
-    case CMD_RESET_PLAN_VIEW: case CMD_PLAN_VIEW_100: case CMD_PLAN_VIEW_ZOOM:
-    case CMD_RESET_3D_VIEW: case CMD_RENDER_FINAL: case CMD_WALK_THROUGH:
-    case CMD_WALK_ELEVATION: case CMD_FLY_AROUND: case CMD_FLY_ALTITUDE: case CMD_HIDE_DOORS:
-    case CMD_LIGHTING: case CMD_SHADOWS: case CMD_REFRESH: case CMD_PLAN_OF_WORKING_FLOOR:
-    case CMD_SYMBAR_OBJECTS: case CMD_SYMBAR_PLANTS: case CMD_AREA_PATHWAY:
-    case CMD_AREA_FLOOR: case CMD_AREA_FILL: case CMD_AREA_DECK: mine = true; break;
-    default: break;
+        case CMD_RESET_PLAN_VIEW:
+        case CMD_PLAN_VIEW_100:
+        case CMD_PLAN_VIEW_ZOOM:
+        case CMD_RESET_3D_VIEW:
+        case CMD_RENDER_FINAL:
+        case CMD_WALK_THROUGH:
+        case CMD_WALK_ELEVATION:
+        case CMD_FLY_AROUND:
+        case CMD_FLY_ALTITUDE:
+        case CMD_HIDE_DOORS:
+        case CMD_LIGHTING:
+        case CMD_SHADOWS:
+        case CMD_REFRESH:
+        case CMD_PLAN_OF_WORKING_FLOOR:
+        case CMD_SYMBAR_OBJECTS:
+        case CMD_SYMBAR_PLANTS:
+        case CMD_AREA_PATHWAY:
+        case CMD_AREA_FLOOR:
+        case CMD_AREA_FILL:
+        case CMD_AREA_DECK: mine = true; break;
+        default: break;
     }
     if (!mine) return R::NotMine;
     if (id >= CMD_FIELD_OF_VIEW_FIRST && id <= CMD_FIELD_OF_VIEW_LAST) return FieldOfView(id);
@@ -313,58 +331,58 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
     if (!s) return R::Done;
     if (id >= CMD_CAMERA_LEFT && id <= CMD_CAMERA_BACK) return CameraPreset(s, id);
     switch (id) {
-    case CMD_RESET_PLAN_VIEW:
-        SetSettingF32(s, DS_ZOOM, 0.6f);
-        SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
-        ResetPlanView();
-        RedrawPlan();
-        return R::Done;
-    case CMD_PLAN_VIEW_100:
-        SetSettingF32(s, DS_ZOOM, 1.0f);
-        ResetPlanView();
-        SetSettingF32(s,
-                      GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR
-                          ? DS_PLAN_VIEW_ZOOM
-                          : DS_ELEVATION_VIEW_ZOOM,
-                      1.0f);
-        return R::Done;
-    case CMD_PLAN_VIEW_ZOOM:
-        if (DoPlanViewZoomDialog(s)) RedrawPlan();
-        return R::DoneModified;
-    case CMD_RESET_3D_VIEW: return Reset3DView(s);
-    case CMD_RENDER_FINAL: return FinalRender(s);
-    case CMD_QUALITY_LOW:
-    case CMD_QUALITY_HIGH:
-    case CMD_QUALITY_ULTRA:
-    case CMD_QUALITY_EXCELLENT: {
-        const uint32_t passes[] = {4, 8, 15, 24};
-        SetSettingU32(s, DS_FINAL_PASSES, passes[id - CMD_QUALITY_LOW]);
-        SendFrameCommand(CMD_RENDER_FINAL);
-        return R::DoneModified;
-    }
-    case CMD_WALK_THROUGH: return ViewingMethod(s, 1);
-    case CMD_FLY_AROUND: return ViewingMethod(s, 2);
-    case CMD_WALK_ELEVATION:
-        if (DoWalkThroughElevationDialog(s)) Repaint3DView();
-        return R::DoneModified;
-    case CMD_FLY_ALTITUDE:
-        if (DoFlyAroundAltitudeDialog(s)) Repaint3DView();
-        return R::DoneModified;
-    case CMD_HIDE_DOORS:
-        SetSettingU32(s, DS_DOORS_HIDDEN, GetSettingU32(s, DS_DOORS_HIDDEN) ? 0 : 1);
-        RebuildOrbisk();
-        RedrawPlan();
-        return R::DoneModified;
-    case CMD_LIGHTING:
-        if (DoLightingDialog(s) <= 0) return R::Done;
-        SetupLightDirection();
-        RebuildOrbisk();
-        Repaint3DView();
-        return R::DoneModified;
-    case CMD_SHADOWS: return Shadows(s);
-    case CMD_REFRESH: RedrawPlan(); return R::Done;
-    case CMD_PLAN_OF_WORKING_FLOOR: return PlanOfWorkingFloor(s);
-    default: return R::Done;
+        case CMD_RESET_PLAN_VIEW:
+            SetSettingF32(s, DS_ZOOM, 0.6f);
+            SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
+            ResetPlanView();
+            RedrawPlan();
+            return R::Done;
+        case CMD_PLAN_VIEW_100:
+            SetSettingF32(s, DS_ZOOM, 1.0f);
+            ResetPlanView();
+            SetSettingF32(s,
+                          GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR
+                              ? DS_PLAN_VIEW_ZOOM
+                              : DS_ELEVATION_VIEW_ZOOM,
+                          1.0f);
+            return R::Done;
+        case CMD_PLAN_VIEW_ZOOM:
+            if (DoPlanViewZoomDialog(s)) RedrawPlan();
+            return R::DoneModified;
+        case CMD_RESET_3D_VIEW: return Reset3DView(s);
+        case CMD_RENDER_FINAL: return FinalRender(s);
+        case CMD_QUALITY_LOW:
+        case CMD_QUALITY_HIGH:
+        case CMD_QUALITY_ULTRA:
+        case CMD_QUALITY_EXCELLENT: {
+            const uint32_t passes[] = {4, 8, 15, 24};
+            SetSettingU32(s, DS_FINAL_PASSES, passes[id - CMD_QUALITY_LOW]);
+            SendFrameCommand(CMD_RENDER_FINAL);
+            return R::DoneModified;
+        }
+        case CMD_WALK_THROUGH: return ViewingMethod(s, 1);
+        case CMD_FLY_AROUND: return ViewingMethod(s, 2);
+        case CMD_WALK_ELEVATION:
+            if (DoWalkThroughElevationDialog(s)) Repaint3DView();
+            return R::DoneModified;
+        case CMD_FLY_ALTITUDE:
+            if (DoFlyAroundAltitudeDialog(s)) Repaint3DView();
+            return R::DoneModified;
+        case CMD_HIDE_DOORS:
+            SetSettingU32(s, DS_DOORS_HIDDEN, GetSettingU32(s, DS_DOORS_HIDDEN) ? 0 : 1);
+            RebuildOrbisk();
+            RedrawPlan();
+            return R::DoneModified;
+        case CMD_LIGHTING:
+            if (DoLightingDialog(s) <= 0) return R::Done;
+            SetupLightDirection();
+            RebuildOrbisk();
+            Repaint3DView();
+            return R::DoneModified;
+        case CMD_SHADOWS: return Shadows(s);
+        case CMD_REFRESH: RedrawPlan(); return R::Done;
+        case CMD_PLAN_OF_WORKING_FLOOR: return PlanOfWorkingFloor(s);
+        default: return R::Done;
     }
 }
 
@@ -376,31 +394,31 @@ CommandResult RunWindowCommand(uint16_t id, LPARAM) {
     if (!s || !gClientWindow) return R::Done;
     Areas a = LayoutAreas();
     switch (id) {
-    case CMD_SHOW_ORBISK: return ShowOrbisk(s);
-    case CMD_PLAN_FULL_VIEW:
-        if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
-        MaximiseDesignWindow(a);
-        return R::Done;
-    case CMD_3D_QUARTER_VIEW:
-        MaximiseDesignWindow(a);
-        PlaceQuarter(a);
-        return ShowOrbisk(s);
-    case CMD_PLACE_3D_WINDOW: PlaceQuarter(a); return R::Done;
-    case CMD_SPLIT_VIEW: return Split(s, a);
-    default:
-        if (gOrbiskWindow)
-            MoveWindow(gOrbiskWindow, a.fc.left + 24, a.fc.top + 29, a.mc.right - a.mc.left,
-                       a.mc.bottom - a.mc.top, TRUE);
-        return ShowOrbisk(s);
+        case CMD_SHOW_ORBISK: return ShowOrbisk(s);
+        case CMD_PLAN_FULL_VIEW:
+            if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
+            MaximiseDesignWindow(a);
+            return R::Done;
+        case CMD_3D_QUARTER_VIEW:
+            MaximiseDesignWindow(a);
+            PlaceQuarter(a);
+            return ShowOrbisk(s);
+        case CMD_PLACE_3D_WINDOW: PlaceQuarter(a); return R::Done;
+        case CMD_SPLIT_VIEW: return Split(s, a);
+        default:
+            if (gOrbiskWindow)
+                MoveWindow(gOrbiskWindow, a.fc.left + 24, a.fc.top + 29, a.mc.right - a.mc.left,
+                           a.mc.bottom - a.mc.top, TRUE);
+            return ShowOrbisk(s);
     }
 }
 
 CommandResult RunSiblingCommand(uint16_t id, LPARAM) {
     switch (id) {
-    case CMD_ESTIMATE:
-    case CMD_PRINT_FIT:
-    case CMD_PRINT_SCALE:
-    case CMD_WRITE_PRINT_FILE: return R::Done;
-    default: return R::NotMine;
+        case CMD_ESTIMATE:
+        case CMD_PRINT_FIT:
+        case CMD_PRINT_SCALE:
+        case CMD_WRITE_PRINT_FILE: return R::Done;
+        default: return R::NotMine;
     }
 }

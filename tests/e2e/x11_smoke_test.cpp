@@ -1,5 +1,6 @@
-// The real program under Xvfb with the X11 backend: its captioned window
-// shows, a click and a key reach it, and closing the window ends it.
+// The real program under Xvfb with the X11 backend: its captioned frame
+// shows a design window, keys open the About box, a click closes it, and
+// closing the window ends the program.
 // GoogleTest before Xlib: Xlib defines None and friends as macros.
 #include <gtest/gtest.h>
 
@@ -137,22 +138,25 @@ TEST_F(X11Smoke, WindowShowsTakesInputAndCloses) {
     }
     EXPECT_EQ(caption, 0x000080u);
 
-    // A click paints a red mark where it lands; a key paints a blue one.
+    // The first design window shows its plan, in the default background
+    // colour, once the splash has closed by itself.
+    const unsigned long plan = 0x0068A0;
+    unsigned long centre = 0;
+    for (int i = 0; i < 400 && centre != plan; ++i) {
+        std::this_thread::sleep_for(25ms);
+        centre = pixelAt(dpy, win, 400, 300);
+    }
+    EXPECT_EQ(centre, plan) << "no design window";
+
+    // Keys reach the program: Alt+H, A opens the About box over the plan.
     std::string id = std::to_string(win);
     int st = 0;
-    pid_t p = spawn({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"},
-                    {"DISPLAY=" + display});
+    pid_t p = spawn({"xdotool", "key", "--window", id, "alt+h", "a"}, {"DISPLAY=" + display});
     ASSERT_GT(p, 0);
     waitExit(p, st, 5000ms);
-    p = spawn({"xdotool", "key", "a"}, {"DISPLAY=" + display});
-    ASSERT_GT(p, 0);
-    waitExit(p, st, 5000ms);
-    unsigned long red = 0, blue = 0;
-    for (int i = 0; i < 200; ++i) {
-        red = pixelAt(dpy, win, 400, 300);
-        blue = pixelAt(dpy, win, 20, 40);
-        if (red == 0xFF0000 && blue == 0x0000FF) break;
+    for (int i = 0; i < 200 && centre == plan; ++i) {
         std::this_thread::sleep_for(25ms);
+        centre = pixelAt(dpy, win, 400, 300);
     }
     XImage* shot = XGetImage(dpy, win, 0, 0, 800, 600, AllPlanes, ZPixmap);
     if (shot) {
@@ -160,8 +164,18 @@ TEST_F(X11Smoke, WindowShowsTakesInputAndCloses) {
                           reinterpret_cast<uint32_t*>(shot->data), 800, 600, shot->bytes_per_line);
         XDestroyImage(shot);
     }
-    EXPECT_EQ(red, 0xFF0000u) << "the click did not reach the program";
-    EXPECT_EQ(blue, 0x0000FFu) << "the key did not reach the program";
+    EXPECT_NE(centre, plan) << "the keys did not open the About box";
+
+    // A click on the About box closes it.
+    p = spawn({"xdotool", "mousemove", "--window", id, "400", "300", "click", "1"},
+              {"DISPLAY=" + display});
+    ASSERT_GT(p, 0);
+    waitExit(p, st, 5000ms);
+    for (int i = 0; i < 200 && centre != plan; ++i) {
+        std::this_thread::sleep_for(25ms);
+        centre = pixelAt(dpy, win, 400, 300);
+    }
+    EXPECT_EQ(centre, plan) << "the click did not close the About box";
 
     // The window manager's close request ends the program.
     XEvent e{};

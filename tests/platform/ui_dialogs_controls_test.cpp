@@ -242,6 +242,24 @@ TEST_F(ControlTest, LimitsNumbersCaseAndReadOnly) {
     EXPECT_LT(text(narrow).size(), 13u);
 }
 
+TEST_F(ControlTest, PasswordFieldsShowStarsAndKeepTheirText) {
+    HWND pw = make("EDIT", "", ES_PASSWORD | ES_AUTOHSCROLL, 10, 10, 200, 22, 1);
+    HWND other = make("EDIT", "", ES_AUTOHSCROLL, 10, 40, 200, 22, 2);
+    EXPECT_EQ(SendMessageA(pw, EM_GETPASSWORDCHAR, 0, 0), '*');
+    SetFocus(pw);
+    session.Type("secret");
+    session.Run();
+    EXPECT_EQ(text(pw), "secret");
+    SendMessageA(pw, EM_SETSEL, 0, -1);
+    SendMessageA(pw, WM_COPY, 0, 0);
+    SendMessageA(other, WM_PASTE, 0, 0);
+    EXPECT_EQ(text(other), "") << "a password is never copied";
+    // Six stars are as wide as six '*' of the font, not as the letters.
+    LRESULT end = SendMessageA(pw, EM_POSFROMCHAR, 5, 0);
+    SetWindowTextA(other, "*****");
+    EXPECT_EQ(LOWORD(end), LOWORD(SendMessageA(other, EM_POSFROMCHAR, 5, 0)));
+}
+
 TEST_F(ControlTest, SetTextNotifiesSingleLineFieldsOnly) {
     HWND one = make("EDIT", "", ES_AUTOHSCROLL, 10, 10, 200, 22, 1);
     HWND many = make("EDIT", "", ES_MULTILINE, 10, 40, 200, 60, 2);
@@ -538,4 +556,29 @@ TEST_F(ControlTest, ThreeStateBoxesCycle) {
     EXPECT_EQ(SendMessageA(two, BM_GETCHECK, 0, 0), BST_UNCHECKED)
         << "a plain check box leaves it to the program";
     EXPECT_EQ(count(note(2, BN_CLICKED)), 1);
+}
+
+TEST_F(ControlTest, PictureStaticsShowTheirResourcesAtTheirSize) {
+    static const char* const kFlag[] = {"4 2 2 1", "r c #FF0000", "b c #0000FF", "rrbb", "bbrr"};
+    plat::res::AddBitmap(77, plat::res::ImageSpec{kFlag});
+    HWND bmp = make("STATIC", "#77", SS_BITMAP, 20, 20, 100, 100, 1);
+    RECT r;
+    GetWindowRect(bmp, &r);
+    EXPECT_EQ(r.right - r.left, 4) << "a bitmap static takes its picture's size";
+    EXPECT_EQ(r.bottom - r.top, 2);
+    EXPECT_EQ(session.Pixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(session.Pixel(23, 20), RGB(0, 0, 255));
+    EXPECT_EQ(session.Pixel(20, 21), RGB(0, 0, 255));
+
+    // A standard icon through STM_SETICON; the old one comes back.
+    HWND icon = make("STATIC", "", SS_ICON, 100, 20, 10, 10, 2);
+    EXPECT_EQ(
+        SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_HAND)), 0),
+        0);
+    session.Run();
+    GetWindowRect(icon, &r);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_EQ(session.Pixel(r.left + 6, r.top + 16), RGB(255, 0, 0)) << "the stop sign";
+    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0),
+              reinterpret_cast<LRESULT>(LoadIconA(nullptr, IDI_HAND)));
 }

@@ -1,6 +1,8 @@
 // Dialogs from templates: the modal loop, the focus rule, keyboard
 // navigation, the default button, the harness's answers and the dialog
 // item calls, driven through the public calls.
+#include <gtest/gtest-spi.h>
+
 #include "ui_dialogs_fixture.h"
 
 using namespace uitest;
@@ -291,4 +293,70 @@ TEST(DialogItems, HiddenItemsCentringAndModelessNavigation) {
         }
     EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kCheck));
     DestroyWindow(dlg);
+}
+
+namespace {
+
+HBRUSH gPink = nullptr;
+
+// The showcase procedure, with the statics coloured by WM_CTLCOLORSTATIC.
+INT_PTR CALLBACK ColouredProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_CTLCOLORSTATIC && GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) == kLabel) {
+        SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<INT_PTR>(gPink);
+    }
+    return ShowcaseProc(dlg, msg, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(DialogItems, TheDialogProcedureColoursItsControls) {
+    harness::Session s;
+    gPink = CreateSolidBrush(RGB(255, 192, 203));
+    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ColouredProc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    s.Run();
+    RECT r;
+    GetWindowRect(GetDlgItem(dlg, kLabel), &r);
+    EXPECT_EQ(s.Pixel(r.right - 2, r.bottom - 2), RGB(255, 192, 203));
+    GetWindowRect(GetDlgItem(dlg, kCheck), &r);
+    EXPECT_EQ(s.Pixel(r.right - 2, r.bottom - 2), GetSysColor(COLOR_3DFACE))
+        << "the others keep the face";
+    DestroyWindow(dlg);
+    DeleteObject(gPink);
+}
+
+TEST(DialogItems, NextDialogControlMovesTheFocusAndSelectsEditText) {
+    harness::Session s;
+    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ShowcaseProc, 0);
+    ASSERT_TRUE(dlg);
+    ShowWindow(dlg, SW_SHOW);
+    SendMessageA(dlg, WM_NEXTDLGCTL, 0, FALSE);  // the next control
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kNotes));
+    DWORD a = 1, b = 0;
+    SendDlgItemMessageA(dlg, kNotes, EM_GETSEL, reinterpret_cast<WPARAM>(&a),
+                        reinterpret_cast<LPARAM>(&b));
+    EXPECT_EQ(a, 0u);
+    EXPECT_EQ(b, 19u) << "its text is selected";
+    SendMessageA(dlg, WM_NEXTDLGCTL, 1, FALSE);  // the previous one
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kName));
+    SendMessageA(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, kList)), TRUE);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, kList));
+    DestroyWindow(dlg);
+}
+
+TEST(DialogItems, AModalDialogNobodyAnswersFailsInsteadOfHanging) {
+    harness::Session s;
+    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    EXPECT_NONFATAL_FAILURE(
+        {
+            try {
+                DialogBoxParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ShowcaseProc, 0);
+            } catch (...) {
+            }
+        },
+        "can never come");
 }

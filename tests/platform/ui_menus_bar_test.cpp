@@ -115,7 +115,8 @@ TEST_F(MenuBar, MovingAlongTheBarSwitchesPopUpsAndDraggingOntoAnItemChoosesIt) {
     POINT h = ItemCentre(gMenu, 2);
     session.Move(h.x, h.y);
     session.Run();
-    EXPECT_EQ(only("initmenupopup"), (std::vector<std::string>{"initmenupopup 0", "initmenupopup 2"}));
+    EXPECT_EQ(only("initmenupopup"),
+              (std::vector<std::string>{"initmenupopup 0", "initmenupopup 2"}));
     POINT about = ItemCentre(help, 0);
     session.Move(about.x, about.y);
     session.Release(about.x, about.y);
@@ -163,6 +164,7 @@ TEST_F(MenuBar, TheCaptionIconOpensTheSystemMenu) {
     EXPECT_EQ(only("initmenupopup"), std::vector<std::string>{"initmenupopup 0 sys"});
     session.Key('N');  // Mi&nimize
     session.Run();
-    EXPECT_EQ(only("syscommand"), std::vector<std::string>{"syscommand " + std::to_string(SC_MINIMIZE)});
+    EXPECT_EQ(only("syscommand"),
+              std::vector<std::string>{"syscommand " + std::to_string(SC_MINIMIZE)});
     EXPECT_TRUE(IsIconic(gFrame));
 }

@@ -28,7 +28,9 @@ inline HWND gFrame = nullptr;
 inline HMENU gMenu = nullptr;
 inline HACCEL gAccel = nullptr;
 
-inline void note(const std::string& s) { gLog.push_back(s); }
+inline void note(const std::string& s) {
+    gLog.push_back(s);
+}
 
 inline std::vector<std::string> only(const std::string& prefix) {
     std::vector<std::string> out;
@@ -39,27 +41,30 @@ inline std::vector<std::string> only(const std::string& prefix) {
 
 inline LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_COMMAND: note("command " + std::to_string(LOWORD(wParam)) + " " +
-                          std::to_string(HIWORD(wParam))); return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) != SC_KEYMENU && (wParam & 0xFFF0) != SC_MOUSEMENU)
-            note("syscommand " + std::to_string(wParam & 0xFFF0));
-        break;
-    case WM_INITMENU: note("initmenu"); break;
-    case WM_INITMENUPOPUP:
-        note("initmenupopup " + std::to_string(LOWORD(lParam)) + (HIWORD(lParam) ? " sys" : ""));
-        break;
-    case WM_MENUSELECT:
-        if (HIWORD(wParam) == 0xFFFF)
-            note("menuselect close");
-        else
-            note("menuselect " + std::to_string(LOWORD(wParam)) +
-                 ((HIWORD(wParam) & MF_POPUP) ? " popup" : ""));
-        break;
-    case WM_ENTERMENULOOP: note("entermenuloop"); break;
-    case WM_EXITMENULOOP: note("exitmenuloop"); break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
+        case WM_COMMAND:
+            note("command " + std::to_string(LOWORD(wParam)) + " " +
+                 std::to_string(HIWORD(wParam)));
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) != SC_KEYMENU && (wParam & 0xFFF0) != SC_MOUSEMENU)
+                note("syscommand " + std::to_string(wParam & 0xFFF0));
+            break;
+        case WM_INITMENU: note("initmenu"); break;
+        case WM_INITMENUPOPUP:
+            note("initmenupopup " + std::to_string(LOWORD(lParam)) +
+                 (HIWORD(lParam) ? " sys" : ""));
+            break;
+        case WM_MENUSELECT:
+            if (HIWORD(wParam) == 0xFFFF)
+                note("menuselect close");
+            else
+                note("menuselect " + std::to_string(LOWORD(wParam)) +
+                     ((HIWORD(wParam) & MF_POPUP) ? " popup" : ""));
+            break;
+        case WM_ENTERMENULOOP: note("entermenuloop"); break;
+        case WM_EXITMENULOOP: note("exitmenuloop"); break;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

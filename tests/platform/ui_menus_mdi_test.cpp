@@ -17,42 +17,45 @@ std::string nameOf(HWND h) {
 }
 
 LRESULT CALLBACK DocProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return DefMDIChildProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)
+        return DefMDIChildProcA(hwnd, msg, wParam, lParam);
     std::string me = nameOf(hwnd);
     switch (msg) {
-    case WM_MDIACTIVATE:
-        gMdiLog.push_back(me + ": mdiactivate " + nameOf(reinterpret_cast<HWND>(wParam)) + "->" +
-                          nameOf(reinterpret_cast<HWND>(lParam)));
-        break;
-    case WM_NCACTIVATE: gMdiLog.push_back(me + ": ncactivate " + std::to_string(wParam)); break;
-    case WM_CHILDACTIVATE: gMdiLog.push_back(me + ": childactivate"); break;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
-        DrawTextA(hdc, me.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default: break;
+        case WM_MDIACTIVATE:
+            gMdiLog.push_back(me + ": mdiactivate " + nameOf(reinterpret_cast<HWND>(wParam)) +
+                              "->" + nameOf(reinterpret_cast<HWND>(lParam)));
+            break;
+        case WM_NCACTIVATE: gMdiLog.push_back(me + ": ncactivate " + std::to_string(wParam)); break;
+        case WM_CHILDACTIVATE: gMdiLog.push_back(me + ": childactivate"); break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            RECT r;
+            GetClientRect(hwnd, &r);
+            FillRect(hdc, &r, GetSysColorBrush(COLOR_WINDOW));
+            DrawTextA(hdc, me.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default: break;
     }
     return DefMDIChildProcA(hwnd, msg, wParam, lParam);
 }
 
 LRESULT CALLBACK MdiFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: {
-        CLIENTCREATESTRUCT ccs{gWindowMenu, kFirstChild};
-        gClient = CreateWindowExA(0, "MDICLIENT", nullptr,
-                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                  hwnd, reinterpret_cast<HMENU>(1), nullptr, &ccs);
-        return 0;
-    }
-    case WM_COMMAND: gMdiLog.push_back("frame: command " + std::to_string(LOWORD(wParam))); break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
+        case WM_CREATE: {
+            CLIENTCREATESTRUCT ccs{gWindowMenu, kFirstChild};
+            gClient = CreateWindowExA(0, "MDICLIENT", nullptr,
+                                      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                                      0, 0, 0, hwnd, reinterpret_cast<HMENU>(1), nullptr, &ccs);
+            return 0;
+        }
+        case WM_COMMAND:
+            gMdiLog.push_back("frame: command " + std::to_string(LOWORD(wParam)));
+            break;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: break;
     }
     return DefFrameProcA(hwnd, gClient, msg, wParam, lParam);
 }
@@ -95,7 +98,8 @@ protected:
     }
 
     HWND create(const char* title, DWORD style = 0) {
-        MDICREATESTRUCTA mcs{"Doc", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, style, 0};
+        MDICREATESTRUCTA mcs{"Doc", title, nullptr, CW_USEDEFAULT, CW_USEDEFAULT, 300,
+                             200,   style, 0};
         return reinterpret_cast<HWND>(
             SendMessageA(gClient, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
     }
@@ -110,7 +114,8 @@ protected:
         for (int i = baseWindowItems; i < GetMenuItemCount(gWindowMenu); ++i) {
             char buf[64] = {};
             GetMenuStringA(gWindowMenu, static_cast<UINT>(i), buf, sizeof(buf), MF_BYPOSITION);
-            bool checked = GetMenuState(gWindowMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
+            bool checked =
+                GetMenuState(gWindowMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED;
             out.push_back(std::string(buf) + (checked ? " *" : ""));
         }
         return out;
@@ -132,8 +137,8 @@ TEST_F(Mdi, ChildrenActivateInPairsAndTheWindowMenuListsThem) {
     HWND b = create("B");
     ASSERT_TRUE(IsWindow(b));
     EXPECT_EQ(active(), b);
-    std::vector<std::string> want{"A: ncactivate 0",  "A: mdiactivate A->B", "B: childactivate",
-                                  "B: ncactivate 1",  "B: mdiactivate A->B"};
+    std::vector<std::string> want{"A: ncactivate 0", "A: mdiactivate A->B", "B: childactivate",
+                                  "B: ncactivate 1", "B: mdiactivate A->B"};
     EXPECT_EQ(gMdiLog, want);
     EXPECT_TRUE(GetFocus() == b || IsChild(b, GetFocus()));
     EXPECT_EQ(windowList(), (std::vector<std::string>{"", "&1 A", "&2 B *"}));
@@ -297,7 +302,7 @@ TEST_F(Mdi, TheMaximisedChildsSystemMenuOpensFromTheBarAndItsCommandsGoToTheChil
     RECT r;
     ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &r));
     session.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    session.Key(VK_DOWN);    // Restore is the first item
+    session.Key(VK_DOWN);  // Restore is the first item
     session.Key(VK_RETURN);
     session.Run();
     EXPECT_FALSE(IsZoomed(a));
@@ -363,7 +368,8 @@ TEST_F(Mdi, TileCascadeAndIconArrange) {
 }
 
 TEST_F(Mdi, CreateMDIWindowAndANewFrameMenuCarryTheListAndTheSystemMenu) {
-    HWND a = CreateMDIWindowA("Doc", "A", 0, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, gClient, nullptr, 0);
+    HWND a = CreateMDIWindowA("Doc", "A", 0, CW_USEDEFAULT, CW_USEDEFAULT, 300, 200, gClient,
+                              nullptr, 0);
     ASSERT_TRUE(IsWindow(a));
     EXPECT_EQ(GetParent(a), gClient);
     EXPECT_TRUE(GetWindowLongA(a, GWL_EXSTYLE) & WS_EX_MDICHILD);
@@ -374,16 +380,15 @@ TEST_F(Mdi, CreateMDIWindowAndANewFrameMenuCarryTheListAndTheSystemMenu) {
     HMENU win = CreatePopupMenu();
     AppendMenuA(win, MF_STRING, 7, "&Tile");
     AppendMenuA(other, MF_POPUP, reinterpret_cast<UINT_PTR>(win), "&Window");
-    HMENU old = reinterpret_cast<HMENU>(SendMessageA(gClient, WM_MDISETMENU,
-                                                     reinterpret_cast<WPARAM>(other),
-                                                     reinterpret_cast<LPARAM>(win)));
+    HMENU old = reinterpret_cast<HMENU>(SendMessageA(
+        gClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(other), reinterpret_cast<LPARAM>(win)));
     EXPECT_EQ(old, bar);
     EXPECT_EQ(GetMenu(frame), other);
     EXPECT_EQ(GetMenuItemCount(bar), 7);    // the old bar gave the system menu back
     EXPECT_EQ(GetMenuItemCount(other), 2);  // and the new one has it first
     EXPECT_EQ(GetSubMenu(other, 0), GetSystemMenu(a, FALSE));
     EXPECT_EQ(GetMenuItemCount(gWindowMenu), baseWindowItems);  // the old list is gone
-    EXPECT_EQ(GetMenuItemCount(win), 3);  // "&Tile", a separator, "&1 A"
+    EXPECT_EQ(GetMenuItemCount(win), 3);                        // "&Tile", a separator, "&1 A"
     SetMenu(frame, bar);
     DestroyMenu(other);
 }
@@ -415,4 +420,19 @@ TEST_F(Mdi, WhatARestoredChildUncoversRepaints) {
     SendMessageA(gClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
     session.Run();
     EXPECT_EQ(session.Pixel(far.x - 200, far.y - 200), GetSysColor(COLOR_APPWORKSPACE));
+}
+
+TEST_F(Mdi, AChildThatGrowsRepaintsWhereItsFrameWas) {
+    HWND a = create("A");
+    session.Run();
+    RECT r;
+    GetWindowRect(a, &r);
+    POINT oldEdge{r.left + 20, r.bottom - 1};  // the bottom of its frame
+    EXPECT_NE(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
+    POINT o{0, 0};
+    ClientToScreen(gClient, &o);
+    SetWindowPos(a, nullptr, r.left - o.x, r.top - o.y, (r.right - r.left) + 100,
+                 (r.bottom - r.top) + 100, SWP_NOZORDER | SWP_NOACTIVATE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(oldEdge.x, oldEdge.y), GetSysColor(COLOR_WINDOW));
 }

@@ -100,7 +100,8 @@ TEST_F(PopupMenu, TheRightButtonChoosesOnlyWithRightButtonTracking) {
     };
     session.Press(200, 200, 1);
     session.Call([&] { releaseOnCopy(false); });
-    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, gFrame, nullptr), 19);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 200, 200, 0, gFrame, nullptr),
+              19);
     session.Press(200, 200, 1);
     session.Call([&] { releaseOnCopy(true); });
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 200, 200, 0, gFrame, nullptr), 0);
@@ -128,7 +129,10 @@ TEST_F(PopupMenu, AlignmentFlagsPlaceThePopUpAroundThePoint) {
         SCOPED_TRACE(c.flags);
         ASSERT_FALSE(IsRectEmpty(&seen));
         EXPECT_EQ(c.right ? seen.right : c.hcentre ? (seen.left + seen.right) / 2 : seen.left, 300);
-        EXPECT_EQ(c.bottom ? seen.bottom : c.vcentre ? (seen.top + seen.bottom) / 2 : seen.top, 250);
+        EXPECT_EQ(c.bottom    ? seen.bottom
+                  : c.vcentre ? (seen.top + seen.bottom) / 2
+                              : seen.top,
+                  250);
     }
     // Near the screen's edge the pop-up stays on the screen.
     RECT seen{};
@@ -147,14 +151,15 @@ TEST_F(PopupMenu, TheHarnessAnswersWithACommandAndRecordsTheItems) {
         result = 5215;
         return true;
     });
-    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, 10, 10, 0, gFrame, nullptr), 5215);
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, 10, 10, 0, gFrame, nullptr),
+              5215);
     ASSERT_EQ(session.ModalLog().size(), 1u);
     const harness::ModalEvent& e = session.ModalLog()[0];
     EXPECT_EQ(e.text, "Cu&t\n&Copy\n&Paste\n-\n&Move...");
     EXPECT_EQ(e.flags, static_cast<UINT>(TPM_RETURNCMD | TPM_RIGHTALIGN));
     EXPECT_EQ(e.hwnd, gFrame);
-    std::vector<std::string> want{"entermenuloop", "initmenu", "initmenupopup 0", "menuselect close",
-                                  "exitmenuloop"};
+    std::vector<std::string> want{"entermenuloop", "initmenu", "initmenupopup 0",
+                                  "menuselect close", "exitmenuloop"};
     EXPECT_EQ(gLog, want);
 }
 
@@ -177,7 +182,7 @@ TEST_F(PopupMenu, APopUpIsDrawnAboveOtherWindowsAndTheyRepaintWhenItCloses) {
         session.Key(VK_ESCAPE);
     });
     TrackPopupMenu(menu, TPM_RETURNCMD, 140, 140, 0, gFrame, nullptr);
-    EXPECT_EQ(during, GetSysColor(COLOR_3DHILIGHT));   // the raised edge
+    EXPECT_EQ(during, GetSysColor(COLOR_3DHILIGHT));     // the raised edge
     EXPECT_EQ(highlight, GetSysColor(COLOR_HIGHLIGHT));  // "Cut" selected
     session.Run();
     EXPECT_EQ(session.Pixel(150, 150), before);

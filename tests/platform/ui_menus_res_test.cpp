@@ -13,25 +13,11 @@ namespace {
 
 // A 4 x 3 picture: transparent, red, a 3D grey and black.
 const char* const kPicture[] = {
-    "4 3 4 1",
-    "  c None",
-    "r c #FF0000",
-    "g c gray",
-    "k c black",
-    " rgk",
-    "rrrr",
-    "kkkk",
+    "4 3 4 1", "  c None", "r c #FF0000", "g c gray", "k c black", " rgk", "rrrr", "kkkk",
 };
 
 const char* const kArrow[] = {
-    "5 5 2 1 2 1",
-    ". c None",
-    "# c #000000",
-    "#....",
-    "##...",
-    "###..",
-    "####.",
-    "#####",
+    "5 5 2 1 2 1", ". c None", "# c #000000", "#....", "##...", "###..", "####.", "#####",
 };
 
 COLORREF pixelOf(HBITMAP b, int x, int y) {
@@ -54,17 +40,17 @@ TEST_F(Resources, MenusLoadWithNestedPopUpsAndTheirItemStates) {
     // Both ways of closing a pop-up: an MF_END terminator of its own, and
     // MF_END on a pop-up's last item.
     plat::res::AddMenu(128, {
-        {"&File", 0, MF_POPUP},
-        {"&New\tCtrl+N", 2, 0},
-        {"&Export", 0, MF_POPUP},
-        {"&DXF...", 5095, 0},
-        {"BMP...", 5245, MF_GRAYED | MF_END},
-        {nullptr, 0, MF_SEPARATOR},
-        {"E&xit", 3, 0},
-        {nullptr, 0, MF_END},
-        {"&Design", 0, MF_POPUP | MF_END},
-        {"&Grid Visible", 5044, MF_CHECKED | MF_END},
-    });
+                                {"&File", 0, MF_POPUP},
+                                {"&New\tCtrl+N", 2, 0},
+                                {"&Export", 0, MF_POPUP},
+                                {"&DXF...", 5095, 0},
+                                {"BMP...", 5245, MF_GRAYED | MF_END},
+                                {nullptr, 0, MF_SEPARATOR},
+                                {"E&xit", 3, 0},
+                                {nullptr, 0, MF_END},
+                                {"&Design", 0, MF_POPUP | MF_END},
+                                {"&Grid Visible", 5044, MF_CHECKED | MF_END},
+                            });
     HMENU m = LoadMenuA(nullptr, MAKEINTRESOURCE(128));
     ASSERT_TRUE(m);
     EXPECT_EQ(GetMenuItemCount(m), 2);
@@ -88,7 +74,7 @@ TEST_F(Resources, MenusLoadWithNestedPopUpsAndTheirItemStates) {
     EXPECT_EQ(GetMenuItemCount(again), 2);
     EXPECT_EQ(LoadMenuA(nullptr, MAKEINTRESOURCE(129)), nullptr);
     EXPECT_TRUE(DestroyMenu(m));
-    EXPECT_FALSE(IsMenu(file));  // pop-ups go with their menu
+    EXPECT_FALSE(IsMenu(file));    // pop-ups go with their menu
     EXPECT_FALSE(DestroyMenu(m));  // a dead handle is harmless
     EXPECT_FALSE(DestroyMenu(nullptr));
     DestroyMenu(again);
@@ -132,8 +118,8 @@ TEST_F(Resources, StringsLoadAndAreCutToTheBuffer) {
 }
 
 TEST_F(Resources, CursorsKeepTheirHotSpotAndAreShared) {
-    plat::res::AddCursor("ZoomCursor", {kArrow, 0, 0});   // the XPM header's hot spot
-    plat::res::AddCursor("Finger", {kArrow, 4, 3});       // the registration's
+    plat::res::AddCursor("ZoomCursor", {kArrow, 0, 0});  // the XPM header's hot spot
+    plat::res::AddCursor("Finger", {kArrow, 4, 3});      // the registration's
     HCURSOR zoom = LoadCursorA(nullptr, "ZoomCursor");
     ASSERT_TRUE(zoom);
     plat::CursorImage* img = plat::GetCursorImage(zoom);
@@ -141,8 +127,8 @@ TEST_F(Resources, CursorsKeepTheirHotSpotAndAreShared) {
     EXPECT_EQ(img->width, 5);
     EXPECT_EQ(img->hotX, 2);
     EXPECT_EQ(img->hotY, 1);
-    EXPECT_EQ(img->argb[0] >> 24, 0xFFu);  // '#' opaque black
-    EXPECT_EQ(img->argb[1] >> 24, 0u);     // '.' transparent
+    EXPECT_EQ(img->argb[0] >> 24, 0xFFu);                 // '#' opaque black
+    EXPECT_EQ(img->argb[1] >> 24, 0u);                    // '.' transparent
     EXPECT_EQ(LoadCursorA(nullptr, "zoomcursor"), zoom);  // names ignore case
     plat::CursorImage* finger = plat::GetCursorImage(LoadCursorA(nullptr, "Finger"));
     ASSERT_TRUE(finger);
@@ -196,15 +182,15 @@ TEST_F(Resources, BitmapsGiveTheirPixelsWithTransparentPartsOnTheFace) {
 
 TEST_F(Resources, BmpFilesLoadFromTheProgramFolder) {
     // A 2 x 2, 24-bit picture, bottom row first: blue, green / red, white.
-    std::vector<uint8_t> f = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,
-                              40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0,
-                              0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+    std::vector<uint8_t> f = {'B', 'M', 70, 0, 0,   0, 0, 0, 0, 0, 54,  0,   0,   0,   40, 0, 0,  0,
+                              2,   0,   0,  0, 2,   0, 0, 0, 1, 0, 24,  0,   0,   0,   0,  0, 16, 0,
+                              0,   0,   0,  0, 0,   0, 0, 0, 0, 0, 0,   0,   0,   0,   0,  0, 0,  0,
+                              255, 0,   0,  0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0,  0};
     std::ofstream(session.Folder() + "/tile.bmp", std::ios::binary)
         .write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     std::string path = session.Folder() + "\\TILE.BMP";
-    HBITMAP b = static_cast<HBITMAP>(
-        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    HBITMAP b = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
+                                                LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_TRUE(b);
     DIBSECTION ds{};
     GetObjectA(b, sizeof(ds), &ds);
@@ -258,12 +244,12 @@ TEST(Xpm, ColoursAndMalformedPictures) {
         uint32_t argb;
     };
     const Case cases[] = {
-        {"#FF8000", true, 0xFFFF8000u},   {"#f80", true, 0xFFFF8800u},
+        {"#FF8000", true, 0xFFFF8000u},       {"#f80", true, 0xFFFF8800u},
         {"#FFFF80800000", true, 0xFFFF8000u}, {"None", true, 0u},
-        {"black", true, 0xFF000000u},     {"White", true, 0xFFFFFFFFu},
-        {"gray", true, 0xFFC0C0C0u},      {"dark gray", true, 0xFF808080u},
-        {"gray50", true, 0xFF808080u},    {"#12345", false, 0},
-        {"chartreuse-ish", false, 0},     {"gray101", false, 0},
+        {"black", true, 0xFF000000u},         {"White", true, 0xFFFFFFFFu},
+        {"gray", true, 0xFFC0C0C0u},          {"dark gray", true, 0xFF808080u},
+        {"gray50", true, 0xFF808080u},        {"#12345", false, 0},
+        {"chartreuse-ish", false, 0},         {"gray101", false, 0},
     };
     for (const Case& c : cases) {
         uint32_t v = 0;
@@ -290,13 +276,14 @@ class Accelerators : public ::testing::Test {
 protected:
     void SetUp() override {
         gLog.clear();
-        plat::res::AddAccelerators("MdiAccel", {
-            {FVIRTKEY | FCONTROL, 'N', kNew},
-            {FVIRTKEY | FCONTROL, 'Z', kUndo},     // greyed in the menu
-            {FVIRTKEY | FSHIFT, VK_INSERT, kPaste},
-            {FVIRTKEY | FALT, VK_F2, kAbout},
-            {0, '?', kOpen},                        // a typed character
-        });
+        plat::res::AddAccelerators("MdiAccel",
+                                   {
+                                       {FVIRTKEY | FCONTROL, 'N', kNew},
+                                       {FVIRTKEY | FCONTROL, 'Z', kUndo},  // greyed in the menu
+                                       {FVIRTKEY | FSHIFT, VK_INSERT, kPaste},
+                                       {FVIRTKEY | FALT, VK_F2, kAbout},
+                                       {0, '?', kOpen},  // a typed character
+                                   });
         gAccel = LoadAcceleratorsA(nullptr, "mdiaccel");
         ASSERT_TRUE(gAccel);
         session.Start(FrameProgram);
@@ -356,4 +343,22 @@ TEST(AcceleratorTables, CreateCopyAndDestroy) {
     EXPECT_FALSE(DestroyAcceleratorTable(t));
     EXPECT_EQ(CreateAcceleratorTableA(entries, 0), nullptr);
     EXPECT_EQ(LoadAcceleratorsA(nullptr, "Nothing"), nullptr);
+}
+
+TEST_F(Resources, AWindowWithoutAMenuGetsItsClassMenu) {
+    plat::res::AddMenu(300, {{"&Only", 0, MF_POPUP}, {"&Item", 1, MF_END}});
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszMenuName = MAKEINTRESOURCE(300);
+    wc.lpszClassName = "WithMenu";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "WithMenu", "w", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    HMENU m = GetMenu(w);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(GetMenuItemCount(m), 1);
+    HMENU own = CreateMenu();
+    HWND v = CreateWindowExA(0, "WithMenu", "v", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, own,
+                             nullptr, nullptr);
+    EXPECT_EQ(GetMenu(v), own);
 }

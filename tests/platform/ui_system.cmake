@@ -14,3 +14,9 @@ target_compile_definitions(platform_ui_system_tests PRIVATE
   UI_SYSTEM_HELPER="$<TARGET_FILE:ui_system_helper>"
   UI_SYSTEM_X_DLL="$<TARGET_FILE:ui_system_x_dll>")
 add_dependencies(platform_ui_system_tests ui_system_helper ui_system_x_dll)
+
+vdeck_test(platform_ui_system_dialog_tests NOMAIN LABELS platform
+  SOURCES ui_system_commdlg_test.cpp ui_system_choosers_test.cpp ui_system_propsheet_test.cpp
+  LIBS platform vdeck_test_main)
+target_compile_definitions(platform_ui_system_dialog_tests PRIVATE
+  VDECK_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")

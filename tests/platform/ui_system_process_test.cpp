@@ -165,8 +165,8 @@ TEST_F(Library, ASecondLoadSharesTheModuleUntilTheLastFree) {
 }
 
 TEST_F(Library, MissingOrRelativeLibrariesFailWithModNotFound) {
-    for (std::string name : {winPath(s, "ESTIMATE\\NONE.DLL"), std::string("ESTIMATE\\X.DLL"),
-                             std::string("X.DLL")}) {
+    for (std::string name :
+         {winPath(s, "ESTIMATE\\NONE.DLL"), std::string("ESTIMATE\\X.DLL"), std::string("X.DLL")}) {
         SetLastError(0);
         EXPECT_EQ(LoadLibraryA(name.c_str()), nullptr) << name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << name;
@@ -306,7 +306,8 @@ pid_t runChild(uid_t uid, const std::string& folder, const std::string& target, 
                int report) {
     pid_t pid = fork();
     if (pid != 0) return pid;
-    if (uid != geteuid() && (syscall(SYS_setresuid, -1, uid, -1) != 0 || syscall(SYS_setfsuid, 0) < 0))
+    if (uid != geteuid() &&
+        (syscall(SYS_setresuid, -1, uid, -1) != 0 || syscall(SYS_setfsuid, 0) < 0))
         _exit(10);
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
@@ -429,7 +430,7 @@ TEST(ChannelFolder, MalformedMessagesAreRefused) {
     badMagic[0] = 'X';
     std::string nul = plat::ipc::Encode(std::string("A\0B", 3), 0, 0);
     for (const std::string& bad :
-         {good.substr(0, good.size() - 1), good + "x", badMagic, nul,
-          plat::ipc::Encode("", 0, 0), plat::ipc::Encode(std::string(256, 'N'), 0, 0)})
+         {good.substr(0, good.size() - 1), good + "x", badMagic, nul, plat::ipc::Encode("", 0, 0),
+          plat::ipc::Encode(std::string(256, 'N'), 0, 0)})
         EXPECT_FALSE(plat::ipc::Decode(bad.data(), bad.size(), name, w, l));
 }

@@ -3,9 +3,15 @@ extern "C" {
 
 int gXLoads = 0;
 
-__attribute__((constructor)) static void xLoaded() { ++gXLoads; }
+__attribute__((constructor)) static void xLoaded() {
+    ++gXLoads;
+}
 
-int XAdd(int a, int b) { return a + b; }
+int XAdd(int a, int b) {
+    return a + b;
+}
 
-int XLoads() { return gXLoads; }
+int XLoads() {
+    return gXLoads;
+}
 }

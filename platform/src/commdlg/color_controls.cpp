@@ -40,13 +40,16 @@ void fill(HDC hdc, const RECT& r, COLORREF c) {
     DeleteObject(b);
 }
 
-int clampInt(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+int clampInt(int v, int lo, int hi) {
+    return std::max(lo, std::min(hi, v));
+}
 
 // ---- Grid ---------------------------------------------------------------------
 struct Grid {
     std::vector<COLORREF> colors;
     int cols = 8;
     int sel = -1;
+    int cursor = 0;  // where the focus rectangle is
     bool focus = false;
 };
 
@@ -84,16 +87,17 @@ void paintGrid(HWND hwnd, Grid& g) {
         RECT edge = sw;
         DrawEdge(hdc, &edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
         fill(hdc, edge, g.colors[static_cast<size_t>(i)]);
-        if (i == g.sel && g.focus) {
-            RECT f{cell.left + 0, cell.top + 0, cell.right - 0, cell.bottom - 0};
-            DrawFocusRect(hdc, &f);
-        }
+        if (i == g.cursor && g.focus) DrawFocusRect(hdc, &cell);
     }
     EndPaint(hwnd, &ps);
 }
 
 void gridSelect(HWND hwnd, Grid& g, int i, bool tell) {
-    if (i == g.sel) return;
+    if (i >= 0) g.cursor = i;
+    if (i == g.sel) {
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
     g.sel = i;
     InvalidateRect(hwnd, nullptr, FALSE);
     if (tell) notify(hwnd, kChanged);
@@ -105,38 +109,37 @@ LRESULT CALLBACK GridProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!g) return DefWindowProcA(hwnd, msg, wParam, lParam);
     int n = static_cast<int>(g->colors.size());
     switch (msg) {
-    case WM_PAINT: paintGrid(hwnd, *g); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return 0x0001;  // DLGC_WANTARROWS
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        g->focus = msg == WM_SETFOCUS;
-        if (g->focus && g->sel < 0 && n > 0) gridSelect(hwnd, *g, 0, true);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        int i = cellAt(hwnd, *g, p);
-        SetFocus(hwnd);
-        if (i >= 0) gridSelect(hwnd, *g, i, true);
-        if (i >= 0 && msg == WM_LBUTTONDBLCLK) notify(hwnd, kChosen);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        if (n == 0) return 0;
-        int i = g->sel < 0 ? 0 : g->sel;
-        switch (wParam) {
-        case VK_LEFT: i = i % g->cols ? i - 1 : i; break;
-        case VK_RIGHT: i = (i % g->cols) + 1 < g->cols && i + 1 < n ? i + 1 : i; break;
-        case VK_UP: i = i >= g->cols ? i - g->cols : i; break;
-        case VK_DOWN: i = i + g->cols < n ? i + g->cols : i; break;
-        default: return 0;
+        case WM_PAINT: paintGrid(hwnd, *g); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_GETDLGCODE: return 0x0001;  // DLGC_WANTARROWS
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            g->focus = msg == WM_SETFOCUS;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            int i = cellAt(hwnd, *g, p);
+            SetFocus(hwnd);
+            if (i >= 0) gridSelect(hwnd, *g, i, true);
+            if (i >= 0 && msg == WM_LBUTTONDBLCLK) notify(hwnd, kChosen);
+            return 0;
         }
-        gridSelect(hwnd, *g, i, true);
-        return 0;
-    }
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_KEYDOWN: {
+            if (n == 0) return 0;
+            int i = g->cursor;
+            switch (wParam) {
+                case VK_LEFT: i = i % g->cols ? i - 1 : i; break;
+                case VK_RIGHT: i = (i % g->cols) + 1 < g->cols && i + 1 < n ? i + 1 : i; break;
+                case VK_UP: i = i >= g->cols ? i - g->cols : i; break;
+                case VK_DOWN: i = i + g->cols < n ? i + g->cols : i; break;
+                default: return 0;
+            }
+            gridSelect(hwnd, *g, i, true);
+            return 0;
+        }
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -174,7 +177,8 @@ HBITMAP makeImage(int w, int h, F colorAt) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             COLORREF c = colorAt(x, y);
-            px[y * w + x] = (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+            px[y * w + x] =
+                (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
         }
     return bm;
 }
@@ -236,19 +240,19 @@ LRESULT CALLBACK SpectrumProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Spectrum* s = stateOf<Spectrum>(hwnd);
     if (!s) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT: paintSpectrum(hwnd, *s); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        spectrumTrack(hwnd, *s, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd) spectrumTrack(hwnd, *s, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_PAINT: paintSpectrum(hwnd, *s); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            spectrumTrack(hwnd, *s, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (GetCapture() == hwnd) spectrumTrack(hwnd, *s, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -307,19 +311,19 @@ LRESULT CALLBACK LumProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Lum* l = stateOf<Lum>(hwnd);
     if (!l) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_PAINT: paintLum(hwnd, *l); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_LBUTTONDOWN:
-        SetCapture(hwnd);
-        lumTrack(hwnd, *l, lParam);
-        return 0;
-    case WM_MOUSEMOVE:
-        if (GetCapture() == hwnd) lumTrack(hwnd, *l, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        if (GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_PAINT: paintLum(hwnd, *l); return 0;
+        case WM_ERASEBKGND: return 1;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd);
+            lumTrack(hwnd, *l, lParam);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (GetCapture() == hwnd) lumTrack(hwnd, *l, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+            if (GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -331,7 +335,8 @@ struct Sample {
 LRESULT CALLBACK SampleProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (lifecycle<Sample>(hwnd, msg)) return DefWindowProcA(hwnd, msg, wParam, lParam);
     Sample* s = stateOf<Sample>(hwnd);
-    if (!s || msg != WM_PAINT) return msg == WM_ERASEBKGND ? 1 : DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!s || msg != WM_PAINT)
+        return msg == WM_ERASEBKGND ? 1 : DefWindowProcA(hwnd, msg, wParam, lParam);
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT c;

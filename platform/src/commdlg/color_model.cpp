@@ -16,7 +16,9 @@ int hueToValue(int n1, int n2, int hue) {
     return n1;
 }
 
-int clamp255(int v) { return v < 0 ? 0 : v > kRgbMax ? kRgbMax : v; }
+int clamp255(int v) {
+    return v < 0 ? 0 : v > kRgbMax ? kRgbMax : v;
+}
 
 }  // namespace
 

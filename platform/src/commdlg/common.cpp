@@ -1,6 +1,9 @@
 #include "common.h"
 
+#include <cstring>
+
 #include "commdlg.h"
+#include "controls/dialog_internal.h"
 #include "core/hooks.h"
 
 namespace plat::commdlg {
@@ -8,7 +11,9 @@ namespace {
 DWORD gExtendedError = 0;
 }  // namespace
 
-void SetExtendedError(DWORD code) { gExtendedError = code; }
+void SetExtendedError(DWORD code) {
+    gExtendedError = code;
+}
 
 HWND OwnerWindow(HWND owner) {
     if (!owner || !IsWindow(owner)) return nullptr;
@@ -29,22 +34,64 @@ OwnerDisabled::~OwnerDisabled() {
     SetActiveWindow(owner_);
 }
 
-bool RunModalLoop(HWND dialog, const std::function<bool()>& done) {
+Layout::Layout(const char* caption, short cx, short cy, DWORD extraStyle) {
+    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK |
+                 DS_CENTER | extraStyle;
+    spec.cx = cx;
+    spec.cy = cy;
+    spec.caption = caption;
+}
+
+void Layout::Add(const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
+                 short cy, bool hidden) {
+    res::DialogItemSpec it;
+    it.className = cls;
+    it.text = text;
+    it.id = id;
+    it.style = style;
+    it.exStyle = hidden ? DLGITEM_HIDDEN : 0;
+    it.x = x;
+    it.y = y;
+    it.cx = cx;
+    it.cy = cy;
+    spec.items.push_back(it);
+}
+
+HWND CreateLayoutDialog(const Layout& layout, HWND owner, DLGPROC proc, LPARAM param) {
+    return ctl::CreateDialogFromSpec(nullptr, layout.spec, owner, proc, param);
+}
+
+std::string ItemText(HWND dialog, int id) {
+    HWND item = GetDlgItem(dialog, id);
+    int n = item ? GetWindowTextLengthA(item) : 0;
+    std::string s(static_cast<size_t>(n) + 1, '\0');
+    if (item) GetWindowTextA(item, s.data(), n + 1);
+    s.resize(strnlen(s.c_str(), s.size()));
+    return s;
+}
+
+INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before) {
+    if (!IsWindow(dialog)) return -1;
+    if (!ctl::DialogEnded(dialog)) ShowWindow(dialog, SW_SHOWNORMAL);
     MSG m;
-    while (!done() && IsWindow(dialog)) {
+    while (IsWindow(dialog) && !ctl::DialogEnded(dialog)) {
         if (!GetMessageA(&m, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(m.wParam));
-            return false;
+            if (IsWindow(dialog)) DestroyWindow(dialog);
+            return IDCANCEL;
         }
+        if (before && before(m)) continue;
         if (IsDialogMessageA(dialog, &m)) continue;
         TranslateMessage(&m);
         DispatchMessageA(&m);
     }
-    return true;
+    INT_PTR result = IsWindow(dialog) ? ctl::DialogResult(dialog) : IDCANCEL;
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    return result;
 }
 
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption,
-                HWND owner, UINT flags, void* data, intptr_t& result) {
+bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
+                UINT flags, void* data, intptr_t& result) {
     harness::ModalEvent e;
     e.kind = kind;
     e.text = text;
@@ -57,4 +104,6 @@ bool AskHarness(const char* kind, const std::string& text, const std::string& ca
 
 }  // namespace plat::commdlg
 
-DWORD WINAPI CommDlgExtendedError(void) { return plat::commdlg::gExtendedError; }
+DWORD WINAPI CommDlgExtendedError(void) {
+    return plat::commdlg::gExtendedError;
+}

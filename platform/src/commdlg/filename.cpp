@@ -84,7 +84,9 @@ std::vector<std::string> SplitPatterns(std::string_view patterns) {
     return out;
 }
 
-bool HasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view name) {
     for (const std::string& p : patterns)
@@ -166,7 +168,8 @@ Outcome Evaluate(const std::string& folder, std::string_view typedIn, bool save,
     if (HasWildcards(typed)) {
         // A pattern, perhaps after a folder: list that folder with it.
         size_t sep = typed.find_last_of("\\/");
-        std::string where = sep == std::string::npos ? folder : Combine(folder, typed.substr(0, sep + 1));
+        std::string where =
+            sep == std::string::npos ? folder : Combine(folder, typed.substr(0, sep + 1));
         if (!isFolder(where)) {
             o.kind = Outcome::Missing;
             o.message = typed + "\nPath does not exist.\nCheck the path and try again.";

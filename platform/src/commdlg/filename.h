@@ -52,10 +52,10 @@ struct Outcome {
         Ask,         // a question (message) before taking path
         Accept,      // take path
     } kind = Nothing;
-    std::string path;     // the file or folder
-    std::string folder;   // SetFilter: the folder to list
+    std::string path;                   // the file or folder
+    std::string folder;                 // SetFilter: the folder to list
     std::vector<std::string> patterns;  // SetFilter
-    std::string message;  // Invalid, Missing, Ask
+    std::string message;                // Invalid, Missing, Ask
 };
 // save: the save dialog; flags: OFN_ flags; defExt may be null.
 Outcome Evaluate(const std::string& folder, std::string_view typed, bool save, DWORD flags,

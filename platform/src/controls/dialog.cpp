@@ -152,7 +152,11 @@ void restoreFocus(HWND dialog, DialogInfo* info) {
                       ? info->savedFocus
                       : nullptr;
     if (!target) target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    if (target) focusControl(target);
+    // A dialog with nothing to focus keeps the keyboard itself.
+    if (target)
+        focusControl(target);
+    else if (focus != dialog)
+        SetFocus(dialog);
 }
 
 // ---- Keys
@@ -528,6 +532,24 @@ bool DialogEnded(HWND dialog) {
     return !info || info->ended;
 }
 
+INT_PTR DialogResult(HWND dialog) {
+    DialogInfo* info = infoOf(dialog);
+    return info ? info->result : 0;
+}
+
+// A window of the disabled ones that holds the mouse (a drag under way)
+// lets go, or the dialog could never be clicked.
+void releaseCaptureOf(const std::vector<HWND>& disabled) {
+    HWND capture = GetCapture();
+    if (!capture) return;
+    for (HWND w : disabled) {
+        if (!w || (capture != w && !IsChild(w, capture))) continue;
+        SendMessageA(capture, WM_CANCELMODE, 0, 0);
+        if (GetCapture() == capture) ReleaseCapture();
+        return;
+    }
+}
+
 // Gives back the windows a modal run disabled.
 void enableAgain(HWND dialog) {
     DialogInfo* info = infoOf(dialog);
@@ -554,6 +576,7 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
             if ((info = infoOf(dialog))) info->disabled.push_back(w);
         }
     }
+    releaseCaptureOf(disable);
     if ((info = infoOf(dialog)) && !info->ended) ShowWindow(dialog, SW_SHOWNORMAL);
     while (IsWindow(dialog) && (info = infoOf(dialog)) && !info->ended) {
         MSG m;
@@ -571,6 +594,11 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
     enableAgain(dialog);
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
+}
+
+HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+                          DLGPROC proc, LPARAM param) {
+    return createFromTemplate(instance, spec, owner, proc, param);
 }
 
 HWND OwningDialog(HWND control) {

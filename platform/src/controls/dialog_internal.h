@@ -8,6 +8,10 @@
 #include "harness.h"
 #include "windows.h"
 
+namespace plat::res {
+struct DialogSpec;
+}
+
 namespace plat::ctl {
 
 // Creates an empty, hidden dialog window of the "#32770" class (or of
@@ -34,6 +38,11 @@ HWND AddDialogControl(HWND dialog, const char* className, const char* text, int 
 // WM_INITDIALOG and its focus rule; false when the dialog went away.
 bool InitDialog(HWND dialog, LPARAM param);
 
+// Creates a dialog from a template the caller holds (a property sheet makes
+// its pages' templates into child dialogs); WM_INITDIALOG has been sent.
+HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+                          DLGPROC proc, LPARAM param);
+
 // Runs a modal dialog: announces it to the test hooks (a handler's answer
 // ends it at once), disables the windows named (the owner; every top-level
 // window for task-modal boxes) that are enabled, shows the dialog and
@@ -41,7 +50,8 @@ bool InitDialog(HWND dialog, LPARAM param);
 // dialog. Returns the result.
 INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::ModalEvent& event);
 
-// Whether EndDialog ended the dialog.
+// Whether EndDialog ended the dialog, and the result it gave.
 bool DialogEnded(HWND dialog);
+INT_PTR DialogResult(HWND dialog);
 
 }  // namespace plat::ctl

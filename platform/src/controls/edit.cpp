@@ -14,13 +14,24 @@
 #include <vector>
 
 #include "controls.h"
+#include "core/runtime.h"
 
 namespace plat::ctl {
 namespace {
 
-std::string& clipboard() {
+// The program's own text clipboard, empty again after a shutdown.
+std::string& clipboardText() {
     static std::string text;
     return text;
+}
+
+void clearClipboard() {
+    clipboardText().clear();
+}
+
+std::string& clipboard() {
+    runtime::AtShutdown(clearClipboard);
+    return clipboardText();
 }
 
 struct Line {
@@ -37,10 +48,10 @@ struct EditState {
     int limit = 32767;
     RECT format{};
     int leftMargin = 1, rightMargin = 1;
-    int topLine = 0;    // multi-line: first visible line
-    int xOffset = 0;    // pixels scrolled to the left
-    int desiredX = -1;  // column kept by Up and Down
-    std::vector<Line> lines;
+    int topLine = 0;                  // multi-line: first visible line
+    int xOffset = 0;                  // pixels scrolled to the left
+    int desiredX = -1;                // column kept by Up and Down
+    std::vector<Line> lines{Line{}};  // never empty
     int widths[256] = {};
     int lineHeight = 13;
     int avgWidth = 6;

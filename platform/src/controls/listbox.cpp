@@ -386,7 +386,7 @@ void mouseDown(HWND hwnd, ListState* s, LPARAM lParam, bool dbl) {
 }
 
 void mouseMove(HWND hwnd, ListState* s, LPARAM lParam) {
-    if (!s->tracking || multiSel(hwnd)) return;
+    if (!s->tracking || multiSel(hwnd) || count(s) == 0) return;
     int y = static_cast<SHORT>(HIWORD(lParam));
     int n = visibleCount(hwnd, s);
     if (y < 0 && s->top > 0) --s->top;

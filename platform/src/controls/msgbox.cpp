@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "backend/backend.h"
 #include "controls.h"
+#include "core/hooks.h"
 #include "dialog_internal.h"
+#include "user/messages_internal.h"
 
 namespace plat::ctl {
 namespace {
@@ -172,6 +175,21 @@ std::vector<HWND> modalSet(HWND owner, HWND box, UINT type) {
     return tops;
 }
 
+// Headless without the test harness no input can ever come (the code of a
+// test that drives no windows): the box is not shown and answers with its
+// default button, unless a test hook answers it.
+bool nobodyCanAnswer() {
+    Backend* b = CurrentBackend();
+    return (!b || b->IsHeadless()) && !wm::GetStallHandler();
+}
+
+int answerUnshown(harness::ModalEvent& event, UINT type) {
+    intptr_t answer = 0;
+    if (hooks::AnnounceModal(event, answer)) return static_cast<int>(answer);
+    std::vector<Button> buttons = buttonsOf(type);
+    return buttons[std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1)].id;
+}
+
 }  // namespace
 }  // namespace plat::ctl
 
@@ -182,12 +200,13 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string title = caption ? caption : "Error";
     if (owner && !IsWindow(owner)) owner = nullptr;
     MessageBeep(type & MB_ICONMASK);
-    HWND box = build(owner, body, title, type);
-    if (!box) return 0;
     harness::ModalEvent event;
     event.kind = "messagebox";
     event.text = body;
     event.caption = title;
     event.flags = type;
+    if (nobodyCanAnswer()) return answerUnshown(event, type);
+    HWND box = build(owner, body, title, type);
+    if (!box) return 0;
     return static_cast<int>(RunModalDialog(box, modalSet(owner, box, type), event));
 }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "controls.h"
+#include "core/clock.h"
 #include "core/runtime.h"
 #include "user/wm.h"
 
@@ -337,8 +338,8 @@ int codeOf(Part p) {
     }
 }
 
-// Takes the waiting messages: paints go through, mouse moves and the
-// release are read. Returns false once the button is up.
+// Takes the waiting messages: paints go through, the release is read.
+// Returns false once the button is up (or the bar lost the mouse).
 bool pumpWhileHeld(HWND capture) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -353,9 +354,11 @@ bool pumpWhileHeld(HWND capture) {
         if (!input) DispatchMessageA(&m);
         if (GetCapture() != capture) return false;
     }
-    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
+    return wm::IsHeld(VK_LBUTTON);
 }
 
+// An arrow or a page area: its code at once, again after a pause and then
+// at a steady rate while the button stays down over it.
 void trackRepeat(const Track& t, Part part) {
     drawTracked(t, part);
     send(t, codeOf(part));
@@ -366,15 +369,14 @@ void trackRepeat(const Track& t, Part part) {
         if (!s || !trackRect(t, r)) return;
         POINT p;
         GetCursorPos(&p);
-        Part now = partAt(geometry(r, t.vert, *s, true), p);
-        bool over = now == part;
+        bool over = partAt(geometry(r, t.vert, *s, true), p) == part;
         drawTracked(t, over ? part : None);
         DWORD tick = GetTickCount();
         if (over && static_cast<int32_t>(tick - next) >= 0) {
             send(t, codeOf(part));
             next = tick + kRepeatMs;
         } else {
-            Sleep(10);
+            clock::Sleep(10);
         }
     }
 }

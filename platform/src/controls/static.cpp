@@ -5,10 +5,6 @@
 
 #include "controls.h"
 
-// Bitmaps come from the resource loader; until it is linked in, a bitmap
-// static shows nothing.
-HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) __attribute__((weak));
-
 namespace plat::ctl {
 namespace {
 
@@ -68,7 +64,7 @@ void loadImage(HWND hwnd, StaticState* s, UINT type, const char* name) {
         s->image = LoadIconA(inst, key);
         if (!s->image && inst) s->image = LoadIconA(nullptr, key);
     } else {
-        s->image = &LoadBitmapA ? LoadBitmapA(inst, key) : nullptr;
+        s->image = LoadBitmapA(inst, key);
         s->ownsImage = s->image != nullptr;
     }
     fitToImage(hwnd, s, type);

@@ -40,7 +40,9 @@ std::map<HWND, std::unique_ptr<Client>>& clients() {
     return c;
 }
 
-void forgetClients() { clients().clear(); }
+void forgetClients() {
+    clients().clear();
+}
 
 Client* clientOf(HWND client) {
     auto it = clients().find(client);
@@ -109,7 +111,8 @@ void insertSysItem(Client& c) {
     menus::Menu* m = menus::Get(bar);
     if (!m || !c.maximized) return;
     HMENU sys = GetSystemMenu(c.maximized, FALSE);
-    InsertMenuA(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, reinterpret_cast<UINT_PTR>(sys), nullptr);
+    InsertMenuA(bar, 0, MF_BYPOSITION | MF_POPUP | MF_BITMAP, reinterpret_cast<UINT_PTR>(sys),
+                nullptr);
     m->items[0].sysOwner = c.maximized;
     m->mdiChild = c.maximized;
     c.barWithSys = bar;
@@ -168,7 +171,9 @@ void updateWindowMenu(Client& c) {
 
 // ---- Activation ---------------------------------------------------------------------
 
-bool frameActive(Client& c) { return GetActiveWindow() == c.frame; }
+bool frameActive(Client& c) {
+    return GetActiveWindow() == c.frame;
+}
 
 void maximize(Client& c, HWND child);
 void restore(Client& c, HWND child);
@@ -226,11 +231,12 @@ void restore(Client& c, HWND child) {
 
 // ---- Creation and destruction -----------------------------------------------------------
 
-constexpr DWORD kChildStyles =
-    WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_CAPTION | WS_THICKFRAME |
-    WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD kChildStyles = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU |
+                               WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
-int cascadeStep() { return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME); }
+int cascadeStep() {
+    return GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
+}
 
 HWND createChild(Client& c, const MDICREATESTRUCTA& mcs) {
     DWORD style = mcs.style;
@@ -256,10 +262,10 @@ HWND createChild(Client& c, const MDICREATESTRUCTA& mcs) {
     }
     UINT id = c.idFirst + static_cast<UINT>(c.children.size());
     HWND client = c.hwnd;
-    HWND child = CreateWindowExA(WS_EX_MDICHILD, mcs.szClass, mcs.szTitle, style, x, y, cx, cy, client,
-                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
-                                 static_cast<HINSTANCE>(mcs.hOwner),
-                                 const_cast<MDICREATESTRUCTA*>(&mcs));
+    HWND child =
+        CreateWindowExA(WS_EX_MDICHILD, mcs.szClass, mcs.szTitle, style, x, y, cx, cy, client,
+                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                        static_cast<HINSTANCE>(mcs.hOwner), const_cast<MDICREATESTRUCTA*>(&mcs));
     Client* still = clientOf(client);
     if (!child || !still) return child;
     still->children.push_back(child);
@@ -404,7 +410,8 @@ void next(Client& c, HWND from, bool back) {
     auto it = std::find(z.begin(), z.end(), from);
     HWND target = (it == z.end() || it + 1 == z.end()) ? z.front() : *(it + 1);
     activate(c, target);
-    if (IsWindow(from)) SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (IsWindow(from))
+        SetWindowPos(from, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 HMENU setMenu(Client& c, HMENU frameMenu, HMENU windowMenu) {
@@ -431,74 +438,75 @@ HMENU setMenu(Client& c, HMENU frameMenu, HMENU windowMenu) {
 
 void onParentNotify(Client& c, WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case WM_DESTROY: childLeaving(c, reinterpret_cast<HWND>(lParam)); return;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
-        HWND hit = ChildWindowFromPoint(c.hwnd, p);
-        if (hit && hit != c.hwnd && isChildOf(c, hit) && hit != c.active) activate(c, hit);
-        return;
-    }
-    default: return;
+        case WM_DESTROY: childLeaving(c, reinterpret_cast<HWND>(lParam)); return;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            POINT p{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+            HWND hit = ChildWindowFromPoint(c.hwnd, p);
+            if (hit && hit != c.hwnd && isChildOf(c, hit) && hit != c.active) activate(c, hit);
+            return;
+        }
+        default: return;
     }
 }
 
 LRESULT CALLBACK ClientProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Client* c = clientOf(hwnd);
     switch (msg) {
-    case WM_NCCREATE: {
-        runtime::AtShutdown(forgetClients);
-        auto rec = std::make_unique<Client>();
-        rec->hwnd = hwnd;
-        rec->frame = GetParent(hwnd);
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (auto* ccs = cs ? static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams) : nullptr) {
-            rec->windowMenu = static_cast<HMENU>(ccs->hWindowMenu);
-            rec->idFirst = ccs->idFirstChild;
+        case WM_NCCREATE: {
+            runtime::AtShutdown(forgetClients);
+            auto rec = std::make_unique<Client>();
+            rec->hwnd = hwnd;
+            rec->frame = GetParent(hwnd);
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            if (auto* ccs = cs ? static_cast<CLIENTCREATESTRUCT*>(cs->lpCreateParams) : nullptr) {
+                rec->windowMenu = static_cast<HMENU>(ccs->hWindowMenu);
+                rec->idFirst = ccs->idFirstChild;
+            }
+            clients()[hwnd] = std::move(rec);
+            break;
         }
-        clients()[hwnd] = std::move(rec);
-        break;
-    }
-    case WM_NCDESTROY: clients().erase(hwnd); break;
-    default: break;
+        case WM_NCDESTROY: clients().erase(hwnd); break;
+        default: break;
     }
     if (!c) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_MDICREATE: {
-        auto* mcs = reinterpret_cast<MDICREATESTRUCTA*>(lParam);
-        return mcs ? reinterpret_cast<LRESULT>(createChild(*c, *mcs)) : 0;
-    }
-    case WM_MDIDESTROY: destroyChild(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDIACTIVATE: activate(*c, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDIGETACTIVE:
-        if (lParam) *reinterpret_cast<BOOL*>(lParam) = c->maximized && c->maximized == c->active;
-        return reinterpret_cast<LRESULT>(IsWindow(c->active) ? c->active : nullptr);
-    case WM_MDIMAXIMIZE: maximize(*c, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDIRESTORE: restore(*c, reinterpret_cast<HWND>(wParam)); return 0;
-    case WM_MDINEXT: next(*c, reinterpret_cast<HWND>(wParam), lParam != 0); return 0;
-    case WM_MDICASCADE: cascade(*c, static_cast<UINT>(wParam)); return TRUE;
-    case WM_MDITILE: tile(*c, static_cast<UINT>(wParam)); return TRUE;
-    case WM_MDIICONARRANGE: iconArrange(*c); return 0;
-    case WM_MDISETMENU:
-        return reinterpret_cast<LRESULT>(
-            setMenu(*c, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam)));
-    case WM_MDIREFRESHMENU:
-        updateWindowMenu(*c);
-        DrawMenuBar(c->frame);
-        return reinterpret_cast<LRESULT>(GetMenu(c->frame));
-    case WM_PARENTNOTIFY: onParentNotify(*c, wParam, lParam); return 0;
-    case WM_SETFOCUS:
-        if (IsWindow(c->active) && !IsIconic(c->active)) SetFocus(c->active);
-        return 0;
-    case WM_SIZE:
-        if (c->maximized && IsWindow(c->maximized)) {
-            // The maximised child keeps filling the client.
-            ShowWindow(c->maximized, SW_SHOWMAXIMIZED);
+        case WM_MDICREATE: {
+            auto* mcs = reinterpret_cast<MDICREATESTRUCTA*>(lParam);
+            return mcs ? reinterpret_cast<LRESULT>(createChild(*c, *mcs)) : 0;
         }
-        iconArrange(*c);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_MDIDESTROY: destroyChild(hwnd, reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_MDIACTIVATE: activate(*c, reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_MDIGETACTIVE:
+            if (lParam)
+                *reinterpret_cast<BOOL*>(lParam) = c->maximized && c->maximized == c->active;
+            return reinterpret_cast<LRESULT>(IsWindow(c->active) ? c->active : nullptr);
+        case WM_MDIMAXIMIZE: maximize(*c, reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_MDIRESTORE: restore(*c, reinterpret_cast<HWND>(wParam)); return 0;
+        case WM_MDINEXT: next(*c, reinterpret_cast<HWND>(wParam), lParam != 0); return 0;
+        case WM_MDICASCADE: cascade(*c, static_cast<UINT>(wParam)); return TRUE;
+        case WM_MDITILE: tile(*c, static_cast<UINT>(wParam)); return TRUE;
+        case WM_MDIICONARRANGE: iconArrange(*c); return 0;
+        case WM_MDISETMENU:
+            return reinterpret_cast<LRESULT>(
+                setMenu(*c, reinterpret_cast<HMENU>(wParam), reinterpret_cast<HMENU>(lParam)));
+        case WM_MDIREFRESHMENU:
+            updateWindowMenu(*c);
+            DrawMenuBar(c->frame);
+            return reinterpret_cast<LRESULT>(GetMenu(c->frame));
+        case WM_PARENTNOTIFY: onParentNotify(*c, wParam, lParam); return 0;
+        case WM_SETFOCUS:
+            if (IsWindow(c->active) && !IsIconic(c->active)) SetFocus(c->active);
+            return 0;
+        case WM_SIZE:
+            if (c->maximized && IsWindow(c->maximized)) {
+                // The maximised child keeps filling the client.
+                ShowWindow(c->maximized, SW_SHOWMAXIMIZED);
+            }
+            iconArrange(*c);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -537,26 +545,26 @@ void hideCaption(HWND hwnd, MINMAXINFO* mmi) {
 
 LRESULT childSysCommand(HWND hwnd, Client* c, WPARAM wParam, LPARAM lParam) {
     switch (wParam & 0xFFF0) {
-    case SC_MAXIMIZE:
-        if (c) maximize(*c, hwnd);
-        if (c) activate(*c, hwnd);
-        return 0;
-    case SC_RESTORE:
-        if (c) restore(*c, hwnd);
-        return 0;
-    case SC_MINIMIZE:
-        if (c) noteRestored(*c, hwnd);
-        ShowWindow(hwnd, SW_MINIMIZE);
-        return 0;
-    case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-        if (c) next(*c, hwnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
-        return 0;
-    case SC_KEYMENU:
-        // The bar belongs to the frame.
-        if (c) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
-        return 0;
-    default: return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);
+        case SC_MAXIMIZE:
+            if (c) maximize(*c, hwnd);
+            if (c) activate(*c, hwnd);
+            return 0;
+        case SC_RESTORE:
+            if (c) restore(*c, hwnd);
+            return 0;
+        case SC_MINIMIZE:
+            if (c) noteRestored(*c, hwnd);
+            ShowWindow(hwnd, SW_MINIMIZE);
+            return 0;
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+            if (c) next(*c, hwnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
+            return 0;
+        case SC_KEYMENU:
+            // The bar belongs to the frame.
+            if (c) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
+            return 0;
+        default: return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);
     }
 }
 
@@ -571,91 +579,93 @@ HWND WINAPI CreateMDIWindowA(LPCSTR className, LPCSTR windowName, DWORD style, i
                              int width, int height, HWND parent, HINSTANCE instance,
                              LPARAM lParam) {
     MDICREATESTRUCTA mcs{className, windowName, instance, x, y, width, height, style, lParam};
-    return reinterpret_cast<HWND>(SendMessageA(parent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    return reinterpret_cast<HWND>(
+        SendMessageA(parent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
 }
 
 LRESULT WINAPI DefFrameProcA(HWND hwnd, HWND clientHwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Client* c = clientOfFrame(hwnd, clientHwnd);
     if (!c) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_COMMAND: {
-        UINT id = LOWORD(wParam);
-        if (id >= c->idFirst && id < c->idFirst + c->children.size() && id < c->idFirst + kMaxListed) {
-            HWND child = c->children[id - c->idFirst];
-            if (IsIconic(child)) restore(*c, child);
-            activate(*c, child);
+        case WM_COMMAND: {
+            UINT id = LOWORD(wParam);
+            if (id >= c->idFirst && id < c->idFirst + c->children.size() &&
+                id < c->idFirst + kMaxListed) {
+                HWND child = c->children[id - c->idFirst];
+                if (IsIconic(child)) restore(*c, child);
+                activate(*c, child);
+                return 0;
+            }
+            if (id >= 0xF000 && IsWindow(c->active))
+                return SendMessageA(c->active, WM_SYSCOMMAND, wParam, lParam);
             return 0;
         }
-        if (id >= 0xF000 && IsWindow(c->active))
-            return SendMessageA(c->active, WM_SYSCOMMAND, wParam, lParam);
-        return 0;
-    }
-    case WM_NCACTIVATE:
-        if (IsWindow(c->active)) SendMessageA(c->active, WM_NCACTIVATE, wParam, 0);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SETTEXT:
-        if (c->titleSaved) {
-            c->frameTitle = lParam ? reinterpret_cast<const char*>(lParam) : "";
-            updateFrameTitle(*c);
-            return TRUE;
+        case WM_NCACTIVATE:
+            if (IsWindow(c->active)) SendMessageA(c->active, WM_NCACTIVATE, wParam, 0);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SETTEXT:
+            if (c->titleSaved) {
+                c->frameTitle = lParam ? reinterpret_cast<const char*>(lParam) : "";
+                updateFrameTitle(*c);
+                return TRUE;
+            }
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SETFOCUS:
+            if (IsWindow(c->hwnd)) SetFocus(c->hwnd);
+            return 0;
+        case WM_SIZE: {
+            RECT r;
+            GetClientRect(hwnd, &r);
+            MoveWindow(c->hwnd, 0, 0, r.right, r.bottom, TRUE);
+            return 0;
         }
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SETFOCUS:
-        if (IsWindow(c->hwnd)) SetFocus(c->hwnd);
-        return 0;
-    case WM_SIZE: {
-        RECT r;
-        GetClientRect(hwnd, &r);
-        MoveWindow(c->hwnd, 0, 0, r.right, r.bottom, TRUE);
-        return 0;
-    }
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
 LRESULT WINAPI DefMDIChildProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Client* c = clientOfChild(hwnd);
     switch (msg) {
-    case WM_GETMINMAXINFO: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        hideCaption(hwnd, reinterpret_cast<MINMAXINFO*>(lParam));
-        return r;
-    }
-    case WM_SIZE: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if (c && wParam == SIZE_MAXIMIZED) noteMaximized(*c, hwnd);
-        if (c && (wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED)) noteRestored(*c, hwnd);
-        return r;
-    }
-    case WM_SETTEXT: {
-        LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
-        if ((c = clientOfChild(hwnd))) {
-            if (c->maximized == hwnd) updateFrameTitle(*c);
-            updateWindowMenu(*c);
+        case WM_GETMINMAXINFO: {
+            LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            hideCaption(hwnd, reinterpret_cast<MINMAXINFO*>(lParam));
+            return r;
         }
-        return r;
-    }
-    case WM_CHILDACTIVATE:
-    case WM_SETFOCUS:
-        if (c && c->active != hwnd && isChildOf(*c, hwnd)) activate(*c, hwnd);
-        return msg == WM_SETFOCUS ? DefWindowProcA(hwnd, msg, wParam, lParam) : 0;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-        if (c && c->active != hwnd) activate(*c, hwnd);
-        return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_MOUSEACTIVATE:
-        if (c && c->active != hwnd) activate(*c, hwnd);
-        return MA_ACTIVATE;
-    case WM_CLOSE:
-        if (c) SendMessageA(c->hwnd, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
-        return 0;
-    case WM_SYSCOMMAND: return childSysCommand(hwnd, c, wParam, lParam);
-    case WM_MDIACTIVATE:
-    case WM_MDIDESTROY:
-    case WM_MDIRESTORE:
-    case WM_MDIMAXIMIZE:
-    case WM_MDINEXT: return 0;  // meant for a client, not for a child
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_SIZE: {
+            LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            if (c && wParam == SIZE_MAXIMIZED) noteMaximized(*c, hwnd);
+            if (c && (wParam == SIZE_RESTORED || wParam == SIZE_MINIMIZED)) noteRestored(*c, hwnd);
+            return r;
+        }
+        case WM_SETTEXT: {
+            LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
+            if ((c = clientOfChild(hwnd))) {
+                if (c->maximized == hwnd) updateFrameTitle(*c);
+                updateWindowMenu(*c);
+            }
+            return r;
+        }
+        case WM_CHILDACTIVATE:
+        case WM_SETFOCUS:
+            if (c && c->active != hwnd && isChildOf(*c, hwnd)) activate(*c, hwnd);
+            return msg == WM_SETFOCUS ? DefWindowProcA(hwnd, msg, wParam, lParam) : 0;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+            if (c && c->active != hwnd) activate(*c, hwnd);
+            return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_MOUSEACTIVATE:
+            if (c && c->active != hwnd) activate(*c, hwnd);
+            return MA_ACTIVATE;
+        case WM_CLOSE:
+            if (c) SendMessageA(c->hwnd, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
+            return 0;
+        case WM_SYSCOMMAND: return childSysCommand(hwnd, c, wParam, lParam);
+        case WM_MDIACTIVATE:
+        case WM_MDIDESTROY:
+        case WM_MDIRESTORE:
+        case WM_MDIMAXIMIZE:
+        case WM_MDINEXT: return 0;  // meant for a client, not for a child
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -667,10 +677,10 @@ BOOL WINAPI TranslateMDISysAccel(HWND clientHwnd, LPMSG msg) {
     if (!active || !IsWindowEnabled(active)) return FALSE;
     WPARAM cmd = 0;
     switch (msg->wParam) {
-    case VK_F4: cmd = SC_CLOSE; break;
-    case VK_F6:
-    case VK_TAB: cmd = wm::HeldAtMessage(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
-    default: return FALSE;
+        case VK_F4: cmd = SC_CLOSE; break;
+        case VK_F6:
+        case VK_TAB: cmd = wm::HeldAtMessage(VK_SHIFT) ? SC_PREVWINDOW : SC_NEXTWINDOW; break;
+        default: return FALSE;
     }
     SendMessageA(active, WM_SYSCOMMAND, cmd, 0);
     return TRUE;

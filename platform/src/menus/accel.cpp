@@ -18,14 +18,18 @@ struct AccelTable {
     std::vector<ACCEL> entries;
 };
 
-AccelTable* getTable(HACCEL h) { return Lookup<AccelTable>(h, HandleKind::Accel); }
+AccelTable* getTable(HACCEL h) {
+    return Lookup<AccelTable>(h, HandleKind::Accel);
+}
 
 void freeTable(uintptr_t handle, void* object, void*) {
     delete static_cast<AccelTable*>(object);
     FreeHandle(handle);
 }
 
-void shutdownTables() { ForEachHandle(HandleKind::Accel, freeTable, nullptr); }
+void shutdownTables() {
+    ForEachHandle(HandleKind::Accel, freeTable, nullptr);
+}
 
 HACCEL newTable(std::vector<ACCEL> entries) {
     runtime::AtShutdown(shutdownTables);

@@ -95,9 +95,9 @@ Item* findIn(Menu* m, UINT id, Menu** holder, int* index, int depth) {
 }
 
 UINT stateOf(const Item& it) {
-    UINT s = it.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_OWNERDRAW |
-                         MF_MENUBARBREAK | MF_MENUBREAK | MF_SEPARATOR | MF_HILITE | MF_DEFAULT |
-                         MF_HELP);
+    UINT s = it.flags &
+             (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF_OWNERDRAW | MF_MENUBARBREAK |
+              MF_MENUBREAK | MF_SEPARATOR | MF_HILITE | MF_DEFAULT | MF_HELP);
     if (it.Popup()) {
         Menu* sub = Get(it.sub);
         s |= MF_POPUP | (static_cast<UINT>(sub ? sub->items.size() : 0) << 8);
@@ -174,10 +174,16 @@ struct Builder {
 
 }  // namespace
 
-Menu* Get(HMENU menu) { return Lookup<Menu>(menu, HandleKind::Menu); }
+Menu* Get(HMENU menu) {
+    return Lookup<Menu>(menu, HandleKind::Menu);
+}
 
-uint64_t Serial() { return gSerial; }
-void Touch() { ++gSerial; }
+uint64_t Serial() {
+    return gSerial;
+}
+void Touch() {
+    ++gSerial;
+}
 
 Item* Find(HMENU menu, UINT item, UINT flags, Menu** holder, int* index) {
     Menu* m = Get(menu);
@@ -239,8 +245,12 @@ void UpdateSystemMenu(HWND hwnd, HMENU menu) {
 using namespace plat;
 using namespace plat::menus;
 
-HMENU WINAPI CreateMenu() { return newMenu(false); }
-HMENU WINAPI CreatePopupMenu() { return newMenu(true); }
+HMENU WINAPI CreateMenu() {
+    return newMenu(false);
+}
+HMENU WINAPI CreatePopupMenu() {
+    return newMenu(true);
+}
 
 BOOL WINAPI DestroyMenu(HMENU menu) {
     if (!Get(menu)) return FALSE;
@@ -248,7 +258,9 @@ BOOL WINAPI DestroyMenu(HMENU menu) {
     return TRUE;
 }
 
-BOOL WINAPI IsMenu(HMENU menu) { return Get(menu) != nullptr; }
+BOOL WINAPI IsMenu(HMENU menu) {
+    return Get(menu) != nullptr;
+}
 
 BOOL WINAPI AppendMenuA(HMENU menu, UINT flags, UINT_PTR idNew, LPCSTR newItem) {
     return insertItem(menu, 0xFFFFFFFFu, flags | MF_BYPOSITION, idNew, newItem);
@@ -358,7 +370,8 @@ BOOL WINAPI CheckMenuRadioItem(HMENU menu, UINT first, UINT last, UINT check, UI
 BOOL WINAPI HiliteMenuItem(HWND hwnd, HMENU menu, UINT item, UINT hilite) {
     Item* it = Find(menu, item, hilite);
     if (!it) return FALSE;
-    it->flags = (hilite & MF_HILITE) ? (it->flags | MF_HILITE) : (it->flags & ~static_cast<UINT>(MF_HILITE));
+    it->flags = (hilite & MF_HILITE) ? (it->flags | MF_HILITE)
+                                     : (it->flags & ~static_cast<UINT>(MF_HILITE));
     Touch();
     if (wm::Window* w = wm::FromHandle(hwnd)) RepaintBar(w);
     return TRUE;

@@ -20,9 +20,9 @@ constexpr UINT kItemBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_BITMAP | MF
                            MF_DEFAULT | MF_HELP;
 
 struct Item {
-    UINT flags = 0;   // kItemBits
+    UINT flags = 0;      // kItemBits
     bool radio = false;  // a checked item shows a bullet (CheckMenuRadioItem)
-    UINT_PTR id = 0;  // command id; the sub-menu's handle for pop-ups
+    UINT_PTR id = 0;     // command id; the sub-menu's handle for pop-ups
     HMENU sub = nullptr;
     std::string text;  // '&' marks the mnemonic, "\t" the shortcut text
     HBITMAP bitmap = nullptr;
@@ -48,7 +48,7 @@ struct Menu {
     int layoutHeight = 0;
     uint64_t layoutSerial = 0;
     HWND mdiChild = nullptr;
-    RECT mdiButtons[3]{};  // minimise, restore, close (bar coordinates)
+    RECT mdiButtons[3]{};    // minimise, restore, close (bar coordinates)
     int shortcutColumn = 0;  // pop-ups: where the shortcut texts start
 };
 

@@ -42,8 +42,10 @@ struct Measure {
 std::string visible(const std::string& s) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size()) ++i;
-        else if (s[i] == '&') continue;
+        if (s[i] == '&' && i + 1 < s.size())
+            ++i;
+        else if (s[i] == '&')
+            continue;
         out += s[i];
     }
     return out;
@@ -61,7 +63,9 @@ int barItemWidth(Measure& ms, const Item& it) {
     return ms.Width(visible(LabelOf(it.text))) + 2 * kBarPad;
 }
 
-void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
+void fill(HDC hdc, const RECT& r, int color) {
+    FillRect(hdc, &r, GetSysColorBrush(color));
+}
 
 void drawPattern(HDC hdc, int x, int y, const char* const* rows, int count, COLORREF c) {
     for (int j = 0; j < count; ++j)
@@ -72,8 +76,8 @@ void drawPattern(HDC hdc, int x, int y, const char* const* rows, int count, COLO
 void drawCheck(HDC hdc, const RECT& area, bool radio, COLORREF c) {
     static const char* const tick[] = {"......#", ".....##", "#...###", "##.###.",
                                        "#####..", ".###...", "..#...."};
-    static const char* const bullet[] = {".####.", "######", "######", "######", "######",
-                                         ".####."};
+    static const char* const bullet[] = {".####.", "######", "######",
+                                         "######", "######", ".####."};
     int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
     if (radio)
         drawPattern(hdc, cx - 3, cy - 3, bullet, 6, c);
@@ -143,31 +147,31 @@ void drawGlyph(HDC hdc, const RECT& r, Glyph g) {
         FillRect(hdc, &top, b);
     };
     switch (g) {
-    case Glyph::Minimize: {
-        RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
-        FillRect(hdc, &bar, b);
-        break;
-    }
-    case Glyph::Restore: {
-        box(cx - 2, cy - 5, cx + 4, cy);
-        RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
-        fill(hdc, back, COLOR_BTNFACE);
-        box(cx - 5, cy - 2, cx + 1, cy + 4);
-        break;
-    }
-    case Glyph::Close: {
-        HPEN pen = CreatePen(PS_SOLID, 1, c);
-        HGDIOBJ old = SelectObject(hdc, pen);
-        for (int i = 0; i < 2; ++i) {
-            MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
-            LineTo(hdc, cx + 3 + i, cy + 4);
-            MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
-            LineTo(hdc, cx - 5 + i, cy + 4);
+        case Glyph::Minimize: {
+            RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
+            FillRect(hdc, &bar, b);
+            break;
         }
-        SelectObject(hdc, old);
-        DeleteObject(pen);
-        break;
-    }
+        case Glyph::Restore: {
+            box(cx - 2, cy - 5, cx + 4, cy);
+            RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
+            fill(hdc, back, COLOR_BTNFACE);
+            box(cx - 5, cy - 2, cx + 1, cy + 4);
+            break;
+        }
+        case Glyph::Close: {
+            HPEN pen = CreatePen(PS_SOLID, 1, c);
+            HGDIOBJ old = SelectObject(hdc, pen);
+            for (int i = 0; i < 2; ++i) {
+                MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
+                LineTo(hdc, cx + 3 + i, cy + 4);
+                MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
+                LineTo(hdc, cx - 5 + i, cy + 4);
+            }
+            SelectObject(hdc, old);
+            DeleteObject(pen);
+            break;
+        }
     }
     DeleteObject(b);
 }
@@ -280,7 +284,8 @@ void DrawBar(Menu* m, HDC hdc, const RECT& r, int sel, int pressedButton) {
         bool selected = static_cast<int>(i) == sel || (it.flags & MF_HILITE);
         if (it.sysOwner) {
             int s = GetSystemMetrics(SM_CXSMICON);
-            drawSmallIcon(hdc, ir.left + 2, (ir.top + ir.bottom - s) / 2, s, windowIcon(it.sysOwner));
+            drawSmallIcon(hdc, ir.left + 2, (ir.top + ir.bottom - s) / 2, s,
+                          windowIcon(it.sysOwner));
             continue;
         }
         if (selected) fill(hdc, ir, COLOR_HIGHLIGHT);
@@ -288,8 +293,8 @@ void DrawBar(Menu* m, HDC hdc, const RECT& r, int sel, int pressedButton) {
             SIZE bs = bitmapSize(it.bitmap);
             HDC mem = CreateCompatibleDC(hdc);
             HGDIOBJ old = SelectObject(mem, it.bitmap);
-            BitBlt(hdc, ir.left + kBarPad, (ir.top + ir.bottom - bs.cy) / 2, bs.cx, bs.cy, mem, 0, 0,
-                   SRCCOPY);
+            BitBlt(hdc, ir.left + kBarPad, (ir.top + ir.bottom - bs.cy) / 2, bs.cx, bs.cy, mem, 0,
+                   0, SRCCOPY);
             SelectObject(mem, old);
             DeleteDC(mem);
             continue;
@@ -346,15 +351,16 @@ void DrawPopup(Menu* m, HDC hdc, const RECT& client, int sel) {
         const Item& it = m->items[i];
         RECT r = it.rect;
         if (it.Separator()) {
-            RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1, (r.top + r.bottom) / 2 + 1};
+            RECT line{r.left + 1, (r.top + r.bottom) / 2 - 1, r.right - 1,
+                      (r.top + r.bottom) / 2 + 1};
             DrawEdge(hdc, &line, EDGE_ETCHED, BF_TOP);
             continue;
         }
         bool selected = static_cast<int>(i) == sel;
         if (selected) fill(hdc, r, COLOR_HIGHLIGHT);
-        COLORREF ink = GetSysColor(!it.Enabled()          ? COLOR_GRAYTEXT
-                                   : selected             ? COLOR_HIGHLIGHTTEXT
-                                                          : COLOR_MENUTEXT);
+        COLORREF ink = GetSysColor(!it.Enabled() ? COLOR_GRAYTEXT
+                                   : selected    ? COLOR_HIGHLIGHTTEXT
+                                                 : COLOR_MENUTEXT);
         if (it.flags & MF_CHECKED) {
             RECT area{r.left, r.top, r.left + kCheckArea, r.bottom};
             if (!it.Enabled() && !selected) {
@@ -368,8 +374,8 @@ void DrawPopup(Menu* m, HDC hdc, const RECT& client, int sel) {
             SIZE bs = bitmapSize(it.bitmap);
             HDC mem = CreateCompatibleDC(hdc);
             HGDIOBJ old = SelectObject(mem, it.bitmap);
-            BitBlt(hdc, r.left + kCheckArea, (r.top + r.bottom - bs.cy) / 2, bs.cx, bs.cy, mem, 0, 0,
-                   SRCCOPY);
+            BitBlt(hdc, r.left + kCheckArea, (r.top + r.bottom - bs.cy) / 2, bs.cx, bs.cy, mem, 0,
+                   0, SRCCOPY);
             SelectObject(mem, old);
             DeleteDC(mem);
         } else {
@@ -377,12 +383,13 @@ void DrawPopup(Menu* m, HDC hdc, const RECT& client, int sel) {
             drawText(hdc, LabelOf(it.text), tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT, it.Enabled(),
                      selected);
             RECT sr{column, r.top, r.right - kArrowArea, r.bottom};
-            drawText(hdc, ShortcutOf(it.text), sr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX,
-                     it.Enabled(), selected);
+            drawText(hdc, ShortcutOf(it.text), sr,
+                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX, it.Enabled(), selected);
         }
         if (it.Popup()) {
             if (!it.Enabled() && !selected)
-                drawArrow(hdc, r.right - 10, (r.top + r.bottom) / 2 + 1, GetSysColor(COLOR_3DHILIGHT));
+                drawArrow(hdc, r.right - 10, (r.top + r.bottom) / 2 + 1,
+                          GetSysColor(COLOR_3DHILIGHT));
             drawArrow(hdc, r.right - 11, (r.top + r.bottom) / 2, ink);
         }
     }

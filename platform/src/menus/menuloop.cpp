@@ -61,22 +61,22 @@ Level* levelOf(HWND hwnd) {
 
 LRESULT CALLBACK PopupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        Level* l = levelOf(hwnd);
-        if (Menu* m = l ? Get(l->menu) : nullptr) {
-            RECT rc;
-            GetClientRect(hwnd, &rc);
-            DrawPopup(m, hdc, rc, l->sel);
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            Level* l = levelOf(hwnd);
+            if (Menu* m = l ? Get(l->menu) : nullptr) {
+                RECT rc;
+                GetClientRect(hwnd, &rc);
+                DrawPopup(m, hdc, rc, l->sel);
+            }
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND: return 1;
-    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
-    case WM_NCHITTEST: return HTCLIENT;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_ERASEBKGND: return 1;
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_NCHITTEST: return HTCLIENT;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -143,7 +143,8 @@ void locate(Tracker& t, POINT pt, int& level, int& item) {
         Menu* m = Get(l.menu);
         POINT p{pt.x - l.screen.left, pt.y - l.screen.top};
         for (size_t k = 0; m && k < m->items.size(); ++k)
-            if (!m->items[k].Separator() && PtInRect(&m->items[k].rect, p)) item = static_cast<int>(k);
+            if (!m->items[k].Separator() && PtInRect(&m->items[k].rect, p))
+                item = static_cast<int>(k);
         return;
     }
 }
@@ -222,7 +223,8 @@ POINT placeSub(Tracker& t, const Level& parent, const Item& it, SIZE s) {
         p = POINT{ir.left, ir.bottom};
         if (p.y + s.cy > sh && ir.top - s.cy >= 0) p.y = ir.top - s.cy;
     } else {
-        p = POINT{parent.screen.right - kSubOverlap, parent.screen.top + it.rect.top - kPopupBorder};
+        p = POINT{parent.screen.right - kSubOverlap,
+                  parent.screen.top + it.rect.top - kPopupBorder};
         if (p.x + s.cx > sw) p.x = parent.screen.left - s.cx + kSubOverlap;
         if (p.y + s.cy > sh) p.y = sh - s.cy;
     }
@@ -234,8 +236,8 @@ POINT placeSub(Tracker& t, const Level& parent, const Item& it, SIZE s) {
 // Shows a pop-up window for `menu` at `at` as a new level.
 bool showLevel(Tracker& t, HMENU menu, HWND sysOwner, POINT at, SIZE s) {
     registerPopupClass();
-    HWND w = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, at.x, at.y,
-                             s.cx, s.cy, t.owner, nullptr, nullptr, nullptr);
+    HWND w = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kPopupClass, "", WS_POPUP, at.x,
+                             at.y, s.cx, s.cy, t.owner, nullptr, nullptr, nullptr);
     if (!w) return false;
     Level l;
     l.menu = menu;
@@ -243,7 +245,8 @@ bool showLevel(Tracker& t, HMENU menu, HWND sysOwner, POINT at, SIZE s) {
     l.sysOwner = sysOwner;
     l.screen = RECT{at.x, at.y, at.x + s.cx, at.y + s.cy};
     t.levels.push_back(l);
-    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     UpdateWindow(w);
     return true;
 }
@@ -292,8 +295,8 @@ bool isButtonDown(UINT msg) {
 
 void onMouseMove(Tracker& t, int level, int item) {
     if (level < 0) {
-        // Off the menus: the deepest pop-up loses its selection unless it
-        // has a sub-menu open.
+        // Off the menus: the deepest pop-up loses its selection (its
+        // parents keep theirs, the item whose sub-menu is open).
         size_t last = t.levels.size() - 1;
         if (t.levels[last].wnd) select(t, last, -1, true);
         return;
@@ -358,7 +361,8 @@ void onMouse(Tracker& t, const MSG& msg) {
         onMouseMove(t, level, item);
     else if (isButtonDown(msg.message))
         onButtonDown(t, level, item);
-    else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP)
+    else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP ||
+             msg.message == WM_MBUTTONUP)
         onButtonUp(t, msg.message, level, item);
 }
 
@@ -393,46 +397,44 @@ void onKeyDown(Tracker& t, WPARAM vk, LPARAM lParam) {
     bool onBar = !t.levels[last].wnd;
     size_t rootPopups = t.bar ? 1 : 0;  // levels before the first pop-up
     switch (vk) {
-    case VK_MENU:
-    case VK_F10:
-        if (!repeat) cancel(t);
-        return;
-    case VK_ESCAPE:
-        if (last == 0)
-            cancel(t);
-        else
-            closeFrom(t, last);
-        return;
-    case VK_UP:
-    case VK_DOWN:
-        if (onBar) {
-            openSub(t, last, true);
-        } else if (Menu* m = Get(t.levels[last].menu)) {
-            int from = t.levels[last].sel;
-            if (from < 0) from = vk == VK_DOWN ? -1 : 0;
-            select(t, last, firstSelectable(m, from, vk == VK_DOWN ? 1 : -1), false);
+        case VK_MENU:
+        case VK_F10:
+            if (!repeat) cancel(t);
+            return;
+        case VK_ESCAPE:
+            if (last == 0)
+                cancel(t);
+            else
+                closeFrom(t, last);
+            return;
+        case VK_UP:
+        case VK_DOWN:
+            if (onBar) {
+                openSub(t, last, true);
+            } else if (Menu* m = Get(t.levels[last].menu)) {
+                int from = t.levels[last].sel;
+                if (from < 0) from = vk == VK_DOWN ? -1 : 0;
+                select(t, last, firstSelectable(m, from, vk == VK_DOWN ? 1 : -1), false);
+            }
+            return;
+        case VK_LEFT:
+            if (last > rootPopups)
+                closeFrom(t, last);
+            else if (t.bar)
+                moveBar(t, -1);
+            return;
+        case VK_RIGHT: {
+            Menu* m = Get(t.levels[last].menu);
+            int sel = t.levels[last].sel;
+            if (!onBar && m && sel >= 0 && m->items[static_cast<size_t>(sel)].Popup() &&
+                m->items[static_cast<size_t>(sel)].Enabled())
+                openSub(t, last, true);
+            else if (t.bar)
+                moveBar(t, 1);
+            return;
         }
-        return;
-    case VK_LEFT:
-        if (last > rootPopups)
-            closeFrom(t, last);
-        else if (t.bar)
-            moveBar(t, -1);
-        return;
-    case VK_RIGHT: {
-        Menu* m = Get(t.levels[last].menu);
-        int sel = t.levels[last].sel;
-        if (!onBar && m && sel >= 0 && m->items[static_cast<size_t>(sel)].Popup() &&
-            m->items[static_cast<size_t>(sel)].Enabled())
-            openSub(t, last, true);
-        else if (t.bar)
-            moveBar(t, 1);
-        return;
-    }
-    case VK_RETURN:
-        activate(t);
-        return;
-    default: return;
+        case VK_RETURN: activate(t); return;
+        default: return;
     }
 }
 
@@ -453,17 +455,18 @@ void onChar(Tracker& t, WPARAM ch) {
             r = wm::Send(wm::FromHandle(t.owner), WM_MENUCHAR, MAKEWPARAM(ch & 0xFF, kind),
                          reinterpret_cast<LPARAM>(l.menu));
         }
+        if (!(m = Get(l.menu))) return;  // the owner may have changed the menu
         int idx = static_cast<int>(LOWORD(r));
         bool valid = idx >= 0 && static_cast<size_t>(idx) < m->items.size();
         switch (HIWORD(r)) {
-        case MNC_CLOSE: cancel(t); return;
-        case MNC_EXECUTE:
-            if (valid) hits.push_back(idx);
-            break;
-        case MNC_SELECT:
-            if (valid) select(t, last, idx, false);
-            return;
-        default: MessageBeep(0); return;
+            case MNC_CLOSE: cancel(t); return;
+            case MNC_EXECUTE:
+                if (valid) hits.push_back(idx);
+                break;
+            case MNC_SELECT:
+                if (valid) select(t, last, idx, false);
+                return;
+            default: MessageBeep(0); return;
         }
     }
     if (hits.size() > 1) {
@@ -480,7 +483,9 @@ void onChar(Tracker& t, WPARAM ch) {
         choose(t, last, hits.front());
 }
 
-bool isMouse(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST; }
+bool isMouse(UINT msg) {
+    return msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST;
+}
 
 void runLoop(Tracker& t) {
     while (!t.done) {
@@ -492,21 +497,21 @@ void runLoop(Tracker& t) {
         }
         if (!IsWindow(t.owner)) return;
         switch (m.message) {
-        case WM_QUIT: PostQuitMessage(static_cast<int>(m.wParam)); return;
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-            TranslateMessage(&m);
-            onKeyDown(t, m.wParam, m.lParam);
-            break;
-        case WM_KEYUP:
-        case WM_SYSKEYUP: break;
-        case WM_CHAR:
-        case WM_SYSCHAR: onChar(t, m.wParam); break;
-        default:
-            if (isMouse(m.message))
-                onMouse(t, m);
-            else
-                DispatchMessageA(&m);
+            case WM_QUIT: PostQuitMessage(static_cast<int>(m.wParam)); return;
+            case WM_KEYDOWN:
+            case WM_SYSKEYDOWN:
+                TranslateMessage(&m);
+                onKeyDown(t, m.wParam, m.lParam);
+                break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP: break;
+            case WM_CHAR:
+            case WM_SYSCHAR: onChar(t, m.wParam); break;
+            default:
+                if (isMouse(m.message))
+                    onMouse(t, m);
+                else
+                    DispatchMessageA(&m);
         }
         if (GetCapture() != t.owner) return;  // someone else took the mouse
     }
@@ -683,7 +688,9 @@ POINT alignPopup(int x, int y, SIZE s, UINT flags) {
         y -= s.cy;
     int sw = screen::Width(), sh = screen::Height();
     if (x + s.cx > sw) x = sw - s.cx;
-    if (y + s.cy > sh) y = (y - s.cy >= 0 && !(flags & (TPM_BOTTOMALIGN | TPM_VCENTERALIGN))) ? y - s.cy : sh - s.cy;
+    if (y + s.cy > sh)
+        y = (y - s.cy >= 0 && !(flags & (TPM_BOTTOMALIGN | TPM_VCENTERALIGN))) ? y - s.cy
+                                                                               : sh - s.cy;
     return POINT{std::max(0, x), std::max(0, y)};
 }
 
@@ -706,7 +713,9 @@ int TrackedBarItem(HWND hwnd) {
     return gTracker->levels[0].sel;
 }
 
-int PressedMdiButton(HWND hwnd) { return gPressed.hwnd == hwnd ? gPressed.button : -1; }
+int PressedMdiButton(HWND hwnd) {
+    return gPressed.hwnd == hwnd ? gPressed.button : -1;
+}
 
 void RepaintBar(wm::Window* w) {
     if (!w || !wm::ReallyVisible(w)) return;
@@ -738,7 +747,9 @@ void DrawMenuBar(Window* w, HDC hdc, const RECT& r) {
     menus::DrawBar(m, hdc, r, menus::TrackedBarItem(w->handle), menus::PressedMdiButton(w->handle));
 }
 
-void TrackMenuBar(Window* w, POINT screenPt, int key) { menus::trackBar(w, screenPt, key); }
+void TrackMenuBar(Window* w, POINT screenPt, int key) {
+    menus::trackBar(w, screenPt, key);
+}
 
 }  // namespace plat::wm
 
@@ -764,7 +775,8 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
         if (t.notify && IsWindow(owner))
             wm::Send(wm::FromHandle(owner), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                      MAKELPARAM(0, m->sysMenuOf ? TRUE : FALSE));
-        if (!askHarness(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) && !m->items.empty()) {
+        if (!askHarness(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) &&
+            !m->items.empty()) {
             SIZE s = MeasurePopup(m);
             if (showLevel(t, menu, m->sysMenuOf, alignPopup(x, y, s, flags), s)) runLoop(t);
         }

@@ -99,7 +99,9 @@ void PollChannel() {
     polling = false;
 }
 
-int RefusedPeers() { return channel().endpoint.Refused(); }
+int RefusedPeers() {
+    return channel().endpoint.Refused();
+}
 
 }  // namespace plat::process
 

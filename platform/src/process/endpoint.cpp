@@ -99,7 +99,9 @@ int OpenChannelFolder(const std::string& path) {
     return fd;
 }
 
-Endpoint::~Endpoint() { Close(); }
+Endpoint::~Endpoint() {
+    Close();
+}
 
 // Sockets are named through the folder descriptor, so every bind and
 // connect goes to the folder that was checked, however long its path.
@@ -255,9 +257,8 @@ int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam) {
             continue;
         }
         // The listener, too, must be this user's: nothing goes to another's.
-        if (fromSameUser(fd) &&
-            send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
-                static_cast<ssize_t>(message.size()))
+        if (fromSameUser(fd) && send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
+                                    static_cast<ssize_t>(message.size()))
             ++reached;
         close(fd);
     }

@@ -57,7 +57,8 @@ Split split(std::string_view line) {
     size_t end = std::string_view::npos;
     if (!line.empty() && line.front() == '"') {
         size_t close = line.find('"', 1);
-        out.program = std::string(line.substr(1, close == std::string_view::npos ? close : close - 1));
+        out.program =
+            std::string(line.substr(1, close == std::string_view::npos ? close : close - 1));
         end = close == std::string_view::npos ? line.size() : close + 1;
     } else {
         // The first ".EXE" that ends a word ends the program's name, so a
@@ -108,14 +109,14 @@ std::string executableFor(const std::string& path) {
 
 UINT fromErrno(int e) {
     switch (e) {
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM: return ERROR_ACCESS_DENIED;
-    case ENOEXEC: return ERROR_BAD_FORMAT;
-    case ENOMEM:
-    case EAGAIN: return 0;  // out of memory or processes
-    default: return ERROR_GEN_FAILURE;
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM: return ERROR_ACCESS_DENIED;
+        case ENOEXEC: return ERROR_BAD_FORMAT;
+        case ENOMEM:
+        case EAGAIN: return 0;  // out of memory or processes
+        default: return ERROR_GEN_FAILURE;
     }
 }
 
@@ -164,7 +165,9 @@ void ReapChildren() {
 }  // namespace plat::process
 
 namespace harness {
-const std::vector<std::vector<std::string>>& Spawned() { return plat::process::spawner().log; }
+const std::vector<std::vector<std::string>>& Spawned() {
+    return plat::process::spawner().log;
+}
 }  // namespace harness
 
 using namespace plat;

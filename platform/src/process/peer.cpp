@@ -19,7 +19,9 @@ Peer::Peer() : impl_(std::make_unique<Impl>()) {
 
 Peer::~Peer() = default;
 
-bool Peer::Joined() const { return impl_->endpoint.IsOpen(); }
+bool Peer::Joined() const {
+    return impl_->endpoint.IsOpen();
+}
 
 int Peer::Broadcast(const std::string& name, intptr_t wParam, intptr_t lParam) {
     return impl_->endpoint.Send(name, wParam, lParam);
@@ -33,6 +35,8 @@ std::vector<Peer::Message> Peer::Received() {
     return out;
 }
 
-int RefusedPeers() { return plat::process::RefusedPeers(); }
+int RefusedPeers() {
+    return plat::process::RefusedPeers();
+}
 
 }  // namespace harness

@@ -101,13 +101,15 @@ HBITMAP bitmapFromFile(const char* winPath, UINT flags) {
     if (!readFile(path::Resolve(winPath), file)) return nullptr;
     BITMAPFILEHEADER fh{};
     BITMAPINFOHEADER ih{};
-    if (!readAt(file, 0, fh) || fh.bfType != 0x4D42 || !readAt(file, sizeof(fh), ih)) return nullptr;
+    if (!readAt(file, 0, fh) || fh.bfType != 0x4D42 || !readAt(file, sizeof(fh), ih))
+        return nullptr;
     int bpp = ih.biBitCount;
     if (ih.biSize < sizeof(BITMAPINFOHEADER) || ih.biWidth <= 0 || ih.biHeight == 0 ||
-        ih.biWidth > 16384 || ih.biHeight > 16384 || ih.biHeight < -16384 || ih.biCompression != BI_RGB ||
-        (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
+        ih.biWidth > 16384 || ih.biHeight > 16384 || ih.biHeight < -16384 ||
+        ih.biCompression != BI_RGB || (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32))
         return nullptr;
-    size_t colors = bpp <= 8 ? (ih.biClrUsed ? std::min<size_t>(ih.biClrUsed, 1u << bpp) : 1u << bpp) : 0;
+    size_t colors =
+        bpp <= 8 ? (ih.biClrUsed ? std::min<size_t>(ih.biClrUsed, 1u << bpp) : 1u << bpp) : 0;
     size_t tableAt = sizeof(fh) + ih.biSize;
     if (tableAt + colors * sizeof(RGBQUAD) > file.size()) return nullptr;
     size_t rows = static_cast<size_t>(ih.biHeight < 0 ? -ih.biHeight : ih.biHeight);
@@ -120,7 +122,8 @@ HBITMAP bitmapFromFile(const char* winPath, UINT flags) {
     h.biClrUsed = static_cast<DWORD>(colors);
     std::memcpy(info.data(), &h, sizeof(h));
     std::memcpy(info.data() + sizeof(h), file.data() + tableAt, colors * sizeof(RGBQUAD));
-    std::vector<uint8_t> bits(file.begin() + fh.bfOffBits, file.begin() + fh.bfOffBits + stride * rows);
+    std::vector<uint8_t> bits(file.begin() + fh.bfOffBits,
+                              file.begin() + fh.bfOffBits + stride * rows);
     if (flags & LR_LOADMAP3DCOLORS) {
         auto mapQuad = [](uint8_t* bgr) {
             COLORREF c = map3D(RGB(bgr[2], bgr[1], bgr[0]));
@@ -129,10 +132,12 @@ HBITMAP bitmapFromFile(const char* winPath, UINT flags) {
             bgr[2] = GetRValue(c);
         };
         if (bpp <= 8) {
-            for (size_t i = 0; i < colors; ++i) mapQuad(info.data() + sizeof(h) + i * sizeof(RGBQUAD));
+            for (size_t i = 0; i < colors; ++i)
+                mapQuad(info.data() + sizeof(h) + i * sizeof(RGBQUAD));
         } else {
             for (size_t y = 0; y < rows; ++y)
-                for (int x = 0; x < ih.biWidth; ++x) mapQuad(bits.data() + y * stride + x * (bpp / 8));
+                for (int x = 0; x < ih.biWidth; ++x)
+                    mapQuad(bits.data() + y * stride + x * (bpp / 8));
         }
     }
     auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
@@ -228,7 +233,9 @@ HANDLE loadCursorImage(LPCSTR name, bool icon, int cx, int cy, UINT flags) {
 
 namespace plat::wm {
 
-HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR name, bool icon) { return res::sharedCursor(name, icon); }
+HCURSOR LoadResourceCursor(HINSTANCE, LPCSTR name, bool icon) {
+    return res::sharedCursor(name, icon);
+}
 
 }  // namespace plat::wm
 
@@ -246,22 +253,22 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE, LPCSTR name) {
 
 HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
     switch (type) {
-    case IMAGE_BITMAP: {
-        if (flags & LR_LOADFROMFILE) {
-            if (!name || IS_INTRESOURCE(name)) return nullptr;
-            return bitmapFromFile(name, flags);
+        case IMAGE_BITMAP: {
+            if (flags & LR_LOADFROMFILE) {
+                if (!name || IS_INTRESOURCE(name)) return nullptr;
+                return bitmapFromFile(name, flags);
+            }
+            const ImageSpec* spec = FindBitmap(FromArg(name));
+            if (!spec) {
+                SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+                return nullptr;
+            }
+            Picture p = ParseXpm(spec->xpm);
+            if (cx > 0 || cy > 0) p = Scale(p, cx > 0 ? cx : p.width, cy > 0 ? cy : p.height);
+            return bitmapFrom(p, flags);
         }
-        const ImageSpec* spec = FindBitmap(FromArg(name));
-        if (!spec) {
-            SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-            return nullptr;
-        }
-        Picture p = ParseXpm(spec->xpm);
-        if (cx > 0 || cy > 0) p = Scale(p, cx > 0 ? cx : p.width, cy > 0 ? cy : p.height);
-        return bitmapFrom(p, flags);
-    }
-    case IMAGE_CURSOR: return loadCursorImage(name, false, cx, cy, flags);
-    case IMAGE_ICON: return loadCursorImage(name, true, cx, cy, flags);
-    default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
+        case IMAGE_CURSOR: return loadCursorImage(name, false, cx, cy, flags);
+        case IMAGE_ICON: return loadCursorImage(name, true, cx, cy, flags);
+        default: SetLastError(ERROR_INVALID_PARAMETER); return nullptr;
     }
 }

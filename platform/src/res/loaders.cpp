@@ -28,7 +28,8 @@ void freeFound() {
 }
 
 const std::string* dataOf(HRSRC h) {
-    return static_cast<const std::string*>(LookupHandle(reinterpret_cast<uintptr_t>(h), HandleKind::Resource));
+    return static_cast<const std::string*>(
+        LookupHandle(reinterpret_cast<uintptr_t>(h), HandleKind::Resource));
 }
 
 }  // namespace
@@ -72,21 +73,25 @@ HGLOBAL WINAPI LoadResource(HMODULE, HRSRC resource) {
     return data ? static_cast<HGLOBAL>(const_cast<char*>(data->data())) : nullptr;
 }
 
-LPVOID WINAPI LockResource(HGLOBAL data) { return data; }
+LPVOID WINAPI LockResource(HGLOBAL data) {
+    return data;
+}
 
 DWORD WINAPI SizeofResource(HMODULE, HRSRC resource) {
     const std::string* data = dataOf(resource);
     return data ? static_cast<DWORD>(data->size()) : 0;
 }
 
-BOOL WINAPI FreeResource(HGLOBAL) { return FALSE; }
+BOOL WINAPI FreeResource(HGLOBAL) {
+    return FALSE;
+}
 
 // No help viewer exists here: every request fails quietly, with "file not
 // found" when the help file is missing.
 BOOL WINAPI WinHelpA(HWND, LPCSTR helpFile, UINT, ULONG_PTR) {
-    struct stat st{};
+    struct stat st {};
     std::string path = helpFile ? path::Resolve(helpFile) : std::string();
     SetLastError(!path.empty() && stat(path.c_str(), &st) == 0 ? ERROR_INVALID_FUNCTION
-                                                                : ERROR_FILE_NOT_FOUND);
+                                                               : ERROR_FILE_NOT_FOUND);
     return FALSE;
 }

@@ -25,15 +25,20 @@ Name::Name(const char* text) {
             return;
         }
     }
-    for (const char* p = text; *p; ++p) this->text += static_cast<char>(std::toupper((unsigned char)*p));
+    for (const char* p = text; *p; ++p)
+        this->text += static_cast<char>(std::toupper((unsigned char)*p));
 }
 
-Name FromArg(LPCSTR arg) { return Name(arg); }
+Name FromArg(LPCSTR arg) {
+    return Name(arg);
+}
 
 namespace {
 
 using Key = std::pair<int, std::string>;
-Key KeyOf(const Name& n) { return {n.id, n.text}; }
+Key KeyOf(const Name& n) {
+    return {n.id, n.text};
+}
 
 struct Tables {
     std::mutex lock;
@@ -67,34 +72,56 @@ auto Get(M& map, const Name& name) -> const typename M::mapped_type* {
 
 }  // namespace
 
-void AddMenu(const Name& name, std::vector<MenuItemSpec> items) { Put(T().menus, name, std::move(items)); }
+void AddMenu(const Name& name, std::vector<MenuItemSpec> items) {
+    Put(T().menus, name, std::move(items));
+}
 void AddAccelerators(const Name& name, std::vector<AccelSpec> table) {
     Put(T().accels, name, std::move(table));
 }
-void AddDialog(const Name& name, DialogSpec dialog) { Put(T().dialogs, name, std::move(dialog)); }
+void AddDialog(const Name& name, DialogSpec dialog) {
+    Put(T().dialogs, name, std::move(dialog));
+}
 void AddString(UINT id, std::string text) {
     std::lock_guard<std::mutex> g(T().lock);
     T().strings[id] = std::move(text);
 }
-void AddBitmap(const Name& name, ImageSpec image) { Put(T().bitmaps, name, image); }
-void AddCursor(const Name& name, ImageSpec image) { Put(T().cursors, name, image); }
-void AddIcon(const Name& name, ImageSpec image) { Put(T().icons, name, image); }
+void AddBitmap(const Name& name, ImageSpec image) {
+    Put(T().bitmaps, name, image);
+}
+void AddCursor(const Name& name, ImageSpec image) {
+    Put(T().cursors, name, image);
+}
+void AddIcon(const Name& name, ImageSpec image) {
+    Put(T().icons, name, image);
+}
 void AddData(const Name& name, const Name& type, std::string bytes) {
     std::lock_guard<std::mutex> g(T().lock);
     T().data[{KeyOf(name), KeyOf(type)}] = std::move(bytes);
 }
 
-const std::vector<MenuItemSpec>* FindMenu(const Name& name) { return Get(T().menus, name); }
-const std::vector<AccelSpec>* FindAccelerators(const Name& name) { return Get(T().accels, name); }
-const DialogSpec* FindDialog(const Name& name) { return Get(T().dialogs, name); }
+const std::vector<MenuItemSpec>* FindMenu(const Name& name) {
+    return Get(T().menus, name);
+}
+const std::vector<AccelSpec>* FindAccelerators(const Name& name) {
+    return Get(T().accels, name);
+}
+const DialogSpec* FindDialog(const Name& name) {
+    return Get(T().dialogs, name);
+}
 const std::string* FindString(UINT id) {
     std::lock_guard<std::mutex> g(T().lock);
     auto it = T().strings.find(id);
     return it == T().strings.end() ? nullptr : &it->second;
 }
-const ImageSpec* FindBitmap(const Name& name) { return Get(T().bitmaps, name); }
-const ImageSpec* FindCursor(const Name& name) { return Get(T().cursors, name); }
-const ImageSpec* FindIcon(const Name& name) { return Get(T().icons, name); }
+const ImageSpec* FindBitmap(const Name& name) {
+    return Get(T().bitmaps, name);
+}
+const ImageSpec* FindCursor(const Name& name) {
+    return Get(T().cursors, name);
+}
+const ImageSpec* FindIcon(const Name& name) {
+    return Get(T().icons, name);
+}
 const std::string* FindData(const Name& name, const Name& type) {
     std::lock_guard<std::mutex> g(T().lock);
     auto it = T().data.find({KeyOf(name), KeyOf(type)});

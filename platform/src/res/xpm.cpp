@@ -62,7 +62,8 @@ bool colorLine(const char* line, int cpp, std::string& chars, uint32_t& argb) {
         }
     }
     for (const char* k : {"c", "g", "g4", "m"})
-        if (auto it = values.find(k); it != values.end() && ParseXpmColor(it->second, argb)) return true;
+        if (auto it = values.find(k); it != values.end() && ParseXpmColor(it->second, argb))
+            return true;
     return false;
 }
 
@@ -77,18 +78,29 @@ bool ParseXpmColor(const std::string& value, uint32_t& argb) {
         return true;
     }
     static const std::map<std::string, uint32_t> names = {
-        {"black", rgb(0, 0, 0)},          {"white", rgb(255, 255, 255)},
+        {"black", rgb(0, 0, 0)},
+        {"white", rgb(255, 255, 255)},
         // The greys of Windows' 3D parts, so that LR_LOADMAP3DCOLORS finds them.
-        {"gray", rgb(192, 192, 192)},     {"grey", rgb(192, 192, 192)},
-        {"darkgray", rgb(128, 128, 128)}, {"darkgrey", rgb(128, 128, 128)},
-        {"lightgray", rgb(192, 192, 192)}, {"lightgrey", rgb(192, 192, 192)},
-        {"silver", rgb(192, 192, 192)},   {"red", rgb(255, 0, 0)},
-        {"green", rgb(0, 255, 0)},        {"blue", rgb(0, 0, 255)},
-        {"yellow", rgb(255, 255, 0)},     {"cyan", rgb(0, 255, 255)},
-        {"magenta", rgb(255, 0, 255)},    {"navy", rgb(0, 0, 128)},
-        {"maroon", rgb(128, 0, 0)},       {"olive", rgb(128, 128, 0)},
-        {"purple", rgb(128, 0, 128)},     {"teal", rgb(0, 128, 128)},
-        {"darkgreen", rgb(0, 100, 0)},    {"brown", rgb(165, 42, 42)},
+        {"gray", rgb(192, 192, 192)},
+        {"grey", rgb(192, 192, 192)},
+        {"darkgray", rgb(128, 128, 128)},
+        {"darkgrey", rgb(128, 128, 128)},
+        {"lightgray", rgb(192, 192, 192)},
+        {"lightgrey", rgb(192, 192, 192)},
+        {"silver", rgb(192, 192, 192)},
+        {"red", rgb(255, 0, 0)},
+        {"green", rgb(0, 255, 0)},
+        {"blue", rgb(0, 0, 255)},
+        {"yellow", rgb(255, 255, 0)},
+        {"cyan", rgb(0, 255, 255)},
+        {"magenta", rgb(255, 0, 255)},
+        {"navy", rgb(0, 0, 128)},
+        {"maroon", rgb(128, 0, 0)},
+        {"olive", rgb(128, 128, 0)},
+        {"purple", rgb(128, 0, 128)},
+        {"teal", rgb(0, 128, 128)},
+        {"darkgreen", rgb(0, 100, 0)},
+        {"brown", rgb(165, 42, 42)},
         {"orange", rgb(255, 165, 0)},
     };
     if (auto it = names.find(n); it != names.end()) {
@@ -147,7 +159,8 @@ Picture ParseXpm(const char* const* xpm) {
 }
 
 Picture Scale(const Picture& p, int width, int height) {
-    if (p.Empty() || width <= 0 || height <= 0 || (width == p.width && height == p.height)) return p;
+    if (p.Empty() || width <= 0 || height <= 0 || (width == p.width && height == p.height))
+        return p;
     Picture out;
     out.width = width;
     out.height = height;

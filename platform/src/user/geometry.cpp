@@ -34,7 +34,7 @@ std::map<HWND, Snapshot> snapshot(const RECT& area) {
 }
 
 void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area, Window* changed,
-                       bool redrawClient) {
+                       bool redrawClient, const RECT& oldClientScreen) {
     auto after = snapshot(area);
     for (auto& [h, now] : after) {
         Window* x = FromHandle(h);
@@ -49,6 +49,11 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
             fresh = now.vis;
         } else {
             fresh = now.vis.Subtract(it->second.vis);
+            // A client area that grew (or moved within the window) shows
+            // pixels that were frame before.
+            if (isChanged)
+                fresh = fresh.Union(
+                    now.vis.Intersect(Region(ScreenClientRect(x)).Subtract(Region(oldClientScreen))));
         }
         if (isChanged && it != before.end() &&
             (it->second.size.cx != now.size.cx || it->second.size.cy != now.size.cy))
@@ -140,6 +145,7 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     wp.cy = std::max(0, wp.cy);
     RECT oldRect = w->rect;
     RECT oldScreen = ScreenWindowRect(w);
+    RECT oldClientScreen = ScreenClientRect(w);
     bool wasVisible = ReallyVisible(w);
 
     RECT newRect{wp.x, wp.y, wp.x + wp.cx, wp.y + wp.cy};
@@ -165,10 +171,8 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if (show) w->style |= WS_VISIBLE;
     if (hide) w->style &= ~WS_VISIBLE;
     if (sizeChanged || (flags & SWP_FRAMECHANGED)) {
-        RECT oldClient = w->client;
         CalcClient(w);
         if (!FromHandle(hwnd)) return false;
-        (void)oldClient;
     }
     BumpGeometry();
 
@@ -181,7 +185,7 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
             redrawAll = ((cs & CS_HREDRAW) && dw) || ((cs & CS_VREDRAW) && dh);
         }
         if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
-        invalidateChanges(before, area, w, redrawAll || show);
+        invalidateChanges(before, area, w, redrawAll || show, oldClientScreen);
     }
 
     if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && w->Visible() && (show || zorder))

@@ -49,7 +49,6 @@ struct State {
     BYTE toggles[256] = {};   // bit 0x01 toggled
     BYTE pressed[256] = {};   // pressed since the last GetAsyncKeyState
     BYTE syncKeys[256] = {};  // bit 0x80 down, as of the last key message retrieved
-    BYTE sync[256] = {};      // bit 0x80 down as of the input turned into messages so far
     POINT cursor{0, 0};
     std::deque<RawEvent> raw;
     HWND capture = nullptr;
@@ -101,21 +100,6 @@ void setKey(int vk, bool down) {
             if (any && !(s.keys[generic] & 0x80)) s.pressed[generic] = 1;
             s.keys[generic] = any ? (s.keys[generic] | 0x80) : (s.keys[generic] & ~0x80);
         }
-    };
-    combine(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
-    combine(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
-    combine(VK_MENU, VK_LMENU, VK_RMENU);
-}
-
-// The synchronous key state (GetKeyState) follows the input as it becomes
-// messages, so a key message sees the modifiers as they were when it was
-// typed, however far the asynchronous state has run ahead.
-void setSyncKey(int vk, bool down) {
-    State& s = state();
-    vk &= 0xFF;
-    s.sync[vk] = down ? 0x80 : 0;
-    auto combine = [&](int generic, int l, int r) {
-        if (vk == l || vk == r) s.sync[generic] = ((s.sync[l] | s.sync[r]) & 0x80) ? 0x80 : 0;
     };
     combine(VK_SHIFT, VK_LSHIFT, VK_RSHIFT);
     combine(VK_CONTROL, VK_LCONTROL, VK_RCONTROL);
@@ -350,7 +334,6 @@ void shutdownInput() {
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
     for (BYTE& k : s.syncKeys) k = 0;
-    for (BYTE& k : s.sync) k = 0;
 }
 
 }  // namespace
@@ -362,8 +345,6 @@ bool CookInput(std::deque<MSG>& out) {
     if (s.raw.empty()) return false;
     RawEvent e = s.raw.front();
     s.raw.pop_front();
-    if (e.kind == RawEvent::Key) setSyncKey(e.vk, e.down);
-    if (e.kind == RawEvent::Button) setSyncKey(buttonVk(e.button), e.down);
     if (e.kind == RawEvent::Key || e.kind == RawEvent::Char)
         cookKey(e, out);
     else
@@ -372,11 +353,35 @@ bool CookInput(std::deque<MSG>& out) {
 }
 
 // The keys as the messages retrieved so far tell it: a key message's
-// modifiers are those of its moment, however far the input has run ahead.
+// modifiers are those of its moment, however far the input has run ahead
+// (GetKeyState answers with them, as in Win32).
+int buttonOfMessage(UINT msg, bool& down) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+        down = true;
+        return VK_LBUTTON;
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+        down = true;
+        return VK_RBUTTON;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+        down = true;
+        return VK_MBUTTON;
+    case WM_LBUTTONUP: case WM_NCLBUTTONUP: down = false; return VK_LBUTTON;
+    case WM_RBUTTONUP: case WM_NCRBUTTONUP: down = false; return VK_RBUTTON;
+    case WM_MBUTTONUP: case WM_NCMBUTTONUP: down = false; return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
 void SyncKeyStateFrom(const MSG& m) {
+    State& s = state();
+    bool pressed = false;
+    if (int button = buttonOfMessage(m.message, pressed)) {
+        s.syncKeys[button] = pressed ? 0x80 : 0;
+        return;
+    }
     bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
     if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
-    State& s = state();
     auto set = [&](int vk) { s.syncKeys[vk & 0xFF] = down ? 0x80 : 0; };
     int vk = static_cast<int>(m.wParam & 0xFF);
     set(vk);
@@ -583,14 +588,14 @@ SHORT WINAPI GetKeyState(int vk) {
     PumpInput();
     auto& s = state();
     vk &= 0xFF;
-    SHORT r = (s.sync[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
+    SHORT r = (s.syncKeys[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
     return static_cast<SHORT>(r | (s.toggles[vk] & 1));
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE out) {
     if (!out) return FALSE;
     auto& s = state();
-    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.sync[i] & 0x80) | (s.toggles[i] & 1));
+    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.syncKeys[i] & 0x80) | (s.toggles[i] & 1));
     return TRUE;
 }
 
@@ -828,14 +833,11 @@ UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType) {
 
 namespace {
 
-// The modifiers as of the key message being translated (not as of now).
-bool heldAsOfMessages(int vk) { return (state().sync[vk & 0xFF] & 0x80) != 0; }
-
 // The character a key makes on a US layout with the current modifiers.
 int usLayoutChar(int vk) {
-    bool shift = heldAsOfMessages(VK_SHIFT);
+    bool shift = HeldAtMessage(VK_SHIFT);
     bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    bool ctrl = heldAsOfMessages(VK_CONTROL);
+    bool ctrl = HeldAtMessage(VK_CONTROL);
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return vk - 'A' + 1;
         return (shift != caps) ? vk : vk - 'A' + 'a';
@@ -890,7 +892,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     int vk = static_cast<int>(msg->wParam & 0xFF);
     int ch = state().charForVk[vk];
-    bool ctrl = heldAsOfMessages(VK_CONTROL);
+    bool ctrl = HeldAtMessage(VK_CONTROL);
     if (ch == 0 || (ctrl && vk >= 'A' && vk <= 'Z')) ch = usLayoutChar(vk);
     if (ch == 0) return FALSE;
     MSG c = *msg;

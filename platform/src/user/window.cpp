@@ -433,6 +433,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         owner = FromHandle(parentHandle);
         owner = owner ? TopLevelOf(owner) : nullptr;
     }
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!(style & WS_CHILD) && !menu && !cls->menuName.empty())
+        menu = LoadMenuA(instance, cls->menuName.c_str());
     if (!(style & WS_CHILD)) {
         if (!(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;  // overlapped windows
         defaultPlacement(style, x, y, width, height);
