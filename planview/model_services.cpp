@@ -89,6 +89,12 @@ void GetPenOffset(int width, int* x, int* y) {
 void DrawSelectionBox(ObjectRecord*) {}
 void DrawPointHandle(VertexRecord*, bool) {}
 void DrawOutlineXor(ObjectRecord*) {}
+void DrawDragOutline(HDC, const float*) {}
+void DrawDesign(HDC, LayerRecord*, const RECT*, uint32_t, const DragTransform*) {}
+
+uint8_t gDimRoundToggle = 0;
+void DrawDimensionLine(HDC, float, float, float, float, float, float, float, float, uint8_t, float,
+                       uint8_t, int32_t*, int32_t*, uint8_t, uint8_t, float) {}
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
     DimensionLink* link = GetDimensionLink(dimension);
@@ -127,6 +133,13 @@ void SetStatusHelp(int32_t id) {
 void ShowLengthReadout(float) {}
 void ShowSizeReadout(float, float, float) {}
 void ShowReadoutMessage(const char*) {}
+void ShowAngleReadout(float) {}
+void ShowAreaReadout(float, float) {}
+void ShowWallLengthReadout(ObjectRecord*) {}
+int AutoScrollPlan(HWND, int32_t, int32_t) { return 1; }
+
+float gSelectionBox[4] = {};
+float gSelectionBox3D[6] = {};
 
 void ResetToPointerTool(uint8_t force) {
     if (!gSelectedToolButton || !gMainToolWindow) return;

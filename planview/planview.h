@@ -32,6 +32,10 @@ void AutoSizeTextEdit(ObjectRecord* text);
 
 // ---- Drawing pipeline ------------------------------------------------------
 void InvalidatePlan();
+// Draws the layer chain from the given layer; the tools' previews pass
+// DRAW_XOR with a drag record that moves, resizes or turns the selection.
+void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
+                const DragTransform* drag);
 // The object's pen width in device units.
 int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 // The offset by which a wide pen grows a box: -(width / 2) for widths above
@@ -42,6 +46,16 @@ void GetPenOffset(int width, int* x, int* y);
 void DrawSelectionBox(ObjectRecord* object);
 void DrawPointHandle(VertexRecord* vertex, bool flag);
 void DrawOutlineXor(ObjectRecord* object);
+// The dotted box {elevation, x, depth minima; maxima} in XOR on the DC.
+void DrawDragOutline(HDC dc, const float box[6]);
+
+// ---- Dimension lines --------------------------------------------------------
+extern uint8_t gDimRoundToggle;
+// The dimension of P0 to P1 along the direction A to B, offset to the side;
+// the tracking style is the live one of the tools.
+void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float p0x, float p0z,
+                       float p1x, float p1z, uint8_t side, float offset, uint8_t tracking,
+                       int32_t* feet, int32_t* inches, uint8_t useGiven, uint8_t single, float gap);
 
 // ---- Dimensions ------------------------------------------------------------
 // Puts the end-mark style bit of command 5086 to 5092 into the attribute word.
@@ -50,8 +64,10 @@ void SetDimensionStyle(ObjectRecord* dimension, uint32_t command);
 // ---- Design window, plan view and readout pane ------------------------------
 struct DesignSettings;
 
-extern POINT gPressDevicePoint;  // device point of the last press on the plan
-extern float gSelectionSize[3];  // x, elevation and depth extents of the selection, design unit
+extern POINT gPressDevicePoint;   // device point of the last press on the plan
+extern float gSelectionSize[3];   // x, elevation and depth extents of the selection, design unit
+extern float gSelectionBox[4];    // plan box of the selection at the press
+extern float gSelectionBox3D[6];  // 3D box of the selection at the press
 extern int32_t gCaptionStatusId;
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -63,6 +79,11 @@ void SetStatusHelp(int32_t id);
 void ShowLengthReadout(float value);
 void ShowSizeReadout(float width, float depth, float height);
 void ShowReadoutMessage(const char* text);
+void ShowAngleReadout(float degrees);            // 32000 clears
+void ShowAreaReadout(float width, float depth);  // both 0 clear
+void ShowWallLengthReadout(ObjectRecord* wall);
+// The auto-scroll hook of the tools' drag loops: does nothing, answers 1.
+int AutoScrollPlan(HWND plan, int32_t x, int32_t y);
 // Returns to the Pointer tool after one-shot tools (every tool with force).
 void ResetToPointerTool(uint8_t force);
 
