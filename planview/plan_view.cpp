@@ -18,7 +18,6 @@
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
-uint32_t gMouseCaptured = 0;
 HDC gPlanMemoryDC = nullptr;
 
 namespace {
