@@ -34,25 +34,12 @@ float gTopographyHeight = 24.0f;
 
 void TrackDimensionTool(float, float, float, uint16_t) {}
 void TrackTextTool(float, float, float, uint16_t) {}
-bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
-    return false;
-}
 void TrackWallTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackDoorTool(float, float, float, uint16_t) {}
 void TrackWindowTool(float, float, float, uint16_t) {}
 void TrackGateTool(float, float, float, uint16_t) {}
-void TrackRoofTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackStraightStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackStraightRailingTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCurvedRailingTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackFlooringTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackPathwayTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackFillRegionTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackEdgingTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackFenceTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackTopographyTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackDeckTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
