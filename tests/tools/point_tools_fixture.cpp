@@ -1,6 +1,7 @@
 #include "tests/tools/point_tools_fixture.h"
 
 #include "model/settings.h"
+#include "planview/planview.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 
@@ -10,6 +11,19 @@ void PointTools::SetUp() {
     SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
     SetSettingF32(Settings(), DS_SNAP_SPACING_H, 2.0f);
     SetSettingF32(Settings(), DS_SNAP_SPACING_V, 2.0f);
+    UseTestZoom();
+}
+
+void PointTools::UseTestZoom() {
+    // Two plan points a pixel: the middle of every 4-point snap cell is a
+    // pixel of its own.
+    S().Call([this] {
+        SetSettingF32(Settings(), DS_ZOOM, 0.5f);
+        SetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM, 0.5f);
+        ResetPlanView();
+        InvalidatePlan();
+    });
+    S().Run();
 }
 
 void PointTools::SelectTool(uint16_t tool) {
@@ -24,9 +38,10 @@ void PointTools::SelectTool(uint16_t tool) {
 }
 
 POINT PointTools::At(float x, float depth) const {
-    // The middle of the snap cell: a pixel either way still snaps down to
-    // the cell's corner.
-    return ScreenOf(x + 2.0f, depth + 2.0f);
+    // A quarter into the snap cell: half a pixel at the test zoom, which the
+    // plan's rounding (add 0.5, truncate toward zero) turns into the pixel
+    // of the cell's middle, on either side of 0.
+    return ScreenOf(x + 1.0f, depth + 1.0f);
 }
 
 void PointTools::ClickAt(float x, float depth, int button) {
@@ -49,6 +64,18 @@ void PointTools::DrawPoints(const std::vector<std::array<float, 2>>& points) {
     StartAt(points[0][0], points[0][1]);
     for (size_t i = 1; i < points.size(); ++i) ClickAt(points[i][0], points[i][1]);
     ClickAt(points.back()[0], points.back()[1], 1);
+    S().Run();
+}
+
+void PointTools::DragSteps(POINT from, POINT to, int steps) {
+    S().Move(from.x, from.y);
+    S().Press(from.x, from.y);
+    S().RunUntilPolling();
+    for (int i = 1; i <= steps; ++i) {
+        S().Move(from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps);
+        S().RunUntilPolling();
+    }
+    S().Release(to.x, to.y);
     S().Run();
 }
 
