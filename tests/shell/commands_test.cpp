@@ -227,8 +227,35 @@ protected:
             return true;
         });
     }
+    void OpenNext(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile") return false;
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
     std::vector<std::string> proposed;
 };
+
+TEST_F(Saving, OpenReusesOnlyTheFirstUntouchedWindow) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    // Only the first window exists and it is empty: it takes the design.
+    OpenNext("Deck.VQR");
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    // After New, opening makes a further window.
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 2u);
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 3u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+}
 
 TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
     SaveAs("Deck.VQR");
@@ -260,6 +287,43 @@ TEST_F(Saving, ACancelledSaveAsChangesNothing) {
     session.Call([&] { saved = SaveCurrentDesignAs(); });
     session.Run();
     EXPECT_FALSE(saved);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenColors : public ProgramTest {};
+
+TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
+    COLORREF offered = 0;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "color") return false;
+        auto* cc = static_cast<CHOOSECOLORA*>(e.data);
+        offered = cc->rgbResult;
+        EXPECT_EQ(cc->lpCustColors, gCustomColors);
+        cc->rgbResult = RGB(10, 20, 30);
+        r = 1;
+        return true;
+    });
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    Command(CMD_BACKGROUND_COLOR);
+    EXPECT_EQ(offered, RGB(before.red / 257, before.green / 257, before.blue / 257));
+    RGB16 now = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(now.red, 10 * 257);
+    EXPECT_EQ(now.green, 20 * 257);
+    EXPECT_EQ(now.blue, 30 * 257);
+    CtrlKey('N');
+    RGB16 fresh = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(fresh.blue, 30 * 257);
+}
+
+TEST_F(ScreenColors, ACancelledColourChangesNothing) {
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    Command(CMD_INACTIVE_FLOOR_COLOR);  // the fixture cancels the chooser
+    RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    EXPECT_EQ(after.red, before.red);
+    EXPECT_EQ(after.blue, before.blue);
 }
 
 }  // namespace
