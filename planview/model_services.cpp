@@ -60,6 +60,17 @@ void EndEditChild() {
 
 void AutoSizeTextEdit(ObjectRecord*) {}
 
+// Until the plan view re-creates edit windows, the alignment is set on the
+// window itself.
+HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord*) {
+    if (!edit) return edit;
+    LONG style = GetWindowLongA(edit, GWL_STYLE) & ~LONG(ES_CENTER | ES_RIGHT);
+    if (alignment == TEXT_ALIGN_RIGHT) style |= ES_RIGHT;
+    if (alignment == TEXT_ALIGN_CENTER) style |= ES_CENTER;
+    SetWindowLongA(edit, GWL_STYLE, style);
+    return edit;
+}
+
 void InvalidatePlan() {
     if (!gPlanWindow) return;
     InvalidateRect(gPlanWindow, nullptr, FALSE);

@@ -29,6 +29,9 @@ extern float gMetafileScaleY;
 HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
 void EndEditChild();
 void AutoSizeTextEdit(ObjectRecord* text);
+// Re-creates a text object's edit window with an alignment (40 right, 42
+// centred, else left); returns the window that now holds the text.
+HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
 
 // ---- Drawing pipeline ------------------------------------------------------
 void InvalidatePlan();

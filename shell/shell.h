@@ -123,3 +123,8 @@ bool DoCommand(HWND frame, WPARAM wParam, LPARAM lParam);
 // (false also when the file choice was cancelled).
 bool SaveCurrentDesign();
 bool SaveCurrentDesignAs();
+
+// The status bar's clearing and its "Opening file" step, which the design
+// file reader calls (defined with the status bar, status_bar.h).
+void ResetStatusBar();
+void AnimateOpeningFile();

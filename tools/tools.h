@@ -187,6 +187,13 @@ void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distan
 void DragSelectedOpening();
 void DragSelectedSteps();
 
+// The current defaults of the pathway, edging, fence and fill tools.
+extern float gPathwayWidth;
+extern uint32_t gPathwayTexture;
+extern uint32_t gEdgingTexture;
+extern uint32_t gFenceTexture;
+extern uint32_t gFillTexture;
+
 // Removes the openings of a wall that no longer fit it; the number removed.
 int CheckWallOpenings(ObjectRecord* wall);
 void CheckFloorWallOpenings(LayerRecord* floor);

@@ -1,4 +1,6 @@
 // The Design, Options and Help commands.
+#include <commdlg.h>
+
 #include <cstring>
 
 #include "builders/builders.h"
@@ -12,7 +14,6 @@
 #include "shell/drawing.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
-#include "shell/src/pending_platform.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -118,21 +119,19 @@ COLORREF ToColorRef(RGB16 c) {
 R ScreenColor(size_t offset) {
     DesignSettings* s = CurrentSettings();
     if (!s) return R::Done;
-#ifdef VDECK_HAVE_COMMDLG
     CHOOSECOLORA cc = {};
     cc.lStructSize = sizeof(cc);
     cc.hwndOwner = gFrameWindow;
     cc.rgbResult = ToColorRef(GetSettingRGB(s, offset));
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
-    if (!ChooseColorA || !ChooseColorA(&cc)) return R::Done;
+    if (!ChooseColorA(&cc)) return R::Done;
     RGB16 chosen{static_cast<uint16_t>(GetRValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetGValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetBValue(cc.rgbResult) * 257)};
     SetSettingRGB(s, offset, chosen);
     RedrawPlan();
     WriteColorPrefs();
-#endif
     return R::Done;
 }
 

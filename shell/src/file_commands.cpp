@@ -92,17 +92,18 @@ bool CanReuseWindow() {
 
 void OpenDesign() {
     InitDesignFileDialog(gFrameWindow);
-    strcpy(gFileName, "*.VQR;*.VSH");
+    gFileName = "*.VQR;*.VSH";
     if (!GetOpenDesignName(gFrameWindow, gFileName, gFileTitle)) return;
     if (!gCurrentDocument || !CanReuseWindow()) NewDesign();
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     HWND design = ActiveDesignWindow();
-    if (design) SetWindowTextA(design, gFileTitle);
-    SetDocumentPath(doc, gFileName);
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
     SetWaitCursor();
-    if (!DesignFileRead(gFileName)) {
-        gFileName[0] = gFileTitle[0] = 0;
+    if (!DesignFileRead(gFileName.c_str())) {
+        gFileName.clear();
+        gFileTitle.clear();
         SetArrowCursor();
         MessageBeep(0);
         return;
@@ -142,14 +143,14 @@ void ImportObject() {
     if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
         SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     InitFileDialogs(gFrameWindow);
-    strcpy(gFileName, "*.VOB");
+    gFileName = "*.VOB";
     if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return;
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     SetWaitCursor();
     gImporting = 1;
     SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, true);
-    ReadObjectFile(gFileName);
+    ReadObjectFile(gFileName.c_str());
     float bounds[4] = {};
     CenterOnLot(true, bounds);
     gImporting = 0;
@@ -173,20 +174,20 @@ void ImportObject() {
 void ExportBmp() {
     if (!CurrentSettings()) return;
     SetupBMPFileDialog(gFrameWindow);
-    strcpy(gFileName, "Untitled.BMP");
+    gFileName = "Untitled.BMP";
     if (!GetExportBMPName(gFrameWindow, gFileName, gFileTitle)) return;
     SetWaitCursor();
-    ExportBMP(gFileName);
+    ExportBMP(gFileName.c_str());
     SetArrowCursor();
 }
 
 void ExportDxf() {
     SetupDXFFileDialog(gFrameWindow);
-    strcpy(gFileName, "Untitled.DXF");
+    gFileName = "Untitled.DXF";
     if (!GetDXFExportName(gFrameWindow, gFileName, gFileTitle)) return;
     SetWaitCursor();
     gExportDXF2D = 1;
-    ExportDXF(2, gFileName);
+    ExportDXF(2, gFileName.c_str());
     gExportDXF2D = 0;
     SetArrowCursor();
     RedrawPlan();
@@ -273,16 +274,19 @@ bool SaveCurrentDesignAs() {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return false;
     InitSaveDesignDialog(gFrameWindow);
-    if (doc->filePath)
-        snprintf(gFileName, sizeof(gFileName), "%s", doc->filePath);
-    else
-        snprintf(gFileName, sizeof(gFileName), "Design%d.VQR", gDesignNameCounter);
+    if (doc->filePath) {
+        gFileName = doc->filePath;
+    } else {
+        char proposed[32];
+        snprintf(proposed, sizeof(proposed), "Design%d.VQR", gDesignNameCounter);
+        gFileName = proposed;
+    }
     if (!GetSaveDesignName(gFrameWindow, gFileName, gFileTitle)) return false;
     if (!doc->filePath && ++gDesignNameCounter > 99) gDesignNameCounter = 1;
     HWND design = ActiveDesignWindow();
-    if (design) SetWindowTextA(design, gFileTitle);
-    SetDocumentPath(doc, gFileName);
-    return WriteDesign(gFileName, false);
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
+    return WriteDesign(gFileName.c_str(), false);
 }
 
 CommandResult RunFileCommand(uint16_t id, LPARAM) {

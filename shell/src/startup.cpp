@@ -10,7 +10,6 @@
 #include "resources/resources.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "shell/src/pending_platform.h"
 #include "shell/status_bar.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"

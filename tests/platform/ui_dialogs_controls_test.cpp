@@ -557,3 +557,28 @@ TEST_F(ControlTest, ThreeStateBoxesCycle) {
         << "a plain check box leaves it to the program";
     EXPECT_EQ(count(note(2, BN_CLICKED)), 1);
 }
+
+TEST_F(ControlTest, PictureStaticsShowTheirResourcesAtTheirSize) {
+    static const char* const kFlag[] = {"4 2 2 1", "r c #FF0000", "b c #0000FF", "rrbb", "bbrr"};
+    plat::res::AddBitmap(77, plat::res::ImageSpec{kFlag});
+    HWND bmp = make("STATIC", "#77", SS_BITMAP, 20, 20, 100, 100, 1);
+    RECT r;
+    GetWindowRect(bmp, &r);
+    EXPECT_EQ(r.right - r.left, 4) << "a bitmap static takes its picture's size";
+    EXPECT_EQ(r.bottom - r.top, 2);
+    EXPECT_EQ(session.Pixel(20, 20), RGB(255, 0, 0));
+    EXPECT_EQ(session.Pixel(23, 20), RGB(0, 0, 255));
+    EXPECT_EQ(session.Pixel(20, 21), RGB(0, 0, 255));
+
+    // A standard icon through STM_SETICON; the old one comes back.
+    HWND icon = make("STATIC", "", SS_ICON, 100, 20, 10, 10, 2);
+    EXPECT_EQ(
+        SendMessageA(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconA(nullptr, IDI_HAND)), 0),
+        0);
+    session.Run();
+    GetWindowRect(icon, &r);
+    EXPECT_EQ(r.right - r.left, 32);
+    EXPECT_EQ(session.Pixel(r.left + 6, r.top + 16), RGB(255, 0, 0)) << "the stop sign";
+    EXPECT_EQ(SendMessageA(icon, STM_GETICON, 0, 0),
+              reinterpret_cast<LRESULT>(LoadIconA(nullptr, IDI_HAND)));
+}

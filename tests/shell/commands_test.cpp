@@ -2,6 +2,10 @@
 // guard without a design, the floor and colour commands, closing.
 #include "shell_fixture.h"
 
+#include <commdlg.h>
+
+#include <cstdio>
+
 #include "model/document.h"
 #include "model/settings.h"
 #include "shell/tool_windows.h"
@@ -202,6 +206,142 @@ TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
     Command(CMD_REFRESH);
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
     EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
+}
+
+}  // namespace
+
+namespace {
+
+class Saving : public ProgramTest {
+protected:
+    // Answers the next save dialog with a file of the session's folder and
+    // notes the name it proposed.
+    void SaveAs(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "savefile") return false;
+            proposed.push_back(e.caption);  // the name the dialog opens with
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
+    void OpenNext(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile") return false;
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
+    std::vector<std::string> proposed;
+};
+
+TEST_F(Saving, OpenReusesOnlyTheFirstUntouchedWindow) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    // Only the first window exists and it is empty: it takes the design.
+    OpenNext("Deck.VQR");
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    // After New, opening makes a further window.
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 2u);
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 3u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+}
+
+TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], "Design1.VQR");
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    ASSERT_NE(gCurrentDocument->filePath, nullptr);
+    EXPECT_NE(std::string(gCurrentDocument->filePath).find("Deck.VQR"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA(gCurrentDocument->filePath) != INVALID_FILE_ATTRIBUTES, true);
+    EXPECT_EQ(gDesignNameCounter, 2);
+    // Saving again writes to the same file without asking.
+    CtrlKey('S');
+    EXPECT_EQ(proposed.size(), 1u);
+    // The next untitled design proposes the next number.
+    CtrlKey('N');
+    SaveAs("Garden.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], "Design2.VQR");
+}
+
+TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
+    SetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
+    SetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
+    SaveAs("Patio.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    Command(CMD_CLOSE);
+    ASSERT_TRUE(DesignWindows().empty());
+    OpenNext("Patio.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    ASSERT_NE(gCurrentDocument, nullptr);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Saving, ACancelledSaveAsChangesNothing) {
+    CtrlKey('S');  // the fixture cancels the dialog
+    EXPECT_EQ(gCurrentDocument->filePath, nullptr);
+    EXPECT_EQ(Title(ActiveDesign()), "Untitled1");
+    EXPECT_EQ(gDesignNameCounter, 1);
+    bool saved = true;
+    session.Call([&] { saved = SaveCurrentDesignAs(); });
+    session.Run();
+    EXPECT_FALSE(saved);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenColors : public ProgramTest {};
+
+TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
+    COLORREF offered = 0;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "color") return false;
+        auto* cc = static_cast<CHOOSECOLORA*>(e.data);
+        offered = cc->rgbResult;
+        EXPECT_EQ(cc->lpCustColors, gCustomColors);
+        cc->rgbResult = RGB(10, 20, 30);
+        r = 1;
+        return true;
+    });
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    Command(CMD_BACKGROUND_COLOR);
+    EXPECT_EQ(offered, RGB(before.red / 257, before.green / 257, before.blue / 257));
+    RGB16 now = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(now.red, 10 * 257);
+    EXPECT_EQ(now.green, 20 * 257);
+    EXPECT_EQ(now.blue, 30 * 257);
+    CtrlKey('N');
+    RGB16 fresh = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(fresh.blue, 30 * 257);
+}
+
+TEST_F(ScreenColors, ACancelledColourChangesNothing) {
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    Command(CMD_INACTIVE_FLOOR_COLOR);  // the fixture cancels the chooser
+    RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    EXPECT_EQ(after.red, before.red);
+    EXPECT_EQ(after.blue, before.blue);
 }
 
 }  // namespace

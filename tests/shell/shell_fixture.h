@@ -46,6 +46,15 @@ protected:
             r = IDNO;
             return true;
         });
+        // The file, colour and font choosers are cancelled unless a test
+        // answers them.
+        session.OnModal([](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile" && e.kind != "savefile" && e.kind != "color" &&
+                e.kind != "font")
+                return false;
+            r = 0;
+            return true;
+        });
         session.Start([] {
             return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""),
                            SW_SHOWDEFAULT);

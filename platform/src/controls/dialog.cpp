@@ -152,7 +152,11 @@ void restoreFocus(HWND dialog, DialogInfo* info) {
                       ? info->savedFocus
                       : nullptr;
     if (!target) target = GetNextDlgTabItem(dialog, nullptr, FALSE);
-    if (target) focusControl(target);
+    // A dialog with nothing to focus keeps the keyboard itself.
+    if (target)
+        focusControl(target);
+    else if (focus != dialog)
+        SetFocus(dialog);
 }
 
 // ---- Keys

@@ -25,7 +25,9 @@ std::string& clipboardText() {
     return text;
 }
 
-void clearClipboard() { clipboardText().clear(); }
+void clearClipboard() {
+    clipboardText().clear();
+}
 
 std::string& clipboard() {
     runtime::AtShutdown(clearClipboard);
@@ -46,9 +48,9 @@ struct EditState {
     int limit = 32767;
     RECT format{};
     int leftMargin = 1, rightMargin = 1;
-    int topLine = 0;    // multi-line: first visible line
-    int xOffset = 0;    // pixels scrolled to the left
-    int desiredX = -1;  // column kept by Up and Down
+    int topLine = 0;                  // multi-line: first visible line
+    int xOffset = 0;                  // pixels scrolled to the left
+    int desiredX = -1;                // column kept by Up and Down
     std::vector<Line> lines{Line{}};  // never empty
     int widths[256] = {};
     int lineHeight = 13;

@@ -1,0 +1,698 @@
+// The design file reader: layer records, object records with their vertices
+// and kind extensions, group brackets, for versions 10000, 10300, 10350 and
+// 10351, from a file or the private scrap.
+//
+// Every read is checked: a value that cannot be read, or a count that the
+// remaining bytes cannot hold, sets gStreamEnded and the piece being read is
+// dropped; the record loop then reports the data as damaged.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "builders/builders.h"
+#include "files/design_format.h"
+#include "files/raw_blocks.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/operations.h"
+#include "model/projection.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/texcoords.h"
+#include "model/units.h"
+#include "palettes/palettes.h"
+#include "planview/planview.h"
+#include "shell/shell.h"
+#include "tools/tools.h"
+#include "view3d/view3d.h"
+
+#ifndef ES_WANTRETURN
+#define ES_WANTRETURN 0x1000L
+#endif
+
+namespace {
+
+bool HasObjectExtras(int32_t version) {
+    return version == FILE_VERSION_10300 || version == FILE_VERSION_10350 ||
+           version == FILE_VERSION_10351;
+}
+
+bool HasSecondStep(int32_t version) {
+    return version == FILE_VERSION_10350 || version == FILE_VERSION_10351;
+}
+
+bool ReadByte(uint8_t* v) {
+    return ReadSome(v, 1);
+}
+
+bool ReadColor(RGB16* c) {
+    ReadShort(&c->red);
+    ReadShort(&c->green);
+    return ReadShort(&c->blue);
+}
+
+bool ReadRawColor(RGB16* c) {
+    uint8_t image[COLOR_IMAGE_SIZE];
+    if (!ReadSome(image, sizeof image)) return false;
+    *c = GetColorImage(image);
+    return true;
+}
+
+bool ReadFloats(float* v, int n) {
+    for (int i = 0; i < n; ++i) ReadFloat(&v[i]);
+    return !gStreamEnded;
+}
+
+bool ReadRawFloats(float v[4]) {
+    uint8_t image[FRAME_HALF_IMAGE_SIZE];
+    if (!ReadSome(image, sizeof image)) return false;
+    GetFloatsImage(image, v);
+    return true;
+}
+
+bool ReadRawFont(LOGFONTA* font) {
+    uint8_t image[LOGFONT_IMAGE_SIZE];
+    if (!ReadSome(image, sizeof image)) return false;
+    GetLogFontImage(image, font);
+    return true;
+}
+
+bool ReadBitsAsFloat(uint32_t* bits) {
+    return ReadLong(bits);  // a float's four bytes, kept as they are
+}
+
+// The memory ran out: the read ends as a failed one, which leaves the open
+// design as it was.
+void OutOfMemory() {
+    gStreamEnded = 1;
+}
+
+ObjectRecord* NewReadObject(LayerRecord* layer) {
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* o = NewObject(OBJ_NONE, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
+                                nullptr, nullptr, layer, nullptr);
+    if (!o) OutOfMemory();
+    return o;
+}
+
+bool ReadVertexFields(VertexRecord* v) {
+    ReadShort(&v->kind);
+    ReadByte(&v->selected);
+    ReadByte(&v->selectable);
+    ReadByte(&v->locked);
+    ReadFloats(v->inTangent, 3);
+    ReadFloats(v->position, 3);
+    ReadFloats(v->outTangent, 3);
+    ReadFloats(v->crossTangent, 3);
+    ReadLong(&v->frontTextureId);
+    ReadLong(&v->backTextureId);
+    ReadFloat(&v->planarU);
+    ReadFloat(&v->planarV);
+    ReadFloat(&v->rowDistance);
+    ReadFloat(&v->rowLength);
+    ReadRawColor(&v->frontColor);
+    ReadRawColor(&v->backColor);
+    if (HasObjectExtras(gReadVersion)) {
+        ReadLong(&v->sideFlags);
+        ReadLong(&v->reserved[0]);
+        ReadFloat(&v->railHeight);
+        ReadFloat(&v->stepValues[0]);
+    }
+    if (HasSecondStep(gReadVersion)) {
+        ReadLong(&v->reserved[1]);
+        ReadFloat(&v->stepValues[1]);
+    }
+    return !gStreamEnded;
+}
+
+// Part-only kinds: made by the builders, never stored on their own.
+bool IsPartOnlyKind(int kind) {
+    static constexpr int kParts[] = {10, 11, 18, 19, 20, 23, 32, 33, 34,
+                                     35, 39, 40, 41, 42, 43, 44, 52};
+    return std::find(std::begin(kParts), std::end(kParts), kind) != std::end(kParts);
+}
+
+// Objects that a record may not bring on its own: labels belong to their
+// dimension, generated parts to their owner.
+bool IsDroppedRecordKind(int kind) {
+    return kind == OBJ_DIMENSION_TEXT || IsPartOnlyKind(kind);
+}
+
+void AppendChild(ObjectRecord* parent, ObjectRecord* child) {
+    child->parent = parent;
+    child->next = nullptr;
+    ObjectRecord* tail = parent->firstChild;
+    while (tail && tail->next) tail = tail->next;
+    child->previous = tail;
+    if (tail) {
+        tail->next = child;
+    } else {
+        parent->firstChild = child;
+    }
+}
+
+VertexRecord* HostVertexAt(ObjectRecord* host, uint32_t index) {
+    VertexRecord* v = GetVertexAt(host, index);
+    return v ? v : host->firstVertex;
+}
+
+// One child of a wall or deck: header, vertices and attachment record. A
+// child of the wrong kind, or on a host with fewer than two vertices, is read
+// and dropped.
+void ReadHostedChild(ObjectRecord* host, int16_t allowedA, int16_t allowedB) {
+    ObjectRecord* child = NewReadObject(host->layer);
+    if (!child) return;
+    uint8_t image[OPENING_IMAGE_SIZE];
+    if (!ReadObjectHeader(child) || !ReadObjectPoints(child) || !ReadSome(image, sizeof image)) {
+        DisposeObject(child);
+        return;
+    }
+    const bool fits =
+        (child->kind == allowedA || child->kind == allowedB) && CountVertexChain(host) >= 2;
+    auto* info = fits ? static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo))) : nullptr;
+    if (!info) {
+        if (fits) OutOfMemory();
+        DisposeObject(child);
+        return;
+    }
+    uint32_t a = 0, b = 0;
+    GetOpeningImage(image, info, &a, &b);
+    info->hostA = HostVertexAt(host, a);
+    info->hostB = HostVertexAt(host, b);
+    child->kindData = info;
+    AppendChild(host, child);
+    RecomputeObjectBounds(child);
+}
+
+bool ReadHostedChildren(ObjectRecord* host, int16_t childTag, int16_t kindA, int16_t kindB) {
+    int32_t count = 0;
+    if (!ReadLong(&count) || !CheckStreamCount(count, 2)) return false;
+    for (int32_t i = 0; i < count && !gStreamEnded; ++i) {
+        int16_t tag = 0;
+        if (!ReadShort(&tag)) break;
+        if (tag == childTag) ReadHostedChild(host, kindA, kindB);
+    }
+    return !gStreamEnded;
+}
+
+// Every vertex selection flag of the layers, to be put back after a regroup.
+using SelectionSnapshot = std::vector<std::pair<VertexRecord*, uint8_t>>;
+
+void SnapshotObject(ObjectRecord* o, const ObjectRecord* skipA, const ObjectRecord* skipB,
+                    SelectionSnapshot& out) {
+    if (o == skipA || o == skipB) return;
+    for (VertexRecord* v = o->firstVertex; v; v = v->next) out.emplace_back(v, v->selected);
+    for (ObjectRecord* c = o->firstChild; c; c = c->next) SnapshotObject(c, skipA, skipB, out);
+}
+
+SelectionSnapshot SnapshotSelection(LayerRecord* first, const ObjectRecord* skipA,
+                                    const ObjectRecord* skipB) {
+    SelectionSnapshot out;
+    for (LayerRecord* l = first; l; l = l->next) {
+        for (ObjectRecord* o = l->firstObject; o; o = o->next) SnapshotObject(o, skipA, skipB, out);
+    }
+    return out;
+}
+
+// Groups a dimension with its label again, as the dimension tool groups them.
+// The selection of every other object is kept.
+void RegroupDimension(ObjectRecord* dimension, ObjectRecord* label) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return;
+    // Every other object of every layer is deselected for the grouping (not
+    // only those of the working floor, which a deselection over the layers
+    // reaches), so that no selected object elsewhere joins the group.
+    SelectionSnapshot saved = SnapshotSelection(doc->firstLayer, dimension, label);
+    for (auto& entry : saved) entry.first->selected = 0;
+    SelectDesignObject(dimension, SELECT_ON, false);
+    SelectDesignObject(label, SELECT_ON, false);
+    GroupSelectedObjects(doc->firstLayer);
+    gCurrentGroup = nullptr;
+    for (auto& [vertex, selected] : saved) vertex->selected = selected;
+}
+
+// The label of a dimension: header, vertices and its label record.
+ObjectRecord* ReadDimensionLabel(ObjectRecord* dimension) {
+    ObjectRecord* label = NewReadObject(dimension->layer);
+    if (!label) return nullptr;
+    auto* link = static_cast<DimensionLabelLink*>(std::calloc(1, sizeof(DimensionLabelLink)));
+    if (!link) OutOfMemory();
+    DimensionLabelLink scratch{};
+    DimensionLabelLink* target = link ? link : &scratch;
+    ReadObjectHeader(label);
+    ReadObjectPoints(label);
+    ReadShort(&target->value0);
+    ReadShort(&target->value1);
+    ReadByte(&target->value2);
+    ReadRawFont(&target->font);
+    // Only a label kind may carry a label record.
+    if (gStreamEnded || !link || label->kind != OBJ_DIMENSION_TEXT) {
+        std::free(link);
+        DisposeObject(label);
+        return nullptr;
+    }
+    link->dimension = dimension;
+    label->kindData = link;
+    return label;
+}
+
+bool ReadDimensionExtension(ObjectRecord* dimension) {
+    auto* link = static_cast<DimensionLink*>(std::calloc(1, sizeof(DimensionLink)));
+    if (!link) {
+        OutOfMemory();
+        return false;
+    }
+    dimension->kindData = link;
+    int16_t tag = 0;
+    if (!ReadShort(&tag)) return false;
+    if (tag == TAG_DIMENSION_TEXT) {
+        ObjectRecord* label = ReadDimensionLabel(dimension);
+        if (gStreamEnded) return false;
+        if (label) {
+            link->label = label;
+            AddObjectToLayer(label, dimension->layer);
+            RecomputeObjectBounds(label);
+            RegroupDimension(dimension, label);
+        }
+    }
+    ReadLong(&link->attributes);
+    ReadBitsAsFloat(&link->value1);
+    ReadBitsAsFloat(&link->value2);
+    return !gStreamEnded;
+}
+
+void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
+    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    if (RoundToI32(wall->params[0]) < 1 && layer) {
+        wall->params[0] = InchesToUnits(layer->floorHeight, s);
+    }
+    if (!(wall->params[1] >= 6.0f)) wall->params[1] = 16.0f;
+}
+
+void SetVertexTextures(ObjectRecord* o, uint32_t texture) {
+    for (VertexRecord* v = o->firstVertex; v; v = v->next) {
+        v->frontTextureId = texture;
+        v->backTextureId = texture;
+    }
+}
+
+const ObjectRecord* FirstRoof() {
+    DocumentRecord* doc = gCurrentDocument;
+    for (LayerRecord* l = doc ? doc->firstLayer : nullptr; l; l = l->next) {
+        for (ObjectRecord* o = l->firstObject; o; o = o->next) {
+            if (o->kind == OBJ_ROOF) return o;
+        }
+    }
+    return nullptr;
+}
+
+void FinishTemplateRoof(ObjectRecord* roof) {
+    const ObjectRecord* lender = FirstRoof();
+    if (lender) roof->size = lender->size;
+    const VertexRecord* from = lender ? lender->firstVertex : nullptr;
+    if (from) {
+        for (VertexRecord* v = roof->firstVertex; v; v = v->next) {
+            v->frontTextureId = from->frontTextureId;
+            v->backTextureId = from->backTextureId;
+            v->frontColor = from->frontColor;
+            v->backColor = from->backColor;
+        }
+    }
+    RebuildRoof(roof);
+}
+
+void RebuildByKind(ObjectRecord* o) {
+    switch (o->kind) {
+        case OBJ_WALL:
+            RebuildWall(o);
+            CheckWallOpenings(o);
+            break;
+        case OBJ_ROOF: RebuildRoof(o); break;
+        case OBJ_PATHWAY: RebuildPathway(o); break;
+        case OBJ_EDGING: RebuildEdging(o); break;
+        case OBJ_FENCE: RebuildFence(o); break;
+        case OBJ_STAIRS: RebuildStair(o); break;
+        case OBJ_RAILING: RebuildRailing(o); break;
+        case OBJ_DECK: RebuildDeck(o); break;
+        default: break;
+    }
+}
+
+// A template object takes the design's current tool defaults in place of the
+// stored ones before it is rebuilt.
+void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
+    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    switch (o->kind) {
+        case OBJ_WALL:
+            SetWallReadValues(o, layer);
+            o->size = GetSettingF32(s, DS_WALL_THICKNESS);
+            o->texture2Id = 0;
+            o->texture2Color = RGB16_UNSET;
+            break;
+        case OBJ_ROOF: FinishTemplateRoof(o); return;
+        case OBJ_PATHWAY:
+            o->size = gPathwayWidth;
+            SetVertexTextures(o, gPathwayTexture);
+            break;
+        case OBJ_EDGING: SetVertexTextures(o, gEdgingTexture); break;
+        case OBJ_FENCE:
+            o->textureId = GetSettingU16(s, DS_FENCE_STYLE);
+            SetVertexTextures(o, gFenceTexture);
+            break;
+        case OBJ_FILL: SetVertexTextures(o, gFillTexture); break;
+        default: break;
+    }
+    RebuildByKind(o);
+}
+
+void FinishObject(ObjectRecord* o, const LayerRecord* layer, ObjectFinish finish) {
+    if (o->kind == OBJ_GROUP) return;
+    ComputePlanarTextureCoords(o);
+    ComputeRowTextureU(o);
+    if (finish == ObjectFinish::Template) {
+        FinishTemplateKind(o, layer);
+        BuildObject3D(o);
+        return;
+    }
+    if (o->kind == OBJ_WALL) SetWallReadValues(o, layer);
+    RebuildByKind(o);
+    BuildObject3D(o);
+    AnimateOpeningFile();
+}
+
+// The plan view set to the orientation of a view layer.
+void SetViewForLayer(const LayerRecord* layer) {
+    float tilt = 90.0f, turn = 0.0f;
+    uint16_t projection = 2;
+    if (LayerNameIs(layer, LAYER_FRONT)) {
+        tilt = 0.0f, projection = 1;
+    } else if (LayerNameIs(layer, LAYER_BACK)) {
+        tilt = 0.0f, turn = 180.0f, projection = 1;
+    } else if (LayerNameIs(layer, LAYER_LEFT)) {
+        tilt = 0.0f, turn = 270.0f, projection = 3;
+    } else if (LayerNameIs(layer, LAYER_RIGHT)) {
+        tilt = 0.0f, turn = 90.0f, projection = 3;
+    }
+    gViewTiltAngle = tilt;
+    gViewTurnAngle = turn;
+    gScaledView = 0;
+    if (gCurrentDocument)
+        SetSettingU16(gCurrentDocument->settings, DS_VIEW_ORIENTATION, projection);
+    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
+                       &gSinViewTurn, gScaledView);
+}
+
+void AddToGroup(ObjectRecord* group, ObjectRecord* member) {
+    member->layer = group->layer;
+    member->previous = nullptr;
+    AppendChild(group, member);
+}
+
+}  // namespace
+
+bool ReadObjectHeader(ObjectRecord* o) {
+    ReadShort(&o->kind);
+    ReadByte(&o->closed);
+    ReadByte(&o->secondFlag);
+    ReadColor(&o->color1);
+    ReadShort(&o->wallFlags);  // the second colour triple
+    ReadShort(&o->reserved[0]);
+    ReadShort(&o->reserved[1]);
+    ReadColor(&o->color3);
+    ReadFloat(&o->size);
+    ReadShort(&o->lineStyle);
+    ReadShort(&o->variant);
+    ReadShort(&o->rowCount);
+    ReadLong(&o->vertexCount);
+    ReadByte(&o->caps);
+    ReadShort(&o->facing);
+    ReadLong(&o->textureId);
+    ReadRawFloats(o->textureFrame);
+    ReadRawFloats(o->textureFrame + 4);
+    ReadShort(&o->texturePlane);
+    ReadFloat(&o->age);
+    if (HasObjectExtras(gReadVersion)) {
+        ReadLong(&o->style);
+        ReadLong(&o->texture2Id);
+        ReadLong(&o->texture3Id);
+        ReadColor(&o->texture2Color);
+        ReadColor(&o->texture3Color);
+        ReadFloats(o->params, 4);
+        ReadLong(&o->paramFlags[0]);
+        ReadLong(&o->paramFlags[1]);
+    }
+    return !gStreamEnded;
+}
+
+bool ReadObjectPoints(ObjectRecord* o) {
+    // The chain is counted again as the vertices arrive; the stored counts are
+    // taken as they are only where they agree with it.
+    const uint16_t storedRows = o->rowCount;
+    o->vertexCount = 0;
+    o->rowCount = 0;
+    int32_t count = 0;
+    if (!ReadLong(&count) || !CheckStreamCount(count, int32_t(VertexRecordSize(gReadVersion)))) {
+        return false;
+    }
+    const bool convertSteps = gReadVersion == FILE_VERSION_10350 && o->kind == OBJ_DECK;
+    for (int32_t i = 0; i < count; ++i) {
+        VertexRecord* v = NewVertex(1, 1, 0, nullptr, nullptr, nullptr, nullptr, o);
+        if (!v) {
+            OutOfMemory();
+            return false;
+        }
+        if (!ReadVertexFields(v)) {
+            std::free(v);
+            return false;
+        }
+        if (convertSteps && o->firstVertex) ConvertDeckStepFlags(o, GetLastVertex(o), v);
+        AppendVertex(v, o);
+    }
+    if (convertSteps && o->closed && o->vertexCount > 1) {
+        ConvertDeckStepFlags(o, GetLastVertex(o), o->firstVertex);
+    }
+    // An object without vertices (a group) has no rows to walk: its stored
+    // count stays, so that it is written back as it was read.
+    const bool rowsFit =
+        o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
+    o->rowCount = rowsFit ? storedRows : 1;
+    return true;
+}
+
+void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* start, VertexRecord* end) {
+    if (!deck || !start || !end || !(start->sideFlags & SIDE_STEPS)) return;
+    ObjectRecord* before = deck->firstChild;
+    while (before && before->next) before = before->next;
+    AddDeckSideSteps(deck, start, end);
+    ObjectRecord* steps = deck->firstChild;
+    while (steps && steps->next) steps = steps->next;
+    OpeningInfo* info = steps != before ? GetOpeningInfo(steps) : nullptr;
+    if (!info) return;
+    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    info->width = UnitsToPoints(start->stepValues[0], s, 0);
+    info->height = UnitsToPoints(start->stepValues[1], s, 0);
+    info->count1 = (start->sideFlags & 8) ? 1 : 0;
+    info->count2 = (start->sideFlags & 16) ? 1 : 0;
+}
+
+bool ReadObjectExtension(ObjectRecord* o) {
+    if (o->kind == OBJ_WALL) return ReadHostedChildren(o, TAG_WALL_CHILD, OBJ_DOOR, OBJ_WINDOW);
+    if (o->kind == OBJ_DECK) {
+        if (gReadVersion != FILE_VERSION_10351) return true;
+        return ReadHostedChildren(o, TAG_DECK_CHILD, OBJ_DECK_STEPS, OBJ_DECK_STEPS);
+    }
+    if (IsDimensionKind(o->kind)) return ReadDimensionExtension(o);
+    if (o->kind == OBJ_TEXT) {
+        o->kindData = ReadTextObject(o);
+        return !gStreamEnded;
+    }
+    return true;
+}
+
+HWND ReadTextObject(ObjectRecord* o) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings) return nullptr;
+    const float* box = o->box3D;  // {elevation, x, depth minima; maxima}
+    float left = box[1], top = box[2], right = box[4], bottom = box[5];
+    switch (GetViewOrientation(doc->settings)) {
+        case 1: top = box[0], bottom = box[3]; break;
+        case 3: left = box[2], top = box[0], right = box[5], bottom = box[3]; break;
+        default: break;
+    }
+    RECT r = {RoundToI16(left), RoundToI16(top), RoundToI16(right), RoundToI16(bottom)};
+    InflateRect(&r, -3, -3);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_MULTILINE |
+                        ES_AUTOVSCROLL | ES_WANTRETURN;
+    HWND edit =
+        CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
+    if (edit) EndEditChild();
+    int32_t length = 0;
+    if (!ReadLong(&length) || !CheckStreamCount(length, 1)) return edit;
+    if (length > 0) {
+        std::vector<char> text(size_t(length) + 1, '\0');
+        if (!ReadSome(text.data(), length)) return edit;
+        if (edit) SetWindowTextA(edit, text.data());
+    }
+    int32_t skip = 0;
+    if (!ReadLong(&skip) || !SkipSome(skip)) return edit;
+    int16_t alignment = 0;
+    if (!ReadShort(&alignment)) return edit;
+    if (edit) {
+        const int16_t code = alignment == -1  ? TEXT_ALIGN_RIGHT
+                             : alignment == 1 ? TEXT_ALIGN_CENTER
+                                              : TEXT_ALIGN_LEFT;
+        edit = CommitTextEdit(edit, code, o);
+    }
+    LOGFONTA font;
+    if (!ReadRawFont(&font) || !edit) return edit;
+    HFONT handle = CreateFontIndirectA(&font);
+    if (handle) {
+        SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(handle), 0);
+        // A window that keeps no font leaves the font to us.
+        if (reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)) != handle) {
+            DeleteObject(handle);
+        }
+    }
+    EnableWindow(edit, FALSE);
+    BringWindowToTop(edit);
+    return edit;
+}
+
+ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish finish) {
+    if (!layer) return nullptr;
+    ObjectRecord* o = NewReadObject(layer);
+    if (!o) return nullptr;
+    if (!ReadObjectHeader(o) || !ReadObjectPoints(o)) {
+        DisposeObject(o);
+        return nullptr;
+    }
+    if (IsDroppedRecordKind(o->kind)) {
+        DisposeObject(o);
+        return nullptr;
+    }
+    if (o->kind == OBJ_PLANT && o->firstVertex) {
+        o->plantInfo = NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
+    }
+    if (attach) AddObjectToLayer(o, layer);
+    RecomputeObjectBounds(o);
+    if (!ReadObjectExtension(o)) {
+        DisposeObject(o);
+        return nullptr;
+    }
+    FinishObject(o, layer, finish);
+    return o;
+}
+
+LayerRecord* ReadLayerRecord() {
+    LayerRecord* layer = NewLayer("Untitled", 1, 1, nullptr);
+    if (!layer) {
+        OutOfMemory();
+        return nullptr;
+    }
+    ReadSome(layer->name, int32_t(LAYER_NAME_SIZE));
+    layer->name[LAYER_NAME_SIZE - 1] = '\0';
+    ReadByte(&layer->visible);
+    ReadByte(&layer->working);
+    ReadFloat(&layer->floorHeight);
+    if (gStreamEnded) {
+        std::free(layer);
+        return nullptr;
+    }
+    if (LayerNameIs(layer, "X_TOP")) {
+        std::memset(layer->name, 0, LAYER_NAME_SIZE);
+        std::strcpy(layer->name, LAYER_TOP_FIRST_FLOOR);
+    }
+    AppendLayer(layer);
+    layer->visible = 1;
+    return layer;
+}
+
+bool SkipTemplateLayerRecord() {
+    uint8_t record[LAYER_RECORD_SIZE];
+    return ReadSome(record, sizeof record);
+}
+
+bool ReadDesignBody(const BodyOptions& options) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings) return false;
+    const bool scrap = gUsePrivateScrap != 0;
+    if (scrap) {
+        gViewTiltAngle = 90.0f;
+        gViewTurnAngle = 0.0f;
+        gScaledView = 0;
+        SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 2);
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+    }
+    const bool toWorkingFloor = scrap || options.toWorkingFloor;
+    LayerRecord* layer = toWorkingFloor ? doc->workingLayer : nullptr;
+    ObjectRecord* openGroup = nullptr;
+    ObjectRecord* lastRead = nullptr;
+    for (;;) {
+        int16_t tag = 0;
+        // The scrap has no length of its own: its end reads as the end tag.
+        if (!ReadShort(&tag)) return scrap;
+        if (tag == TAG_END) return true;
+        switch (tag) {
+            case TAG_LAYER:
+                if (scrap || !options.readLayers) {
+                    if (!SkipTemplateLayerRecord()) return scrap;
+                    break;
+                }
+                if (LayerRecord* read = ReadLayerRecord()) {
+                    if (!toWorkingFloor) layer = read;
+                    if (options.setViews) SetViewForLayer(read);
+                }
+                break;
+            case TAG_OBJECT: {
+                // Before any layer an object record is not read: its bytes
+                // are taken for tags.
+                if (!layer) break;
+                ObjectRecord* o = ReadDesignObject(layer, openGroup == nullptr, options.finish);
+                lastRead = o;
+                if (!o) break;
+                if (openGroup) AddToGroup(openGroup, o);
+                if (options.selectRead) SelectDesignObject(o, SELECT_ON, false);
+                break;
+            }
+            case TAG_GROUP_BEGIN:
+                // Only a top-level group opens: files bracket no other, and
+                // brackets inside brackets could nest groups without end.
+                if (lastRead && lastRead->kind == OBJ_GROUP && !lastRead->parent) {
+                    openGroup = lastRead;
+                }
+                break;
+            case TAG_GROUP_END:
+                if (openGroup) RecomputeObjectBoundsEx(openGroup, false, true);
+                openGroup = nullptr;
+                break;
+            default: break;  // an unknown tag is consumed on its own
+        }
+        if (gStreamEnded) return scrap;
+    }
+}
+
+bool DeleteIfMemberless(ObjectRecord* o) {
+    if (o->kind != OBJ_GROUP) return false;
+    for (ObjectRecord* c = o->firstChild; c;) {
+        ObjectRecord* next = c->next;
+        DeleteIfMemberless(c);
+        c = next;
+    }
+    if (o->firstChild) return false;
+    DisposeObject(o);
+    return true;
+}
+
+void DeleteMemberlessGroups(LayerRecord* firstLayer) {
+    for (LayerRecord* l = firstLayer; l; l = l->next) {
+        for (ObjectRecord* o = l->firstObject; o;) {
+            ObjectRecord* next = o->next;
+            DeleteIfMemberless(o);
+            o = next;
+        }
+    }
+}

@@ -1,0 +1,324 @@
+// Opening, saving and templates: the file-level operations on the design
+// file format.
+//
+// A design is read into a fresh document that replaces the open one only
+// when the whole file was read, so a damaged or cut-off file leaves the open
+// design, its settings and its view as they were. A design is written to a
+// new file in the target's folder that replaces the target only when every
+// write succeeded, so a failed save keeps the previous file.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files/design_format.h"
+#include "files/files.h"
+#include "files/stream_write.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/operations.h"
+#include "model/projection.h"
+#include "model/settings.h"
+#include "planview/planview.h"
+#include "shell/shell.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+constexpr const char* kDamagedDesign =
+    "This file has been damaged, or was created by a more recent version of Varko! Quillora.";
+constexpr const char* kDamagedTemplate =
+    "This template file has been damaged, or was created by a more recent version of Varko! "
+    "Quillora.";
+constexpr const char* kUnrecognizedCaption = "File Error - Unrecognized Format";
+
+constexpr RGB16 kOldGroundColor{0, 192, 0};
+constexpr RGB16 kGroundColor{0x5F5F, 0x8F8F, 0x2F2F};
+
+void ShowUnrecognized(const char* text) {
+    MessageBoxA(gFrameWindow, text, kUnrecognizedCaption, MB_TASKMODAL | MB_ICONEXCLAMATION);
+}
+
+// The plan view's orientation, which a read changes layer by layer.
+struct ViewState {
+    float tilt = gViewTiltAngle;
+    float turn = gViewTurnAngle;
+    uint8_t scaled = gScaledView;
+
+    void Restore() const {
+        gViewTiltAngle = tilt;
+        gViewTurnAngle = turn;
+        gScaledView = scaled;
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+    }
+};
+
+// Reads the ignored long and the stored block over a fresh record of
+// defaults, and installs it as the current document's settings.
+bool InstallSettingsBlock(size_t stored) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return false;
+    int32_t ignored = 0;
+    std::vector<uint8_t> block(stored);
+    if (!ReadLong(&ignored) || !ReadSome(block.data(), int32_t(stored))) return false;
+    DesignSettings* fresh = LoadDesignSettingsBlock(block.data(), stored);
+    if (!fresh) {
+        gStreamEnded = 1;
+        return false;
+    }
+    // The trace image path is always terminated in memory.
+    SetSettingU8(fresh, DS_TRACE_PATH + DS_TRACE_PATH_SIZE - 1, 0);
+    FreeDesignSettings(doc->settings);
+    doc->settings = fresh;
+    return true;
+}
+
+bool SkipSettingsBlock(size_t stored) {
+    int32_t ignored = 0;
+    std::vector<uint8_t> block(stored);
+    return ReadLong(&ignored) && ReadSome(block.data(), int32_t(stored));
+}
+
+bool InstallSettingsForVersion(int32_t version) {
+    switch (version) {
+        case FILE_VERSION_10000: ReadDesignSettings10000(); break;
+        case FILE_VERSION_10300: ReadDesignSettings10300(); break;
+        default: ReadDesignSettings(); break;
+    }
+    return !gStreamEnded;
+}
+
+bool SkipSettingsForVersion(int32_t version) {
+    switch (version) {
+        case FILE_VERSION_10000: return SkipDesignSettings10000();
+        case FILE_VERSION_10300: return SkipDesignSettings10300();
+        default: return SkipDesignSettings();
+    }
+}
+
+// Reads the settings and the records of the open file into the current
+// (fresh) document.
+bool ReadDesignInto(DocumentRecord* fresh) {
+    while (fresh->firstLayer) DeleteLayer(fresh->firstLayer);
+    fresh->workingLayer = nullptr;
+    fresh->currentViewLayer = nullptr;
+    if (!InstallSettingsForVersion(gReadVersion)) return false;
+    if (GetSettingRGB(fresh->settings, DS_GROUND_COLOR) == kOldGroundColor) {
+        SetSettingRGB(fresh->settings, DS_GROUND_COLOR, kGroundColor);
+    }
+    if (!ReadDesignBody()) return false;
+    DeleteMemberlessGroups(fresh->firstLayer);
+    return true;
+}
+
+// The first of the three floors that is working and visible becomes the
+// working floor; false when a floor is missing.
+bool ChooseWorkingFloor(DocumentRecord* fresh) {
+    LayerRecord* floors[3] = {FindLayerByName(LAYER_FIRST_FLOOR),
+                              FindLayerByName(LAYER_SECOND_FLOOR),
+                              FindLayerByName(LAYER_THIRD_FLOOR)};
+    for (LayerRecord* f : floors) {
+        if (!f) return false;
+    }
+    for (LayerRecord* f : floors) {
+        if (f->working && f->visible) {
+            fresh->workingLayer = f;
+            break;
+        }
+    }
+    return true;
+}
+
+// Moves the fresh document's layers and settings into the open document,
+// whose own are freed.
+void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
+    gCurrentDocument = doc;
+    while (doc->firstLayer) DeleteLayer(doc->firstLayer);
+    FreeDesignSettings(doc->settings);
+    doc->firstLayer = fresh->firstLayer;
+    doc->workingLayer = fresh->workingLayer;
+    doc->currentViewLayer = nullptr;
+    doc->settings = fresh->settings;
+    fresh->firstLayer = fresh->workingLayer = fresh->currentViewLayer = nullptr;
+    fresh->settings = nullptr;
+    FreeDocumentRecord(fresh);
+}
+
+void AfterDesignRead(DocumentRecord* doc) {
+    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLAN_VIEW, 0);
+    EndEditChild();
+    DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
+    SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
+    ReadColorPrefs();
+    ResetTerrainGrid();
+    ResetStatusBar();
+}
+
+// A name in the target's folder that no file has yet.
+std::string TemporaryPathFor(const std::string& target) {
+    for (int i = 0; i < 1000; ++i) {
+        std::string candidate = target + "." + std::to_string(i) + "~";
+        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
+    }
+    return target + ".~";
+}
+
+// The header, the settings and the records into the open stream file, which
+// is closed; true when every write and the close succeeded.
+bool WriteDesignFile(DocumentRecord* doc) {
+    bool ok = DoWriteHeader();
+    // A design file always stores the zoom 1.0; the open design keeps its own.
+    ok = WriteDesignSettingsBlock(doc->settings, 1.0f) && ok;
+    ok = WriteDesignBody() && ok;
+    ok = !gStreamFailed && ok;
+    return CloseStreamFile() && ok;
+}
+
+// Selection flags of every vertex of the document, to undo a failed merge.
+void SnapshotVertices(ObjectRecord* o, std::vector<std::pair<VertexRecord*, uint8_t>>& out) {
+    for (VertexRecord* v = o->firstVertex; v; v = v->next) out.emplace_back(v, v->selected);
+    for (ObjectRecord* c = o->firstChild; c; c = c->next) SnapshotVertices(c, out);
+}
+
+ObjectRecord* LastObject(LayerRecord* layer) {
+    ObjectRecord* o = layer ? layer->firstObject : nullptr;
+    while (o && o->next) o = o->next;
+    return o;
+}
+
+// Disposes of the objects of the layer that follow `tail` (all with none).
+void DisposeObjectsAfter(LayerRecord* layer, ObjectRecord* tail) {
+    for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o;) {
+        ObjectRecord* next = o->next;
+        DisposeObject(o);
+        o = next;
+    }
+}
+
+void DeleteMemberlessGroupsAfter(LayerRecord* layer, ObjectRecord* tail) {
+    for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o;) {
+        ObjectRecord* next = o->next;
+        DeleteIfMemberless(o);
+        o = next;
+    }
+}
+
+}  // namespace
+
+void ReadDesignSettings() {
+    InstallSettingsBlock(DESIGN_SETTINGS_SIZE);
+}
+void ReadDesignSettings10000() {
+    InstallSettingsBlock(DESIGN_SETTINGS_SIZE_10000);
+}
+void ReadDesignSettings10300() {
+    InstallSettingsBlock(DESIGN_SETTINGS_SIZE_10300);
+}
+bool SkipDesignSettings() {
+    return SkipSettingsBlock(DESIGN_SETTINGS_SIZE);
+}
+bool SkipDesignSettings10000() {
+    return SkipSettingsBlock(DESIGN_SETTINGS_SIZE_10000);
+}
+bool SkipDesignSettings10300() {
+    return SkipSettingsBlock(DESIGN_SETTINGS_SIZE_10300);
+}
+
+bool WriteDesignSettings() {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings) return true;
+    return WriteDesignSettingsBlock(doc->settings, GetSettingF32(doc->settings, DS_ZOOM));
+}
+
+bool DesignFileRead(const char* path) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !gPlanWindow) return false;
+    if (!OpenStreamFileForRead(path)) return false;
+    ResetStatusBar();
+    if (!DoReadHeader() || !IsKnownFileVersion(gReadVersion)) {
+        CloseStreamFile();
+        ShowUnrecognized(kDamagedDesign);
+        return false;
+    }
+    const ViewState view;
+    DocumentRecord* fresh = NewDocumentRecord();
+    if (!fresh) {
+        CloseStreamFile();
+        return false;
+    }
+    gCurrentDocument = fresh;
+    bool ok = ReadDesignInto(fresh);
+    CloseStreamFile();
+    const bool floors = ok && ChooseWorkingFloor(fresh);
+    if (!floors) {
+        gCurrentDocument = doc;
+        FreeDocumentRecord(fresh);
+        view.Restore();
+        if (!ok) ShowUnrecognized(kDamagedDesign);
+        return false;
+    }
+    InstallReadDesign(doc, fresh);
+    AfterDesignRead(doc);
+    return true;
+}
+
+bool DesignFileWrite(const char* path) {
+    gWriteVersion = FILE_VERSION_10351;
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !path) return false;
+    const std::string target = path;
+    const std::string temporary = TemporaryPathFor(target);
+    if (!CreateStreamFile(temporary.c_str())) return false;
+    bool ok = WriteDesignFile(doc);
+    ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) {
+        DeleteFileA(temporary.c_str());
+        return false;
+    }
+    SetSettingU32(doc->settings, DS_MODIFIED, 0);
+    return true;
+}
+
+ObjectRecord* ReadTemplateObject(LayerRecord* workingFloor, bool attach) {
+    return ReadDesignObject(workingFloor, attach, ObjectFinish::Template);
+}
+
+bool ReadTemplateBody() {
+    BodyOptions options;
+    options.finish = ObjectFinish::Template;
+    options.readLayers = false;
+    options.setViews = false;
+    options.toWorkingFloor = true;
+    options.selectRead = true;
+    return ReadDesignBody(options);
+}
+
+bool TemplateFileRead(const char* path) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings || !gPlanWindow || !doc->workingLayer) return false;
+    if (!OpenStreamFileForRead(path)) return false;
+    if (!DoReadHeader() || !IsKnownFileVersion(gReadVersion)) {
+        CloseStreamFile();
+        ShowUnrecognized(kDamagedTemplate);
+        return false;
+    }
+    // In-place editing ends first: it may delete an empty text of the design,
+    // which must not happen in the middle of the merge.
+    EndEditChild();
+    LayerRecord* floor = doc->workingLayer;
+    ObjectRecord* tail = LastObject(floor);
+    std::vector<std::pair<VertexRecord*, uint8_t>> selection;
+    for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
+        for (ObjectRecord* o = l->firstObject; o; o = o->next) SnapshotVertices(o, selection);
+    }
+    bool ok = SkipSettingsForVersion(gReadVersion) && ReadTemplateBody();
+    CloseStreamFile();
+    if (!ok) {
+        DisposeObjectsAfter(floor, tail);
+        for (auto& [vertex, selected] : selection) vertex->selected = selected;
+        ShowUnrecognized(kDamagedTemplate);
+        return false;
+    }
+    DeleteMemberlessGroupsAfter(floor, tail);
+    return true;
+}

@@ -1,0 +1,29 @@
+// The writing half of the stream layer (design program only): big-endian
+// values and raw blocks to the one open file or to the growing private scrap.
+//
+// Every write is checked: a failed or short write sets gStreamFailed, and the
+// operations that write a file report failure when it is set.
+#pragma once
+
+#include <cstdint>
+
+#include "shared/stream.h"
+
+// Writes n raw bytes; false (and gStreamFailed set) when they could not all be
+// written. In scrap mode the block grows by n bytes; when it cannot grow the
+// scrap is dropped, so a later paste finds nothing.
+bool WriteSome(const void* buffer, int32_t n);
+bool WriteShort(uint16_t v);
+bool WriteShort(int16_t v);
+bool WriteLong(uint32_t v);
+bool WriteLong(int32_t v);
+bool WriteFloat(float v);
+// The file header: the long gWriteVersion, then the short 2.
+bool DoWriteHeader();
+
+// Creates the file, or truncates it when it exists, into gFileRef (closing
+// any file still open) and resets the stream state; false when it cannot be
+// made.
+bool CreateStreamFile(const char* path);
+// Frees the private scrap block and sets its size and mark to 0.
+void FreePrivateScrap();

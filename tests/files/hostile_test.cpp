@@ -1,0 +1,282 @@
+// Damaged and hostile files: cut off anywhere, with negative or huge counts,
+// lengths past the end, strings without their terminator, records of kinds
+// that may not stand where they stand. A read either succeeds or ends with
+// the damaged-file message and leaves the open design exactly as it was.
+#include <filesystem>
+#include <functional>
+
+#include "files_fixture.h"
+#include "fixtures.h"
+
+namespace {
+
+void Object(Bytes& b, int16_t kind, const std::vector<VertexFields>& points) {
+    b.S(200);
+    EncodeHeader(b, Kind(kind, uint32_t(points.size())), 10351);
+    EncodePoints(b, points, 10351);
+}
+
+class HostileTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        // The open design that no failed read may touch.
+        ObjectRecord* wall = Make(OBJ_WALL, {{0, 0}, {300, 0}}, Floor(0));
+        wall->params[0] = 96.0f;
+        Host(wall, OBJ_DOOR, 0, 1);
+        Make(OBJ_RECTANGLE, {{0, 0}, {40, 40}}, Floor(1));
+        SetSettingF32(doc->settings, DS_PLAN_SCALE, 24.0f);
+        before = Saved("before.VQR");
+        settingsBefore = *doc->settings;
+        firstLayer = doc->firstLayer;
+        firstObject = Floor(0)->firstObject;
+    }
+
+    bool Open(const std::vector<uint8_t>& bytes) {
+        WriteBytes(Path("in.VQR"), bytes);
+        return DesignFileRead(Path("in.VQR").c_str());
+    }
+
+    // The read failed with the damaged-file message and changed nothing.
+    void ExpectRefused(const std::vector<uint8_t>& bytes, const std::string& what) {
+        boxes.clear();
+        EXPECT_FALSE(Open(bytes)) << what;
+        ASSERT_EQ(boxes.size(), 1u) << what;
+        EXPECT_EQ(boxes[0].text, kDamagedDesign) << what;
+        ExpectUnchanged(what);
+    }
+
+    void ExpectUnchanged(const std::string& what) {
+        ASSERT_EQ(gCurrentDocument, doc) << what;
+        ASSERT_EQ(doc->firstLayer, firstLayer) << what;
+        ASSERT_EQ(Floor(0)->firstObject, firstObject) << what;
+        ASSERT_EQ(std::memcmp(doc->settings->bytes, settingsBefore.bytes, DESIGN_SETTINGS_SIZE), 0)
+            << what;
+        ASSERT_EQ(gViewTiltAngle, 90.0f) << what;
+    }
+
+    std::vector<uint8_t> before;
+    DesignSettings settingsBefore;
+    LayerRecord* firstLayer = nullptr;
+    ObjectRecord* firstObject = nullptr;
+};
+
+TEST_F(HostileTest, TheMixedFileReadsWhole) {
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(MixedFile().v));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    EXPECT_EQ(CountObjects(Floor(0)), 5u);  // wall, deck, group, dimension group, text
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+TEST_F(HostileTest, ACutOffFileNeverChangesTheOpenDesign) {
+    const std::string path = Path("cut.VQR");
+    for (const Bytes& file :
+         {MixedFile(), Version10000File(), Version10300File(), Version10350File()}) {
+        WriteBytes(path, file.v);
+        // Shorter and shorter: the file is cut in place.
+        for (size_t n = file.size(); n-- > 0;) {
+            std::filesystem::resize_file(path, n);
+            const std::string what =
+                "cut at " + std::to_string(n) + " of " + std::to_string(file.size());
+            boxes.clear();
+            EXPECT_FALSE(DesignFileRead(path.c_str())) << what;
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            EXPECT_EQ(boxes[0].text, kDamagedDesign) << what;
+            ExpectUnchanged(what);
+            if (HasFatalFailure()) return;
+        }
+    }
+    EXPECT_EQ(Saved("after.VQR"), before);
+}
+
+TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> records;
+    } cases[] = {
+        {"negative vertex count",
+         [](Bytes& b) {
+             b.S(200);
+             EncodeHeader(b, Kind(6, 2), 10351);
+             b.L(uint32_t(-2));
+         }},
+        {"huge vertex count",
+         [](Bytes& b) {
+             b.S(200);
+             EncodeHeader(b, Kind(6, 2), 10351);
+             b.L(0x7FFFFFFF);
+             EncodeVertex(b, Point(0, 0), 10351);
+         }},
+        {"negative wall child count",
+         [](Bytes& b) {
+             Object(b, 12, {Point(0, 0), Point(90, 0)});
+             b.L(0xFFFFFFFF);
+         }},
+        {"huge wall child count",
+         [](Bytes& b) {
+             Object(b, 12, {Point(0, 0), Point(90, 0)});
+             b.L(100000);
+         }},
+        {"negative text length",
+         [](Bytes& b) {
+             Object(b, 200, {Point(0, 0), Point(90, 9)});
+             b.L(uint32_t(-5)).L(0).S(0);
+             EncodeFont(b, LOGFONTA{});
+         }},
+        {"text length past the end",
+         [](Bytes& b) {
+             Object(b, 200, {Point(0, 0), Point(90, 9)});
+             b.L(1u << 30).Raw("x", 1);
+         }},
+        {"skip count past the end",
+         [](Bytes& b) {
+             Object(b, 200, {Point(0, 0), Point(90, 9)});
+             b.L(2).Raw("x", 2).L(1u << 20).S(0);
+         }},
+        {"negative skip count",
+         [](Bytes& b) {
+             Object(b, 200, {Point(0, 0), Point(90, 9)});
+             b.L(2).Raw("x", 2).L(uint32_t(-1)).S(0);
+             EncodeFont(b, LOGFONTA{});
+         }},
+    };
+    for (const Case& c : cases) {
+        Bytes file = SmallFile(c.records);
+        ExpectRefused(file.v, c.what);
+    }
+}
+
+TEST_F(HostileTest, AFileWithoutItsEndTagIsRefused) {
+    Bytes file = MixedFile();
+    file.v.resize(file.size() - 2);
+    file.S(999);  // an unknown tag is consumed on its own, but no end follows
+    ExpectRefused(file.v, "no end tag");
+}
+
+TEST_F(HostileTest, FixedStringsAreTerminatedInMemory) {
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) {
+        std::memset(s->bytes + DS_TRACE_PATH, 'T', DS_TRACE_PATH_SIZE);
+    }));
+    for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
+        b.Add(LayerRecordBytes(name, 1, 1, 96.0f));
+    }
+    b.S(100).Raw(std::string(256, 'N').data(), 256).U8(1).U8(0).F(96.0f);
+    b.S(200);
+    EncodeHeader(b, Kind(102, 2), 10351);
+    EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
+    b.S(300);
+    EncodeHeader(b, Kind(201, 2), 10351);
+    EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
+    LOGFONTA font = {};
+    std::memset(font.lfFaceName, 'F', sizeof font.lfFaceName);
+    b.S(0).S(9).U8(0);
+    EncodeFont(b, font);
+    b.L(0).F(0).F(0);
+    b.S(400);
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(b.v));
+    EXPECT_EQ(std::strlen(Floor(3)->name), 255u);
+    EXPECT_EQ(GetTracePath(doc->settings).size(), 511u);
+    ObjectRecord* group = Floor(3)->firstObject;
+    ASSERT_NE(group, nullptr);
+    ObjectRecord* label = GetDimensionLink(group->firstChild)->label;
+    EXPECT_EQ(std::strlen(GetDimensionLabelLink(label)->font.lfFaceName), 31u);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+TEST_F(HostileTest, RecordsOfKindsThatMayNotStandThereAreDropped) {
+    OpeningFields o;  // in the middle of a side 90 long
+    o.kind = 16, o.a = 0, o.b = 1, o.fromA = 45, o.toB = 45, o.width = 20;
+    auto child = [&](Bytes& b, int tag, int16_t kind) {
+        b.S(tag);
+        EncodeHeader(b, Kind(kind, 2), 10351);
+        EncodePoints(b, {Point(35, 0), Point(55, 0)}, 10351);
+        EncodeOpening(b, o);
+    };
+    Bytes file = SmallFile([&](Bytes& b) {
+        Object(b, 12, {Point(0, 0), Point(90, 0)});  // a wall with a door, a line and a window
+        b.L(3);
+        child(b, 201, 16);
+        child(b, 201, 6);
+        child(b, 201, 17);
+        Object(b, 12, {Point(0, 0)});  // a wall of one point cannot host its door
+        b.L(1);
+        child(b, 201, 16);
+        Object(b, 51, {Point(0, 0), Point(90, 0)});  // a deck may hold steps only
+        b.L(2);
+        child(b, 204, 16);
+        child(b, 204, 53);
+        Object(b, 201, {Point(0, 0), Point(9, 9)});   // a label on its own
+        Object(b, 43, {Point(0, 0), Point(9, 9)});    // a generated tread
+        Object(b, 102, {Point(0, 0), Point(90, 0)});  // a dimension whose label is a wall
+        b.S(300);
+        EncodeHeader(b, Kind(12, 2), 10351);
+        EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
+        b.S(0).S(9).U8(0);
+        EncodeFont(b, LOGFONTA{});
+        b.L(0).F(0).F(0);
+        b.S(777);  // an unknown tag
+        LineRecord(b, 10351, 0, 5);
+    });
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(file.v));
+    EXPECT_TRUE(boxes.empty());
+    std::vector<int> kinds;
+    for (ObjectRecord* x = Floor(0)->firstObject; x; x = x->next) kinds.push_back(x->kind);
+    EXPECT_EQ(kinds, (std::vector<int>{12, 12, 51, 102, 6}));
+    ObjectRecord* wall = Floor(0)->firstObject;
+    ASSERT_EQ(CountChildren(wall), 2u);
+    EXPECT_EQ(wall->firstChild->kind, OBJ_DOOR);
+    EXPECT_EQ(wall->firstChild->next->kind, OBJ_WINDOW);
+    EXPECT_EQ(CountChildren(wall->next), 0u);
+    ObjectRecord* deck = wall->next->next;
+    ASSERT_EQ(CountChildren(deck), 1u);
+    EXPECT_EQ(deck->firstChild->kind, OBJ_DECK_STEPS);
+    EXPECT_EQ(GetDimensionLink(deck->next)->label, nullptr);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+TEST_F(HostileTest, AGroupBracketOnlyOpensAfterATopLevelGroup) {
+    auto group = [](Bytes& b) {
+        b.S(200);
+        EncodeHeader(b, Kind(1000, 0), 10351);
+        EncodePoints(b, {}, 10351);
+    };
+    Bytes file = SmallFile([&](Bytes& b) {
+        LineRecord(b, 10351, 0, 5);
+        b.S(202);  // after a line: ignored
+        LineRecord(b, 10351, 10, 15);
+        b.S(203);
+        group(b);
+        b.S(202);
+        group(b);
+        b.S(202);  // after a member group: ignored, so groups never nest deeper
+        LineRecord(b, 10351, 20, 25);
+        b.S(203).S(203);
+    });
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(file.v));
+    ASSERT_EQ(CountObjects(Floor(0)), 3u);
+    EXPECT_EQ(Floor(0)->firstObject->firstChild, nullptr);
+    ObjectRecord* outer = Floor(0)->firstObject->next->next;
+    ASSERT_EQ(outer->kind, OBJ_GROUP);
+    ASSERT_EQ(CountChildren(outer), 1u);  // the member group had no members
+    EXPECT_EQ(outer->firstChild->kind, OBJ_LINE);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// The stream layer: byte order, short reads, the private scrap, checked
+// writes and counts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "files/stream_write.h"
+#include "harness.h"
+
+namespace {
+
+class StreamTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        CloseStreamFile();
+        FreePrivateScrap();
+        gUsePrivateScrap = 0;
+        ResetStreamState();
+    }
+    std::string Path(const std::string& name) const { return session.Folder() + "/" + name; }
+    void Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::vector<uint8_t> Read(const std::string& name) {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    // Starts a scrap of its own.
+    static void StartScrap() {
+        FreePrivateScrap();
+        ResetStreamState();
+        gUsePrivateScrap = 1;
+        gPrivateScrapMark = 0;
+    }
+    static std::vector<uint8_t> Scrap() {
+        return std::vector<uint8_t>(gPrivateScrap, gPrivateScrap + gPrivateScrapSize);
+    }
+    harness::Session session;
+};
+
+TEST_F(StreamTest, ValuesAreStoredMostSignificantByteFirst) {
+    EXPECT_EQ(SwapShort(0x00C8), 0xC800);
+    EXPECT_EQ(SwapLong(0x0000286F), 0x6F280000u);
+    float one = 1.0f;
+    uint32_t bits;
+    float swapped = SwapFloat(one);
+    std::memcpy(&bits, &swapped, 4);
+    EXPECT_EQ(bits, 0x0000803Fu);
+
+    ASSERT_TRUE(CreateStreamFile(Path("values").c_str()));
+    EXPECT_TRUE(WriteShort(int16_t(200)));
+    EXPECT_TRUE(WriteLong(int32_t(10351)));
+    EXPECT_TRUE(WriteFloat(1.0f));
+    EXPECT_TRUE(WriteShort(int16_t(-1)));
+    ASSERT_TRUE(CloseStreamFile());
+    const std::vector<uint8_t> want = {0x00, 0xC8, 0x00, 0x00, 0x28, 0x6F,
+                                       0x3F, 0x80, 0x00, 0x00, 0xFF, 0xFF};
+    EXPECT_EQ(Read("values"), want);
+
+    ASSERT_TRUE(OpenStreamFileForRead(Path("values").c_str()));
+    int16_t s = 0;
+    int32_t l = 0;
+    float f = 0;
+    uint16_t u = 0;
+    EXPECT_TRUE(ReadShort(&s) && ReadLong(&l) && ReadFloat(&f) && ReadShort(&u));
+    EXPECT_EQ(s, 200);
+    EXPECT_EQ(l, 10351);
+    EXPECT_EQ(f, 1.0f);
+    EXPECT_EQ(u, 0xFFFF);
+    EXPECT_EQ(GetMark(gFileRef), 12);
+    EXPECT_EQ(GetLength(gFileRef), 12);
+    EXPECT_EQ(GetMark(gFileRef), 12);  // the length leaves the position alone
+}
+
+TEST_F(StreamTest, AShortReadKeepsItsDestinationAndEndsTheData) {
+    Write("short", {0x12, 0x34, 0x56});
+    ASSERT_TRUE(OpenStreamFileForRead(Path("short").c_str()));
+    int16_t first = 0;
+    ASSERT_TRUE(ReadShort(&first));
+    int16_t value = 0x7777;
+    EXPECT_FALSE(ReadShort(&value));  // one byte left
+    EXPECT_EQ(value, 0x7777);
+    EXPECT_EQ(gStreamEnded, 1);
+    // Once ended, nothing more is read.
+    uint8_t b = 0;
+    EXPECT_FALSE(ReadSome(&b, 1));
+}
+
+TEST_F(StreamTest, AMissingDestinationReadsNothing) {
+    Write("four", {0, 0, 0, 7, 0, 0, 0, 9});
+    ASSERT_TRUE(OpenStreamFileForRead(Path("four").c_str()));
+    EXPECT_FALSE(ReadLong(static_cast<int32_t*>(nullptr)));
+    EXPECT_EQ(GetMark(gFileRef), 0);
+    EXPECT_EQ(gStreamEnded, 0);
+    int32_t v = 0;
+    EXPECT_TRUE(ReadLong(&v));
+    EXPECT_EQ(v, 7);
+}
+
+TEST_F(StreamTest, TheHeaderIsLeftAloneWhenTheFileIsTooShort) {
+    Write("header", {0, 0, 0x28});
+    gReadVersion = 4242;
+    ASSERT_TRUE(OpenStreamFileForRead(Path("header").c_str()));
+    EXPECT_FALSE(DoReadHeader());
+    EXPECT_EQ(gReadVersion, 4242);
+    Write("header", {0, 0, 0x28, 0x6E, 0, 2});
+    ASSERT_TRUE(OpenStreamFileForRead(Path("header").c_str()));
+    EXPECT_TRUE(DoReadHeader());
+    EXPECT_EQ(gReadVersion, 10350);
+    EXPECT_EQ(gHeaderWord, 2);
+}
+
+TEST_F(StreamTest, TheScrapReadsBackWhatWasWrittenAndNothingBeyond) {
+    StartScrap();
+    ASSERT_TRUE(WriteShort(int16_t(200)));
+    ASSERT_TRUE(WriteFloat(-2.5f));
+    uint8_t raw[3] = {1, 2, 3};
+    ASSERT_TRUE(WriteSome(raw, 3));
+    ASSERT_TRUE(WriteShort(int16_t(400)));
+    EXPECT_EQ(gPrivateScrapSize, 11);
+    EXPECT_EQ(gPrivateScrapMark, 11);
+    const std::vector<uint8_t> want = {0x00, 0xC8, 0xC0, 0x20, 0x00, 0x00, 1, 2, 3, 0x01, 0x90};
+    EXPECT_EQ(Scrap(), want);
+
+    gPrivateScrapMark = 0;
+    ResetStreamState();
+    int16_t tag = 0;
+    float f = 0;
+    uint8_t back[3] = {};
+    EXPECT_TRUE(ReadShort(&tag) && ReadFloat(&f) && ReadSome(back, 3));
+    EXPECT_EQ(tag, 200);
+    EXPECT_EQ(f, -2.5f);
+    EXPECT_EQ(GetStreamBytesLeft(), 2);
+    EXPECT_TRUE(ReadShort(&tag));
+    EXPECT_EQ(tag, 400);  // the end tag is the scrap's last two bytes
+    int16_t past = 55;
+    EXPECT_FALSE(ReadShort(&past));
+    EXPECT_EQ(past, 55);
+    EXPECT_EQ(gPrivateScrapMark, 11);
+    EXPECT_EQ(gStreamEnded, 1);
+}
+
+TEST_F(StreamTest, AFailedWriteIsReportedAndSticks) {
+    Write("readonly", {1, 2, 3});
+    ResetStreamState();
+    gFileRef = _lopen(Path("readonly").c_str(), OF_READ);
+    ASSERT_NE(gFileRef, HFILE_ERROR);
+    EXPECT_FALSE(WriteLong(int32_t(1)));
+    EXPECT_EQ(gStreamFailed, 1);
+    EXPECT_FALSE(WriteShort(int16_t(1)));  // later writes fail too
+    CloseStreamFile();
+    EXPECT_EQ(Read("readonly"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(StreamTest, AFileWrittenAgainHoldsOnlyTheNewBytes) {
+    Write("old", std::vector<uint8_t>(100, 0xAA));
+    ASSERT_TRUE(CreateStreamFile(Path("old").c_str()));
+    ASSERT_TRUE(WriteShort(int16_t(400)));
+    ASSERT_TRUE(CloseStreamFile());
+    EXPECT_EQ(Read("old"), (std::vector<uint8_t>{0x01, 0x90}));
+}
+
+TEST_F(StreamTest, CountsAreCheckedAgainstTheBytesLeft) {
+    Write("ten", std::vector<uint8_t>(10, 0));
+    struct Case {
+        int32_t count, size;
+        bool ok;
+    } cases[] = {{0, 113, true}, {-1, 1, false}, {5, 2, true},          {6, 2, false},
+                 {10, 1, true},  {11, 1, false}, {INT32_MIN, 2, false}, {INT32_MAX, 1, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenStreamFileForRead(Path("ten").c_str()));
+        EXPECT_EQ(CheckStreamCount(c.count, c.size), c.ok) << c.count << " of " << c.size;
+        EXPECT_EQ(gStreamEnded, c.ok ? 0 : 1);
+        CloseStreamFile();
+    }
+}
+
+}  // namespace
