@@ -227,8 +227,35 @@ protected:
             return true;
         });
     }
+    void OpenNext(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile") return false;
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
     std::vector<std::string> proposed;
 };
+
+TEST_F(Saving, OpenReusesOnlyTheFirstUntouchedWindow) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    // Only the first window exists and it is empty: it takes the design.
+    OpenNext("Deck.VQR");
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    // After New, opening makes a further window.
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 2u);
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 3u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+}
 
 TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
     SaveAs("Deck.VQR");
@@ -249,6 +276,24 @@ TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
     CtrlKey('S');
     ASSERT_EQ(proposed.size(), 2u);
     EXPECT_EQ(proposed[1], "Design2.VQR");
+}
+
+TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
+    SetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
+    SetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
+    SaveAs("Patio.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    Command(CMD_CLOSE);
+    ASSERT_TRUE(DesignWindows().empty());
+    OpenNext("Patio.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    ASSERT_NE(gCurrentDocument, nullptr);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
 }
 
 TEST_F(Saving, ACancelledSaveAsChangesNothing) {
