@@ -28,6 +28,25 @@ LRESULT CALLBACK RecordingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     return CallWindowProcA(gFrameProc, hwnd, msg, wParam, lParam);
 }
 
+// The items of a pop-up, one a line: "-" for a separator, "[x] " before a
+// checked item's text.
+std::string MenuText(HMENU menu) {
+    std::string out;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        if (i) out += "\n";
+        UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+        if (state & MF_SEPARATOR) {
+            out += "-";
+            continue;
+        }
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof(text), MF_BYPOSITION);
+        if (state & MF_CHECKED) out += "[x] ";
+        out += text;
+    }
+    return out;
+}
+
 }  // namespace
 
 void PlanUi::SetUp() {
@@ -49,7 +68,7 @@ void PlanUi::SetUp() {
             return true;
         }
         if (e.kind == "menu") {
-            menus_.push_back(e.text);
+            menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
             r = static_cast<intptr_t>(menuAnswer_);
             menuAnswer_ = 0;
             return true;
@@ -63,6 +82,7 @@ void PlanUi::SetUp() {
     S().Run();
     ASSERT_NE(Plan(), nullptr);
     ASSERT_NE(Doc(), nullptr);
+    startModals_ = S().ModalLog().size();
     Do([] {
         gFrameProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC));
         SetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC,
@@ -225,18 +245,24 @@ POINT PlanUi::PlanOrigin() const {
 }
 
 void PlanUi::Click(POINT p, int button) {
+    S().Pause(1000);  // never the second click of a double click
     S().Click(p.x, p.y, button);
     S().Run();
 }
 
 void PlanUi::ShiftClick(POINT p) {
+    // Each step runs to its end: the press reads SHIFT as it is then.
     S().KeyDown(VK_SHIFT);
+    S().Run();
+    S().Pause(1000);
     S().Click(p.x, p.y);
+    S().Run();
     S().KeyUp(VK_SHIFT);
     S().Run();
 }
 
 void PlanUi::DoubleClick(POINT p) {
+    S().Pause(1000);
     S().DoubleClick(p.x, p.y);
     S().Run();
 }
@@ -270,8 +296,9 @@ void PlanUi::AnswerMenu(UINT id) { menuAnswer_ = id; }
 
 std::vector<int> PlanUi::Dialogs() const {
     std::vector<int> ids;
-    for (const harness::ModalEvent& e : S().ModalLog())
-        if (e.kind == "dialog") ids.push_back(e.id);
+    const auto& log = S().ModalLog();
+    for (size_t i = startModals_; i < log.size(); ++i)
+        if (log[i].kind == "dialog") ids.push_back(log[i].id);
     return ids;
 }
 

@@ -70,11 +70,12 @@ protected:
     void Answer(const std::string& text, int button);
     // Answers the next Save As with a file of the session's folder.
     void SaveAs(const std::string& name);
-    // The menu the next pop-up shows (its item texts, one a line, "-" for a
-    // separator), answered with id (0 cancels).
+    // Answers the next pop-up menu with id (0 cancels). Menus() holds each
+    // menu shown: its items one a line, "-" for a separator, "[x] " before a
+    // checked item.
     void AnswerMenu(UINT id);
     const std::vector<std::string>& Menus() const { return menus_; }
-    // Every dialog template announced so far.
+    // Every dialog template announced since the program started.
     std::vector<int> Dialogs() const;
     int CountModal(const std::string& kind) const;
     std::vector<std::string> Boxes() const { return boxes_; }
@@ -86,4 +87,5 @@ protected:
     std::vector<std::string> menus_;
     std::vector<std::string> boxes_;
     UINT menuAnswer_ = 0;
+    size_t startModals_ = 0;
 };
