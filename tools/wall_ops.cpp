@@ -114,22 +114,6 @@ void FindCornerHit(const VertexRecord* inner, const VertexRecord* end, LayerReco
     }
 }
 
-// Detaches the chain that follows v (v becomes the last vertex) and returns it.
-VertexRecord* DetachAfter(VertexRecord* v) {
-    VertexRecord* rest = v->next;
-    v->next = nullptr;
-    if (rest) rest->previous = nullptr;
-    return rest;
-}
-
-void FinishJoinedWall(ObjectRecord* wall) {
-    RecountVertices(wall);
-    RebuildWall(wall);
-    CheckWallOpenings(wall);
-    UpdateObject3D(wall);
-    InvalidatePlan();
-}
-
 }  // namespace
 
 bool IsOpenWallEnd(const ObjectRecord* wall, const VertexRecord* vertex) {
@@ -167,33 +151,6 @@ void MoveWallOpenings(ObjectRecord* source, ObjectRecord* target) {
         target->firstChild = moved;
     }
     for (ObjectRecord* c = moved; c; c = c->next) c->parent = target;
-}
-
-void RehomeWallOpenings(ObjectRecord* source, VertexRecord* oldVertex, VertexRecord* newVertex,
-                        ObjectRecord* target) {
-    if (!source || !oldVertex || !newVertex || !target) return;
-    if (source->kind != OBJ_WALL || target->kind != OBJ_WALL) return;
-    for (ObjectRecord* child = source->firstChild; child; child = child->next) {
-        child->parent = target;
-        OpeningInfo* info = GetOpeningInfo(child);
-        if (!info) continue;
-        if (info->hostA == oldVertex) info->hostA = newVertex;
-        if (info->hostB == oldVertex) info->hostB = newVertex;
-    }
-}
-
-void SwapOpeningVertices(ObjectRecord* wall) {
-    if (!wall || wall->kind != OBJ_WALL) return;
-    for (ObjectRecord* child = wall->firstChild; child; child = child->next) {
-        OpeningInfo* info = GetOpeningInfo(child);
-        if (!info) continue;
-        VertexRecord* a = info->hostA;
-        info->hostA = info->hostB;
-        info->hostB = a;
-        const float c = info->centerFromA;
-        info->centerFromA = info->centerToB;
-        info->centerToB = c;
-    }
 }
 
 // ---- Corner joins ---------------------------------------------------------------
@@ -263,66 +220,6 @@ void MergeCollinearWallPoints(ObjectRecord* wall) {
     RebuildWall(wall);
     CheckWallOpenings(wall);
     InvalidatePlan();
-}
-
-// ---- Joining two walls ---------------------------------------------------------------
-
-void JoinWalls(ObjectRecord* a, VertexRecord* endA, ObjectRecord* b, VertexRecord* endB) {
-    if (!a || !endA || !b || !endB || a == b) return;
-    if (a->kind != OBJ_WALL || b->kind != OBJ_WALL) return;
-    if (RoundedWallHeight(a) != RoundedWallHeight(b)) return;
-    if (!IsOpenWallEnd(a, endA) || !IsOpenWallEnd(b, endB)) return;
-    const bool aFirst = endA == a->firstVertex, bFirst = endB == b->firstVertex;
-    ObjectRecord* kept = b;
-    if (aFirst && bFirst) {
-        // A's points arrive before b in reverse order.
-        RehomeWallOpenings(a, endA, endB, b);
-        SwapOpeningVertices(a);
-        MoveWallOpenings(a, b);
-        for (VertexRecord* v = DetachAfter(endA); v;) {
-            VertexRecord* next = v->next;
-            InsertVertexAfter(v, b, nullptr);
-            v = next;
-        }
-        DisposeObject(a);
-    } else if (aFirst) {
-        // b is B's last point: A's points follow it in order.
-        RehomeWallOpenings(a, endA, endB, b);
-        MoveWallOpenings(a, b);
-        for (VertexRecord* v = DetachAfter(endA); v;) {
-            VertexRecord* next = v->next;
-            AppendVertex(v, b);
-            v = next;
-        }
-        DisposeObject(a);
-    } else if (bFirst) {
-        // a is A's last point: B's points follow it in order; A remains.
-        RehomeWallOpenings(b, endB, endA, a);
-        MoveWallOpenings(b, a);
-        for (VertexRecord* v = DetachAfter(endB); v;) {
-            VertexRecord* next = v->next;
-            AppendVertex(v, a);
-            v = next;
-        }
-        DisposeObject(b);
-        kept = a;
-    } else {
-        // Both last: A's points follow b in reverse order.
-        RehomeWallOpenings(a, endA, endB, b);
-        SwapOpeningVertices(a);
-        MoveWallOpenings(a, b);
-        VertexRecord* v = a->firstVertex;
-        if (endA->previous) endA->previous->next = nullptr;
-        endA->previous = nullptr;
-        a->firstVertex = endA;
-        while (v && v != endA) {
-            VertexRecord* next = v->next;
-            InsertVertexAfter(v, b, endB);
-            v = next;
-        }
-        DisposeObject(a);
-    }
-    FinishJoinedWall(kept);
 }
 
 // ---- One segment as a wall of its own ---------------------------------------------------

@@ -55,17 +55,8 @@ void MoveWallOpenings(ObjectRecord* source, ObjectRecord* target);
 // A new wall on the working floor holding copies of the segment's two vertices.
 ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord* b);
 
-// Merges wall B into wall A (or A into B) where their ends a and b meet; the
-// wall that remains is rebuilt. Nothing for walls of different heights, a
-// wall with itself, or vertices that are not ends of their chains.
-void JoinWalls(ObjectRecord* a, VertexRecord* endA, ObjectRecord* b, VertexRecord* endB);
-// Re-parents every child of the source wall to the target and re-points its
-// host vertices from the old vertex to the new one.
-void RehomeWallOpenings(ObjectRecord* source, VertexRecord* oldVertex, VertexRecord* newVertex,
-                        ObjectRecord* target);
-// Exchanges the host vertices and the two distances of every opening of a
-// wall whose direction was reversed.
-void SwapOpeningVertices(ObjectRecord* wall);
+// JoinWalls, RehomeWallOpenings and SwapOpeningVertices are the Pointer
+// tool's (tools.h).
 
 // True when the vertex is the first or the last of an open wall's chain.
 bool IsOpenWallEnd(const ObjectRecord* wall, const VertexRecord* vertex);
