@@ -1,6 +1,7 @@
 // The plan view as the design model needs it before the plan view lands:
-// editing state, invalidation, pen widths and dimension styles are real; the
-// selection feedback draws nothing yet.
+// the text objects' editing state and the dimension styles. The drawing
+// pipeline, the line sink and the selection feedback have files of their
+// own.
 #include "planview/planview.h"
 
 #include <cmath>
@@ -13,11 +14,6 @@
 
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRedrawPending = 0;
-uint8_t gMetafileMode = 0;
-uint8_t gMetafileExtentsPass = 0;
-HDC gMetafileDC = nullptr;
-float gMetafileScaleX = 1.0f;
-float gMetafileScaleY = 1.0f;
 
 namespace {
 
@@ -66,36 +62,6 @@ HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord*) {
     SetWindowLongA(edit, GWL_STYLE, style);
     return edit;
 }
-
-void InvalidatePlan() {
-    if (!gPlanWindow) return;
-    InvalidateRect(gPlanWindow, nullptr, FALSE);
-    gPlanRedrawPending = 1;
-}
-
-int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
-    if (!object) return 1;
-    float size = object->size;
-    if (size > 0.0f) {
-        float w = size;
-        if (zoom) w = ZoomFloat(w);
-        if (gMetafileMode) w *= gMetafileScaleX;
-        int16_t r = RoundToI16(w);
-        return r < 1 ? 1 : r;
-    }
-    if (size >= -0.1f) return 0;
-    return 1;  // below -0.1, and not a number
-}
-
-void GetPenOffset(int width, int* x, int* y) {
-    if (width <= 1) return;
-    if (x) *x = -(width / 2);
-    if (y) *y = -(width / 2);
-}
-
-void DrawSelectionBox(ObjectRecord*) {}
-void DrawPointHandle(VertexRecord*, bool) {}
-void DrawOutlineXor(ObjectRecord*) {}
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
     DimensionLink* link = GetDimensionLink(dimension);
