@@ -187,26 +187,10 @@ void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distan
 void DragSelectedOpening();
 void DragSelectedSteps();
 
-// The current defaults of the pathway, edging, fence and fill tools.
-extern float gPathwayWidth;
-extern uint32_t gPathwayTexture;
-extern uint32_t gEdgingTexture;
-extern uint32_t gFenceTexture;
-extern uint32_t gFillTexture;
-
-// Removes the openings of a wall that no longer fit it; the number removed.
-int CheckWallOpenings(ObjectRecord* wall);
-void CheckFloorWallOpenings(LayerRecord* floor);
-void CheckAllWallOpenings(LayerRecord* firstLayer);
-
-inline constexpr const char* MSG_DECK_STEPS_REMOVED =
-    "A deck side was shortened, or a step was sized larger than the deck side, requiring one or "
-    "more steps to be removed.";
-// Makes a steps object in the middle of the deck side from A to B, as a child
-// of the deck; the caller rebuilds the deck.
-void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
-// Removes the steps of a deck that no longer fit their side; the number removed.
-int16_t CheckDeckSteps(ObjectRecord* deck);
+// Walls, doors and windows, gates and deck steps, and the arc routines.
+#include "tools/arcs.h"
+#include "tools/openings.h"
+#include "tools/walls.h"
 
 // ---- One-level undo ---------------------------------------------------------------
 // Undo codes (the document's undo code); UNDO_NONE is in model/records.h.
