@@ -215,6 +215,15 @@ POINT PlanUi::ScreenOf(float x, float depth) const {
     return p;
 }
 
+void PlanUi::ClientOf(float x, float depth, float* cx, float* cy) const {
+    float vx = x, vy = 0.0f, vz = depth;
+    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    POINT o = PlanOrigin();
+    *cx = vx - float(o.x);
+    *cy = vy - float(o.y);
+}
+
 void PlanUi::ModelOf(POINT screen, float* x, float* depth) const {
     ScreenToClient(Plan(), &screen);
     POINT o = PlanOrigin();

@@ -55,6 +55,9 @@ protected:
     // ---- Points --------------------------------------------------------------
     // A model point (x, depth) on the ground as a screen point of the plan.
     POINT ScreenOf(float x, float depth) const;
+    // A model point (x, depth) on the ground in the plan's client
+    // coordinates, unrounded.
+    void ClientOf(float x, float depth, float* cx, float* cy) const;
     // The model point (x, depth) under a screen point of the plan.
     void ModelOf(POINT screen, float* x, float* depth) const;
     POINT ScreenOfClient(HWND window, int x, int y) const;
