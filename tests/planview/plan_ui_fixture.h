@@ -64,6 +64,12 @@ protected:
     COLORREF ClientPixel(HWND window, int x, int y) const;
     POINT PlanOrigin() const;  // the window origin of the plan's DC
 
+    // ---- The readout pane ---------------------------------------------------------
+    HWND Pane() const;
+    // True when the pane's readout area (x 53 to 270) shows exactly text
+    // written at (x, baseline 12) in the pane's font on the button face.
+    bool PaneShows(const std::string& text, int x = 58) const;
+
     // ---- Input and answers ------------------------------------------------------
     void Click(POINT p, int button = 0);
     void ShiftClick(POINT p);

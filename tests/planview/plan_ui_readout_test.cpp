@@ -14,81 +14,33 @@
 
 class Readouts : public PlanUi {
 protected:
-    HWND Pane() const { return Doc()->readoutPane; }
-
-    // The readout area of the pane as the pane shows it: every pixel from x
-    // 53 to 270 over the pane's height.
-    std::vector<COLORREF> Shown() const {
-        std::vector<COLORREF> out;
-        RECT r;
-        GetClientRect(Pane(), &r);
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 53; x < 270; ++x) out.push_back(ClientPixel(Pane(), x, y));
-        return out;
-    }
-
-    // The same area with text written at (x, baseline 12) in the pane's font
-    // on the button face, as a readout writes it.
-    std::vector<COLORREF> Expected(const std::string& text, int x = 58) const {
-        RECT r;
-        GetClientRect(Pane(), &r);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        RECT all{0, 0, r.right, r.bottom};
-        HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-        FillRect(dc, &all, face);
-        DeleteObject(face);
-        LOGFONTA lf = {};
-        lf.lfHeight = -11;
-        lf.lfPitchAndFamily = 52;
-        strcpy(lf.lfFaceName, "Arial");
-        HFONT font = CreateFontIndirectA(&lf);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        SetTextAlign(dc, TA_BASELINE);
-        TextOutA(dc, x, 12, text.c_str(), static_cast<int>(text.size()));
-        std::vector<COLORREF> out;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int px = 53; px < 270; ++px) out.push_back(GetPixel(dc, px, y));
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
-        SelectObject(dc, oldBitmap);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return out;
-    }
-
     std::string Length(float v) const {
         char text[256];
         FormatLength(v, text, sizeof(text), Settings(), 1);
         return text;
     }
 
-    bool Empty() const { return Shown() == Expected(""); }
+    bool Empty() const { return PaneShows(""); }
 };
 
 TEST_F(Readouts, EachReadoutWritesItsLabelAndValueAndItsNoneClears) {
     Do([] { ShowLengthReadout(30.0f); });
-    EXPECT_EQ(Shown(), Expected("Length:  " + Length(30.0f)));
+    EXPECT_TRUE(PaneShows("Length:  " + Length(30.0f)));
     Do([] { ShowAngleReadout(44.6f); });
-    EXPECT_EQ(Shown(), Expected("Angle:  45 degrees"));
+    EXPECT_TRUE(PaneShows("Angle:  45 degrees"));
     Do([] { ShowViewDistanceReadout(12.0f); });
-    EXPECT_EQ(Shown(), Expected("View Distance:  " + Length(12.0f)));
+    EXPECT_TRUE(PaneShows("View Distance:  " + Length(12.0f)));
     Do([] { ShowAngleReadout(32000.0f); });
     EXPECT_TRUE(Empty());
     Do([] { ShowReadoutMessage("Calculating Deck Square Footage..."); });
-    EXPECT_EQ(Shown(), Expected("Calculating Deck Square Footage..."));
+    EXPECT_TRUE(PaneShows("Calculating Deck Square Footage..."));
     Do([] { ShowLengthReadout(0.0f); });
     EXPECT_TRUE(Empty());
 }
 
 TEST_F(Readouts, TheSizeReadoutShowsOnlyItsNonZeroParts) {
     Do([] { ShowSizeReadout(10.0f, 0.0f, 8.0f); });
-    EXPECT_EQ(Shown(), Expected("Width: " + Length(UnzoomFloat(10.0f)) +
+    EXPECT_TRUE(PaneShows("Width: " + Length(UnzoomFloat(10.0f)) +
                                 ", Height: " + Length(UnzoomFloat(8.0f))));
     Do([] { ShowSizeReadout(0.4f, 0.3f, 0.2f); });
     EXPECT_TRUE(Empty());
@@ -98,21 +50,21 @@ TEST_F(Readouts, TheAreaReadoutGoesThroughTheNumberFormatEvenInMetric) {
     SetSettingU16(Settings(), DS_UNIT_SYSTEM, 4);
     Do([] { ShowAreaReadout(144.0f, 72.0f); });
     float w = PointsToUnits(144.0f, Settings(), 0), d = PointsToUnits(72.0f, Settings(), 0);
-    EXPECT_EQ(Shown(), Expected("Width: " + Length(w) + ", Depth: " + Length(d) +
+    EXPECT_TRUE(PaneShows("Width: " + Length(w) + ", Depth: " + Length(d) +
                                 ", Area: " + Length(w * d / 12.0f)));
 }
 
 TEST_F(Readouts, MetricDiametersAreInMetres) {
     SetSettingU16(Settings(), DS_UNIT_SYSTEM, 4);
     Do([] { ShowDiameterReadout(39.37f); });
-    EXPECT_EQ(Shown(), Expected("Diameter:  1.00 m.", 69));
+    EXPECT_TRUE(PaneShows("Diameter:  1.00 m.", 69));
 }
 
 TEST_F(Readouts, ClickingAWallShowsTheLengthOfItsSelectedRun) {
     ObjectRecord* wall = MakeWall({{0, 0}, {240, 0}, {240, 120}, {0, 120}});
     Repaint();
     Click(ScreenOf(120, 0));  // selects the segment from the first vertex
-    EXPECT_EQ(Shown(), Expected("Length:  " + Length(PointsToUnits(240, Settings(), 0))));
+    EXPECT_TRUE(PaneShows("Length:  " + Length(PointsToUnits(240, Settings(), 0))));
     // Vertices 2 and 3 selected: the segment between them alone.
     Do([wall] {
         SelectOnLayers(gCurrentDocument->firstLayer, SELECT_OFF, false);
@@ -120,14 +72,14 @@ TEST_F(Readouts, ClickingAWallShowsTheLengthOfItsSelectedRun) {
         wall->firstVertex->next->next->selected = 1;
         ShowWallLengthReadout(wall);
     });
-    EXPECT_EQ(Shown(), Expected("Length:  " + Length(PointsToUnits(120, Settings(), 0))));
+    EXPECT_TRUE(PaneShows("Length:  " + Length(PointsToUnits(120, Settings(), 0))));
 }
 
 TEST_F(Readouts, ClickingAnObjectShowsTheSizeOfTheSelection) {
     Make(OBJ_POLYGON, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 1);
     Repaint();
     Click(ScreenOf(100, 0));
-    EXPECT_EQ(Shown(), Expected("Width: " + Length(PointsToUnits(200, Settings(), 0)) +
+    EXPECT_TRUE(PaneShows("Width: " + Length(PointsToUnits(200, Settings(), 0)) +
                                 ", Depth: " + Length(PointsToUnits(100, Settings(), 0))));
     Shot("readout_size");
     Click(ScreenOf(500, 400));
