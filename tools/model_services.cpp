@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "builders/builders.h"
+#include "model/constructors.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
@@ -24,6 +25,44 @@ uint16_t gStairMode = 1;
 uint16_t gRailingMode = 1;
 uint32_t gDoorMaterial = 1502;
 uint32_t gWindowMaterial = 1502;
+uint8_t gDraggingObjects = 0;
+
+namespace {
+
+void CopyPoint(float* array, uint32_t index, const float v[3]) {
+    if (!array) return;
+    array[3 * index] = v[0];
+    array[3 * index + 1] = v[1];
+    array[3 * index + 2] = v[2];
+}
+
+}  // namespace
+
+void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngle,
+                   uint16_t orientation, float kept, float* positions, float* inTangents,
+                   float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed) {
+    if (!dc || !box || !count) return;
+    *count = 0;
+    ObjectRecord* arc = CreateViewArcObject(box[1], box[0], box[3], box[2], startAngle, sweepAngle,
+                                            kept, orientation, 45.0f);
+    if (!arc) return;
+    const uint32_t n = CountVertexChain(arc);
+    *count = closed && n > 0 ? n - 1 : n;
+    uint32_t i = 0;
+    VertexRecord* v = arc->firstVertex;
+    for (; v && v->next; v = v->next, ++i) {
+        CopyPoint(positions, i, v->position);
+        CopyPoint(inTangents, i, v->inTangent);
+        CopyPoint(outTangents, i, v->outTangent);
+        if (draw) DrawSegmentEdge(dc, arc, v, v->next, DRAW_ALL, nullptr);
+    }
+    if (v && !closed) {
+        CopyPoint(positions, i, v->position);
+        CopyPoint(inTangents, i, v->inTangent);
+        CopyPoint(outTangents, i, v->outTangent);
+    }
+    DisposeObject(arc);
+}
 float gPathwayWidth = 36.0f;
 uint32_t gPathwayTexture = 1203;
 uint32_t gFillTexture = 1115;

@@ -49,6 +49,17 @@ inline constexpr uint16_t TOOLMOD_CTRL = 8;
 
 extern uint16_t gCurrentTool;    // TOOL_NONE until the first tool window is built
 extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
+// Set by the Pointer tool while objects are dragged.
+extern uint8_t gDraggingObjects;
+
+// The points of an elliptic arc in the box {top, left, bottom, right} (two
+// axes of the view orientation, the third coordinate the kept value) from
+// the start angle through the sweep (degrees): copied into the arrays given
+// (three f32 per point), counted, and drawn on the DC when asked. A closed
+// arc leaves out its last point, which repeats the first.
+void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngle,
+                   uint16_t orientation, float kept, float* positions, float* inTangents,
+                   float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed);
 
 // The defaults the drawing tools give new objects, set by the tool style
 // pop-ups and the tools' settings dialogs. Texture ids name catalogue
