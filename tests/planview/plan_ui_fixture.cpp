@@ -69,6 +69,7 @@ void PlanUi::SetUp() {
             return true;
         }
         if (e.kind == "menu") {
+            if (showMenus_) return false;
             menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
             r = static_cast<intptr_t>(menuAnswer_);
             menuAnswer_ = 0;

@@ -96,5 +96,6 @@ protected:
     std::vector<std::string> menus_;
     std::vector<std::string> boxes_;
     UINT menuAnswer_ = 0;
+    bool showMenus_ = false;  // pop-up menus run for real, answered by input
     size_t startModals_ = 0;
 };
