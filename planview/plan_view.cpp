@@ -18,6 +18,7 @@
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
+// gMouseCaptured is the tool framework's (tools/).
 HDC gPlanMemoryDC = nullptr;
 
 namespace {

@@ -66,6 +66,16 @@ void DrawGrowingPolyline(HDC dc, const ObjectRecord* object) {
     }
 }
 
+// The live dimension from a to b in its tracking style (its label inverted
+// like the band, so drawing it again removes it); the label rounding starts
+// afresh each time, so that both drawings show the same label.
+void DrawLiveDimension(HDC dc, const float a[3], const float b[3]) {
+    const float p0[2] = {a[0], a[2]}, p1[2] = {b[0], b[2]};
+    int32_t feet = 0, inches = 0;
+    gDimRoundToggle = 1;
+    DrawDimensionLine(dc, p0, p1, p0, p1, 1, 5.0f, 1, &feet, &inches, 0, 0, 5.0f);
+}
+
 // SHIFT as the gesture last sampled it.
 bool ShiftHeld() {
     return (gToolModifiers & TOOLMOD_SHIFT) != 0;
@@ -187,27 +197,20 @@ void PointInput::Follow() {
 }
 
 // The rubber band from the last vertex and the live dimension to the
-// pointer. The dimension is drawn in its tracking style: its label is
-// inverted like the band, so drawing it again removes it.
+// pointer.
 void PointInput::DrawFeedback() {
     CopyPoint(shown_, pointer_);
     feedbackShown_ = true;
     HDC dc = dc_.get();
     DrawFeedbackSegment(dc, last_, shown_);
-    int32_t feet = 0, inches = 0;
-    gDimRoundToggle = 1;
-    DrawDimensionLine(dc, last_[0], last_[2], shown_[0], shown_[2], last_[0], last_[2],
-                      shown_[0], shown_[2], 1, 5.0f, 1, &feet, &inches, 0, 0, 5.0f);
+    DrawLiveDimension(dc, last_, shown_);
 }
 
 void PointInput::EraseFeedback() {
     if (!feedbackShown_) return;
     feedbackShown_ = false;
     HDC dc = dc_.get();
-    int32_t feet = 0, inches = 0;
-    gDimRoundToggle = 1;
-    DrawDimensionLine(dc, last_[0], last_[2], shown_[0], shown_[2], last_[0], last_[2],
-                      shown_[0], shown_[2], 1, 5.0f, 1, &feet, &inches, 0, 0, 5.0f);
+    DrawLiveDimension(dc, last_, shown_);
     DrawFeedbackSegment(dc, last_, shown_);
 }
 

@@ -187,26 +187,10 @@ void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distan
 void DragSelectedOpening();
 void DragSelectedSteps();
 
-// The current defaults of the pathway, edging, fence and fill tools.
-extern float gPathwayWidth;
-extern uint32_t gPathwayTexture;
-extern uint32_t gEdgingTexture;
-extern uint32_t gFenceTexture;
-extern uint32_t gFillTexture;
-
-// Removes the openings of a wall that no longer fit it; the number removed.
-int CheckWallOpenings(ObjectRecord* wall);
-void CheckFloorWallOpenings(LayerRecord* floor);
-void CheckAllWallOpenings(LayerRecord* firstLayer);
-
-inline constexpr const char* MSG_DECK_STEPS_REMOVED =
-    "A deck side was shortened, or a step was sized larger than the deck side, requiring one or "
-    "more steps to be removed.";
-// Makes a steps object in the middle of the deck side from A to B, as a child
-// of the deck; the caller rebuilds the deck.
-void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
-// Removes the steps of a deck that no longer fit their side; the number removed.
-int16_t CheckDeckSteps(ObjectRecord* deck);
+// Walls, doors and windows, gates and deck steps, and the arc routines.
+#include "tools/arcs.h"
+#include "tools/openings.h"
+#include "tools/walls.h"
 
 // ---- One-level undo ---------------------------------------------------------------
 // Undo codes (the document's undo code); UNDO_NONE is in model/records.h.
@@ -242,6 +226,12 @@ int16_t GetToolUndoCode(int16_t tool);
 void DoUndo();
 // Discards the record; an undone creation's object is freed with it.
 void ClearUndo();
+// Discards the record before a command that changes the selection, moves the
+// selection or replaces objects outside a plan gesture (Undo would act on
+// what that command left): opening and importing, Paste, Select All, the
+// nudges, the Move, Rotate and Elevate dialogs, grouping. The key handler's
+// arrow keys, template and palette drops call ClearUndo themselves.
+void ClearUndoForCommand(uint32_t command);
 // The Edit menu's Undo item for a design: "Undo Move" while in force, "Redo
 // Move" after Undo, "Undo" (disabled) when there is nothing to undo.
 const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
@@ -250,6 +240,3 @@ const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
 // it at every press (RecordUndoPress), so that later changes of
 // gMouseDownHit do not change what Undo acts on.
 void RecordUndoPress();
-// A new wall on the working floor holding copies of the segment's two
-// vertices; none without a document or when it cannot be made.
-ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord* b);

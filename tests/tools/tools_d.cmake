@@ -7,7 +7,7 @@ vdeck_test(tools_d_tests NOMAIN LABELS tools
     ${PROJECT_SOURCE_DIR}/tests/planview/plan_ui_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_tools_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_geometry_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/point_input_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/polyline_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/point_tools_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/roof_viewpoint_test.cpp
   LIBS shell vdeck_test_main)
