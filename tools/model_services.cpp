@@ -32,7 +32,6 @@ float gTopographyHeight = 24.0f;
 
 void TrackDimensionTool(float, float, float, uint16_t) {}
 void TrackTextTool(float, float, float, uint16_t) {}
-void TrackWallTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackDoorTool(float, float, float, uint16_t) {}
 void TrackWindowTool(float, float, float, uint16_t) {}
 void TrackGateTool(float, float, float, uint16_t) {}
