@@ -21,23 +21,23 @@ void ToolMouseUp(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) {}
 int16_t GetToolUndoCode(int16_t tool) {
     if (tool == TOOL_CAD) tool = static_cast<int16_t>(gCadSubTool);
     switch (tool) {
-    case TOOL_POINTER: return 7;
-    case TOOL_ROTATE: return 11;
-    case TOOL_WALL: return 20;
-    case TOOL_ROOF: return 21;
-    case TOOL_CAD_RECTANGLE: return 13;
-    case TOOL_CAD_OVAL: return 14;
-    case TOOL_CAD_LINE: return 18;
-    case TOOL_CAD_POLYGON: return 15;
-    case TOOL_CAD_ARC: return 17;
-    case TOOL_CAD_MULTIGON: return 16;
-    case TOOL_CAD_SPLINE: return 19;
-    default: return -1;
+        case TOOL_POINTER: return 7;
+        case TOOL_ROTATE: return 11;
+        case TOOL_WALL: return 20;
+        case TOOL_ROOF: return 21;
+        case TOOL_CAD_RECTANGLE: return 13;
+        case TOOL_CAD_OVAL: return 14;
+        case TOOL_CAD_LINE: return 18;
+        case TOOL_CAD_POLYGON: return 15;
+        case TOOL_CAD_ARC: return 17;
+        case TOOL_CAD_MULTIGON: return 16;
+        case TOOL_CAD_SPLINE: return 19;
+        default: return -1;
     }
 }
 
-void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* outZ,
-                            uint8_t snap, HitRecord* hit, uint8_t unzoom) {
+void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* outZ, uint8_t snap,
+                            HitRecord* hit, uint8_t unzoom) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !outX || !outY || !outZ) return;
     const DesignSettings* s = doc->settings;
@@ -62,4 +62,6 @@ void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* o
         SnapValuesToGrid(s, outX, outY, outZ);
 }
 
-ObjectRecord* SplitWallSegment(ObjectRecord*, VertexRecord*, VertexRecord*) { return nullptr; }
+ObjectRecord* SplitWallSegment(ObjectRecord*, VertexRecord*, VertexRecord*) {
+    return nullptr;
+}
