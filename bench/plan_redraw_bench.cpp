@@ -30,6 +30,9 @@ void BM_FullRedraw(benchmark::State& state) {
     harness::Options options;
     options.width = kWidth;
     options.height = kHeight;
+    // Every object's ESCAPE poll is a read of the virtual clock: many
+    // redraws without input are no stalled loop here.
+    options.stallMs = UINT32_MAX;
     harness::Session session(options);
     WNDCLASSA wc{};
     wc.style = CS_OWNDC;
