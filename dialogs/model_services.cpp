@@ -1,97 +1,115 @@
 // The dialogs as the design model needs them before the dialogs land: no
-// dialog appears, every launcher answers as if it was cancelled.
+// dialog appears, every launcher answers as if it was cancelled (a test may
+// answer it by its template id).
 #include "dialogs/dialogs.h"
 
 #include <cstdio>
 
+#include "harness.h"
+
 uint8_t gAutomaticFlooring = 1;
 
+namespace {
+
+// A launcher's dialog is announced to a test by its template, which may
+// answer it; otherwise it ends as cancelled (0).
+intptr_t Announced(int templateId, void* data = nullptr) {
+    harness::ModalEvent e;
+    e.kind = "dialog";
+    e.id = templateId;
+    e.data = data;
+    intptr_t result = 0;
+    return plat::hooks::AnnounceModal(e, result) ? result : 0;
+}
+
+}  // namespace
+
 int DoCustomWallDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1018));
 }
 int DoCustomDoorDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1019));
 }
 int DoCustomWindowDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1020));
 }
 int DoCustomRoofDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1021));
 }
 int DoDimensionsDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1023));
 }
 int DoFloorHeightDialog(DesignSettings*, int) {
-    return 0;
+    return static_cast<int>(Announced(1025));
 }
 int DoFloorsDialog(DesignSettings*) {
     return -1;
 }  // there is no template for it
 int DoUnitOfMeasureDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1026));
 }
 int DoLotSizeDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1027));
 }
 bool DoPlanViewZoomDialog(DesignSettings*) {
-    return false;
+    return Announced(1031) > 0;
 }
 int DoPlanScaleDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1032));
 }
 bool DoWalkThroughElevationDialog(DesignSettings*) {
-    return false;
+    return Announced(1047) > 0;
 }
 bool DoFlyAroundAltitudeDialog(DesignSettings*) {
-    return false;
+    return Announced(1048) > 0;
 }
 int DoElevateObjectDialog() {
-    return 0;
+    return static_cast<int>(Announced(1049));
 }
 int DoElevateRoofDialog() {
-    return 0;
+    return static_cast<int>(Announced(1050));
 }
 int DoNudgeDistanceDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1007));
 }
 int DoCustomStaircaseDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1062));
 }
 int DoCustomRailingDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1063));
 }
 int DoCustomPathwayDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1043));
 }
 int DoCustomFenceDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1042));
 }
 int DoCustomGateDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1041));
 }
-bool DoCustomTopographyDialog(DesignSettings*, float*) {
-    return false;
+bool DoCustomTopographyDialog(DesignSettings* s, float* elevation) {
+    return s && elevation && Announced(1040, elevation) > 0;
 }
 int DoPlantGrowthDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1045));
 }
 int DoPlantingAgeDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1046));
 }
 int DoLightingDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1051));
 }
 int DoDeckElevationDialog(DesignSettings*) {
-    return 0;
+    return static_cast<int>(Announced(1066));
 }
 bool DoGridProperties() {
     return false;
 }
 int DoMoveDialog(int) {
-    return 0;
+    return static_cast<int>(Announced(500));
 }
 int DoRotateDialog(int) {
-    return 0;
+    return static_cast<int>(Announced(505));
 }
 void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) {}
 

@@ -18,7 +18,10 @@ uint16_t gSymbarMode = 2;
 uint32_t gSelectedPaletteEntry = 0xFFFFFFFFu;
 uint32_t gSymbarSelection[5] = {};
 uint32_t gSymbarScroll[5] = {};
-uint32_t gToolStyle[16] = {};
+// The style of each drawing tool at start (walls' thickness and rooms, doors,
+// windows, roofs, flooring, pathways, fences, gates, topography, CAD, fills,
+// edging, stairs, railings, decks).
+uint32_t gToolStyle[16] = {2, 102, 1, 3, 5, 2, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 uint32_t gPresetScroll[16] = {};
 uint32_t gPresetSelection[16] = {};
 int32_t gStripScrollPos = 0;

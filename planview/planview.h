@@ -165,11 +165,37 @@ void MetafileFillRect(float left, float top, float right, float bottom);
 void MetafileFrameRect(float left, float top, float right, float bottom);
 
 // ---- Provided by the plan view's window, mouse and readout parts --------------
-// Shows a help text in the status line (-1 "Press F1 for Help", -4 the hint).
-void SetStatusHelp(int32_t id);
-// The view command of the current view (5149 the top view), or 0.
-uint32_t GetCurrentViewCommand();
 // Positions a text object's edit control and paints its text.
 void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text);
 // The virtual ruler, when it is shown.
 void DrawRuler(HDC dc);
+
+// ---- Design window, plan view and readout pane ------------------------------
+struct DesignSettings;
+
+extern POINT gPressDevicePoint;  // device point of the last press on the plan
+extern float gSelectionSize[3];  // x, elevation and depth extents of the selection, design unit
+extern int32_t gCaptionStatusId;
+
+LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Puts the help text of a command, tool or control (its string resource; -1
+// "Press F1 for Help", -3 the message text, -4 the hint) into the status bar.
+void SetStatusHelp(int32_t id);
+void ShowLengthReadout(float value);
+void ShowSizeReadout(float width, float depth, float height);
+void ShowReadoutMessage(const char* text);
+// Returns to the Pointer tool after one-shot tools (every tool with force).
+void ResetToPointerTool(uint8_t force);
+
+// ---- Scrolling, zoom and views ----------------------------------------------
+void UpdateScrollBars(HWND horizontal, HWND vertical);
+void ZoomAtPoint(DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
+void ScrollToPoint(HWND plan, DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
+// Switches to the top view; changed tells whether the view changed. Returns 5149.
+uint32_t SetTopView(uint8_t* changed);
+// The view command of the current view, or 0.
+uint32_t GetCurrentViewCommand();
+void ResetPlanView();
+void ResetViewHeight();

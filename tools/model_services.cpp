@@ -21,6 +21,10 @@
 
 uint16_t gCurrentTool = TOOL_NONE;
 uint16_t gToolModifiers = 0;
+uint16_t gStairMode = 1;
+uint16_t gRailingMode = 1;
+uint32_t gDoorMaterial = 1502;
+uint32_t gWindowMaterial = 1502;
 uint8_t gDraggingObjects = 0;
 
 namespace {
@@ -61,9 +65,11 @@ void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngl
 }
 float gPathwayWidth = 36.0f;
 uint32_t gPathwayTexture = 1203;
+uint32_t gFillTexture = 1115;
 uint32_t gEdgingTexture = 1502;
 uint32_t gFenceTexture = 1512;
-uint32_t gFillTexture = 1115;
+uint32_t gFlooringTexture = 1115;  // the exterior ground covering of the first flooring style
+float gTopographyHeight = 24.0f;
 
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom) {
@@ -278,4 +284,16 @@ int16_t CheckDeckSteps(ObjectRecord* deck) {
         InvalidatePlan();
     }
     return removed;
+}
+
+uint8_t gUndoAvailable = 0;
+
+void DoUndo() {}
+
+void ClearUndo() {
+    gUndoAvailable = 0;
+    if (gCurrentDocument) {
+        gCurrentDocument->undoCode = UNDO_NONE;
+        gCurrentDocument->undone = 0;
+    }
 }

@@ -61,6 +61,21 @@ void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngl
                    uint16_t orientation, float kept, float* positions, float* inTangents,
                    float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed);
 
+// The defaults the drawing tools give new objects, set by the tool style
+// pop-ups and the tools' settings dialogs. Texture ids name catalogue
+// entries (0: none).
+extern uint16_t gStairMode;    // 1 straight, 2 curved
+extern uint16_t gRailingMode;  // 1 straight, 2 curved
+extern uint32_t gDoorMaterial;
+extern uint32_t gWindowMaterial;
+extern float gPathwayWidth;  // design unit
+extern uint32_t gPathwayTexture;
+extern uint32_t gFillTexture;
+extern uint32_t gEdgingTexture;
+extern uint32_t gFenceTexture;
+extern uint32_t gFlooringTexture;
+extern float gTopographyHeight;  // the elevation of new topography objects
+
 // A plan logical point to a model point.
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom);
@@ -87,3 +102,10 @@ inline constexpr const char* MSG_DECK_STEPS_REMOVED =
 void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
 // Removes the steps of a deck that no longer fit their side; the number removed.
 int16_t CheckDeckSteps(ObjectRecord* deck);
+
+// ---- One-level undo ------------------------------------------------------------
+extern uint8_t gUndoAvailable;  // the last tool action left an undo record
+// Applies the current design's undo record and toggles its redo flag.
+void DoUndo();
+// Discards the current design's undo record.
+void ClearUndo();

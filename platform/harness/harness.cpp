@@ -170,6 +170,8 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     plat::SetHeadlessScreenSize(options.width, options.height);
     plat::SetBackend(plat::MakeHeadlessBackend());
     plat::EnsureBackend();
+    // Nothing of an earlier session stays on the screen.
+    plat::screen::Clear(GetSysColor(COLOR_BACKGROUND));
     plat::headless::ClearScript();
     plat::headless::SetWaitHandler(&Impl::onWait);
     plat::headless::SetPollHandler(&Impl::onPoll);

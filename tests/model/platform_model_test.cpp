@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "harness.h"
 #include "model_fixture.h"
 #include "shell/shell.h"
 
@@ -82,6 +83,9 @@ protected:
         WNDCLASSA wc;
         return GetClassInfoA(nullptr, "EDIT", &wc) != FALSE;
     }
+
+    // The layer is shut down when the test ends (the edit controls and fonts).
+    harness::Session session;
 
     ObjectRecord* MakeText() {
         HWND edit = CreateTextEdit(WS_CHILD | ES_MULTILINE | ES_CENTER, 10, 10, 100, 40, gPlanWindow);

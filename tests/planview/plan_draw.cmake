@@ -32,4 +32,4 @@ endif()
 # The gallery plan in a window of its own, for looking at on a display.
 add_executable(plan_gallery ${CMAKE_CURRENT_LIST_DIR}/plan_gallery_main.cpp)
 target_compile_options(plan_gallery PRIVATE ${VDECK_WARNINGS})
-target_link_libraries(plan_gallery PRIVATE plan_scene platform_main)
+target_link_libraries(plan_gallery PRIVATE plan_scene platform)

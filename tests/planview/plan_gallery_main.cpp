@@ -3,6 +3,9 @@
 // display. Closing the window ends the program.
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+
 #include "model/model.h"
 #include "plan_scene.h"
 #include "planview/planview.h"
@@ -37,7 +40,15 @@ LRESULT CALLBACK GalleryProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+// The platform's start-up, as the programs' main() does it; the design
+// program's own WinMain lives in the shell.
+namespace plat::runtime {
+void SetArgs(int argc, char** argv);
+bool OpenDisplay(std::string& error);
+void Shutdown();
+}  // namespace plat::runtime
+
+static int GalleryMain(HINSTANCE instance) {
     WNDCLASSA wc{};
     wc.style = CS_OWNDC;
     wc.lpfnWndProc = GalleryProc;
@@ -64,4 +75,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     gPlanWindow = nullptr;
     FreeDocumentRecord(doc);
     return 0;
+}
+
+int main(int argc, char** argv) {
+    plat::runtime::SetArgs(argc, argv);
+    std::string error;
+    if (!plat::runtime::OpenDisplay(error)) {
+        std::fprintf(stderr, "plan_gallery: %s\n", error.c_str());
+        return 1;
+    }
+    const int rc = GalleryMain(GetModuleHandleA(nullptr));
+    plat::runtime::Shutdown();
+    return rc;
 }

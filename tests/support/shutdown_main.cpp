@@ -1,12 +1,15 @@
 // The main of test binaries that use the platform layer without driving
-// windows: frees the layer's objects at exit (stock cursors, device
-// contexts), so that leak checks see only what the code under test holds.
+// windows: message boxes answer at once, and the layer's objects are freed at
+// exit (stock cursors, device contexts), so that leak checks see only what
+// the code under test holds.
 #include <gtest/gtest.h>
 
 #include "core/runtime.h"
+#include "quiet_message_boxes.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    AnswerMessageBoxesAtOnce();
     int rc = RUN_ALL_TESTS();
     plat::runtime::Shutdown();
     return rc;

@@ -14,6 +14,8 @@ struct State {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Backend> pending;  // installed by SetBackend, opened on first use
     bool opened = false;
+    int sourceFd = -1;
+    void (*sourcePoll)() = nullptr;
 };
 
 State& state() {
@@ -65,6 +67,17 @@ void ShutdownBackend() {
     s.pending.reset();
 }
 
+void SetMessageSource(int fd, void (*poll)()) {
+    state().sourceFd = poll ? fd : -1;
+    state().sourcePoll = fd >= 0 ? poll : nullptr;
+}
+
+int MessageSourceFd() { return state().sourceFd; }
+
+void PollMessageSource() {
+    if (state().sourcePoll) state().sourcePoll();
+}
+
 namespace {
 
 // A loop that does nothing but poll (hundreds of empty polls within a
@@ -91,6 +104,7 @@ void napWhenSpinning(Backend& b) {
 void PumpInput() {
     Backend* b = CurrentBackend();
     if (b && !b->Pump(0) && !b->IsHeadless()) napWhenSpinning(*b);
+    PollMessageSource();
     clock::Poll();
     screen::Flush(false);
 }

@@ -50,6 +50,13 @@ void SetHeadlessScreenSize(int width, int height);
 std::unique_ptr<Backend> MakeX11Backend();
 std::unique_ptr<Backend> MakeHeadlessBackend();
 
+// A source of messages besides the backend (the channel between programs):
+// every PumpInput calls poll, and a wait for input ends when fd is readable.
+// fd -1 removes it.
+void SetMessageSource(int fd, void (*poll)());
+int MessageSourceFd();
+void PollMessageSource();
+
 // Every poll of input or time calls this: it lets the backend deliver one
 // batch of input (a scripted event in tests), advances the virtual clock and
 // pushes dirty screen parts to the display at the rate limit.

@@ -182,9 +182,15 @@ public:
         if (!dpy_) return false;
         bool any = drain();
         if (any || timeoutMs == 0) return any;
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-        ::poll(&p, 1, timeoutMs);
-        return drain();
+        // Messages from other programs end the wait as input does.
+        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
+        ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs);
+        bool got = drain();
+        if (p[1].fd >= 0 && (p[1].revents & POLLIN)) {
+            PollMessageSource();
+            got = true;
+        }
+        return got;
     }
 
     void SetCursor(const CursorImage* c) override {

@@ -56,6 +56,12 @@ void MarkDirty(const RECT& r) {
     s.dirty = s.dirty.Union(Region(c));
 }
 
+void Clear(COLORREF color) {
+    State& s = state();
+    std::fill(s.pixels.begin(), s.pixels.end(), ColorToPixel(color));
+    MarkAllDirty();
+}
+
 void MarkAllDirty() {
     State& s = state();
     s.dirty = Region(0, 0, s.surface.width, s.surface.height);

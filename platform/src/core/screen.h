@@ -13,6 +13,8 @@ void Resize(int width, int height);  // keeps the overlapping pixels
 int Width();
 int Height();
 void MarkDirty(const RECT& r);
+// Fills the whole screen with one colour (a fresh start under the harness).
+void Clear(COLORREF color);
 void MarkAllDirty();
 // Pushes dirty pixels to the backend. Unless forced, at most about sixty
 // times a second of real time.

@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "cp1252.h"
+#include "process/process.h"
 #include "windows.h"
 
 namespace {
@@ -66,12 +67,16 @@ void WINAPI OutputDebugStringA(LPCSTR text) {
 
 HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     if (!name || isOwnModule(name)) return kInstance;
+    if (HMODULE library = plat::process::FindLibrary(name)) return library;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
-    if (module && module != kInstance) {
+    std::string exe;
+    if (!module || module == kInstance) {
+        exe = executablePath();
+    } else if (!plat::process::LibraryFileName(module, exe)) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
@@ -79,7 +84,6 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
     }
-    std::string exe = executablePath();
     if (exe.size() < size) {
         memcpy(buffer, exe.c_str(), exe.size() + 1);
         return static_cast<DWORD>(exe.size());

@@ -353,11 +353,35 @@ bool CookInput(std::deque<MSG>& out) {
 }
 
 // The keys as the messages retrieved so far tell it: a key message's
-// modifiers are those of its moment, however far the input has run ahead.
+// modifiers are those of its moment, however far the input has run ahead
+// (GetKeyState answers with them, as in Win32).
+int buttonOfMessage(UINT msg, bool& down) {
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+        down = true;
+        return VK_LBUTTON;
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+        down = true;
+        return VK_RBUTTON;
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+        down = true;
+        return VK_MBUTTON;
+    case WM_LBUTTONUP: case WM_NCLBUTTONUP: down = false; return VK_LBUTTON;
+    case WM_RBUTTONUP: case WM_NCRBUTTONUP: down = false; return VK_RBUTTON;
+    case WM_MBUTTONUP: case WM_NCMBUTTONUP: down = false; return VK_MBUTTON;
+    default: return 0;
+    }
+}
+
 void SyncKeyStateFrom(const MSG& m) {
+    State& s = state();
+    bool pressed = false;
+    if (int button = buttonOfMessage(m.message, pressed)) {
+        s.syncKeys[button] = pressed ? 0x80 : 0;
+        return;
+    }
     bool down = m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN;
     if (!down && m.message != WM_KEYUP && m.message != WM_SYSKEYUP) return;
-    State& s = state();
     auto set = [&](int vk) { s.syncKeys[vk & 0xFF] = down ? 0x80 : 0; };
     int vk = static_cast<int>(m.wParam & 0xFF);
     set(vk);
@@ -559,19 +583,19 @@ SHORT WINAPI GetAsyncKeyState(int vk) {
 }
 
 SHORT WINAPI GetKeyState(int vk) {
-    // Kept fresh at every call: the program's busy loops read it without
-    // retrieving messages.
+    // Input keeps arriving at every call (busy loops), but the answer is the
+    // state as of the messages taken so far, as in Win32.
     PumpInput();
     auto& s = state();
     vk &= 0xFF;
-    SHORT r = (s.keys[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
+    SHORT r = (s.syncKeys[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
     return static_cast<SHORT>(r | (s.toggles[vk] & 1));
 }
 
 BOOL WINAPI GetKeyboardState(PBYTE out) {
     if (!out) return FALSE;
     auto& s = state();
-    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.keys[i] & 0x80) | (s.toggles[i] & 1));
+    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.syncKeys[i] & 0x80) | (s.toggles[i] & 1));
     return TRUE;
 }
 
@@ -811,9 +835,9 @@ namespace {
 
 // The character a key makes on a US layout with the current modifiers.
 int usLayoutChar(int vk) {
-    bool shift = IsHeld(VK_SHIFT);
+    bool shift = HeldAtMessage(VK_SHIFT);
     bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = HeldAtMessage(VK_CONTROL);
     if (vk >= 'A' && vk <= 'Z') {
         if (ctrl) return vk - 'A' + 1;
         return (shift != caps) ? vk : vk - 'A' + 'a';
@@ -868,7 +892,7 @@ BOOL WINAPI TranslateMessage(const MSG* msg) {
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return FALSE;
     int vk = static_cast<int>(msg->wParam & 0xFF);
     int ch = state().charForVk[vk];
-    bool ctrl = IsHeld(VK_CONTROL);
+    bool ctrl = HeldAtMessage(VK_CONTROL);
     if (ch == 0 || (ctrl && vk >= 'A' && vk <= 'Z')) ch = usLayoutChar(vk);
     if (ch == 0) return FALSE;
     MSG c = *msg;

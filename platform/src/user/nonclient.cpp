@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/screen.h"
+#include "cursor.h"
 #include "wm.h"
 
 namespace plat::wm {
@@ -175,9 +176,26 @@ void drawButton(HDC hdc, RECT r, Glyph g, bool pushed, bool enabled) {
     drawGlyph(hdc, r, g, enabled);
 }
 
+// An icon larger than the caption's slot is shrunk into it (nearest pixel),
+// as the small icon of a caption is.
+bool drawIconInSlot(HDC hdc, const RECT& r, HICON icon) {
+    CursorImage* img = GetCursorImage(icon);
+    int sw = r.right - r.left, sh = r.bottom - r.top;
+    if (!img || img->argb.empty() || sw <= 0 || sh <= 0) return false;
+    if (img->width <= sw && img->height <= sh) return DrawIcon(hdc, r.left, r.top, icon) != FALSE;
+    for (int j = 0; j < sh; ++j)
+        for (int i = 0; i < sw; ++i) {
+            int sx = i * img->width / sw, sy = j * img->height / sh;
+            uint32_t p = img->argb[static_cast<size_t>(sy) * img->width + sx];
+            if ((p >> 24) < 128) continue;
+            SetPixelV(hdc, r.left + i, r.top + j, RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
+        }
+    return true;
+}
+
 void drawSysIcon(HDC hdc, const RECT& r, Window* w) {
     HICON icon = w->cls->iconSmall ? w->cls->iconSmall : w->cls->icon;
-    if (icon && DrawIcon(hdc, r.left, r.top, icon)) return;
+    if (icon && drawIconInSlot(hdc, r, icon)) return;
     // A small generic window picture.
     RECT frame{r.left + 2, r.top + 3, r.right - 2, r.bottom - 3};
     fill(hdc, frame, COLOR_WINDOW);

@@ -19,7 +19,7 @@ struct State {
     Window* desktop = nullptr;
     uint64_t geometry = 1;
     std::vector<Window*> graveyard;  // destroyed windows still inside their procedures
-    bool builtinsRegistered = false;
+    bool builtinsRegistered = false;  // the layer's own classes are registered
 };
 
 std::vector<ClassRegistrar>& registrars() {
@@ -49,20 +49,7 @@ LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-WindowClass* findClassOnly(LPCSTR name);
-
-// A class by name or atom; the layer's own classes are registered on the
-// first miss.
-WindowClass* findClass(LPCSTR name, HINSTANCE) {
-    WindowClass* c = findClassOnly(name);
-    State& s = state();
-    if (c || !name || s.builtinsRegistered) return c;
-    s.builtinsRegistered = true;
-    for (ClassRegistrar fn : registrars()) fn();
-    return findClassOnly(name);
-}
-
-WindowClass* findClassOnly(LPCSTR name) {
+WindowClass* lookupClass(LPCSTR name) {
     if (!name) return nullptr;
     State& s = state();
     if (IS_INTRESOURCE(name)) {
@@ -74,6 +61,20 @@ WindowClass* findClassOnly(LPCSTR name) {
     for (auto& c : s.classes)
         if (strcasecmp(c->name.c_str(), name) == 0) return c.get();
     return nullptr;
+}
+
+// The layer's own classes (controls, dialogs, MDI client, the common
+// dialogs' controls) are registered when a lookup first misses, and again
+// after a shutdown cleared them.
+WindowClass* findClass(LPCSTR name, HINSTANCE) {
+    if (!name) return nullptr;
+    WindowClass* c = lookupClass(name);
+    State& s = state();
+    if (c || s.builtinsRegistered) return c;
+    s.builtinsRegistered = true;
+    RegisterSystemClasses();
+    for (ClassRegistrar fn : registrars()) fn();
+    return lookupClass(name);
 }
 
 void freeWindow(Window* w) {
@@ -104,7 +105,7 @@ ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    if (!IS_INTRESOURCE(wc.lpszClassName) && findClassOnly(wc.lpszClassName)) {
+    if (!IS_INTRESOURCE(wc.lpszClassName) && lookupClass(wc.lpszClassName)) {
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }

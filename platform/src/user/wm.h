@@ -66,6 +66,13 @@ struct Window {
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
 };
 
+// ---- Classes -----------------------------------------------------------------
+// Registers a class of the layer itself (it survives UnregisterClass).
+ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
+// Registers the layer's own classes; the window manager calls it when a class
+// lookup first misses (system_classes.cpp lists them).
+void RegisterSystemClasses();
+
 // ---- Tree -------------------------------------------------------------------
 Window* Desktop();
 Window* FromHandle(HWND hwnd);  // nullptr for dead handles; HWND_DESKTOP(0) is not the desktop

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -197,6 +198,34 @@ std::string ReportedFaceName(const char* faceName, const FaceChoice& choice) {
     if (const Alias* a = FindAlias(name)) return a->name;
     if (!name.empty() && InstalledCached(name)) return choice.family.empty() ? name : choice.family;
     return choice.family;
+}
+
+std::vector<std::string> ListFaces() {
+    std::vector<std::string> out;
+    auto add = [&out](const std::string& name) {
+        for (const std::string& have : out)
+            if (Lower(have) == Lower(name)) return;
+        out.push_back(name);
+    };
+    for (const char* known : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) add(known);
+    if (EnsureFontconfig()) {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
+        FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* set = FcFontList(nullptr, pat, os);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            std::string family = PatternString(set->fonts[i], FC_FAMILY);
+            // Names that do not fit a LOGFONT cannot be asked for again.
+            if (!family.empty() && family.size() < LF_FACESIZE) add(family);
+        }
+        if (set) FcFontSetDestroy(set);
+        FcObjectSetDestroy(os);
+        FcPatternDestroy(pat);
+    }
+    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+        return Lower(a) < Lower(b);
+    });
+    return out;
 }
 
 void ShutdownMatching() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "windows.h"
 
@@ -32,6 +33,11 @@ FaceChoice MatchFace(const char* faceName, BYTE pitchAndFamily, bool bold, bool 
 // The name GetTextFace reports: the requested name when it is one of the
 // well-known names above or installed, else the installed family used.
 std::string ReportedFaceName(const char* faceName, const FaceChoice& choice);
+
+// The faces a font chooser offers: the well-known names above that stand
+// for installed faces, then the installed scalable families (the first name
+// of each), each once, sorted without regard to case.
+std::vector<std::string> ListFaces();
 
 // Drops the cache and releases fontconfig (FcFini). Matching afterwards
 // starts fontconfig again.

@@ -1,0 +1,115 @@
+// This process's end of the channel between the user's running programs.
+// It opens when the program first registers a message (only registered
+// messages cross the channel, so a program that registers none has nothing
+// to hear), is polled at every poll of input, wakes the message wait, and
+// closes when the layer shuts down. What arrives is posted, under this
+// process's own id for the name, to every top-level window; nothing else
+// from outside ever reaches a window.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backend/backend.h"
+#include "core/runtime.h"
+#include "endpoint.h"
+#include "process.h"
+#include "user/messages_internal.h"
+#include "user/wm.h"
+
+namespace plat::process {
+namespace {
+
+struct Channel {
+    ipc::Endpoint endpoint;
+    std::string folder;  // the folder it is open in, or last failed to open in
+    bool failed = false;
+};
+
+Channel& channel() {
+    static Channel c;
+    return c;
+}
+
+void closeChannel() {
+    Channel& c = channel();
+    SetMessageSource(-1, nullptr);
+    c.endpoint.Close();
+    c.folder.clear();
+    c.failed = false;
+}
+
+void deliver(UINT id, WPARAM wParam, LPARAM lParam) {
+    std::vector<HWND> tops;
+    for (wm::Window* w : wm::Desktop()->children)
+        if (!w->destroyed) tops.push_back(w->handle);
+    for (HWND h : tops) wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}});
+}
+
+}  // namespace
+
+std::string ChannelFolder() {
+    const char* own = getenv("PLATFORM_IPC_DIR");
+    if (own && *own) return own;
+    const char* runtimeDir = getenv("XDG_RUNTIME_DIR");
+    if (runtimeDir && runtimeDir[0] == '/') return std::string(runtimeDir) + "/vdeck";
+    return "/tmp/vdeck-" + std::to_string(geteuid());
+}
+
+bool OpenChannel() {
+    Channel& c = channel();
+    // The folder follows the environment (each test has a channel of its own).
+    std::string folder = ChannelFolder();
+    if (folder == c.folder) return !c.failed;
+    closeChannel();
+    runtime::AtShutdown(&closeChannel);
+    c.folder = folder;
+    c.failed = !c.endpoint.Open(folder, "p" + std::to_string(getpid()));
+    if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
+    return !c.failed;
+}
+
+bool SendToPeers(UINT id, WPARAM wParam, LPARAM lParam) {
+    std::string name;
+    if (id < 0xC000 || id > 0xFFFF || !RegisteredMessageName(id, name)) return false;
+    if (!OpenChannel()) return false;
+    return channel().endpoint.Send(name, static_cast<int64_t>(wParam),
+                                   static_cast<int64_t>(lParam)) > 0;
+}
+
+void PollChannel() {
+    // Posting polls input again (for the message's time and place): the
+    // messages are collected first, and a poll inside a poll does nothing.
+    static bool polling = false;
+    if (polling) return;
+    polling = true;
+    struct Arrived {
+        UINT id;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Arrived> arrived;
+    channel().endpoint.Receive([&arrived](const std::string& name, int64_t w, int64_t l) {
+        // A name this process never registered: no window here can know it.
+        if (UINT id = FindRegisteredMessage(name))
+            arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l)});
+    });
+    for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam);
+    polling = false;
+}
+
+int RefusedPeers() {
+    return channel().endpoint.Refused();
+}
+
+}  // namespace plat::process
+
+namespace plat::wm {
+
+// Only registered messages go to other programs, by name.
+void BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam) {
+    plat::process::SendToPeers(msg, wParam, lParam);
+}
+
+}  // namespace plat::wm

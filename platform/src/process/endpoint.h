@@ -1,0 +1,72 @@
+// One end of the channel between the user's running programs: a listening
+// Unix-domain stream socket in the user's channel folder. A broadcast
+// connects to every other socket of the folder, writes one message and
+// closes; every connection, in both directions, must come from the same
+// user (SO_PEERCRED), and a message carries only a registered message's
+// name and two plain integers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat::ipc {
+
+// The longest name a message carries (the longest atom name).
+constexpr size_t kMaxName = 255;
+
+// The wire form: "VDB1", the name's length (2 bytes, little-endian), the
+// name, then wParam and lParam as 8-byte little-endian integers.
+std::string Encode(const std::string& name, int64_t wParam, int64_t lParam);
+bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, int64_t& lParam);
+
+// Opens (creating it, mode 0700, when missing) a folder for the channel:
+// refused when it is a symbolic link or not this user's; group and other
+// permissions are taken away. Returns a descriptor of it, or -1.
+int OpenChannelFolder(const std::string& path);
+
+class Endpoint {
+public:
+    using Handler = std::function<void(const std::string& name, int64_t wParam, int64_t lParam)>;
+
+    Endpoint() = default;
+    ~Endpoint();
+    Endpoint(const Endpoint&) = delete;
+    Endpoint& operator=(const Endpoint&) = delete;
+
+    // Listens as socket `name` of the folder. False when the folder is refused
+    // or the socket cannot be made.
+    bool Open(const std::string& folder, const std::string& name);
+    void Close();
+    bool IsOpen() const { return listener_ >= 0; }
+    // A descriptor that is readable when there is something to receive.
+    int WaitFd() const { return epoll_; }
+    // Hands every complete message received so far to the handler.
+    void Receive(const Handler& handler);
+    // Sends to every other socket of the folder; the number reached.
+    int Send(const std::string& name, int64_t wParam, int64_t lParam);
+    // Connections refused (another user's peer, a malformed message).
+    int Refused() const { return refused_; }
+
+private:
+    struct Pending {
+        int fd;
+        std::string data;
+        int64_t deadline;  // monotonic ms
+    };
+    bool fromSameUser(int fd);
+    void acceptAll();
+    bool readPending(Pending& p, const Handler& handler);  // true when finished
+    void dropPending(size_t i);
+    std::string socketPath(const std::string& entry) const;
+
+    int folder_ = -1;
+    int listener_ = -1;
+    int epoll_ = -1;
+    std::string name_;
+    std::vector<Pending> pending_;
+    int refused_ = 0;
+};
+
+}  // namespace plat::ipc

@@ -1,0 +1,209 @@
+// WinExec: starts a program from an argument vector with posix_spawn, never
+// through a shell. The command line is split into the program (an absolute
+// path, quoted or ending in ".EXE", else up to the first blank) and the rest,
+// which the program receives unchanged as its one argument. Programs of this
+// system keep the ".EXE" name in their command lines; the executable beside
+// it carries the name without the extension.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/hooks.h"
+#include "core/runtime.h"
+#include "harness_process.h"
+#include "kernel/cp1252.h"
+#include "kernel/paths.h"
+#include "process.h"
+
+extern char** environ;
+
+namespace plat::process {
+namespace {
+
+struct Spawner {
+    std::vector<pid_t> children;
+    std::vector<std::vector<std::string>> log;
+    bool hooked = false;
+};
+
+Spawner& spawner() {
+    static Spawner s;
+    return s;
+}
+
+void onShutdown() {
+    ReapChildren();
+    spawner().log.clear();
+}
+
+struct Split {
+    std::string program;
+    std::string rest;
+};
+
+bool endsWithExe(std::string_view s) {
+    return s.size() >= 4 && cp1252::EqualNoCase(s.substr(s.size() - 4), ".EXE");
+}
+
+Split split(std::string_view line) {
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    Split out;
+    size_t end = std::string_view::npos;
+    if (!line.empty() && line.front() == '"') {
+        size_t close = line.find('"', 1);
+        out.program =
+            std::string(line.substr(1, close == std::string_view::npos ? close : close - 1));
+        end = close == std::string_view::npos ? line.size() : close + 1;
+    } else {
+        // The first ".EXE" that ends a word ends the program's name, so a
+        // folder with blanks in its name still names the program.
+        for (size_t i = 0; i + 4 <= line.size(); ++i) {
+            if (!endsWithExe(line.substr(0, i + 4))) continue;
+            if (i + 4 == line.size() || line[i + 4] == ' ' || line[i + 4] == '\t') {
+                end = i + 4;
+                break;
+            }
+        }
+        if (end == std::string_view::npos) end = std::min(line.find_first_of(" \t"), line.size());
+        out.program = std::string(line.substr(0, end));
+    }
+    if (end < line.size()) {
+        std::string_view rest = line.substr(end);
+        // One blank separates the program from its argument.
+        if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        out.rest = std::string(rest);
+    }
+    return out;
+}
+
+bool isFile(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The executable a resolved program path names: "X.EXE" is the file "X"
+// beside it when there is one, else the file itself. "" when neither exists.
+std::string executableFor(const std::string& path) {
+    std::string last = path::LastComponent(path);
+    if (endsWithExe(last)) {
+        std::string folder = path::Folder(path);
+        std::string found = path::FindInFolder(folder, last.substr(0, last.size() - 4));
+        if (!found.empty()) {
+            std::string full = folder == "/" ? "/" + found : folder + "/" + found;
+            if (isFile(full)) return full;
+        }
+    }
+    return isFile(path) ? path : "";
+}
+
+UINT fromErrno(int e) {
+    switch (e) {
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM: return ERROR_ACCESS_DENIED;
+        case ENOEXEC: return ERROR_BAD_FORMAT;
+        case ENOMEM:
+        case EAGAIN: return 0;  // out of memory or processes
+        default: return ERROR_GEN_FAILURE;
+    }
+}
+
+UINT spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_init(&actions);
+    // The program starts with default signal handling and none blocked, and
+    // inherits no descriptor of ours beyond the standard three.
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) return fromErrno(rc);
+    spawner().children.push_back(pid);
+    return 33;
+}
+
+}  // namespace
+
+void ReapChildren() {
+    auto& kids = spawner().children;
+    for (size_t i = 0; i < kids.size();) {
+        int status = 0;
+        pid_t r = waitpid(kids[i], &status, WNOHANG);
+        if (r == kids[i] || (r < 0 && errno == ECHILD)) {
+            kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+}  // namespace plat::process
+
+namespace harness {
+const std::vector<std::vector<std::string>>& Spawned() {
+    return plat::process::spawner().log;
+}
+}  // namespace harness
+
+using namespace plat;
+using namespace plat::process;
+
+UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand) {
+    if (!spawner().hooked) {
+        runtime::AtShutdown(&onShutdown);
+        spawner().hooked = true;
+    }
+    ReapChildren();
+    if (!commandLine) return ERROR_FILE_NOT_FOUND;
+    Split parts = split(commandLine);
+    if (parts.program.empty()) return ERROR_FILE_NOT_FOUND;
+    std::string resolved;
+    uint32_t error = 0;
+    if (!path::TryResolve(parts.program.c_str(), resolved, error))
+        return error > 31 ? ERROR_PATH_NOT_FOUND : error;
+    // Programs are started by absolute paths only, never found in the
+    // current folder or a search path.
+    if (resolved.empty() || resolved[0] != '/') return ERROR_FILE_NOT_FOUND;
+    if (!isFolder(path::Folder(resolved))) return ERROR_PATH_NOT_FOUND;
+    std::string exe = executableFor(resolved);
+    if (exe.empty()) return ERROR_FILE_NOT_FOUND;
+
+    std::vector<std::string> args{exe};
+    if (!parts.rest.empty()) args.push_back(parts.rest);
+    spawner().log.push_back(args);
+
+    harness::ModalEvent event;
+    event.kind = "exec";
+    event.text = commandLine;
+    event.caption = exe;
+    event.flags = showCommand;
+    event.data = &args;
+    intptr_t answer = 0;
+    if (hooks::AnnounceModal(event, answer)) return static_cast<UINT>(answer);
+    return spawn(args);
+}

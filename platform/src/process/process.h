@@ -1,0 +1,46 @@
+// Services of the process module that other parts of the layer call:
+// registered message names, loaded libraries and the channel between the
+// user's running programs.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "windows.h"
+
+namespace plat::process {
+
+// ---- Registered messages ----------------------------------------------------------
+// The id this process gave a name (any case), or 0 when it never registered it.
+UINT FindRegisteredMessage(std::string_view name);
+// The name of a registered id, as first registered; false for other ids.
+bool RegisteredMessageName(UINT id, std::string& name);
+
+// ---- Libraries --------------------------------------------------------------------
+// The file a loaded library came from; false for handles that are no library.
+bool LibraryFileName(HMODULE module, std::string& path);
+// A loaded library whose file name (the last component, any case, with or
+// without ".DLL") is name; nullptr when none.
+HMODULE FindLibrary(std::string_view name);
+
+// ---- The channel between programs ---------------------------------------------------
+// Opens this process's end of the channel unless it is open or failed to open
+// since the last shutdown. True when it is open.
+bool OpenChannel();
+// Sends a registered message by name to every other program of the user on the
+// channel. False when nothing could be sent.
+bool SendToPeers(UINT id, WPARAM wParam, LPARAM lParam);
+// Delivers what peers have sent (posted to this process's top-level windows).
+void PollChannel();
+// The folder of the channel: $PLATFORM_IPC_DIR, else $XDG_RUNTIME_DIR/vdeck,
+// else /tmp/vdeck-<uid>.
+std::string ChannelFolder();
+// Connections refused since the channel opened (a peer of another user, or
+// a malformed message).
+int RefusedPeers();
+
+// ---- Programs started ----------------------------------------------------------------
+// Collects programs this process started that have ended.
+void ReapChildren();
+
+}  // namespace plat::process

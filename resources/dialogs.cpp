@@ -1,0 +1,15 @@
+// The dialog templates the shell runs itself: the splash picture and the
+// About box, both empty; their procedures size them to the picture.
+#include <resource_registry.h>
+
+#include "resources/resources.h"
+#include "shell/command_ids.h"
+
+void RegisterShellDialogs() {
+    plat::res::DialogSpec picture;
+    picture.style = WS_POPUP | WS_BORDER;
+    picture.cx = 253;
+    picture.cy = 178;
+    plat::res::AddDialog(DIALOG_SPLASH, picture);
+    plat::res::AddDialog(DIALOG_ABOUT, picture);
+}

@@ -1,0 +1,9 @@
+// Registers every resource of the design program.
+#include "resources/resources.h"
+
+void RegisterResources() {
+    RegisterPictures();
+    RegisterMenus();
+    RegisterStrings();
+    RegisterShellDialogs();
+}

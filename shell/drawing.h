@@ -1,0 +1,46 @@
+// Input polling, the thin drawing routines over GDI shared by every window,
+// the off-screen device context, the double-click time and the font choosers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// ---- Input polling ---------------------------------------------------------
+// Each takes the next mouse or keyboard message out of the queue into msg;
+// true when it is one of the presses it looks for.
+bool CheckForClick(MSG* msg);
+bool CheckForSingleClick(MSG* msg);
+bool CheckForAnyClick(MSG* msg);
+bool IsMouseButtonDown();
+bool IsRightButtonDown();
+void GetPlanCursorPos(POINT* point);
+void GetWindowCursorPos(HWND window, POINT* point);
+int32_t GetDoubleClickSpeed();
+
+// ---- Drawing routines ------------------------------------------------------
+void MoveToXY(HDC dc, int16_t x, int16_t y);
+void SetWindowOrg(HDC dc, int16_t x, int16_t y);
+void SetWindowExt(HDC dc, int16_t x, int16_t y);
+void MoveToInWindow(HWND window, int16_t x, int16_t y);
+void DrawStringInWindow(HWND window, const char* text);
+void DrawString(HDC dc, const char* text);
+int32_t GetTextWidth(HDC dc, const char* text);
+void GetFontInfo(HDC dc, uint16_t* ascent, uint16_t* descent, uint16_t* maxWidth,
+                 uint16_t* leading);
+void EraseWindowRect(HWND window, const RECT* rect);
+void FillBackgroundRect(HDC dc, const RECT* rect);
+void FillPlanBackground(HWND window, HDC dc, const RECT* rect, int unused);
+void DrawRectOutline(HDC dc, const RECT* rect);
+void DrawPlanRectOutline(const RECT* rect);
+bool IsNullRect(const RECT* rect);
+void CheckMenu(HMENU menu, UINT id, bool flag);
+
+// ---- Off-screen drawing ----------------------------------------------------
+HDC CreateOffscreenDC(HWND window, HBITMAP* previous, bool color);
+void FreeOffscreenDC(HDC dc, HBITMAP previous);
+
+// ---- Font choice -----------------------------------------------------------
+extern COLORREF gFontColor;
+bool ChooseDimensionFont(HWND owner);
+bool ChooseTextFont(HWND owner);

@@ -1,0 +1,41 @@
+// The command groups that DoCommand runs, and what they share.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "model/records.h"
+
+struct DesignSettings;
+
+// Selection modes of SelectOnLayers and SelectOnLayer.
+inline constexpr uint8_t SELECT_MODE_SELECT = 1;
+inline constexpr uint8_t SELECT_MODE_DESELECT = 2;
+
+// What a command group made of an id.
+enum class CommandResult {
+    NotMine,       // not a command of this group
+    Done,          // run (or nothing to do without a design or settings)
+    DoneModified,  // run; the design is marked modified
+};
+
+CommandResult RunFileCommand(uint16_t id, LPARAM lParam);
+CommandResult RunEditCommand(uint16_t id, LPARAM lParam);
+CommandResult RunDesignCommand(uint16_t id, LPARAM lParam);
+CommandResult RunOptionsHelpCommand(uint16_t id, LPARAM lParam);
+CommandResult RunViewCommand(uint16_t id, LPARAM lParam);
+CommandResult RunWindowCommand(uint16_t id, LPARAM lParam);
+CommandResult RunSiblingCommand(uint16_t id, LPARAM lParam);
+
+// Shared helpers.
+DesignSettings* CurrentSettings();
+LayerRecord* FirstLayer();
+void SendFrameCommand(uint16_t id, LPARAM lParam = 0);
+// The plan is invalidated for a redraw.
+void RedrawPlan();
+// The walk-through eye height: half the working floor above its base.
+void SetEyeFromWorkingFloor();
+// Shows the 3D window when it is hidden (rebuilding a stale scene first) and
+// brings it to the top; true when it was hidden.
+bool Show3DWindow();

@@ -1,0 +1,353 @@
+// The File and Edit commands.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "files/files.h"
+#include "dialogs/dialogs.h"
+#include "model/bounds.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/operations.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "planview/planview.h"
+#include "shell/command_ids.h"
+#include "shell/shell.h"
+#include "shell/src/commands.h"
+#include "tools/tools.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+HWND ActiveDesignWindow() {
+    return gClientWindow
+               ? reinterpret_cast<HWND>(SendMessageA(gClientWindow, WM_MDIGETACTIVE, 0, 0))
+               : nullptr;
+}
+
+// Replaces the document's file path by a copy of path.
+void SetDocumentPath(DocumentRecord* doc, const char* path) {
+    if (!doc) return;
+    size_t len = strlen(path);
+    auto* copy = static_cast<char*>(calloc(len + 10, 1));
+    if (!copy) {
+        MessageBeep(0);
+        return;
+    }
+    memcpy(copy, path, len);
+    free(doc->filePath);
+    doc->filePath = copy;
+}
+
+void SetWaitCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+}
+void SetArrowCursor() {
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+}
+
+void NewDesign() {
+    FreeSceneFaces();
+    if (!gClientWindow) return;
+    RECT mc;
+    GetClientRect(gClientWindow, &mc);
+    int step = 4 * gCascadeIndex;
+    MDICREATESTRUCTA mcs = {};
+    mcs.szClass = "DocumentClass";
+    mcs.szTitle = "Untitled";
+    mcs.hOwner = gAppInstance;
+    mcs.x = step + 1;
+    mcs.y = step + 1;
+    mcs.cx = mc.right - 2 - step;
+    mcs.cy = mc.bottom - 2 - step;
+    mcs.style = 0x11CF0001;
+    HWND design = reinterpret_cast<HWND>(
+        SendMessageA(gClientWindow, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mcs)));
+    if (++gCascadeIndex >= 5) gCascadeIndex = 0;
+    if (!design) return;
+    if (gCurrentDocument) {
+        free(gCurrentDocument->filePath);
+        gCurrentDocument->filePath = nullptr;
+    }
+    char title[32];
+    snprintf(title, sizeof(title), "Untitled%ld", static_cast<long>(gUntitledCounter));
+    SetWindowTextA(design, title);
+    ++gUntitledCounter;
+    ReadColorPrefs();
+}
+
+// The first, untouched design window is reused by Open.
+bool CanReuseWindow() {
+    if (gUntitledCounter != 2) return false;
+    for (const char* name : {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR}) {
+        LayerRecord* floor = FindLayerByName(name);
+        if (!floor || floor->firstObject) return false;
+    }
+    return true;
+}
+
+void OpenDesign() {
+    InitDesignFileDialog(gFrameWindow);
+    gFileName = "*.VQR;*.VSH";
+    if (!GetOpenDesignName(gFrameWindow, gFileName, gFileTitle)) return;
+    if (!gCurrentDocument || !CanReuseWindow()) NewDesign();
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return;
+    HWND design = ActiveDesignWindow();
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
+    SetWaitCursor();
+    if (!DesignFileRead(gFileName.c_str())) {
+        gFileName.clear();
+        gFileTitle.clear();
+        SetArrowCursor();
+        MessageBeep(0);
+        return;
+    }
+    SetArrowCursor();
+    DesignSettings* s = doc->settings;
+    if (s && GetSettingU8(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
+        InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
+    InvalidateRect(gFrameWindow, nullptr, TRUE);
+    SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, false);
+    if (s)
+        UpdateSkyTexCoords(GetSettingF32(s, DS_WALK_X), gEyeHeight,
+                           -GetSettingF32(s, DS_WALK_DEPTH));
+    Redraw3DView();
+    ReadColorPrefs();
+}
+
+void CloseDesign() {
+    HWND design = ActiveDesignWindow();
+    if (design && SendMessageA(design, WM_QUERYENDSESSION, 0, 0))
+        SendMessageA(gClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(design), 0);
+}
+
+// Save returns to the plan after a failed write too; Save As only after a
+// written one.
+bool WriteDesign(const char* path, bool planAfterFailure) {
+    SetWaitCursor();
+    bool ok = DesignFileWrite(path);
+    if (!ok) MessageBeep(0);
+    SetArrowCursor();
+    if (ok || planAfterFailure) SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+    return ok;
+}
+
+void ImportObject() {
+    if (!gPlanWindow) SendFrameCommand(CMD_NEW);
+    if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
+        SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+    InitFileDialogs(gFrameWindow);
+    gFileName = "*.VOB";
+    if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return;
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return;
+    SetWaitCursor();
+    gImporting = 1;
+    SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, true);
+    ReadObjectFile(gFileName.c_str());
+    float bounds[4] = {};
+    CenterOnLot(true, bounds);
+    gImporting = 0;
+    RECT r{static_cast<LONG>(std::lround(bounds[1])), static_cast<LONG>(std::lround(bounds[0])),
+           static_cast<LONG>(std::lround(bounds[3])), static_cast<LONG>(std::lround(bounds[2]))};
+    ZoomRect(&r);
+    InflateRect(&r, 5, 5);
+    if (gPlanWindow) {
+        HDC dc = GetDC(gPlanWindow);
+        if (dc) {
+            LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
+            ReleaseDC(gPlanWindow, dc);
+        }
+    }
+    SendFrameCommand(CMD_GROUP);
+    if (gPlanWindow) InvalidateRect(gPlanWindow, &r, TRUE);
+    SetArrowCursor();
+    RedrawPlan();
+}
+
+void ExportBmp() {
+    if (!CurrentSettings()) return;
+    SetupBMPFileDialog(gFrameWindow);
+    gFileName = "Untitled.BMP";
+    if (!GetExportBMPName(gFrameWindow, gFileName, gFileTitle)) return;
+    SetWaitCursor();
+    ExportBMP(gFileName.c_str());
+    SetArrowCursor();
+}
+
+void ExportDxf() {
+    SetupDXFFileDialog(gFrameWindow);
+    gFileName = "Untitled.DXF";
+    if (!GetDXFExportName(gFrameWindow, gFileName, gFileTitle)) return;
+    SetWaitCursor();
+    gExportDXF2D = 1;
+    ExportDXF(2, gFileName.c_str());
+    gExportDXF2D = 0;
+    SetArrowCursor();
+    RedrawPlan();
+}
+
+// ---- Edit ------------------------------------------------------------------
+
+void DeleteSelection(uint32_t op) {
+    LayerRecord* first = FirstLayer();
+    DoSelectedObjectCommandOnLayers(first, op, 0);
+    DoObjectCommandOnLayers(first, false, op, ToOpParam(CurrentSettings()));
+    RedrawPlan();
+    ClearUndo();
+}
+
+void SelectAll() {
+    DocumentRecord* doc = gCurrentDocument;
+    if (GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR)
+        SelectOnLayers(doc->firstLayer, SELECT_MODE_SELECT, true);
+    else
+        SelectOnLayer(doc->workingLayer, SELECT_MODE_SELECT, true);
+    float box[6] = {32000, 32000, 32000, -32000, -32000, -32000};
+    GetLayersBox3DBounds(doc->firstLayer, true, box);
+    bool found = box[0] < 30000 && box[1] < 30000 && box[2] < 30000 && box[3] > -30000 &&
+                 box[4] > -30000 && box[5] > -30000;
+    const DesignSettings* s = doc->settings;
+    gSelectionSize[0] = found ? PointsToUnits(box[4] - box[1], s, 0) : 0.0f;
+    gSelectionSize[1] = found ? PointsToUnits(box[3] - box[0], s, 0) : 0.0f;
+    gSelectionSize[2] = found ? PointsToUnits(box[5] - box[2], s, 0) : 0.0f;
+    ShowSizeReadout(gSelectionSize[0], gSelectionSize[2], gSelectionSize[1]);
+}
+
+void PlanHandles() {
+    if (!gPlanWindow) return;
+    RECT r;
+    GetClientRect(gPlanWindow, &r);
+    HDC dc = GetDC(gPlanWindow);
+    if (dc) {
+        DPtoLP(dc, reinterpret_cast<POINT*>(&r), 2);
+        ReleaseDC(gPlanWindow, dc);
+    }
+    DrawAllSelections(FirstLayer(), &r);
+}
+
+void GroupSelection(bool withHandles) {
+    LayerRecord* first = FirstLayer();
+    gGroupOverflow = 0;
+    gSelectionCount = 0;
+    DoSelectedObjectCommandOnLayers(first, OP_GROUP_CHECK, 0);
+    if (gGroupOverflow) {
+        MessageBeep(0);
+        return;
+    }
+    gCurrentGroup = nullptr;
+    gSelectionCount = 0;
+    DoSelectedObjectCommandOnLayers(first, OP_SELECTION_COUNT, 0);
+    if (gSelectionCount < 2) return;
+    if (withHandles) PlanHandles();
+    DoSelectedObjectCommandOnLayers(first, OP_GROUP, 0);
+    if (withHandles) PlanHandles();
+}
+
+// Close all: every design window is offered the close, from a list taken
+// before any of them goes.
+void CloseAllDesigns() {
+    if (!gClientWindow) return;
+    std::vector<HWND> windows;
+    for (HWND w = GetWindow(gClientWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        windows.push_back(w);
+    for (HWND w : windows)
+        if (IsWindow(w) && GetParent(w) == gClientWindow) CloseEnumProc(w, 0);
+}
+
+}  // namespace
+
+bool SaveCurrentDesign() {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return false;
+    if (!doc->filePath) return SaveCurrentDesignAs();
+    return WriteDesign(doc->filePath, true);
+}
+
+bool SaveCurrentDesignAs() {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc) return false;
+    InitSaveDesignDialog(gFrameWindow);
+    if (doc->filePath) {
+        gFileName = doc->filePath;
+    } else {
+        char proposed[32];
+        snprintf(proposed, sizeof(proposed), "Design%d.VQR", gDesignNameCounter);
+        gFileName = proposed;
+    }
+    if (!GetSaveDesignName(gFrameWindow, gFileName, gFileTitle)) return false;
+    if (!doc->filePath && ++gDesignNameCounter > 99) gDesignNameCounter = 1;
+    HWND design = ActiveDesignWindow();
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
+    return WriteDesign(gFileName.c_str(), false);
+}
+
+CommandResult RunFileCommand(uint16_t id, LPARAM) {
+    switch (id) {
+        case CMD_NEW: NewDesign(); break;
+        case CMD_OPEN: OpenDesign(); break;
+        case CMD_CLOSE: CloseDesign(); break;
+        case CMD_SAVE: SaveCurrentDesign(); break;
+        case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
+        case CMD_IMPORT_OBJECT: ImportObject(); break;
+        case CMD_EXPORT_BMP: ExportBmp(); break;
+        case CMD_EXPORT_DXF: ExportDxf(); break;
+        case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
+        case CMD_CLOSE_ALL: CloseAllDesigns(); break;
+        default: return CommandResult::NotMine;
+    }
+    return CommandResult::Done;
+}
+
+CommandResult RunEditCommand(uint16_t id, LPARAM) {
+    DesignSettings* s = CurrentSettings();
+    LayerRecord* first = FirstLayer();
+    switch (id) {
+        case CMD_UNDO: DoUndo(); return CommandResult::Done;
+        case CMD_CUT:
+            CopySelection();
+            DeleteSelection(OP_DELETE);
+            return CommandResult::DoneModified;
+        case CMD_COPY: CopySelection(); return CommandResult::Done;
+        case CMD_PASTE:
+            if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
+                SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+            PasteSelection();
+            return CommandResult::DoneModified;
+        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
+        case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
+        case CMD_NUDGE_UP:
+        case CMD_NUDGE_DOWN:
+        case CMD_NUDGE_LEFT:
+        case CMD_NUDGE_RIGHT:
+            DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
+        case CMD_MOVE:
+            DoMoveDialog(TOOL_POINTER);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ROTATE:
+            DoRotateDialog(TOOL_ROTATE);
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        case CMD_ELEVATE_OBJECT:
+        case CMD_ELEVATE_ROOF: {
+            int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
+            if (ok <= 0) return CommandResult::Done;
+            RedrawPlan();
+            return CommandResult::DoneModified;
+        }
+        case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
+        case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;
+        default: return CommandResult::NotMine;
+    }
+}

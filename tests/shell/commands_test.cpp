@@ -1,0 +1,347 @@
+// The command dispatcher in the running program: the accelerators, New, the
+// guard without a design, the floor and colour commands, closing.
+#include "shell_fixture.h"
+
+#include <commdlg.h>
+
+#include <cstdio>
+
+#include "model/document.h"
+#include "model/settings.h"
+#include "shell/tool_windows.h"
+#include "tools/tools.h"
+#include "view3d/view3d.h"
+
+using namespace shelltest;
+
+namespace {
+
+class Commands : public ProgramTest {};
+
+TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
+    struct Accel {
+        int vk;
+        bool ctrl;
+        uint16_t id;
+    };
+    // Close and Exit come last: they end the design and the program.
+    const Accel table[] = {
+        {'N', true, CMD_NEW},
+        {'O', true, CMD_OPEN},
+        {'S', true, CMD_SAVE},
+        {'P', true, CMD_PRINT_FIT},
+        {VK_F1, false, CMD_HELP_CONTENTS},
+        {'M', true, CMD_UNIT_OF_MEASURE},
+        {'E', true, CMD_PLAN_VIEW_100},
+        {'F', true, CMD_FLOORS},
+        {'T', true, CMD_ACCEL_T},
+        {'Z', true, CMD_UNDO},
+        {'X', true, CMD_CUT},
+        {'C', true, CMD_COPY},
+        {'V', true, CMD_PASTE},
+        {'A', true, CMD_SELECT_ALL},
+        {'G', true, CMD_GRID_PROPERTIES},
+        {'R', true, CMD_SNAP_TO_GRID},
+        {'L', true, CMD_LOT_SIZE},
+        {'H', true, CMD_REFRESH},
+        {'D', true, CMD_ACCEL_D},
+        {'W', true, CMD_CLOSE},
+        {'Q', true, CMD_EXIT},
+    };
+    std::vector<uint16_t> expected;
+    for (const Accel& a : table) {
+        SCOPED_TRACE(a.id);
+        gCommands.clear();
+        // An accelerator of a greyed menu item sends nothing: Undo needs a
+        // record to undo.
+        if (a.id == CMD_UNDO && gCurrentDocument) {
+            gUndoAvailable = 1;
+            gCurrentDocument->undoCode = 7;
+        }
+        if (a.ctrl)
+            CtrlKey(a.vk);
+        else {
+            session.Key(a.vk);
+            session.Run();
+        }
+        if (a.id == CMD_EXIT) break;  // the frame is gone
+        ASSERT_FALSE(gCommands.empty());
+        EXPECT_EQ(gCommands.front(), a.id);
+    }
+    ASSERT_TRUE(session.Exited());
+    EXPECT_EQ(session.ExitCode(), 0);
+    // Cut and Paste changed the design, so closing it asked (and was answered
+    // No); nothing else asked anything.
+    for (const std::string& text : boxes) EXPECT_EQ(text, "Save changes before closing?");
+    EXPECT_FALSE(boxes.empty());
+}
+
+TEST_F(Commands, AnIdWithoutAHandlerReachesTheDesignWindowAndChangesNothing) {
+    HWND design = ActiveDesign();
+    std::vector<uint16_t> seen;
+    static std::vector<uint16_t>* sink;
+    static WNDPROC original;
+    sink = &seen;
+    original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(design, GWLP_WNDPROC));
+    SetWindowLongPtrA(design, GWLP_WNDPROC,
+                      reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) {
+                          if (m == WM_COMMAND) sink->push_back(LOWORD(w));
+                          return CallWindowProcA(original, h, m, w, l);
+                      }));
+    CtrlKey('D');
+    EXPECT_EQ(seen, std::vector<uint16_t>{CMD_ACCEL_D});
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(DesignWindows().size(), 1u);
+}
+
+TEST_F(Commands, NewOpensAFurtherDesignWindowStaggeredAndCurrent) {
+    DocumentRecord* first = gCurrentDocument;
+    CtrlKey('N');
+    std::vector<HWND> designs = DesignWindows();
+    ASSERT_EQ(designs.size(), 2u);
+    HWND second = ActiveDesign();
+    EXPECT_EQ(Title(second), "Untitled2");
+    EXPECT_NE(gCurrentDocument, first);
+    EXPECT_EQ(gCurrentDocument, DocumentOf(second));
+    EXPECT_EQ(gCascadeIndex, 2);
+    EXPECT_EQ(gUntitledCounter, 3);
+    session.SavePng(Shot("shell_two_designs.png"));
+}
+
+TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
+    CtrlKey('W');
+    ASSERT_TRUE(DesignWindows().empty());
+    EXPECT_EQ(gCurrentDocument, nullptr);
+    boxes.clear();
+    CtrlKey('A');  // answered No by the fixture
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("No design windows are open."), std::string::npos);
+    EXPECT_TRUE(DesignWindows().empty());
+
+    session.AnswerMessageBox("No design windows are open.", IDYES);
+    CtrlKey('A');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Untitled2");
+}
+
+TEST_F(Commands, ClosingAChangedDesignAsksAndCancelKeepsIt) {
+    SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
+    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    CtrlKey('W');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    session.AnswerMessageBox("Save changes before closing?", IDNO);
+    CtrlKey('W');
+    EXPECT_TRUE(DesignWindows().empty());
+}
+
+TEST_F(Commands, CloseAllClosesTheOthersWhenOneRefuses) {
+    CtrlKey('N');
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 3u);
+    // The middle design is changed and its close is cancelled.
+    DocumentRecord* changed = DocumentOf(DesignWindows()[1]);
+    SetSettingU8(changed->settings, DS_MODIFIED, 1);
+    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    Command(CMD_CLOSE_ALL);
+    std::vector<HWND> left = DesignWindows();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(DocumentOf(left[0]), changed);
+}
+
+TEST_F(Commands, FloorCommandsSetWorkingAndVisibleFloors) {
+    LayerRecord* f1 = FindLayerByName(LAYER_FIRST_FLOOR);
+    LayerRecord* f2 = FindLayerByName(LAYER_SECOND_FLOOR);
+    LayerRecord* f3 = FindLayerByName(LAYER_THIRD_FLOOR);
+    Command(CMD_WORK_SECOND_FLOOR);
+    Command(CMD_VIEW_WORKING_FLOOR);
+    EXPECT_EQ(gCurrentDocument->workingLayer, f2);
+    EXPECT_EQ(f1->visible, 0);
+    EXPECT_EQ(f2->visible, 1);
+    EXPECT_EQ(f3->visible, 0);
+    EXPECT_EQ(f1->working, 0);
+    EXPECT_EQ(f2->working, 1);
+    // Working on the third floor shows it and leaves the first hidden.
+    Command(CMD_WORK_THIRD_FLOOR);
+    EXPECT_EQ(f3->visible, 1);
+    EXPECT_EQ(f3->working, 1);
+    EXPECT_EQ(f2->working, 0);
+    EXPECT_EQ(f1->visible, 0);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+}
+
+TEST_F(Commands, ResetColorsGivesWhiteOnBlueAndStoresThem) {
+    DesignSettings* s = gCurrentDocument->settings;
+    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{1, 2, 3});
+    Command(CMD_RESET_COLORS);
+    RGB16 back = GetSettingRGB(s, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(back.red / 257, 0);
+    EXPECT_EQ(back.green / 257, 104);
+    EXPECT_EQ(back.blue / 257, 160);
+    RGB16 inactive = GetSettingRGB(s, DS_INACTIVE_COLOR);
+    EXPECT_EQ(inactive.blue / 257, 128);
+    // A new design reads them back from the preferences file.
+    CtrlKey('N');
+    RGB16 again = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(again.green / 257, 104);
+}
+
+TEST_F(Commands, ViewZoomsAndFieldOfView) {
+    DesignSettings* s = gCurrentDocument->settings;
+    CtrlKey('E');
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 1.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 1.0f);
+    Command(CMD_RESET_PLAN_VIEW);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 0.6f);
+    Command(5319);
+    EXPECT_FLOAT_EQ(gFlyFieldOfView, 43.0f);
+    EXPECT_FLOAT_EQ(gWalkFieldOfView, 50.0f);
+    EXPECT_EQ(gFieldOfViewCommand, 5319u);
+}
+
+TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
+    HWND textButton = GetWindow(GetWindow(gMainToolWindow, GW_CHILD), GW_HWNDNEXT);
+    for (int i = 0; i < 2; ++i) textButton = GetWindow(textButton, GW_HWNDNEXT);
+    gCurrentTool = TOOL_TEXT;
+    gSelectedToolButton = textButton;
+    Command(CMD_REFRESH);
+    EXPECT_EQ(gCurrentTool, TOOL_POINTER);
+    EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
+}
+
+}  // namespace
+
+namespace {
+
+class Saving : public ProgramTest {
+protected:
+    // Answers the next save dialog with a file of the session's folder and
+    // notes the name it proposed.
+    void SaveAs(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "savefile") return false;
+            proposed.push_back(e.caption);  // the name the dialog opens with
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
+    void OpenNext(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile") return false;
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
+    std::vector<std::string> proposed;
+};
+
+TEST_F(Saving, OpenReusesOnlyTheFirstUntouchedWindow) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    // Only the first window exists and it is empty: it takes the design.
+    OpenNext("Deck.VQR");
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    // After New, opening makes a further window.
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 2u);
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 3u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+}
+
+TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], "Design1.VQR");
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    ASSERT_NE(gCurrentDocument->filePath, nullptr);
+    EXPECT_NE(std::string(gCurrentDocument->filePath).find("Deck.VQR"), std::string::npos);
+    EXPECT_EQ(GetFileAttributesA(gCurrentDocument->filePath) != INVALID_FILE_ATTRIBUTES, true);
+    EXPECT_EQ(gDesignNameCounter, 2);
+    // Saving again writes to the same file without asking.
+    CtrlKey('S');
+    EXPECT_EQ(proposed.size(), 1u);
+    // The next untitled design proposes the next number.
+    CtrlKey('N');
+    SaveAs("Garden.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], "Design2.VQR");
+}
+
+TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
+    SetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
+    SetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
+    SaveAs("Patio.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    Command(CMD_CLOSE);
+    ASSERT_TRUE(DesignWindows().empty());
+    OpenNext("Patio.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    ASSERT_NE(gCurrentDocument, nullptr);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Saving, ACancelledSaveAsChangesNothing) {
+    CtrlKey('S');  // the fixture cancels the dialog
+    EXPECT_EQ(gCurrentDocument->filePath, nullptr);
+    EXPECT_EQ(Title(ActiveDesign()), "Untitled1");
+    EXPECT_EQ(gDesignNameCounter, 1);
+    bool saved = true;
+    session.Call([&] { saved = SaveCurrentDesignAs(); });
+    session.Run();
+    EXPECT_FALSE(saved);
+}
+
+}  // namespace
+
+namespace {
+
+class ScreenColors : public ProgramTest {};
+
+TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
+    COLORREF offered = 0;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "color") return false;
+        auto* cc = static_cast<CHOOSECOLORA*>(e.data);
+        offered = cc->rgbResult;
+        EXPECT_EQ(cc->lpCustColors, gCustomColors);
+        cc->rgbResult = RGB(10, 20, 30);
+        r = 1;
+        return true;
+    });
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    Command(CMD_BACKGROUND_COLOR);
+    EXPECT_EQ(offered, RGB(before.red / 257, before.green / 257, before.blue / 257));
+    RGB16 now = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(now.red, 10 * 257);
+    EXPECT_EQ(now.green, 20 * 257);
+    EXPECT_EQ(now.blue, 30 * 257);
+    CtrlKey('N');
+    RGB16 fresh = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    EXPECT_EQ(fresh.blue, 30 * 257);
+}
+
+TEST_F(ScreenColors, ACancelledColourChangesNothing) {
+    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    Command(CMD_INACTIVE_FLOOR_COLOR);  // the fixture cancels the chooser
+    RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    EXPECT_EQ(after.red, before.red);
+    EXPECT_EQ(after.blue, before.blue);
+}
+
+}  // namespace

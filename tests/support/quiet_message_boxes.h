@@ -1,0 +1,20 @@
+// For test binaries that drive no windows: every message box answers at once
+// with its first button, since nothing could press one.
+#pragma once
+
+#include "core/hooks.h"
+#include "harness.h"
+
+inline void AnswerMessageBoxesAtOnce() {
+    plat::hooks::AddModalHandler([](harness::ModalEvent& e, intptr_t& result) {
+        if (e.kind != "messagebox") return false;
+        switch (e.flags & MB_TYPEMASK) {
+            case MB_YESNO:
+            case MB_YESNOCANCEL: result = IDYES; break;
+            case MB_RETRYCANCEL: result = IDRETRY; break;
+            case MB_ABORTRETRYIGNORE: result = IDABORT; break;
+            default: result = IDOK; break;
+        }
+        return true;
+    });
+}
