@@ -61,7 +61,7 @@ void Complete(ObjectRecord* object) {
 
 }  // namespace
 
-void FinishStair(ObjectRecord* object, bool curved) {
+void SetStairFields(ObjectRecord* object, bool curved) {
     if (!object) return;
     const DesignSettings* s = Settings();
     DressRailObject(object, OBJ_STAIRS, curved ? STAIR_STYLE_CURVED : STAIR_STYLE_STRAIGHT);
@@ -71,6 +71,11 @@ void FinishStair(ObjectRecord* object, bool curved) {
     object->params[3] = GetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT);
     object->paramFlags[0] = Flag(DS_STAIR_HANDRAIL_LEFT);
     object->paramFlags[1] = Flag(DS_STAIR_HANDRAIL_RIGHT);
+}
+
+void FinishStair(ObjectRecord* object, bool curved) {
+    if (!object) return;
+    SetStairFields(object, curved);
     RebuildStair(object);
     Complete(object);
 }

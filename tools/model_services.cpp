@@ -35,7 +35,6 @@ void TrackTextTool(float, float, float, uint16_t) {}
 void TrackDoorTool(float, float, float, uint16_t) {}
 void TrackWindowTool(float, float, float, uint16_t) {}
 void TrackGateTool(float, float, float, uint16_t) {}
-void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackFillRegionTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}

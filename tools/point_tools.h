@@ -59,6 +59,9 @@ void FinishFence(ObjectRecord* object);
 
 // ---- Stair, railing and deck ------------------------------------------------------
 // curved: the curved stair (style 801) or railing (803), else straight (800, 802).
+// SetStairFields gives a stair path the defaults only; FinishStair also
+// builds it and records it.
+void SetStairFields(ObjectRecord* object, bool curved);
 void FinishStair(ObjectRecord* object, bool curved);
 void FinishRailing(ObjectRecord* object, bool curved);
 void FinishDeck(ObjectRecord* object);

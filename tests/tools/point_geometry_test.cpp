@@ -123,3 +123,43 @@ TEST(ViewpointGeometry, ShiftKeepsTheTargetOnTheAxisOfTheLargerOffset) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ArcCase {
+    float p[3];
+    float box[4];  // top, left, bottom, right
+    float start;
+};
+
+class CurvedStairArc : public ::testing::TestWithParam<ArcCase> {};
+
+// The drag box from S to P, doubled away from S so that the quarter ellipse
+// about (P.x, S.depth) joins the two points; the start angle by P's quadrant.
+TEST_P(CurvedStairArc, CentresTheQuarterEllipseOnPxAndSDepth) {
+    const ArcCase& c = GetParam();
+    const float s[3] = {100, -4, 100};
+    float box[4], start = 0.0f;
+    ASSERT_TRUE(GetCurvedStairArc(s, c.p, 0, box, &start));
+    for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(box[i], c.box[i]) << i;
+    EXPECT_FLOAT_EQ(start, c.start);
+    EXPECT_FLOAT_EQ((box[1] + box[3]) / 2.0f, c.p[0]);
+    EXPECT_FLOAT_EQ((box[0] + box[2]) / 2.0f, s[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quadrants, CurvedStairArc,
+                         ::testing::Values(ArcCase{{160, -4, 140}, {60, 100, 140, 220}, -90},
+                                           ArcCase{{160, -4, 60}, {60, 100, 140, 220}, -180},
+                                           ArcCase{{40, -4, 140}, {60, -20, 140, 100}, 0},
+                                           ArcCase{{40, -4, 60}, {60, -20, 140, 100}, 90}));
+
+TEST(CurvedStairArc, ShiftMakesTheDragBoxSquareAndAPointOnTheStartGivesNone) {
+    const float s[3] = {0, 0, 0}, p[3] = {80, 0, 20};
+    float box[4], start = 0.0f;
+    ASSERT_TRUE(GetCurvedStairArc(s, p, 4, box, &start));  // TOOLMOD_SHIFT
+    EXPECT_FLOAT_EQ(box[2] - box[0], 160.0f);
+    EXPECT_FLOAT_EQ(box[3] - box[1], 160.0f);
+    EXPECT_FALSE(GetCurvedStairArc(s, s, 0, box, &start));
+}
+
+}  // namespace
