@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "model/constructors.h"
-#include "model/curves.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/projection.h"
@@ -37,33 +36,9 @@ bool WithinStep(const float a[3], const float b[3]) {
     return true;
 }
 
-// The polyline drawn as the given kind, span by span, in the DC's current
-// mode (curved spans as chords of the design's curve samples).
-void DrawGrowingPolyline(HDC dc, const ObjectRecord* object) {
-    if (!dc || !object) return;
-    const int samples = GetCurveSegmentCount();
-    for (const VertexRecord* a = object->firstVertex; a && a->next; a = a->next) {
-        const VertexRecord* b = a->next;
-        if (IsStraightSpan(a, b) || samples < 2) {
-            DrawFeedbackSegment(dc, a->position, b->position);
-            continue;
-        }
-        float c[3][4];
-        for (int i = 0; i < 3; ++i) {
-            GetSpanCoefficients(a->position[i], b->position[i], a->outTangent[i],
-                                b->inTangent[i], &c[i][0], &c[i][1], &c[i][2], &c[i][3]);
-        }
-        float from[3];
-        CopyPoint(from, a->position);
-        for (int k = 1; k <= samples; ++k) {
-            const float t = float(k) / float(samples);
-            float to[3];
-            for (int i = 0; i < 3; ++i)
-                to[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t * t, t * t * t);
-            DrawFeedbackSegment(dc, from, to);
-            CopyPoint(from, to);
-        }
-    }
+// The rubber band from a to b.
+void DrawBand(HDC dc, const float a[3], const float b[3]) {
+    if (dc) DrawModelLine(dc, a[0], a[1], a[2], b[0], b[1], b[2], 0);
 }
 
 // The live dimension from a to b in its tracking style (its label inverted
@@ -202,7 +177,7 @@ void PointInput::DrawFeedback() {
     CopyPoint(shown_, pointer_);
     feedbackShown_ = true;
     HDC dc = dc_.get();
-    DrawFeedbackSegment(dc, last_, shown_);
+    DrawBand(dc, last_, shown_);
     DrawLiveDimension(dc, last_, shown_);
 }
 
@@ -211,13 +186,15 @@ void PointInput::EraseFeedback() {
     feedbackShown_ = false;
     HDC dc = dc_.get();
     DrawLiveDimension(dc, last_, shown_);
-    DrawFeedbackSegment(dc, last_, shown_);
+    DrawBand(dc, last_, shown_);
 }
 
+// The polyline in inverted ink, drawn as the kind it is becoming.
 void PointInput::DrawPolyline() {
+    if (!dc_) return;
     const int16_t kind = polyline_->kind;
     polyline_->kind = options_.drawingKind;
-    DrawGrowingPolyline(dc_.get(), polyline_);
+    DrawObject(dc_.get(), polyline_, nullptr, DRAW_XOR, nullptr);
     polyline_->kind = kind;
 }
 

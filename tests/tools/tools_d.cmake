@@ -11,6 +11,7 @@ vdeck_test(tools_d_tests NOMAIN LABELS tools
     ${CMAKE_CURRENT_LIST_DIR}/point_tools_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/roof_viewpoint_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curved_stair_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/deck_scenario_test.cpp
   LIBS shell vdeck_test_main)
 target_include_directories(tools_d_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 add_dependencies(tools_d_tests vdeck)
