@@ -1,6 +1,6 @@
-// The plan view as the design model needs it before the plan view lands:
-// editing state, invalidation, pen widths and dimension styles are real; the
-// selection feedback draws nothing yet.
+// The drawing pipeline as the design model needs it before it lands:
+// invalidation, pen widths and dimension styles are real; the selection
+// feedback and the design draw nothing yet.
 #include "planview/planview.h"
 
 #include <cmath>
@@ -22,54 +22,6 @@ uint8_t gMetafileExtentsPass = 0;
 HDC gMetafileDC = nullptr;
 float gMetafileScaleX = 1.0f;
 float gMetafileScaleY = 1.0f;
-
-namespace {
-
-// Until the platform offers its edit control, text objects get a plain child
-// window of this class.
-constexpr const char* kPlainTextClass = "VDeckPlainText";
-
-const char* TextEditClass() {
-    WNDCLASSA wc;
-    if (GetClassInfoA(nullptr, "EDIT", &wc)) return "EDIT";
-    if (!GetClassInfoA(gAppInstance, kPlainTextClass, &wc)) {
-        WNDCLASSA reg = {};
-        reg.lpfnWndProc = DefWindowProcA;
-        reg.hInstance = gAppInstance;
-        reg.lpszClassName = kPlainTextClass;
-        RegisterClassA(&reg);
-    }
-    return kPlainTextClass;
-}
-
-}  // namespace
-
-HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent) {
-    return CreateWindowExA(0, TextEditClass(), nullptr, style, x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(1), gAppInstance, nullptr);
-}
-
-void EndEditChild() {
-    DocumentRecord* doc = gCurrentDocument;
-    if (!doc || !doc->textEditWindow) return;
-    SendMessageA(doc->textEditWindow, WM_ACTIVATE, WA_INACTIVE, 0);
-    if (gPlanWindow) SendMessageA(gPlanWindow, WM_ACTIVATE, WA_ACTIVE, 0);
-    DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_DELETE_EMPTY_TEXT, 0);
-    doc->textEditWindow = nullptr;
-}
-
-void AutoSizeTextEdit(ObjectRecord*) {}
-
-// Until the plan view re-creates edit windows, the alignment is set on the
-// window itself.
-HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord*) {
-    if (!edit) return edit;
-    LONG style = GetWindowLongA(edit, GWL_STYLE) & ~LONG(ES_CENTER | ES_RIGHT);
-    if (alignment == TEXT_ALIGN_RIGHT) style |= ES_RIGHT;
-    if (alignment == TEXT_ALIGN_CENTER) style |= ES_CENTER;
-    SetWindowLongA(edit, GWL_STYLE, style);
-    return edit;
-}
 
 void InvalidatePlan() {
     if (!gPlanWindow) return;
@@ -110,62 +62,10 @@ void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
     }
 }
 
-// ---- Status help, readouts, views ------------------------------------------
-POINT gPressDevicePoint = {};
-float gSelectionSize[3] = {};
-int32_t gCaptionStatusId = -1;
-
-void SetStatusHelp(int32_t id) {
-    if (id == gLastStatusId || !gFrameWindow) return;
-    gCaptionStatusId = gLastStatusId = id;
-    if (id == -1) {
-        ClearStatusBar();
-        DrawStatusText("Press F1 for Help");
-        return;
-    }
-    char text[STATUS_TEXT_SIZE] = {};
-    if (id == -3)
-        GetMessageStatusText(id, text, sizeof(text));
-    else if (id == -4)
-        GetHintStatusText(id, text, sizeof(text));
-    else if (id >= 0)
-        LoadStringA(gAppInstance, static_cast<UINT>(id), text, sizeof(text));
-    if (!text[0]) return;
-    ClearStatusBar();
-    DrawStatusText(text);
+// Until the drawing pipeline lands the design itself is not drawn; the
+// virtual ruler, drawn last over it, is.
+void DrawDesign(HDC dc, LayerRecord*, const RECT*, uint32_t, DragTransform* drag) {
+    if (dc && !drag) DrawRuler(dc);
 }
 
-void ShowLengthReadout(float) {}
-void ShowSizeReadout(float, float, float) {}
-void ShowReadoutMessage(const char*) {}
-
-void ResetToPointerTool(uint8_t force) {
-    if (!gSelectedToolButton || !gMainToolWindow) return;
-    if (!force && gCurrentTool != TOOL_VIEWPOINT && (gCurrentTool < 3000 || gCurrentTool > 3014))
-        return;
-    HWND old = gSelectedToolButton;
-    HWND pointer = GetWindow(gMainToolWindow, GW_CHILD);
-    if (!pointer) return;
-    gSelectedToolButton = pointer;
-    gCurrentTool = TOOL_POINTER;
-    RedrawWindow(old, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    RedrawWindow(pointer, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    if (gPlanWindow)
-        SetClassLongPtrA(gPlanWindow, GCLP_HCURSOR,
-                         reinterpret_cast<LONG_PTR>(LoadCursorA(nullptr, IDC_ARROW)));
-}
-
-void UpdateScrollBars(HWND, HWND) {}
-void ZoomAtPoint(DesignSettings*, int32_t, int32_t, uint8_t) {}
-void ScrollToPoint(HWND, DesignSettings*, int32_t, int32_t, uint8_t) {}
-
-uint32_t SetTopView(uint8_t* changed) {
-    if (changed) *changed = 0;
-    return CMD_PLAN_VIEW;
-}
-
-uint32_t GetCurrentViewCommand() { return CMD_PLAN_VIEW; }
-
-void ResetPlanView() { InvalidatePlan(); }
-void ResetViewHeight() {}
 void DrawAllSelections(LayerRecord*, const RECT*) {}

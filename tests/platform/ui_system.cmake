@@ -20,3 +20,15 @@ vdeck_test(platform_ui_system_dialog_tests NOMAIN LABELS platform
   LIBS platform vdeck_test_main)
 target_compile_definitions(platform_ui_system_dialog_tests PRIVATE
   VDECK_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+
+# The file chooser on a real display: a small program shown under Xvfb.
+add_executable(ui_system_demo ui_system_demo.cpp)
+target_compile_options(ui_system_demo PRIVATE ${VDECK_WARNINGS})
+target_link_libraries(ui_system_demo PRIVATE platform_main platform)
+find_package(X11 REQUIRED)
+vdeck_test(platform_ui_system_x11_tests LABELS platform x11
+  SOURCES ui_system_x11_test.cpp
+  LIBS platform_harness X11::X11)
+target_compile_definitions(platform_ui_system_x11_tests PRIVATE
+  VDECK_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}" UI_SYSTEM_DEMO="$<TARGET_FILE:ui_system_demo>")
+add_dependencies(platform_ui_system_x11_tests ui_system_demo)

@@ -382,3 +382,13 @@ TEST_F(FileChooser, ABufferTooSmallForThePathFailsWithTheSizeItNeeds) {
     size_t need = static_cast<unsigned char>(file[0]) | (static_cast<unsigned char>(file[1]) << 8);
     EXPECT_EQ(need, folder.size() + std::string("/Deck.VQR").size() + 1);
 }
+
+TEST_F(FileChooser, TheSessionCanEndWhileTheChooserIsUp) {
+    initialDir = folder;
+    prepare("", OFN_HIDEREADONLY);
+    HWND dlg = start(true);
+    ASSERT_TRUE(dlg);
+    s.Type("half a na");
+    s.Run();
+    // The fixture's session ends here: the loop unwinds and nothing is left behind.
+}

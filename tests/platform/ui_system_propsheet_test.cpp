@@ -302,3 +302,9 @@ TEST_F(PropertySheets, AMissingTemplateOrAModelessSheetFails) {
     EXPECT_EQ(PropertySheetA(&header), -1);
     EXPECT_TRUE(log.events.empty());
 }
+
+TEST_F(PropertySheets, TheSessionCanEndWhileTheSheetIsUp) {
+    HWND sheet = start(0);
+    ASSERT_TRUE(sheet);
+    clickSecondTab(sheet);
+}

@@ -227,8 +227,35 @@ protected:
             return true;
         });
     }
+    void OpenNext(const std::string& name) {
+        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "openfile") return false;
+            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+            std::string path = session.Folder() + "/" + name;
+            snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+            r = 1;
+            return true;
+        });
+    }
     std::vector<std::string> proposed;
 };
+
+TEST_F(Saving, OpenReusesOnlyTheFirstUntouchedWindow) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    // Only the first window exists and it is empty: it takes the design.
+    OpenNext("Deck.VQR");
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    // After New, opening makes a further window.
+    CtrlKey('N');
+    ASSERT_EQ(DesignWindows().size(), 2u);
+    CtrlKey('O');
+    EXPECT_EQ(DesignWindows().size(), 3u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+}
 
 TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
     SaveAs("Deck.VQR");

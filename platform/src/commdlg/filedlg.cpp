@@ -53,24 +53,28 @@ std::string joinPatterns(const std::vector<std::string>& p) {
 }
 
 Layout chooserLayout(const Chooser& c) {
-    Layout l(c.title.c_str(), 272, 140);
+    Layout l(c.title.c_str(), 298, 140);
     const DWORD list = WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
     const DWORD drop = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    l.Add("STATIC", "File &name:", kNameLabel, SS_LEFT, 6, 6, 96, 9);
-    l.Add("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP, 6, 16, 96, 12);
-    l.Add("LISTBOX", "", kFiles, list, 6, 31, 96, 70);
-    l.Add("STATIC", "&Folders:", kFoldersLabel, SS_LEFT | WS_GROUP, 110, 6, 96, 9);
-    l.Add("STATIC", "", kPath, SS_LEFT | SS_NOPREFIX, 110, 18, 96, 9);
-    l.Add("LISTBOX", "", kFolders, list, 110, 31, 96, 70);
-    l.Add("STATIC", "List files of &type:", kTypesLabel, SS_LEFT | WS_GROUP, 6, 106, 96, 9);
-    l.Add("COMBOBOX", "", kTypes, drop, 6, 116, 96, 80);
-    l.Add("STATIC", "Look &in:", kLookInLabel, SS_LEFT | WS_GROUP, 110, 106, 96, 9);
-    l.Add("COMBOBOX", "", kLookIn, drop, 110, 116, 96, 80);
-    l.Add("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 214, 6, 52, 14);
-    l.Add("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 214, 23, 52, 14);
+    // Left: the name over the files, then the file types; right: the folder
+    // over its subfolders, then the way to it; the buttons at the side.
+    const short left = 6, leftW = 118, right = 130, rightW = 102, side = 240, sideW = 52;
+    l.Add("STATIC", "File &name:", kNameLabel, SS_LEFT, left, 6, leftW, 9);
+    l.Add("EDIT", "", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | WS_GROUP, left, 16, leftW,
+          12);
+    l.Add("LISTBOX", "", kFiles, list, left, 31, leftW, 70);
+    l.Add("STATIC", "&Folders:", kFoldersLabel, SS_LEFT | WS_GROUP, right, 6, rightW, 9);
+    l.Add("STATIC", "", kPath, SS_LEFT | SS_NOPREFIX, right, 18, rightW, 9);
+    l.Add("LISTBOX", "", kFolders, list, right, 31, rightW, 70);
+    l.Add("STATIC", "List files of &type:", kTypesLabel, SS_LEFT | WS_GROUP, left, 106, leftW, 9);
+    l.Add("COMBOBOX", "", kTypes, drop, left, 116, leftW, 80);
+    l.Add("STATIC", "Look &in:", kLookInLabel, SS_LEFT | WS_GROUP, right, 106, rightW, 9);
+    l.Add("COMBOBOX", "", kLookIn, drop, right, 116, rightW, 80);
+    l.Add("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, side, 6, sideW, 14);
+    l.Add("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, side, 23, sideW, 14);
     bool hideReadOnly = (c.ofn->Flags & OFN_HIDEREADONLY) != 0;
-    l.Add("BUTTON", "&Read only", kReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 214, 104, 52,
-          12, hideReadOnly);
+    l.Add("BUTTON", "&Read only", kReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, side, 104,
+          sideW, 12, hideReadOnly);
     return l;
 }
 
