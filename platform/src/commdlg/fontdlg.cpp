@@ -167,8 +167,10 @@ Layout pickerLayout(bool effects) {
         l.Add("STATIC", "&Color:", kColorLabel, SS_LEFT | WS_GROUP, 12, 140, 80, 9);
         l.Add("COMBOBOX", "", kColor, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 12, 150, 82, 100);
     }
-    l.Add("BUTTON", "Sample", kSampleBox, BS_GROUPBOX | WS_GROUP, 108, sampleY, 158, 50);
-    l.Add(kSampleClass, "", kSample, 0, 114, sampleY + 11, 146, 34);
+    // Without effects the sample takes the whole width.
+    short sampleX = effects ? 108 : 6, sampleW = effects ? 158 : 260;
+    l.Add("BUTTON", "Sample", kSampleBox, BS_GROUPBOX | WS_GROUP, sampleX, sampleY, sampleW, 50);
+    l.Add(kSampleClass, "", kSample, 0, sampleX + 6, sampleY + 11, sampleW - 12, 34);
     return l;
 }
 

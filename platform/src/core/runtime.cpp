@@ -21,14 +21,12 @@ std::vector<void (*)()>& shutdownHooks() {
 }  // namespace
 
 void SetArgs(int argc, char** argv) {
+    // The command line after the program name, as the starting program gave
+    // it: WinExec hands everything after the program over as one argument.
     std::string s;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) s += ' ';
-        std::string a = argv[i];
-        if (a.find(' ') != std::string::npos)
-            s += '"' + a + '"';
-        else
-            s += a;
+        s += argv[i];
     }
     commandLine() = s;
 }
