@@ -268,6 +268,7 @@ void CheckMenu(HMENU menu, UINT id, bool flag) {
 
 HDC CreateOffscreenDC(HWND window, HBITMAP* previous, bool color) {
     if (!window || !previous || !gCurrentDocument) return nullptr;
+    *previous = nullptr;  // stays none when the bitmap cannot be made
     HDC windowDC = GetDC(window);
     if (!windowDC) return nullptr;
     HDC memory = CreateCompatibleDC(windowDC);
