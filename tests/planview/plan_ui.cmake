@@ -5,6 +5,7 @@ vdeck_test(plan_ui_tests NOMAIN LABELS planview
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_window_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plan_ui_click_test.cpp
   LIBS shell vdeck_test_main)
 target_include_directories(plan_ui_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 add_dependencies(plan_ui_tests vdeck)
