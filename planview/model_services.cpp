@@ -52,6 +52,11 @@ void GetPenOffset(int width, int* x, int* y) {
 void DrawSelectionBox(ObjectRecord*) {}
 void DrawPointHandle(VertexRecord*, bool) {}
 void DrawOutlineXor(ObjectRecord*) {}
+void DrawDragOutline(HDC, const float*) {}
+
+uint8_t gDimRoundToggle = 0;
+void DrawDimensionLine(HDC, float, float, float, float, float, float, float, float, uint8_t, float,
+                       uint8_t, int32_t*, int32_t*, uint8_t, uint8_t, float) {}
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
     DimensionLink* link = GetDimensionLink(dimension);
@@ -64,7 +69,7 @@ void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
 
 // Until the drawing pipeline lands the design itself is not drawn; the
 // virtual ruler, drawn last over it, is.
-void DrawDesign(HDC dc, LayerRecord*, const RECT*, uint32_t, DragTransform* drag) {
+void DrawDesign(HDC dc, LayerRecord*, const RECT*, uint32_t, const DragTransform* drag) {
     if (dc && !drag) DrawRuler(dc);
 }
 

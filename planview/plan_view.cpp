@@ -18,7 +18,7 @@
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
-uint32_t gMouseCaptured = 0;
+// gMouseCaptured belongs to the tool framework (tools/framework.cpp).
 HDC gPlanMemoryDC = nullptr;
 
 namespace {

@@ -27,11 +27,11 @@ extern float gMetafileScaleX;
 extern float gMetafileScaleY;
 
 // ---- Drawing pipeline ------------------------------------------------------
-// Draws every layer of the current design from firstLayer on the DC; drag
-// is the record of a tool's XOR preview, or none.
-void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* rect, uint32_t flags,
-                DragTransform* drag);
 void InvalidatePlan();
+// Draws the layer chain from the given layer; the tools' previews pass
+// DRAW_XOR with a drag record that moves, resizes or turns the selection.
+void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
+                const DragTransform* drag);
 // The object's pen width in device units.
 int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 // The offset by which a wide pen grows a box: -(width / 2) for widths above
@@ -42,6 +42,16 @@ void GetPenOffset(int width, int* x, int* y);
 void DrawSelectionBox(ObjectRecord* object);
 void DrawPointHandle(VertexRecord* vertex, bool flag);
 void DrawOutlineXor(ObjectRecord* object);
+// The dotted box {elevation, x, depth minima; maxima} in XOR on the DC.
+void DrawDragOutline(HDC dc, const float box[6]);
+
+// ---- Dimension lines --------------------------------------------------------
+extern uint8_t gDimRoundToggle;
+// The dimension of P0 to P1 along the direction A to B, offset to the side;
+// the tracking style is the live one of the tools.
+void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float p0x, float p0z,
+                       float p1x, float p1z, uint8_t side, float offset, uint8_t tracking,
+                       int32_t* feet, int32_t* inches, uint8_t useGiven, uint8_t single, float gap);
 
 // ---- Dimensions ------------------------------------------------------------
 // Puts the end-mark style bit of command 5086 to 5092 into the attribute word.

@@ -1,8 +1,8 @@
-// The tools as the design model needs them before the tools land: the tool
-// state exists; point input converts and snaps (the Wall tool's wall search
-// comes with the Wall tool); the openings of a wall are fitted to it again;
-// deck steps are made in the middle of their side and removed when they
-// leave it.
+// The tools that are not built yet, with the least behaviour their callers
+// need: the defaults of the drawing tools exist; the tracking functions of
+// the tools still to come do nothing; the openings of a wall are moved to
+// another wall, shifted along their segment and fitted to it again; deck
+// steps are made in the middle of their side and removed when they leave it.
 #include "tools/tools.h"
 
 #include <cmath>
@@ -18,10 +18,6 @@
 #include "shared/rounding.h"
 #include "shell/shell.h"
 
-uint16_t gCurrentTool = TOOL_NONE;
-uint16_t gToolModifiers = 0;
-uint16_t gStairMode = 1;
-uint16_t gRailingMode = 1;
 uint32_t gDoorMaterial = 1502;
 uint32_t gWindowMaterial = 1502;
 float gPathwayWidth = 36.0f;
@@ -32,49 +28,66 @@ uint32_t gFenceTexture = 1512;
 uint32_t gFlooringTexture = 1115;  // the exterior ground covering of the first flooring style
 float gTopographyHeight = 24.0f;
 
-void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
-                       HitRecord* hit, uint8_t unzoom) {
-    DocumentRecord* doc = gCurrentDocument;
-    if (!doc || !outX || !outY || !outZ) return;
-    const DesignSettings* s = doc->settings;
-    if (s) {
-        float vx = float(x), vy = float(y), vz = *outZ;
-        if (!hit || !hit->object) {
-            vz = GetPlaneZ(vx, vy, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2],
-                           gWorkingPlane[3]);
-        } else {
-            uint16_t orientation = GetSettingU16(s, DS_VIEW_ORIENTATION);
-            if (orientation == 1) vz = GetWorkingPlaneDepth(vx, vy, hit->hitPoint[2]);
-            if (orientation == 2) vz = GetWorkingPlaneDepth(vx, vy, hit->hitPoint[1]);
-            if (orientation == 3) vz = GetWorkingPlaneDepth(vx, vy, hit->hitPoint[0]);
-        }
-        if (gScaledView) RemovePerspective(&vx, &vy, &vz, gEyeDistance, 0.0f, 0.0f, 0.0f);
-        TransformFromView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                          gViewOriginX, gViewOriginY, gViewOriginZ);
-        *outX = vx;
-        *outY = vy;
-        *outZ = vz;
+// ---- Tools still to come ----------------------------------------------------
+// Their tracking functions do nothing yet; the framework and the plan view
+// release the mouse capture after the gesture.
+
+void TrackDimensionTool(float, float, float, uint16_t) {}
+void TrackTextTool(float, float, float, uint16_t) {}
+bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
+    return false;
+}
+void TrackWallTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackDoorTool(float, float, float, uint16_t) {}
+void TrackWindowTool(float, float, float, uint16_t) {}
+void TrackGateTool(float, float, float, uint16_t) {}
+void TrackRoofTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackStraightStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackStraightRailingTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCurvedRailingTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackFlooringTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackPathwayTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackFillRegionTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackEdgingTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackFenceTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackTopographyTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackDeckTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCadPolygonTool(int32_t, int32_t, float, float, float, uint16_t) {}
+void TrackCadArcTool(int32_t, int32_t, float, float, float, uint16_t, uint16_t) {}
+void TrackCadMultigonTool(int32_t, int32_t, float, float, float, uint16_t) {}
+
+// The Pointer's slides of a door, window or deck steps along their host come
+// with the opening tools; until then the press moves nothing.
+void DragSelectedOpening() {}
+void DragSelectedSteps() {}
+
+// ---- Wall openings ------------------------------------------------------------
+
+void MoveWallOpenings(ObjectRecord* source, ObjectRecord* target) {
+    if (!source || !target || source == target || !source->firstChild) return;
+    ObjectRecord* tail = target->firstChild;
+    while (tail && tail->next) tail = tail->next;
+    ObjectRecord* moved = source->firstChild;
+    source->firstChild = nullptr;
+    moved->previous = tail;
+    if (tail) {
+        tail->next = moved;
+    } else {
+        target->firstChild = moved;
     }
-    if (unzoom) {
-        *outX = UnzoomFloat(*outX);
-        *outY = UnzoomFloat(*outY);
-        *outZ = UnzoomFloat(*outZ);
-    }
-    const uint16_t tool = gCurrentTool;
-    if (s && snap && GetSettingU8(s, DS_SNAP_TO_GRID) && tool != TOOL_TEXT &&
-        tool != TOOL_VIEWPOINT) {
-        SnapValuesToGrid(s, outX, outY, outZ);
-    }
+    for (ObjectRecord* c = moved; c; c = c->next) c->parent = target;
 }
 
-bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z) {
-    if (!x || !y || !z) return false;
-    const float gx = UnitsToPoints(GetSnapSpacingH(settings), settings, 0);
-    const float gz = UnitsToPoints(GetSnapSpacingV(settings), settings, 0);
-    if (gx == 0.0f || gz == 0.0f || !std::isfinite(gx) || !std::isfinite(gz)) return false;
-    *x = std::floor(float(TruncToI16(*x)) / gx) * gx;
-    *z = std::floor(float(TruncToI16(*z)) / gz) * gz;
-    return true;
+void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distance) {
+    if (!wall || !vertex) return;
+    for (ObjectRecord* c = wall->firstChild; c; c = c->next) {
+        OpeningInfo* info = GetOpeningInfo(c);
+        if (info && info->hostA == vertex) info->centerFromA += distance;
+    }
 }
 
 namespace {
@@ -245,16 +258,4 @@ int16_t CheckDeckSteps(ObjectRecord* deck) {
         InvalidatePlan();
     }
     return removed;
-}
-
-uint8_t gUndoAvailable = 0;
-
-void DoUndo() {}
-
-void ClearUndo() {
-    gUndoAvailable = 0;
-    if (gCurrentDocument) {
-        gCurrentDocument->undoCode = UNDO_NONE;
-        gCurrentDocument->undone = 0;
-    }
 }

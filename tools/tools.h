@@ -1,6 +1,11 @@
-// The drawing tools: the tool framework, model point input and the opening
-// checks the model relies on.
+// The drawing tools: the tool framework (tool ids, the state of one mouse
+// gesture, the three mouse phases and the dispatcher), model point input
+// with snapping and lot clamping, one-level undo of tool actions, the
+// tracking functions of every tool, and the wall, opening and deck-step
+// services others rely on.
 #pragma once
+
+#include <windows.h>
 
 #include "model/records.h"
 
@@ -47,14 +52,42 @@ inline constexpr int TOOL_PHASE_UP = 3;
 inline constexpr uint16_t TOOLMOD_SHIFT = 4;
 inline constexpr uint16_t TOOLMOD_CTRL = 8;
 
+// ---- Tool state -------------------------------------------------------------
 extern uint16_t gCurrentTool;    // TOOL_NONE until the first tool window is built
+extern uint16_t gPreviousTool;   // made current when the Viewpoint tool finishes; 0 at start
 extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
+extern uint16_t gStairMode;      // 1 straight, 2 curved
+extern uint16_t gRailingMode;    // 1 straight, 2 curved
 
+// The gesture: the press's hit record (filled by the plan's press handler,
+// refreshed by the Wall tool's point input), the press and release points in
+// plan logical units, their model points, and the drag record whose start is
+// the press's model point and whose current point is that of the latest phase.
+extern HitRecord gMouseDownHit;
+extern POINT gPressPoint;
+extern float gAnchorPoint[3];
+extern float gReleasePoint[3];
+extern POINT gReleaseDevicePoint;
+extern DragTransform gDragRecord;
+extern uint16_t gSavedDrawMode;  // the plan DC's raster operation kept by ToolMouseUp
+extern uint32_t gMouseCaptured;  // the plan view holds the mouse capture for a gesture
+
+// The three mouse phases of one gesture, called by the plan's mouse loop
+// with plan logical points. Each sets R2_NOT on the plan's own DC around the
+// dispatch, so the tools draw their feedback by inversion.
+void ToolMouseDown(int32_t x, int32_t y);
+void ToolMouseDrag(int32_t newX, int32_t newY, int32_t oldX, int32_t oldY, int32_t pressX,
+                   int32_t pressY);
+void ToolMouseUp(int32_t x, int32_t y, int32_t lastX, int32_t lastY, int32_t pressX,
+                 int32_t pressY);
+// Marks the design modified and calls the current tool's tracking function.
+void DispatchToolAction(int32_t x, int32_t y, float modelX, float modelY, float modelZ,
+                        uint16_t phase);
+
+// ---- Defaults of the drawing tools -------------------------------------------
 // The defaults the drawing tools give new objects, set by the tool style
 // pop-ups and the tools' settings dialogs. Texture ids name catalogue
 // entries (0: none).
-extern uint16_t gStairMode;    // 1 straight, 2 curved
-extern uint16_t gRailingMode;  // 1 straight, 2 curved
 extern uint32_t gDoorMaterial;
 extern uint32_t gWindowMaterial;
 extern float gPathwayWidth;  // design unit
@@ -65,11 +98,94 @@ extern uint32_t gFenceTexture;
 extern uint32_t gFlooringTexture;
 extern float gTopographyHeight;  // the elevation of new topography objects
 
-// A plan logical point to a model point.
+// ---- Model point input ------------------------------------------------------
+// The Wall tool handed the gesture to the Pointer, which gives it back at its
+// release.
+extern uint8_t gWallToolSuspended;
+
+// A plan logical point to a model point on the working plane (or, with a hit
+// record naming an object, on the plane through its hit point), unzoomed on
+// request and snapped on request. While the Wall tool is current it also
+// refreshes gMouseDownHit with the wall under the point and, outside a drag,
+// hands a press on a selected segment to the Pointer. Nothing is written
+// without a current design.
 void MouseToModelPoint(int32_t x, int32_t y, float* outX, float* outY, float* outZ, uint8_t snap,
                        HitRecord* hit, uint8_t unzoom);
+// The same for a plan point given as floats, without the wall search; only
+// the Text tool suppresses a requested snap.
+void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* outZ, uint8_t snap,
+                            HitRecord* hit, uint8_t unzoom);
+// Keeps the point inside the lot in the two axes of the view orientation and
+// on the reference's side of each guide in force.
+void ClampPointToLot(const float reference[3], float point[3]);
 // Snaps x and depth down to the snap grid; true when it snapped.
 bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z);
+// Samples SHIFT into TOOLMOD_SHIFT; true when SHIFT differs from that bit.
+void UpdateShiftState();
+bool ShiftKeyChanged();
+// The rectangle of two corners, each coordinate ordered.
+void NormalizeRect(RECT* rect, int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
+// ---- Tracking functions -------------------------------------------------------
+// Each is called once per mouse phase by DispatchToolAction.
+void TrackPointerTool(float x, float y, float z, uint16_t phase);
+void TrackMarqueeSelect(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackResizeTool(float x, float y, uint16_t phase);
+void TrackRotateTool(float x, float y, float z, uint16_t phase);
+void TrackDimensionTool(float x, float y, float z, uint16_t phase);
+void TrackTextTool(float x, float y, float z, uint16_t phase);
+// True when the viewpoint was set and the previous tool comes back.
+bool TrackViewpointTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackWallTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackDoorTool(float x, float y, float z, uint16_t phase);
+void TrackWindowTool(float x, float y, float z, uint16_t phase);
+void TrackGateTool(float x, float y, float z, uint16_t phase);
+void TrackRoofTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackStraightStairTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCurvedStairTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackStraightRailingTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCurvedRailingTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackFlooringTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackPathwayTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackFillRegionTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackEdgingTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackFenceTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackTopographyTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackDeckTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCadRectangleTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCadLineTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
+                     uint16_t subTool);
+void TrackCadMultigonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+
+// ---- Pointer tool ---------------------------------------------------------------
+extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras
+
+// Merges wall B into wall A (or A into B) where their ends a and b meet; the
+// wall that remains is rebuilt and the other one freed. True when they were
+// merged; nothing for walls of different heights, for a wall with itself and
+// for vertices that are not ends of their walls.
+bool JoinWalls(ObjectRecord* a, VertexRecord* endA, ObjectRecord* b, VertexRecord* endB);
+// Re-parents every opening of the source wall to the target and re-points
+// its host vertices from the old vertex to the new one.
+void RehomeWallOpenings(ObjectRecord* source, VertexRecord* oldVertex, VertexRecord* newVertex,
+                        ObjectRecord* target);
+// Exchanges the host vertices and the two distances of every opening of a
+// wall whose direction was reversed.
+void SwapOpeningVertices(ObjectRecord* wall);
+
+// ---- Walls, doors, windows, gates and deck steps --------------------------------
+// Appends the source wall's doors and windows to the target's children.
+void MoveWallOpenings(ObjectRecord* source, ObjectRecord* target);
+// Adds the distance to the centre distance of every opening whose vertex A
+// is the given vertex.
+void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distance);
+// The Pointer's slide of the selected door or window (gMouseDownHit) along
+// its wall, and of the selected deck steps along their side.
+void DragSelectedOpening();
+void DragSelectedSteps();
 
 // The current defaults of the pathway, edging, fence and fill tools.
 extern float gPathwayWidth;
@@ -92,30 +208,48 @@ void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
 // Removes the steps of a deck that no longer fit their side; the number removed.
 int16_t CheckDeckSteps(ObjectRecord* deck);
 
-// ---- One-level undo ------------------------------------------------------------
-extern uint8_t gUndoAvailable;  // the last tool action left an undo record
+// ---- One-level undo ---------------------------------------------------------------
+// Undo codes (the document's undo code); UNDO_NONE is in model/records.h.
+enum : uint16_t {
+    UNDO_MOVE = 7,
+    UNDO_RESIZE = 9,
+    UNDO_ROTATE = 11,
+    UNDO_RECTANGLE = 13,  // 13 to 21: the creation codes
+    UNDO_OVAL = 14,
+    UNDO_POLYGON = 15,
+    UNDO_MULTIGON = 16,
+    UNDO_ARC = 17,
+    UNDO_LINE = 18,
+    UNDO_SPLINE = 19,
+    UNDO_WALL = 20,
+    UNDO_ROOF = 21,
+};
+
+// Set by the tool that acted; a creating tool also sets gLastCreatedObject.
+extern uint32_t gUndoAvailable;
+extern ObjectRecord* gLastCreatedObject;
+// Written by the resize and rotate tools at their release: the factors along
+// x, elevation and depth and the fixed point; the angle and its centre.
+extern float gLastResizeFactors[3];
+extern float gLastResizeAnchor[3];
+extern float gLastRotateAngle;
+extern float gLastRotateCenter[3];
+
+// The undo code a gesture of the tool records (TOOL_CAD: its sub-tool's);
+// UNDO_NONE (as -1) for the tools without one.
+int16_t GetToolUndoCode(int16_t tool);
 // Applies the current design's undo record and toggles its redo flag.
 void DoUndo();
-// Discards the current design's undo record.
+// Discards the record; an undone creation's object is freed with it.
 void ClearUndo();
+// The Edit menu's Undo item for a design: "Undo Move" while in force, "Redo
+// Move" after Undo, "Undo" (disabled) when there is nothing to undo.
+const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
 
-// ---- Tool framework: the three mouse phases of one gesture --------------------
-extern HitRecord gMouseDownHit;           // the press of the gesture
-extern ObjectRecord* gLastCreatedObject;  // the object the gesture created, or none
-
-// The points are plan logical units: the press, then for each poll the
-// current and the previous point (and the press, not used).
-void ToolMouseDown(int32_t x, int32_t y);
-void ToolMouseDrag(int32_t x, int32_t y, int32_t previousX, int32_t previousY, int32_t pressX,
-                   int32_t pressY);
-void ToolMouseUp(int32_t x, int32_t y, int32_t previousX, int32_t previousY, int32_t pressX,
-                 int32_t pressY);
-// The undo code of a tool's gesture, negative (UNDO_NONE) for none.
-int16_t GetToolUndoCode(int16_t tool);
-// MouseToModelPoint for a plan point given as two floats, without the Wall
-// tool's wall search.
-void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* outZ,
-                            uint8_t snap, HitRecord* hit, uint8_t unzoom);
+// The press of the gesture as the undo record keeps it: the framework takes
+// it at every press (RecordUndoPress), so that later changes of
+// gMouseDownHit do not change what Undo acts on.
+void RecordUndoPress();
 // A new wall on the working floor holding copies of the segment's two
 // vertices; none without a document or when it cannot be made.
 ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord* b);

@@ -13,21 +13,6 @@
 
 namespace {
 
-struct UndoTexts {
-    uint16_t code;
-    const char* undo;
-    const char* redo;
-};
-
-const UndoTexts kUndoTexts[] = {
-    {7, "Undo Move", "Redo Move"},          {9, "Undo Resize", "Redo Resize"},
-    {11, "Undo Rotate", "Redo Rotate"},     {13, "Undo Rectangle", "Redo Rectangle"},
-    {14, "Undo Oval", "Redo Oval"},         {15, "Undo Polygon", "Redo Polygon"},
-    {16, "Undo Multigon", "Redo Multigon"}, {17, "Undo Arc", "Redo Arc"},
-    {18, "Undo Line", "Redo Line"},         {19, "Undo Spline", "Redo Spline"},
-    {20, "Undo Wall", "Redo Wall"},         {21, "Undo Roof", "Redo Roof"},
-};
-
 // Unchecks every item of a group, then checks the chosen one.
 void CheckOneOf(HMENU menu, std::initializer_list<UINT> group, UINT chosen) {
     for (UINT id : group) CheckMenu(menu, id, false);
@@ -70,14 +55,11 @@ void UpdateViewMenu(HMENU menu, const DesignSettings* s) {
 }
 
 void UpdateUndoItem(HMENU menu, const DocumentRecord* doc) {
-    const UndoTexts* texts = nullptr;
-    if (gUndoAvailable)
-        for (const UndoTexts& t : kUndoTexts)
-            if (t.code == doc->undoCode) texts = &t;
-    const char* text = !texts ? "Undo" : doc->undone ? texts->redo : texts->undo;
+    bool enabled = false;
+    const char* text = GetUndoMenuText(doc, &enabled);
     char item[64];
     snprintf(item, sizeof(item), "%s\tCtrl+Z", text);
-    ModifyMenuA(menu, CMD_UNDO, MF_BYCOMMAND | MF_STRING | (texts ? MF_ENABLED : MF_GRAYED),
+    ModifyMenuA(menu, CMD_UNDO, MF_BYCOMMAND | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED),
                 CMD_UNDO, item);
 }
 

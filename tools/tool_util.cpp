@@ -1,0 +1,47 @@
+// Small services the tools share: the selection's plan box and its
+// invalidation, and a temporary view orientation.
+#include "model/bounds.h"
+#include "model/settings.h"
+#include "planview/planview.h"
+#include "shared/rounding.h"
+#include "tools/tools_internal.h"
+
+bool IsStandardView(uint32_t view) {
+    return view == VIEW_TOP || view == VIEW_LEFT || view == VIEW_RIGHT || view == VIEW_FRONT ||
+           view == VIEW_BACK;
+}
+
+void GetSelectionPlanBox(float rect[4]) {
+    SeedPlanBounds(rect);
+    DocumentRecord* doc = gCurrentDocument;
+    if (doc) GetLayersBoxPlanBounds(doc->firstLayer, true, rect, false);
+}
+
+RECT PlanRectToDevice(const float rect[4]) {
+    RECT r = {RoundToI16(rect[1]), RoundToI16(rect[0]), RoundToI16(rect[3]), RoundToI16(rect[2])};
+    InflateRect(&r, 5, 5);
+    HWND plan = gPlanWindow;
+    if (HDC dc = plan ? GetDC(plan) : nullptr) {
+        LPtoDP(dc, reinterpret_cast<POINT*>(&r), 2);
+        ReleaseDC(plan, dc);
+    }
+    return r;
+}
+
+void InvalidateSelectionArea() {
+    float box[4];
+    GetSelectionPlanBox(box);
+    const RECT r = PlanRectToDevice(box);
+    if (gPlanWindow) InvalidateRect(gPlanWindow, &r, TRUE);
+}
+
+OrientationOverride::OrientationOverride(uint16_t orientation)
+    : settings_(gCurrentDocument ? gCurrentDocument->settings : nullptr), old_(0) {
+    if (!settings_) return;
+    old_ = GetSettingU16(settings_, DS_VIEW_ORIENTATION);
+    SetSettingU16(settings_, DS_VIEW_ORIENTATION, orientation);
+}
+
+OrientationOverride::~OrientationOverride() {
+    if (settings_) SetSettingU16(settings_, DS_VIEW_ORIENTATION, old_);
+}

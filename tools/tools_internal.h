@@ -1,0 +1,58 @@
+// What the tools' own files share and nobody else calls.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "model/records.h"
+
+// The gesture phase whose point is being converted (0 outside the
+// framework's conversions): the Wall tool's hand-over to the Pointer is
+// refused while a gesture drags or releases.
+extern uint8_t gToolConversionPhase;
+
+// The view commands of the five standard views.
+inline constexpr uint32_t VIEW_TOP = 5149;
+inline constexpr uint32_t VIEW_LEFT = 5151;
+inline constexpr uint32_t VIEW_RIGHT = 5152;
+inline constexpr uint32_t VIEW_FRONT = 5153;
+inline constexpr uint32_t VIEW_BACK = 5154;
+bool IsStandardView(uint32_t view);
+
+// Shows the wait cursor for its lifetime; the previous cursor comes back.
+class WaitCursor {
+public:
+    WaitCursor() : old_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(old_); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR old_;
+};
+
+// The plan box of the selected objects of every layer, from the seeds.
+void GetSelectionPlanBox(float rect[4]);
+// Rounds a plan rectangle {top, left, bottom, right} to logical units, grows
+// it by 5 and converts it to device units of the plan's DC.
+RECT PlanRectToDevice(const float rect[4]);
+// Invalidates (with erasing) the selection's plan box in the plan.
+void InvalidateSelectionArea();
+
+// Temporarily another view orientation; the old one comes back.
+class OrientationOverride {
+public:
+    explicit OrientationOverride(uint16_t orientation);
+    ~OrientationOverride();
+    OrientationOverride(const OrientationOverride&) = delete;
+    OrientationOverride& operator=(const OrientationOverride&) = delete;
+
+private:
+    DesignSettings* settings_;
+    uint16_t old_;
+};
+
+// The Pointer moved the openings of a wall's first segment when it dragged
+// the segment's start: Undo and Redo move them back and forth with it.
+void NoteUndoOpeningShift(ObjectRecord* wall, VertexRecord* vertex, float distance);
