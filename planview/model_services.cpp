@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "model/objects.h"
+#include "model/projection.h"
 #include "model/operations.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -47,6 +48,33 @@ void GetPenOffset(int width, int* x, int* y) {
     if (width <= 1) return;
     if (x) *x = -(width / 2);
     if (y) *y = -(width / 2);
+}
+
+// Objects are not drawn yet; lines are.
+void DrawObject(HDC, ObjectRecord*, const RECT*, uint32_t, const DragTransform*) {}
+void DrawObjectHandles(ObjectRecord*, const RECT*) {}
+
+void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1,
+                   uint8_t zoom) {
+    if (!dc) return;
+    if (zoom) {
+        x0 = ZoomFloat(x0), y0 = ZoomFloat(y0), z0 = ZoomFloat(z0);
+        x1 = ZoomFloat(x1), y1 = ZoomFloat(y1), z1 = ZoomFloat(z1);
+    }
+    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    MoveToEx(dc, RoundToI16(x0), RoundToI16(y0), nullptr);
+    LineTo(dc, RoundToI16(x1), RoundToI16(y1));
+}
+
+void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom) {
+    if (!gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    int32_t a = x0, b = y0, c = x1, d = y1;
+    if (zoom) a = ZoomInt(a), b = ZoomInt(b), c = ZoomInt(c), d = ZoomInt(d);
+    MoveToEx(dc, a, b, nullptr);
+    LineTo(dc, c, d);
+    ReleaseDC(gPlanWindow, dc);
 }
 
 void DrawSelectionBox(ObjectRecord*) {}

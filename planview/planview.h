@@ -32,6 +32,15 @@ void InvalidatePlan();
 // DRAW_XOR with a drag record that moves, resizes or turns the selection.
 void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
                 const DragTransform* drag);
+// One object (its symbol or vertex chain in its kind's pen) and its children.
+void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
+                const DragTransform* drag);
+// A model segment (x, elevation, depth) projected into the current view
+// (zoom flag: once more multiplied by the plan zoom) and drawn.
+void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1,
+                   uint8_t zoom);
+// A line on the plan window's own DC, the coordinates zoomed when asked.
+void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom);
 // The object's pen width in device units.
 int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 // The offset by which a wide pen grows a box: -(width / 2) for widths above
@@ -39,6 +48,7 @@ int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 void GetPenOffset(int width, int* x, int* y);
 
 // ---- Selection feedback ----------------------------------------------------
+void DrawObjectHandles(ObjectRecord* object, const RECT* rect);
 void DrawSelectionBox(ObjectRecord* object);
 void DrawPointHandle(VertexRecord* vertex, bool flag);
 void DrawOutlineXor(ObjectRecord* object);

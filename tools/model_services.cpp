@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "builders/builders.h"
+#include "model/constructors.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
@@ -32,8 +33,6 @@ float gTopographyHeight = 24.0f;
 // Their tracking functions do nothing yet; the framework and the plan view
 // release the mouse capture after the gesture.
 
-void TrackDimensionTool(float, float, float, uint16_t) {}
-void TrackTextTool(float, float, float, uint16_t) {}
 bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
     return false;
 }
@@ -53,12 +52,46 @@ void TrackEdgingTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackFenceTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackTopographyTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackDeckTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadPolygonTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadArcTool(int32_t, int32_t, float, float, float, uint16_t, uint16_t) {}
-void TrackCadMultigonTool(int32_t, int32_t, float, float, float, uint16_t) {}
+
+// ---- Arcs ------------------------------------------------------------------------
+// The arc routines come with the door tool; until then an arc's points are
+// those of the model's arc maker and nothing is drawn.
+
+void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngle,
+                   uint16_t orientation, float kept, float* positions, float* inTangents,
+                   float* outTangents, uint8_t, uint32_t* count, uint8_t closed) {
+    if (!dc || !box || !count) return;
+    *count = 0;
+    ObjectRecord* arc = CreateViewArcObject(box[1], box[0], box[3], box[2], startAngle,
+                                            sweepAngle, kept, orientation, 45.0f);
+    if (!arc) return;
+    uint32_t n = arc->vertexCount;
+    if (closed && n > 0) --n;
+    uint32_t i = 0;
+    for (VertexRecord* v = arc->firstVertex; v && i < n; v = v->next, ++i) {
+        for (int k = 0; k < 3; ++k) {
+            if (positions) positions[3 * i + k] = v->position[k];
+            if (inTangents) inTangents[3 * i + k] = v->inTangent[k];
+            if (outTangents) outTangents[3 * i + k] = v->outTangent[k];
+        }
+    }
+    *count = i;
+    DisposeObject(arc);
+}
+
+float DrawArcFeedback(int32_t cx, int32_t cy, int32_t, int32_t, int32_t qx, int32_t qy,
+                      float startAngle, float, uint16_t) {
+    if (!gCurrentDocument || !gCurrentDocument->settings) return 0.0f;
+    float length = 0.0f;
+    float aq = GetLineLengthAndAngle(float(cx), float(cy), float(qx), float(qy), &length);
+    float a0 = startAngle;
+    if (aq > GEOM_PI) aq -= GEOM_TWO_PI;
+    if (a0 > GEOM_PI) a0 -= GEOM_TWO_PI;
+    float sweep = (aq - a0) * 57.29577951308232f;
+    if (sweep < 0.0f) sweep += 360.0f;
+    if (!(gToolModifiers & TOOLMOD_SHIFT)) sweep -= 360.0f;
+    return sweep;
+}
 
 // The Pointer's slides of a door, window or deck steps along their host come
 // with the opening tools; until then the press moves nothing.

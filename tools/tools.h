@@ -153,12 +153,42 @@ void TrackFenceTool(int32_t px, int32_t py, float x, float y, float z, uint16_t 
 void TrackTopographyTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackDeckTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadRectangleTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
-void TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+// The oval made at the release, or none (the Fill Region tool takes it over).
+ObjectRecord* TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z,
+                               uint16_t phase);
 void TrackCadLineTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
                      uint16_t subTool);
 void TrackCadMultigonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+
+// ---- Dimension, text and CAD tools ------------------------------------------------
+// The alignment of new text objects' edit windows: TEXT_ALIGN_RIGHT,
+// TEXT_ALIGN_LEFT (at start) or TEXT_ALIGN_CENTER.
+extern uint16_t gDefaultTextAlign;
+// The Dimension tool's live dimension line and its two extension lines, in
+// the plan's current mode, for the measured points (x0, y0) and (x1, y1) and
+// the offset point (ox, oy), all in plan logical units; the cursor (cx, cy)
+// is not used. Drawn twice with the same points in R2_NOT it is gone.
+void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox,
+                           int32_t oy, int32_t cx, int32_t cy);
+
+// ---- Arcs -------------------------------------------------------------------------
+// The points of the elliptic arc in the box {top, left, bottom, right} on the
+// view plane of the orientation (kept: the third coordinate), from the start
+// angle over the sweep (degrees), with their tangents into the arrays given
+// (three f32 per point; none to count only), drawn on the DC when asked;
+// count receives the number of points (a closed arc without its repeated
+// last point). Nothing without a DC, a box or a count.
+void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngle,
+                   uint16_t orientation, float kept, float* positions, float* inTangents,
+                   float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed);
+// The live arc about the centre (cx, cy) from the start point (px, py) to the
+// direction of (qx, qy), view-plane points; the start angle in radians. The
+// sweep in degrees comes back: counter-clockwise with SHIFT, else the other
+// way round. Drawn twice the same it is gone.
+float DrawArcFeedback(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t qx, int32_t qy,
+                      float startAngle, float radius, uint16_t subTool);
 
 // ---- Pointer tool ---------------------------------------------------------------
 extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras
