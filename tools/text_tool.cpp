@@ -105,9 +105,17 @@ void FinishTextObject(const DesignSettings* s, ObjectRecord* text) {
     DrawObjectHandles(text, &client);
 }
 
+// The edit window over the box: a child window is placed in client
+// coordinates, the box is in logical ones.
+HWND MakeTextEdit(const RECT& box) {
+    POINT at{box.left, box.top};
+    if (cad::PlanDC dc; dc) LPtoDP(dc.get(), &at, 1);
+    return CreateTextEdit(TextEditStyle(gDefaultTextAlign), at.x, at.y, box.right - box.left,
+                          box.bottom - box.top, gPlanWindow);
+}
+
 void MakeTextObject(const DesignSettings* s, const RECT& box) {
-    HWND edit = CreateTextEdit(TextEditStyle(gDefaultTextAlign), box.left, box.top,
-                               box.right - box.left, box.bottom - box.top, gPlanWindow);
+    HWND edit = MakeTextEdit(box);
     if (!edit) {
         MessageBoxA(nullptr, "Not enough memory to create a new Text object.",
                     "Windows Limitation...", MB_TASKMODAL);
