@@ -18,7 +18,7 @@
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
-// gMouseCaptured belongs to the tool framework (tools/framework.cpp).
+// gMouseCaptured is the tool framework's (tools/).
 HDC gPlanMemoryDC = nullptr;
 
 namespace {

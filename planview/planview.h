@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "model/records.h"
+#include "shared/dib.h"
 
 // Drawing flags of DrawDesign and DrawObject.
 inline constexpr uint32_t DRAW_ALL = 0x1;
@@ -16,7 +17,8 @@ inline constexpr uint32_t DRAW_RESIZE = 0x20;
 inline constexpr uint32_t DRAW_ROTATE = 0x80;
 inline constexpr uint32_t DRAW_SELECTED_VERTICES = 0x100;
 inline constexpr uint32_t DRAW_DOMINANT_AXIS = 0x200;
-inline constexpr uint32_t DRAW_NO_BACKGROUND = 0x400;  // the plan is painted over what it shows
+// Plan painting only: the plan is drawn over what the window shows.
+inline constexpr uint32_t DRAW_NO_BACKGROUND = 0x400;
 
 extern HWND gPlanWindow;  // the plan view of the active design
 extern uint8_t gPlanRedrawPending;
@@ -26,19 +28,58 @@ extern HDC gMetafileDC;
 extern float gMetafileScaleX;
 extern float gMetafileScaleY;
 
+// ---- Text objects edited in place ------------------------------------------
+HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
+void EndEditChild();
+void AutoSizeTextEdit(ObjectRecord* text);
+// Re-creates a text object's edit window with an alignment (40 right, 42
+// centred, else left); returns the window that now holds the text.
+HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
+
 // ---- Drawing pipeline ------------------------------------------------------
-void InvalidatePlan();
-// Draws the layer chain from the given layer; the tools' previews pass
-// DRAW_XOR with a drag record that moves, resizes or turns the selection.
+// The drag record (DragTransform) marks a tool preview: the vertex copies go
+// through the transform of the first of DRAW_MOVE, DRAW_RESIZE, DRAW_ROTATE
+// set, and the walk shows no status, no wait cursor and does not poll
+// ESCAPE. Without one the model is drawn as it is.
+
+// Every layer of the chain from firstLayer: the other layers in the
+// inactive-floor colour, then the working layer and the current view layer,
+// then the virtual ruler. ESCAPE stops the walk between two objects.
 void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
                 const DragTransform* drag);
+// One visible layer; 1 when ESCAPE stopped it.
+uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags,
+                  const DragTransform* drag);
 // One object (its symbol or vertex chain in its kind's pen) and its children.
 void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
                 const DragTransform* drag);
+bool ShouldDrawObject(const ObjectRecord* object, uint32_t flags);
+// One span of a vertex chain, straight or a Hermite curve of the design's
+// curve samples (halved in quiet mode).
+void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b, uint32_t flags,
+                     const DragTransform* drag);
+// The span between two rows of a surface, along the cross tangents.
+void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,
+                      uint32_t flags, const DragTransform* drag);
+// The drag preview on one vertex copy; nothing without a drag record.
+void ApplyDragPreview(VertexRecord* copy, uint32_t flags, const DragTransform* drag);
+// Invalidates the plan window's client area without erasing and marks a
+// redraw pending.
+void InvalidatePlan();
+
+// ---- Line sink ---------------------------------------------------------------
 // A model segment (x, elevation, depth) projected into the current view
-// (zoom flag: once more multiplied by the plan zoom) and drawn.
+// (zoom flag: once more multiplied by the plan zoom) and drawn, or written as
+// a DXF LINE while an export runs, or drawn on the metafile DC in metafile
+// mode. Segments reaching +-30000 are dropped.
 void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1,
                    uint8_t zoom);
+void MetafileDrawModelLine(float x0, float y0, float z0, float x1, float y1, float z1);
+// Projected 2D coordinates on the metafile DC, with its scales; only in
+// metafile mode.
+void MetafileMoveTo(float x, float y);
+void MetafileLineTo(float x, float y);
+void MetafileDrawLine(float x0, float y0, float x1, float y1);
 // A line on the plan window's own DC, the coordinates zoomed when asked.
 void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom);
 // The object's pen width in device units.
@@ -47,25 +88,81 @@ int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
 // 1; the outputs are left alone otherwise.
 void GetPenOffset(int width, int* x, int* y);
 
+// ---- Dimension lines and automatic dimensions -------------------------------
+// Exact half inches of a chain of feet-and-inch labels round up and down in
+// turn; every chain sets this to 1 before and after itself.
+extern uint8_t gDimRoundToggle;
+// Points are plan (x, depth) pairs. The dimension of P0..P1 along the
+// reference line A->B, to its left (side 1) or right (side 0), offset from
+// the measured points. tracking: the live style of the tools (no end marks,
+// the label inverted), drawn whatever the dimension-lines setting. feet and
+// inches receive the label's value, or give it with useGiven. single: only
+// the extension line and mark at P0.
+void DrawDimensionLine(HDC dc, const float a[2], const float b[2], const float p0[2],
+                       const float p1[2], uint8_t side, float offset, uint8_t tracking,
+                       int32_t* feet, int32_t* inches, uint8_t useGiven, uint8_t single, float gap);
+// The end mark of style bit value `style` at p for a line towards q (device
+// coordinates); its lengths zoomed unless unzoomed is set.
+void DrawEndMark(HDC dc, float px, float py, float qx, float qy, uint32_t style, uint8_t unzoomed);
+// The length label of P0..P1 between the dimension line's ends D0 and D1
+// (device coordinates).
+void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const float p0[2],
+                        const float p1[2], int32_t* feet, int32_t* inches, uint8_t useGiven);
+// The live label between D0 and D1, with the line in two pieces around it.
+// Leaves the raster operation R2_NOT.
+void DrawTrackingLabel(HDC dc, const float d0[2], const float d1[2]);
+// The width by height of an opening at P on the span A->B.
+void DrawOpeningCallout(HDC dc, const OpeningInfo* info, const float a[2], const float b[2],
+                        const float p[2], uint8_t side, float offset);
+void DrawWallSegmentDimensions(HDC dc, ObjectRecord* wall, VertexRecord* a, VertexRecord* b,
+                               uint8_t side);
+void DrawDeckDimensions(HDC dc, ObjectRecord* deck);
+void DrawDeckSideDimensions(HDC dc, ObjectRecord* deck, VertexRecord* a, VertexRecord* b,
+                            uint8_t side);
+// The wall tool's live band of the given thickness from (x0, z0) to
+// (x1, z1) with its length; the elevations are not read.
+void DrawRubberBandDimension(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1,
+                             float thickness);
+// The live dimensions of an opening dragged to T along the span A->B of its
+// host, to the neighbouring openings or the span's ends.
+void DrawTrackingDimension(HDC dc, ObjectRecord* host, VertexRecord* a, VertexRecord* b,
+                           uint8_t side, const float t[2], ObjectRecord* dragged);
+
+// ---- Plan symbols (top view) ---------------------------------------------------
+void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall);
+void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t flags,
+                    const DragTransform* drag);
+// The swing of a hinged door: A the hinge, B the far end, the leaf end, all
+// rounded plan (x, depth) points.
+void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, float width,
+                   uint16_t swingFlags, COLORREF color);
+void DrawWindowSymbol(HDC dc, ObjectRecord* window);
+void DrawPlantSymbol(HDC dc, ObjectRecord* plant);
+void DrawRoofLines(HDC dc, ObjectRecord* roof);
+
 // ---- Selection feedback ----------------------------------------------------
+// Drawn by inversion on the plan window's DC: drawing it twice removes it.
+void DrawAllSelections(LayerRecord* firstLayer, const RECT* rect);
+void DrawLayerHandles(LayerRecord* layer, const RECT* rect);
 void DrawObjectHandles(ObjectRecord* object, const RECT* rect);
 void DrawSelectionBox(ObjectRecord* object);
 void DrawPointHandle(VertexRecord* vertex, bool flag);
+// The 7 by 7 square inverted around a model point.
+void InvertHandleSquare(HDC dc, float x, float y, float z);
 void DrawOutlineXor(ObjectRecord* object);
-// The dotted box {elevation, x, depth minima; maxima} in XOR on the DC.
+// The dotted box of a 3D box {elevation, x, depth minima; maxima} in XOR.
 void DrawDragOutline(HDC dc, const float box[6]);
 
-// ---- Dimension lines --------------------------------------------------------
-extern uint8_t gDimRoundToggle;
-// The dimension of P0 to P1 along the direction A to B, offset to the side;
-// the tracking style is the live one of the tools.
-void DrawDimensionLine(HDC dc, float ax, float az, float bx, float bz, float p0x, float p0z,
-                       float p1x, float p1z, uint8_t side, float offset, uint8_t tracking,
-                       int32_t* feet, int32_t* inches, uint8_t useGiven, uint8_t single, float gap);
-
-// ---- Dimensions ------------------------------------------------------------
+// ---- Dimension objects -------------------------------------------------------
+void DrawDimension(HDC dc, ObjectRecord* dimension, uint32_t flags, const DragTransform* drag);
+void DrawDimensionEndMark(HDC dc, ObjectRecord* object, float px, float py, float qx, float qy,
+                          uint32_t attributes);
+void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float p2x, float p2y);
 // Puts the end-mark style bit of command 5086 to 5092 into the attribute word.
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command);
+// Metafile mode only: a white rectangle, or its outline.
+void MetafileFillRect(float left, float top, float right, float bottom);
+void MetafileFrameRect(float left, float top, float right, float bottom);
 
 // ---- Design window and plan view ------------------------------------------
 struct DesignSettings;
@@ -176,14 +273,3 @@ bool GetRulerEndHandle(RECT* rect);
 void DrawRulerLength(HDC dc);
 void DrawRulerTicks(HDC dc);
 void DrawRulerCenterLine(HDC dc);
-
-// ---- Selection feedback of every layer ------------------------------------------
-// Draws (or, in XOR, removes) the selection handles of every layer.
-void DrawAllSelections(LayerRecord* firstLayer, const RECT* rect);
-
-// ---- Pictures from BMP files ------------------------------------------------
-// Forgets the palette of the last picture painted.
-void InitDIB();
-// Reads the BMP file and paints it at (0, 0) on the DC; nothing when the DC
-// is missing or the file is not a readable picture.
-void DrawDIB(HWND window, HDC dc, const char* path);

@@ -64,17 +64,10 @@ std::string LengthText(float v, const DesignSettings* s, const char* metricSuffi
     return text;
 }
 
-int LabelWidth(HWND pane, const char* label) {
-    HDC dc = GetDC(pane);
-    int w = GetTextWidth(dc, label);
-    ReleaseDC(pane, dc);
-    return w;
-}
-
-// A labelled value: the area right of the label is cleared (so that the
-// label does not flicker) and the whole text written.
+// A labelled value. The whole area is cleared before the text is written:
+// the layer's text is anti-aliased, so a label written again over itself
+// would darken at its edges with every readout.
 void ShowLabelled(HWND pane, RECT area, const char* label, const std::string& value, int x) {
-    area.left += LabelWidth(pane, label);
     Clear(pane, area);
     Write(pane, x, std::string(label) + "  " + value);
 }

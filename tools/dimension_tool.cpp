@@ -2,6 +2,7 @@
 // dimension line follows the mouse parallel to the measured segment until a
 // left click places the dimension on the current view layer.
 #include "model/constructors.h"
+#include "model/objects.h"
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "model/units.h"
@@ -63,13 +64,17 @@ void PlaceDimension(const DesignSettings* s) {
     const cad::PlanePoint o = cad::OnPlane(axes, offset);
     ObjectRecord* dimension = CreateDimensionObject(a.u, a.v, b.u, b.v, o.u, o.v, layer);
     if (!dimension || !dimension->parent) return;
+    // The group of the dimension and its label is made with empty bounds;
+    // its handles are drawn around what it holds.
+    ObjectRecord* group = dimension->parent;
+    RecomputeObjectBounds(group);
     cad::PlanDC dc;
     if (!dc) return;
     RECT client;
     GetClientRect(gPlanWindow, &client);
     DPtoLP(dc.get(), reinterpret_cast<POINT*>(&client), 2);
-    DrawObject(dc.get(), dimension->parent, &client, DRAW_ALL, nullptr);
-    DrawObjectHandles(dimension->parent, &client);
+    DrawObject(dc.get(), group, &client, DRAW_ALL, nullptr);
+    DrawObjectHandles(group, &client);
 }
 
 }  // namespace

@@ -265,8 +265,8 @@ void DrawEndDimension(HDC dc, const float end[2], const VertexRecord* neighbour)
     const float nx = neighbour->position[0], nz = neighbour->position[2];
     int32_t feet = 0, inches = 0;
     gDimRoundToggle = 1;
-    DrawDimensionLine(dc, end[0], end[1], nx, nz, end[0], end[1], nx, nz, 1, 45.0f, 1, &feet,
-                      &inches, 0, 0, 5.0f);
+    const float p0[2] = {end[0], end[1]}, p1[2] = {nx, nz};
+    DrawDimensionLine(dc, p0, p1, p0, p1, 1, 45.0f, 1, &feet, &inches, 0, 0, 5.0f);
 }
 
 void DrawVertexFeedback(HDC dc, ObjectRecord* h, const DragState& d, const DesignSettings* s) {

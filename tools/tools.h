@@ -173,23 +173,6 @@ extern uint16_t gDefaultTextAlign;
 void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox,
                            int32_t oy, int32_t cx, int32_t cy);
 
-// ---- Arcs -------------------------------------------------------------------------
-// The points of the elliptic arc in the box {top, left, bottom, right} on the
-// view plane of the orientation (kept: the third coordinate), from the start
-// angle over the sweep (degrees), with their tangents into the arrays given
-// (three f32 per point; none to count only), drawn on the DC when asked;
-// count receives the number of points (a closed arc without its repeated
-// last point). Nothing without a DC, a box or a count.
-void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngle,
-                   uint16_t orientation, float kept, float* positions, float* inTangents,
-                   float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed);
-// The live arc about the centre (cx, cy) from the start point (px, py) to the
-// direction of (qx, qy), view-plane points; the start angle in radians. The
-// sweep in degrees comes back: counter-clockwise with SHIFT, else the other
-// way round. Drawn twice the same it is gone.
-float DrawArcFeedback(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t qx, int32_t qy,
-                      float startAngle, float radius, uint16_t subTool);
-
 // ---- Pointer tool ---------------------------------------------------------------
 extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras
 
@@ -217,26 +200,10 @@ void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distan
 void DragSelectedOpening();
 void DragSelectedSteps();
 
-// The current defaults of the pathway, edging, fence and fill tools.
-extern float gPathwayWidth;
-extern uint32_t gPathwayTexture;
-extern uint32_t gEdgingTexture;
-extern uint32_t gFenceTexture;
-extern uint32_t gFillTexture;
-
-// Removes the openings of a wall that no longer fit it; the number removed.
-int CheckWallOpenings(ObjectRecord* wall);
-void CheckFloorWallOpenings(LayerRecord* floor);
-void CheckAllWallOpenings(LayerRecord* firstLayer);
-
-inline constexpr const char* MSG_DECK_STEPS_REMOVED =
-    "A deck side was shortened, or a step was sized larger than the deck side, requiring one or "
-    "more steps to be removed.";
-// Makes a steps object in the middle of the deck side from A to B, as a child
-// of the deck; the caller rebuilds the deck.
-void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
-// Removes the steps of a deck that no longer fit their side; the number removed.
-int16_t CheckDeckSteps(ObjectRecord* deck);
+// Walls, doors and windows, gates and deck steps, and the arc routines.
+#include "tools/arcs.h"
+#include "tools/openings.h"
+#include "tools/walls.h"
 
 // ---- One-level undo ---------------------------------------------------------------
 // Undo codes (the document's undo code); UNDO_NONE is in model/records.h.
@@ -272,6 +239,12 @@ int16_t GetToolUndoCode(int16_t tool);
 void DoUndo();
 // Discards the record; an undone creation's object is freed with it.
 void ClearUndo();
+// Discards the record before a command that changes the selection, moves the
+// selection or replaces objects outside a plan gesture (Undo would act on
+// what that command left): opening and importing, Paste, Select All, the
+// nudges, the Move, Rotate and Elevate dialogs, grouping. The key handler's
+// arrow keys, template and palette drops call ClearUndo themselves.
+void ClearUndoForCommand(uint32_t command);
 // The Edit menu's Undo item for a design: "Undo Move" while in force, "Redo
 // Move" after Undo, "Undo" (disabled) when there is nothing to undo.
 const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
@@ -280,6 +253,3 @@ const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
 // it at every press (RecordUndoPress), so that later changes of
 // gMouseDownHit do not change what Undo acts on.
 void RecordUndoPress();
-// A new wall on the working floor holding copies of the segment's two
-// vertices; none without a document or when it cannot be made.
-ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord* b);

@@ -290,7 +290,7 @@ TEST_F(DeckTest, CountersMatchThePostsAndBalustersOfEveryFloor) {
 TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
     Steps(0, 100, 60);
     Steps(1, 100, 60);
-    V(1)->position[0] = 80.0f;  // the first side shrinks below its steps
+    V(1)->position[0] = 15.0f;  // the first side leaves its steps no width
     RebuildDeck(deck);
     ASSERT_EQ(CountChildren(), 1u);
     EXPECT_EQ(GetOpeningInfo(deck->firstChild)->hostA, V(1));

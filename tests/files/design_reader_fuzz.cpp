@@ -32,6 +32,12 @@ struct World {
     std::string folder, input, output;
 
     World() {
+        // The reader's messages (a damaged or unknown file) answer at once.
+        session.OnModal([](harness::ModalEvent& e, intptr_t& result) {
+            if (e.kind != "messagebox") return false;
+            result = IDOK;
+            return true;
+        });
         std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", session.Folder().c_str());
         folder = ScratchFolder(session.Folder());
         input = folder + "/input.VQR";

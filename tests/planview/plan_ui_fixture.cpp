@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "builders/builders.h"
@@ -68,6 +69,7 @@ void PlanUi::SetUp() {
             return true;
         }
         if (e.kind == "menu") {
+            if (showMenus_) return false;
             menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
             r = static_cast<intptr_t>(menuAnswer_);
             menuAnswer_ = 0;
@@ -215,6 +217,15 @@ POINT PlanUi::ScreenOf(float x, float depth) const {
     return p;
 }
 
+void PlanUi::ClientOf(float x, float depth, float* cx, float* cy) const {
+    float vx = x, vy = 0.0f, vz = depth;
+    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    POINT o = PlanOrigin();
+    *cx = vx - float(o.x);
+    *cy = vy - float(o.y);
+}
+
 void PlanUi::ModelOf(POINT screen, float* x, float* depth) const {
     ScreenToClient(Plan(), &screen);
     POINT o = PlanOrigin();
@@ -242,6 +253,42 @@ POINT PlanUi::PlanOrigin() const {
     GetWindowOrgEx(dc, &o);
     ReleaseDC(Plan(), dc);
     return o;
+}
+
+HWND PlanUi::Pane() const { return Doc() ? Doc()->readoutPane : nullptr; }
+
+bool PlanUi::PaneShows(const std::string& text, int x) const {
+    RECT r;
+    GetClientRect(Pane(), &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, r.right, r.bottom};
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(dc, &all, face);
+    DeleteObject(face);
+    LOGFONTA lf = {};
+    lf.lfHeight = -11;
+    lf.lfPitchAndFamily = 52;
+    strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextAlign(dc, TA_BASELINE);
+    TextOutA(dc, x, 12, text.c_str(), static_cast<int>(text.size()));
+    bool same = true;
+    for (int y = 0; y < r.bottom && same; ++y)
+        for (int px = 53; px < 270 && same; ++px)
+            same = GetPixel(dc, px, y) == ClientPixel(Pane(), px, y);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return same;
 }
 
 void PlanUi::Click(POINT p, int button) {

@@ -278,6 +278,24 @@ TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
     EXPECT_EQ(proposed[1], "Design2.VQR");
 }
 
+TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
+    SetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
+    SetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
+    SaveAs("Patio.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    Command(CMD_CLOSE);
+    ASSERT_TRUE(DesignWindows().empty());
+    OpenNext("Patio.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Patio.VQR");
+    ASSERT_NE(gCurrentDocument, nullptr);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
 TEST_F(Saving, ACancelledSaveAsChangesNothing) {
     CtrlKey('S');  // the fixture cancels the dialog
     EXPECT_EQ(gCurrentDocument->filePath, nullptr);

@@ -177,9 +177,7 @@ TEST_P(CadFeedback, AGestureBackToItsPressMakesNothingAndRestoresThePlan) {
     Step();
     MoveAt(170, 60);
     Step();
-    // Until the arc routines land they draw nothing.
-    const bool drawsArcs = GetParam().subTool != 3201 && GetParam().subTool != 3204;
-    if (drawsArcs) EXPECT_GT(Differences(before, PlanPixels()), 20) << "the feedback shows";
+    EXPECT_GT(Differences(before, PlanPixels()), 20) << "the feedback shows";
     MoveAt(120, 110);
     Step();
     MoveAt(100, 100);

@@ -145,22 +145,12 @@ TEST_F(TextTool, TheRubberBandLeavesNothingBehind) {
     Step();
     S().Release(ScreenOf(250, 180).x, ScreenOf(250, 180).y);
     Run();
-    // Only the edit window over the box changed the plan.
-    const RECT box = EditBox(Doc()->textEditWindow);
+    ASSERT_NE(Text(), nullptr);
+    // What is on the plan is what a full repaint draws: the text with its
+    // handles, and nothing of the rubber band.
     const std::vector<COLORREF> after = PlanPixels();
-    RECT client;
-    GetClientRect(Plan(), &client);
-    const POINT o = PlanOrigin();
-    int outside = 0;
-    for (int y = 0; y < client.bottom; ++y) {
-        for (int x = 0; x < client.right; ++x) {
-            const POINT l{x + o.x, y + o.y};
-            if (PtInRect(&box, l)) continue;
-            const size_t i = size_t(y) * size_t(client.right) + size_t(x);
-            outside += before[i] != after[i];
-        }
-    }
-    EXPECT_EQ(outside, 0);
+    Repaint();
+    EXPECT_EQ(Differences(after, PlanPixels()), 0);
 }
 
 }  // namespace

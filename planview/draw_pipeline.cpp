@@ -1,0 +1,415 @@
+// The plan drawing pipeline: every visible layer of the current design drawn
+// object by object, with the pen of the object's kind, its symbol or its
+// vertex chain, and its children. The same walk draws the plan window, the
+// XOR previews of dragged objects, the DXF export and the quiet redraws of
+// drags; ESCAPE stops it between two objects.
+#include <cmath>
+#include <cstring>
+
+#include "builders/builders.h"
+#include "model/curves.h"
+#include "model/objects.h"
+#include "model/projection.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/transforms.h"
+#include "model/units.h"
+#include "planview/draw_util.h"
+#include "planview/planview.h"
+#include "shell/drawing.h"
+#include "shell/shell.h"
+#include "tools/tools.h"
+
+namespace {
+
+constexpr const char* kEscapeHint = "Press ESCAPE to cancel redraw";
+
+bool ZeroVector(const float v[3]) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
+
+// Polls the keyboard between two objects: true when ESCAPE went down.
+bool EscapePressed() {
+    return GetAsyncKeyState(VK_ESCAPE) != 0;
+}
+
+// ---- Pens by kind -----------------------------------------------------------
+
+HPEN MakeObjectPen(const ObjectRecord* object, uint32_t flags, HDC dc) {
+    const DesignSettings* s = plan::Settings();
+    if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
+        return CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    }
+    const COLORREF color = plan::Foreground(s);
+    switch (object->kind) {
+        case OBJ_DASHED_AREA:
+        case OBJ_ROOF: return CreatePen(PS_DASH, 0, color);
+        case OBJ_PATHWAY:
+        case OBJ_EDGING:
+        case OBJ_FENCE:
+        case OBJ_RAILING: return CreatePen(PS_DOT, 0, color);
+        case OBJ_STAIRS: return CreatePen(PS_SOLID, 0, color);
+        default: SetBkMode(dc, TRANSPARENT); return CreatePen(PS_SOLID, 1, color);
+    }
+}
+
+// ---- Vertex chains ------------------------------------------------------------
+
+void DrawSingleRow(HDC dc, ObjectRecord* object, const RECT*, uint32_t flags,
+                   const DragTransform* drag) {
+    VertexRecord* first = object->firstVertex;
+    VertexRecord* last = first;
+    for (VertexRecord* v = first; v && v->next; v = v->next) {
+        DrawSegmentEdge(dc, object, v, v->next, flags, drag);
+        last = v->next;
+    }
+    if (object->closed && first && last != first) {
+        DrawSegmentEdge(dc, object, last, first, flags, drag);
+    }
+}
+
+VertexRecord* Advance(VertexRecord* v, uint32_t steps) {
+    for (uint32_t i = 0; v && i < steps; ++i) v = v->next;
+    return v;
+}
+
+// Several rows (surfaces read from files and generated parts): rows r and
+// r + 1 are walked in step, with the spans of both rows and the cross spans
+// between them; the first row's own spans only once.
+void DrawRows(HDC dc, ObjectRecord* object, uint32_t flags, const DragTransform* drag) {
+    uint32_t rows = 0;
+    const uint32_t n = GetRowVertexCount(object, &rows);
+    if (n == 0) return;
+    VertexRecord* rowA = object->firstVertex;
+    VertexRecord* rowB = Advance(rowA, n);
+    for (bool firstRow = true; rowA && rowB; firstRow = false) {
+        VertexRecord* a = rowA;
+        VertexRecord* b = rowB;
+        for (uint32_t col = 0; a && b; ++col) {
+            if (col + 1 < n) {
+                if (a->next && b->next) {
+                    if (firstRow) DrawSegmentEdge(dc, object, a, a->next, flags, drag);
+                    DrawSegmentEdge(dc, object, b, b->next, flags, drag);
+                }
+                DrawCrossSegment(dc, object, a, b, flags, drag);
+                a = a->next;
+                b = b->next;
+                continue;
+            }
+            if (object->closed && n > 1) {
+                if (firstRow) DrawSegmentEdge(dc, object, a, rowA, flags, drag);
+                DrawSegmentEdge(dc, object, b, rowB, flags, drag);
+            }
+            DrawCrossSegment(dc, object, a, b, flags, drag);
+            break;
+        }
+        rowA = rowB;
+        rowB = Advance(rowB, n);
+    }
+}
+
+void DrawVertexChain(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
+                     const DragTransform* drag) {
+    if (object->rowCount > 1) {
+        DrawRows(dc, object, flags, drag);
+    } else {
+        DrawSingleRow(dc, object, update, flags, drag);
+    }
+}
+
+// ---- Kinds drawn by their own routine -------------------------------------------
+
+void DrawDimensionLabelAlone(HDC dc, ObjectRecord* label) {
+    const DimensionLabelLink* link = GetDimensionLabelLink(label);
+    if (link && link->dimension) return;  // its dimension draws the text
+    float r[4] = {label->planBounds[0], label->planBounds[1], label->planBounds[2],
+                  label->planBounds[3]};
+    ZoomFloatRect(r);
+    HDC target = plan::Target(dc);
+    if (!target) return;
+    MoveToEx(target, plan::Round(r[1]) + 3, plan::Round(r[2]) - 3, nullptr);
+    DrawString(dc, "0.00");
+}
+
+void DrawTextObject(HDC dc, ObjectRecord* text, const RECT* update) {
+    HWND edit = GetTextEditWindow(text);
+    if (!edit) return;
+    if (gCurrentTool != TOOL_TEXT) {
+        EnableWindow(edit, FALSE);
+        SendMessageA(edit, WM_SETREDRAW, FALSE, 0);
+    }
+    LayoutTextObject(dc, edit, text);
+    if (gCurrentTool == TOOL_TEXT && !gMetafileMode) {
+        InvalidateRect(edit, update, TRUE);
+        UpdateWindow(edit);
+        ValidateRect(edit, update);
+    }
+}
+
+bool IsWallPart(const ObjectRecord* object) {
+    return object->owner && object->owner->kind == OBJ_WALL;
+}
+
+// The kinds that are not drawn by their own vertex chain; true when the
+// object was handled.
+bool DrawByKind(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
+                const DragTransform* drag, bool topView) {
+    const int kind = object->kind;
+    if (kind == OBJ_DOOR) {
+        DrawDoorSymbol(dc, object, update, flags, drag);
+    } else if (kind == OBJ_WINDOW) {
+        DrawWindowSymbol(dc, object);
+    } else if (kind == OBJ_PLANT) {
+        DrawPlantSymbol(dc, object);
+    } else if (kind >= OBJ_DIMENSION_FIRST && kind <= OBJ_DIMENSION) {
+        if (topView) DrawDimension(dc, object, flags, drag);
+    } else if (kind > OBJ_DIMENSION && kind <= OBJ_DIMENSION_LAST) {
+        // nothing of these dimension kinds shows in the plan
+    } else if (kind == OBJ_TEXT) {
+        if (topView) DrawTextObject(dc, object, update);
+    } else if (kind == OBJ_DIMENSION_TEXT) {
+        if (topView) DrawDimensionLabelAlone(dc, object);
+    } else if (kind == OBJ_WALL && !drag) {
+        // its wall solid was drawn before it
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DrawOtherKind(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
+                   const DragTransform* drag, bool topView) {
+    if (!gQuietDraw && topView && IsWallPart(object)) {
+        DrawWallSolid(dc, object, object->owner);
+        return;
+    }
+    if (object->kind == OBJ_ROOF && !drag) DrawRoofLines(dc, object);
+    if (object->kind == OBJ_DECK && !gDraggingObjects) DrawDeckDimensions(dc, object);
+    DrawVertexChain(dc, object, update, flags, drag);
+}
+
+// Draws the parts an object shows in place of, or beside, itself.
+void DrawAttachedParts(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags) {
+    switch (object->kind) {
+        case OBJ_WALL:
+            if (ObjectRecord* solid = GetFirstPart(object)) {
+                DrawObject(dc, solid, update, flags, nullptr);
+            }
+            break;
+        case OBJ_PATHWAY:
+        case OBJ_EDGING:
+            for (ObjectRecord* p = GetFirstPart(object); p; p = p->next) {
+                DrawObject(dc, p, update, flags, nullptr);
+            }
+            break;
+        case OBJ_STAIRS:
+        case OBJ_DECK:
+            for (ObjectRecord* p = GetFirstPart(object); p; p = p->next) {
+                if (p->kind == OBJ_STEP_TREAD) DrawObject(dc, p, update, flags, nullptr);
+            }
+            break;
+        default: break;
+    }
+}
+
+// The sample count of a curved span: the design's count (1 to 64), halved in
+// quiet mode and at least 1.
+float CurveSamples() {
+    float n = float(GetCurveSegmentCount());
+    if (gQuietDraw) n = std::floor(n / 2.0f);
+    return n < 1.0f ? 1.0f : n;
+}
+
+void DrawArrowAt(HDC dc, ObjectRecord* object, float x0, float y0, float z0, float x1, float y1,
+                 float z1) {
+    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    DrawArrowHead(gMetafileMode ? gMetafileDC : dc, object, x1, y1, x0, y0);
+}
+
+// The Hermite curve from p0 (tangent t0) to p1 (tangent t1) as straight
+// model lines; with an arrow at its end for style 801.
+void DrawCurve(HDC dc, ObjectRecord* object, const float p0[3], const float t0[3],
+               const float p1[3], const float t1[3], bool arrow) {
+    float c[3][4];
+    for (int i = 0; i < 3; ++i) {
+        GetCurveCoefficients(p0[i], t0[i], p1[i], t1[i], &c[i][0], &c[i][1], &c[i][2], &c[i][3]);
+    }
+    const float step = 1.0f / CurveSamples();
+    float prev[3] = {};
+    bool first = true;
+    for (float t = 0.0f; t <= 1.01f; t += step) {
+        float cur[3];
+        for (int i = 0; i < 3; ++i) {
+            cur[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t * t, t * t * t);
+        }
+        if (!first) {
+            DrawModelLine(dc, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2], 0);
+            if (arrow && t + step > 1.01f) {
+                DrawArrowAt(dc, object, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2]);
+            }
+        }
+        std::memcpy(prev, cur, sizeof(prev));
+        first = false;
+    }
+}
+
+// The copies of a span's two vertices, moved by the drag preview.
+void PreviewCopies(const ObjectRecord* object, VertexRecord* a, VertexRecord* b, uint32_t flags,
+                   const DragTransform* drag) {
+    if (!drag) return;
+    // Texts and dimension labels keep their shape while the rotate tool turns
+    // a selection.
+    const bool keepShape =
+        object && (object->kind == OBJ_TEXT || object->kind == OBJ_DIMENSION_TEXT);
+    const bool rotateOnly = !(flags & (DRAW_MOVE | DRAW_RESIZE)) && (flags & DRAW_ROTATE);
+    if (keepShape && rotateOnly) return;
+    ApplyDragPreview(a, flags, drag);
+    ApplyDragPreview(b, flags, drag);
+}
+
+}  // namespace
+
+void InvalidatePlan() {
+    if (!gPlanWindow) return;
+    InvalidateRect(gPlanWindow, nullptr, FALSE);
+    gPlanRedrawPending = 1;
+}
+
+bool ShouldDrawObject(const ObjectRecord* object, uint32_t flags) {
+    if (!object) return false;
+    if (flags & DRAW_ALL) return true;
+    if (flags & DRAW_SELECTED) return IsObjectSelected(object);
+    return false;
+}
+
+void ApplyDragPreview(VertexRecord* copy, uint32_t flags, const DragTransform* drag) {
+    if (!copy || !drag) return;
+    if (flags & DRAW_MOVE) {
+        MoveVertex(copy, flags, drag);
+    } else if (flags & DRAW_RESIZE) {
+        ResizeVertex(copy, flags, drag);
+    } else if (flags & DRAW_ROTATE) {
+        RotateVertex(copy, flags, drag);
+    }
+}
+
+void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
+                const DragTransform* drag) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings) return;
+    DesignSettings* s = doc->settings;
+    const bool feedback = !drag && !gQuietDraw;
+    HCURSOR previousCursor = nullptr;
+    if (feedback) {
+        std::strncpy(gStatusHintText, kEscapeHint, sizeof(gStatusHintText) - 1);
+        gStatusHintText[sizeof(gStatusHintText) - 1] = 0;
+        gStatusTextBuffer[0] = 0;
+        SetStatusHelp(-4);
+        previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    }
+    // A key press made before the redraw does not stop it.
+    if (!gQuietDraw && !gMetafileMode && !drag) GetAsyncKeyState(VK_ESCAPE);
+
+    const RGB16 foreground = GetSettingRGB(s, DS_FOREGROUND_COLOR);
+    SetSettingRGB(s, DS_FOREGROUND_COLOR, GetSettingRGB(s, DS_INACTIVE_COLOR));
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
+        if (layer == doc->workingLayer || layer == doc->currentViewLayer) continue;
+        if (DrawLayer(dc, layer, update, flags, drag)) break;
+    }
+    SetSettingRGB(s, DS_FOREGROUND_COLOR, foreground);
+    DrawLayer(dc, doc->workingLayer, update, flags, drag);
+    DrawLayer(dc, doc->currentViewLayer, update, flags, drag);
+
+    DrawRuler(dc);
+    if (feedback) SetCursor(previousCursor);
+    if (!drag) SetStatusHelp(-1);
+}
+
+uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags,
+                  const DragTransform* drag) {
+    if (!layer || !layer->visible) return 0;
+    const bool polls = !gQuietDraw && !gMetafileMode && !drag;
+    for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
+        if (polls && EscapePressed()) return 1;
+        if (!drag) DrawAttachedParts(dc, o, update, flags);
+        DrawObject(dc, o, update, flags, drag);
+    }
+    return 0;
+}
+
+void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
+                const DragTransform* drag) {
+    if (!dc || !object || !plan::Settings()) return;
+    int previousRop = 0;
+    const bool setsRop = !gMetafileMode && !gQuietDraw;
+    if (setsRop) previousRop = SetROP2(dc, R2_COPYPEN);
+    bool passes = true;
+    bool topView = false;
+    if (!gQuietDraw) {
+        passes = ShouldDrawObject(object, flags);
+        SetBkMode(dc, TRANSPARENT);
+        topView = plan::IsTopView();
+    }
+    HPEN pen = nullptr;
+    HGDIOBJ previousPen = nullptr;
+    if (passes) {
+        if (flags & DRAW_XOR) SetROP2(dc, R2_NOTXORPEN);
+        if (!gQuietDraw) pen = MakeObjectPen(object, flags, dc);
+        HDC penDC = plan::Target(dc);
+        if (pen && penDC) previousPen = SelectObject(penDC, pen);
+        if (!DrawByKind(dc, object, update, flags, drag, topView)) {
+            DrawOtherKind(dc, object, update, flags, drag, topView);
+        }
+    }
+    if (!gQuietDraw) {
+        if (setsRop) SetROP2(dc, previousRop);
+        HDC penDC = plan::Target(dc);
+        if (previousPen && penDC) SelectObject(penDC, previousPen);
+        if (pen) DeleteObject(pen);
+    }
+    SetBkMode(dc, TRANSPARENT);
+    for (ObjectRecord* child = object->firstChild; child; child = child->next) {
+        DrawObject(dc, child, update, flags, drag);
+    }
+}
+
+void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b, uint32_t flags,
+                     const DragTransform* drag) {
+    const DesignSettings* s = plan::Settings();
+    if (!a || !b || !s) return;
+    VertexRecord ca = *a, cb = *b;
+    HPEN gatePen = nullptr;
+    HGDIOBJ previousPen = nullptr;
+    HDC penDC = plan::Target(dc);
+    if (object && object->kind == OBJ_FENCE && a->kind == VERTEX_GATE) {
+        const bool black = gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK));
+        gatePen = CreatePen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
+        if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);
+    }
+    PreviewCopies(object, &ca, &cb, flags, drag);
+    const uint32_t style = object ? object->style : 0;
+    if (ZeroVector(ca.outTangent) && ZeroVector(cb.inTangent)) {
+        const float* p = ca.position;
+        const float* q = cb.position;
+        DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
+    } else {
+        DrawCurve(dc, object, ca.position, ca.outTangent, cb.position, cb.inTangent, style == 801);
+    }
+    if (previousPen && penDC) SelectObject(penDC, previousPen);
+    if (gatePen) DeleteObject(gatePen);
+}
+
+void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,
+                      uint32_t flags, const DragTransform* drag) {
+    if (!a || !b) return;
+    VertexRecord ca = *a, cb = *b;
+    PreviewCopies(object, &ca, &cb, flags, drag);
+    if (ZeroVector(ca.crossTangent) && ZeroVector(cb.crossTangent)) {
+        const float* p = ca.position;
+        const float* q = cb.position;
+        DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        return;
+    }
+    DrawCurve(dc, object, ca.position, ca.crossTangent, cb.position, cb.crossTangent, false);
+}

@@ -1,0 +1,76 @@
+// What the plan's drawers share: the current settings, colours, the view
+// transform of single points, polar offsets, the device rounding and the
+// pens and brushes that are made, selected and deleted around one figure.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "model/records.h"
+
+struct DesignSettings;
+
+namespace plan {
+
+// The view command of the top view (plan of the working floor).
+inline constexpr uint32_t VIEW_TOP = 5149;
+// Projected coordinates are kept strictly inside this window.
+inline constexpr float COORD_LIMIT = 30000.0f;
+inline constexpr float DEG_PER_RAD = 57.29578f;
+
+// The current design's settings, or none.
+DesignSettings* Settings();
+// A colour of three 16-bit channels as a GDI colour (each channel / 257).
+COLORREF ToColorRef(RGB16 color);
+COLORREF Foreground(const DesignSettings* s);
+COLORREF Background(const DesignSettings* s);
+bool IsTopView();
+// The metafile DC in metafile mode, else the given one.
+HDC Target(HDC dc);
+
+struct ViewPoint {
+    float x;
+    float y;
+    float z;
+};
+// A model point in the view with the plan zoom (TransformToView).
+ViewPoint ToView(float x, float y, float z);
+// The same, with the perspective of the scaled view when it is on.
+ViewPoint ToViewWithPerspective(float x, float y, float z);
+// A device coordinate: + 0.5, truncated to 16 bits.
+int Round(float v);
+POINT RoundPoint(float x, float y);
+// The direction from point 0 to point 1 in [0, 2 pi), as
+// GetLineLengthAndAngle measures it (0 for a zero length).
+float Angle(float x0, float y0, float x1, float y1);
+// (x, y) + polar(angle, length) in a plane whose second axis grows downward.
+void Polar(float x, float y, float angle, float length, float* outX, float* outY);
+// True when each value lies strictly inside +-COORD_LIMIT.
+bool InsideLimits(float x0, float y0, float x1, float y1);
+
+// A line between device coordinates on the DC, or on the metafile DC with
+// its scales in metafile mode.
+void DeviceLine(HDC dc, float x0, float y0, float x1, float y1);
+// A model segment projected (perspective by the scaled view) and drawn
+// without going to the export: the lines the export does not take.
+void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1);
+
+// A pen or brush made for one figure: selected into the DC while it lives,
+// then the previous one selected back and it is deleted. One that cannot be
+// made is not selected.
+class ScopedObject {
+public:
+    ScopedObject(HDC dc, HGDIOBJ object, bool owned = true);
+    ~ScopedObject();
+    ScopedObject(const ScopedObject&) = delete;
+    ScopedObject& operator=(const ScopedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ object_;
+    HGDIOBJ previous_ = nullptr;
+    bool owned_;
+};
+
+}  // namespace plan

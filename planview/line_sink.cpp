@@ -1,0 +1,98 @@
+// The line sink: every straight piece of the plan that starts from model
+// coordinates is projected here and goes to the screen, to the DXF export or
+// to the metafile DC; the 2D line routines of the metafile and of the plan
+// window's own DC; the pen widths that bounds and hit tests use.
+#include "files/files.h"
+#include "model/projection.h"
+#include "model/units.h"
+#include "planview/draw_util.h"
+#include "planview/planview.h"
+#include "shared/rounding.h"
+
+uint8_t gMetafileMode = 0;
+uint8_t gMetafileExtentsPass = 0;
+HDC gMetafileDC = nullptr;
+float gMetafileScaleX = 1.0f;
+float gMetafileScaleY = 1.0f;
+
+using plan::InsideLimits;
+using plan::Round;
+
+void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1,
+                   uint8_t zoom) {
+    if (gMetafileMode) {
+        MetafileDrawModelLine(x0, y0, z0, x1, y1, z1);
+        return;
+    }
+    if (!dc) return;
+    if (zoom) {
+        x0 = ZoomFloat(x0), y0 = ZoomFloat(y0), z0 = ZoomFloat(z0);
+        x1 = ZoomFloat(x1), y1 = ZoomFloat(y1), z1 = ZoomFloat(z1);
+    }
+    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    if (!InsideLimits(x0, y0, x1, y1)) return;
+    if (gExportDXF2D) {
+        ExportLine(x0, y0, x1, y1, gExportMode, gExportFile);
+    } else if (gExportDXF3D) {
+        ExportLine3D(x0, y0, z0, x1, y1, z1, gExportMode, gExportFile);
+    } else {
+        MoveToEx(dc, Round(x0), Round(y0), nullptr);
+        LineTo(dc, Round(x1), Round(y1));
+    }
+}
+
+void MetafileDrawModelLine(float x0, float y0, float z0, float x1, float y1, float z1) {
+    if (!gMetafileMode || !gMetafileDC) return;
+    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    x0 *= gMetafileScaleX, x1 *= gMetafileScaleX;
+    y0 *= gMetafileScaleY, y1 *= gMetafileScaleY;
+    if (!InsideLimits(x0, y0, x1, y1)) return;
+    MoveToEx(gMetafileDC, Round(x0), Round(y0), nullptr);
+    LineTo(gMetafileDC, Round(x1), Round(y1));
+}
+
+void MetafileMoveTo(float x, float y) {
+    if (!gMetafileMode || !gMetafileDC) return;
+    MoveToEx(gMetafileDC, Round(x * gMetafileScaleX), Round(y * gMetafileScaleY), nullptr);
+}
+
+void MetafileLineTo(float x, float y) {
+    if (!gMetafileMode || !gMetafileDC) return;
+    LineTo(gMetafileDC, Round(x * gMetafileScaleX), Round(y * gMetafileScaleY));
+}
+
+void MetafileDrawLine(float x0, float y0, float x1, float y1) {
+    MetafileMoveTo(x0, y0);
+    MetafileLineTo(x1, y1);
+}
+
+void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom) {
+    if (!gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    int32_t a = x0, b = y0, c = x1, d = y1;
+    if (zoom) a = ZoomInt(a), b = ZoomInt(b), c = ZoomInt(c), d = ZoomInt(d);
+    MoveToEx(dc, a, b, nullptr);
+    LineTo(dc, c, d);
+    ReleaseDC(gPlanWindow, dc);
+}
+
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
+    if (!object) return 1;
+    float size = object->size;
+    if (size > 0.0f) {
+        float w = size;
+        if (zoom) w = ZoomFloat(w);
+        if (gMetafileMode) w *= gMetafileScaleX;
+        int16_t r = RoundToI16(w);
+        return r < 1 ? 1 : r;
+    }
+    if (size >= -0.1f) return 0;
+    return 1;  // below -0.1, and not a number
+}
+
+void GetPenOffset(int width, int* x, int* y) {
+    if (width <= 1) return;
+    if (x) *x = -(width / 2);
+    if (y) *y = -(width / 2);
+}

@@ -1,0 +1,338 @@
+// The plan symbols of the top view: walls as solid bands with their length
+// dimensions, doors and windows as gaps across the wall with a threshold and
+// a swing, plants as a star in a circle, roofs with their ridge and hip
+// lines. The lines the DXF export takes go to it while it runs.
+#include <cmath>
+#include <vector>
+
+#include "files/files.h"
+#include "model/objects.h"
+#include "model/outlines.h"
+#include "model/projection.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "planview/draw_util.h"
+#include "planview/planview.h"
+#include "shared/gnrlmath.h"
+#include "shell/shell.h"
+#include "tools/tools.h"
+
+using plan::Polar;
+using plan::Round;
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kPi = 3.1415927f;
+constexpr uint16_t kHingedDoor = 501;
+constexpr uint16_t kSwingDirection = 4;
+
+bool Exporting() {
+    return gExportDXF2D || gExportDXF3D;
+}
+
+// One span of a symbol outline given in view coordinates, to the export.
+void ExportSpan(const plan::ViewPoint& a, const plan::ViewPoint& b) {
+    if (gExportDXF2D) {
+        ExportLine(a.x, a.y, b.x, b.y, gExportMode, gExportFile);
+    } else if (gExportDXF3D) {
+        ExportLine3D(a.x, a.y, a.z, b.x, b.y, b.z, gExportMode, gExportFile);
+    }
+}
+
+struct Projected {
+    float x0, y0, z0, x1, y1, z1;
+};
+
+// A plan segment at elevation 0 through the view projection.
+Projected ProjectPlan(float x0, float d0, float x1, float d1) {
+    Projected p{x0, 0.0f, d0, x1, 0.0f, d1};
+    ProjectSegment(&p.x0, &p.y0, &p.z0, &p.x1, &p.y1, &p.z1, gScaledView);
+    return p;
+}
+
+POINT Scaled(float x, float y) {
+    if (gMetafileMode) return plan::RoundPoint(x * gMetafileScaleX, y * gMetafileScaleY);
+    return plan::RoundPoint(x, y);
+}
+
+// A symbol line of the plan (x, depth) at elevation 0: drawn, or given to
+// the 2D export while it runs.
+void SymbolLine(HDC dc, float x0, float d0, float x1, float d1) {
+    Projected p = ProjectPlan(x0, d0, x1, d1);
+    if (gExportDXF2D) {
+        ExportLine(p.x0, p.y0, p.x1, p.y1, gExportMode, gExportFile);
+        return;
+    }
+    HDC target = plan::Target(dc);
+    if (!target) return;
+    POINT a = Scaled(p.x0, p.y0), b = Scaled(p.x1, p.y1);
+    MoveToEx(target, a.x, a.y, nullptr);
+    LineTo(target, b.x, b.y);
+}
+
+COLORREF LineColor(const DesignSettings* s) {
+    return gMetafileMode ? RGB(0, 0, 0) : plan::Foreground(s);
+}
+
+COLORREF GapColor(const DesignSettings* s) {
+    return gMetafileMode ? RGB(255, 255, 255) : plan::Background(s);
+}
+
+// The gap of an opening across its wall: the band from A to B reaching
+// `reach` to either side of the wall line, filled with the brush and
+// outlined with the pen selected by the caller; its two long sides go to
+// the export.
+void DrawGap(HDC dc, float ax, float ad, float bx, float bd, float reach) {
+    const float theta = plan::Angle(ax, ad, bx, bd);
+    const float back = plan::Angle(bx, bd, ax, ad);
+    float p[4][2];
+    Polar(ax, ad, theta + kHalfPi, reach, &p[0][0], &p[0][1]);
+    Polar(bx, bd, back - kHalfPi, reach, &p[1][0], &p[1][1]);
+    Polar(ax, ad, theta - kHalfPi, reach, &p[2][0], &p[2][1]);
+    Polar(bx, bd, back + kHalfPi, reach, &p[3][0], &p[3][1]);
+    Projected s12 = ProjectPlan(p[0][0], p[0][1], p[1][0], p[1][1]);
+    Projected s34 = ProjectPlan(p[2][0], p[2][1], p[3][0], p[3][1]);
+    if (Exporting()) {
+        ExportSpan({s12.x0, s12.y0, s12.z0}, {s12.x1, s12.y1, s12.z1});
+        ExportSpan({s34.x1, s34.y1, s34.z1}, {s34.x0, s34.y0, s34.z0});
+    }
+    HDC target = plan::Target(dc);
+    if (!target) return;
+    POINT band[4] = {Scaled(s12.x0, s12.y0), Scaled(s12.x1, s12.y1), Scaled(s34.x1, s34.y1),
+                     Scaled(s34.x0, s34.y0)};
+    Polygon(target, band, 4);
+}
+
+// The opening's parent wall and its two ends, or false.
+bool OpeningEnds(const ObjectRecord* opening, const VertexRecord** first,
+                 const VertexRecord** second) {
+    if (!opening->parent || !opening->firstVertex || !opening->firstVertex->next) return false;
+    *first = opening->firstVertex;
+    *second = opening->firstVertex->next;
+    return true;
+}
+
+bool SymbolView() {
+    return plan::IsTopView() && !gQuietDraw && !gScaledView;
+}
+
+void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
+    VertexRecord* first = wall->firstVertex;
+    if (!first || !first->next) return;
+    const uint8_t side = (!first->next->next || GetInteriorSide(wall) == -1) ? 1 : 0;
+    constexpr uint32_t kBoth = SIDE_NO_AUTO_DIMENSION | SIDE_NO_CALLOUTS;
+    VertexRecord* last = first;
+    for (VertexRecord* v = first; v->next; v = v->next) {
+        if ((v->sideFlags & kBoth) != kBoth) DrawWallSegmentDimensions(dc, wall, v, v->next, side);
+        last = v->next;
+    }
+    if (wall->closed && (last->sideFlags & kBoth) != kBoth) {
+        DrawWallSegmentDimensions(dc, wall, last, first, side);
+    }
+}
+
+}  // namespace
+
+void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
+    const DesignSettings* s = plan::Settings();
+    if (!dc || !solid || !wall || !s) return;
+    // The first row of the solid, never more vertices than its chain holds.
+    uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
+    const uint32_t chain = CountVertexChain(solid);
+    if (n > chain) n = chain;
+    std::vector<POINT> points;
+    points.reserve(n + 1);
+    std::vector<plan::ViewPoint> view;
+    const VertexRecord* v = solid->firstVertex;
+    for (uint32_t i = 0; i < n && v; ++i, v = v->next) {
+        plan::ViewPoint p = plan::ToView(v->position[0], 0.0f, v->position[2]);
+        points.push_back(Scaled(p.x, p.y));
+        if (Exporting() && !view.empty()) ExportSpan(view.back(), p);
+        view.push_back(p);
+    }
+    if (!points.empty()) {
+        points.push_back(points.front());
+        if (Exporting()) ExportSpan(view.back(), view.front());
+        HDC target = plan::Target(dc);
+        const COLORREF color = LineColor(s);
+        SetPolyFillMode(target, WINDING);
+        plan::ScopedObject brush(target, CreateSolidBrush(color));
+        plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, color));
+        Polygon(target, points.data(), int(points.size()));
+    }
+    DrawWallDimensions(dc, wall);
+}
+
+void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t flags,
+                    const DragTransform* drag) {
+    const DesignSettings* s = plan::Settings();
+    if (!dc || !door || !s) return;
+    if (!SymbolView()) {
+        const OpeningInfo* info = GetOpeningInfo(door);
+        for (ObjectRecord* p = info ? info->firstPart : nullptr; p; p = p->next) {
+            DrawObject(dc, p, update, flags, drag);
+        }
+        return;
+    }
+    const VertexRecord *first = nullptr, *second = nullptr;
+    const OpeningInfo* info = GetOpeningInfo(door);
+    if (!info || !OpeningEnds(door, &first, &second)) return;
+    const VertexRecord* a = info->hingeAtFirst ? first : second;
+    const VertexRecord* b = info->hingeAtFirst ? second : first;
+    const float ax = a->position[0], ad = a->position[2];
+    const float bx = b->position[0], bd = b->position[2];
+    const POINT ra = plan::RoundPoint(ax, ad), rb = plan::RoundPoint(bx, bd);
+    float width = 0.0f;
+    const float theta = GetLineLengthAndAngle(ax, ad, bx, bd, &width);
+    POINT leafEnd{};
+    if (info->style == kHingedDoor) {
+        float lx, ld;
+        Polar(ax, ad, theta + info->swingAngle, width, &lx, &ld);
+        leafEnd = plan::RoundPoint(lx, ld);
+    }
+    const float half = UnitsToPoints(door->parent->size, s, 0) / 2.0f;
+    {
+        HDC target = plan::Target(dc);
+        plan::ScopedObject brush(target, CreateSolidBrush(GapColor(s)));
+        plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, GapColor(s)));
+        DrawGap(dc, ax, ad, bx, bd, half + 3.0f);
+    }
+    const COLORREF threshold = LineColor(s);
+    {
+        HDC target = plan::Target(dc);
+        plan::ScopedObject pen(target, CreatePen(PS_DOT, 1, threshold));
+        const Projected t = ProjectPlan(ax, ad, bx, bd);
+        if (gExportDXF2D) {
+            ExportLine(t.x0, t.y0, t.x1, t.y1, gExportMode, gExportFile);
+        } else if (target) {
+            POINT p = Scaled(t.x0, t.y0), q = Scaled(t.x1, t.y1);
+            MoveToEx(target, p.x, p.y, nullptr);
+            LineTo(target, q.x, q.y);
+        }
+        if (gExportDXF3D) {
+            ExportLine3D(t.x0, t.y0, t.z0, t.x1, t.y1, t.z1, gExportMode, gExportFile);
+        }
+    }
+    if (info->style == kHingedDoor) {
+        DrawDoorSwing(dc, ra, rb, leafEnd, theta, width, info->swingSide, threshold);
+    }
+}
+
+void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, float width,
+                   uint16_t swingFlags, COLORREF color) {
+    const DesignSettings* s = plan::Settings();
+    if (!dc || !s) return;
+    const RECT r{int(a.x - width) + 3, int(a.y - width) + 3, int(a.x + width) - 3,
+                 int(a.y + width) - 3};
+    const float box[4] = {float(r.top), float(r.left), float(r.bottom), float(r.right)};
+    float phi = plan::Angle(float(a.x), float(a.y), float(leafEnd.x), float(leafEnd.y));
+    float theta = wallAngle;
+    float start = theta * plan::DEG_PER_RAD;
+    if (start < 0.0f) start += 360.0f;
+    // The leaf line runs from 5 units off the hinge to 5 units beyond the leaf.
+    float px, py;
+    Polar(float(a.x), float(a.y), phi, width + 5.0f, &px, &py);
+    const POINT p = plan::RoundPoint(px, py);
+    float toHinge = 0.0f;
+    const float back =
+        GetLineLengthAndAngle(float(p.x), float(p.y), float(a.x), float(a.y), &toHinge);
+    float qx, qy;
+    Polar(float(p.x), float(p.y), back, toHinge - 5.0f, &qx, &qy);
+    const POINT q = plan::RoundPoint(qx, qy);
+    if (phi > kPi) phi -= 2.0f * kPi;
+    if (theta > kPi) theta -= 2.0f * kPi;
+    float sweep = (phi - theta) * plan::DEG_PER_RAD;
+    if (sweep < 0.0f) sweep += 360.0f;
+    if (!(swingFlags & kSwingDirection)) sweep -= 360.0f;
+    const int16_t rounded = TruncToI16(sweep + 0.5f);
+    if (!(rounded > -180 && rounded < 181) || (rounded >= -2 && rounded <= 2)) return;
+    uint32_t count = 0;
+    MakeArcObject(dc, box, start, sweep, GetViewOrientation(s), 0.0f, nullptr, nullptr, nullptr, 1,
+                  &count, 0);
+    HDC target = plan::Target(dc);
+    plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, color));
+    SymbolLine(dc, float(q.x), float(q.y), float(p.x), float(p.y));
+}
+
+void DrawWindowSymbol(HDC dc, ObjectRecord* window) {
+    const DesignSettings* s = plan::Settings();
+    if (!dc || !window || !s || !plan::IsTopView() || gScaledView) return;
+    const VertexRecord *first = nullptr, *second = nullptr;
+    if (!OpeningEnds(window, &first, &second)) return;
+    const float half = UnitsToPoints(window->parent->size, s, 0) / 2.0f;
+    HDC target = plan::Target(dc);
+    plan::ScopedObject brush(target, CreateSolidBrush(GapColor(s)));
+    plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, LineColor(s)));
+    DrawGap(dc, second->position[0], second->position[2], first->position[0], first->position[2],
+            half + 4.0f);
+}
+
+void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
+    if (!dc || !plant || !plan::Settings()) return;
+    const VertexRecord* a = plant->firstVertex;
+    const VertexRecord* b = a ? a->next : nullptr;
+    const VertexRecord* c = b ? b->next : nullptr;
+    if (!c) return;
+    const float cx = (a->position[0] + b->position[0]) / 2.0f;
+    const float cd = (b->position[2] + c->position[2]) / 2.0f;
+    const float r = (b->position[0] - a->position[0]) / 2.0f;
+    for (int i = 0; i < 6; ++i) {
+        const float angle = float(i) * 0.5235988f;
+        const float length = (i % 2 == 0) ? r : 0.9f * r;
+        float dx, dd;
+        GetPointFromLengthAndAngle(angle, length, &dx, &dd);
+        SymbolLine(dc, cx + dx, cd + dd, cx - dx, cd - dd);
+    }
+    const plan::ViewPoint centre = plan::ToView(cx, 0.0f, cd);
+    const POINT p = Scaled(centre.x, centre.y);
+    const int radius = Round(ZoomFloat(0.8f * r) * (gMetafileMode ? gMetafileScaleX : 1.0f));
+    HDC target = plan::Target(dc);
+    plan::ScopedObject brush(target, GetStockObject(NULL_BRUSH), false);
+    Ellipse(target, p.x - radius, p.y - radius, p.x + radius, p.y + radius);
+}
+
+void DrawRoofLines(HDC dc, ObjectRecord* roof) {
+    if (!dc || !roof || !plan::Settings()) return;
+    const VertexRecord* v[4] = {};
+    v[0] = roof->firstVertex;
+    for (int i = 1; i < 4; ++i) v[i] = v[i - 1] ? v[i - 1]->next : nullptr;
+    HDC target = plan::Target(dc);
+    if (!target) return;
+    // The pen moves to a, draws to b and to c, and moves on to d.
+    for (int i = 0; i < 4 && v[i]; ++i) {
+        plan::ViewPoint p = plan::ToView(v[i]->position[0], v[i]->position[1], v[i]->position[2]);
+        POINT d = Scaled(p.x, p.y);
+        if (i == 1 || i == 2) {
+            LineTo(target, d.x, d.y);
+        } else {
+            MoveToEx(target, d.x, d.y, nullptr);
+        }
+    }
+    if (!v[3]) return;
+    const float* a = v[0]->position;
+    const float* b = v[1]->position;
+    const float* c = v[2]->position;
+    const float* d = v[3]->position;
+    float P[3] = {(a[0] + d[0]) / 2.0f, a[1], (a[2] + d[2]) / 2.0f};
+    float Q[3] = {(b[0] + c[0]) / 2.0f, b[1], (b[2] + c[2]) / 2.0f};
+    const float h = GetLineLength(a[0], a[2], d[0], d[2]) / 2.0f;
+    const float theta = plan::Angle(a[0], a[2], b[0], b[2]);
+    float pAngle = 0.0f, qAngle = 0.0f;
+    bool movesP = true, movesQ = true;
+    switch (roof->textureId) {
+        case 1: pAngle = theta, qAngle = theta + kPi; break;
+        case 3: pAngle = theta, movesQ = false; break;
+        case 4: pAngle = theta + kPi, movesQ = false; break;
+        case 5: pAngle = theta + kPi, qAngle = theta + kPi; break;
+        case 6: pAngle = theta + kPi, qAngle = theta; break;
+        default: movesP = movesQ = false; break;
+    }
+    if (movesP) Polar(P[0], P[2], pAngle, h, &P[0], &P[2]);
+    if (movesQ) Polar(Q[0], Q[2], qAngle, h, &Q[0], &Q[2]);
+    plan::ProjectedLine(dc, a[0], a[1], a[2], P[0], P[1], P[2]);
+    plan::ProjectedLine(dc, d[0], d[1], d[2], P[0], P[1], P[2]);
+    plan::ProjectedLine(dc, b[0], b[1], b[2], Q[0], Q[1], Q[2]);
+    plan::ProjectedLine(dc, c[0], c[1], c[2], Q[0], Q[1], Q[2]);
+    plan::ProjectedLine(dc, P[0], P[1], P[2], Q[0], Q[1], Q[2]);
+}

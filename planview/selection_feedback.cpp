@@ -1,0 +1,195 @@
+// Selection feedback: handle squares on selected vertices, or a dotted box
+// with corner squares around a whole selected object, and the outline of
+// selected doors, windows and deck steps. All of it inverts what lies under
+// it, so drawing the same feedback twice removes it.
+#include <initializer_list>
+
+#include "model/objects.h"
+#include "model/projection.h"
+#include "model/selection.h"
+#include "planview/draw_util.h"
+#include "planview/planview.h"
+#include "tools/tools.h"
+
+namespace {
+
+// The plan window's DC for one piece of feedback.
+class PlanDC {
+public:
+    PlanDC() : dc_(gPlanWindow ? GetDC(gPlanWindow) : nullptr) {}
+    ~PlanDC() {
+        if (dc_) ReleaseDC(gPlanWindow, dc_);
+    }
+    PlanDC(const PlanDC&) = delete;
+    PlanDC& operator=(const PlanDC&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// Box indices: elevation, x, depth minima, then the maxima.
+enum { E0 = 0, X0 = 1, D0 = 2, E1 = 3, X1 = 4, D1 = 5 };
+
+bool HasExtent(const float box[6], int axisMin) {
+    return plan::Round(box[axisMin]) != plan::Round(box[axisMin + 3]);
+}
+
+void Edge(HDC dc, float x0, float e0, float d0, float x1, float e1, float d1) {
+    ProjectSegment(&x0, &e0, &d0, &x1, &e1, &d1, gScaledView);
+    MoveToEx(dc, plan::Round(x0), plan::Round(e0), nullptr);
+    LineTo(dc, plan::Round(x1), plan::Round(e1));
+}
+
+// The closed outline through four model points (x, elevation, depth).
+void Ring(HDC dc, const float p[4][3]) {
+    for (int i = 0; i < 4; ++i) {
+        const float* a = p[i];
+        const float* b = p[(i + 1) % 4];
+        Edge(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+    }
+}
+
+void Handle(HDC dc, const float box[6], int x, int e, int d) {
+    InvertHandleSquare(dc, box[x], box[e], box[d]);
+}
+
+void BoxHandles(HDC dc, const ObjectRecord* object, bool topView) {
+    const float* b = object->box3D;
+    const bool x = HasExtent(b, X0), e = HasExtent(b, E0), d = HasExtent(b, D0);
+    const bool text = object->kind == OBJ_TEXT;
+    if (x && e && d && !text) {
+        for (int depth : {D0, D1}) {
+            Handle(dc, b, X0, E0, depth);
+            Handle(dc, b, X1, E0, depth);
+            if (!topView) {
+                Handle(dc, b, X1, E1, depth);
+                Handle(dc, b, X0, E1, depth);
+            }
+        }
+        return;
+    }
+    if (!x) {
+        for (int depth : {D0, D1}) {
+            Handle(dc, b, X0, E0, depth);
+            Handle(dc, b, X0, E1, depth);
+        }
+    } else if (!d) {
+        Handle(dc, b, X0, E0, D0);
+        Handle(dc, b, X1, E0, D0);
+        Handle(dc, b, X1, E1, D0);
+        Handle(dc, b, X0, E1, D0);
+    } else if (!e) {
+        for (int depth : {D0, D1}) {
+            Handle(dc, b, X0, E0, depth);
+            Handle(dc, b, X1, E0, depth);
+        }
+    }
+}
+
+}  // namespace
+
+void DrawAllSelections(LayerRecord* firstLayer, const RECT* rect) {
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
+        DrawLayerHandles(layer, rect);
+    }
+}
+
+void DrawLayerHandles(LayerRecord* layer, const RECT* rect) {
+    if (!layer || !layer->visible) return;
+    for (ObjectRecord* o = layer->firstObject; o; o = o->next) DrawObjectHandles(o, rect);
+}
+
+void DrawObjectHandles(ObjectRecord* object, const RECT* rect) {
+    if (!object || !rect) return;
+    if (!UsesVertexSelection(gCurrentTool, object) && object->kind != OBJ_LINE) {
+        if (IsObjectSelected(object)) DrawSelectionBox(object);
+        return;
+    }
+    if (object->kind != OBJ_DIMENSION_TEXT) {
+        for (VertexRecord* v = object->firstVertex; v; v = v->next) {
+            if (v->selected) DrawPointHandle(v, object->kind != OBJ_TEXT);
+        }
+        if (IsOpeningKind(object->kind) && IsObjectSelected(object)) DrawOutlineXor(object);
+    }
+    for (ObjectRecord* c = object->firstChild; c; c = c->next) DrawObjectHandles(c, rect);
+}
+
+void DrawPointHandle(VertexRecord* vertex, bool) {
+    if (!vertex) return;
+    PlanDC dc;
+    if (!dc.get()) return;
+    const int previous = SetROP2(dc.get(), R2_NOT);
+    InvertHandleSquare(dc.get(), vertex->position[0], vertex->position[1], vertex->position[2]);
+    SetROP2(dc.get(), previous);
+}
+
+void InvertHandleSquare(HDC dc, float x, float y, float z) {
+    if (!dc) return;
+    const plan::ViewPoint p = plan::ToViewWithPerspective(x, y, z);
+    const int cx = plan::Round(p.x), cy = plan::Round(p.y);
+    const RECT square{cx - 3, cy - 3, cx + 4, cy + 4};
+    InvertRect(dc, &square);
+}
+
+void DrawSelectionBox(ObjectRecord* object) {
+    if (!object) return;
+    PlanDC dc;
+    if (!dc.get()) return;
+    const bool topView = plan::IsTopView();
+    const int previous = SetROP2(dc.get(), R2_NOT);
+    if (object->kind != OBJ_TEXT) DrawDragOutline(dc.get(), object->box3D);
+    BoxHandles(dc.get(), object, topView);
+    SetROP2(dc.get(), previous);
+}
+
+void DrawDragOutline(HDC dc, const float box[6]) {
+    if (!dc || !box) return;
+    const int previousRop = SetROP2(dc, R2_NOTXORPEN);
+    plan::ScopedObject pen(dc, CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+    const bool topView = plan::IsTopView();
+    const bool x = HasExtent(box, X0), e = HasExtent(box, E0), d = HasExtent(box, D0);
+    const float x0 = box[X0], x1 = box[X1], e0 = box[E0], e1 = box[E1], d0 = box[D0], d1 = box[D1];
+    if (!topView && x && e && d) {
+        for (float elevation : {e0, e1}) {
+            const float ring[4][3] = {
+                {x0, elevation, d0}, {x1, elevation, d0}, {x1, elevation, d1}, {x0, elevation, d1}};
+            Ring(dc, ring);
+        }
+        Edge(dc, x0, e0, d0, x0, e1, d0);
+        Edge(dc, x1, e0, d0, x1, e1, d0);
+        Edge(dc, x1, e0, d1, x1, e1, d1);
+        Edge(dc, x0, e0, d1, x0, e1, d1);
+    } else if (!e || topView) {
+        const float ring[4][3] = {{x0, e0, d0}, {x1, e0, d0}, {x1, e0, d1}, {x0, e0, d1}};
+        Ring(dc, ring);
+    } else if (!x) {
+        const float ring[4][3] = {{x0, e0, d0}, {x0, e1, d0}, {x0, e1, d1}, {x0, e0, d1}};
+        Ring(dc, ring);
+    } else {
+        const float ring[4][3] = {{x0, e0, d0}, {x1, e0, d0}, {x1, e1, d0}, {x0, e1, d0}};
+        Ring(dc, ring);
+    }
+    SetROP2(dc, previousRop);
+}
+
+void DrawOutlineXor(ObjectRecord* object) {
+    if (!object || !gPlanWindow) return;
+    PlanDC dc;
+    if (!dc.get()) return;
+    const int previousRop = SetROP2(dc.get(), R2_NOTXORPEN);
+    plan::ScopedObject pen(dc.get(), CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    VertexRecord* first = object->firstVertex;
+    VertexRecord* last = first;
+    for (VertexRecord* v = first; v && v->next; v = v->next) {
+        const float* p = v->position;
+        const float* q = v->next->position;
+        DrawModelLine(dc.get(), p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        last = v->next;
+    }
+    if (object->closed && first && last != first) {
+        DrawModelLine(dc.get(), last->position[0], last->position[1], last->position[2],
+                      first->position[0], first->position[1], first->position[2], 0);
+    }
+    SetROP2(dc.get(), previousRop);
+}
