@@ -130,6 +130,12 @@ TEST_P(CadShapes, TheGestureMakesItsShapeOnTheWorkingFloor) {
     EXPECT_EQ(o->layer, Floor());
     EXPECT_EQ(gLastCreatedObject, o);
     EXPECT_EQ(UndoLabel(), g.undo);
+    EXPECT_EQ(o->rowCount, 1);
+    // The design's drawing styles.
+    EXPECT_EQ(o->color1, GetSettingRGB(Settings(), DS_FOREGROUND_COLOR));
+    EXPECT_EQ(o->color3, GetSettingRGB(Settings(), DS_SECOND_COLOR));
+    EXPECT_EQ(o->size, float(GetSettingU16(Settings(), DS_PEN_WIDTH)));
+    EXPECT_EQ(o->lineStyle, GetSettingU16(Settings(), DS_LINE_STYLE));
     g.check(o);
     EXPECT_EQ(gMouseCaptured, 0u);
 }
