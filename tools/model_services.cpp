@@ -30,18 +30,10 @@ float gTopographyHeight = 24.0f;
 // Their tracking functions do nothing yet; the framework and the plan view
 // release the mouse capture after the gesture.
 
-void TrackDimensionTool(float, float, float, uint16_t) {}
-void TrackTextTool(float, float, float, uint16_t) {}
 void TrackDoorTool(float, float, float, uint16_t) {}
 void TrackWindowTool(float, float, float, uint16_t) {}
 void TrackGateTool(float, float, float, uint16_t) {}
 void TrackFillRegionTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadPolygonTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadArcTool(int32_t, int32_t, float, float, float, uint16_t, uint16_t) {}
-void TrackCadMultigonTool(int32_t, int32_t, float, float, float, uint16_t) {}
 
 // The Pointer's slides of a door, window or deck steps along their host come
 // with the opening tools; until then the press moves nothing.
