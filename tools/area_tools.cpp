@@ -159,3 +159,10 @@ void TrackEdgingTool(int32_t px, int32_t py, float x, float y, float z, uint16_t
 void TrackFenceTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
     TrackAreaTool(TOOL_FENCE, px, py, x, y, z, phase, FinishFence);
 }
+
+// The fill region's outline is the oval (a circle, an ellipse with SHIFT)
+// dragged as the CAD oval tool drags it, from corner to corner.
+void TrackFillRegionTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
+    ObjectRecord* oval = TrackCadOvalTool(px, py, x, y, z, phase);
+    if (phase == TOOL_PHASE_UP && oval) FinishFillRegion(oval);
+}

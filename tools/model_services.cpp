@@ -33,7 +33,6 @@ float gTopographyHeight = 24.0f;
 void TrackDoorTool(float, float, float, uint16_t) {}
 void TrackWindowTool(float, float, float, uint16_t) {}
 void TrackGateTool(float, float, float, uint16_t) {}
-void TrackFillRegionTool(int32_t, int32_t, float, float, float, uint16_t) {}
 
 // The Pointer's slides of a door, window or deck steps along their host come
 // with the opening tools; until then the press moves nothing.

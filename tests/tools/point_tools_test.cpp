@@ -1,6 +1,7 @@
 // Every point-by-point tool end to end: a gesture in the plan of the real
 // program and the object it leaves, with its kind, vertices, defaults and
 // generated parts.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -207,6 +208,54 @@ TEST_F(PointTools, FlooringAboveTheFirstFloorIsFlooring) {
     DrawPoints(kPath);
     ASSERT_EQ(Objects().size(), 1u);
     EXPECT_EQ(LastObject()->kind, OBJ_FLOORING);
+}
+
+}  // namespace
+
+namespace {
+
+// The fill region takes the oval tool's drag: a circle as wide as the drag,
+// an ellipse in the dragged box with SHIFT.
+TEST_F(PointTools, AFillRegionIsTheDraggedOval) {
+    struct Case {
+        bool shift;
+        float depth;  // the outline's extent in depth
+    };
+    float x0 = -400;
+    for (Case c : {Case{false, 200}, Case{true, 120}}) {
+        SCOPED_TRACE(c.shift);
+        SelectTool(TOOL_FILL_REGION);
+        if (c.shift) S().KeyDown(VK_SHIFT);
+        DragSteps(At(x0, 0), At(x0 + 200, 120));
+        if (c.shift) S().KeyUp(VK_SHIFT);
+        S().Run();
+        ObjectRecord* o = LastObject();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->kind, OBJ_FILL);
+        EXPECT_EQ(o->closed, 1);
+        EXPECT_EQ(o->variant, 0);
+        EXPECT_EQ(o->color1, RGB16_BLACK);
+        EXPECT_EQ(o->color3, RGB16_BLACK);
+        EXPECT_EQ(o->textureId, 0u);
+        ExpectDressed(o, gFillTexture);
+        auto v = Vertices(o);
+        ASSERT_EQ(v.size(), 8u);
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (auto& p : v) {
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], p[i]);
+                hi[i] = std::max(hi[i], p[i]);
+            }
+        }
+        EXPECT_NEAR(lo[0], x0, 1e-2f);
+        EXPECT_NEAR(hi[0], x0 + 200, 1e-2f);
+        EXPECT_NEAR(lo[2], 0.0f, 1e-2f);
+        EXPECT_NEAR(hi[2], c.depth, 1e-2f);
+        EXPECT_NEAR(lo[1], 3.0f, 1e-3f);  // three points below the ground it fills
+        EXPECT_NEAR(hi[1], 3.0f, 1e-3f);
+        EXPECT_EQ(Doc()->undoCode, UNDO_NONE);
+        x0 += 300;
+    }
 }
 
 }  // namespace
