@@ -1,17 +1,18 @@
-// The least behaviour of the design window, its plan view and its readout
-// pane: a design window makes its document and its plan view, becomes the
-// current design when it is activated, asks before a changed design is
-// closed and frees the document with the plan view. The plan shows the lot
-// on the design's background colour. The plan view's own work replaces this
-// file.
-#include <cmath>
+// The design window ("DocumentClass"): one MDI child per open design. It
+// makes the design's document with its three floors and settings, tiles its
+// plan view, scroll bars, size box and readout pane, keeps the active design
+// current, turns scroll-bar requests into plan scrolling and asks before a
+// changed design is closed.
+#include <cstdlib>
 
 #include "model/document.h"
-#include "model/operations.h"
-#include "model/selection.h"
 #include "model/settings.h"
-#include "model/units.h"
+#include "model/selection.h"
+#include "palettes/palettes.h"
 #include "planview/planview.h"
+#include "planview/planview_internal.h"
+#include "shell/command_ids.h"
+#include "shell/drawing.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
@@ -19,174 +20,245 @@
 
 namespace {
 
-DocumentRecord* DocumentOf(HWND plan) {
-    return plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
-}
+constexpr int kPlanId = 1;
+constexpr int kHorizontalId = 3;
+constexpr int kVerticalId = 4;
+constexpr int kSizeBoxId = 5;
+constexpr int kReadoutId = 6;
+constexpr int kReadoutWidth = 283;
+constexpr int kHorizontalLeft = 281;
 
-HWND PlanOf(HWND design) {
-    return reinterpret_cast<HWND>(GetWindowLongPtrA(design, 0));
-}
+struct Layout {
+    int width, height;  // the client area
+    int cx, cy;         // a vertical bar's width, a horizontal bar's height
+};
 
-COLORREF ToColorRef(RGB16 c) {
-    return RGB(c.red / 257, c.green / 257, c.blue / 257);
-}
-
-void CreateDesign(HWND hwnd) {
+Layout LayoutOf(HWND design) {
     RECT r;
-    GetClientRect(hwnd, &r);
-    HWND plan = CreateWindowExA(
-        WS_EX_CLIENTEDGE, "MainClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, -1, r.right + 2,
-        r.bottom + 2, hwnd, reinterpret_cast<HMENU>(1), gAppInstance, nullptr);
-    gPlanWindow = plan;
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(plan));
-    if (!plan) return;
-    DocumentRecord* doc = NewDocumentRecord();
-    if (!doc) MessageBeep(0);
-    if (doc) doc->toolbarWindow = gToolbarWindow;
-    gCurrentDocument = doc;
-    SetWindowLongPtrA(plan, 0, reinterpret_cast<LONG_PTR>(doc));
+    GetClientRect(design, &r);
+    return {r.right, r.bottom, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-void Activate(HWND hwnd, bool gaining) {
+HWND Child(const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h, HWND parent,
+           int id) {
+    return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), gAppInstance,
+                           nullptr);
+}
+
+void SendFrame(WPARAM command, LPARAM lParam = 0) {
+    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, command, lParam);
+}
+
+// A floor made after the one before it; none when that one is missing.
+LayerRecord* ChainFloor(LayerRecord* previous, const char* name) {
+    if (!previous) return nullptr;
+    LayerRecord* floor = NewLayer(name, 1, 0, nullptr);
+    if (!floor) return nullptr;
+    previous->next = floor;
+    floor->previous = previous;
+    return floor;
+}
+
+DocumentRecord* MakeDocument() {
+    auto* doc = static_cast<DocumentRecord*>(calloc(1, sizeof(DocumentRecord)));
+    gCurrentDocument = doc;
+    if (!doc) return nullptr;
+    LayerRecord* first = NewLayer(LAYER_FIRST_FLOOR, 1, 1, nullptr);
+    if (!first) MessageBeep(0);
+    ChainFloor(ChainFloor(first, LAYER_SECOND_FLOOR), LAYER_THIRD_FLOOR);
+    doc->firstLayer = first;
+    doc->workingLayer = first;
+    doc->toolbarWindow = gToolbarWindow;
+    doc->settings = NewDesignSettings();
+    doc->undoCode = UNDO_NONE;
+    doc->rulerStartX = -144.0f;
+    doc->rulerEndX = 144.0f;
+    return doc;
+}
+
+// The plan DC's window origin that puts the (unzoomed) lot's centre in the
+// middle of the plan.
+void CentreLot(HWND plan, const DesignSettings* s) {
+    RECT client;
+    GetClientRect(plan, &client);
+    float lot[4];
+    GetLotRect(s, lot);
+    int x = static_cast<int>(((lot[3] - lot[1]) - client.right) / 2 + lot[1]);
+    int y = static_cast<int>(((lot[2] - lot[0]) - client.bottom) / 2 + lot[0]);
+    HDC dc = GetDC(plan);
+    SetWindowOrg(dc, static_cast<int16_t>(x), static_cast<int16_t>(y));
+    ReleaseDC(plan, dc);
+}
+
+void OnCreate(HWND hwnd) {
+    Layout l = LayoutOf(hwnd);
+    // At creation the plan and the vertical bar are a pixel shorter and the
+    // pane a pixel lower; the first WM_SIZE places them exactly.
+    HWND plan = Child("MainClass", WS_BORDER, WS_EX_CLIENTEDGE, -1, -1, l.width + 2 - l.cx,
+                      l.height + 1 - l.cy, hwnd, kPlanId);
+    gPlanWindow = plan;
+    if (!plan) {
+        SetWindowLongPtrA(hwnd, 0, 0);
+        return;
+    }
+    HWND h = Child("scrollbar", SBS_HORZ, 0, kHorizontalLeft, l.height - l.cy,
+                   l.width + 2 - l.cx - (kHorizontalLeft + 1), l.cy, hwnd, kHorizontalId);
+    HWND v = Child("scrollbar", SBS_VERT, 0, l.width - l.cx, -1, l.cx, l.height + 1 - l.cy, hwnd,
+                   kVerticalId);
+    HWND box = Child("scrollbar", SBS_SIZEBOX | SBS_SIZEGRIP, 0, l.width - l.cx + 1,
+                     l.height - l.cy + 1, l.cx, l.cy, hwnd, kSizeBoxId);
+    HWND pane =
+        Child("MiscClass", 0, 0, -1, l.height - l.cy + 1, kReadoutWidth, l.cy, hwnd, kReadoutId);
+    DocumentRecord* doc = MakeDocument();
+    if (doc) {
+        doc->readoutPane = pane;
+        doc->hScrollBar = h;
+        doc->vScrollBar = v;
+        doc->sizeBox = box;
+        if (doc->settings) CentreLot(plan, doc->settings);
+    }
+    UpdateScrollBars(h, v);
+    SetWindowLongPtrA(plan, 0, reinterpret_cast<LONG_PTR>(doc));
+    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(plan));
+}
+
+void Place(HWND child, int x, int y, int w, int h) {
+    if (child) MoveWindow(child, x, y, w, h, TRUE);
+}
+
+void OnSize(HWND hwnd, WPARAM type) {
+    if (type == SIZE_MINIMIZED) SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+    Layout l = LayoutOf(hwnd);
+    HWND plan = PlanOfDesign(hwnd);
+    DocumentRecord* doc = DocumentOfPlan(plan);
+    Place(plan, -1, -1, l.width + 2 - l.cx, l.height + 2 - l.cy);
+    if (doc) {
+        Place(doc->hScrollBar, kHorizontalLeft, l.height - l.cy,
+              l.width + 2 - l.cx - (kHorizontalLeft + 1), l.cy);
+        Place(doc->vScrollBar, l.width - l.cx, -1, l.cx, l.height + 2 - l.cy);
+        Place(doc->sizeBox, l.width - l.cx + 1, l.height - l.cy + 1, l.cx, l.cy);
+        Place(doc->readoutPane, -1, l.height - l.cy, kReadoutWidth, l.cy);
+        if (doc->sizeBox) ShowWindow(doc->sizeBox, type == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
+        if (type != SIZE_MINIMIZED) UpdateScrollBars(doc->hScrollBar, doc->vScrollBar);
+    }
+    ResetPlanView();
+}
+
+LRESULT OnScroll(HWND hwnd, UINT msg, WPARAM wParam) {
+    ClearHotToolButton();
+    HWND plan = PlanOfDesign(hwnd);
+    DocumentRecord* doc = DocumentOfPlan(plan);
+    if (!plan || !doc) return 0;
+    int axis = msg == WM_HSCROLL ? 0 : 1;
+    HWND bar = axis == 0 ? doc->hScrollBar : doc->vScrollBar;
+    if (!bar) return 0;
+    DesignSettings* current = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    int step = current ? GetSettingU16(current, DS_SCROLL_STEP) : 50;
+    RECT client;
+    GetClientRect(plan, &client);
+    int page = axis == 0 ? client.right : client.bottom;
+    int position = GetScrollPos(bar, SB_CTL);
+    int offset = 0;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP: offset = -step; break;
+        case SB_LINEDOWN: offset = step; break;
+        case SB_PAGEUP: offset = -page; break;
+        case SB_PAGEDOWN: offset = page; break;
+        case SB_THUMBPOSITION: offset = static_cast<int>(HIWORD(wParam)) - position; break;
+        default: break;  // thumb tracking and the rest do not scroll
+    }
+    auto offset16 = static_cast<int16_t>(offset);
+    if (offset16 == 0) return 0;
+    ScrollPlan(bar, plan, axis, offset16, page, 1);
+    return 0;
+}
+
+// The 3D view follows the design that has just become current.
+void ShowDesignIn3D(DesignSettings* s) {
+    FreeSceneFaces();
+    RebuildOrbisk();
+    if (!s || !gRenderWindow) return;
+    HCURSOR cursor = GetSettingI16(s, DS_VIEWING_METHOD) == 1 ? gFootCursor : gChopper1Cursor;
+    if (cursor) SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
+    if (gSkyFollowsView) SetSkyTexCoords(s);
+    Redraw3DView();
+}
+
+void OnActivate(HWND hwnd, HWND activated) {
     gHoverRefresh = 1;
-    HWND plan = PlanOf(hwnd);
-    if (!gaining) {
+    HWND plan = PlanOfDesign(hwnd);
+    if (activated != hwnd) {
         if (plan) InvalidateRect(plan, nullptr, TRUE);
-        if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 5149, 0);
-        if (gCurrentDocument) SelectOnLayer(gCurrentDocument->workingLayer, 2, true);
+        SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+        if (gCurrentDocument) SelectOnLayer(gCurrentDocument->workingLayer, SELECT_OFF, true);
         if (gFrameWindow) RedrawWindow(gFrameWindow, nullptr, nullptr, RDW_INVALIDATE);
         return;
     }
     gPlanWindow = plan;
     if (plan) SetFocus(plan);
-    gCurrentDocument = DocumentOf(plan);
-    if (!gCurrentDocument) return;
+    DocumentRecord* doc = DocumentOfPlan(plan);
+    gCurrentDocument = doc;
+    if (!doc) return;
+    if (doc->settings && GetSettingU8(doc->settings, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
+        InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
     if (gFrameWindow) InvalidateRect(gFrameWindow, nullptr, TRUE);
     if (plan) InvalidateRect(plan, nullptr, TRUE);
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 5149, 0);
-    FreeSceneFaces();
-    RebuildOrbisk();
+    SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+    ShowDesignIn3D(doc->settings);
+    if (gSymbarWindow) RedrawWindow(gSymbarWindow, nullptr, nullptr, RDW_INVALIDATE);
 }
 
-// WM_CLOSE and WM_QUERYENDSESSION: the design of this window is made current
-// for the question and the emptying, so that closing an inactive window
-// never touches the active design.
-bool MayClose(HWND hwnd) {
+// The question asked before this window's design goes; true when the close
+// may go on. The design of this window is current while the question, the
+// Save command and the undo reset run, whichever design is active.
+bool AgreeToClose(HWND hwnd) {
+    DocumentRecord* doc = DocumentOfPlan(PlanOfDesign(hwnd));
+    const DesignSettings* s = doc ? doc->settings : nullptr;
+    if (s && !GetSettingU32(s, DS_MODIFIED)) return true;
+    char title[256] = {};
+    GetWindowTextA(hwnd, title, sizeof(title));
+    int answer = MessageBoxA(gFrameWindow, "Save changes before closing?", title,
+                             MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return false;
+    if (answer != IDYES) return true;
+    SendFrame(CMD_SAVE);
+    // The window goes only with a design that the save has written.
+    return doc && doc->settings && !GetSettingU32(doc->settings, DS_MODIFIED);
+}
+
+// WM_CLOSE and WM_QUERYENDSESSION: true when the window may close. The
+// objects and layers go with the window (the plan view's WM_DESTROY).
+bool OnClose(HWND hwnd, UINT msg) {
     if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
-    DocumentRecord* doc = DocumentOf(PlanOf(hwnd));
-    DocumentRecord* active = gCurrentDocument;
-    HWND activePlan = gPlanWindow;
-    gCurrentDocument = doc;
-    gPlanWindow = PlanOf(hwnd);
-    if (!doc || !doc->settings || GetSettingU8(doc->settings, DS_MODIFIED)) {
-        char title[256] = {};
-        GetWindowTextA(hwnd, title, sizeof(title));
-        int answer = MessageBoxA(gFrameWindow, "Save changes before closing?", title,
-                                 MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (answer == IDCANCEL) {
-            gCurrentDocument = active;
-            gPlanWindow = activePlan;
-            return false;
-        }
-        if (answer == IDYES && gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, 5, 0);
-    }
-    if (doc) {
-        SelectOnLayers(doc->firstLayer, 1, false);
-        DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_DELETE, 0);
-        ClearUndo();
-    }
-    if (active != doc) {
-        gCurrentDocument = active;
-        gPlanWindow = activePlan;
-    }
+    HWND plan = PlanOfDesign(hwnd);
+    CurrentDesignScope scope(plan, DocumentOfPlan(plan));
+    if (!AgreeToClose(hwnd)) return false;
+    if (msg == WM_CLOSE && gCurrentDocument) ClearUndo();
     if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
     if (gToolbarWindow) InvalidateRect(gToolbarWindow, nullptr, TRUE);
+    ClearHotToolButton();
     return true;
-}
-
-// The lot as a light outline on the plan background, centred in the plan.
-void PaintPlan(HWND hwnd, HDC dc) {
-    RECT r;
-    GetClientRect(hwnd, &r);
-    DocumentRecord* doc = DocumentOf(hwnd);
-    DesignSettings* s = doc ? doc->settings : nullptr;
-    HBRUSH back = CreateSolidBrush(s ? ToColorRef(GetSettingRGB(s, DS_BACKGROUND_COLOR))
-                                     : RGB(255, 255, 255));
-    FillRect(dc, &r, back);
-    DeleteObject(back);
-    if (!s) return;
-    float lot[4];
-    GetLotRect(s, lot);
-    float zoom = GetPlanZoom(s);
-    int w = static_cast<int>(std::lround((lot[3] - lot[1]) * zoom));
-    int h = static_cast<int>(std::lround((lot[2] - lot[0]) * zoom));
-    int x = (r.right - w) / 2, y = (r.bottom - h) / 2;
-    HPEN pen = CreatePen(PS_DOT, 1, ToColorRef(GetSettingRGB(s, DS_FOREGROUND_COLOR)));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, x, y, x + w, y + h);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
 }
 
 }  // namespace
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-        case WM_CREATE: CreateDesign(hwnd); return 0;
-        case WM_SIZE: {
-            HWND plan = PlanOf(hwnd);
-            if (plan && wParam != SIZE_MINIMIZED)
-                MoveWindow(plan, -1, -1, LOWORD(lParam) + 2, HIWORD(lParam) + 2, TRUE);
-            if (wParam == SIZE_MINIMIZED && gFrameWindow)
-                SendMessageA(gFrameWindow, WM_COMMAND, 5149, 0);
-            break;
-        }
-        case WM_MDIACTIVATE: Activate(hwnd, reinterpret_cast<HWND>(lParam) == hwnd); return 0;
+        case WM_CREATE: OnCreate(hwnd); return 0;
+        case WM_SIZE: OnSize(hwnd, wParam); break;
+        case WM_HSCROLL:
+        case WM_VSCROLL: return OnScroll(hwnd, msg, wParam);
+        case WM_MDIACTIVATE: OnActivate(hwnd, reinterpret_cast<HWND>(lParam)); return 0;
         case WM_CLOSE:
-        case WM_QUERYENDSESSION:
-            if (!MayClose(hwnd)) return 0;
-            if (msg == WM_QUERYENDSESSION) return TRUE;
+            if (!OnClose(hwnd, msg)) return 0;
             break;
+        case WM_QUERYENDSESSION: return OnClose(hwnd, msg) ? TRUE : FALSE;
         case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
         case WM_DESTROY: return 0;
         default: break;
     }
     return DefMDIChildProcA(hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    switch (msg) {
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) PaintPlan(hwnd, dc);
-            EndPaint(hwnd, &ps);
-            gPlanRedrawPending = 0;  // the plan is drawn: hover feedback may follow again
-            return 0;
-        }
-        case WM_ERASEBKGND: return 1;
-        case WM_MOUSEMOVE:
-            // Over the plan no button is highlighted and the default help shows.
-            ClearHotToolButton();
-            if (gLastStatusId != -1) SetStatusHelp(-1);
-            return 0;
-        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-        case WM_DESTROY: {
-            DocumentRecord* doc = DocumentOf(hwnd);
-            if (doc) FreeDocumentRecord(doc);
-            if (gCurrentDocument == doc) gCurrentDocument = nullptr;
-            if (gPlanWindow == hwnd) gPlanWindow = nullptr;
-            SetWindowLongPtrA(hwnd, 0, 0);
-            break;
-        }
-        default: break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_KEYDOWN) DoKeyDown(wParam, lParam);
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

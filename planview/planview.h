@@ -28,14 +28,6 @@ extern HDC gMetafileDC;
 extern float gMetafileScaleX;
 extern float gMetafileScaleY;
 
-// ---- Text objects edited in place ------------------------------------------
-HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
-void EndEditChild();
-void AutoSizeTextEdit(ObjectRecord* text);
-// Re-creates a text object's edit window with an alignment (40 right, 42
-// centred, else left); returns the window that now holds the text.
-HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
-
 // ---- Drawing pipeline ------------------------------------------------------
 // The drag record (DragTransform) marks a tool preview: the vertex copies go
 // through the transform of the first of DRAW_MOVE, DRAW_RESIZE, DRAW_ROTATE
@@ -164,33 +156,91 @@ void SetDimensionStyle(ObjectRecord* dimension, uint32_t command);
 void MetafileFillRect(float left, float top, float right, float bottom);
 void MetafileFrameRect(float left, float top, float right, float bottom);
 
-// ---- Provided by the plan view's window, mouse and readout parts --------------
-// Positions a text object's edit control and paints its text.
-void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text);
-// The virtual ruler, when it is shown.
-void DrawRuler(HDC dc);
-
-// ---- Design window, plan view and readout pane ------------------------------
+// ---- Design window and plan view ------------------------------------------
 struct DesignSettings;
 
 extern POINT gPressDevicePoint;  // device point of the last press on the plan
+extern uint32_t gMouseCaptured;  // the plan holds the mouse capture
+extern HDC gPlanMemoryDC;        // the off-screen DC of a quick redraw, or none
+extern float gSelectionBox[4];    // plan box of the selection, {top, left, bottom, right}
+extern float gSelectionBox3D[6];  // 3D box of the selection
 extern float gSelectionSize[3];  // x, elevation and depth extents of the selection, design unit
-extern int32_t gCaptionStatusId;
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// One press on the plan; point is the message's packed client point.
+void PlanMouseDown(HDC dc, HWND window, UINT msg, LPARAM point);
+// One tool action through its three mouse phases, from the logical point (x, y).
+void TrackPlanMouse(HDC dc, HWND window, int32_t x, int32_t y);
+void TrackPanTool(HWND window);
+// One scroll step of the Pan tool (axis 0 horizontal, 1 vertical), with a
+// quick off-screen redraw when redraw is set.
+void TrackPlanScrollBar(HWND bar, HWND window, int axis, int16_t offset, uint8_t redraw);
+// The tools' auto-scroll hook: does nothing and answers 1.
+int AutoScrollPlan(HWND window, int32_t x, int32_t y);
+// Returns to the Pointer tool after one-shot tools (every tool with force).
+void ResetToPointerTool(uint8_t force);
+// The press handler: ruler, selection, double-click properties, context
+// menus and the tool action; (x, y) in logical plan units.
+void DoPlanClick(HDC dc, HWND window, int32_t x, int32_t y, UINT msg);
+
+// ---- Plan painting and grid ----------------------------------------------------
+// Paints the current design on its plan DC; rect in logical units, none for
+// the whole client area.
+void DrawPlanView(const RECT* rect, uint32_t flags);
+void DrawPlanContents(HDC dc, const RECT* rect, uint32_t flags);
+// lot: {top, left, bottom, right}; guide: {x, elevation, depth}.
+void DrawGridLines(HDC dc, float gx, float gy, float ox, float oy, const float lot[4],
+                   uint8_t colour, const float guide[3]);
+void DrawGridDots(HDC dc, float gx, float gy, float ox, float oy, const float lot[4],
+                  uint8_t colour, const float guide[3]);
+void DrawLotBoundary(HDC dc, float gx, float gy, float ox, float oy, const float lot[4],
+                     uint8_t colour, const float guide[3]);
+// The walk-through camera, inverted: drawn twice it is gone.
+void DrawViewpointMarker(HDC dc);
+
+// ---- Readout pane and status help ---------------------------------------------
+extern int32_t gCaptionStatusId;
+
 LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+void ToggleRulerButton(HWND pane, int x, int y);
+void PaintReadoutPane(HWND pane);
+// The pane's client rectangle right of its two buttons.
+void GetReadoutRect(HWND pane, RECT* rect);
 // Puts the help text of a command, tool or control (its string resource; -1
 // "Press F1 for Help", -3 the message text, -4 the hint) into the status bar.
 void SetStatusHelp(int32_t id);
+// The readouts of the current design's pane; each value that means "none"
+// (0, or 32000 for the angle) clears it.
 void ShowLengthReadout(float value);
+void ShowDiameterReadout(float value);
+void ShowAngleReadout(float degrees);
 void ShowSizeReadout(float width, float depth, float height);
+void ShowViewDistanceReadout(float value);
+// width and depth in plan points.
+void ShowAreaReadout(float width, float depth);
+void ShowWallLengthReadout(ObjectRecord* object);
+void ShowReadoutText(const char* text);
 void ShowReadoutMessage(const char* text);
-// Returns to the Pointer tool after one-shot tools (every tool with force).
-void ResetToPointerTool(uint8_t force);
+
+// ---- Text objects edited in place ------------------------------------------
+HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
+void EndEditChild();
+// Places the edit window over its text object and paints the text on the DC.
+void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text);
+// A new edit window with the alignment code (40 right, 42 centre, else left)
+// holding the old one's text and font; the old window when it has no text,
+// none when the new one could not be made.
+HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
+ObjectRecord* FindTextObjectByEdit(HWND edit, uint8_t selectedOnly);
+void AutoSizeTextEdit(ObjectRecord* text);
+void AutoSizeTextObject(ObjectRecord* text, const RECT* formatting);
 
 // ---- Scrolling, zoom and views ----------------------------------------------
 void UpdateScrollBars(HWND horizontal, HWND vertical);
+// axis 0 horizontal, 1 vertical; page is not read.
+void ScrollPlan(HWND bar, HWND window, int axis, int16_t offset, int32_t page, uint8_t update);
+// After a zoom change brings (x, y) (unzoomed plan points) into view.
 void ZoomAtPoint(DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
 void ScrollToPoint(HWND plan, DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
 // Switches to the top view; changed tells whether the view changed. Returns 5149.
@@ -199,3 +249,19 @@ uint32_t SetTopView(uint8_t* changed);
 uint32_t GetCurrentViewCommand();
 void ResetPlanView();
 void ResetViewHeight();
+
+// ---- Virtual ruler --------------------------------------------------------------
+extern float gRulerWidth;       // plan points, zoomed where used
+extern float gRulerHandleSize;  // plan points, zoomed where used
+
+// True when the logical point lies on the shown ruler; part 1 body, 2 start
+// grip, 3 end grip.
+bool HitTestRuler(const POINT* point, int* part);
+void DragRuler(HDC dc, HWND window, const POINT* point, int part);
+void DrawRuler(HDC dc);
+bool GetRulerPolygon(POINT polygon[4]);
+bool GetRulerStartHandle(RECT* rect);
+bool GetRulerEndHandle(RECT* rect);
+void DrawRulerLength(HDC dc);
+void DrawRulerTicks(HDC dc);
+void DrawRulerCenterLine(HDC dc);

@@ -109,3 +109,24 @@ extern uint8_t gUndoAvailable;  // the last tool action left an undo record
 void DoUndo();
 // Discards the current design's undo record.
 void ClearUndo();
+
+// ---- Tool framework: the three mouse phases of one gesture --------------------
+extern HitRecord gMouseDownHit;           // the press of the gesture
+extern ObjectRecord* gLastCreatedObject;  // the object the gesture created, or none
+
+// The points are plan logical units: the press, then for each poll the
+// current and the previous point (and the press, not used).
+void ToolMouseDown(int32_t x, int32_t y);
+void ToolMouseDrag(int32_t x, int32_t y, int32_t previousX, int32_t previousY, int32_t pressX,
+                   int32_t pressY);
+void ToolMouseUp(int32_t x, int32_t y, int32_t previousX, int32_t previousY, int32_t pressX,
+                 int32_t pressY);
+// The undo code of a tool's gesture, negative (UNDO_NONE) for none.
+int16_t GetToolUndoCode(int16_t tool);
+// MouseToModelPoint for a plan point given as two floats, without the Wall
+// tool's wall search.
+void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* outZ,
+                            uint8_t snap, HitRecord* hit, uint8_t unzoom);
+// A new wall on the working floor holding copies of the segment's two
+// vertices; none without a document or when it cannot be made.
+ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord* b);

@@ -349,6 +349,7 @@ TEST_F(FormatTest, TextComesBackWithItsAlignment) {
     } cases[] = {{ES_RIGHT, -1}, {ES_CENTER, 1}, {ES_LEFT, 0}};
     for (const Case& c : cases) {
         HWND edit = CreateTextEdit(WS_CHILD | ES_MULTILINE | c.style, 0, 0, 80, 20, gPlanWindow);
+        SetWindowTextA(edit, "Patio");  // an empty text is re-created left-aligned
         RECT r = {0, 0, 80, 20};
         CreateTextObject(&r, edit, Floor(0));
     }

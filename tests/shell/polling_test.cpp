@@ -155,7 +155,8 @@ TEST_F(Polling, OtherMessagesStayQueued) {
 }
 
 TEST_F(Polling, RightButtonCountsAsAButtonDown) {
-    POINT p = Centre(gPlanWindow);
+    // Pressed on the status bar: a press on the plan starts a tool's drag loop.
+    POINT p = Centre(gStatusBarWindow);
     S().Press(p.x, p.y, 1);
     S().Run();
     EXPECT_TRUE(Do([] { return IsMouseButtonDown() && IsRightButtonDown(); }));

@@ -49,6 +49,7 @@ struct State {
     BYTE toggles[256] = {};   // bit 0x01 toggled
     BYTE pressed[256] = {};   // pressed since the last GetAsyncKeyState
     BYTE syncKeys[256] = {};  // bit 0x80 down, as of the last key message retrieved
+    BYTE sync[256] = {};      // bit 0x80 down as of the input turned into messages so far
     POINT cursor{0, 0};
     std::deque<RawEvent> raw;
     HWND capture = nullptr;
@@ -334,6 +335,7 @@ void shutdownInput() {
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
     for (BYTE& k : s.syncKeys) k = 0;
+    for (BYTE& k : s.sync) k = 0;
 }
 
 }  // namespace
