@@ -70,6 +70,20 @@ TEST_F(Framework, TheWallToolHandsAPressOnASelectedSegmentToThePointer) {
     EXPECT_NEAR(wall->firstVertex->position[2], 100.0f, 1e-3);
 }
 
+TEST_F(Framework, TheWallToolComesBackWhenThePointerFoundNothingToDrag) {
+    // The wall search reaches 20 pixels, the press's own hit test 5: this
+    // press hands over to the Pointer, whose press is on nothing.
+    ObjectRecord* wall = MakeWall({{100, 100}, {300, 100}, {300, 300}});
+    Do([&] {
+        wall->firstVertex->selected = 1;
+        wall->firstVertex->next->selected = 1;
+    });
+    Gesture(TOOL_WALL, {{200, 112}, {220, 150}, {240, 170}});
+    EXPECT_EQ(gCurrentTool, TOOL_WALL);
+    EXPECT_EQ(gWallToolSuspended, 0);
+    EXPECT_NEAR(wall->firstVertex->position[2], 100.0f, 1e-3);
+}
+
 TEST_F(Framework, AWallGestureThatOnlyPassesOverASelectedSegmentKeepsTheWallTool) {
     ObjectRecord* wall = MakeWall({{100, 100}, {300, 100}});
     Do([&] {
