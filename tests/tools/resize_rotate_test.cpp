@@ -66,6 +66,24 @@ TEST_F(ResizeRotate, AFlatSelectionKeepsItsFlatAxisAndUndoesExactly) {
     EXPECT_TRUE(SameModel(Snapshot(), before));
 }
 
+TEST_F(ResizeRotate, TheGridSnapsTheDraggedPointsOfAMoveAndAResize) {
+    // Snap spacing 2 inches: a grid of 4 plan points, points rounded down.
+    Do([&] {
+        SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
+        SetSettingF32(Settings(), DS_SNAP_SPACING_H, 2.0f);
+        SetSettingF32(Settings(), DS_SNAP_SPACING_V, 2.0f);
+    });
+    ObjectRecord* o = Square();
+    Gesture(TOOL_POINTER, {{200, 200}, {250, 201}, {303, 202}});  // the handle: to (300, 200)
+    EXPECT_NEAR(o->firstVertex->next->position[0], 300.0f, 1e-3);
+    EXPECT_NEAR(o->firstVertex->next->next->position[2], 200.0f, 1e-3);
+    ObjectRecord* p = Make(OBJ_POLYGON, {{100, 300}, {200, 300}, {200, 400}}, true, true);
+    Do([&] { SelectDesignObject(o, SELECT_OFF, false); });
+    Gesture(TOOL_POINTER, {{150, 300}, {180, 320}, {207, 333}});  // from (148, 300) to (204, 332)
+    EXPECT_NEAR(p->firstVertex->position[0], 156.0f, 1e-3);
+    EXPECT_NEAR(p->firstVertex->position[2], 332.0f, 1e-3);
+}
+
 TEST_F(ResizeRotate, WithShiftOnlyTheAxisOfTheLargerFactorIsScaled) {
     struct Case {
         const char* what;
