@@ -20,6 +20,7 @@ function(vdeck_test name)
   if(NOT T_NOMAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     VDECK_APP_DIR="${VDECK_APP_DIR}"
     VDECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

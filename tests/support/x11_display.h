@@ -1,0 +1,200 @@
+// Tests on a real X display: an Xvfb server of their own, programs started
+// on it, and the pixels and windows they show.
+//
+// Include GoogleTest before this header: Xlib defines None and friends as
+// macros that break GoogleTest's own headers.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "harness.h"
+
+extern char** environ;
+
+namespace x11test {
+
+using namespace std::chrono_literals;
+
+// Starts argv[0] (searched on PATH) with the environment plus extra
+// variables, in a working folder when one is given. -1 on failure.
+inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                   const char* cwd = nullptr) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::vector<std::string> envs;
+    for (char** e = environ; *e; ++e) envs.push_back(*e);
+    envs.insert(envs.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp;
+    for (auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Waits for a process to end; true with its status when it did in time.
+inline bool WaitExit(pid_t pid, int& status, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+inline void Kill(pid_t& pid, int sig = SIGKILL) {
+    if (pid <= 0) return;
+    kill(pid, sig);
+    int st;
+    waitpid(pid, &st, 0);
+    pid = -1;
+}
+
+// An Xvfb server on a display number it picks itself (-displayfd), so tests
+// running side by side never collide.
+class Xvfb {
+public:
+    explicit Xvfb(const std::string& size = "800x600x24") {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
+                      "-nolisten", "tcp"},
+                     {});
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (pid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) return;
+        display_ = ":" + number;
+        for (int i = 0; i < 200 && !dpy_; ++i) {
+            dpy_ = XOpenDisplay(display_.c_str());
+            if (!dpy_) std::this_thread::sleep_for(25ms);
+        }
+    }
+    ~Xvfb() {
+        if (dpy_) XCloseDisplay(dpy_);
+        Kill(pid_, SIGTERM);
+    }
+    Xvfb(const Xvfb&) = delete;
+    Xvfb& operator=(const Xvfb&) = delete;
+
+    bool Up() const { return dpy_ != nullptr; }
+    const std::string& Name() const { return display_; }
+    Display* Dpy() const { return dpy_; }
+    std::string Env() const { return "DISPLAY=" + display_; }
+
+    // Runs xdotool on this display and waits for it.
+    void Xdotool(const std::vector<std::string>& args) const {
+        std::vector<std::string> argv{"xdotool"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t p = Spawn(argv, {Env()});
+        int st = 0;
+        if (p > 0) WaitExit(p, st, 5000ms);
+    }
+
+    // The first window below the root with the given name (any name when
+    // empty), waiting up to the limit for it to appear.
+    Window WaitForWindow(const char* name, std::chrono::milliseconds limit = 10000ms) const {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (Window w = find(DefaultRootWindow(dpy_), name)) return w;
+            std::this_thread::sleep_for(25ms);
+        }
+        return 0;
+    }
+
+    unsigned long Pixel(Window w, int x, int y) const {
+        XImage* img = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!img) return 0xFFFFFFFF;
+        unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
+        return p;
+    }
+
+    // Waits until a pixel shows a colour; the last value read.
+    unsigned long WaitForPixel(Window w, int x, int y, unsigned long color,
+                               std::chrono::milliseconds limit = 5000ms) const {
+        unsigned long p = Pixel(w, x, y);
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (p != color && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(25ms);
+            p = Pixel(w, x, y);
+        }
+        return p;
+    }
+
+    // How many pixels of a colour a rectangle of the window holds.
+    int Count(Window w, RECT r, unsigned long color) const {
+        XImage* img =
+            XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top, AllPlanes, ZPixmap);
+        if (!img) return 0;
+        int n = 0;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x) n += (XGetPixel(img, x, y) & 0xFFFFFF) == color;
+        XDestroyImage(img);
+        return n;
+    }
+
+    bool SavePng(Window w, int width, int height, const std::string& path) const {
+        XImage* img = XGetImage(dpy_, w, 0, 0, width, height, AllPlanes, ZPixmap);
+        if (!img) return false;
+        bool ok = harness::WritePng(path, reinterpret_cast<uint32_t*>(img->data), width, height,
+                                    img->bytes_per_line);
+        XDestroyImage(img);
+        return ok;
+    }
+
+    // Asks a window to close, as a window manager's close button does.
+    void RequestClose(Window w) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(dpy_, w, False, NoEventMask, &e);
+        XFlush(dpy_);
+    }
+
+private:
+    Window find(Window w, const char* name) const {
+        char* n = nullptr;
+        if (XFetchName(dpy_, w, &n) && n) {
+            bool match = !name || !*name || std::string(n) == name;
+            XFree(n);
+            if (match) return w;
+        }
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &kids, &count)) return 0;
+        Window found = 0;
+        for (unsigned i = 0; i < count && !found; ++i) found = find(kids[i], name);
+        if (kids) XFree(kids);
+        return found;
+    }
+
+    pid_t pid_ = -1;
+    std::string display_;
+    Display* dpy_ = nullptr;
+};
+
+}  // namespace x11test
