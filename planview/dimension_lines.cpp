@@ -17,6 +17,7 @@
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
+#include "shell/drawing.h"
 #include "shell/shell.h"
 
 uint8_t gDimRoundToggle = 1;

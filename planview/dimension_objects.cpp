@@ -10,6 +10,7 @@
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
+#include "shell/drawing.h"
 #include "shell/shell.h"
 
 namespace {

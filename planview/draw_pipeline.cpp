@@ -16,6 +16,7 @@
 #include "model/units.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
+#include "shell/drawing.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 

@@ -1,11 +1,16 @@
-// The plan view's own state that none of its parts owns alone, and the
-// dimension styles the object operations set. The drawing pipeline, the line
-// sink, the selection feedback, the window, its mouse entry and the text
-// objects edited in place have files of their own.
+// The plan view's shared state and the dimension styles. The window parts,
+// the drawing pipeline, the line sink, the text objects and the selection
+// feedback have files of their own.
 #include "planview/planview.h"
+
+#include <cmath>
 
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/projection.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "shell/shell.h"
 
 HWND gPlanWindow = nullptr;
 uint8_t gPlanRedrawPending = 0;

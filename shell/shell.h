@@ -128,17 +128,3 @@ bool SaveCurrentDesignAs();
 // file reader calls (defined with the status bar, status_bar.h).
 void ResetStatusBar();
 void AnimateOpeningFile();
-
-// ---- Drawing routines shared by every window -------------------------------
-// The text at the current position (baseline, updating it), on the
-// metafile DC in metafile mode; a transparent background for the call.
-void DrawString(HDC dc, const char* text);
-// The text's width on the DC plus 2; 2 when an argument is missing.
-int32_t GetTextWidth(HDC dc, const char* text);
-// Ascent, descent, widest character and external leading of the DC's font.
-void GetFontInfo(HDC dc, uint16_t* ascent, uint16_t* descent, uint16_t* maxWidth,
-                 uint16_t* leading);
-// Fills the rectangle with the current design's plan background colour.
-void FillBackgroundRect(HDC dc, const RECT* rect);
-// The closed outline of the rectangle.
-void DrawRectOutline(HDC dc, const RECT* rect);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "builders/builders.h"
@@ -62,12 +63,12 @@ void PlanUi::SetUp() {
             r = IDNO;
             return true;
         }
-        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" ||
-            e.kind == "font") {
+        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
             r = 0;
             return true;
         }
         if (e.kind == "menu") {
+            if (showMenus_) return false;
             menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
             r = static_cast<intptr_t>(menuAnswer_);
             menuAnswer_ = 0;
@@ -106,11 +107,21 @@ void PlanUi::Quit() {
     S().Run();
 }
 
-DocumentRecord* PlanUi::Doc() const { return gCurrentDocument; }
-DesignSettings* PlanUi::Settings() const { return Doc() ? Doc()->settings : nullptr; }
-HWND PlanUi::Plan() const { return gPlanWindow; }
-HWND PlanUi::DesignWindow() const { return gPlanWindow ? GetParent(gPlanWindow) : nullptr; }
-LayerRecord* PlanUi::Floor() const { return Doc() ? Doc()->workingLayer : nullptr; }
+DocumentRecord* PlanUi::Doc() const {
+    return gCurrentDocument;
+}
+DesignSettings* PlanUi::Settings() const {
+    return Doc() ? Doc()->settings : nullptr;
+}
+HWND PlanUi::Plan() const {
+    return gPlanWindow;
+}
+HWND PlanUi::DesignWindow() const {
+    return gPlanWindow ? GetParent(gPlanWindow) : nullptr;
+}
+LayerRecord* PlanUi::Floor() const {
+    return Doc() ? Doc()->workingLayer : nullptr;
+}
 
 std::vector<HWND> PlanUi::DesignWindows() const {
     std::vector<HWND> out;
@@ -152,8 +163,7 @@ ObjectRecord* PlanUi::Make(int16_t kind, std::initializer_list<std::pair<float, 
     return o;
 }
 
-ObjectRecord* PlanUi::MakeWall(std::initializer_list<std::pair<float, float>> xz,
-                               uint8_t closed) {
+ObjectRecord* PlanUi::MakeWall(std::initializer_list<std::pair<float, float>> xz, uint8_t closed) {
     ObjectRecord* wall = Make(OBJ_WALL, xz, closed);
     wall->size = 4.0f;
     wall->params[0] = 96.0f;
@@ -215,6 +225,15 @@ POINT PlanUi::ScreenOf(float x, float depth) const {
     return p;
 }
 
+void PlanUi::ClientOf(float x, float depth, float* cx, float* cy) const {
+    float vx = x, vy = 0.0f, vz = depth;
+    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    POINT o = PlanOrigin();
+    *cx = vx - float(o.x);
+    *cy = vy - float(o.y);
+}
+
 void PlanUi::ModelOf(POINT screen, float* x, float* depth) const {
     ScreenToClient(Plan(), &screen);
     POINT o = PlanOrigin();
@@ -242,6 +261,44 @@ POINT PlanUi::PlanOrigin() const {
     GetWindowOrgEx(dc, &o);
     ReleaseDC(Plan(), dc);
     return o;
+}
+
+HWND PlanUi::Pane() const {
+    return Doc() ? Doc()->readoutPane : nullptr;
+}
+
+bool PlanUi::PaneShows(const std::string& text, int x) const {
+    RECT r;
+    GetClientRect(Pane(), &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    RECT all{0, 0, r.right, r.bottom};
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(dc, &all, face);
+    DeleteObject(face);
+    LOGFONTA lf = {};
+    lf.lfHeight = -11;
+    lf.lfPitchAndFamily = 52;
+    strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextAlign(dc, TA_BASELINE);
+    TextOutA(dc, x, 12, text.c_str(), static_cast<int>(text.size()));
+    bool same = true;
+    for (int y = 0; y < r.bottom && same; ++y)
+        for (int px = 53; px < 270 && same; ++px)
+            same = GetPixel(dc, px, y) == ClientPixel(Pane(), px, y);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return same;
 }
 
 void PlanUi::Click(POINT p, int button) {
@@ -292,7 +349,9 @@ void PlanUi::SaveAs(const std::string& name) {
     });
 }
 
-void PlanUi::AnswerMenu(UINT id) { menuAnswer_ = id; }
+void PlanUi::AnswerMenu(UINT id) {
+    menuAnswer_ = id;
+}
 
 std::vector<int> PlanUi::Dialogs() const {
     std::vector<int> ids;

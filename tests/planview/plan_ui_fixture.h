@@ -55,11 +55,20 @@ protected:
     // ---- Points --------------------------------------------------------------
     // A model point (x, depth) on the ground as a screen point of the plan.
     POINT ScreenOf(float x, float depth) const;
+    // A model point (x, depth) on the ground in the plan's client
+    // coordinates, unrounded.
+    void ClientOf(float x, float depth, float* cx, float* cy) const;
     // The model point (x, depth) under a screen point of the plan.
     void ModelOf(POINT screen, float* x, float* depth) const;
     POINT ScreenOfClient(HWND window, int x, int y) const;
     COLORREF ClientPixel(HWND window, int x, int y) const;
     POINT PlanOrigin() const;  // the window origin of the plan's DC
+
+    // ---- The readout pane ---------------------------------------------------------
+    HWND Pane() const;
+    // True when the pane's readout area (x 53 to 270) shows exactly text
+    // written at (x, baseline 12) in the pane's font on the button face.
+    bool PaneShows(const std::string& text, int x = 58) const;
 
     // ---- Input and answers ------------------------------------------------------
     void Click(POINT p, int button = 0);
@@ -87,5 +96,6 @@ protected:
     std::vector<std::string> menus_;
     std::vector<std::string> boxes_;
     UINT menuAnswer_ = 0;
+    bool showMenus_ = false;  // pop-up menus run for real, answered by input
     size_t startModals_ = 0;
 };
