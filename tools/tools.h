@@ -226,6 +226,12 @@ int16_t GetToolUndoCode(int16_t tool);
 void DoUndo();
 // Discards the record; an undone creation's object is freed with it.
 void ClearUndo();
+// Discards the record before a command that changes the selection, moves the
+// selection or replaces objects outside a plan gesture (Undo would act on
+// what that command left): opening and importing, Paste, Select All, the
+// nudges, the Move, Rotate and Elevate dialogs, grouping. The key handler's
+// arrow keys, template and palette drops call ClearUndo themselves.
+void ClearUndoForCommand(uint32_t command);
 // The Edit menu's Undo item for a design: "Undo Move" while in force, "Redo
 // Move" after Undo, "Undo" (disabled) when there is nothing to undo.
 const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);

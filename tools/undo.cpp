@@ -13,6 +13,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "shared/rounding.h"
+#include "shell/command_ids.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
@@ -35,6 +36,7 @@ struct UndoPress {
     int16_t kind;
     VertexRecord* lineEnd;    // a straight line's dragged end
     VertexRecord* lineOther;  // and its other end
+    bool lineOtherSelected;   // the other end was selected, so it moved with the drag
     uint16_t orientation;
     ObjectRecord* shiftWall;  // the openings the move shifted along their segment
     VertexRecord* shiftVertex;
@@ -154,8 +156,10 @@ void ToggleRedoFlag(DocumentRecord* doc) {
 
 void UndoMove(DocumentRecord* doc) {
     if (!gUndoPress.onObject || !doc->firstLayer) return;
+    // Only what the gesture moved moves back: a line end that was not
+    // selected at the press stays where it is even if it is selected now.
     VertexRecord* other = gUndoPress.lineOther;
-    const bool reselect = other && other->selected;
+    const bool reselect = other && other->selected && !gUndoPress.lineOtherSelected;
     if (reselect) other->selected = 0;
     const float sign = doc->undone ? 1.0f : -1.0f;
     if (gUndoPress.shiftWall && gUndoPress.shift != 0.0f) {
@@ -254,6 +258,7 @@ void RecordUndoPress() {
     gUndoPress.onObject = gMouseDownHit.object != nullptr;
     gUndoPress.kind = gMouseDownHit.object ? gMouseDownHit.object->kind : OBJ_NONE;
     FindLineEnds(gMouseDownHit, &gUndoPress.lineEnd, &gUndoPress.lineOther);
+    gUndoPress.lineOtherSelected = gUndoPress.lineOther && gUndoPress.lineOther->selected;
     gUndoPress.orientation =
         doc && doc->settings ? GetSettingU16(doc->settings, DS_VIEW_ORIENTATION) : 2;
 }
@@ -289,6 +294,26 @@ void ClearUndo() {
     gUndoAvailable = 0;
     gLastCreatedObject = nullptr;
     gUndoPress = {};
+}
+
+void ClearUndoForCommand(uint32_t command) {
+    switch (command) {
+        case CMD_OPEN:
+        case CMD_IMPORT_OBJECT:
+        case CMD_PASTE:
+        case CMD_SELECT_ALL:
+        case CMD_NUDGE_UP:
+        case CMD_NUDGE_DOWN:
+        case CMD_NUDGE_LEFT:
+        case CMD_NUDGE_RIGHT:
+        case CMD_MOVE:
+        case CMD_ROTATE:
+        case CMD_ELEVATE_OBJECT:
+        case CMD_ELEVATE_ROOF:
+        case CMD_GROUP:
+        case CMD_GROUP_QUIET: ClearUndo(); break;
+        default: break;
+    }
 }
 
 const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled) {

@@ -120,6 +120,7 @@ bool DoCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
         return false;
     }
     LeaveTextTool();
+    ClearUndoForCommand(id);
     CommandResult r = RunGroups(id, lParam);
     if (r == CommandResult::NotMine) {
         if (id == 0) return false;

@@ -446,6 +446,7 @@ void DoKeyDown(WPARAM key, LPARAM) {
                           : key == VK_UP    ? OP_NUDGE_UP
                           : key == VK_RIGHT ? OP_NUDGE_RIGHT
                                             : OP_NUDGE_DOWN;
+            ClearUndo();
             DoSelectedObjectCommandOnLayers(doc->firstLayer, op, settings);
             InvalidatePlan();
             break;
