@@ -35,10 +35,6 @@ void TrackTextTool(float, float, float, uint16_t) {}
 bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
     return false;
 }
-void TrackWallTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackDoorTool(float, float, float, uint16_t) {}
-void TrackWindowTool(float, float, float, uint16_t) {}
-void TrackGateTool(float, float, float, uint16_t) {}
 void TrackRoofTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackStraightStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
@@ -57,8 +53,3 @@ void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadPolygonTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCadArcTool(int32_t, int32_t, float, float, float, uint16_t, uint16_t) {}
 void TrackCadMultigonTool(int32_t, int32_t, float, float, float, uint16_t) {}
-
-// The Pointer's slides of a door, window or deck steps along their host come
-// with the opening tools; until then the press moves nothing.
-void DragSelectedOpening() {}
-void DragSelectedSteps() {}
