@@ -26,15 +26,3 @@ uint32_t gFenceTexture = 1512;
 uint32_t gFlooringTexture = 1115;  // the exterior ground covering of the first flooring style
 float gTopographyHeight = 24.0f;
 
-// ---- Tools still to come ----------------------------------------------------
-// Their tracking functions do nothing yet; the framework and the plan view
-// release the mouse capture after the gesture.
-
-void TrackDoorTool(float, float, float, uint16_t) {}
-void TrackWindowTool(float, float, float, uint16_t) {}
-void TrackGateTool(float, float, float, uint16_t) {}
-
-// The Pointer's slides of a door, window or deck steps along their host come
-// with the opening tools; until then the press moves nothing.
-void DragSelectedOpening() {}
-void DragSelectedSteps() {}
