@@ -132,8 +132,8 @@ void FinishFence(ObjectRecord* object) {
 namespace {
 
 // The point input of the tool; at the release the finished object.
-void TrackAreaTool(uint16_t tool, int32_t px, int32_t py, float x, float y, float z,
-                   uint16_t phase, void (*finish)(ObjectRecord*)) {
+void TrackAreaTool(uint16_t tool, int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
+                   void (*finish)(ObjectRecord*)) {
     ObjectRecord* object = TrackPolylinePoints(px, py, x, y, z, phase, GetPolylineOptions(tool));
     if (phase == TOOL_PHASE_UP && object) finish(object);
 }

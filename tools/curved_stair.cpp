@@ -133,8 +133,8 @@ ObjectRecord* MakeCurvedStair(const float s[3], const float p[3], uint32_t modif
         return nullptr;
     PlanFeedbackDC dc;
     uint32_t n = 0;
-    MakeArcObject(dc.get(), box, start, STAIR_SWEEP, Orientation(), s[1], nullptr, nullptr,
-                  nullptr, 0, &n, 0);
+    MakeArcObject(dc.get(), box, start, STAIR_SWEEP, Orientation(), s[1], nullptr, nullptr, nullptr,
+                  0, &n, 0);
     if (n < 2) return nullptr;
     // The arrays take the count of the arc that fills them.
     std::vector<float> positions(3 * n), in(3 * n), out(3 * n);
@@ -146,8 +146,8 @@ ObjectRecord* MakeCurvedStair(const float s[3], const float p[3], uint32_t modif
         in[i] = 0.0f;
         out[3 * (n - 1) + i] = 0.0f;
     }
-    ObjectRecord* stair = CreateCurveLine(positions.data(), nullptr, in.data(), out.data(),
-                                          nullptr, nullptr, n, floor, true);
+    ObjectRecord* stair = CreateCurveLine(positions.data(), nullptr, in.data(), out.data(), nullptr,
+                                          nullptr, n, floor, true);
     if (!stair) return nullptr;
     SetStairFields(stair, true);
     ClearCurveHandles(stair);

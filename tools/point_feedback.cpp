@@ -5,8 +5,7 @@
 #include "shared/rounding.h"
 #include "tools/point_tools.h"
 
-PlanFeedbackDC::PlanFeedbackDC()
-    : window_(gPlanWindow), dc_(window_ ? GetDC(window_) : nullptr) {}
+PlanFeedbackDC::PlanFeedbackDC() : window_(gPlanWindow), dc_(window_ ? GetDC(window_) : nullptr) {}
 
 PlanFeedbackDC::~PlanFeedbackDC() {
     if (dc_) ReleaseDC(window_, dc_);

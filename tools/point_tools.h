@@ -16,10 +16,10 @@
 // ---- Point input ----------------------------------------------------------------
 // How TrackPolylinePoints treats one tool's points.
 struct PolylineOptions {
-    uint8_t curved;                // tangents made smooth after every point
-    uint8_t closable;              // the input ends as a closed region (kind 8)
-    uint8_t constrainWithoutShift; // 1: constrained unless SHIFT; 0: only while SHIFT
-    int16_t drawingKind;           // the kind the polyline is drawn as while it grows
+    uint8_t curved;                 // tangents made smooth after every point
+    uint8_t closable;               // the input ends as a closed region (kind 8)
+    uint8_t constrainWithoutShift;  // 1: constrained unless SHIFT; 0: only while SHIFT
+    int16_t drawingKind;            // the kind the polyline is drawn as while it grows
 };
 
 // The thresholds of the point input, in plan points: a click this near the
@@ -34,8 +34,8 @@ inline constexpr float POLYLINE_CLOSE_DISTANCE = 10.0f;
 // Returns the new polyline (kind 8 closed or 9 open) on the working floor,
 // recorded as the gesture's created object; none when nothing was made (no
 // design or floor, or too few points: a closable shape needs 3, an open one 2).
-ObjectRecord* TrackPolylinePoints(int32_t px, int32_t py, float x, float y, float z,
-                                  uint16_t phase, const PolylineOptions& options);
+ObjectRecord* TrackPolylinePoints(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
+                                  const PolylineOptions& options);
 
 // Constrains p against the last point for the view orientation: in the
 // plan to one of eight directions, in the elevations to one axis.

@@ -166,8 +166,8 @@ void PointInput::Follow() {
     }
     int first = 0, second = 0;
     GetOrientationAxes(GetViewOrientation(settings_), &first, &second);
-    const float length = GetLineLength(last_[first], last_[second], pointer_[first],
-                                       pointer_[second]);
+    const float length =
+        GetLineLength(last_[first], last_[second], pointer_[first], pointer_[second]);
     ShowLengthReadout(PointsToUnits(length, settings_, 0));
 }
 

@@ -156,8 +156,8 @@ void TrackRoofTool(int32_t, int32_t, float x, float y, float z, uint16_t phase) 
     const float c[3] = {x, gAnchorPoint[1], z};
     {
         PlanFeedbackDC dc;
-        DrawSketch(dc.get(), GetRoofSketch(gAnchorPoint, c,
-                                           GetSettingU32(doc->settings, DS_ROOF_STYLE)));
+        DrawSketch(dc.get(),
+                   GetRoofSketch(gAnchorPoint, c, GetSettingU32(doc->settings, DS_ROOF_STYLE)));
     }
     if (phase != TOOL_PHASE_UP) return;
     MakeRoofObject(gAnchorPoint, gReleasePoint);

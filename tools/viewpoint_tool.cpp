@@ -83,8 +83,7 @@ bool TrackViewpointTool(int32_t, int32_t, float x, float y, float z, uint16_t ph
     if (!s) return false;
     const float* eye = gAnchorPoint;
     const float p[3] = {x, y, z};
-    ShowViewDistanceReadout(
-        PointsToUnits(GetLineLength(eye[0], eye[2], p[0], p[2]), s, 0));
+    ShowViewDistanceReadout(PointsToUnits(GetLineLength(eye[0], eye[2], p[0], p[2]), s, 0));
     float t[3];
     GetViewpointTarget(eye, p, (gToolModifiers & TOOLMOD_SHIFT) != 0, t);
     PlanFeedbackDC dc;

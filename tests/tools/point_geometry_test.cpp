@@ -28,19 +28,18 @@ TEST_P(Constrain, KeepsThePointOnTheAllowedDirection) {
 // Plan: diagonal when each difference exceeds half the other, else the
 // smaller difference is zeroed. Elevations: the axis of the smaller
 // difference keeps the last point's value, ties the first axis.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Constrain,
-    ::testing::Values(ConstrainCase{2, {100, 0, 60}, {100, 0, 100}},
-                      ConstrainCase{2, {100, 0, -60}, {100, 0, -100}},
-                      ConstrainCase{2, {-50, 0, 50}, {-50, 0, 50}},
-                      ConstrainCase{2, {100, 0, 40}, {100, 0, 0}},
-                      ConstrainCase{2, {30, 0, 100}, {0, 0, 100}},
-                      ConstrainCase{2, {0, 0, 0}, {0, 0, 0}},
-                      ConstrainCase{1, {100, 30, 7}, {100, 0, 7}},
-                      ConstrainCase{1, {30, -100, 7}, {0, -100, 7}},
-                      ConstrainCase{1, {50, 50, 7}, {0, 50, 7}},
-                      ConstrainCase{3, {7, 30, 100}, {7, 0, 100}},
-                      ConstrainCase{3, {7, -100, 30}, {7, -100, 0}}));
+INSTANTIATE_TEST_SUITE_P(Cases, Constrain,
+                         ::testing::Values(ConstrainCase{2, {100, 0, 60}, {100, 0, 100}},
+                                           ConstrainCase{2, {100, 0, -60}, {100, 0, -100}},
+                                           ConstrainCase{2, {-50, 0, 50}, {-50, 0, 50}},
+                                           ConstrainCase{2, {100, 0, 40}, {100, 0, 0}},
+                                           ConstrainCase{2, {30, 0, 100}, {0, 0, 100}},
+                                           ConstrainCase{2, {0, 0, 0}, {0, 0, 0}},
+                                           ConstrainCase{1, {100, 30, 7}, {100, 0, 7}},
+                                           ConstrainCase{1, {30, -100, 7}, {0, -100, 7}},
+                                           ConstrainCase{1, {50, 50, 7}, {0, 50, 7}},
+                                           ConstrainCase{3, {7, 30, 100}, {7, 0, 100}},
+                                           ConstrainCase{3, {7, -100, 30}, {7, -100, 0}}));
 
 void ExpectPoint(const float* p, float x, float y, float z) {
     EXPECT_FLOAT_EQ(p[0], x);
@@ -102,7 +101,8 @@ TEST_P(RoofStyles, MoveTheRidgeEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoofStyles,
                          ::testing::Values(StyleCase{1, 30, 170, 1, 1}, StyleCase{2, 0, 200, 0, 0},
-                                           StyleCase{3, 30, 200, 1, 0}, StyleCase{4, -30, 200, 0, 0},
+                                           StyleCase{3, 30, 200, 1, 0},
+                                           StyleCase{4, -30, 200, 0, 0},
                                            StyleCase{5, -30, 170, 0, 1},
                                            StyleCase{6, -30, 230, 0, 0},
                                            StyleCase{99, 0, 200, 0, 0}));

@@ -1,0 +1,198 @@
+// A small garden made with the drawing tools through real X mouse and key
+// events in the program under Xvfb: topography, a lawn of ground cover, a
+// path with edging, a fence with a gate, a mulch bed, a house of walls with
+// a door, a window and a roof, a deck with steps, a railing, a staircase, a
+// shed, a dimension, a label, and the walk-through viewpoint. Each shows on
+// the plan, and the screen is kept as a picture to look at.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "tests/support/x11_display.h"
+
+using namespace x11test;
+
+namespace {
+
+// The buttons on a 1024 by 768 display: the drawing tools in a row from the
+// Wall tool, the general tools in a column from the Pointer.
+int ToolX(int index) {
+    return 38 + 33 * index;
+}
+constexpr int kToolRowY = 51;
+constexpr int kToolColumnX = 10;
+int ToolY(int index) {
+    return 76 + 22 * index;
+}
+constexpr unsigned long kPlan = 0x0068A0;
+
+using Pt = std::pair<int, int>;
+
+class GardenOnX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x_.Up()) << "Xvfb did not come up";
+        const std::string exe = std::string(VDECK_APP_DIR) + "/V!DECK";
+        program_ = Spawn({exe}, {x_.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+        ASSERT_GT(program_, 0);
+        win_ = x_.WaitForWindow("V!DECK");
+        ASSERT_NE(win_, 0u) << "the program's X window did not appear";
+        // The splash over the middle of the plan closes by itself.
+        ASSERT_EQ(x_.WaitForPixel(win_, 500, 400, kPlan, 10000ms), kPlan) << "no design window";
+        std::this_thread::sleep_for(500ms);
+        id_ = std::to_string(win_);
+    }
+    void TearDown() override { Kill(program_); }
+
+    std::vector<std::string> MoveTo(Pt p) {
+        return {"mousemove", "--window", id_, std::to_string(p.first), std::to_string(p.second)};
+    }
+    void Run(std::vector<std::string> args) { x_.Xdotool(args); }
+    void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
+        to.insert(to.end(), more.begin(), more.end());
+    }
+    void Click(Pt p, const char* button = "1") {
+        auto args = MoveTo(p);
+        Append(args, {"sleep", "0.2", "click", button, "sleep", "0.3"});
+        Run(args);
+    }
+    void Tool(int index) { Click({ToolX(index), kToolRowY}); }
+    void GeneralTool(int index) { Click({kToolColumnX, ToolY(index)}); }
+    // A press, moves in steps with the program given time to follow, and a
+    // release.
+    void Drag(Pt a, Pt b) {
+        auto args = MoveTo(a);
+        Append(args, {"sleep", "0.2", "mousedown", "1"});
+        for (int i = 1; i <= 4; ++i) {
+            Append(args, {"sleep", "0.1"});
+            Append(args, MoveTo({a.first + (b.first - a.first) * i / 4,
+                                 a.second + (b.second - a.second) * i / 4}));
+        }
+        Append(args, {"sleep", "0.2", "mouseup", "1", "sleep", "0.4"});
+        Run(args);
+    }
+    // The point input: a click at every point, a right click at the last
+    // one, and time for the ending's double-click wait.
+    void Points(std::initializer_list<Pt> points) {
+        std::vector<std::string> args;
+        for (Pt p : points) {
+            Append(args, MoveTo(p));
+            Append(args, {"sleep", "0.15", "click", "1", "sleep", "0.35"});
+        }
+        Append(args, {"click", "3", "sleep", "0.9"});
+        Run(args);
+    }
+    // Something other than the plan's colour near (x, y); the grid's dots
+    // do not count.
+    bool Drawn(Pt p) {
+        for (int i = 0; i < 100; ++i) {
+            const RECT r{p.first - 3, p.second - 3, p.first + 4, p.second + 4};
+            if (49 - x_.Count(win_, r, kPlan) > 2) return true;
+            std::this_thread::sleep_for(25ms);
+        }
+        return false;
+    }
+    void Save(const std::string& name) {
+        std::filesystem::create_directories(GARDEN_SHOT_DIR);
+        x_.SavePng(win_, 1024, 768, std::string(GARDEN_SHOT_DIR) + "/" + name + ".png");
+    }
+
+    Xvfb x_{"1024x768x24"};
+    pid_t program_ = -1;
+    Window win_ = 0;
+    std::string id_;
+};
+
+TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
+    // The plan at zoom 1: a pixel is a plan point (half an inch).
+    Run({"key", "--window", id_, "ctrl+e", "sleep", "0.5"});
+
+    Tool(12);  // Topography: a hill at the back
+    Points({{60, 100}, {330, 90}, {370, 190}, {200, 235}, {80, 220}});
+    EXPECT_TRUE(Drawn({330, 90}));
+
+    Tool(6);  // Flooring/Ground Covering: the lawn
+    Points({{60, 270}, {400, 270}, {400, 540}, {60, 540}});
+    EXPECT_TRUE(Drawn({230, 270}));
+
+    Tool(7);  // Pathway from the gate to the deck
+    Points({{470, 700}, {470, 600}, {560, 520}, {700, 480}});
+    Tool(9);  // Edging along the lawn's foot
+    Points({{70, 570}, {200, 600}, {400, 570}});
+    EXPECT_TRUE(Drawn({200, 600}));
+
+    Tool(10);  // Fence along the front (the Fence tool stays current)
+    Points({{40, 710}, {930, 710}});
+    EXPECT_TRUE(Drawn({200, 710}));
+    Tool(11);  // Gate: pressed on the fence and released along it
+    Drag({440, 710}, {470, 710});
+
+    Tool(8);  // Fill Region: a mulch bed
+    Drag({100, 610}, {180, 690});
+    EXPECT_TRUE(Drawn({140, 610}));
+
+    Tool(0);  // Wall: a house, segment by segment
+    Drag({560, 110}, {860, 110});
+    Drag({860, 110}, {860, 300});
+    Drag({860, 300}, {560, 300});
+    Drag({560, 300}, {560, 110});
+    EXPECT_TRUE(Drawn({700, 110}));
+    Tool(1);  // Door on the front wall
+    Drag({640, 300}, {660, 300});
+    Tool(2);  // Window on the side wall
+    Drag({860, 180}, {860, 200});
+    Tool(3);  // Roof over the house
+    Drag({550, 100}, {870, 310});
+
+    Tool(14);  // Deck in front of the house
+    Points({{620, 320}, {820, 320}, {820, 420}, {620, 420}});
+    EXPECT_TRUE(Drawn({720, 420}));
+    // Steps on its front side, from the side's context menu.
+    Click({720, 420}, "3");
+    Run({"key", "--window", id_, "Up", "sleep", "0.1", "key", "--window", id_, "Up", "sleep", "0.1",
+         "key", "--window", id_, "Return", "sleep", "0.5"});
+
+    Tool(5);  // Railing along the house's side
+    Points({{890, 130}, {890, 290}});
+    Tool(4);  // Stairs down from the deck's side
+    Points({{830, 370}, {920, 370}});
+
+    Tool(13);  // CAD rectangle: a shed
+    Drag({430, 120}, {510, 200});
+    GeneralTool(2);  // Dimension of the lawn's width
+    Drag({60, 545}, {400, 545});
+    Click({230, 560});
+    GeneralTool(3);  // Text: a label on the lawn
+    Click({200, 400});
+    Run({"type", "--window", id_, "Lawn"});
+    std::this_thread::sleep_for(300ms);
+    GeneralTool(0);
+    Click({480, 250});  // the Pointer on nothing ends the text
+    Save("garden_x11");
+
+    EXPECT_TRUE(Drawn({880, 370})) << "the staircase's treads";
+    EXPECT_TRUE(Drawn({720, 479})) << "the deck steps' flight";
+    EXPECT_TRUE(Drawn({470, 708})) << "the gate";
+
+    // The viewpoint: its button shares the frame with the 3D window and fits
+    // the lot into the plan. The eye goes to the gate, looking up the path;
+    // the view's triangle follows the drag.
+    GeneralTool(6);
+    std::this_thread::sleep_for(800ms);
+    const Pt eye{248, 448}, target{300, 380};
+    auto args = MoveTo(eye);
+    Append(args, {"sleep", "0.2", "mousedown", "1"});
+    for (int i = 1; i <= 4; ++i) {
+        Append(args, {"sleep", "0.1"});
+        Append(args, MoveTo({eye.first + (target.first - eye.first) * i / 4,
+                             eye.second + (target.second - eye.second) * i / 4}));
+    }
+    Append(args, {"sleep", "0.4"});
+    Run(args);
+    Save("garden_x11_viewpoint_drag");
+    Run({"mouseup", "1", "sleep", "0.5"});
+    EXPECT_TRUE(Drawn(eye)) << "the viewpoint marker at the eye";
+    Save("garden_x11_viewpoint");
+}
+
+}  // namespace
