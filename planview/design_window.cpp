@@ -39,8 +39,8 @@ Layout LayoutOf(HWND design) {
     return {r.right, r.bottom, GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
 }
 
-HWND Child(const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h,
-           HWND parent, int id) {
+HWND Child(const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h, HWND parent,
+           int id) {
     return CreateWindowExA(exStyle, cls, "", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), gAppInstance,
                            nullptr);
@@ -108,8 +108,8 @@ void OnCreate(HWND hwnd) {
                    kVerticalId);
     HWND box = Child("scrollbar", SBS_SIZEBOX | SBS_SIZEGRIP, 0, l.width - l.cx + 1,
                      l.height - l.cy + 1, l.cx, l.cy, hwnd, kSizeBoxId);
-    HWND pane = Child("MiscClass", 0, 0, -1, l.height - l.cy + 1, kReadoutWidth, l.cy, hwnd,
-                      kReadoutId);
+    HWND pane =
+        Child("MiscClass", 0, 0, -1, l.height - l.cy + 1, kReadoutWidth, l.cy, hwnd, kReadoutId);
     DocumentRecord* doc = MakeDocument();
     if (doc) {
         doc->readoutPane = pane;
@@ -161,12 +161,12 @@ LRESULT OnScroll(HWND hwnd, UINT msg, WPARAM wParam) {
     int position = GetScrollPos(bar, SB_CTL);
     int offset = 0;
     switch (LOWORD(wParam)) {
-    case SB_LINEUP: offset = -step; break;
-    case SB_LINEDOWN: offset = step; break;
-    case SB_PAGEUP: offset = -page; break;
-    case SB_PAGEDOWN: offset = page; break;
-    case SB_THUMBPOSITION: offset = static_cast<int>(HIWORD(wParam)) - position; break;
-    default: break;  // thumb tracking and the rest do not scroll
+        case SB_LINEUP: offset = -step; break;
+        case SB_LINEDOWN: offset = step; break;
+        case SB_PAGEUP: offset = -page; break;
+        case SB_PAGEDOWN: offset = page; break;
+        case SB_THUMBPOSITION: offset = static_cast<int>(HIWORD(wParam)) - position; break;
+        default: break;  // thumb tracking and the rest do not scroll
     }
     auto offset16 = static_cast<int16_t>(offset);
     if (offset16 == 0) return 0;
@@ -245,20 +245,20 @@ bool OnClose(HWND hwnd, UINT msg) {
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: OnCreate(hwnd); return 0;
-    case WM_SIZE: OnSize(hwnd, wParam); break;
-    case WM_HSCROLL:
-    case WM_VSCROLL: return OnScroll(hwnd, msg, wParam);
-    case WM_MDIACTIVATE: OnActivate(hwnd, reinterpret_cast<HWND>(lParam)); return 0;
-    case WM_CLOSE:
-        if (!OnClose(hwnd, msg)) return 0;
-        break;
-    case WM_QUERYENDSESSION: return OnClose(hwnd, msg) ? TRUE : FALSE;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    case WM_MOUSEMOVE:
-    case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
-    case WM_DESTROY: return 0;
-    default: break;
+        case WM_CREATE: OnCreate(hwnd); return 0;
+        case WM_SIZE: OnSize(hwnd, wParam); break;
+        case WM_HSCROLL:
+        case WM_VSCROLL: return OnScroll(hwnd, msg, wParam);
+        case WM_MDIACTIVATE: OnActivate(hwnd, reinterpret_cast<HWND>(lParam)); return 0;
+        case WM_CLOSE:
+            if (!OnClose(hwnd, msg)) return 0;
+            break;
+        case WM_QUERYENDSESSION: return OnClose(hwnd, msg) ? TRUE : FALSE;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
+        case WM_DESTROY: return 0;
+        default: break;
     }
     return DefMDIChildProcA(hwnd, msg, wParam, lParam);
 }

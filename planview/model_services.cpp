@@ -7,6 +7,7 @@
 
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "shell/shell.h"

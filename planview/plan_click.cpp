@@ -33,12 +33,11 @@ constexpr int16_t kWallKinds[] = {OBJ_WALL};
 constexpr int16_t kFenceKinds[] = {OBJ_FENCE};
 
 // Ids of the context menus that are answered here.
-constexpr UINT kLocal0 = 10000, kLocal1 = 10001, kLocal2 = 10002, kLocal3 = 10003,
-               kLocal4 = 10004, kLocal5 = 10005, kLocal6 = 10006;
+constexpr UINT kLocal0 = 10000, kLocal1 = 10001, kLocal2 = 10002, kLocal3 = 10003, kLocal4 = 10004,
+               kLocal5 = 10005, kLocal6 = 10006;
 constexpr UINT kGroundCoverArea = 2;  // the ground cover's own id, never sent to the frame
-constexpr UINT kCut = 18, kCopy = 19, kPaste = 20, kClear = 5199, kMove = 5215,
-               kRotate = 5216, kElevateRoof = 5299, kElevateObject = 5271,
-               kPlantingAge = 5237;
+constexpr UINT kCut = 18, kCopy = 19, kPaste = 20, kClear = 5199, kMove = 5215, kRotate = 5216,
+               kElevateRoof = 5299, kElevateObject = 5271, kPlantingAge = 5237;
 constexpr UINT kAreaPathway = 5304, kAreaFloor = 5305, kAreaFill = 5306, kAreaDeck = 5309;
 
 struct Click {
@@ -58,7 +57,9 @@ struct Click {
     bool keepTool = true;
 };
 
-bool SegmentWasHit(const HitRecord* h) { return h->segmentHit && h->vertex && h->segmentEnd; }
+bool SegmentWasHit(const HitRecord* h) {
+    return h->segmentHit && h->vertex && h->segmentEnd;
+}
 
 void Repaint3DView() {
     if (gRenderWindow)
@@ -92,26 +93,26 @@ void OpenProperties(const Click& c) {
     using Handler = void (*)(ObjectRecord*, DesignSettings*);
     Handler handler = nullptr;
     switch (o->kind) {
-    case OBJ_WALL: handler = EditWallGroupProperties; break;
-    case OBJ_ROOF: handler = EditRoofProperties; break;
-    case OBJ_DOOR: handler = EditDoorProperties; break;
-    case OBJ_WINDOW: handler = EditWindowProperties; break;
-    case OBJ_PATHWAY: handler = EditPathwayProperties; break;
-    case OBJ_STAIRS: handler = EditStaircaseProperties; break;
-    case OBJ_RAILING: handler = EditRailingProperties; break;
-    case OBJ_DECK_STEPS: handler = EditDeckStepsProperties; break;
-    case OBJ_DIMENSION:
-    case OBJ_DIMENSION_TEXT: handler = EditDimensionProperties; break;
-    case OBJ_PLANT: DoPlantDetailsDialog(s, o); return;
-    case OBJ_TOPOGRAPHY: EditTopography(o, s); return;
-    case OBJ_TEXT: ChooseFontOfText(o, c.first); return;
-    case OBJ_DECK:
-        if (c.hit->vertexHit && c.hit->vertex) {
-            EditDeckSideProperties(o, c.hit->vertex, s);
-            InvalidatePlan();
-        }
-        return;
-    default: return;
+        case OBJ_WALL: handler = EditWallGroupProperties; break;
+        case OBJ_ROOF: handler = EditRoofProperties; break;
+        case OBJ_DOOR: handler = EditDoorProperties; break;
+        case OBJ_WINDOW: handler = EditWindowProperties; break;
+        case OBJ_PATHWAY: handler = EditPathwayProperties; break;
+        case OBJ_STAIRS: handler = EditStaircaseProperties; break;
+        case OBJ_RAILING: handler = EditRailingProperties; break;
+        case OBJ_DECK_STEPS: handler = EditDeckStepsProperties; break;
+        case OBJ_DIMENSION:
+        case OBJ_DIMENSION_TEXT: handler = EditDimensionProperties; break;
+        case OBJ_PLANT: DoPlantDetailsDialog(s, o); return;
+        case OBJ_TOPOGRAPHY: EditTopography(o, s); return;
+        case OBJ_TEXT: ChooseFontOfText(o, c.first); return;
+        case OBJ_DECK:
+            if (c.hit->vertexHit && c.hit->vertex) {
+                EditDeckSideProperties(o, c.hit->vertex, s);
+                InvalidatePlan();
+            }
+            return;
+        default: return;
     }
     handler(o, s);
     InvalidatePlan();
@@ -137,8 +138,12 @@ void AddItems(HMENU menu, std::initializer_list<Item> items) {
 }
 
 void AddCommonBlock(HMENU menu, bool withRotate) {
-    AddItems(menu, {{"Cut", kCut}, {"Copy", kCopy}, {"Paste", kPaste}, {"Clear", kClear},
-                    kSeparator, {"Move...", kMove}});
+    AddItems(menu, {{"Cut", kCut},
+                    {"Copy", kCopy},
+                    {"Paste", kPaste},
+                    {"Clear", kClear},
+                    kSeparator,
+                    {"Move...", kMove}});
     if (withRotate) AddItems(menu, {{"Rotate...", kRotate}});
 }
 
@@ -146,89 +151,104 @@ void AddCommonBlock(HMENU menu, bool withRotate) {
 // kind with no items of its own.
 bool AddKindItems(HMENU menu, const ObjectRecord* o, const HitRecord* hit) {
     switch (o->kind) {
-    case OBJ_WALL:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Custom Wall Group...", kLocal0},
-                        {"Custom Wall Segment...", kLocal1}});
-        return true;
-    case OBJ_FLOORING:
-    case OBJ_FLOOR_CUTOUT:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Floor/Ground Square Footage...", kLocal1}, kSeparator,
-                        {"Floor Cut-Out", kLocal2, o->kind == OBJ_FLOOR_CUTOUT}});
-        return true;
-    case OBJ_ROOF:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Elevate Roof...", kElevateRoof}, kSeparator,
-                        {"Custom Roof...", kLocal0}});
-        return true;
-    case OBJ_MODEL:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Elevate Object...", kElevateObject}});
-        return true;
-    case OBJ_DOOR: AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Door...", kLocal0}});
-        return true;
-    case OBJ_WINDOW:
-        AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Window...", kLocal0}});
-        return true;
-    case OBJ_PATHWAY:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Pathway Square Footage...", kLocal1}, kSeparator,
-                        {"Custom Pathway...", kLocal0}});
-        return true;
-    case OBJ_FENCE:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Custom Fence...", kLocal0}});
-        return true;
-    case OBJ_FILL:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Fill Region Square Footage...", kLocal1}});
-        return true;
-    case OBJ_PLANT:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Planting Age...", kPlantingAge}, kSeparator,
-                        {"Plant Details...", kLocal0}});
-        return true;
-    case OBJ_TOPOGRAPHY:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Custom Topography...", kLocal0}});
-        return true;
-    case OBJ_STAIRS:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Custom Staircase...", kLocal0}});
-        return true;
-    case OBJ_RAILING:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Custom Railing...", kLocal0}});
-        return true;
-    case OBJ_GROUND_COVER:
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Floor/Ground Square Footage...", kGroundCoverArea}});
-        return true;
-    case OBJ_DECK: {
-        uint32_t flags = hit->vertex->sideFlags;
-        AddCommonBlock(menu, true);
-        AddItems(menu, {kSeparator, {"Deck Square Footage...", kLocal1}, kSeparator,
-                        {"Deck Elevation...", kLocal2}, kSeparator,
-                        {"Include Handrail", kLocal3, (flags & SIDE_HANDRAIL) != 0},
-                        {"Include Skirt Trim", kLocal4, (flags & SIDE_SKIRT_TRIM) != 0},
-                        kSeparator, {"Insert Steps", kLocal5}, kSeparator,
-                        {"Custom Deck Side...", kLocal6}});
-        return true;
-    }
-    case OBJ_DECK_STEPS:
-        AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Deck Steps...", kLocal0}});
-        return true;
-    case OBJ_DIMENSION:
-    case OBJ_DIMENSION_TEXT:
-        AddCommonBlock(menu, false);
-        AddItems(menu, {kSeparator, {"Dimensions...", kLocal0}});
-        return true;
-    case OBJ_TEXT:
-        AddCommonBlock(menu, false);
-        AddItems(menu, {kSeparator, {"Text...", kLocal0}});
-        return true;
-    default: AddCommonBlock(menu, true); return false;
+        case OBJ_WALL:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Custom Wall Group...", kLocal0},
+                            {"Custom Wall Segment...", kLocal1}});
+            return true;
+        case OBJ_FLOORING:
+        case OBJ_FLOOR_CUTOUT:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Floor/Ground Square Footage...", kLocal1},
+                            kSeparator,
+                            {"Floor Cut-Out", kLocal2, o->kind == OBJ_FLOOR_CUTOUT}});
+            return true;
+        case OBJ_ROOF:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Elevate Roof...", kElevateRoof},
+                            kSeparator,
+                            {"Custom Roof...", kLocal0}});
+            return true;
+        case OBJ_MODEL:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Elevate Object...", kElevateObject}});
+            return true;
+        case OBJ_DOOR:
+            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Door...", kLocal0}});
+            return true;
+        case OBJ_WINDOW:
+            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Window...", kLocal0}});
+            return true;
+        case OBJ_PATHWAY:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Pathway Square Footage...", kLocal1},
+                            kSeparator,
+                            {"Custom Pathway...", kLocal0}});
+            return true;
+        case OBJ_FENCE:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Custom Fence...", kLocal0}});
+            return true;
+        case OBJ_FILL:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Fill Region Square Footage...", kLocal1}});
+            return true;
+        case OBJ_PLANT:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Planting Age...", kPlantingAge},
+                            kSeparator,
+                            {"Plant Details...", kLocal0}});
+            return true;
+        case OBJ_TOPOGRAPHY:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Custom Topography...", kLocal0}});
+            return true;
+        case OBJ_STAIRS:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Custom Staircase...", kLocal0}});
+            return true;
+        case OBJ_RAILING:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Custom Railing...", kLocal0}});
+            return true;
+        case OBJ_GROUND_COVER:
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator, {"Floor/Ground Square Footage...", kGroundCoverArea}});
+            return true;
+        case OBJ_DECK: {
+            uint32_t flags = hit->vertex->sideFlags;
+            AddCommonBlock(menu, true);
+            AddItems(menu, {kSeparator,
+                            {"Deck Square Footage...", kLocal1},
+                            kSeparator,
+                            {"Deck Elevation...", kLocal2},
+                            kSeparator,
+                            {"Include Handrail", kLocal3, (flags & SIDE_HANDRAIL) != 0},
+                            {"Include Skirt Trim", kLocal4, (flags & SIDE_SKIRT_TRIM) != 0},
+                            kSeparator,
+                            {"Insert Steps", kLocal5},
+                            kSeparator,
+                            {"Custom Deck Side...", kLocal6}});
+            return true;
+        }
+        case OBJ_DECK_STEPS:
+            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Deck Steps...", kLocal0}});
+            return true;
+        case OBJ_DIMENSION:
+        case OBJ_DIMENSION_TEXT:
+            AddCommonBlock(menu, false);
+            AddItems(menu, {kSeparator, {"Dimensions...", kLocal0}});
+            return true;
+        case OBJ_TEXT:
+            AddCommonBlock(menu, false);
+            AddItems(menu, {kSeparator, {"Text...", kLocal0}});
+            return true;
+        default: AddCommonBlock(menu, true); return false;
     }
 }
 
@@ -291,25 +311,25 @@ void ToggleDeckSide(ObjectRecord* deck, VertexRecord* side, uint32_t bit) {
 void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
     VertexRecord* side = c.hit->vertex;
     switch (id) {
-    case kLocal1: SendFrame(kAreaDeck, reinterpret_cast<LPARAM>(deck)); break;
-    case kLocal2:
-        EditDeckElevation(deck, c.s);
-        InvalidatePlan();
-        break;
-    case kLocal3: ToggleDeckSide(deck, side, SIDE_HANDRAIL); break;
-    case kLocal4: ToggleDeckSide(deck, side, SIDE_SKIRT_TRIM); break;
-    case kLocal5:
-        AddDeckSideSteps(deck, side, c.hit->segmentEnd);
-        RebuildDeck(deck);
-        InvalidatePlan();
-        RebuildOrbisk();
-        Repaint3DView();
-        break;
-    case kLocal6:
-        EditDeckSideProperties(deck, side, c.s);
-        InvalidatePlan();
-        break;
-    default: SendFrame(id); break;
+        case kLocal1: SendFrame(kAreaDeck, reinterpret_cast<LPARAM>(deck)); break;
+        case kLocal2:
+            EditDeckElevation(deck, c.s);
+            InvalidatePlan();
+            break;
+        case kLocal3: ToggleDeckSide(deck, side, SIDE_HANDRAIL); break;
+        case kLocal4: ToggleDeckSide(deck, side, SIDE_SKIRT_TRIM); break;
+        case kLocal5:
+            AddDeckSideSteps(deck, side, c.hit->segmentEnd);
+            RebuildDeck(deck);
+            InvalidatePlan();
+            RebuildOrbisk();
+            Repaint3DView();
+            break;
+        case kLocal6:
+            EditDeckSideProperties(deck, side, c.s);
+            InvalidatePlan();
+            break;
+        default: SendFrame(id); break;
     }
 }
 
@@ -330,14 +350,14 @@ void RunMenuItem(const Click& c, UINT id) {
         return SendFrame(kAreaFloor, reinterpret_cast<LPARAM>(o));
     if (id == kLocal1) {
         switch (kind) {
-        case OBJ_WALL:
-            if (SegmentWasHit(c.hit)) EditWallSegment(c, o);
-            return;
-        case OBJ_FLOORING:
-        case OBJ_FLOOR_CUTOUT: return SendFrame(kAreaFloor, reinterpret_cast<LPARAM>(o));
-        case OBJ_PATHWAY: return SendFrame(kAreaPathway, reinterpret_cast<LPARAM>(o));
-        case OBJ_FILL: return SendFrame(kAreaFill, reinterpret_cast<LPARAM>(o));
-        default: break;
+            case OBJ_WALL:
+                if (SegmentWasHit(c.hit)) EditWallSegment(c, o);
+                return;
+            case OBJ_FLOORING:
+            case OBJ_FLOOR_CUTOUT: return SendFrame(kAreaFloor, reinterpret_cast<LPARAM>(o));
+            case OBJ_PATHWAY: return SendFrame(kAreaPathway, reinterpret_cast<LPARAM>(o));
+            case OBJ_FILL: return SendFrame(kAreaFill, reinterpret_cast<LPARAM>(o));
+            default: break;
         }
     }
     if (id == kLocal2 && (kind == OBJ_FLOORING || kind == OBJ_FLOOR_CUTOUT)) {
@@ -348,21 +368,21 @@ void RunMenuItem(const Click& c, UINT id) {
     }
     if (id == kLocal0) {
         switch (kind) {
-        case OBJ_WALL: return Properties(EditWallGroupProperties, o, s);
-        case OBJ_ROOF: return Properties(EditRoofProperties, o, s);
-        case OBJ_DOOR: return Properties(EditDoorProperties, o, s);
-        case OBJ_WINDOW: return Properties(EditWindowProperties, o, s);
-        case OBJ_PATHWAY: return Properties(EditPathwayProperties, o, s);
-        case OBJ_FENCE: return Properties(EditFenceProperties, o, s);
-        case OBJ_STAIRS: return Properties(EditStaircaseProperties, o, s);
-        case OBJ_RAILING: return Properties(EditRailingProperties, o, s);
-        case OBJ_DECK_STEPS: return Properties(EditDeckStepsProperties, o, s);
-        case OBJ_DIMENSION:
-        case OBJ_DIMENSION_TEXT: return Properties(EditDimensionProperties, o, s);
-        case OBJ_PLANT: return DoPlantDetailsDialog(s, o);
-        case OBJ_TOPOGRAPHY: return EditTopography(o, s);
-        case OBJ_TEXT: return ChooseFontOfText(o, c.first);
-        default: break;
+            case OBJ_WALL: return Properties(EditWallGroupProperties, o, s);
+            case OBJ_ROOF: return Properties(EditRoofProperties, o, s);
+            case OBJ_DOOR: return Properties(EditDoorProperties, o, s);
+            case OBJ_WINDOW: return Properties(EditWindowProperties, o, s);
+            case OBJ_PATHWAY: return Properties(EditPathwayProperties, o, s);
+            case OBJ_FENCE: return Properties(EditFenceProperties, o, s);
+            case OBJ_STAIRS: return Properties(EditStaircaseProperties, o, s);
+            case OBJ_RAILING: return Properties(EditRailingProperties, o, s);
+            case OBJ_DECK_STEPS: return Properties(EditDeckStepsProperties, o, s);
+            case OBJ_DIMENSION:
+            case OBJ_DIMENSION_TEXT: return Properties(EditDimensionProperties, o, s);
+            case OBJ_PLANT: return DoPlantDetailsDialog(s, o);
+            case OBJ_TOPOGRAPHY: return EditTopography(o, s);
+            case OBJ_TEXT: return ChooseFontOfText(o, c.first);
+            default: break;
         }
     }
     if (id >= kLocal0 && id <= kLocal6) return;  // a local id of another kind's menu
@@ -503,7 +523,7 @@ void DoPlanClick(HDC dc, HWND window, int32_t x, int32_t y, UINT msg) {
         DragRuler(dc, window, &p, part);
     } else {
         int16_t shiftState = GetAsyncKeyState(VK_SHIFT);
-        Click c{dc,           window, msg, doc, doc->settings, doc->firstLayer, nullptr,
+        Click c{dc,           window, msg, doc,        doc->settings,  doc->firstLayer, nullptr,
                 gCurrentTool, x,      y,   shiftState, shiftState < 0, SELECT_ON};
         if (c.shift) c.mode = SELECT_TOGGLE;
         if (c.tool == TOOL_TEXT)

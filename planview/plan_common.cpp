@@ -11,7 +11,9 @@ DocumentRecord* DocumentOfPlan(HWND plan) {
     return plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
 }
 
-DesignSettings* PlanSettings() { return gCurrentDocument ? gCurrentDocument->settings : nullptr; }
+DesignSettings* PlanSettings() {
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
 
 CurrentDesignScope::CurrentDesignScope(HWND plan, DocumentRecord* doc)
     : plan_(gPlanWindow), doc_(gCurrentDocument) {
@@ -24,7 +26,9 @@ CurrentDesignScope::~CurrentDesignScope() {
     gCurrentDocument = doc_;
 }
 
-COLORREF ColorRefOf(RGB16 c) { return RGB(c.red / 257, c.green / 257, c.blue / 257); }
+COLORREF ColorRefOf(RGB16 c) {
+    return RGB(c.red / 257, c.green / 257, c.blue / 257);
+}
 
 RECT PlanClientLogical(HWND plan, HDC dc) {
     RECT r{};

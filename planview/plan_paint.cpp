@@ -45,8 +45,8 @@ RECT ClipRect(HDC dc) {
 }
 
 // One model segment projected and drawn; its ends in logical units out.
-void Segment(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1, POINT* a,
-             POINT* b, int dx = 0, int dy = 0) {
+void Segment(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1, POINT* a, POINT* b,
+             int dx = 0, int dy = 0) {
     ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
     POINT p{RoundToI16(x0) + dx, RoundToI16(y0) + dy};
     POINT q{RoundToI16(x1) + dx, RoundToI16(y1) + dy};
@@ -77,8 +77,8 @@ void LotEdges(HDC dc, const float lot[4], const RECT& clip, HBRUSH brush, int m)
 }
 
 // The grid lines at elevation e, shifted by (dx, dy) pixels.
-void GridLines(HDC dc, float gx, float gy, float ox, float oy, const float lot[4], float e,
-               int dx, int dy) {
+void GridLines(HDC dc, float gx, float gy, float ox, float oy, const float lot[4], float e, int dx,
+               int dy) {
     const float top = lot[0], left = lot[1], bottom = lot[2], right = lot[3];
     for (long k = 0, n = StepCount(top + oy, bottom, gy, false); k < n; ++k) {
         float d = float(top + oy + k * double(gy));
@@ -100,8 +100,7 @@ void GridLines(HDC dc, float gx, float gy, float ox, float oy, const float lot[4
 
 // The index range [first, last] of the points p0 + k * step whose rounded
 // position may lie in [low, high) on one axis; false when none can.
-bool AxisRange(float p0, float step, float low, float high, long count, long* first,
-               long* last) {
+bool AxisRange(float p0, float step, float low, float high, long count, long* first, long* last) {
     if (std::fabs(step) < 1e-6f) {
         if (p0 < low - 1 || p0 > high + 1) return false;
         return true;
@@ -170,8 +169,8 @@ void DrawPlanContents(HDC dc, const RECT* rect, uint32_t flags) {
     DocumentRecord* doc = gCurrentDocument;
     DesignSettings* s = doc ? doc->settings : nullptr;
     if (!dc || !s) return;
-    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
-                       &gCosViewTurn, &gSinViewTurn, gScaledView);
+    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
+                       &gSinViewTurn, gScaledView);
     if (flags != DRAW_NO_BACKGROUND) FillPlanBackground(gPlanWindow, dc, rect, 0);
     float gx = UnitsToPoints(GetGridSpacingH(s), s, 0);
     float gy = UnitsToPoints(GetGridSpacingV(s), s, 0);

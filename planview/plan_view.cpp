@@ -40,10 +40,25 @@ void MarkModified(DocumentRecord* doc) {
 // Tools that stay current after an action.
 bool KeepsItself(uint16_t tool) {
     switch (tool) {
-    case 400: case TOOL_ZOOM: case 401: case 3430: case 3431: case 3432: case 3400: case 3401:
-    case 406: case TOOL_POINTER: case TOOL_TEXT: case TOOL_DOOR: case TOOL_WINDOW: case TOOL_WALL:
-    case TOOL_GATE: case TOOL_FENCE: case TOOL_DIMENSION: case TOOL_ROTATE: return true;
-    default: return false;
+        case 400:
+        case TOOL_ZOOM:
+        case 401:
+        case 3430:
+        case 3431:
+        case 3432:
+        case 3400:
+        case 3401:
+        case 406:
+        case TOOL_POINTER:
+        case TOOL_TEXT:
+        case TOOL_DOOR:
+        case TOOL_WINDOW:
+        case TOOL_WALL:
+        case TOOL_GATE:
+        case TOOL_FENCE:
+        case TOOL_DIMENSION:
+        case TOOL_ROTATE: return true;
+        default: return false;
     }
 }
 
@@ -207,33 +222,33 @@ void ScrollBarStep(HWND bar, HWND window, int axis, int16_t offset) {
 
 LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: {
-        HDC dc = GetDC(hwnd);
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        SetBkMode(dc, TRANSPARENT);
-        ReleaseDC(hwnd, dc);
-        return 0;
-    }
-    case WM_DESTROY: OnDestroy(hwnd); break;
-    case WM_PAINT: OnPaint(hwnd); return 0;
-    case WM_MOUSEMOVE:
-        ClearHotToolButton();
-        if (gLastStatusId != -1) SetStatusHelp(-1);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: OnPress(hwnd, msg, lParam); return 0;
-    case WM_COMMAND:
-        if (HIWORD(wParam) == EN_UPDATE && lParam) {
-            ObjectRecord* text = FindTextObjectByEdit(reinterpret_cast<HWND>(lParam), 0);
-            if (text) {
-                AutoSizeTextEdit(text);
-                return 0;
-            }
+        case WM_CREATE: {
+            HDC dc = GetDC(hwnd);
+            SelectObject(dc, GetStockObject(NULL_BRUSH));
+            SetBkMode(dc, TRANSPARENT);
+            ReleaseDC(hwnd, dc);
+            return 0;
         }
-        break;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    default: break;
+        case WM_DESTROY: OnDestroy(hwnd); break;
+        case WM_PAINT: OnPaint(hwnd); return 0;
+        case WM_MOUSEMOVE:
+            ClearHotToolButton();
+            if (gLastStatusId != -1) SetStatusHelp(-1);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: OnPress(hwnd, msg, lParam); return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_UPDATE && lParam) {
+                ObjectRecord* text = FindTextObjectByEdit(reinterpret_cast<HWND>(lParam), 0);
+                if (text) {
+                    AutoSizeTextEdit(text);
+                    return 0;
+                }
+            }
+            break;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -315,7 +330,9 @@ void TrackPlanScrollBar(HWND bar, HWND window, int axis, int16_t offset, uint8_t
         UpdateWindow(window);
 }
 
-int AutoScrollPlan(HWND, int32_t, int32_t) { return 1; }
+int AutoScrollPlan(HWND, int32_t, int32_t) {
+    return 1;
+}
 
 void ResetToPointerTool(uint8_t force) {
     if (!gSelectedToolButton) return;

@@ -47,7 +47,9 @@ RECT ReadoutArea(HWND pane, int grow) {
     return r;
 }
 
-void Clear(HWND pane, RECT r) { EraseWindowRect(pane, &r); }
+void Clear(HWND pane, RECT r) {
+    EraseWindowRect(pane, &r);
+}
 
 void Write(HWND pane, int x, const std::string& text) {
     MoveToInWindow(pane, static_cast<int16_t>(x), kBaseline);
@@ -92,8 +94,8 @@ void ShowWhole(HWND pane, const std::string& text, int clearFrom) {
 }
 
 void DrawPicture(HDC dc, int id, int x) {
-    auto bitmap = static_cast<HBITMAP>(LoadImageA(gAppInstance, MAKEINTRESOURCEA(id),
-                                                  IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    auto bitmap = static_cast<HBITMAP>(
+        LoadImageA(gAppInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     if (!bitmap) return;
     DrawBitmap(dc, bitmap, x, 0);
     DeleteObject(bitmap);
@@ -134,16 +136,16 @@ void OnDestroy(HWND pane) {
 
 LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: OnCreate(hwnd); break;
-    case WM_DESTROY: OnDestroy(hwnd); break;
-    case WM_MOUSEMOVE: ClearHotToolButton(); break;
-    case WM_LBUTTONDOWN:
-        ToggleRulerButton(hwnd, static_cast<int16_t>(LOWORD(lParam)),
-                          static_cast<int16_t>(HIWORD(lParam)));
-        break;
-    case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
-    case WM_PAINT: PaintReadoutPane(hwnd); break;
-    default: break;
+        case WM_CREATE: OnCreate(hwnd); break;
+        case WM_DESTROY: OnDestroy(hwnd); break;
+        case WM_MOUSEMOVE: ClearHotToolButton(); break;
+        case WM_LBUTTONDOWN:
+            ToggleRulerButton(hwnd, static_cast<int16_t>(LOWORD(lParam)),
+                              static_cast<int16_t>(HIWORD(lParam)));
+            break;
+        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_PAINT: PaintReadoutPane(hwnd); break;
+        default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -210,15 +212,13 @@ void SetStatusHelp(int32_t id) {
 }
 
 void ShowLengthReadout(float value) {
-    ShowSimple(value, 0.0f, "Length:", [](float v, const DesignSettings* s) {
-        return LengthText(v, s);
-    });
+    ShowSimple(value, 0.0f,
+               "Length:", [](float v, const DesignSettings* s) { return LengthText(v, s); });
 }
 
 void ShowViewDistanceReadout(float value) {
-    ShowSimple(value, 0.0f, "View Distance:", [](float v, const DesignSettings* s) {
-        return LengthText(v, s);
-    });
+    ShowSimple(value, 0.0f,
+               "View Distance:", [](float v, const DesignSettings* s) { return LengthText(v, s); });
 }
 
 void ShowAngleReadout(float degrees) {
@@ -307,4 +307,6 @@ void ShowReadoutText(const char* text) {
     ShowWhole(pane, text, 0);
 }
 
-void ShowReadoutMessage(const char* text) { ShowReadoutText(text); }
+void ShowReadoutMessage(const char* text) {
+    ShowReadoutText(text);
+}

@@ -32,7 +32,9 @@ struct Geometry {
     float h;               // half the zoomed band width
 };
 
-POINT Rounded(float x, float y) { return {RoundToI16(x), RoundToI16(y)}; }
+POINT Rounded(float x, float y) {
+    return {RoundToI16(x), RoundToI16(y)};
+}
 
 // A point at distance r in direction theta from (x, y).
 void Polar(float x, float y, float theta, float r, float* outX, float* outY) {
@@ -173,8 +175,10 @@ void DrawRulerCenterLine(HDC dc) {
     HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
     float outer = ZoomFloat(10) + g.h;
     for (float side : {GEOM_HALF_PI, -GEOM_HALF_PI}) {
-        Line(dc, PolarPoint(g.sx, g.sy, g.a + side, outer), PolarPoint(g.sx, g.sy, g.a + side, g.h));
-        Line(dc, PolarPoint(g.ex, g.ey, g.a + side, outer), PolarPoint(g.ex, g.ey, g.a + side, g.h));
+        Line(dc, PolarPoint(g.sx, g.sy, g.a + side, outer),
+             PolarPoint(g.sx, g.sy, g.a + side, g.h));
+        Line(dc, PolarPoint(g.ex, g.ey, g.a + side, outer),
+             PolarPoint(g.ex, g.ey, g.a + side, g.h));
     }
     SelectObject(dc, pen);
     SetROP2(dc, rop);
@@ -256,7 +260,8 @@ void DrawRulerTicks(HDC dc) {
         Polar(g.sx, g.sy, g.a, d, &qx, &qy);
         float tick = ZoomFloat(longTick ? 14.0f : 7.0f);
         for (float side : {GEOM_HALF_PI, -GEOM_HALF_PI})
-            Line(dc, PolarPoint(qx, qy, g.a + side, g.h), PolarPoint(qx, qy, g.a + side, g.h - tick));
+            Line(dc, PolarPoint(qx, qy, g.a + side, g.h),
+                 PolarPoint(qx, qy, g.a + side, g.h - tick));
     }
 }
 

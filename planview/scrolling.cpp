@@ -21,11 +21,15 @@
 namespace {
 
 // A zoomed lot edge as a whole plan coordinate.
-int32_t Zoomed(float v) { return RoundToI16(ZoomFloat(v)); }
+int32_t Zoomed(float v) {
+    return RoundToI16(ZoomFloat(v));
+}
 
 // An angle as the views compare it: rounded to a whole number of degrees,
 // taken as an unsigned 16-bit value.
-uint16_t WholeDegrees(float angle) { return static_cast<uint16_t>(RoundToI32(angle)); }
+uint16_t WholeDegrees(float angle) {
+    return static_cast<uint16_t>(RoundToI32(angle));
+}
 
 POINT WindowOrigin(HDC dc) {
     POINT o{};
@@ -127,7 +131,9 @@ void ResetPlanView() {
 
 namespace {
 
-bool HoldsObjects(const LayerRecord* layer) { return layer && layer->firstObject; }
+bool HoldsObjects(const LayerRecord* layer) {
+    return layer && layer->firstObject;
+}
 
 // The view height that puts the middle of a floor at the view's origin.
 float FloorMiddle(const LayerRecord* floor, const DesignSettings* s) {

@@ -84,8 +84,8 @@ void WriteLines(HDC dc, HWND edit, int x, int top, int lineHeight) {
 // foreground colour with the control's font at the plan zoom.
 void LayoutOnScreen(HDC dc, HWND edit, const RECT& r, int x, const DesignSettings* s) {
     RECT client = PlanClientLogical(gPlanWindow, dc);
-    MoveWindow(edit, r.left - client.left, r.top - client.top, r.right - r.left,
-               r.bottom - r.top, FALSE);
+    MoveWindow(edit, r.left - client.left, r.top - client.top, r.right - r.left, r.bottom - r.top,
+               FALSE);
     auto own = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
     LOGFONTA lf = FontOf(edit, dc);
     lf.lfHeight = ZoomInt(lf.lfHeight);
@@ -102,7 +102,9 @@ void LayoutOnScreen(HDC dc, HWND edit, const RECT& r, int x, const DesignSetting
     SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
 }
 
-int ScaledRound(double v) { return RoundToI32(v); }
+int ScaledRound(double v) {
+    return RoundToI32(v);
+}
 
 // The metafile cases, kept for the copy of a picture: the lines go to the
 // metafile DC in black at the metafile's scale.
@@ -201,8 +203,8 @@ HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text) {
     DWORD style = kEditStyle | (alignment == TEXT_ALIGN_RIGHT    ? ES_RIGHT
                                 : alignment == TEXT_ALIGN_CENTER ? ES_CENTER
                                                                  : ES_LEFT);
-    HWND made = CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                               gPlanWindow);
+    HWND made =
+        CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
     if (!made) {
         if (font) DeleteObject(font);
         return nullptr;

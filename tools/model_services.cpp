@@ -33,10 +33,6 @@ float gTopographyHeight = 24.0f;
 bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
     return false;
 }
-void TrackWallTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackDoorTool(float, float, float, uint16_t) {}
-void TrackWindowTool(float, float, float, uint16_t) {}
-void TrackGateTool(float, float, float, uint16_t) {}
 void TrackRoofTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackStraightStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t) {}
@@ -49,8 +45,3 @@ void TrackEdgingTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackFenceTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackTopographyTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackDeckTool(int32_t, int32_t, float, float, float, uint16_t) {}
-
-// The Pointer's slides of a door, window or deck steps along their host come
-// with the opening tools; until then the press moves nothing.
-void DragSelectedOpening() {}
-void DragSelectedSteps() {}

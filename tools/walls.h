@@ -25,7 +25,6 @@ extern VertexRecord* gWallEndVertex;  // an open end under the release
 extern ObjectRecord* gWallEndWall;
 extern WallSegmentRef gWallStartSegment;  // a segment under the press (T-junction start)
 extern WallSegmentRef gWallEndSegment;    // a segment under the release (T-junction end)
-extern uint8_t gAutomaticFlooring;        // 1: walls of more than two points get a room floor
 
 // Plan distances of the Wall tool.
 inline constexpr float WALL_CLICK_DISTANCE = 20.0f;  // a release closer to the anchor is a click

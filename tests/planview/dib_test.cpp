@@ -222,6 +222,15 @@ TEST_F(DibTest, BigPicturesAreReadInPieces) {
     EXPECT_EQ(At(123, 45), Ref(gradient(123, 45)));
 }
 
+TEST_F(DibTest, TheProgramsSplashPictureReadsWhole) {
+    const std::string path = std::string(VDECK_APP_DIR) + "/V!QR.VSI";
+    ASSERT_TRUE(std::ifstream(path).good()) << path;
+    EXPECT_EQ(Read(path), 1);
+    FreeBlock();
+    DrawDIB(nullptr, dc, path.c_str());
+    EXPECT_NE(At(160, 120), RGB(255, 255, 255));
+}
+
 TEST_F(DibTest, HostileFilesDrawNothing) {
     struct Case {
         const char* what;

@@ -20,6 +20,16 @@ TEST_F(PipelineTest, WallDrawsAsItsSolidBandInTheForeground) {
     EXPECT_EQ(At(-110, 0), background);
 }
 
+TEST_F(PipelineTest, QuietModeDrawsAWallAsTheOutlineOfItsSolid) {
+    MakeWall({{-100, 0}, {100, 0}}, first);
+    gQuietDraw = 1;
+    Draw();
+    gQuietDraw = 0;
+    EXPECT_EQ(At(0, 0), background);
+    EXPECT_NE(At(0, -6), background);
+    EXPECT_NE(At(0, 6), background);
+}
+
 TEST_F(PipelineTest, OtherFloorsDrawInTheInactiveColourUnderTheWorkingFloor) {
     // The second floor is the working floor: the first and third are drawn
     // first, greyed, and the working floor over them.

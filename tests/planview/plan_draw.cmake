@@ -28,3 +28,8 @@ if(VDECK_FUZZ)
   target_link_options(dib_reader_fuzz PRIVATE -fsanitize=fuzzer)
   target_link_libraries(dib_reader_fuzz PRIVATE shared platform)
 endif()
+
+# The gallery plan in a window of its own, for looking at on a display.
+add_executable(plan_gallery ${CMAKE_CURRENT_LIST_DIR}/plan_gallery_main.cpp)
+target_compile_options(plan_gallery PRIVATE ${VDECK_WARNINGS})
+target_link_libraries(plan_gallery PRIVATE plan_scene platform)

@@ -153,8 +153,9 @@ TEST_P(Kinds, ADoubleClickOpensTheKindsPropertiesAndARightPressItsMenu) {
 INSTANTIATE_TEST_SUITE_P(
     PlanUi, Kinds,
     ::testing::Values(
-        KindCase{OBJ_ROOF, 1021, "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nElevate "
-                                 "Roof...\n-\nCustom Roof..."},
+        KindCase{OBJ_ROOF, 1021,
+                 "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nElevate "
+                 "Roof...\n-\nCustom Roof..."},
         KindCase{OBJ_PATHWAY, 1043,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nPathway Square "
                  "Footage...\n-\nCustom Pathway..."},
@@ -167,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{OBJ_PLANT, 1052,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nPlanting Age...\n-\nPlant "
                  "Details..."},
-        KindCase{OBJ_FENCE, 0, "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nCustom Fence..."},
+        KindCase{OBJ_FENCE, 0,
+                 "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nCustom Fence..."},
         KindCase{OBJ_FILL, 0,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nFill Region Square "
                  "Footage..."},
@@ -192,8 +194,8 @@ TEST_F(PlanUi, AWallOffersItsGroupAndSegmentEntries) {
     AnswerMenu(10001);
     Click(ScreenOf(150, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
-    EXPECT_EQ(Menus()[0], std::string(kCommon) +
-                              "\n-\nCustom Wall Group...\nCustom Wall Segment...");
+    EXPECT_EQ(Menus()[0],
+              std::string(kCommon) + "\n-\nCustom Wall Group...\nCustom Wall Segment...");
     EXPECT_EQ(Dialogs(), (std::vector<int>{1018, 1064}));
 }
 
@@ -273,6 +275,8 @@ TEST_F(PlanUi, FloorCutOutSwitchesTheFlooringsKind) {
 TEST_F(PlanUi, TextAndDimensionMenusHaveNoRotate) {
     Make(OBJ_DIMENSION, {{0, 0}, {200, 0}});
     Repaint();
+    DoubleClick(ScreenOf(100, 0));
+    EXPECT_EQ(Dialogs(), std::vector<int>{1023});
     Click(ScreenOf(100, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
     EXPECT_EQ(Menus()[0], std::string(kCommonNoRotate) + "\n-\nDimensions...");

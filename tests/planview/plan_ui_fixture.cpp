@@ -63,8 +63,7 @@ void PlanUi::SetUp() {
             r = IDNO;
             return true;
         }
-        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" ||
-            e.kind == "font") {
+        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
             r = 0;
             return true;
         }
@@ -108,11 +107,21 @@ void PlanUi::Quit() {
     S().Run();
 }
 
-DocumentRecord* PlanUi::Doc() const { return gCurrentDocument; }
-DesignSettings* PlanUi::Settings() const { return Doc() ? Doc()->settings : nullptr; }
-HWND PlanUi::Plan() const { return gPlanWindow; }
-HWND PlanUi::DesignWindow() const { return gPlanWindow ? GetParent(gPlanWindow) : nullptr; }
-LayerRecord* PlanUi::Floor() const { return Doc() ? Doc()->workingLayer : nullptr; }
+DocumentRecord* PlanUi::Doc() const {
+    return gCurrentDocument;
+}
+DesignSettings* PlanUi::Settings() const {
+    return Doc() ? Doc()->settings : nullptr;
+}
+HWND PlanUi::Plan() const {
+    return gPlanWindow;
+}
+HWND PlanUi::DesignWindow() const {
+    return gPlanWindow ? GetParent(gPlanWindow) : nullptr;
+}
+LayerRecord* PlanUi::Floor() const {
+    return Doc() ? Doc()->workingLayer : nullptr;
+}
 
 std::vector<HWND> PlanUi::DesignWindows() const {
     std::vector<HWND> out;
@@ -154,8 +163,7 @@ ObjectRecord* PlanUi::Make(int16_t kind, std::initializer_list<std::pair<float, 
     return o;
 }
 
-ObjectRecord* PlanUi::MakeWall(std::initializer_list<std::pair<float, float>> xz,
-                               uint8_t closed) {
+ObjectRecord* PlanUi::MakeWall(std::initializer_list<std::pair<float, float>> xz, uint8_t closed) {
     ObjectRecord* wall = Make(OBJ_WALL, xz, closed);
     wall->size = 4.0f;
     wall->params[0] = 96.0f;
@@ -255,7 +263,9 @@ POINT PlanUi::PlanOrigin() const {
     return o;
 }
 
-HWND PlanUi::Pane() const { return Doc() ? Doc()->readoutPane : nullptr; }
+HWND PlanUi::Pane() const {
+    return Doc() ? Doc()->readoutPane : nullptr;
+}
 
 bool PlanUi::PaneShows(const std::string& text, int x) const {
     RECT r;
@@ -339,7 +349,9 @@ void PlanUi::SaveAs(const std::string& name) {
     });
 }
 
-void PlanUi::AnswerMenu(UINT id) { menuAnswer_ = id; }
+void PlanUi::AnswerMenu(UINT id) {
+    menuAnswer_ = id;
+}
 
 std::vector<int> PlanUi::Dialogs() const {
     std::vector<int> ids;

@@ -41,7 +41,7 @@ TEST_F(Readouts, EachReadoutWritesItsLabelAndValueAndItsNoneClears) {
 TEST_F(Readouts, TheSizeReadoutShowsOnlyItsNonZeroParts) {
     Do([] { ShowSizeReadout(10.0f, 0.0f, 8.0f); });
     EXPECT_TRUE(PaneShows("Width: " + Length(UnzoomFloat(10.0f)) +
-                                ", Height: " + Length(UnzoomFloat(8.0f))));
+                          ", Height: " + Length(UnzoomFloat(8.0f))));
     Do([] { ShowSizeReadout(0.4f, 0.3f, 0.2f); });
     EXPECT_TRUE(Empty());
 }
@@ -51,7 +51,7 @@ TEST_F(Readouts, TheAreaReadoutGoesThroughTheNumberFormatEvenInMetric) {
     Do([] { ShowAreaReadout(144.0f, 72.0f); });
     float w = PointsToUnits(144.0f, Settings(), 0), d = PointsToUnits(72.0f, Settings(), 0);
     EXPECT_TRUE(PaneShows("Width: " + Length(w) + ", Depth: " + Length(d) +
-                                ", Area: " + Length(w * d / 12.0f)));
+                          ", Area: " + Length(w * d / 12.0f)));
 }
 
 TEST_F(Readouts, MetricDiametersAreInMetres) {
@@ -80,7 +80,7 @@ TEST_F(Readouts, ClickingAnObjectShowsTheSizeOfTheSelection) {
     Repaint();
     Click(ScreenOf(100, 0));
     EXPECT_TRUE(PaneShows("Width: " + Length(PointsToUnits(200, Settings(), 0)) +
-                                ", Depth: " + Length(PointsToUnits(100, Settings(), 0))));
+                          ", Depth: " + Length(PointsToUnits(100, Settings(), 0))));
     Shot("readout_size");
     Click(ScreenOf(500, 400));
     EXPECT_TRUE(Empty());

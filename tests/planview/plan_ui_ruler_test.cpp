@@ -43,7 +43,8 @@ protected:
         ClientOf(0, 0, &cx, &cy);
         std::vector<COLORREF> out;
         for (int y = int(cy) - 5; y <= int(cy) + 5; ++y)
-            for (int x = int(cx) - 40; x <= int(cx) + 40; ++x) out.push_back(ClientPixel(Plan(), x, y));
+            for (int x = int(cx) - 40; x <= int(cx) + 40; ++x)
+                out.push_back(ClientPixel(Plan(), x, y));
         return out;
     }
 };

@@ -16,7 +16,9 @@
 
 namespace {
 
-int Position(HWND bar) { return GetScrollPos(bar, SB_CTL); }
+int Position(HWND bar) {
+    return GetScrollPos(bar, SB_CTL);
+}
 
 POINT ClientCentre(HWND w) {
     RECT r;
@@ -129,8 +131,14 @@ TEST_F(Scrolling, ThePanToolDragsThePlanWithTheMouse) {
     EXPECT_TRUE(S().RunUntilPolling());
     S().Move(start.x + 10, start.y);
     EXPECT_TRUE(S().RunUntilPolling());
+    // While the drag runs the plan is redrawn quickly off screen: white,
+    // with the grid in black lines.
+    POINT corner = ScreenOfClient(Plan(), 7, 7);
+    EXPECT_EQ(S().Pixel(corner.x, corner.y), RGB(255, 255, 255));
     S().Release(start.x + 10, start.y);
     S().Run();
+    EXPECT_EQ(S().Pixel(corner.x, corner.y),
+              ColorRefOf(GetSettingRGB(Settings(), DS_BACKGROUND_COLOR)));
     EXPECT_EQ(Position(h), x0 - 10);
     ClientOf(0, 0, &x, &y);
     EXPECT_FLOAT_EQ(x, bx + 10);
@@ -244,8 +252,7 @@ TEST_P(Views, EachPresetIsRecognisedAndShowsItsElevation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PlanUi, Views,
-                         ::testing::Values(ViewCase{0, 270, 5151, -120},
-                                           ViewCase{0, 90, 5152, 120},
+                         ::testing::Values(ViewCase{0, 270, 5151, -120}, ViewCase{0, 90, 5152, 120},
                                            ViewCase{0, 0, 5153, 180},
                                            ViewCase{0, 180, 5154, -180}));
 

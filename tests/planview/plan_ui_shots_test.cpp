@@ -1,5 +1,6 @@
 // A design window as the user sees it: objects of several kinds with one
 // selected, the size readout, the virtual ruler and an open context menu.
+#include "files/files.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "planview/planview.h"
@@ -10,6 +11,10 @@ TEST_F(PlanUi, ADesignWindowWithReadoutsRulerAndAContextMenu) {
     MakeOpening(OBJ_DOOR, wall, 0);
     Make(OBJ_POLYGON, {{250, -200}, {450, -200}, {450, 0}, {250, 0}}, 1);
     Make(OBJ_LINE, {{250, 150}, {450, 300}});
+    // The same design as a file, for looking at it on a real display.
+    bool written = false;
+    Do([&] { written = DesignFileWrite(PLANVIEW_SHOT_DIR "/design_window.VQR"); });
+    EXPECT_TRUE(written);
     Click(ScreenOfClient(Pane(), 10, 8));  // the ruler
     Doc()->rulerStartX = -300;
     Doc()->rulerStartDepth = 300;

@@ -62,8 +62,8 @@ protected:
         int h = 0;
         Do([&] {
             HDC dc = GetDC(edit);
-            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(
-                                               SendMessageA(edit, WM_GETFONT, 0, 0)));
+            HGDIOBJ old =
+                SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(edit, WM_GETFONT, 0, 0)));
             TEXTMETRICA tm{};
             GetTextMetricsA(dc, &tm);
             SelectObject(dc, old);
@@ -203,4 +203,20 @@ TEST_F(Texts, ANewAlignmentMakesANewControlWithTheTextAndFont) {
         same = CommitTextEdit(made, TEXT_ALIGN_CENTER, text);
     });
     EXPECT_EQ(same, made);
+}
+
+TEST_F(Texts, ADoubleClickOrTheMenuOnATextChoosesItsFont) {
+    ObjectRecord* text = MakeText("Oregano", 40, 40, 160, 40);
+    Off(text);  // a disabled control leaves the press to the plan
+    Repaint();
+    float cx, cy;
+    ClientOf(text->firstVertex->position[0], text->firstVertex->position[2], &cx, &cy);
+    POINT inside = ScreenOfClient(Plan(), int(cx) + 20, int(cy) + 15);
+    DoubleClick(inside);
+    EXPECT_EQ(CountModal("font"), 1);
+    AnswerMenu(10000);
+    Click(inside, 1);
+    ASSERT_EQ(Menus().size(), 1u);
+    EXPECT_EQ(Menus()[0], "Cut\nCopy\nPaste\nClear\n-\nMove...\n-\nText...");
+    EXPECT_EQ(CountModal("font"), 2);
 }
