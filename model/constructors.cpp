@@ -258,22 +258,19 @@ ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float 
         GetArcCurvePoints(step * kDegrees, radius, &span[0][0], &span[2][0], &span[3][0],
                           &span[1][0], &span[0][1], &span[2][1], &span[3][1], &span[1][1]);
         ShiftArcSpan(span, (startAngle + sweepAngle - step / 2.0f) * kDegrees);
-        // The vertices run from start + sweep back to the start: start +
-        // sweep, start + sweep - step, ..., start. The span's first end lies
-        // at start + sweep and its tangents run towards the second, for a
-        // negative step as for a positive one.
-        const int hi = 0, lo = 1;
+        // The vertices run from start + sweep by -step to start, whichever
+        // way the arc turns: the span's first end lies at start + sweep.
         constexpr uint16_t kArcVertex = 5;
         auto addEnd = [&](int end) {
             const float tangent[3] = {span[end + 2][0], span[end + 2][1], 0.0f};
             AddPoint(o, cx + span[end][0], cy + span[end][1], kept, 1, tangent, tangent,
                      kArcVertex);
         };
-        addEnd(hi);
-        addEnd(lo);
+        addEnd(0);
+        addEnd(1);
         for (int i = 1; i < n; ++i) {
             ShiftArcSpan(span, -step * kDegrees);
-            addEnd(lo);
+            addEnd(1);
         }
         o->rowCount = 1;
     }

@@ -14,9 +14,9 @@ namespace cad {
 
 Axes AxesOf(uint16_t orientation) {
     switch (orientation) {
-    case 1: return Axes{0, 1, 2};
-    case 3: return Axes{2, 1, 0};
-    default: return Axes{0, 2, 1};
+        case 1: return Axes{0, 1, 2};
+        case 3: return Axes{2, 1, 0};
+        default: return Axes{0, 2, 1};
     }
 }
 

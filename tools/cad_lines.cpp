@@ -24,8 +24,8 @@ namespace {
 
 // The line from the press to this phase's point: horizontal or vertical with
 // SHIFT, symmetric about the press with the design's symmetric-lines flag.
-void GetCadLine(const DesignSettings* s, const Axes& axes, float x, float y, float z,
-                PlanePoint* a, PlanePoint* b) {
+void GetCadLine(const DesignSettings* s, const Axes& axes, float x, float y, float z, PlanePoint* a,
+                PlanePoint* b) {
     *a = cad::OnPlane(axes, gAnchorPoint);
     *b = cad::OnPlane(axes, x, y, z);
     if (gToolModifiers & TOOLMOD_SHIFT) {
@@ -48,8 +48,8 @@ void MakeCadLine(const Axes& axes, PlanePoint a, PlanePoint b) {
     const float w = gAnchorPoint[axes.w];
     cad::ToModel(axes, a.u, a.v, w, rows.positions);
     cad::ToModel(axes, b.u, b.v, w, rows.positions + 3);
-    ObjectRecord* line = CreateCurveLine(rows.positions, nullptr, rows.inTangents,
-                                         rows.outTangents, nullptr, nullptr, 2, floor, true);
+    ObjectRecord* line = CreateCurveLine(rows.positions, nullptr, rows.inTangents, rows.outTangents,
+                                         nullptr, nullptr, 2, floor, true);
     cad::RecordCadShape(line);
 }
 
@@ -130,11 +130,11 @@ void FollowCursor(PolygonLoop& loop, HDC dc, POINT cursor) {
 
 bool IsCountedMessage(const MSG& msg) {
     switch (msg.message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: return true;
-    case WM_KEYDOWN: return msg.wParam != VK_SHIFT;
-    default: return false;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: return true;
+        case WM_KEYDOWN: return msg.wParam != VK_SHIFT;
+        default: return false;
     }
 }
 
@@ -166,8 +166,8 @@ void FinishFigure(PolygonLoop& loop, HDC dc, const float placed[3]) {
     f->closed = 0;
     POINT now{};
     GetPlanCursorPos(&now);
-    const float d = GetLineLength(float(loop.start.x), float(loop.start.y), float(now.x),
-                                  float(now.y));
+    const float d =
+        GetLineLength(float(loop.start.x), float(loop.start.y), float(now.x), float(now.y));
     if (d < ClosingDistance(loop.settings) && f->vertexCount >= 4) {
         DropLastVertex(f);
         f->kind = OBJ_REGION;

@@ -99,8 +99,8 @@ ObjectRecord* MakeOval(const ShapeCall& call, const float box[4]) {
     const uint16_t orientation = GetViewOrientation(call.settings);
     uint32_t n = 0;
     cad::PlanDC dc;
-    MakeArcObject(dc.get(), box, 0.0f, 360.0f, orientation, call.kept, nullptr, nullptr, nullptr,
-                  0, &n, 1);
+    MakeArcObject(dc.get(), box, 0.0f, 360.0f, orientation, call.kept, nullptr, nullptr, nullptr, 0,
+                  &n, 1);
     if (n < 2) return nullptr;
     cad::PointRows rows(n);
     if (!rows.ok()) return nullptr;
@@ -114,8 +114,7 @@ ObjectRecord* MakeOval(const ShapeCall& call, const float box[4]) {
 
 }  // namespace
 
-ObjectRecord* TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z,
-                               uint16_t phase) {
+ObjectRecord* TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
     ShapeCall call;
     if (!BeginShapeCall(&call)) return nullptr;
     float box[4];
@@ -167,8 +166,8 @@ ObjectRecord* MakeMultigon(const ShapeCall& call, PlanePoint q) {
     LayerRecord* floor = gCurrentDocument->workingLayer;
     if (!floor) return nullptr;
     const uint16_t n = GetPolygonSides(call.settings);
-    ObjectRecord* polygon = CreatePolygonObject(call.press.u, call.press.v, q.u, q.v, floor, n,
-                                                true, call.kept);
+    ObjectRecord* polygon =
+        CreatePolygonObject(call.press.u, call.press.v, q.u, q.v, floor, n, true, call.kept);
     if (!polygon) return nullptr;
     PlanePoint points[64];
     uint32_t count = 0;

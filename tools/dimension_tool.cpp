@@ -97,8 +97,8 @@ void TrackDimensionTool(float x, float y, float z, uint16_t phase) {
     }
 }
 
-void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox,
-                           int32_t oy, int32_t cx, int32_t cy) {
+void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox, int32_t oy,
+                           int32_t cx, int32_t cy) {
     float length = 0.0f;
     const float a = GetLineLengthAndAngle(float(x0), float(y0), float(x1), float(y1), &length);
     float qx = 0.0f, qy = 0.0f, rx = 0.0f, ry = 0.0f;
@@ -108,8 +108,7 @@ void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32
     const float toMinus = GetLineLength(float(x0) + rx, float(y0) + ry, float(ox), float(oy));
     const float side = toPlus < toMinus ? a + GEOM_HALF_PI : a - GEOM_HALF_PI;
     float fx = 0.0f, fy = 0.0f;
-    GetPerpIntersection(float(x0), float(y0), float(x1), float(y1), float(ox), float(oy), &fx,
-                        &fy);
+    GetPerpIntersection(float(x0), float(y0), float(x1), float(y1), float(ox), float(oy), &fx, &fy);
     const float d = GetLineLength(float(ox), float(oy), fx, fy);
     float dx = 0.0f, dy = 0.0f, ex = 0.0f, ey = 0.0f, gx = 0.0f, gy = 0.0f;
     GetPointFromLengthAndAngle(side, d, &dx, &dy);

@@ -81,6 +81,12 @@ void ClampOpeningOnSegment(VertexRecord* a, VertexRecord* b, const OpeningSize* 
         right = end - OPENING_DRAG_INSET;
         left = right - w;
     }
+    // An opening wider than the insets leave room for (a gate may take the
+    // whole span) is centred in the span, so that it never reaches past B.
+    if (w > end - start - 2.0f * OPENING_DRAG_INSET) {
+        left = start + (end - start - w) / 2.0f;
+        right = left + w;
+    }
     if (!keepFirst && !keepSecond) {
         PointAlong(a, angle, left, p1);
         PointAlong(a, angle, right, p2);

@@ -47,13 +47,13 @@ protected:
 };
 
 TEST_F(CadGarden, EveryToolDrawsItsPartOfAGarden) {
-    Shape(TOOL_CAD_RECTANGLE, -380, -280, -120, -160);            // a raised bed
-    Shape(TOOL_CAD_OVAL, -60, -260, -20, -250);                    // a tree
-    Shape(TOOL_CAD_OVAL, 20, -260, 60, -250);                      // another
-    Shape(TOOL_CAD_OVAL, 120, -280, 300, -200, true);              // a pond
-    Shape(TOOL_CAD_MULTIGON, 300, 120, 360, 120);                  // a gazebo
-    Shape(TOOL_CAD_LINE, -380, 40, -120, 40);                      // a hedge line
-    Shape(TOOL_CAD_ARC, -380, 80, -200, 200);                      // a curved border
+    Shape(TOOL_CAD_RECTANGLE, -380, -280, -120, -160);  // a raised bed
+    Shape(TOOL_CAD_OVAL, -60, -260, -20, -250);         // a tree
+    Shape(TOOL_CAD_OVAL, 20, -260, 60, -250);           // another
+    Shape(TOOL_CAD_OVAL, 120, -280, 300, -200, true);   // a pond
+    Shape(TOOL_CAD_MULTIGON, 300, 120, 360, 120);       // a gazebo
+    Shape(TOOL_CAD_LINE, -380, 40, -120, 40);           // a hedge line
+    Shape(TOOL_CAD_ARC, -380, 80, -200, 200);           // a curved border
     Figure(TOOL_CAD_POLYGON, {{-100, -100}, {200, -120}, {240, 60}, {-60, 80}}, true);  // lawn
     Figure(TOOL_CAD_SPLINE, {{-100, 120}, {0, 180}, {120, 140}, {220, 230}}, false);    // path
     UseCad(TOOL_CAD_CENTER_ARC);

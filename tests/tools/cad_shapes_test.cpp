@@ -74,10 +74,10 @@ Check EndsAt(float ax, float az, float bx, float bz, Check more) {
         ASSERT_GE(points.size(), 2u);
         const auto& f = points.front();
         const auto& l = points.back();
-        const bool forward = std::hypot(f[0] - ax, f[2] - az) < 0.05f &&
-                             std::hypot(l[0] - bx, l[2] - bz) < 0.05f;
-        const bool backward = std::hypot(f[0] - bx, f[2] - bz) < 0.05f &&
-                              std::hypot(l[0] - ax, l[2] - az) < 0.05f;
+        const bool forward =
+            std::hypot(f[0] - ax, f[2] - az) < 0.05f && std::hypot(l[0] - bx, l[2] - bz) < 0.05f;
+        const bool backward =
+            std::hypot(f[0] - bx, f[2] - bz) < 0.05f && std::hypot(l[0] - ax, l[2] - az) < 0.05f;
         EXPECT_TRUE(forward || backward) << f[0] << "," << f[2] << " " << l[0] << "," << l[2];
         more(o);
     };
@@ -104,15 +104,16 @@ const Gesture kGestures[] = {
     {"hexagon", 3206, 150, 100, false, 1, "Undo Multigon", AllAt(100, 100, 50, 6)},
     {"circle below the press", 3201, 60, 110, false, 1, "Undo Oval", AllAt(80, 120, 20, 8)},
     {"circle above the press", 3201, 60, 90, false, 1, "Undo Oval", AllAt(80, 80, 20, 8)},
-    {"ellipse with shift", 3201, 180, 140, true, 1, "Undo Oval",
-     OnEllipse(140, 120, 40, 20, 8)},
+    {"ellipse with shift", 3201, 180, 140, true, 1, "Undo Oval", OnEllipse(140, 120, 40, 20, 8)},
     {"quarter ellipse", 3204, 140, 120, false, 0, "Undo Arc",
      EndsAt(100, 100, 140, 120, OnEllipse(140, 100, 40, 20, 3))},
     {"quarter circle with shift", 3204, 140, 120, true, 0, "Undo Arc",
      EndsAt(100, 100, 140, 140, OnEllipse(140, 100, 40, 40, 3))},
 };
 
-void PrintTo(const Gesture& g, std::ostream* os) { *os << g.name; }
+void PrintTo(const Gesture& g, std::ostream* os) {
+    *os << g.name;
+}
 
 class CadShapes : public CadTools, public ::testing::WithParamInterface<Gesture> {};
 
@@ -140,13 +141,12 @@ TEST_P(CadShapes, TheGestureMakesItsShapeOnTheWorkingFloor) {
     EXPECT_EQ(gMouseCaptured, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gestures, CadShapes, ::testing::ValuesIn(kGestures),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Gestures, CadShapes, ::testing::ValuesIn(kGestures), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+});
 
 // ---- Degenerate gestures and feedback ---------------------------------------------
 
@@ -161,7 +161,9 @@ const Tool kTools[] = {
     {"arc", 3013, 3204},       {"multigon", 3013, 3206}, {"dimension", 202, 0},
 };
 
-void PrintTo(const Tool& t, std::ostream* os) { *os << t.name; }
+void PrintTo(const Tool& t, std::ostream* os) {
+    *os << t.name;
+}
 
 class CadFeedback : public CadTools, public ::testing::WithParamInterface<Tool> {
 protected:

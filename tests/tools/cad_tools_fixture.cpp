@@ -59,9 +59,13 @@ void CadTools::ClickAt(float x, float z, int button) {
     S().Click(p.x, p.y, button);
 }
 
-void CadTools::Run() { S().Run(); }
+void CadTools::Run() {
+    S().Run();
+}
 
-void CadTools::Step() { EXPECT_TRUE(S().RunUntilPolling()) << "the tool waits in its loop"; }
+void CadTools::Step() {
+    EXPECT_TRUE(S().RunUntilPolling()) << "the tool waits in its loop";
+}
 
 void CadTools::DragRun(float x0, float z0, float x1, float z1, int steps) {
     DragAt(x0, z0, x1, z1, steps);

@@ -38,8 +38,9 @@ protected:
     // A press, moves in steps with the program given time to follow, and a
     // release.
     void Drag(int x0, int y0, int x1, int y1) {
-        std::vector<std::string> args{"mousemove", "--window", id_, std::to_string(x0),
-                                      std::to_string(y0), "sleep", "0.2", "mousedown", "1"};
+        std::vector<std::string> args{
+            "mousemove", "--window",  id_, std::to_string(x0), std::to_string(y0), "sleep",
+            "0.2",       "mousedown", "1"};
         for (int i = 1; i <= 4; ++i) {
             args.insert(args.end(), {"sleep", "0.1", "mousemove", "--window", id_,
                                      std::to_string(x0 + (x1 - x0) * i / 4),
@@ -74,8 +75,8 @@ TEST_F(CadToolsOnX11, ARectangleADimensionAndATextShowOnThePlan) {
 
     Click(kDimensionButton);
     Drag(200, 320, 400, 320);
-    x_.Xdotool({"mousemove", "--window", id_, "300", "300", "sleep", "0.2", "mousemove",
-                "--window", id_, "300", "360", "sleep", "0.3", "click", "1", "sleep", "0.3"});
+    x_.Xdotool({"mousemove", "--window", id_, "300", "300", "sleep", "0.2", "mousemove", "--window",
+                id_, "300", "360", "sleep", "0.3", "click", "1", "sleep", "0.3"});
     EXPECT_TRUE(Drawn(220, 360)) << "the dimension line where the click placed it";
     EXPECT_TRUE(Drawn(200, 340)) << "its extension line";
 

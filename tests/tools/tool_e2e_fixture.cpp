@@ -11,6 +11,14 @@
 #include "planview/planview.h"
 #include "tools/tools.h"
 
+namespace {
+
+// Presses of one test come this far apart, so that none is taken for the
+// second click of a double click.
+constexpr uint32_t kApart = 1000;
+
+}  // namespace
+
 void ToolUi::UseTool(uint16_t tool) {
     S().Call([tool] { gCurrentTool = tool; });
     S().Run();
@@ -33,11 +41,13 @@ POINT ToolUi::Aim(P2 p) const {
 void ToolUi::DragModel(P2 a, P2 b, int steps) {
     const POINT p = Aim(a);
     const POINT q = Aim(b);
+    S().Pause(kApart);
     S().Drag(p.x, p.y, q.x, q.y, steps);
     S().Run();
 }
 
 void ToolUi::ClickModel(P2 p) {
+    S().Pause(kApart);
     Click(Aim(p));
 }
 
@@ -128,16 +138,7 @@ std::vector<std::string> ToolUi::Messages() const {
     return out;
 }
 
-void ToolUi::AnswerMessageBoxes() {
-    S().OnModal([](harness::ModalEvent& e, intptr_t& result) {
-        if (e.kind != "messagebox") return false;
-        if (e.text.find("Save changes") != std::string::npos) return false;
-        result = IDOK;
-        return true;
-    });
-}
-
-static std::string Describe(const std::vector<P2>& pts) {
+std::string Describe(const std::vector<P2>& pts) {
     std::string out;
     for (const P2& p : pts) out += "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") ";
     return out;

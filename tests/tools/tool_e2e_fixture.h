@@ -35,8 +35,7 @@ protected:
     std::vector<COLORREF> Patch(P2 p) const;
     // The texts of the message boxes shown since the test began.
     std::vector<std::string> Messages() const;
-    // Answers every message box with OK (after recording it).
-    void AnswerMessageBoxes();
 };
 
 void ExpectPlanPoints(const std::vector<P2>& got, const std::vector<P2>& want, float tol = 0.01f);
+std::string Describe(const std::vector<P2>& pts);

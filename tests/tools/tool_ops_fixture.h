@@ -24,6 +24,13 @@ protected:
         ASSERT_NE(doc, nullptr);
         gCurrentDocument = doc;
         s = doc->settings;
+        // The plan seen from straight above at zoom 1.
+        SetSettingF32(s, DS_ZOOM, 1.0f);
+        gViewTiltAngle = 90.0f;
+        gViewTurnAngle = 0.0f;
+        gScaledView = 0;
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
         first = doc->firstLayer;
         second = first->next;
         logStart = plat::hooks::ModalLog().size();
