@@ -203,7 +203,17 @@ void ToolMouseUp(int32_t, int32_t, int32_t lastX, int32_t lastY, int32_t, int32_
     SetPlanDrawMode(gSavedDrawMode);
 }
 
-void DispatchToolAction(int32_t x, int32_t y, float mx, float my, float mz, uint16_t phase) {
+namespace {
+
+// The Wall tool comes back after a gesture it handed to the Pointer, whatever
+// the Pointer's press reached.
+void EndWallToolSuspension(uint16_t phase) {
+    if (phase != TOOL_PHASE_UP || !gWallToolSuspended) return;
+    gCurrentTool = TOOL_WALL;
+    gWallToolSuspended = 0;
+}
+
+void DispatchTracking(int32_t x, int32_t y, float mx, float my, float mz, uint16_t phase) {
     DocumentRecord* doc = gCurrentDocument;
     if (doc) {
         if (!doc->settings) return;
@@ -248,4 +258,11 @@ void DispatchToolAction(int32_t x, int32_t y, float mx, float my, float mz, uint
             if (!DispatchDrawingTool(tool, x, y, mx, my, mz, phase)) EndCapture(phase);
             return;
     }
+}
+
+}  // namespace
+
+void DispatchToolAction(int32_t x, int32_t y, float mx, float my, float mz, uint16_t phase) {
+    DispatchTracking(x, y, mx, my, mz, phase);
+    EndWallToolSuspension(phase);
 }

@@ -30,8 +30,6 @@ float gTopographyHeight = 24.0f;
 // Their tracking functions do nothing yet; the framework and the plan view
 // release the mouse capture after the gesture.
 
-void TrackDimensionTool(float, float, float, uint16_t) {}
-void TrackTextTool(float, float, float, uint16_t) {}
 bool TrackViewpointTool(int32_t, int32_t, float, float, float, uint16_t) {
     return false;
 }
@@ -47,9 +45,3 @@ void TrackEdgingTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackFenceTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackTopographyTool(int32_t, int32_t, float, float, float, uint16_t) {}
 void TrackDeckTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadRectangleTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadOvalTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadLineTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadPolygonTool(int32_t, int32_t, float, float, float, uint16_t) {}
-void TrackCadArcTool(int32_t, int32_t, float, float, float, uint16_t, uint16_t) {}
-void TrackCadMultigonTool(int32_t, int32_t, float, float, float, uint16_t) {}

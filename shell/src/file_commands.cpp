@@ -29,6 +29,17 @@ HWND ActiveDesignWindow() {
                : nullptr;
 }
 
+// The design window that shows a document: the one whose plan view holds it
+// (the window being closed need not be the active one).
+HWND DesignWindowOf(const DocumentRecord* doc) {
+    if (!doc || !gClientWindow) return nullptr;
+    for (HWND w = GetWindow(gClientWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        HWND plan = reinterpret_cast<HWND>(GetWindowLongPtrA(w, 0));
+        if (plan && reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) == doc) return w;
+    }
+    return nullptr;
+}
+
 // Replaces the document's file path by a copy of path.
 void SetDocumentPath(DocumentRecord* doc, const char* path) {
     if (!doc) return;
@@ -283,7 +294,7 @@ bool SaveCurrentDesignAs() {
     }
     if (!GetSaveDesignName(gFrameWindow, gFileName, gFileTitle)) return false;
     if (!doc->filePath && ++gDesignNameCounter > 99) gDesignNameCounter = 1;
-    HWND design = ActiveDesignWindow();
+    HWND design = DesignWindowOf(doc);
     if (design) SetWindowTextA(design, gFileTitle.c_str());
     SetDocumentPath(doc, gFileName.c_str());
     return WriteDesign(gFileName.c_str(), false);

@@ -380,3 +380,34 @@ TEST_F(WindowTest, SetClassLongChangesTheClassCursor) {
     SetClassLongA(w, GCL_HCURSOR, static_cast<LONG>(reinterpret_cast<LONG_PTR>(cross)));
     EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(w, GCLP_HCURSOR)), cross);
 }
+
+TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
+    WNDCLASSA wc{};
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "RecSave";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND below = makeWindow("Rec", "below", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                            RGB(0, 255, 0));
+    session.Run();
+    HWND popup = makeWindow("RecSave", "popup", WS_POPUP, 50, 50, 60, 60, nullptr, RGB(255, 0, 0));
+    ShowWindow(popup, SW_SHOWNA);
+    session.Run();
+    EXPECT_EQ(session.Pixel(70, 70), RGB(255, 0, 0));
+    log.clear();
+    ShowWindow(popup, SW_HIDE);
+    session.Run();
+    EXPECT_TRUE(log.empty()) << "the window below repainted";
+    EXPECT_EQ(session.Pixel(70, 70), RGB(0, 255, 0));
+
+    // When the window below paints while covered, the saved pixels are stale:
+    // it paints again when the popup goes.
+    ShowWindow(popup, SW_SHOWNA);
+    session.Run();
+    SetWindowLongPtrA(below, GWLP_USERDATA, RGB(0, 0, 255));
+    InvalidateRect(below, nullptr, TRUE);
+    session.Run();
+    ShowWindow(popup, SW_HIDE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(70, 70), RGB(0, 0, 255));
+}

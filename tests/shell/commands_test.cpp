@@ -296,6 +296,24 @@ TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
 }
 
+TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
+    HWND first = ActiveDesign();
+    CtrlKey('N');
+    HWND second = ActiveDesign();
+    ASSERT_NE(first, second);
+    DocumentRecord* doc = DocumentOf(first);
+    ASSERT_NE(doc, nullptr);
+    SetSettingU8(doc->settings, DS_MODIFIED, 1);
+    session.AnswerMessageBox("Save changes before closing?", IDYES);
+    SaveAs("Yard.VQR");
+    LRESULT answer = 0;
+    session.Call([&] { answer = SendMessageA(first, WM_QUERYENDSESSION, 0, 0); });
+    session.Run();
+    EXPECT_NE(answer, 0);
+    EXPECT_EQ(Title(first), "Yard.VQR");
+    EXPECT_EQ(Title(second), "Untitled2");
+}
+
 TEST_F(Saving, ACancelledSaveAsChangesNothing) {
     CtrlKey('S');  // the fixture cancels the dialog
     EXPECT_EQ(gCurrentDocument->filePath, nullptr);

@@ -2,6 +2,7 @@
 // every dispatched phase, the press that becomes a resize, the Wall tool's
 // hand-over to the Pointer, and feedback that leaves the plan as it was.
 #include "tests/tools/tools_fixture.h"
+#include "planview/planview.h"
 #include "tools/tools.h"
 
 namespace toolstest {
@@ -11,14 +12,13 @@ using Framework = ToolsTest;
 
 TEST_F(Framework, ThePlanKeepsItsOwnInkAfterAGesture) {
     Make(OBJ_POLYGON, {{100, 100}, {200, 100}, {200, 200}}, true, true);
+    Gesture(TOOL_POINTER, {{150, 100}, {170, 120}});
     int mode = 0;
-    Hooks hooks;
-    hooks.released = [&] {
+    Do([&] {
         HDC dc = GetDC(Plan());
         mode = GetROP2(dc);
         ReleaseDC(Plan(), dc);
-    };
-    Gesture(TOOL_POINTER, {{150, 100}, {170, 120}}, {}, hooks);
+    });
     EXPECT_EQ(mode, R2_COPYPEN);
 }
 
@@ -70,6 +70,20 @@ TEST_F(Framework, TheWallToolHandsAPressOnASelectedSegmentToThePointer) {
     EXPECT_NEAR(wall->firstVertex->position[2], 100.0f, 1e-3);
 }
 
+TEST_F(Framework, TheWallToolComesBackWhenThePointerFoundNothingToDrag) {
+    // The wall search reaches 20 pixels, the press's own hit test 5: this
+    // press hands over to the Pointer, whose press is on nothing.
+    ObjectRecord* wall = MakeWall({{100, 100}, {300, 100}, {300, 300}});
+    Do([&] {
+        wall->firstVertex->selected = 1;
+        wall->firstVertex->next->selected = 1;
+    });
+    Gesture(TOOL_WALL, {{200, 112}, {220, 150}, {240, 170}});
+    EXPECT_EQ(gCurrentTool, TOOL_WALL);
+    EXPECT_EQ(gWallToolSuspended, 0);
+    EXPECT_NEAR(wall->firstVertex->position[2], 100.0f, 1e-3);
+}
+
 TEST_F(Framework, AWallGestureThatOnlyPassesOverASelectedSegmentKeepsTheWallTool) {
     ObjectRecord* wall = MakeWall({{100, 100}, {300, 100}});
     Do([&] {
@@ -79,20 +93,21 @@ TEST_F(Framework, AWallGestureThatOnlyPassesOverASelectedSegmentKeepsTheWallTool
     uint16_t toolDuringDrag = 0;
     Hooks hooks;
     hooks.dragged = [&] { toolDuringDrag = gCurrentTool; };
-    Gesture(TOOL_WALL, {{200, 300}, {200, 200}, {200, 100}, {200, 60}}, {}, hooks);
+    DirectGesture(TOOL_WALL, {{200, 300}, {200, 200}, {200, 100}, {200, 60}}, hooks);
     EXPECT_EQ(toolDuringDrag, TOOL_WALL);
     EXPECT_NEAR(wall->firstVertex->position[2], 100.0f, 1e-3);
 }
 
-// Each tool's feedback is drawn by inversion: a gesture that ends where it
-// started leaves the plan's pixels as they were, before any repaint.
+// Each tool's feedback is drawn by inversion: it shows while the mouse is
+// dragged, and right after the release, before anything is repainted, the
+// plan's pixels are those of before the press.
 TEST_F(Framework, FeedbackDrawnTwiceLeavesThePlanAsItWas) {
     struct Case {
         const char* what;
         uint16_t tool;
         std::vector<ModelPoint> path;
     } cases[] = {
-        {"marquee", TOOL_POINTER, {{500, 400}, {600, 450}, {650, 500}, {500, 400}}},
+        {"marquee", TOOL_POINTER, {{500, 400}, {600, 450}, {650, 500}}},
         {"pointer", TOOL_POINTER, {{150, 100}, {200, 160}, {260, 180}, {150, 100}}},
         {"resize", TOOL_POINTER, {{200, 200}, {260, 230}, {300, 260}, {200, 200}}},
         {"rotate", TOOL_ROTATE, {{150, 100}, {250, 200}, {150, 250}, {150, 100}}},
@@ -100,12 +115,14 @@ TEST_F(Framework, FeedbackDrawnTwiceLeavesThePlanAsItWas) {
     for (const Case& c : cases) {
         ObjectRecord* o = Make(c.what == std::string("resize") ? OBJ_REGION : OBJ_POLYGON,
                                {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true, true);
-        std::vector<COLORREF> before, after;
+        std::vector<COLORREF> before, during, after;
         Hooks hooks;
         hooks.pressed = [&] { before = CapturePlan(); };
+        hooks.dragged = [&] { during = CapturePlan(); };
         hooks.released = [&] { after = CapturePlan(); };
-        Gesture(c.tool, c.path, {}, hooks);
+        DirectGesture(c.tool, c.path, hooks);
         ASSERT_FALSE(before.empty());
+        EXPECT_FALSE(before == during) << c.what << ": the feedback shows";
         EXPECT_TRUE(before == after) << c.what;
         Do([&] { DisposeObject(o); });
     }

@@ -60,8 +60,8 @@ TEST_F(Marquee, TheBandShowsWhileItIsDraggedAndGoesWithTheRelease) {
     Hooks hooks;
     hooks.pressed = [&] { before = CapturePlan(); };
     hooks.dragged = [&] { during = CapturePlan(); };
-    hooks.released = [&] { after = CapturePlan(); };
     Gesture(TOOL_POINTER, {{60, 60}, {200, 100}, {300, 250}, {320, 260}}, {}, hooks);
+    Do([&] { after = CapturePlan(); });
     ASSERT_FALSE(before.empty());
     EXPECT_NE(before, during);
     EXPECT_EQ(before, after);

@@ -100,13 +100,42 @@ TEST_F(Pointer, ShiftKeepsAMoveToOneAxisAndFreesAPartlySelectedWall) {
                 o->firstVertex->next->selected = 1;
             });
         }
-        Gesture(TOOL_POINTER, {{200, 100}, {250, 120}},
+        // SHIFT goes down once the drag has begun: at the press it would
+        // take the segment out of the selection.
+        Gesture(TOOL_POINTER, {{200, 100}, {230, 110}, {250, 120}}, {}, {},
                 c.shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
         ExpectPoint(o->firstVertex, 100 + c.dx, 100 + c.dz, c.what);
         ExpectPoint(o->firstVertex->next, 300 + c.dx, 100 + c.dz, c.what);
         if (c.wall) ExpectPoint(o->firstVertex->next->next, 300, 300, c.what);
         Do([&] { DisposeObject(o); });
     }
+}
+
+TEST_F(Pointer, CtrlMovesTheSelectionInElevationOnlyOutsideTheTopView) {
+    ObjectRecord* o =
+        Make(OBJ_POLYGON, {{100, -300}, {200, -300}, {200, -200}, {100, -200}}, true, true);
+    Do([&] {
+        for (VertexRecord* v = o->firstVertex; v; v = v->next) v->position[1] = -100.0f;
+        RecomputeObjectBounds(o);
+    });
+    const ModelImage before = Snapshot();
+    ShowSideView();
+    // Down and along the depth on the screen: only the elevation follows.
+    GestureScreen(TOOL_POINTER,
+                  {ScreenAt(150, -100, -250), ScreenAt(150, -80, -230), ScreenAt(150, -60, -210)},
+                  {VK_CONTROL});
+    // Within the pixel of the side view's rounding; x and depth exactly.
+    const float elevation = o->firstVertex->position[1];
+    EXPECT_NEAR(elevation, -60.0f, 1.0f);
+    size_t i = 0;
+    for (const VertexRecord* v = o->firstVertex; v; v = v->next, ++i) {
+        EXPECT_NEAR(v->position[1], elevation, 1e-3);
+        EXPECT_NEAR(v->position[0], before[0][0].points[i][0], 1e-3);
+        EXPECT_NEAR(v->position[2], before[0][0].points[i][2], 1e-3);
+    }
+    EXPECT_EQ(GetSettingU16(Settings(), DS_VIEW_ORIENTATION), 3);
+    PressUndo();
+    EXPECT_TRUE(SameModel(Snapshot(), before));
 }
 
 TEST_F(Pointer, APressOnASelectedVertexDragsItAlone) {

@@ -66,6 +66,24 @@ TEST_F(ResizeRotate, AFlatSelectionKeepsItsFlatAxisAndUndoesExactly) {
     EXPECT_TRUE(SameModel(Snapshot(), before));
 }
 
+TEST_F(ResizeRotate, TheGridSnapsTheDraggedPointsOfAMoveAndAResize) {
+    // Snap spacing 2 inches: a grid of 4 plan points, points rounded down.
+    Do([&] {
+        SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
+        SetSettingF32(Settings(), DS_SNAP_SPACING_H, 2.0f);
+        SetSettingF32(Settings(), DS_SNAP_SPACING_V, 2.0f);
+    });
+    ObjectRecord* o = Square();
+    Gesture(TOOL_POINTER, {{200, 200}, {250, 201}, {303, 202}});  // the handle: to (300, 200)
+    EXPECT_NEAR(o->firstVertex->next->position[0], 300.0f, 1e-3);
+    EXPECT_NEAR(o->firstVertex->next->next->position[2], 200.0f, 1e-3);
+    ObjectRecord* p = Make(OBJ_POLYGON, {{100, 300}, {200, 300}, {200, 400}}, true, true);
+    Do([&] { SelectDesignObject(o, SELECT_OFF, false); });
+    Gesture(TOOL_POINTER, {{150, 300}, {180, 320}, {207, 333}});  // from (148, 300) to (204, 332)
+    EXPECT_NEAR(p->firstVertex->position[0], 156.0f, 1e-3);
+    EXPECT_NEAR(p->firstVertex->position[2], 332.0f, 1e-3);
+}
+
 TEST_F(ResizeRotate, WithShiftOnlyTheAxisOfTheLargerFactorIsScaled) {
     struct Case {
         const char* what;
@@ -84,6 +102,28 @@ TEST_F(ResizeRotate, WithShiftOnlyTheAxisOfTheLargerFactorIsScaled) {
     }
 }
 
+TEST_F(ResizeRotate, WithCtrlOutsideTheTopViewOnlyTheHeightChanges) {
+    // An upright rectangle across x, 100 high, seen from the side.
+    ObjectRecord* o =
+        Make(OBJ_REGION, {{100, -300}, {200, -300}, {200, -300}, {100, -300}}, true, true);
+    Do([&] {
+        o->firstVertex->next->next->position[1] = -100.0f;
+        GetLastVertex(o)->position[1] = -100.0f;
+        RecomputeObjectBounds(o);
+    });
+    ShowSideView();
+    GestureScreen(TOOL_POINTER,
+                  {ScreenAt(150, -100, -300), ScreenAt(150, -90, -280), ScreenAt(150, -80, -260)},
+                  {VK_CONTROL});
+    const VertexRecord* v = o->firstVertex;
+    EXPECT_NEAR(v->position[0], 100.0f, 1e-3);
+    EXPECT_NEAR(v->next->position[0], 200.0f, 1e-3);
+    EXPECT_NEAR(v->next->next->position[1], -80.0f, 1e-3);
+    EXPECT_NEAR(v->next->next->position[2], -300.0f, 1e-3);
+    EXPECT_NEAR(v->position[1], 0.0f, 1e-3);
+    EXPECT_EQ(GetSettingU16(Settings(), DS_VIEW_ORIENTATION), 3);
+}
+
 TEST_F(ResizeRotate, UndoAndRedoOfAResizeUseTheSameFixedPoint) {
     Square();
     const ModelImage before = Snapshot();
@@ -98,10 +138,11 @@ TEST_F(ResizeRotate, UndoAndRedoOfAResizeUseTheSameFixedPoint) {
 }
 
 TEST_F(ResizeRotate, RotationInThePlanSnapsToEightDirectionsUnlessShiftIsHeld) {
-    // The square about (300, 300); the press lies 10 degrees from the centre
-    // and the release 30 degrees.
-    const ModelPoint press = {349, 291}, release = {369, 260};
-    const float pressAngle = std::atan2(9.0f, 49.0f) * kDegrees;
+    // A flat region about (300, 300), pressed on its corner handle 10 degrees
+    // from the centre (a handle keeps the selection when SHIFT is held), and
+    // released 30 degrees from it.
+    const ModelPoint press = {350, 291}, release = {369, 260};
+    const float pressAngle = std::atan2(9.0f, 50.0f) * kDegrees;
     const float releaseAngle = std::atan2(40.0f, 69.0f) * kDegrees;
     struct Case {
         const char* what;
@@ -110,11 +151,11 @@ TEST_F(ResizeRotate, RotationInThePlanSnapsToEightDirectionsUnlessShiftIsHeld) {
     } cases[] = {{"snapped", false, 45.0f}, {"with SHIFT", true, releaseAngle - pressAngle}};
     for (const Case& c : cases) {
         ObjectRecord* o =
-            Make(OBJ_POLYGON, {{250, 250}, {350, 250}, {350, 350}, {250, 350}}, true, true);
+            Make(OBJ_REGION, {{250, 291}, {350, 291}, {350, 309}, {250, 309}}, true, true);
         Gesture(TOOL_ROTATE, {press, {360, 280}, release},
                 c.shift ? std::initializer_list<int>{VK_SHIFT} : std::initializer_list<int>{});
-        const VertexRecord* corner = o->firstVertex->next->next;  // was at (350, 350), -45 degrees
-        EXPECT_NEAR(AngleAbout(corner, 300, 300), -45.0f + c.turn, 0.01) << c.what;
+        const VertexRecord* corner = o->firstVertex->next->next;  // at (350, 309)
+        EXPECT_NEAR(AngleAbout(corner, 300, 300), -pressAngle + c.turn, 0.01) << c.what;
         EXPECT_EQ(UndoItem(), std::make_pair(std::string("Undo Rotate"), true)) << c.what;
         Do([&] { DisposeObject(o); });
     }

@@ -116,6 +116,8 @@ void ToolsTest::SetUp() {
         gScaledView = 0;
         SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
                            &gCosViewTurn, &gSinViewTurn, gScaledView);
+        // The model from (-20, -20) on fills the plan.
+        ScrollToPoint(Plan(), Settings(), -20, -20, 0);
         InvalidatePlan();
     });
     S().Run();
@@ -153,7 +155,13 @@ POINT ToolsTest::Logical(ModelPoint p) const {
 }
 
 POINT ToolsTest::Screen(ModelPoint p) const {
-    POINT q = Logical(p);
+    return ScreenAt(p.x, 0.0f, p.z);
+}
+
+POINT ToolsTest::ScreenAt(float x, float y, float z) const {
+    TransformToView(&x, &y, &z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    POINT q{RoundToI16(x), RoundToI16(y)};
     HDC dc = GetDC(Plan());
     LPtoDP(dc, &q, 1);
     ReleaseDC(Plan(), dc);
@@ -234,18 +242,63 @@ ObjectRecord* ToolsTest::MakeDoor(ObjectRecord* wall, uint32_t index, float cent
     return door;
 }
 
-void ToolsTest::Gesture(uint16_t tool, std::vector<ModelPoint> path,
-                        std::initializer_list<int> keys, Hooks hooks) {
-    std::vector<POINT> points;
-    for (ModelPoint p : path) points.push_back(Logical(p));
-    GestureAt(tool, points, keys, hooks);
+void ToolsTest::ShowSideView() {
+    Do([this] {
+        gViewTiltAngle = 0.0f;
+        gViewTurnAngle = 90.0f;
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+        SetSettingU16(Settings(), DS_VIEW_ORIENTATION, 3);
+        InvalidatePlan();
+    });
 }
 
-void ToolsTest::GestureAt(uint16_t tool, std::vector<POINT> path, std::initializer_list<int> keys,
-                          Hooks hooks) {
-    ASSERT_FALSE(path.empty());
+void ToolsTest::Gesture(uint16_t tool, std::vector<ModelPoint> path,
+                        std::initializer_list<int> keys, Hooks hooks,
+                        std::initializer_list<int> drag) {
+    std::vector<POINT> points;
+    for (ModelPoint p : path) points.push_back(Screen(p));
+    GestureScreen(tool, points, keys, hooks, drag);
+}
+
+void ToolsTest::GestureScreen(uint16_t tool, std::vector<POINT> points,
+                              std::initializer_list<int> keys, Hooks hooks,
+                              std::initializer_list<int> drag) {
+    ASSERT_FALSE(points.empty());
+    Do([&] { gCurrentTool = tool; });
+    // Never the second click of a double click; the drag loop follows the
+    // mouse from where it is when the loop starts.
+    S().Pause(1000);
+    S().Move(points[0].x, points[0].y);
     for (int k : keys) S().KeyDown(k);
-    S().Call([&] {
+    if (hooks.pressed) S().Call(hooks.pressed);
+    S().Press(points[0].x, points[0].y);
+    const bool looping = S().RunUntilPolling();
+    for (size_t i = 1; i < points.size() && looping; ++i) {
+        S().Move(points[i].x, points[i].y);
+        S().RunUntilPolling();
+        if (i == 1 && drag.size()) {
+            for (int k : drag) S().KeyDown(k);
+            S().RunUntilPolling();
+        }
+    }
+    if (hooks.dragged && looping) {
+        S().Call(hooks.dragged);
+        S().RunUntilPolling();
+    }
+    const POINT last = points.back();
+    S().Release(last.x, last.y);
+    S().Run();
+    for (int k : drag) S().KeyUp(k);
+    for (int k : keys) S().KeyUp(k);
+    S().Run();
+}
+
+void ToolsTest::DirectGesture(uint16_t tool, std::vector<ModelPoint> modelPath, Hooks hooks) {
+    ASSERT_FALSE(modelPath.empty());
+    std::vector<POINT> path;
+    for (ModelPoint p : modelPath) path.push_back(Logical(p));
+    Do([&] {
         DocumentRecord* doc = Doc();
         LayerRecord* first = doc->firstLayer;
         const POINT p0 = path.front();
@@ -283,10 +336,6 @@ void ToolsTest::GestureAt(uint16_t tool, std::vector<POINT> path, std::initializ
             ReleaseCapture();
         }
     });
-    // The gesture's own polls would take later input: the keys go up after it.
-    S().Run();
-    for (int k : keys) S().KeyUp(k);
-    S().Run();
 }
 
 void ToolsTest::SelectAll() {

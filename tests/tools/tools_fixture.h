@@ -65,6 +65,11 @@ protected:
     // A model point on the ground as a plan logical point and a screen point.
     POINT Logical(ModelPoint p) const;
     POINT Screen(ModelPoint p) const;
+    // Any model point (x, elevation, depth) as a screen point of the plan.
+    POINT ScreenAt(float x, float y, float z) const;
+    // The plan seen from the side (turned 90 degrees, the depth and
+    // elevation axes), as the side elevation shows it.
+    void ShowSideView();
 
     // Objects on the working floor, their vertices selected or not; walls get
     // their solids, openings their parts.
@@ -75,23 +80,26 @@ protected:
     // from its start.
     ObjectRecord* MakeDoor(ObjectRecord* wall, uint32_t index, float center, float width = 30.0f);
 
-    // One gesture of a tool, as the plan's press handler runs it: the press is
-    // hit-tested (the Pointer and Rotate passes), the undo record is set up,
-    // then the press, the drag through the path, and the release. Keys are
-    // held while it runs.
-    // The hooks run inside the program: `pressed` before the press, `dragged`
-    // before the release, `released` right after it, before anything is
-    // repainted.
+    // One gesture of a tool with the real mouse: the tool is made current,
+    // the left button goes down at the first point, the mouse moves through
+    // the others and the button comes up at the last. Keys are held from
+    // before the press until after the release; `drag` keys go down after
+    // the first move (a SHIFT held at the press would toggle the selection).
     struct Hooks {
-        std::function<void()> pressed;
-        std::function<void()> dragged;  // before the release
-        std::function<void()> released;
+        std::function<void()> pressed;   // inside the program, before the press
+        std::function<void()> dragged;   // inside the program, before the release
+        std::function<void()> released;  // direct gestures: right after the release
     };
     void Gesture(uint16_t tool, std::vector<ModelPoint> path, std::initializer_list<int> keys = {},
-                 Hooks hooks = {});
-    // The same at plan logical points.
-    void GestureAt(uint16_t tool, std::vector<POINT> path, std::initializer_list<int> keys = {},
-                   Hooks hooks = {});
+                 Hooks hooks = {}, std::initializer_list<int> drag = {});
+    // The same at screen points.
+    void GestureScreen(uint16_t tool, std::vector<POINT> points,
+                       std::initializer_list<int> keys = {}, Hooks hooks = {},
+                       std::initializer_list<int> drag = {});
+    // The same gesture run inside the program by calling the framework as the
+    // plan's press handler does, for looking at the plan right after the
+    // release, before anything is repainted.
+    void DirectGesture(uint16_t tool, std::vector<ModelPoint> path, Hooks hooks = {});
     // The plan's client area as it is on the screen; call it inside the
     // program (in a hook or a Call).
     std::vector<COLORREF> CapturePlan() const;

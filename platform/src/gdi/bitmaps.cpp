@@ -60,6 +60,14 @@ bool masksSupported(const BITMAPINFO* info) {
     return false;
 }
 
+// The colour table (or the bit-field masks) follows the header, whose size
+// the header itself gives: longer headers put it further on.
+const uint8_t* afterHeader(const BITMAPINFO* info) {
+    DWORD size = info->bmiHeader.biSize;
+    if (size < sizeof(BITMAPINFOHEADER)) size = sizeof(BITMAPINFOHEADER);
+    return reinterpret_cast<const uint8_t*>(info) + size;
+}
+
 std::vector<RGBQUAD> readColorTable(const BITMAPINFO* info, UINT usage, const DC* dc) {
     const BITMAPINFOHEADER& h = info->bmiHeader;
     std::vector<RGBQUAD> table;
@@ -67,7 +75,7 @@ std::vector<RGBQUAD> readColorTable(const BITMAPINFO* info, UINT usage, const DC
     int n = dibColorCount(h);
     table.assign(static_cast<size_t>(1) << h.biBitCount, RGBQUAD{0, 0, 0, 0});
     if (usage == DIB_PAL_COLORS) {
-        const WORD* idx = reinterpret_cast<const WORD*>(info->bmiColors);
+        const WORD* idx = reinterpret_cast<const WORD*>(afterHeader(info));
         Palette* p = dc ? GetPalette(dc->s.palette) : nullptr;
         for (int i = 0; i < n; ++i) {
             if (!p || p->entries.empty()) break;
@@ -75,7 +83,8 @@ std::vector<RGBQUAD> readColorTable(const BITMAPINFO* info, UINT usage, const DC
             table[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
         }
     } else {
-        for (int i = 0; i < n; ++i) table[i] = info->bmiColors[i];
+        const RGBQUAD* colors = reinterpret_cast<const RGBQUAD*>(afterHeader(info));
+        for (int i = 0; i < n; ++i) table[i] = colors[i];
     }
     return table;
 }

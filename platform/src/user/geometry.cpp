@@ -34,7 +34,7 @@ std::map<HWND, Snapshot> snapshot(const RECT& area) {
 }
 
 void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area, Window* changed,
-                       bool redrawClient, const RECT& oldClientScreen) {
+                       bool redrawClient, const RECT& oldClientScreen, const Region& restored) {
     auto after = snapshot(area);
     for (auto& [h, now] : after) {
         Window* x = FromHandle(h);
@@ -58,6 +58,8 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
         if (isChanged && it != before.end() &&
             (it->second.size.cx != now.size.cx || it->second.size.cy != now.size.cy))
             x->ncDirty = true;
+        // Pixels that save bits put back need no repainting.
+        if (!isChanged) fresh = fresh.Subtract(restored);
         if (fresh.Empty()) continue;
         // Client part into the update region, frame part into the frame flag.
         RECT cr = ScreenClientRect(x);
@@ -78,7 +80,7 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
         Region gone = was->second.vis;
         auto is = after.find(changed->handle);
         if (is != after.end()) gone = gone.Subtract(is->second.vis);
-        ExposeScreen(gone);
+        ExposeScreen(gone.Subtract(restored));
     }
 }
 
@@ -176,6 +178,18 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     }
     BumpGeometry();
 
+    // A menu or list that keeps the pixels under it puts them back when it
+    // hides; any other change spoils the saved pixels it touches.
+    bool saveBits = IsTopLevel(w) && (w->cls->style & CS_SAVEBITS);
+    Region restored;
+    if (hide && saveBits && RestoreBitsUnder(w, oldScreen)) {
+        restored = Region(oldScreen);
+    } else if (wasVisible || show || hide) {
+        SaveBitsTouched(area, w);
+    }
+    if (saveBits && w->Visible() && (show || moved || sizeChanged))
+        SaveBitsUnder(w, ScreenWindowRect(w));
+
     if (affectsScreen && !(flags & SWP_NOREDRAW)) {
         bool redrawAll = false;
         if (sizeChanged) {
@@ -185,7 +199,7 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
             redrawAll = ((cs & CS_HREDRAW) && dw) || ((cs & CS_VREDRAW) && dh);
         }
         if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
-        invalidateChanges(before, area, w, redrawAll || show, oldClientScreen);
+        invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
     }
 
     if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && w->Visible() && (show || zorder))

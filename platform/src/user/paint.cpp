@@ -195,6 +195,13 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->internalPaint = false;
     w->painting = true;
     BumpGeometry();
+    // A window painting under a menu makes the menu's saved pixels stale.
+    if (Window* top = TopLevelOf(w); top && !(top->cls->style & CS_SAVEBITS) && !w->paintRgn.Empty()) {
+        RECT box = w->paintRgn.Bounds();
+        POINT o = ClientOrigin(w);
+        OffsetRect(&box, o.x, o.y);
+        SaveBitsTouched(box, nullptr);
+    }
     HDC hdc;
     if (w->cls->style & (CS_OWNDC | CS_CLASSDC)) {
         if (!w->ownDC) w->ownDC = gdi::CreateWindowDC(hwnd, false, true);

@@ -113,6 +113,16 @@ void InvalidateNonClient(Window* w);
 Window* NextWindowToPaint();
 void SendNcPaint(Window* w);
 void ReleaseWindowDCs(Window* w);
+// Save bits (CS_SAVEBITS top-level windows such as menus): the screen under
+// the window is kept while it shows and put back when it hides, unless
+// something under it changed or painted meanwhile.
+void SaveBitsUnder(Window* w, const RECT& screenRect);
+// Puts the saved pixels back; true when they were still good (the area then
+// needs no repainting). Forgets them either way.
+bool RestoreBitsUnder(Window* w, const RECT& screenRect);
+// Something moved, showed, hid or painted in a screen area: saved bits that
+// it touches are no longer good.
+void SaveBitsTouched(const RECT& screenRect, const Window* except);
 
 // ---- Non-client -----------------------------------------------------------------
 void CalcClient(Window* w);  // sends WM_NCCALCSIZE and stores the client rect
