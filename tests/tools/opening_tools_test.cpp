@@ -310,6 +310,25 @@ TEST_F(OpeningTools, AGateLandsInAFenceSection) {
     Shot("gates");
 }
 
+TEST_F(OpeningTools, TheGatesFeedbackFollowsThePointerWithoutTrace) {
+    MakeHost(OBJ_FENCE, {{0, 0}, {500, 0}});
+    UseTool(TOOL_GATE);
+    const POINT p = Aim({100, 0}), q = Aim({220, 0});
+    S().Pause(1000);
+    S().Press(p.x, p.y);
+    ASSERT_TRUE(S().RunUntilPolling());
+    const std::vector<COLORREF> atPress = PlanPixels();
+    S().Move(q.x, q.y);
+    ASSERT_TRUE(S().RunUntilPolling());
+    const std::vector<COLORREF> away = PlanPixels();
+    EXPECT_NE(away, atPress);  // the gate follows the pointer
+    S().Move(p.x, p.y);
+    ASSERT_TRUE(S().RunUntilPolling());
+    EXPECT_EQ(PlanPixels(), atPress);  // back where it was, and nothing else
+    S().Release(p.x, p.y);
+    S().Run();
+}
+
 TEST_F(OpeningTools, AGateWiderThanTheSectionIsRefusedAndTheFenceKeepsItsLook) {
     ObjectRecord* fence = MakeHost(OBJ_FENCE, {{0, 0}, {42, 0}});
     S().Call([this, fence] {
