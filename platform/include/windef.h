@@ -62,6 +62,9 @@ typedef const char* PCSTR;
 typedef char* LPTSTR;
 typedef const char* LPCTSTR;
 typedef char TCHAR;
+// The ANSI build: text literals are plain byte strings.
+#define TEXT(quote) quote
+#define __TEXT(quote) quote
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef void* PVOID;
