@@ -215,6 +215,30 @@ TEST(GdiLines, HugeCoordinatesCostOnlyTheirVisiblePart) {
     for (int x = 0; x < 100; ++x) EXPECT_EQ(d.At(x, 50), kBlack);
 }
 
+// An outline whose horizontal or vertical edges run far outside the bitmap:
+// those edges add no pixels, and the figure costs only its visible part.
+TEST(GdiLines, StraightEdgesOutsideTheBoundsAddNoPixels) {
+    DibDC d(32, 32);
+    SelectObject(d.dc, GetStockObject(NULL_BRUSH));
+    POINT tall[4] = {{0, -1000000000}, {20, -1000000000}, {20, 10}, {0, 10}};
+    EXPECT_TRUE(Polygon(d.dc, tall, 4));
+    POINT wide[4] = {{-1000000000, 20}, {25, 20}, {25, 1000000000}, {-1000000000, 1000000000}};
+    EXPECT_TRUE(Polygon(d.dc, wide, 4));
+    HPEN dot = Use(d.dc, PS_DOT, 0);
+    SetBkMode(d.dc, TRANSPARENT);
+    EXPECT_TRUE(Rectangle(d.dc, 5, -1000000000, 15, 1000000000));
+    SelectObject(d.dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dot);
+    for (int y = 0; y < 10; ++y) {
+        EXPECT_EQ(d.At(0, y), kBlack) << y;
+        EXPECT_EQ(d.At(20, y), kBlack) << y;
+    }
+    for (int x = 0; x < 25; ++x) EXPECT_EQ(d.At(x, 20), kBlack) << x;
+    for (int y = 21; y < 32; ++y) EXPECT_EQ(d.At(25, y), kBlack) << y;
+    EXPECT_EQ(d.At(10, 5), kWhite);  // inside the tall figure: no stray edge
+    EXPECT_EQ(d.At(10, 25), kWhite);
+}
+
 TEST(GdiLines, PolylineToAndPolyPolylineMoveOnAsDocumented) {
     DibDC d(20, 20);
     MoveToEx(d.dc, 1, 1, nullptr);

@@ -117,6 +117,17 @@ TEST(GdiObjects, GetObjectDescribesEachKind) {
         DeleteObject(o);
 }
 
+TEST(GdiObjects, NegativePenWidthsCountAsTheirSize) {
+    for (int width : {-3, -2147483647 - 1}) {
+        HPEN p = CreatePen(PS_SOLID, width, RGB(0, 0, 0));
+        ASSERT_NE(p, nullptr);
+        LOGPEN lp{};
+        ASSERT_EQ(GetObjectA(p, sizeof lp, &lp), static_cast<int>(sizeof lp));
+        EXPECT_EQ(lp.lopnWidth.x, width == -3 ? 3 : 2147483647);
+        DeleteObject(p);
+    }
+}
+
 TEST(GdiObjects, ExtCreatePenChecksItsArguments) {
     LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
     DWORD styles[2] = {2, 1};

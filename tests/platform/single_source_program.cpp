@@ -10,33 +10,31 @@ static BOOL gPainted = FALSE;
 
 LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: {
-        CREATESTRUCT* cs = (CREATESTRUCT*)lParam;
-        SetWindowLongPtr(hwnd, 0, (LONG_PTR)cs->lpCreateParams);
-        return 0;
-    }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        RECT rect;
-        GetClientRect(hwnd, &rect);
-        SetTextColor(hdc, RGB(0, 0, 128));
-        DrawText(hdc, TEXT("Hello"), -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
-        HPEN pen = CreatePen(PS_DOT, 0, RGB(255, 0, 0));
-        HGDIOBJ old = SelectObject(hdc, pen);
-        SetROP2(hdc, R2_NOTXORPEN);
-        MoveToEx(hdc, 0, 0, NULL);
-        LineTo(hdc, LOWORD(MAKELPARAM(40, 30)), HIWORD(MAKELPARAM(40, 30)));
-        SelectObject(hdc, old);
-        DeleteObject(pen);
-        EndPaint(hwnd, &ps);
-        if (gQuit && !gPainted) PostMessage(hwnd, WM_CLOSE, 0, 0);
-        gPainted = TRUE;
-        return 0;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(gPainted ? 0 : 3);
-        return 0;
+        case WM_CREATE: {
+            CREATESTRUCT* cs = (CREATESTRUCT*)lParam;
+            SetWindowLongPtr(hwnd, 0, (LONG_PTR)cs->lpCreateParams);
+            return 0;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            RECT rect;
+            GetClientRect(hwnd, &rect);
+            SetTextColor(hdc, RGB(0, 0, 128));
+            DrawText(hdc, TEXT("Hello"), -1, &rect, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            HPEN pen = CreatePen(PS_DOT, 0, RGB(255, 0, 0));
+            HGDIOBJ old = SelectObject(hdc, pen);
+            SetROP2(hdc, R2_NOTXORPEN);
+            MoveToEx(hdc, 0, 0, NULL);
+            LineTo(hdc, LOWORD(MAKELPARAM(40, 30)), HIWORD(MAKELPARAM(40, 30)));
+            SelectObject(hdc, old);
+            DeleteObject(pen);
+            EndPaint(hwnd, &ps);
+            if (gQuit && !gPainted) PostMessage(hwnd, WM_CLOSE, 0, 0);
+            gPainted = TRUE;
+            return 0;
+        }
+        case WM_DESTROY: PostQuitMessage(gPainted ? 0 : 3); return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }

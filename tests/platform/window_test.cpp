@@ -411,3 +411,51 @@ TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
     session.Run();
     EXPECT_EQ(session.Pixel(70, 70), RGB(0, 0, 255));
 }
+
+TEST(RectHelpers, FollowWin32) {
+    RECT a, b{0, 0, 10, 10}, c{5, 5, 20, 20}, out;
+    EXPECT_TRUE(SetRect(&a, 1, 2, 3, 4));
+    EXPECT_EQ(a.left + a.top + a.right + a.bottom, 10);
+    EXPECT_TRUE(IntersectRect(&out, &b, &c));
+    EXPECT_TRUE(EqualRect(&out, &(const RECT&)RECT{5, 5, 10, 10}));
+    RECT far{30, 30, 40, 40};
+    EXPECT_FALSE(IntersectRect(&out, &b, &far));
+    EXPECT_TRUE(IsRectEmpty(&out));
+    RECT empty{3, 3, 3, 9};
+    EXPECT_TRUE(UnionRect(&out, &empty, &c));  // an empty rectangle adds nothing
+    EXPECT_TRUE(EqualRect(&out, &c));
+    EXPECT_FALSE(PtInRect(&b, POINT{10, 5}));  // right and bottom are outside
+    EXPECT_TRUE(PtInRect(&b, POINT{0, 9}));
+    a = b;
+    OffsetRect(&a, -3, 4);
+    InflateRect(&a, 2, -1);
+    EXPECT_TRUE(EqualRect(&a, &(const RECT&)RECT{-5, 5, 9, 13}));
+    // Edges pushed past the 32-bit range wrap, as two's complement does.
+    RECT edge{0, 0, 0x7FFFFFFF, 1};
+    OffsetRect(&edge, 1, 0);
+    EXPECT_EQ(edge.right, static_cast<LONG>(0x80000000u));
+    InflateRect(&edge, 0x7FFFFFFF, 0);
+    EXPECT_EQ(edge.left, static_cast<LONG>(0x80000002u));
+}
+
+TEST_F(WindowTest, HugePositionsAndSizesStayInRange) {
+    HWND w = makeWindow("Rec", "w", WS_POPUP, -2147483647, 2147483647, 2147483647, -5);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_LT(r.left, 0);
+    EXPECT_GE(r.right, r.left);
+    EXPECT_EQ(r.bottom, r.top);  // a negative size is none
+    EXPECT_TRUE(SetWindowPos(w, nullptr, 2147483647, -2147483647, 2147483647, 2147483647,
+                             SWP_NOZORDER | SWP_SHOWWINDOW));
+    GetWindowRect(w, &r);
+    EXPECT_GT(r.right, r.left);
+    EXPECT_LT(r.top, r.bottom);
+    HWND c = makeWindow("Rec", "c", WS_CHILD | WS_VISIBLE, 2147483647, 2147483647, 10, 10, w);
+    POINT p{2147483647, -2147483647};
+    ClientToScreen(c, &p);
+    ScreenToClient(c, &p);
+    EXPECT_EQ(p.x, 2147483647);
+    EXPECT_EQ(p.y, -2147483647);
+    InvalidateRect(w, nullptr, TRUE);
+    session.Run();
+}

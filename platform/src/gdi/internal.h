@@ -285,6 +285,8 @@ void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
         __int128 i = (lim + twoMin - 1) / twoMin - 1;
         if (i < ib) ib = static_cast<int64_t>(i < ia - 1 ? ia - 1 : i);
         if (ia > ib) return;
+    } else if (min0 < minLo || min0 > minHi) {
+        return;  // a horizontal or vertical line that runs outside the bounds
     }
     __int128 num = static_cast<__int128>(2) * ia * minor + major;
     int64_t m = static_cast<int64_t>(num / twoMaj);

@@ -2,6 +2,7 @@
 // DeleteObject and the selection references that defer deletion of an
 // object that a DC still holds.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "core/runtime.h"
@@ -217,7 +218,7 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ object) {
 static HPEN newPen(UINT style, int width, COLORREF color, std::vector<DWORD> user = {}) {
     auto* p = new Pen();
     p->style = style;
-    p->width = width < 0 ? -width : width;
+    p->width = width == INT_MIN ? INT_MAX : width < 0 ? -width : width;
     p->color = color;
     p->userStyle = std::move(user);
     return Register<HPEN>(p);

@@ -143,8 +143,10 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
         if (!FromHandle(hwnd)) return false;
     }
     flags = wp.flags;
-    wp.cx = std::max(0, wp.cx);
-    wp.cy = std::max(0, wp.cy);
+    wp.x = ClampWindowCoord(wp.x);
+    wp.y = ClampWindowCoord(wp.y);
+    wp.cx = ClampWindowSize(wp.cx);
+    wp.cy = ClampWindowSize(wp.cy);
     RECT oldRect = w->rect;
     RECT oldScreen = ScreenWindowRect(w);
     RECT oldClientScreen = ScreenClientRect(w);
@@ -375,9 +377,10 @@ BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu) {
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT point) {
     Window* w = FromHandleOrDesktop(hwnd);
     if (!w || !point) return FALSE;
+    // Coordinates wrap as 32-bit values do instead of overflowing.
     POINT o = ClientOrigin(w);
-    point->x += o.x;
-    point->y += o.y;
+    point->x = static_cast<LONG>(static_cast<uint32_t>(point->x) + static_cast<uint32_t>(o.x));
+    point->y = static_cast<LONG>(static_cast<uint32_t>(point->y) + static_cast<uint32_t>(o.y));
     return TRUE;
 }
 
@@ -385,8 +388,8 @@ BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT point) {
     Window* w = FromHandleOrDesktop(hwnd);
     if (!w || !point) return FALSE;
     POINT o = ClientOrigin(w);
-    point->x -= o.x;
-    point->y -= o.y;
+    point->x = static_cast<LONG>(static_cast<uint32_t>(point->x) - static_cast<uint32_t>(o.x));
+    point->y = static_cast<LONG>(static_cast<uint32_t>(point->y) - static_cast<uint32_t>(o.y));
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The rectangle helpers. Rectangles are half-open: right and bottom edges
 // are outside.
 #include <algorithm>
+#include <cstdint>
 
 #include "windows.h"
 
@@ -18,21 +19,32 @@ BOOL WINAPI CopyRect(LPRECT dst, const RECT* src) {
     return TRUE;
 }
 
+namespace {
+// Edges move in 32-bit two's complement arithmetic: an edge pushed past the
+// range wraps instead of overflowing.
+LONG wrapAdd(LONG a, int d) {
+    return static_cast<LONG>(static_cast<uint32_t>(a) + static_cast<uint32_t>(d));
+}
+LONG wrapSub(LONG a, int d) {
+    return static_cast<LONG>(static_cast<uint32_t>(a) - static_cast<uint32_t>(d));
+}
+}  // namespace
+
 BOOL WINAPI OffsetRect(LPRECT r, int dx, int dy) {
     if (!r) return FALSE;
-    r->left += dx;
-    r->right += dx;
-    r->top += dy;
-    r->bottom += dy;
+    r->left = wrapAdd(r->left, dx);
+    r->right = wrapAdd(r->right, dx);
+    r->top = wrapAdd(r->top, dy);
+    r->bottom = wrapAdd(r->bottom, dy);
     return TRUE;
 }
 
 BOOL WINAPI InflateRect(LPRECT r, int dx, int dy) {
     if (!r) return FALSE;
-    r->left -= dx;
-    r->right += dx;
-    r->top -= dy;
-    r->bottom += dy;
+    r->left = wrapSub(r->left, dx);
+    r->right = wrapAdd(r->right, dx);
+    r->top = wrapSub(r->top, dy);
+    r->bottom = wrapAdd(r->bottom, dy);
     return TRUE;
 }
 

@@ -457,7 +457,11 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     else
         w->menu = menu;
     w->extra.assign(extraStorage(cls->wndExtra), 0);
-    w->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    x = ClampWindowCoord(x);
+    y = ClampWindowCoord(y);
+    width = ClampWindowSize(width);
+    height = ClampWindowSize(height);
+    w->rect = RECT{x, y, x + width, y + height};
     w->normal = w->rect;
     w->handle = MakeHandle<HWND>(HandleKind::Window, w);
     linkChild(parent, w);

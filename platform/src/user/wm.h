@@ -11,6 +11,16 @@
 
 namespace plat::wm {
 
+// Window positions and sizes are kept within this many pixels of the origin,
+// so that edges, offsets and screen coordinates never overflow an int.
+constexpr int kMaxWindowCoord = 1 << 28;
+inline int ClampWindowCoord(int v) {
+    return v < -kMaxWindowCoord ? -kMaxWindowCoord : v > kMaxWindowCoord ? kMaxWindowCoord : v;
+}
+inline int ClampWindowSize(int v) {
+    return v < 0 ? 0 : v > kMaxWindowCoord ? kMaxWindowCoord : v;
+}
+
 struct WindowClass {
     std::string name;
     ATOM atom = 0;
