@@ -89,6 +89,15 @@ TEST_F(HostileTest, RailingParameters) {
     longRail->params[1] = 0.0f;
     RebuildRailing(longRail);
     EXPECT_LE(gBalusterCount, BUILDER_COUNT_LIMIT + 1);
+    // The curved style at a tiny spacing: the cap holds for the whole span,
+    // not only for each of its sampled chords.
+    SetSettingU16(s, DS_CURVE_SAMPLES, 64);
+    gBalusterCount = 0;
+    ObjectRecord* curved = Railing({{0, 0, 0}, {1.0e5f, 0, 0}, {1.0e5f, 0, 1.0e5f}}, 803);
+    curved->params[1] = 0.001f;
+    RebuildRailing(curved);
+    EXPECT_EQ(gBalusterCount, 2 * BUILDER_COUNT_LIMIT);
+    EXPECT_TRUE(AllFinite(curved));
 }
 
 TEST_F(HostileTest, DeckParametersAndSteps) {
