@@ -3,6 +3,7 @@
 // cleared into two walls; two objects grouped and ungrouped; everything
 // disposed with the design.
 #include <cmath>
+#include <limits>
 
 #include "model_fixture.h"
 
@@ -128,10 +129,11 @@ namespace {
 class HostileChainTest : public ModelTest {
 protected:
     ObjectRecord* MakeHostile(int16_t kind, int points, uint32_t count, uint16_t rows,
-                              uint8_t closed) {
+                              uint8_t closed, float scale = 1.0f) {
         ObjectRecord* o = Make(kind, {}, first, closed);
         for (int i = 0; i < points; ++i) {
-            const float x = float(i % 3) * 40.0f, z = float(i / 3) * 30.0f + float(i) * 3.0f;
+            const float x = float(i % 3) * 40.0f * scale;
+            const float z = (float(i / 3) * 30.0f + float(i) * 3.0f) * scale;
             AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, x, -float(i), z, 5, 0, -5, 5, 0, 5, o), o);
         }
         o->vertexCount = count;
@@ -198,6 +200,23 @@ TEST_F(HostileChainTest, StoredCountsThatDisagreeWithTheChainNeverCrash) {
                         DisposeObject(o);
                     }
                 }
+            }
+        }
+    }
+}
+
+TEST_F(HostileChainTest, CoordinatesFarOutOrNotNumbersNeverCrash) {
+    const int16_t kinds[] = {OBJ_REGION, OBJ_WALL,    OBJ_ROOF,    OBJ_PATHWAY, OBJ_FENCE,
+                             OBJ_EDGING, OBJ_STAIRS,  OBJ_RAILING, OBJ_DECK};
+    const float scales[] = {1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+    for (int16_t kind : kinds) {
+        for (float scale : scales) {
+            for (uint8_t closed : {0, 1}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << " scale " << scale);
+                ObjectRecord* o = MakeHostile(kind, 5, 5, 1, closed, scale);
+                Exercise(o);
+                DisposeObject(o);
             }
         }
     }
