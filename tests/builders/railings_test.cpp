@@ -178,8 +178,8 @@ TEST_F(RailingTest, InchAllowancesHoldInAFeetDesign) {
     for (uint32_t style : {802u, 803u}) {
         SCOPED_TRACE(style);
         ObjectRecord* r = Railing({{0, 0, 0}, {48, 0, 0}}, style);
-        r->params[0] = 3.0f;   // 36 inches: 72 points
-        r->params[1] = 0.5f;   // 6 inches: 12 points
+        r->params[0] = 3.0f;  // 36 inches: 72 points
+        r->params[1] = 0.5f;  // 6 inches: 12 points
         RebuildRailing(r);
         const std::vector<Extent> balusters = Balusters(r);
         ASSERT_EQ(balusters.size(), 5u);

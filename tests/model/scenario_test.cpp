@@ -183,17 +183,17 @@ protected:
 };
 
 TEST_F(HostileChainTest, StoredCountsThatDisagreeWithTheChainNeverCrash) {
-    const int16_t kinds[] = {OBJ_REGION,  OBJ_CURVE,  OBJ_WALL,    OBJ_ROOF,
-                             OBJ_PATHWAY, OBJ_FENCE,  OBJ_EDGING,  OBJ_STAIRS,
-                             OBJ_RAILING, OBJ_DECK,   OBJ_WALL_SOLID_CLOSED};
+    const int16_t kinds[] = {
+        OBJ_REGION, OBJ_CURVE,  OBJ_WALL,    OBJ_ROOF, OBJ_PATHWAY,          OBJ_FENCE,
+        OBJ_EDGING, OBJ_STAIRS, OBJ_RAILING, OBJ_DECK, OBJ_WALL_SOLID_CLOSED};
     for (int16_t kind : kinds) {
         for (int points : {0, 1, 2, 3, 5}) {
             for (uint32_t count : {0u, uint32_t(points), uint32_t(points) + 7u, 1000u}) {
                 for (uint16_t rows : {0, 1, 2, 3, 7}) {
                     for (uint8_t closed : {0, 1}) {
-                        SCOPED_TRACE(testing::Message() << "kind " << kind << " points " << points
-                                                        << " count " << count << " rows "
-                                                        << rows << " closed " << int(closed));
+                        SCOPED_TRACE(testing::Message()
+                                     << "kind " << kind << " points " << points << " count "
+                                     << count << " rows " << rows << " closed " << int(closed));
                         ObjectRecord* o = MakeHostile(kind, points, count, rows, closed);
                         if (kind == OBJ_STAIRS || kind == OBJ_RAILING) o->style = 800 + closed * 2;
                         Exercise(o);
@@ -206,8 +206,8 @@ TEST_F(HostileChainTest, StoredCountsThatDisagreeWithTheChainNeverCrash) {
 }
 
 TEST_F(HostileChainTest, CoordinatesFarOutOrNotNumbersNeverCrash) {
-    const int16_t kinds[] = {OBJ_REGION, OBJ_WALL,    OBJ_ROOF,    OBJ_PATHWAY, OBJ_FENCE,
-                             OBJ_EDGING, OBJ_STAIRS,  OBJ_RAILING, OBJ_DECK};
+    const int16_t kinds[] = {OBJ_REGION, OBJ_WALL,   OBJ_ROOF,    OBJ_PATHWAY, OBJ_FENCE,
+                             OBJ_EDGING, OBJ_STAIRS, OBJ_RAILING, OBJ_DECK};
     const float scales[] = {1.0e30f, -1.0e30f, std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::quiet_NaN()};
     for (int16_t kind : kinds) {
