@@ -87,7 +87,7 @@ TEST_F(ScenarioTest, BadInputNeverCrashes) {
     ObjectRecord* hollow = Make(OBJ_CURVE, {}, first);
     hollow->vertexCount = 5;
     hollow->rowCount = 3;
-    for (float bad : {0.0f, -1.0f, std::nanf("")}) {
+    for (float bad : {0.0f, -1.0f, std::nanf(""), 1.0e-30f, 1.0e30f}) {
         SetSettingF32(s, DS_PLAN_SCALE, bad);
         SetSettingF32(s, DS_ZOOM, bad);
         SetSettingU16(s, DS_CURVE_SAMPLES, 0);
