@@ -6,6 +6,7 @@ vdeck_test(plan_ui_tests NOMAIN LABELS planview
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_window_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_click_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plan_ui_paint_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_scroll_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_readout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/plan_ui_ruler_test.cpp
