@@ -6,6 +6,9 @@
 
 #include "model/settings.h"
 #include "planview/planview.h"
+#include "shell/command_ids.h"
+#include "shell/shell.h"
+#include "view3d/view3d.h"
 #include "shared/rounding.h"
 #include "tests/planview/plan_ui_fixture.h"
 
@@ -128,4 +131,38 @@ TEST_F(Painting, PaintingWithTheFlags1024KeepsWhatThePlanShows) {
         DrawPlanView(nullptr, DRAW_ALL);
     });
     EXPECT_EQ(ClientPixel(Plan(), int(cx) + 5, int(cy) + 5), Colour(DS_BACKGROUND_COLOR));
+}
+
+TEST_F(Painting, TheViewpointMarkerInvertsTheCameraAndAPressOnItOpensThe3DView) {
+    SetSettingF32(Settings(), DS_WALK_X, 100.0f);
+    SetSettingF32(Settings(), DS_WALK_DEPTH, 100.0f);
+    SetSettingF32(Settings(), DS_WALK_HEADING, 0.0f);
+    Zoom(1.0f);
+    const COLORREF background = Colour(DS_BACKGROUND_COLOR);
+    const COLORREF inverted =
+        RGB(255 - GetRValue(background), 255 - GetGValue(background), 255 - GetBValue(background));
+    // The eye's circle at the camera, the direction's tip 20 units ahead
+    // (heading 0 points up the plan).
+    EXPECT_EQ(At(100, 100), inverted);
+    EXPECT_EQ(At(100, 100, 0, -15), inverted);
+    EXPECT_EQ(At(100, 100, 0, -25), background);
+    EXPECT_EQ(At(100, 100, 0, 8), background);
+    // Drawn once more it is gone.
+    Do([this] {
+        HDC dc = GetDC(Plan());
+        DrawViewpointMarker(dc);
+        ReleaseDC(Plan(), dc);
+    });
+    EXPECT_EQ(At(100, 100), background);
+    EXPECT_EQ(At(100, 100, 0, -15), background);
+
+    Repaint();
+    MarkModified(false);
+    ASSERT_FALSE(gOrbiskWindow && IsWindowVisible(gOrbiskWindow));
+    commands_.clear();
+    Click(ScreenOf(100, 100));
+    bool opened = false;
+    for (auto [id, lParam] : commands_) opened |= id == CMD_3D_QUARTER_VIEW;
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(GetSettingU32(Settings(), DS_MODIFIED));
 }
