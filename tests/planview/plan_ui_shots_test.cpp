@@ -108,6 +108,10 @@ TEST_F(Gallery, EveryKindDrawsAtEachZoomAndScrolledWithItsSelection) {
         if (o->kind == OBJ_RECTANGLE) rect = o;
     }
     ASSERT_TRUE(plant && rect);
+    // The same design as a file, for looking at it on a real display.
+    bool written = false;
+    Do([&] { written = DesignFileWrite(PLANVIEW_SHOT_DIR "/gallery.VQR"); });
+    EXPECT_TRUE(written);
     Zoom(1.0f);
     Click(ScreenOf(rect->firstVertex->position[0] + 30, rect->firstVertex->position[2]));
     ShiftClick(ScreenOf(plant->firstVertex->position[0] + 48, plant->firstVertex->position[2]));
