@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "model/projection.h"
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/command_ids.h"
@@ -165,4 +166,26 @@ TEST_F(Painting, TheViewpointMarkerInvertsTheCameraAndAPressOnItOpensThe3DView) 
     for (auto [id, lParam] : commands_) opened |= id == CMD_3D_QUARTER_VIEW;
     EXPECT_TRUE(opened);
     EXPECT_TRUE(GetSettingU32(Settings(), DS_MODIFIED));
+}
+
+TEST_F(Painting, SeenFromTheFrontTheLotEdgesBehindTheViewerShadeNothing) {
+    Do([] {
+        gViewTiltAngle = 0.0f;
+        gViewTurnAngle = 0.0f;
+        ResetPlanView();
+    });
+    Repaint();
+    ASSERT_EQ(GetCurrentViewCommand(), 5153u);
+    // The lot's front edge is the ground line, with the gray beyond it above;
+    // its back edge lies behind the viewer and leaves the ground below clear,
+    // also where it would have collapsed onto the view's origin.
+    float cx, cy;
+    ClientOf(0, 0, &cx, &cy);
+    const COLORREF background = Colour(DS_BACKGROUND_COLOR);
+    const POINT origin = PlanOrigin();
+    EXPECT_EQ(ClientPixel(Plan(), int(cx), int(cy) - 40), kGray);
+    for (int y = int(cy) + 5; y < int(cy) + 200; y += 20) {
+        EXPECT_EQ(ClientPixel(Plan(), -origin.x, y), background);
+        EXPECT_EQ(ClientPixel(Plan(), -origin.x + 1, y), background);
+    }
 }

@@ -165,4 +165,17 @@ TEST_F(Gallery, EveryKindDrawsAtEachZoomAndScrolledWithItsSelection) {
             r[2] - origin.y < client.bottom)
             EXPECT_GT(Ink(o), 20);
     }
+
+    // Seen from the front, the plant keeps the squares of its near and far
+    // corners, which fall on one another.
+    Do([] {
+        gViewTiltAngle = 0.0f;
+        gViewTurnAngle = 0.0f;
+        ResetPlanView();
+    });
+    Repaint();
+    Shot("gallery_front");
+    EXPECT_EQ(GetCurrentViewCommand(), 5153u);
+    EXPECT_TRUE(HandleAt(b[1], b[2]));
+    EXPECT_TRUE(HandleAt(b[4], b[2]));
 }
