@@ -459,3 +459,83 @@ TEST_F(WindowTest, HugePositionsAndSizesStayInRange) {
     InvalidateRect(w, nullptr, TRUE);
     session.Run();
 }
+
+namespace {
+std::vector<HWND>* gSeen = nullptr;
+BOOL CALLBACK DestroyNextSibling(HWND hwnd, LPARAM) {
+    gSeen->push_back(hwnd);
+    if (HWND next = GetWindow(hwnd, GW_HWNDNEXT)) DestroyWindow(next);
+    return TRUE;
+}
+}  // namespace
+
+TEST_F(WindowTest, EnumerationWalksEveryDescendantAndSkipsTheDestroyed) {
+    HWND p = makeWindow("Rec", "p", WS_POPUP, 0, 0, 100, 100);
+    HWND a = makeWindow("Rec", "a", WS_CHILD, 0, 0, 10, 10, p);
+    HWND b = makeWindow("Rec", "b", WS_CHILD, 0, 0, 10, 10, p);
+    HWND g = makeWindow("Rec", "g", WS_CHILD, 0, 0, 5, 5, a);
+    std::vector<HWND> seen;
+    gSeen = &seen;
+    EnumChildWindows(p, [](HWND h, LPARAM) -> BOOL { return gSeen->push_back(h), TRUE; }, 0);
+    std::vector<HWND> all{a, g, b};
+    EXPECT_EQ(seen, all);  // grandchildren too, each after its parent
+    seen.clear();
+    EnumChildWindows(p, DestroyNextSibling, 0);  // a destroys b before b's turn
+    std::vector<HWND> left{a, g};
+    EXPECT_EQ(seen, left);
+    EXPECT_FALSE(IsWindow(b));
+    gSeen = nullptr;
+}
+
+TEST_F(WindowTest, ScrollWindowMovesTheBitsAndInvalidatesWhatItUncovers) {
+    HWND w = makeWindow("Rec", "w", WS_POPUP | WS_VISIBLE, 0, 0, 100, 60);
+    session.Run();
+    HDC dc = GetDC(w);
+    RECT mark{0, 0, 10, 10};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(dc, &mark, red);
+    DeleteObject(red);
+    ReleaseDC(w, dc);
+    ScrollWindow(w, 20, 0, nullptr, nullptr);
+    EXPECT_EQ(session.Pixel(25, 5), RGB(255, 0, 0));
+    RECT u;
+    EXPECT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_TRUE(EqualRect(&u, &(const RECT&)RECT{0, 0, 20, 60}));
+    log.clear();
+    session.Run();
+    EXPECT_EQ(log, std::vector<std::string>{"w:paint"});
+    EXPECT_EQ(session.Pixel(5, 5), RGB(255, 255, 255));  // the uncovered strip is painted
+    EXPECT_EQ(session.Pixel(25, 5), RGB(255, 0, 0));     // the moved bits are kept
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE));
+}
+
+TEST_F(WindowTest, BackgroundsEraseWithTheClassBrushAsItChanges) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hbrBackground = CreateSolidBrush(RGB(200, 0, 0));
+    wc.lpszClassName = "Bg";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND w = CreateWindowExA(0, "Bg", "w", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                             nullptr, nullptr);
+    session.Run();
+    EXPECT_EQ(session.Pixel(25, 25), RGB(200, 0, 0));
+    SetClassLongPtrA(w, GCL_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(GetStockObject(BLACK_BRUSH)));
+    InvalidateRect(w, nullptr, TRUE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(25, 25), RGB(0, 0, 0));
+    DestroyWindow(w);
+    DeleteObject(wc.hbrBackground);
+}
+
+TEST_F(WindowTest, RedrawWindowReachesChildrenOnlyWhenAsked) {
+    HWND p = makeWindow("Rec", "p", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 100, 100);
+    makeWindow("Rec", "c", WS_CHILD | WS_VISIBLE, 10, 10, 30, 30, p);
+    session.Run();
+    log.clear();
+    RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(log, std::vector<std::string>{"p:paint"});
+    log.clear();
+    RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<std::string> both{"p:paint", "c:paint"};
+    EXPECT_EQ(log, both);
+}
