@@ -1,3 +1,4 @@
+#include <direct.h>
 #include <windows.h>
 
 #include "kernel/paths.h"
@@ -81,4 +82,20 @@ TEST_F(PathTest, CurrentFolderUpperCasedStillResolves) {
     char buf[MAX_PATH];
     DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
     EXPECT_EQ(std::string(buf, n), At("App"));
+}
+
+TEST_F(PathTest, DrivesAreNoOpsAndChdirMapsThePath) {
+    // The program makes its folder's drive current from the folder's first
+    // letter, then the folder itself.
+    Write(At("App/x"), "");
+    std::string upper = At("App");
+    CharUpperA(upper.data());
+    EXPECT_EQ(_chdrive(upper[0] - 64), 0);  // '/' names no drive: still harmless
+    EXPECT_EQ(_chdrive('C' - 64), 0);
+    EXPECT_EQ(_getdrive(), 3);
+    ASSERT_EQ(_chdir(upper.c_str()), 0);
+    char buf[MAX_PATH];
+    DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
+    EXPECT_EQ(std::string(buf, n), At("App"));
+    EXPECT_EQ(_chdir("no such folder"), -1);
 }
