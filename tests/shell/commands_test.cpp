@@ -5,8 +5,13 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cstdlib>
 
+#include "files/stream_write.h"
+#include "model/constructors.h"
 #include "model/document.h"
+#include "model/objects.h"
+#include "model/selection.h"
 #include "model/settings.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
@@ -70,8 +75,8 @@ TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
     }
     ASSERT_TRUE(session.Exited());
     EXPECT_EQ(session.ExitCode(), 0);
-    // Cut and Paste changed the design, so closing it asked (and was answered
-    // No); nothing else asked anything.
+    // Paste changed the design, so closing it asked (and was answered No);
+    // nothing else asked anything.
     for (const std::string& text : boxes) EXPECT_EQ(text, "Save changes before closing?");
     EXPECT_FALSE(boxes.empty());
 }
@@ -196,6 +201,77 @@ TEST_F(Commands, ViewZoomsAndFieldOfView) {
     EXPECT_FLOAT_EQ(gFlyFieldOfView, 43.0f);
     EXPECT_FLOAT_EQ(gWalkFieldOfView, 50.0f);
     EXPECT_EQ(gFieldOfViewCommand, 5319u);
+}
+
+// A selected rectangle on the working floor.
+ObjectRecord* SelectedRectangle() {
+    ObjectRecord* o = CreateRectangleObject(10, 10, 60, 40, gCurrentDocument->workingLayer, true);
+    if (o) SelectDesignObject(o, 1, false);
+    return o;
+}
+
+bool OnWorkingFloor(const ObjectRecord* wanted) {
+    for (ObjectRecord* o = gCurrentDocument->workingLayer->firstObject; o; o = o->next)
+        if (o == wanted) return true;
+    return false;
+}
+
+TEST_F(Commands, CutDeletesOnlyWhatTheCopyKept) {
+    ObjectRecord* kept = nullptr;
+    session.Call([&] { kept = SelectedRectangle(); });
+    session.Run();
+    ASSERT_NE(kept, nullptr);
+    // No copy was made: the selection stays and the design is not changed.
+    CtrlKey('X');
+    EXPECT_TRUE(OnWorkingFloor(kept));
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    // With a copy in the clipboard the cut deletes it.
+    session.Call([] {
+        gPrivateScrapSize = 16;
+        gPrivateScrap = static_cast<uint8_t*>(calloc(1, 16));
+    });
+    session.Run();
+    CtrlKey('X');
+    EXPECT_FALSE(OnWorkingFloor(kept));
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+    session.Call([] { FreePrivateScrap(); });
+    session.Run();
+}
+
+TEST_F(Commands, TheFloorsKeyWithoutItsDialogChangesNothing) {
+    CtrlKey('F');
+    ASSERT_FALSE(gCommands.empty());
+    EXPECT_EQ(gCommands.front(), CMD_FLOORS);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
+    // An object that is no longer in the design (freed) is not touched.
+    ObjectRecord* gone = nullptr;
+    session.Call([&] {
+        gone = SelectedRectangle();
+        UnlinkObject(gone);
+        DisposeObject(gone);
+    });
+    session.Run();
+    for (uint16_t id : {CMD_AREA_PATHWAY, CMD_AREA_FLOOR, CMD_AREA_FILL, CMD_AREA_DECK})
+        Command(id, reinterpret_cast<LPARAM>(gone));
+    Command(CMD_AREA_PATHWAY, 12345);
+    // An object of the design is measured. Only a pathway's kind data is
+    // walked for its surface: another object's is never read as parts.
+    ObjectRecord* own = nullptr;
+    void* data = calloc(1, 4);
+    session.Call([&] {
+        own = SelectedRectangle();
+        own->kindData = data;
+    });
+    session.Run();
+    Command(CMD_AREA_FILL, reinterpret_cast<LPARAM>(own));
+    Command(CMD_AREA_PATHWAY, reinterpret_cast<LPARAM>(own));
+    EXPECT_TRUE(OnWorkingFloor(own));
+    session.Call([&] { own->kindData = nullptr; });
+    session.Run();
+    free(data);
 }
 
 TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
