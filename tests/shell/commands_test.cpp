@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "files/stream_write.h"
+#include "harness_process.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"
@@ -436,6 +437,49 @@ TEST_F(ScreenColors, ACancelledColourChangesNothing) {
     RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
     EXPECT_EQ(after.red, before.red);
     EXPECT_EQ(after.blue, before.blue);
+}
+
+}  // namespace
+
+namespace {
+
+class SiblingMessages : public ProgramTest {
+protected:
+    // The program reads the channel when it next polls its input.
+    void Deliver() {
+        session.Call([] {});
+        session.Run();
+    }
+};
+
+TEST_F(SiblingMessages, TheEstimatorsClosingIsTakenFromTheChannel) {
+    gEstimatorOpen = 1;
+    harness::Peer estimator;
+    ASSERT_TRUE(estimator.Joined());
+    EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET"), 1);
+    Deliver();
+    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_TRUE(IsWindow(gFrameWindow));
+}
+
+TEST_F(SiblingMessages, TheFurnitureProgramsClosingLeavesTheDesignAsItIs) {
+    harness::Peer workbench;
+    ASSERT_TRUE(workbench.Joined());
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    ObjectRecord* before = floor->firstObject;
+    for (const char* name : {"WORKBENCH CLOSING", "WORKBENCH CLOSING WITH NO UPDATE"}) {
+        EXPECT_EQ(workbench.Broadcast(name), 1) << name;
+        Deliver();
+    }
+    EXPECT_EQ(floor->firstObject, before);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    // Without a design both pass by.
+    CtrlKey('W');
+    ASSERT_TRUE(DesignWindows().empty());
+    EXPECT_EQ(workbench.Broadcast("WORKBENCH CLOSING"), 1);
+    Deliver();
+    EXPECT_TRUE(IsWindow(gFrameWindow));
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
