@@ -280,9 +280,14 @@ TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
     for (int i = 0; i < 2; ++i) textButton = GetWindow(textButton, GW_HWNDNEXT);
     gCurrentTool = TOOL_TEXT;
     gSelectedToolButton = textButton;
+    auto toolOf = [](HWND button) {
+        return reinterpret_cast<ToolPaneRecord*>(GetWindowLongPtrA(button, 0))->toolId;
+    };
+    ASSERT_EQ(toolOf(textButton), TOOL_TEXT);
     Command(CMD_REFRESH);
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
-    EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
+    ASSERT_NE(gSelectedToolButton, nullptr);
+    EXPECT_EQ(toolOf(gSelectedToolButton), TOOL_POINTER);
 }
 
 }  // namespace
