@@ -13,6 +13,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/selection.h"
+#include "model/units.h"
 #include "model/settings.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
@@ -273,6 +274,68 @@ TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
     session.Call([&] { own->kindData = nullptr; });
     session.Run();
     free(data);
+}
+
+TEST_F(Commands, CameraPresetsAndTheResetPlaceTheWalkThroughCamera) {
+    DesignSettings* s = gCurrentDocument->settings;
+    float lot[4];  // top, left, bottom, right
+    GetLotRect(s, lot);
+    struct Preset {
+        uint16_t id;
+        float heading, x, depth;
+    };
+    const Preset presets[] = {
+        {CMD_CAMERA_LEFT, 270, lot[1] + 125, 0},
+        {CMD_CAMERA_RIGHT, 90, lot[3] - 125, 0},
+        {CMD_CAMERA_FRONT, 0, 0, lot[2] - 125},
+        {CMD_CAMERA_BACK, 180, 0, lot[0] + 125},
+    };
+    for (const Preset& p : presets) {
+        SCOPED_TRACE(p.id);
+        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        Command(p.id);
+        EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 1);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), p.heading);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_X), p.x);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), p.depth);
+    }
+    // The eye stands half the first floor's height above its base.
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    EXPECT_FLOAT_EQ(gEyeHeight, InchesToPoints(GetFloorElevation(floor), s) +
+                                    InchesToPoints(floor->floorHeight, s) / 2);
+    // Fly-around and back keeps the walk-through camera.
+    Command(CMD_FLY_AROUND);
+    EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 2);
+    Command(CMD_WALK_THROUGH);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[0] + 125);
+    // Reset puts the walker at the front of the lot and marks the design.
+    SetSettingU8(s, DS_MODIFIED, 0);
+    Command(CMD_RESET_3D_VIEW);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), 0);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[2] - 125);
+    EXPECT_TRUE(IsWindowVisible(gOrbiskWindow));
+    EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+}
+
+TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
+    DesignSettings* s = gCurrentDocument->settings;
+    const std::pair<uint16_t, uint32_t> qualities[] = {{CMD_QUALITY_LOW, 4},
+                                                       {CMD_QUALITY_HIGH, 8},
+                                                       {CMD_QUALITY_ULTRA, 15},
+                                                       {CMD_QUALITY_EXCELLENT, 24}};
+    SetSettingU32(s, DS_FINAL_QUALITY, 7);
+    for (const auto& [id, passes] : qualities) {
+        SCOPED_TRACE(id);
+        gCommands.clear();
+        Command(id);
+        EXPECT_EQ(GetSettingU32(s, DS_FINAL_PASSES), passes);
+        EXPECT_EQ(gCommands, (std::vector<uint16_t>{id, CMD_RENDER_FINAL}));
+        // The render's flags and the kept setting are back as they were.
+        EXPECT_EQ(gFinalQuality, 0);
+        EXPECT_EQ(gRenderFromPaint, 0);
+        EXPECT_EQ(GetSettingU32(s, DS_FINAL_QUALITY), 7u);
+        EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+    }
 }
 
 TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
