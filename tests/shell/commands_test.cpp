@@ -338,6 +338,83 @@ TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
     }
 }
 
+// Which commands mark the design modified when the user's dialogs and
+// choosers are cancelled: the unconditional marks only.
+TEST_F(Commands, OnlyTheMarkedCommandsChangeTheDesignWhenTheirDialogsAreCancelled) {
+    const uint16_t marked[] = {CMD_PASTE,
+                               CMD_CLEAR,
+                               CMD_NUDGE_UP,
+                               CMD_NUDGE_DOWN,
+                               CMD_NUDGE_LEFT,
+                               CMD_NUDGE_RIGHT,
+                               CMD_MOVE,
+                               CMD_ROTATE,
+                               CMD_GRID_PROPERTIES,
+                               CMD_GRID_VISIBLE,
+                               CMD_SNAP_TO_GRID,
+                               CMD_PLAN_SCALE,
+                               CMD_UNIT_OF_MEASURE,
+                               CMD_WORK_FIRST_FLOOR,
+                               CMD_VIEW_ALL_FLOORS,
+                               CMD_CUSTOM_STAIRS,
+                               CMD_CUSTOM_RAILING,
+                               CMD_PLANTING_AGE,
+                               CMD_PLANT_GROWTH,
+                               CMD_PLAN_VIEW_ZOOM,
+                               CMD_RESET_3D_VIEW,
+                               CMD_QUALITY_HIGH,
+                               CMD_WALK_ELEVATION,
+                               CMD_FLY_ALTITUDE,
+                               CMD_HIDE_DOORS,
+                               CMD_SHADOWS};
+    const uint16_t unmarked[] = {CMD_COPY,
+                                 CMD_SELECT_ALL,
+                                 CMD_NUDGE_DISTANCE,
+                                 CMD_ELEVATE_OBJECT,
+                                 CMD_ELEVATE_ROOF,
+                                 CMD_LOT_SIZE,
+                                 CMD_FLOOR_HEIGHT_FIRST,
+                                 CMD_FLOORS,
+                                 CMD_WORKING_FLOOR_COLOR,
+                                 CMD_RESET_COLORS,
+                                 CMD_CUSTOM_WALL,
+                                 CMD_CUSTOM_DOOR,
+                                 CMD_CUSTOM_WINDOW,
+                                 CMD_CUSTOM_ROOF,
+                                 CMD_CUSTOM_PATHWAY,
+                                 CMD_CUSTOM_FENCE,
+                                 CMD_CUSTOM_GATE,
+                                 CMD_CUSTOM_DECK,
+                                 CMD_VIRTUAL_RULER,
+                                 CMD_DIMENSION_PROPERTIES,
+                                 CMD_TEXT_FONT,
+                                 CMD_LIGHTING,
+                                 CMD_RESET_PLAN_VIEW,
+                                 CMD_PLAN_VIEW_100,
+                                 CMD_WALK_THROUGH,
+                                 CMD_FLY_AROUND,
+                                 CMD_REFRESH,
+                                 CMD_CAMERA_FRONT,
+                                 CMD_SHOW_ORBISK,
+                                 CMD_PLAN_FULL_VIEW,
+                                 CMD_HELP_CONTENTS,
+                                 CMD_HELP_SEARCH,
+                                 CMD_HELP_USING,
+                                 CMD_PRINT_FIT};
+    DesignSettings* s = gCurrentDocument->settings;
+    for (bool mark : {true, false}) {
+        for (uint16_t id : mark ? std::vector<uint16_t>(std::begin(marked), std::end(marked))
+                                : std::vector<uint16_t>(std::begin(unmarked), std::end(unmarked))) {
+            SCOPED_TRACE(id);
+            SetSettingU8(s, DS_MODIFIED, 0);
+            Command(id);
+            ASSERT_EQ(gCurrentDocument->settings, s);
+            EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), mark ? 1 : 0);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
     HWND textButton = GetWindow(GetWindow(gMainToolWindow, GW_CHILD), GW_HWNDNEXT);
     for (int i = 0; i < 2; ++i) textButton = GetWindow(textButton, GW_HWNDNEXT);
