@@ -433,6 +433,41 @@ TEST_F(FormatTest, NestedGroupsComeBackFlatWithoutEmptyGroups) {
     }
 }
 
+TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
+    ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+    ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
+    ObjectRecord* pair = gCurrentGroup;
+    gCurrentGroup = nullptr;
+    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+    SelectDesignObject(a, SELECT_ON, false);
+    SelectDesignObject(pair, SELECT_ON, false);
+    ASSERT_TRUE(GroupSelectedObjects(doc->firstLayer));
+    gCurrentGroup = nullptr;
+    std::vector<uint8_t> previous;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        std::vector<uint8_t> bytes = Saved("dg.VQR");
+        if (cycle == 2) EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        previous = bytes;
+        ASSERT_TRUE(DesignFileRead(Path("dg.VQR").c_str()));
+        ASSERT_EQ(CountObjects(Floor(0)), 1u) << cycle;
+        ObjectRecord* group = Floor(0)->firstObject;
+        ASSERT_EQ(group->kind, OBJ_GROUP);
+        std::vector<int> kinds;
+        for (ObjectRecord* m = group->firstChild; m; m = m->next) {
+            kinds.push_back(m->kind);
+            EXPECT_EQ(m->parent, group);
+            EXPECT_EQ(m->layer, Floor(0));
+        }
+        // The inner pair comes back flat, as every nested group does.
+        ASSERT_EQ(kinds, (std::vector<int>{OBJ_RECTANGLE, OBJ_DIMENSION, OBJ_DIMENSION_TEXT}))
+            << cycle;
+        ObjectRecord* dimension = group->firstChild->next;
+        ObjectRecord* label = GetDimensionLink(dimension)->label;
+        EXPECT_EQ(label, dimension->next);
+        EXPECT_EQ(GetDimensionLabelLink(label)->dimension, dimension);
+    }
+}
+
 TEST_F(FormatTest, LayersComeBackVisibleAndTheOldPlanLayerNameIsRenamed) {
     Floor(1)->visible = 0;
     LayerRecord* top = NewLayer("X_TOP", 1, 0, nullptr);

@@ -67,6 +67,10 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
     ASSERT_TRUE(Open(MixedFile().v));
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_EQ(CountObjects(Floor(0)), 5u);  // wall, deck, group, dimension group, text
+    // The group holds the line, and the dimension with its label.
+    ObjectRecord* group = Floor(0)->firstObject->next->next;
+    ASSERT_EQ(group->kind, OBJ_GROUP);
+    EXPECT_EQ(CountChildren(group), 3u);
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;
