@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "model/document.h"
 #include "model/settings.h"
@@ -294,6 +295,32 @@ TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
     EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
     EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    const std::string damaged = session.Folder() + "/Bad.VQR";
+    const char bytes[] = {0, 0, 0x28, 0x6F, 0, 2, 0, 0};  // cut off inside the settings
+    FILE* f = fopen(damaged.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes, 1, sizeof bytes, f);
+    fclose(f);
+    OpenNext("Bad.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    ASSERT_NE(gCurrentDocument->filePath, nullptr);
+    EXPECT_NE(std::string(gCurrentDocument->filePath).find("Deck.VQR"), std::string::npos);
+    // Save writes the design where it came from; the damaged file stays.
+    CtrlKey('S');
+    f = fopen(damaged.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char back[16] = {};
+    EXPECT_EQ(fread(back, 1, sizeof back, f), sizeof bytes);
+    fclose(f);
+    EXPECT_EQ(std::memcmp(back, bytes, sizeof bytes), 0);
 }
 
 TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
