@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "files_fixture.h"
+#include "files/stream_write.h"
 #include "model_compare.h"
 
 namespace {
@@ -466,6 +467,52 @@ TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
         EXPECT_EQ(label, dimension->next);
         EXPECT_EQ(GetDimensionLabelLink(label)->dimension, dimension);
     }
+}
+
+TEST_F(FormatTest, TheScrapCarriesTheSelectionAndEndsWhereItsBlockEnds) {
+    Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+    ObjectRecord* line = Make(OBJ_LINE, {{20, 0}, {30, 0}}, Floor(0));
+    SelectDesignObject(line, SELECT_OFF, false);
+    ObjectRecord* wall = Make(OBJ_WALL, {{0, 50}, {200, 50}}, Floor(0));
+    wall->params[0] = 96.0f;
+    Host(wall, OBJ_DOOR, 0, 1);
+    FreePrivateScrap();
+    ResetStreamState();
+    gUsePrivateScrap = 1;
+    ASSERT_TRUE(WriteDesignBody());
+    const std::vector<uint8_t> scrap(gPrivateScrap, gPrivateScrap + gPrivateScrapSize);
+    EXPECT_EQ(BE16At(scrap, 0), 200);  // no layer records
+    EXPECT_EQ(BE16At(scrap, scrap.size() - 2), 400);
+    struct Case {
+        size_t size;
+        std::vector<int> kinds;
+    } cases[] = {
+        {scrap.size(), {OBJ_RECTANGLE, OBJ_WALL}},
+        {scrap.size() - 2, {OBJ_RECTANGLE, OBJ_WALL}},  // its end reads as the end tag
+        {scrap.size() - 30, {OBJ_RECTANGLE}},           // cut inside the door
+    };
+    for (const Case& c : cases) {
+        LayerRecord* floor = NewLayer("Scratch", 1, 1, nullptr);
+        doc->workingLayer = floor;
+        gPrivateScrapSize = int32_t(c.size);
+        gPrivateScrapMark = 0;
+        gReadVersion = FILE_VERSION_10351;  // a scrap has no header of its own
+        ResetStreamState();
+        EXPECT_TRUE(ReadDesignBody()) << c.size;
+        std::vector<int> kinds;
+        for (ObjectRecord* o = floor->firstObject; o; o = o->next) {
+            kinds.push_back(o->kind);
+            EXPECT_EQ(o->layer, floor);
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.size;
+        if (kinds.size() == 2) EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        doc->workingLayer = Floor(0);
+        DeleteLayer(floor);
+    }
+    gPrivateScrapSize = int32_t(scrap.size());
+    gUsePrivateScrap = 0;
+    FreePrivateScrap();
+    ResetStreamState();
 }
 
 TEST_F(FormatTest, LayersComeBackVisibleAndTheOldPlanLayerNameIsRenamed) {
