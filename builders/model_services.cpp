@@ -1,5 +1,5 @@
-// The builders as the design model needs them before the builders land: the
-// parts lists are complete; the rebuilds leave their object as it is.
+// The generated-parts lists: a part is appended at the tail of its owner's
+// list, and a whole list is freed with its head cleared.
 #include "builders/builders.h"
 
 #include "model/objects.h"

@@ -18,6 +18,10 @@ namespace {
 
 inline constexpr uint32_t RAILING_STRAIGHT = 802;
 
+// Balusters the curved span being walked may still get: a spacing far
+// smaller than the span would otherwise fill memory.
+int gSpanBalustersLeft = BUILDER_COUNT_LIMIT;
+
 bool PassesRailingTest(const ObjectRecord* railing) {
     if (!gCurrentDocument || !railing || railing->kind != OBJ_RAILING) return false;
     return railing->rowCount == 1 && railing->vertexCount >= 2 && CountVertexChain(railing) >= 2;
@@ -87,19 +91,20 @@ void RebuildRailing(ObjectRecord* railing) {
 void BuildCurvedRailingSegment(ObjectRecord* railing, VertexRecord* v, VertexRecord* w,
                                RunState* run) {
     if (!railing || !v || !w || !run) return;
+    gSpanBalustersLeft = BUILDER_COUNT_LIMIT;
     WalkRunSpan(v, w, GetRunSampleCount(6), [&](const float p[3], const float q[3]) {
         PlaceRailingBalusters(p[0], p[1], p[2], q[0], q[1], q[2], run, railing);
-        return true;
+        return gSpanBalustersLeft > 0;
     });
 }
 
 void PlaceRailingBalusters(float x0, float y0, float z0, float x1, float y1, float z1,
                            RunState* run, ObjectRecord* railing) {
-    if (!run || !railing) return;
+    if (!run || !railing || gSpanBalustersLeft <= 0) return;
     const float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};
     WalkRunChord(run, p, q, [&](const float point[3], float angle) {
         BuildCurvedRailingSpan(railing, point[0], point[1], point[2], angle);
-        return true;
+        return --gSpanBalustersLeft > 0;
     });
 }
 

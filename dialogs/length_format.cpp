@@ -1,7 +1,6 @@
 // The text of a length in the design's number format.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
@@ -25,11 +24,12 @@ void formatDecimal(float value, char* out, size_t size, const DesignSettings* s)
     }
 }
 
-// Whole inches, halves away from zero.
+// Whole inches, halves away from zero. The whole numbers are kept as floating
+// values so that a length beyond the range of an integer still prints.
 void formatInches(float value, char* out, size_t size, const DesignSettings* s) {
     double inches = UnitsToInches(value, s);
-    long whole = std::isfinite(inches) ? std::lround(inches) : 0;
-    std::snprintf(out, size, "%ld\"", whole);
+    double whole = std::isfinite(inches) ? std::round(inches) + 0.0 : 0.0;
+    std::snprintf(out, size, "%.0f\"", whole);
 }
 
 // Feet and inches: 63 gives 5'-3", 11.96 gives 1'-0", 7 gives 7". A negative
@@ -40,17 +40,17 @@ void formatFeetInches(float value, char* out, size_t size, const DesignSettings*
     const char* sign = inches < 0 ? "-" : "";
     inches = std::fabs(inches);
     float perFoot = inches / 12.0f;
-    long feet = static_cast<long>(perFoot);
-    float fraction = perFoot - static_cast<float>(feet);
-    long rest = static_cast<long>(fraction * 12.0f + 0.5f);
-    if (rest >= 12) {
-        ++feet;
-        rest = 0;
+    float feet = std::trunc(perFoot);
+    float fraction = perFoot - feet;
+    float rest = std::trunc(fraction * 12.0f + 0.5f);
+    if (rest >= 12.0f) {
+        feet += 1.0f;
+        rest = 0.0f;
     }
-    if (feet == 0)
-        std::snprintf(out, size, "%s%ld\"", rest == 0 ? "" : sign, rest);
+    if (feet == 0.0f)
+        std::snprintf(out, size, "%s%.0f\"", rest == 0.0f ? "" : sign, double(rest));
     else
-        std::snprintf(out, size, "%s%ld'-%ld\"", sign, feet, rest);
+        std::snprintf(out, size, "%s%.0f'-%.0f\"", sign, double(feet), double(rest));
 }
 
 }  // namespace

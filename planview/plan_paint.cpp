@@ -45,15 +45,21 @@ RECT ClipRect(HDC dc) {
 }
 
 // One model segment projected and drawn; its ends in logical units out.
-void Segment(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1, POINT* a, POINT* b,
+// False when the whole segment lies beyond the near plane (nothing drawn).
+bool Segment(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1, POINT* a, POINT* b,
              int dx = 0, int dy = 0) {
+    gSegmentClipped = gSegmentCulled = 0;
     ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    const bool beyond = gSegmentClipped && gSegmentCulled;
+    gSegmentClipped = gSegmentCulled = 0;
+    if (beyond) return false;
     POINT p{RoundToI16(x0) + dx, RoundToI16(y0) + dy};
     POINT q{RoundToI16(x1) + dx, RoundToI16(y1) + dy};
     MoveToEx(dc, p.x, p.y, nullptr);
     LineTo(dc, q.x, q.y);
     if (a) *a = p;
     if (b) *b = q;
+    return true;
 }
 
 void FillIfAny(HDC dc, RECT r, HBRUSH brush) {
@@ -62,18 +68,19 @@ void FillIfAny(HDC dc, RECT r, HBRUSH brush) {
 }
 
 // The four lot edges with the pen selected, each followed by a fill of the
-// clip rectangle beyond it, margin m away from the lot.
+// clip rectangle beyond it, margin m away from the lot. An edge behind the
+// viewer of an elevation view has nothing beyond it to fill.
 void LotEdges(HDC dc, const float lot[4], const RECT& clip, HBRUSH brush, int m) {
     const float top = lot[0], left = lot[1], bottom = lot[2], right = lot[3];
     POINT a, b;
-    Segment(dc, left, 0, top, right, 0, top, &a, &b);
-    FillIfAny(dc, {a.x - m, clip.top, b.x + m + 1, a.y - m}, brush);
-    Segment(dc, left, 0, bottom, right, 0, bottom, &a, &b);
-    FillIfAny(dc, {a.x - m, a.y + m + 1, b.x + m + 1, clip.bottom}, brush);
-    Segment(dc, left, 0, top, left, 0, bottom, &a, &b);
-    FillIfAny(dc, {clip.left, clip.top, a.x - m, clip.bottom}, brush);
-    Segment(dc, right, 0, top, right, 0, bottom, &a, &b);
-    FillIfAny(dc, {a.x + m + 1, clip.top, clip.right, clip.bottom}, brush);
+    if (Segment(dc, left, 0, top, right, 0, top, &a, &b))
+        FillIfAny(dc, {a.x - m, clip.top, b.x + m + 1, a.y - m}, brush);
+    if (Segment(dc, left, 0, bottom, right, 0, bottom, &a, &b))
+        FillIfAny(dc, {a.x - m, a.y + m + 1, b.x + m + 1, clip.bottom}, brush);
+    if (Segment(dc, left, 0, top, left, 0, bottom, &a, &b))
+        FillIfAny(dc, {clip.left, clip.top, a.x - m, clip.bottom}, brush);
+    if (Segment(dc, right, 0, top, right, 0, bottom, &a, &b))
+        FillIfAny(dc, {a.x + m + 1, clip.top, clip.right, clip.bottom}, brush);
 }
 
 // The grid lines at elevation e, shifted by (dx, dy) pixels.

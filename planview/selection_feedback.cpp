@@ -3,6 +3,8 @@
 // selected doors, windows and deck steps. All of it inverts what lies under
 // it, so drawing the same feedback twice removes it.
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "model/objects.h"
 #include "model/projection.h"
@@ -35,54 +37,89 @@ bool HasExtent(const float box[6], int axisMin) {
     return plan::Round(box[axisMin]) != plan::Round(box[axisMin + 3]);
 }
 
-void Edge(HDC dc, float x0, float e0, float d0, float x1, float e1, float d1) {
-    ProjectSegment(&x0, &e0, &d0, &x1, &e1, &d1, gScaledView);
-    MoveToEx(dc, plan::Round(x0), plan::Round(e0), nullptr);
-    LineTo(dc, plan::Round(x1), plan::Round(e1));
-}
-
-// The closed outline through four model points (x, elevation, depth).
-void Ring(HDC dc, const float p[4][3]) {
-    for (int i = 0; i < 4; ++i) {
-        const float* a = p[i];
-        const float* b = p[(i + 1) % 4];
-        Edge(dc, a[0], a[1], a[2], b[0], b[1], b[2]);
+// The edges of one drag outline. An edge that falls on one already drawn
+// (the near and far edges of a box seen from the front or the side) is
+// drawn once, so that the two do not cancel each other out.
+class Edges {
+public:
+    explicit Edges(HDC dc) : dc_(dc) {}
+    void Add(float x0, float e0, float d0, float x1, float e1, float d1) {
+        ProjectSegment(&x0, &e0, &d0, &x1, &e1, &d1, gScaledView);
+        const POINT a{plan::Round(x0), plan::Round(e0)}, b{plan::Round(x1), plan::Round(e1)};
+        for (const auto& [p, q] : drawn_) {
+            if ((Same(p, a) && Same(q, b)) || (Same(p, b) && Same(q, a))) return;
+        }
+        drawn_.push_back({a, b});
+        MoveToEx(dc_, a.x, a.y, nullptr);
+        LineTo(dc_, b.x, b.y);
     }
-}
+    // The closed outline through four model points (x, elevation, depth).
+    void Ring(const float p[4][3]) {
+        for (int i = 0; i < 4; ++i) {
+            const float* a = p[i];
+            const float* b = p[(i + 1) % 4];
+            Add(a[0], a[1], a[2], b[0], b[1], b[2]);
+        }
+    }
 
-void Handle(HDC dc, const float box[6], int x, int e, int d) {
-    InvertHandleSquare(dc, box[x], box[e], box[d]);
-}
+private:
+    static bool Same(POINT p, POINT q) { return p.x == q.x && p.y == q.y; }
+    HDC dc_;
+    std::vector<std::pair<POINT, POINT>> drawn_;
+};
+
+// The corner squares of one box. Corners that fall on the same device point
+// (the near and far corners seen from the front or the side) get one
+// square, which their two inversions would otherwise take away again.
+class Corners {
+public:
+    Corners(HDC dc, const float box[6]) : dc_(dc), box_(box) {}
+    void Add(int x, int e, int d) {
+        const plan::ViewPoint p = plan::ToViewWithPerspective(box_[x], box_[e], box_[d]);
+        const POINT c{plan::Round(p.x), plan::Round(p.y)};
+        for (const POINT& q : drawn_) {
+            if (q.x == c.x && q.y == c.y) return;
+        }
+        drawn_.push_back(c);
+        InvertHandleSquare(dc_, box_[x], box_[e], box_[d]);
+    }
+
+private:
+    HDC dc_;
+    const float* box_;
+    std::vector<POINT> drawn_;
+};
 
 void BoxHandles(HDC dc, const ObjectRecord* object, bool topView) {
     const float* b = object->box3D;
     const bool x = HasExtent(b, X0), e = HasExtent(b, E0), d = HasExtent(b, D0);
     const bool text = object->kind == OBJ_TEXT;
+    Corners corners(dc, b);
     if (x && e && d && !text) {
         for (int depth : {D0, D1}) {
-            Handle(dc, b, X0, E0, depth);
-            Handle(dc, b, X1, E0, depth);
+            corners.Add(X0, E0, depth);
+            corners.Add(X1, E0, depth);
             if (!topView) {
-                Handle(dc, b, X1, E1, depth);
-                Handle(dc, b, X0, E1, depth);
+                corners.Add(X1, E1, depth);
+                corners.Add(X0, E1, depth);
             }
         }
         return;
     }
     if (!x) {
         for (int depth : {D0, D1}) {
-            Handle(dc, b, X0, E0, depth);
-            Handle(dc, b, X0, E1, depth);
+            corners.Add(X0, E0, depth);
+            corners.Add(X0, E1, depth);
         }
     } else if (!d) {
-        Handle(dc, b, X0, E0, D0);
-        Handle(dc, b, X1, E0, D0);
-        Handle(dc, b, X1, E1, D0);
-        Handle(dc, b, X0, E1, D0);
+        corners.Add(X0, E0, D0);
+        corners.Add(X1, E0, D0);
+        corners.Add(X1, E1, D0);
+        corners.Add(X0, E1, D0);
     } else if (!e) {
         for (int depth : {D0, D1}) {
-            Handle(dc, b, X0, E0, depth);
-            Handle(dc, b, X1, E0, depth);
+            corners.Add(X0, E0, depth);
+            corners.Add(X1, E0, depth);
         }
     }
 }
@@ -150,25 +187,26 @@ void DrawDragOutline(HDC dc, const float box[6]) {
     const bool topView = plan::IsTopView();
     const bool x = HasExtent(box, X0), e = HasExtent(box, E0), d = HasExtent(box, D0);
     const float x0 = box[X0], x1 = box[X1], e0 = box[E0], e1 = box[E1], d0 = box[D0], d1 = box[D1];
+    Edges edges(dc);
     if (!topView && x && e && d) {
         for (float elevation : {e0, e1}) {
             const float ring[4][3] = {
                 {x0, elevation, d0}, {x1, elevation, d0}, {x1, elevation, d1}, {x0, elevation, d1}};
-            Ring(dc, ring);
+            edges.Ring(ring);
         }
-        Edge(dc, x0, e0, d0, x0, e1, d0);
-        Edge(dc, x1, e0, d0, x1, e1, d0);
-        Edge(dc, x1, e0, d1, x1, e1, d1);
-        Edge(dc, x0, e0, d1, x0, e1, d1);
+        edges.Add(x0, e0, d0, x0, e1, d0);
+        edges.Add(x1, e0, d0, x1, e1, d0);
+        edges.Add(x1, e0, d1, x1, e1, d1);
+        edges.Add(x0, e0, d1, x0, e1, d1);
     } else if (!e || topView) {
         const float ring[4][3] = {{x0, e0, d0}, {x1, e0, d0}, {x1, e0, d1}, {x0, e0, d1}};
-        Ring(dc, ring);
+        edges.Ring(ring);
     } else if (!x) {
         const float ring[4][3] = {{x0, e0, d0}, {x0, e1, d0}, {x0, e1, d1}, {x0, e0, d1}};
-        Ring(dc, ring);
+        edges.Ring(ring);
     } else {
         const float ring[4][3] = {{x0, e0, d0}, {x1, e0, d0}, {x1, e1, d0}, {x0, e1, d0}};
-        Ring(dc, ring);
+        edges.Ring(ring);
     }
     SetROP2(dc, previousRop);
 }

@@ -104,6 +104,18 @@ struct Cursor {
 #include "art/tool_3912.xpm"
 #include "art/tool_3913.xpm"
 #include "art/tool_3914.xpm"
+#include "art/tool_400.xpm"
+#include "art/tool_1300.xpm"
+#include "art/tool_401.xpm"
+#include "art/tool_1301.xpm"
+#include "art/tool_3400.xpm"
+#include "art/tool_4300.xpm"
+#include "art/tool_3401.xpm"
+#include "art/tool_4301.xpm"
+#include "art/tool_3430.xpm"
+#include "art/tool_4330.xpm"
+#include "art/tool_3432.xpm"
+#include "art/tool_4332.xpm"
 
 // Tool buttons: the tool id for the normal face, the id plus 900 for the face
 // of the current tool (a pressed, dithered look). The floor and shadows
@@ -154,6 +166,18 @@ constexpr Bitmap kBitmaps[] = {
     {3913, tool_3913_xpm},      // CAD tools tool, current
     {3014, tool_3014_xpm},      // Deck tool
     {3914, tool_3914_xpm},      // Deck tool, current
+    {400, tool_400_xpm},        // Walk-through button (3D window)
+    {1300, tool_1300_xpm},      // Walk-through button, current
+    {401, tool_401_xpm},        // Fly-around button (3D window)
+    {1301, tool_1301_xpm},      // Fly-around button, current
+    {3400, tool_3400_xpm},      // Texture tool (3D window)
+    {4300, tool_4300_xpm},      // Texture tool, current
+    {3401, tool_3401_xpm},      // Color tool (3D window)
+    {4301, tool_4301_xpm},      // Color tool, current
+    {3430, tool_3430_xpm},      // 3D lighting button (3D window)
+    {4330, tool_4330_xpm},      // 3D lighting button, current
+    {3432, tool_3432_xpm},      // Final render button (3D window)
+    {4332, tool_4332_xpm},      // Final render button, current
     {11002, bitmap_11002_xpm},  // floor button, working on floor 1
     {11003, bitmap_11003_xpm},  // floor button, working on floor 2
     {11004, bitmap_11004_xpm},  // floor button, working on floor 3

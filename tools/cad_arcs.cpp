@@ -37,7 +37,10 @@ ArcFigure BoxArc(PlanePoint a, PlanePoint c) {
     float& left = arc.box[1];
     float& bottom = arc.box[2];
     float& right = arc.box[3];
-    const bool rightOf = c.u >= a.u, below = c.v >= a.v;
+    // With SHIFT a level drag makes the square rise from the press, so the
+    // arc is taken as above it.
+    const bool rightOf = c.u >= a.u;
+    const bool below = (gToolModifiers & TOOLMOD_SHIFT) ? c.v > a.v : c.v >= a.v;
     if (rightOf)
         right = 2.0f * right - left;
     else

@@ -194,7 +194,7 @@ void PointInput::DrawPolyline() {
     if (!dc_) return;
     const int16_t kind = polyline_->kind;
     polyline_->kind = options_.drawingKind;
-    DrawObject(dc_.get(), polyline_, nullptr, DRAW_XOR, nullptr);
+    DrawObject(dc_.get(), polyline_, nullptr, DRAW_ALL | DRAW_XOR, nullptr);
     polyline_->kind = kind;
 }
 

@@ -15,6 +15,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
+#include "shared/stream.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
@@ -325,7 +326,13 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
     switch (id) {
         case CMD_UNDO: DoUndo(); return CommandResult::Done;
         case CMD_CUT:
+            // Cut deletes only what the copy kept in the clipboard: when no
+            // copy was made the selection stays, and a beep says so.
             CopySelection();
+            if (!gPrivateScrap || gPrivateScrapSize <= 0) {
+                MessageBeep(0);
+                return CommandResult::Done;
+            }
             DeleteSelection(OP_DELETE);
             return CommandResult::DoneModified;
         case CMD_COPY: CopySelection(); return CommandResult::Done;

@@ -146,9 +146,10 @@ void LayoutFrame(HWND frame, int width) {
     }
     for (uint32_t& s : gPresetScroll) s = 0;
     gStripScrollPos = 0;
-    // Every symbol-bar mode forgets its scroll position, except the objects mode.
-    for (int mode = 0; mode < 5; ++mode)
-        if (mode != 4) gSymbarScroll[mode] = 0;
+    // Every symbol-bar mode forgets its scroll position, except the objects
+    // mode (3); the slots are by mode, mode 1 first.
+    for (int mode = 1; mode <= 5; ++mode)
+        if (mode != 3) gSymbarScroll[mode - 1] = 0;
     RebuildVisibleStrip();
 }
 

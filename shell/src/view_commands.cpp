@@ -204,13 +204,15 @@ R SquareFootage(uint16_t id, LPARAM lParam) {
             ? Texts{"Calculating Fill Region Square Footage...", "Fill Region: %ld sq.ft. (\xB1)"}
             : Texts{"Calculating Deck Square Footage...", "Deck: %ld sq.ft. (\xB1)"};
     ShowReadoutMessage(texts.calculating);
-    // A pathway is measured by its surface, the part of kind 23.
+    // A pathway is measured by its surface, the part of kind 23; only a
+    // pathway's kind data is a list of parts.
     ObjectRecord* measured = object;
     if (id == CMD_AREA_PATHWAY) {
         measured = nullptr;
-        for (ObjectRecord* part = static_cast<ObjectRecord*>(object->kindData); part;
-             part = part->next)
-            if (part->kind == 23) measured = part;
+        if (object->kind == OBJ_PATHWAY)
+            for (ObjectRecord* part = static_cast<ObjectRecord*>(object->kindData); part;
+                 part = part->next)
+                if (part->kind == OBJ_PATHWAY_SURFACE) measured = part;
     }
     float area = measured ? MeasureObjectArea(measured) : -1.0f;
     if (area >= 0) {

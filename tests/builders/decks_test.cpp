@@ -342,3 +342,33 @@ TEST_F(DeckTest, OnlyDecksAreRebuilt) {
     EXPECT_EQ(wall->kindData, nullptr);
     RebuildDeck(nullptr);
 }
+
+// Risers of about 7 inches and treads of 10 stay inches in a feet design.
+TEST_F(DeckTest, StairsKeepInchRisersAndTreadsInAFeetDesign) {
+    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    deck->params[0] = 2.0f;  // 24 inches
+    deck->params[1] = 0.5f;
+    for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->railHeight = 3.0f;
+    OpeningInfo* info = Steps(0, 100, 60);
+    info->height = 60.0f;  // 30 inches, more than the deck's elevation
+    RebuildDeck(deck);
+    std::vector<ObjectRecord*> treads = OfKind(deck, OBJ_STEP_TREAD);
+    ASSERT_EQ(treads.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        Extent e = ExtentOf(treads[i]);
+        EXPECT_NEAR(e.maxZ - e.minZ, 20.0f, 1e-3);
+        EXPECT_NEAR(e.maxY - e.minY, 16.0f, 1e-3);
+    }
+    // Every post reaches 40 inches above what it stands for: the railing's
+    // from the ground to above the deck's edge, the stairs' from their steps.
+    size_t railingPosts = 0;
+    for (const Extent& p : Posts(deck)) {
+        if (p.MidZ() > -0.01f) {
+            ++railingPosts;
+            EXPECT_NEAR(p.minY, -48.0f - 80.0f, 1e-3);
+        } else {
+            EXPECT_NEAR(p.maxY - p.minY, 80.0f, 1e-3);
+        }
+    }
+    EXPECT_GT(railingPosts, 0u);
+}

@@ -89,6 +89,15 @@ TEST_F(HostileTest, RailingParameters) {
     longRail->params[1] = 0.0f;
     RebuildRailing(longRail);
     EXPECT_LE(gBalusterCount, BUILDER_COUNT_LIMIT + 1);
+    // The curved style at a tiny spacing: the cap holds for the whole span,
+    // not only for each of its sampled chords.
+    SetSettingU16(s, DS_CURVE_SAMPLES, 64);
+    gBalusterCount = 0;
+    ObjectRecord* curved = Railing({{0, 0, 0}, {1.0e5f, 0, 0}, {1.0e5f, 0, 1.0e5f}}, 803);
+    curved->params[1] = 0.001f;
+    RebuildRailing(curved);
+    EXPECT_EQ(gBalusterCount, 2 * BUILDER_COUNT_LIMIT);
+    EXPECT_TRUE(AllFinite(curved));
 }
 
 TEST_F(HostileTest, DeckParametersAndSteps) {
@@ -157,4 +166,27 @@ TEST_F(HostileTest, EveryKindIsBuiltRebuiltAndDisposed) {
         DisposeObject(o);
     }
     EXPECT_EQ(CountObjects(first), 0u);
+}
+
+// A plan scale at the far ends of the float range turns every length into a
+// huge or a vanishing number of points: each builder still finishes with a
+// bounded number of finite parts.
+TEST_F(HostileTest, ExtremePlanScales) {
+    for (float scale : {1.0e30f, 1.0e-30f}) {
+        SCOPED_TRACE(scale);
+        SetSettingF32(s, DS_PLAN_SCALE, scale);
+        ExpectSane(Stair({{0, 0, 0}, {150, 0, 0}, {150, 0, 300}}, 800, first), RebuildStair);
+        ExpectSane(Stair({{0, 0, 0}, {150, 0, 80}, {300, 0, 0}}, 801, first), RebuildStair);
+        ExpectSane(Railing({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, 802), RebuildRailing);
+        ExpectSane(Railing({{0, 0, 0}, {100, 0, 40}, {200, 0, 0}}, 803), RebuildRailing);
+        ExpectSane(Deck(), RebuildDeck);
+        ObjectRecord* path = Make(OBJ_PATHWAY, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, first);
+        path->size = 36.0f;
+        path->variant = 2;
+        ExpectSane(path, RebuildPathway);
+        ObjectRecord* wall = Make(OBJ_WALL, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, first);
+        wall->size = 6.0f;
+        wall->params[0] = 96.0f;
+        ExpectSane(wall, RebuildWall);
+    }
 }

@@ -169,3 +169,26 @@ TEST_F(RailingTest, OneVertexOrTwoRowsLeaveTheRailingAlone) {
     RebuildRailing(two);
     EXPECT_EQ(CountParts(two), built);
 }
+
+// The fixed allowances (posts 4 inches above the rail, curved balusters half
+// an inch above it, landing balusters 6 inches apart) stay inches when the
+// design measures in feet.
+TEST_F(RailingTest, InchAllowancesHoldInAFeetDesign) {
+    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    for (uint32_t style : {802u, 803u}) {
+        SCOPED_TRACE(style);
+        ObjectRecord* r = Railing({{0, 0, 0}, {48, 0, 0}}, style);
+        r->params[0] = 3.0f;  // 36 inches: 72 points
+        r->params[1] = 0.5f;  // 6 inches: 12 points
+        RebuildRailing(r);
+        const std::vector<Extent> balusters = Balusters(r);
+        ASSERT_EQ(balusters.size(), 5u);
+        EXPECT_NEAR(balusters[1].MidX() - balusters[0].MidX(), 12.0f, 1e-3);
+        EXPECT_NEAR(balusters[0].minY, style == 802 ? -72.0f : -73.0f, 1e-3);
+        const std::vector<Extent> posts = Posts(r);
+        ASSERT_EQ(posts.size(), 2u);
+        EXPECT_NEAR(posts[0].minY, -80.0f, 1e-3);
+        UnlinkObject(r);
+        DisposeObject(r);
+    }
+}

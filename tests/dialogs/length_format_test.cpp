@@ -1,6 +1,8 @@
 // Lengths written in each of the seven number formats, in both forms.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include "dialogs/dialogs.h"
@@ -60,6 +62,38 @@ TEST(LengthFormatInput, NothingWithoutABufferOrSettings) {
     FormatLength(5.0f, text, sizeof text, nullptr, 1);
     EXPECT_STREQ(text, "keep");
     FormatLength(5.0f, nullptr, 0, nullptr, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Lengths far beyond any design (read from a damaged file, or the measure of
+// a runaway object) and values that are not numbers still give a text.
+TEST(LengthFormatInput, HugeAndNonNumericLengthsStillGiveAText) {
+    DesignSettings* s = NewDesignSettings();
+    const float huge = 1.0e30f, inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (uint16_t format : {5058, 5059, 5060, 5061, 5062, 5063, 5064}) {
+        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+        for (float value : {huge, -huge, 3.0e18f, inf, -inf, nan}) {
+            SCOPED_TRACE(testing::Message() << format << " " << value);
+            char text[256] = "";
+            FormatLength(value, text, sizeof text, s, 1);
+            EXPECT_GT(std::strlen(text), 0u);
+        }
+    }
+    // Whole inches and feet keep their form however large the length.
+    char text[256];
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5063);
+    FormatLength(huge, text, sizeof text, s, 1);
+    EXPECT_EQ(text[std::strlen(text) - 1], '"');
+    EXPECT_GT(std::strlen(text), 20u);
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    FormatLength(-huge, text, sizeof text, s, 1);
+    EXPECT_EQ(text[0], '-');
+    EXPECT_NE(std::strstr(text, "'-"), nullptr);
+    FreeDesignSettings(s);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(EditingTest, ShiftingALaterFloorMovesEveryRow) {
     ObjectRecord* surface =
         Make(OBJ_REGION, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}, third, 1, -432.0f);
     surface->rowCount = 3;
-    const float delta = UnitsToPoints(120.0f - 96.0f, s, 0);
+    // Floor heights are inches: the delta goes through the plan scale only.
+    const float delta = InchesToPoints(120.0f - 96.0f, s);
     EXPECT_EQ(delta, 48.0f);
     ShiftFloorObjects(third, delta);
     for (VertexRecord* v = surface->firstVertex; v; v = v->next) {

@@ -243,6 +243,10 @@ ObjectRecord* MakeText(int left, int top, int right, int bottom, LayerRecord* la
     if (!edit) return nullptr;
     SetWindowTextA(edit, text);
     ObjectRecord* t = CreateTextObject(&r, edit, layer);
+    if (!t) return nullptr;
+    // As the Text tool leaves it: in the plan, the box lies in x and depth.
+    SwapPointsYZ(t);
+    RecomputeObjectBounds(t);
     Deselect(t);
     return t;
 }

@@ -196,3 +196,22 @@ TEST_F(Closing, CloseAllAsksForEachChangedDesignAndKeepsTheRefused) {
     EXPECT_EQ(Questions(), 2);
     EXPECT_EQ(IsWindow(design) + IsWindow(second), 1);
 }
+
+TEST_F(Closing, TheSessionEndOnlyAsksAndAnswersTheDesignStaysWhole) {
+    MarkModified();
+    DocumentRecord* doc = Doc();
+    LRESULT answer = -1;
+    Answer("Save changes before closing?", IDCANCEL);
+    Do([&] { answer = SendMessageA(design, WM_QUERYENDSESSION, 0, 0); });
+    EXPECT_EQ(answer, 0);
+    // No: the session may end, but nothing of the design goes before the
+    // window does.
+    Do([&] { answer = SendMessageA(design, WM_QUERYENDSESSION, 0, 0); });
+    EXPECT_NE(answer, 0);
+    EXPECT_EQ(Questions(), 2);
+    ASSERT_TRUE(IsWindow(design));
+    EXPECT_EQ(Doc(), doc);
+    EXPECT_EQ(CountObjects(Floor()), 2);
+    EXPECT_EQ(CountObjects(Floor()->next), 0);
+    EXPECT_NE(Floor()->next, nullptr);
+}

@@ -130,3 +130,82 @@ TEST_F(SelectionFeedbackTest, FeedbackOfNothingDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seen from the front, the near and far corners and edges of a box fall on
+// one another; each is drawn once, so that they do not invert each other
+// away.
+class FrontViewFeedbackTest : public SelectionFeedbackTest {
+protected:
+    void SetUp() override {
+        SelectionFeedbackTest::SetUp();
+        gViewTiltAngle = 0.0f;
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+    }
+    // A selected object with the 3D box {elevation, x, depth minima; maxima}.
+    ObjectRecord* Boxed(const float box[6]) {
+        ObjectRecord* o =
+            scene::Make(OBJ_ROOF, {{-100, -50}, {100, -50}, {100, 50}, {-100, 50}}, first, 1);
+        for (int i = 0; i < 6; ++i) o->box3D[i] = box[i];
+        scene::SelectWhole(o);
+        return o;
+    }
+    // The device point of a model point in the current view.
+    POINT View(float x, float e, float d) const {
+        TransformToView(&x, &e, &d, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                        gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+        return {kOriginX + RoundToI16(x), kOriginY + RoundToI16(e)};
+    }
+    bool SquareAt(POINT p) const {
+        for (int d : {-3, 3})
+            for (int e : {-3, 3})
+                if (AtDevice(p.x + d, p.y + e) != Inverted()) return false;
+        return true;
+    }
+    int InvertedBetween(POINT a, POINT b) const {
+        int n = 0;
+        for (int i = 5; i <= 95; ++i)
+            n += AtDevice(a.x + (b.x - a.x) * i / 100, a.y + (b.y - a.y) * i / 100) == Inverted();
+        return n;
+    }
+};
+
+TEST_F(FrontViewFeedbackTest, ABoxWithHeightShowsItsFourFrontCornersAndItsOutline) {
+    const float box[6] = {-60, -100, -50, 0, 100, 50};
+    Boxed(box);
+    const auto before = Snapshot();
+    DrawHandles();
+    const POINT corners[4] = {View(-100, -60, 0), View(100, -60, 0), View(100, 0, 0),
+                              View(-100, 0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(SquareAt(corners[i]));
+        EXPECT_GT(InvertedBetween(corners[i], corners[(i + 1) % 4]), 20);  // dotted
+    }
+    DrawHandles();
+    EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(FrontViewFeedbackTest, AFlatObjectShowsFourCornersToo) {
+    const float box[6] = {0, -100, -50, 0, 100, 50};  // no height
+    Boxed(box);
+    DrawHandles();
+    EXPECT_TRUE(SquareAt(View(-100, 0, 0)));
+    EXPECT_TRUE(SquareAt(View(100, 0, 0)));
+}
+
+TEST_F(FrontViewFeedbackTest, ATiltedViewShowsAllEightCorners) {
+    gViewTiltAngle = 45.0f;
+    SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
+                       &gSinViewTurn, gScaledView);
+    const float box[6] = {-60, -100, -100, 0, 100, 100};
+    Boxed(box);
+    DrawHandles();
+    for (float x : {-100.0f, 100.0f})
+        for (float e : {-60.0f, 0.0f})
+            for (float d : {-100.0f, 100.0f}) EXPECT_TRUE(SquareAt(View(x, e, d)));
+}
+
+}  // namespace

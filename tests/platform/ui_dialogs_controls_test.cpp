@@ -271,6 +271,18 @@ TEST_F(ControlTest, SetTextNotifiesSingleLineFieldsOnly) {
     EXPECT_FALSE(SendMessageA(one, EM_GETMODIFY, 0, 0)) << "WM_SETTEXT clears the modified flag";
 }
 
+TEST_F(ControlTest, FieldsTellTheirParentWhenTheyGainAndLoseTheFocus) {
+    HWND a = make("EDIT", "", ES_AUTOHSCROLL, 10, 10, 200, 22, 1);
+    HWND b = make("EDIT", "", ES_AUTOHSCROLL, 10, 40, 200, 22, 2);
+    SetFocus(a);
+    notes.clear();
+    SetFocus(b);
+    SetFocus(parent);
+    std::vector<std::string> want{note(1, EN_KILLFOCUS), note(2, EN_SETFOCUS),
+                                  note(2, EN_KILLFOCUS)};
+    EXPECT_EQ(notes, want);
+}
+
 TEST_F(ControlTest, AFieldNeverDeletesTheFontItIsGiven) {
     LOGFONTA lf{};
     lf.lfHeight = -20;

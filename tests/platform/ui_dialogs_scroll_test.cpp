@@ -117,10 +117,18 @@ TEST_F(ScrollTest, RangeAndPositionCalls) {
     EXPECT_EQ(back.nPos, 5);
     // Keys work on a focused bar.
     SetFocus(bar);
-    session.Key(VK_NEXT);
-    session.Run();
-    ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front().code, SB_PAGEDOWN);
+    struct {
+        int vk, code;
+    } keys[] = {{VK_UP, SB_LINEUP},     {VK_DOWN, SB_LINEDOWN}, {VK_PRIOR, SB_PAGEUP},
+                {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP},      {VK_END, SB_BOTTOM}};
+    for (auto& k : keys) {
+        heard.clear();
+        session.Key(k.vk);
+        session.Run();
+        ASSERT_EQ(heard.size(), 2u) << k.vk;
+        EXPECT_EQ(heard[0].code, k.code) << k.vk;
+        EXPECT_EQ(heard[1].code, SB_ENDSCROLL) << k.vk;
+    }
     // Disabled arrows do nothing.
     EnableScrollBar(bar, SB_CTL, ESB_DISABLE_BOTH);
     heard.clear();

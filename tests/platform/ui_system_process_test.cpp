@@ -282,6 +282,17 @@ TEST_F(Broadcast, OnlyRegisteredMessagesReachPeersByName) {
     EXPECT_EQ(count(update), 2);  // this process's own top-level windows got it too
 }
 
+TEST_F(Broadcast, ASentBroadcastIsPostedHereAsToThePeers) {
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    harness::Peer peer;
+    ASSERT_TRUE(peer.Joined());
+    EXPECT_NE(SendMessageA(HWND_BROADCAST, update, 3, 4), 0);
+    EXPECT_TRUE(received.empty()) << "this process's windows hear it from the queue, not at once";
+    EXPECT_EQ(peer.Received().size(), 1u);
+    s.Run();
+    EXPECT_EQ(count(update), 2);
+}
+
 TEST_F(Broadcast, APeersBroadcastIsPostedToEveryTopLevelWindowUnderTheLocalId) {
     UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
     harness::Peer peer;

@@ -117,6 +117,8 @@ TEST(Pictures, EveryLoadedBitmapExistsAtItsLayoutSize) {
         {join(join(range(200, 206), range(1100, 1106)), {3300, 4200, 11002, 11003, 11004}), 20, 22},
         // row buttons 34 x 27, the next one 33 pixels on
         {join(join(range(3000, 3014), range(3900, 3914)), {3431, 11050, 11051}), 33, 26},
+        // the 3D window's row buttons and their current faces
+        {{400, 401, 1300, 1301, 3400, 3401, 3430, 3432, 4300, 4301, 4330, 4332}, 33, 26},
         {{12000}, 219, 27},        // toolbar buttons from x 535 to 753
         {{11000, 11001}, 20, 88},  // slider from its up button to its down button
         {{5200}, 52, 31},          // estimator button

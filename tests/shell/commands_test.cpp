@@ -6,9 +6,16 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "files/stream_write.h"
+#include "harness_process.h"
+#include "model/constructors.h"
 #include "model/document.h"
+#include "model/objects.h"
+#include "model/selection.h"
+#include "model/units.h"
 #include "model/settings.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
@@ -72,8 +79,8 @@ TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
     }
     ASSERT_TRUE(session.Exited());
     EXPECT_EQ(session.ExitCode(), 0);
-    // Cut and Paste changed the design, so closing it asked (and was answered
-    // No); nothing else asked anything.
+    // Paste changed the design, so closing it asked (and was answered No);
+    // nothing else asked anything.
     for (const std::string& text : boxes) EXPECT_EQ(text, "Save changes before closing?");
     EXPECT_FALSE(boxes.empty());
 }
@@ -200,14 +207,229 @@ TEST_F(Commands, ViewZoomsAndFieldOfView) {
     EXPECT_EQ(gFieldOfViewCommand, 5319u);
 }
 
+// A selected rectangle on the working floor.
+ObjectRecord* SelectedRectangle() {
+    ObjectRecord* o = CreateRectangleObject(10, 10, 60, 40, gCurrentDocument->workingLayer, true);
+    if (o) SelectDesignObject(o, 1, false);
+    return o;
+}
+
+bool OnWorkingFloor(const ObjectRecord* wanted) {
+    for (ObjectRecord* o = gCurrentDocument->workingLayer->firstObject; o; o = o->next)
+        if (o == wanted) return true;
+    return false;
+}
+
+TEST_F(Commands, CutDeletesOnlyWhatTheCopyKept) {
+    ObjectRecord* kept = nullptr;
+    session.Call([&] { kept = SelectedRectangle(); });
+    session.Run();
+    ASSERT_NE(kept, nullptr);
+    // No copy was made: the selection stays and the design is not changed.
+    CtrlKey('X');
+    EXPECT_TRUE(OnWorkingFloor(kept));
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    // With a copy in the clipboard the cut deletes it.
+    session.Call([] {
+        gPrivateScrapSize = 16;
+        gPrivateScrap = static_cast<uint8_t*>(calloc(1, 16));
+    });
+    session.Run();
+    CtrlKey('X');
+    EXPECT_FALSE(OnWorkingFloor(kept));
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+    session.Call([] { FreePrivateScrap(); });
+    session.Run();
+}
+
+TEST_F(Commands, TheFloorsKeyWithoutItsDialogChangesNothing) {
+    CtrlKey('F');
+    ASSERT_FALSE(gCommands.empty());
+    EXPECT_EQ(gCommands.front(), CMD_FLOORS);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
+    // An object that is no longer in the design (freed) is not touched.
+    ObjectRecord* gone = nullptr;
+    session.Call([&] {
+        gone = SelectedRectangle();
+        UnlinkObject(gone);
+        DisposeObject(gone);
+    });
+    session.Run();
+    for (uint16_t id : {CMD_AREA_PATHWAY, CMD_AREA_FLOOR, CMD_AREA_FILL, CMD_AREA_DECK})
+        Command(id, reinterpret_cast<LPARAM>(gone));
+    Command(CMD_AREA_PATHWAY, 12345);
+    // An object of the design is measured. Only a pathway's kind data is
+    // walked for its surface: another object's is never read as parts.
+    ObjectRecord* own = nullptr;
+    void* data = calloc(1, 4);
+    session.Call([&] {
+        own = SelectedRectangle();
+        own->kindData = data;
+    });
+    session.Run();
+    Command(CMD_AREA_FILL, reinterpret_cast<LPARAM>(own));
+    Command(CMD_AREA_PATHWAY, reinterpret_cast<LPARAM>(own));
+    EXPECT_TRUE(OnWorkingFloor(own));
+    session.Call([&] { own->kindData = nullptr; });
+    session.Run();
+    free(data);
+}
+
+TEST_F(Commands, CameraPresetsAndTheResetPlaceTheWalkThroughCamera) {
+    DesignSettings* s = gCurrentDocument->settings;
+    float lot[4];  // top, left, bottom, right
+    GetLotRect(s, lot);
+    struct Preset {
+        uint16_t id;
+        float heading, x, depth;
+    };
+    const Preset presets[] = {
+        {CMD_CAMERA_LEFT, 270, lot[1] + 125, 0},
+        {CMD_CAMERA_RIGHT, 90, lot[3] - 125, 0},
+        {CMD_CAMERA_FRONT, 0, 0, lot[2] - 125},
+        {CMD_CAMERA_BACK, 180, 0, lot[0] + 125},
+    };
+    for (const Preset& p : presets) {
+        SCOPED_TRACE(p.id);
+        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        Command(p.id);
+        EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 1);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), p.heading);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_X), p.x);
+        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), p.depth);
+    }
+    // The eye stands half the first floor's height above its base.
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    EXPECT_FLOAT_EQ(gEyeHeight, InchesToPoints(GetFloorElevation(floor), s) +
+                                    InchesToPoints(floor->floorHeight, s) / 2);
+    // Fly-around and back keeps the walk-through camera.
+    Command(CMD_FLY_AROUND);
+    EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 2);
+    Command(CMD_WALK_THROUGH);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[0] + 125);
+    // Reset puts the walker at the front of the lot and marks the design.
+    SetSettingU8(s, DS_MODIFIED, 0);
+    Command(CMD_RESET_3D_VIEW);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), 0);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[2] - 125);
+    EXPECT_TRUE(IsWindowVisible(gOrbiskWindow));
+    EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+}
+
+TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
+    DesignSettings* s = gCurrentDocument->settings;
+    const std::pair<uint16_t, uint32_t> qualities[] = {{CMD_QUALITY_LOW, 4},
+                                                       {CMD_QUALITY_HIGH, 8},
+                                                       {CMD_QUALITY_ULTRA, 15},
+                                                       {CMD_QUALITY_EXCELLENT, 24}};
+    SetSettingU32(s, DS_FINAL_QUALITY, 7);
+    for (const auto& [id, passes] : qualities) {
+        SCOPED_TRACE(id);
+        gCommands.clear();
+        Command(id);
+        EXPECT_EQ(GetSettingU32(s, DS_FINAL_PASSES), passes);
+        EXPECT_EQ(gCommands, (std::vector<uint16_t>{id, CMD_RENDER_FINAL}));
+        // The render's flags and the kept setting are back as they were.
+        EXPECT_EQ(gFinalQuality, 0);
+        EXPECT_EQ(gRenderFromPaint, 0);
+        EXPECT_EQ(GetSettingU32(s, DS_FINAL_QUALITY), 7u);
+        EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+    }
+}
+
+// Which commands mark the design modified when the user's dialogs and
+// choosers are cancelled: the unconditional marks only.
+TEST_F(Commands, OnlyTheMarkedCommandsChangeTheDesignWhenTheirDialogsAreCancelled) {
+    const uint16_t marked[] = {CMD_PASTE,
+                               CMD_CLEAR,
+                               CMD_NUDGE_UP,
+                               CMD_NUDGE_DOWN,
+                               CMD_NUDGE_LEFT,
+                               CMD_NUDGE_RIGHT,
+                               CMD_MOVE,
+                               CMD_ROTATE,
+                               CMD_GRID_PROPERTIES,
+                               CMD_GRID_VISIBLE,
+                               CMD_SNAP_TO_GRID,
+                               CMD_PLAN_SCALE,
+                               CMD_UNIT_OF_MEASURE,
+                               CMD_WORK_FIRST_FLOOR,
+                               CMD_VIEW_ALL_FLOORS,
+                               CMD_CUSTOM_STAIRS,
+                               CMD_CUSTOM_RAILING,
+                               CMD_PLANTING_AGE,
+                               CMD_PLANT_GROWTH,
+                               CMD_PLAN_VIEW_ZOOM,
+                               CMD_RESET_3D_VIEW,
+                               CMD_QUALITY_HIGH,
+                               CMD_WALK_ELEVATION,
+                               CMD_FLY_ALTITUDE,
+                               CMD_HIDE_DOORS,
+                               CMD_SHADOWS};
+    const uint16_t unmarked[] = {CMD_COPY,
+                                 CMD_SELECT_ALL,
+                                 CMD_NUDGE_DISTANCE,
+                                 CMD_ELEVATE_OBJECT,
+                                 CMD_ELEVATE_ROOF,
+                                 CMD_LOT_SIZE,
+                                 CMD_FLOOR_HEIGHT_FIRST,
+                                 CMD_FLOORS,
+                                 CMD_WORKING_FLOOR_COLOR,
+                                 CMD_RESET_COLORS,
+                                 CMD_CUSTOM_WALL,
+                                 CMD_CUSTOM_DOOR,
+                                 CMD_CUSTOM_WINDOW,
+                                 CMD_CUSTOM_ROOF,
+                                 CMD_CUSTOM_PATHWAY,
+                                 CMD_CUSTOM_FENCE,
+                                 CMD_CUSTOM_GATE,
+                                 CMD_CUSTOM_DECK,
+                                 CMD_VIRTUAL_RULER,
+                                 CMD_DIMENSION_PROPERTIES,
+                                 CMD_TEXT_FONT,
+                                 CMD_LIGHTING,
+                                 CMD_RESET_PLAN_VIEW,
+                                 CMD_PLAN_VIEW_100,
+                                 CMD_WALK_THROUGH,
+                                 CMD_FLY_AROUND,
+                                 CMD_REFRESH,
+                                 CMD_CAMERA_FRONT,
+                                 CMD_SHOW_ORBISK,
+                                 CMD_PLAN_FULL_VIEW,
+                                 CMD_HELP_CONTENTS,
+                                 CMD_HELP_SEARCH,
+                                 CMD_HELP_USING,
+                                 CMD_PRINT_FIT};
+    DesignSettings* s = gCurrentDocument->settings;
+    for (bool mark : {true, false}) {
+        for (uint16_t id : mark ? std::vector<uint16_t>(std::begin(marked), std::end(marked))
+                                : std::vector<uint16_t>(std::begin(unmarked), std::end(unmarked))) {
+            SCOPED_TRACE(id);
+            SetSettingU8(s, DS_MODIFIED, 0);
+            Command(id);
+            ASSERT_EQ(gCurrentDocument->settings, s);
+            EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), mark ? 1 : 0);
+        }
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {
     HWND textButton = GetWindow(GetWindow(gMainToolWindow, GW_CHILD), GW_HWNDNEXT);
     for (int i = 0; i < 2; ++i) textButton = GetWindow(textButton, GW_HWNDNEXT);
     gCurrentTool = TOOL_TEXT;
     gSelectedToolButton = textButton;
+    auto toolOf = [](HWND button) {
+        return reinterpret_cast<ToolPaneRecord*>(GetWindowLongPtrA(button, 0))->toolId;
+    };
+    ASSERT_EQ(toolOf(textButton), TOOL_TEXT);
     Command(CMD_REFRESH);
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
-    EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
+    ASSERT_NE(gSelectedToolButton, nullptr);
+    EXPECT_EQ(toolOf(gSelectedToolButton), TOOL_POINTER);
 }
 
 }  // namespace
@@ -445,6 +667,49 @@ TEST_F(ScreenColors, ACancelledColourChangesNothing) {
     RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
     EXPECT_EQ(after.red, before.red);
     EXPECT_EQ(after.blue, before.blue);
+}
+
+}  // namespace
+
+namespace {
+
+class SiblingMessages : public ProgramTest {
+protected:
+    // The program reads the channel when it next polls its input.
+    void Deliver() {
+        session.Call([] {});
+        session.Run();
+    }
+};
+
+TEST_F(SiblingMessages, TheEstimatorsClosingIsTakenFromTheChannel) {
+    gEstimatorOpen = 1;
+    harness::Peer estimator;
+    ASSERT_TRUE(estimator.Joined());
+    EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET"), 1);
+    Deliver();
+    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_TRUE(IsWindow(gFrameWindow));
+}
+
+TEST_F(SiblingMessages, TheFurnitureProgramsClosingLeavesTheDesignAsItIs) {
+    harness::Peer workbench;
+    ASSERT_TRUE(workbench.Joined());
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    ObjectRecord* before = floor->firstObject;
+    for (const char* name : {"WORKBENCH CLOSING", "WORKBENCH CLOSING WITH NO UPDATE"}) {
+        EXPECT_EQ(workbench.Broadcast(name), 1) << name;
+        Deliver();
+    }
+    EXPECT_EQ(floor->firstObject, before);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    // Without a design both pass by.
+    CtrlKey('W');
+    ASSERT_TRUE(DesignWindows().empty());
+    EXPECT_EQ(workbench.Broadcast("WORKBENCH CLOSING"), 1);
+    Deliver();
+    EXPECT_TRUE(IsWindow(gFrameWindow));
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

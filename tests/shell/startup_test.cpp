@@ -72,6 +72,21 @@ TEST_F(StartUp, TheFrameIsMaximisedWithEveryPart) {
     session.SavePng(Shot("shell_started.png"));
 }
 
+TEST_F(StartUp, AResizeForgetsTheStripScrollsButThatOfTheObjects) {
+    for (uint32_t& offset : gSymbarScroll) offset = 52;
+    for (uint32_t& offset : gPresetScroll) offset = 52;
+    session.Call([] {
+        RECT c;
+        GetClientRect(gFrameWindow, &c);
+        SendMessageA(gFrameWindow, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(c.right, c.bottom));
+    });
+    session.Run();
+    // One slot per symbol-bar mode, mode 1 first: the objects are mode 3.
+    const uint32_t expected[5] = {0, 0, 52, 0, 0};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(gSymbarScroll[i], expected[i]) << "slot " << i;
+    for (uint32_t offset : gPresetScroll) EXPECT_EQ(offset, 0u);
+}
+
 TEST_F(StartUp, OneMaximisedDesignWindowTitledUntitled1IsCurrent) {
     std::vector<HWND> designs = DesignWindows();
     ASSERT_EQ(designs.size(), 1u);

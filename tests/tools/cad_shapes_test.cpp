@@ -109,6 +109,9 @@ const Gesture kGestures[] = {
      EndsAt(100, 100, 140, 120, OnEllipse(140, 100, 40, 20, 3))},
     {"quarter circle with shift", 3204, 140, 120, true, 0, "Undo Arc",
      EndsAt(100, 100, 140, 140, OnEllipse(140, 100, 40, 40, 3))},
+    // A level drag with SHIFT: the square rises from the press, and so does the arc.
+    {"quarter circle with shift, level", 3204, 140, 100, true, 0, "Undo Arc",
+     EndsAt(100, 100, 140, 60, OnEllipse(140, 100, 40, 40, 3))},
 };
 
 void PrintTo(const Gesture& g, std::ostream* os) {

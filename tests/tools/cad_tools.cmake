@@ -9,6 +9,8 @@ vdeck_test(cad_tools_tests NOMAIN LABELS tools
     ${CMAKE_CURRENT_LIST_DIR}/dimension_tool_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_tool_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/cad_garden_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/side_view_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tool_readouts_test.cpp
   LIBS shell vdeck_test_main)
 target_include_directories(cad_tools_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 add_dependencies(cad_tools_tests vdeck)

@@ -111,10 +111,17 @@ TEST_F(Framework, FeedbackDrawnTwiceLeavesThePlanAsItWas) {
         {"pointer", TOOL_POINTER, {{150, 100}, {200, 160}, {260, 180}, {150, 100}}},
         {"resize", TOOL_POINTER, {{200, 200}, {260, 230}, {300, 260}, {200, 200}}},
         {"rotate", TOOL_ROTATE, {{150, 100}, {250, 200}, {150, 250}, {150, 100}}},
+        {"wall end", TOOL_POINTER, {{300, 300}, {340, 360}, {420, 380}, {300, 300}}},
     };
     for (const Case& c : cases) {
         ObjectRecord* o = Make(c.what == std::string("resize") ? OBJ_REGION : OBJ_POLYGON,
                                {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true, true);
+        if (c.what == std::string("wall end")) {
+            // The end of a wall dragged alone, with its length dimension.
+            Do([&] { DisposeObject(o); });
+            o = MakeWall({{100, 100}, {300, 100}, {300, 300}});
+            Do([&] { GetLastVertex(o)->selected = 1; });
+        }
         std::vector<COLORREF> before, during, after;
         Hooks hooks;
         hooks.pressed = [&] { before = CapturePlan(); };

@@ -9,6 +9,7 @@
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "shell/command_ids.h"
 #include "tests/tools/tool_e2e_fixture.h"
 #include "tools/tools.h"
 
@@ -161,6 +162,34 @@ TEST_F(OpeningTools, AWindowThatWouldReachAboveItsFloorIsLowered) {
     S().Call([&] { size = GetNewDoorSize(); });
     S().Run();
     EXPECT_FLOAT_EQ(size.height, 90.0f);
+}
+
+TEST_F(OpeningTools, OnAnUpperFloorADoorKeepsBelowItsOwnTopAndStandsOnItsBase) {
+    // The second floor, 24 inches high, above a first floor of 96 inches, in
+    // a design measured in centimetres: floor heights stay inches.
+    Command(CMD_WORK_FIRST_FLOOR + 1);
+    float base = 0.0f;
+    S().Call([&] {
+        LayerRecord* second = FindLayerByName(LAYER_SECOND_FLOOR);
+        ASSERT_EQ(Doc()->workingLayer, second);
+        second->floorHeight = 24.0f;
+        SetSettingU16(Settings(), DS_UNIT_CODE, UNIT_CENTIMETERS);
+        base = InchesToPoints(GetFloorElevation(second), Settings());
+    });
+    S().Run();
+    ASSERT_GT(base, 0.0f);
+    ObjectRecord* wall = DrawWall({0, 0}, {400, 0});
+    EXPECT_EQ(wall->layer, Floor());
+    EXPECT_NEAR(wall->params[0], 24.0f * 2.54f, 1e-3);  // the floor's height in centimetres
+    UseTool(TOOL_DOOR);
+    DragModel({200, 0}, {200, 0});
+    std::vector<ObjectRecord*> doors = OpeningsOf(wall, OBJ_DOOR);
+    ASSERT_EQ(doors.size(), 1u);
+    // 6 below the top of this floor, whatever lies beneath it.
+    EXPECT_FLOAT_EQ(GetOpeningInfo(doors[0])->height, InchesToPoints(24.0f, Settings()) - 6.0f);
+    for (const VertexRecord* v = doors[0]->firstVertex; v; v = v->next) {
+        EXPECT_FLOAT_EQ(v->position[1], -base);
+    }
 }
 
 TEST_F(OpeningTools, RefusalsShowTheirTextAndChangeNothing) {

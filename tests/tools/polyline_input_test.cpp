@@ -150,4 +150,39 @@ TEST_F(PointTools, TheRubberBandAndItsDimensionLeaveNoTrace) {
     EXPECT_EQ(Objects().size(), 1u);
 }
 
+// The pixels of a 5 by 5 square of the plan about a model point.
+std::vector<COLORREF> Around(const harness::Session& s, POINT p) {
+    std::vector<COLORREF> out;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) out.push_back(s.Pixel(p.x + dx, p.y + dy));
+    return out;
+}
+
+// The outline grows on the plan as its points are clicked, drawn as the kind
+// it becomes, and each redraw after a new point leaves the earlier spans
+// shown once (a curved outline's first span bends when the next point comes).
+TEST_F(PointTools, TheOutlineShowsWhileItsPointsAreClicked) {
+    float z = -400;  // each outline apart from the ones before
+    for (uint16_t tool : {TOOL_FENCE, TOOL_FLOORING, TOOL_DECK, TOOL_TOPOGRAPHY}) {
+        SCOPED_TRACE(tool);
+        SelectTool(tool);
+        const POINT mid = At(100, z);
+        const std::vector<COLORREF> blank = Around(S(), mid);
+        StartAt(0, z);
+        EXPECT_EQ(Around(S(), mid), blank) << "one point: no span yet";
+        ClickAt(200, z);
+        ASSERT_TRUE(S().RunUntilPolling());
+        const std::vector<COLORREF> shown = Around(S(), mid);
+        EXPECT_NE(shown, blank) << "the first span shows";
+        ClickAt(200, z + 100);
+        ASSERT_TRUE(S().RunUntilPolling());
+        if (!GetPolylineOptions(tool).curved)
+            EXPECT_EQ(Around(S(), mid), shown) << "still shown after the next point";
+        ClickAt(200, z + 100, 1);
+        S().Run();
+        EXPECT_NE(LastObject(), nullptr);
+        z += 200;
+    }
+}
+
 }  // namespace

@@ -53,6 +53,17 @@ TEST_F(PointTools, ARoofDragMakesARoofOnTopOfTheWorkingFloor) {
     EXPECT_EQ(LastObject(), roof);
 }
 
+// Floor heights are inches whatever unit the design shows its lengths in.
+TEST_F(PointTools, TheRoofSitsOnTheFloorHeightInAnyDesignUnit) {
+    Do([this] { SetSettingU16(Settings(), DS_UNIT_CODE, UNIT_FEET); });
+    SelectTool(TOOL_ROOF);
+    DragSteps(At(0, 0), At(200, 120));
+    ASSERT_EQ(Objects().size(), 1u);
+    const float top = -InchesToPoints(Floor()->floorHeight, Settings());
+    EXPECT_NEAR(top, -192.0f, 1e-3f);  // 96 inches at 2 points an inch
+    for (const auto& v : Vertices(LastObject())) EXPECT_NEAR(v[1], top, 1e-3f);
+}
+
 TEST_F(PointTools, ARoofReleasedOnItsPressMakesNothing) {
     SelectTool(TOOL_ROOF);
     ClickAt(40, 40);

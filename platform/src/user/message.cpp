@@ -204,6 +204,9 @@ using namespace plat::wm;
 
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
+        // A registered message is posted, here as to the other programs, so
+        // that a broadcast arrives the same way wherever it is heard.
+        if (msg >= 0xC000 && msg <= 0xFFFF) return PostMessageA(hwnd, msg, wParam, lParam);
         std::vector<HWND> tops;
         for (Window* w : Desktop()->children) tops.push_back(w->handle);
         for (HWND h : tops)
