@@ -294,11 +294,11 @@ TEST_F(HostileTest, StoredVertexAndRowCountsGiveWayToTheChain) {
         int points;
         uint16_t rows;
     } cases[] = {
-        {2, 1, 2, 1},    // as stored
-        {9, 1, 2, 1},    // a count the chain does not have
-        {4, 2, 4, 2},    // two rows of two
-        {4, 3, 4, 1},    // three rows cannot share four points
-        {4, 0, 4, 1},    // no rows
+        {2, 1, 2, 1},  // as stored
+        {9, 1, 2, 1},  // a count the chain does not have
+        {4, 2, 4, 2},  // two rows of two
+        {4, 3, 4, 1},  // three rows cannot share four points
+        {4, 0, 4, 1},  // no rows
         {0, 0, 2, 1},
     };
     Bytes file = SmallFile([&](Bytes& b) {

@@ -550,9 +550,8 @@ TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     // A wall whose door is wider than the wall: the read removes the door and
     // says so, then goes on with the floors that follow.
     Bytes b = FileHeader(10351);
-    b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) {
-        SetSettingF32(s, DS_GRID_SPACING_H, 30.0f);
-    }));
+    b.Add(SettingsBlockBytes(
+        1444, [](DesignSettings* s) { SetSettingF32(s, DS_GRID_SPACING_H, 30.0f); }));
     b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
     HeaderFields h;
     h.kind = 12;
