@@ -259,6 +259,14 @@ ObjectRecord* ReadDimensionLabel(ObjectRecord* dimension) {
     return label;
 }
 
+// True while the object being read will be a member of an open group rather
+// than an object of its layer.
+bool sReadingMember = false;
+// The label of a dimension read as a group member: it joins the same group
+// right after its dimension (ReadDesignBody), as the members of any group
+// held by that group do.
+ObjectRecord* sPendingLabel = nullptr;
+
 bool ReadDimensionExtension(ObjectRecord* dimension) {
     auto* link = static_cast<DimensionLink*>(std::calloc(1, sizeof(DimensionLink)));
     if (!link) {
@@ -273,14 +281,22 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
         if (gStreamEnded) return false;
         if (label) {
             link->label = label;
-            AddObjectToLayer(label, dimension->layer);
-            RecomputeObjectBounds(label);
-            RegroupDimension(dimension, label);
+            if (sReadingMember) {
+                sPendingLabel = label;
+            } else {
+                AddObjectToLayer(label, dimension->layer);
+                RecomputeObjectBounds(label);
+                RegroupDimension(dimension, label);
+            }
         }
     }
     ReadLong(&link->attributes);
     ReadBitsAsFloat(&link->value1);
     ReadBitsAsFloat(&link->value2);
+    if (gStreamEnded && sPendingLabel) {
+        DisposeObject(sPendingLabel);  // it belongs to nothing yet
+        sPendingLabel = nullptr;
+    }
     return !gStreamEnded;
 }
 
@@ -578,7 +594,10 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
     }
     if (attach) AddObjectToLayer(o, layer);
     RecomputeObjectBounds(o);
-    if (!ReadObjectExtension(o)) {
+    sReadingMember = !attach;
+    const bool extended = ReadObjectExtension(o);
+    sReadingMember = false;
+    if (!extended) {
         DisposeObject(o);
         return nullptr;
     }
@@ -653,9 +672,15 @@ bool ReadDesignBody(const BodyOptions& options) {
                 if (!layer) break;
                 ObjectRecord* o = ReadDesignObject(layer, openGroup == nullptr, options.finish);
                 lastRead = o;
+                ObjectRecord* label = std::exchange(sPendingLabel, nullptr);
                 if (!o) break;
                 if (openGroup) AddToGroup(openGroup, o);
                 if (options.selectRead) SelectDesignObject(o, SELECT_ON, false);
+                if (label && openGroup) {
+                    AddToGroup(openGroup, label);
+                    RecomputeObjectBounds(label);
+                    if (options.selectRead) SelectDesignObject(label, SELECT_ON, false);
+                }
                 break;
             }
             case TAG_GROUP_BEGIN:

@@ -254,6 +254,7 @@ bool DesignFileRead(const char* path) {
         gCurrentDocument = doc;
         FreeDocumentRecord(fresh);
         view.Restore();
+        ResetStatusBar();  // no "Opening file" stays behind
         if (!ok) ShowUnrecognized(kDamagedDesign);
         return false;
     }

@@ -110,16 +110,18 @@ void OpenDesign() {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     HWND design = ActiveDesignWindow();
-    if (design) SetWindowTextA(design, gFileTitle.c_str());
-    SetDocumentPath(doc, gFileName.c_str());
     SetWaitCursor();
     if (!DesignFileRead(gFileName.c_str())) {
+        // The window keeps its design, title and path, so that a later Save
+        // never writes over the file that could not be read.
         gFileName.clear();
         gFileTitle.clear();
         SetArrowCursor();
         MessageBeep(0);
         return;
     }
+    if (design) SetWindowTextA(design, gFileTitle.c_str());
+    SetDocumentPath(doc, gFileName.c_str());
     SetArrowCursor();
     DesignSettings* s = doc->settings;
     if (s && GetSettingU8(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)

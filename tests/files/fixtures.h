@@ -185,6 +185,19 @@ inline HeaderFields Kind(int16_t kind, uint32_t count) {
     return h;
 }
 
+// A dimension with its label.
+inline void DimensionRecord(Bytes& b) {
+    b.S(200);
+    EncodeHeader(b, Kind(102, 2), 10351);
+    EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
+    b.S(300);
+    EncodeHeader(b, Kind(201, 2), 10351);
+    EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
+    b.S(0).S(9).U8(0);
+    EncodeFont(b, LOGFONTA{});
+    b.L(0x80000).F(1.0f).F(2.0f);
+}
+
 // A file with a bit of everything, for the cut-off tests.
 inline Bytes MixedFile() {
     return SmallFile([](Bytes& b) {
@@ -202,16 +215,9 @@ inline Bytes MixedFile() {
         EncodePoints(b, {}, 10351);
         b.S(202);
         LineRecord(b, 10351, 0, 9);
+        DimensionRecord(b);  // its label joins the group with it
         b.S(203);
-        b.S(200);  // a dimension with its label
-        EncodeHeader(b, Kind(102, 2), 10351);
-        EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
-        b.S(300);
-        EncodeHeader(b, Kind(201, 2), 10351);
-        EncodePoints(b, {Point(40, 0), Point(50, 5)}, 10351);
-        b.S(0).S(9).U8(0);
-        EncodeFont(b, LOGFONTA{});
-        b.L(0x80000).F(1.0f).F(2.0f);
+        DimensionRecord(b);
         b.S(200);  // a text
         EncodeHeader(b, Kind(200, 2), 10351);
         EncodePoints(b, {Point(0, 0), Point(60, 20)}, 10351);

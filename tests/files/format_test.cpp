@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "files_fixture.h"
+#include "files/stream_write.h"
 #include "model_compare.h"
 
 namespace {
@@ -431,6 +432,87 @@ TEST_F(FormatTest, NestedGroupsComeBackFlatWithoutEmptyGroups) {
         }
         EXPECT_EQ(kinds, (std::vector<int>{OBJ_RECTANGLE, OBJ_LINE, OBJ_LINE})) << cycle;
     }
+}
+
+TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
+    ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+    ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
+    ObjectRecord* pair = gCurrentGroup;
+    gCurrentGroup = nullptr;
+    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+    SelectDesignObject(a, SELECT_ON, false);
+    SelectDesignObject(pair, SELECT_ON, false);
+    ASSERT_TRUE(GroupSelectedObjects(doc->firstLayer));
+    gCurrentGroup = nullptr;
+    std::vector<uint8_t> previous;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        std::vector<uint8_t> bytes = Saved("dg.VQR");
+        if (cycle == 2) EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        previous = bytes;
+        ASSERT_TRUE(DesignFileRead(Path("dg.VQR").c_str()));
+        ASSERT_EQ(CountObjects(Floor(0)), 1u) << cycle;
+        ObjectRecord* group = Floor(0)->firstObject;
+        ASSERT_EQ(group->kind, OBJ_GROUP);
+        std::vector<int> kinds;
+        for (ObjectRecord* m = group->firstChild; m; m = m->next) {
+            kinds.push_back(m->kind);
+            EXPECT_EQ(m->parent, group);
+            EXPECT_EQ(m->layer, Floor(0));
+        }
+        // The inner pair comes back flat, as every nested group does.
+        ASSERT_EQ(kinds, (std::vector<int>{OBJ_RECTANGLE, OBJ_DIMENSION, OBJ_DIMENSION_TEXT}))
+            << cycle;
+        ObjectRecord* dimension = group->firstChild->next;
+        ObjectRecord* label = GetDimensionLink(dimension)->label;
+        EXPECT_EQ(label, dimension->next);
+        EXPECT_EQ(GetDimensionLabelLink(label)->dimension, dimension);
+    }
+}
+
+TEST_F(FormatTest, TheScrapCarriesTheSelectionAndEndsWhereItsBlockEnds) {
+    Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+    ObjectRecord* line = Make(OBJ_LINE, {{20, 0}, {30, 0}}, Floor(0));
+    SelectDesignObject(line, SELECT_OFF, false);
+    ObjectRecord* wall = Make(OBJ_WALL, {{0, 50}, {200, 50}}, Floor(0));
+    wall->params[0] = 96.0f;
+    Host(wall, OBJ_DOOR, 0, 1);
+    FreePrivateScrap();
+    ResetStreamState();
+    gUsePrivateScrap = 1;
+    ASSERT_TRUE(WriteDesignBody());
+    const std::vector<uint8_t> scrap(gPrivateScrap, gPrivateScrap + gPrivateScrapSize);
+    EXPECT_EQ(BE16At(scrap, 0), 200);  // no layer records
+    EXPECT_EQ(BE16At(scrap, scrap.size() - 2), 400);
+    struct Case {
+        size_t size;
+        std::vector<int> kinds;
+    } cases[] = {
+        {scrap.size(), {OBJ_RECTANGLE, OBJ_WALL}},
+        {scrap.size() - 2, {OBJ_RECTANGLE, OBJ_WALL}},  // its end reads as the end tag
+        {scrap.size() - 30, {OBJ_RECTANGLE}},           // cut inside the door
+    };
+    for (const Case& c : cases) {
+        LayerRecord* floor = NewLayer("Scratch", 1, 1, nullptr);
+        doc->workingLayer = floor;
+        gPrivateScrapSize = int32_t(c.size);
+        gPrivateScrapMark = 0;
+        gReadVersion = FILE_VERSION_10351;  // a scrap has no header of its own
+        ResetStreamState();
+        EXPECT_TRUE(ReadDesignBody()) << c.size;
+        std::vector<int> kinds;
+        for (ObjectRecord* o = floor->firstObject; o; o = o->next) {
+            kinds.push_back(o->kind);
+            EXPECT_EQ(o->layer, floor);
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.size;
+        if (kinds.size() == 2) EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        doc->workingLayer = Floor(0);
+        DeleteLayer(floor);
+    }
+    gPrivateScrapSize = int32_t(scrap.size());
+    gUsePrivateScrap = 0;
+    FreePrivateScrap();
+    ResetStreamState();
 }
 
 TEST_F(FormatTest, LayersComeBackVisibleAndTheOldPlanLayerNameIsRenamed) {

@@ -67,6 +67,10 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
     ASSERT_TRUE(Open(MixedFile().v));
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     EXPECT_EQ(CountObjects(Floor(0)), 5u);  // wall, deck, group, dimension group, text
+    // The group holds the line, and the dimension with its label.
+    ObjectRecord* group = Floor(0)->firstObject->next->next;
+    ASSERT_EQ(group->kind, OBJ_GROUP);
+    EXPECT_EQ(CountChildren(group), 3u);
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;
@@ -274,6 +278,50 @@ TEST_F(HostileTest, AGroupBracketOnlyOpensAfterATopLevelGroup) {
     ASSERT_EQ(outer->kind, OBJ_GROUP);
     ASSERT_EQ(CountChildren(outer), 1u);  // the member group had no members
     EXPECT_EQ(outer->firstChild->kind, OBJ_LINE);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostileTest, StoredVertexAndRowCountsGiveWayToTheChain) {
+    struct Case {
+        uint32_t storedCount;
+        uint16_t storedRows;
+        int points;
+        uint16_t rows;
+    } cases[] = {
+        {2, 1, 2, 1},  // as stored
+        {9, 1, 2, 1},  // a count the chain does not have
+        {4, 2, 4, 2},  // two rows of two
+        {4, 3, 4, 1},  // three rows cannot share four points
+        {4, 0, 4, 1},  // no rows
+        {0, 0, 2, 1},
+    };
+    Bytes file = SmallFile([&](Bytes& b) {
+        for (const Case& c : cases) {
+            HeaderFields h = Kind(6, c.storedCount);
+            h.rows = c.storedRows;
+            b.S(200);
+            EncodeHeader(b, h, 10351);
+            std::vector<VertexFields> points;
+            for (int i = 0; i < c.points; ++i) points.push_back(Point(float(10 * i), 0));
+            EncodePoints(b, points, 10351);
+        }
+    });
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(file.v));
+    ObjectRecord* o = Floor(0)->firstObject;
+    for (const Case& c : cases) {
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->vertexCount, uint32_t(c.points)) << c.storedCount << "/" << c.storedRows;
+        EXPECT_EQ(o->rowCount, c.rows) << c.storedCount << "/" << c.storedRows;
+        o = o->next;
+    }
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;

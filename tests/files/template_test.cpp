@@ -130,6 +130,33 @@ TEST_F(TemplateTest, ADimensionKeepsTheSelectionOfTheDesign) {
     EXPECT_TRUE(IsObjectSelected(roof));
 }
 
+TEST_F(TemplateTest, AGroupHoldingADimensionArrivesWholeAndSelected) {
+    std::string path = MakeTemplate([&] {
+        ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+        ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
+        ObjectRecord* pair = gCurrentGroup;
+        gCurrentGroup = nullptr;
+        SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+        SelectDesignObject(a, SELECT_ON, false);
+        SelectDesignObject(pair, SELECT_ON, false);
+        ASSERT_TRUE(GroupSelectedObjects(doc->firstLayer));
+        gCurrentGroup = nullptr;
+        SelectOnLayers(doc->firstLayer, SELECT_OFF, false);  // stored unselected
+    });
+    ASSERT_TRUE(TemplateFileRead(path.c_str()));
+    ASSERT_EQ(CountObjects(Floor(1)), 3u);
+    ObjectRecord* group = unselected->next;
+    ASSERT_EQ(group->kind, OBJ_GROUP);
+    std::vector<int> kinds;
+    for (ObjectRecord* m = group->firstChild; m; m = m->next) {
+        kinds.push_back(m->kind);
+        EXPECT_TRUE(IsObjectSelected(m)) << m->kind;
+        EXPECT_EQ(m->layer, Floor(1));
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{OBJ_RECTANGLE, OBJ_DIMENSION, OBJ_DIMENSION_TEXT}));
+    EXPECT_FALSE(IsObjectSelected(unselected));
+}
+
 TEST_F(TemplateTest, ADamagedTemplateLeavesTheDesignAsItWas) {
     std::string path = MakeTemplate([&] {
         Make(OBJ_PATHWAY, {{0, 0}, {90, 0}}, Floor(0));

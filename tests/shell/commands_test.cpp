@@ -1,11 +1,13 @@
 // The command dispatcher in the running program: the accelerators, New, the
 // guard without a design, the floor and colour commands, closing.
 #include "shell_fixture.h"
+#include "../files/fixtures.h"
 
 #include <commdlg.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "files/stream_write.h"
 #include "harness_process.h"
@@ -516,6 +518,88 @@ TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
     EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
     EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    const std::string damaged = session.Folder() + "/Bad.VQR";
+    const char bytes[] = {0, 0, 0x28, 0x6F, 0, 2, 0, 0};  // cut off inside the settings
+    FILE* f = fopen(damaged.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes, 1, sizeof bytes, f);
+    fclose(f);
+    OpenNext("Bad.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    ASSERT_NE(gCurrentDocument->filePath, nullptr);
+    EXPECT_NE(std::string(gCurrentDocument->filePath).find("Deck.VQR"), std::string::npos);
+    // Save writes the design where it came from; the damaged file stays.
+    CtrlKey('S');
+    f = fopen(damaged.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char back[16] = {};
+    EXPECT_EQ(fread(back, 1, sizeof back, f), sizeof bytes);
+    fclose(f);
+    EXPECT_EQ(std::memcmp(back, bytes, sizeof bytes), 0);
+}
+
+TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
+    // A wall whose door is wider than the wall: the read removes the door and
+    // says so, then goes on with the floors that follow.
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(
+        1444, [](DesignSettings* s) { SetSettingF32(s, DS_GRID_SPACING_H, 30.0f); }));
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    HeaderFields h;
+    h.kind = 12;
+    h.count = 2;
+    h.size = 4.0f;
+    h.params[0] = 96.0f;
+    h.params[1] = 16.0f;
+    b.S(200);
+    EncodeHeader(b, h, 10351);
+    EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
+    b.L(1).S(201);
+    HeaderFields d;
+    d.kind = 16;
+    d.count = 2;
+    EncodeHeader(b, d, 10351);
+    EncodePoints(b, {Point(0, 0), Point(90, 0)}, 10351);
+    OpeningFields o;
+    o.kind = 16, o.a = 0, o.b = 1, o.fromA = 45, o.toB = 45, o.width = 400, o.height = 80;
+    EncodeOpening(b, o);
+    b.Add(LayerRecordBytes("Second Floor", 1, 0, 96.0f));
+    LineRecord(b, 10351, 0, 50);
+    b.Add(LayerRecordBytes("Third Floor", 1, 0, 96.0f));
+    b.S(400);
+    const std::string path = session.Folder() + "/Narrow.VQR";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(b.v.data(), 1, b.v.size(), f);
+    fclose(f);
+    OpenNext("Narrow.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(DesignWindows().size(), 1u);
+    EXPECT_EQ(Title(ActiveDesign()), "Narrow.VQR");
+    DocumentRecord* doc = DocumentOf(ActiveDesign());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(gCurrentDocument, doc);
+    std::vector<std::string> names;
+    for (LayerRecord* l = doc->firstLayer; l && names.size() < 3; l = l->next)
+        names.push_back(l->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"First Floor", "Second Floor", "Third Floor"}));
+    ASSERT_NE(doc->firstLayer, nullptr);
+    ASSERT_NE(doc->firstLayer->firstObject, nullptr);
+    EXPECT_EQ(doc->firstLayer->firstObject->firstChild, nullptr);  // the door went
+    ASSERT_NE(doc->firstLayer->next, nullptr);
+    EXPECT_NE(doc->firstLayer->next->firstObject, nullptr);
+    EXPECT_EQ(GetSettingF32(doc->settings, DS_GRID_SPACING_H), 30.0f);
+    bool told = false;
+    for (const std::string& text : boxes) told = told || text.find("A wall was shortened") == 0;
+    EXPECT_TRUE(told);
 }
 
 TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
