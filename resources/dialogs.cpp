@@ -6,7 +6,7 @@
 #include "shell/command_ids.h"
 
 void RegisterShellDialogs() {
-    plat::res::DialogSpec picture;
+    plat::res::DialogDesc picture;
     picture.style = WS_POPUP | WS_BORDER;
     picture.cx = 253;
     picture.cy = 178;

@@ -6,13 +6,13 @@
 
 namespace {
 
-using plat::res::MenuItemSpec;
+using plat::res::MenuItemDesc;
 
 constexpr UINT kPopup = MF_POPUP;
-const MenuItemSpec kEnd{nullptr, 0, MF_END};
-const MenuItemSpec kLine{nullptr, 0, MF_SEPARATOR};
+const MenuItemDesc kEnd{nullptr, 0, MF_END};
+const MenuItemDesc kLine{nullptr, 0, MF_SEPARATOR};
 
-std::vector<MenuItemSpec> MainMenu() {
+std::vector<MenuItemDesc> MainMenu() {
     return {
         {"&File", 0, kPopup},
         {"&New\tCtrl+N", CMD_NEW, 0},
@@ -165,7 +165,7 @@ std::vector<MenuItemSpec> MainMenu() {
     };
 }
 
-std::vector<plat::res::AccelSpec> MdiAccel() {
+std::vector<plat::res::AccelDesc> MdiAccel() {
     constexpr BYTE ctrl = FVIRTKEY | FCONTROL;
     return {
         {ctrl, 'N', CMD_NEW},

@@ -11,7 +11,7 @@
 
 // ---- Records of the tool windows -------------------------------------------
 // The window data of a "ToolClass" window: one row or column of buttons.
-struct ToolPaneSpec {
+struct ToolPaneDesc {
     uint16_t paneType;     // 1, 13: a column of small buttons; 3, 10, 11, 12, 14, 15: a row
     uint16_t firstToolId;  // the buttons' ids follow from here
     uint16_t buttonCount;
@@ -97,7 +97,7 @@ extern int32_t gLastStatusId;
 
 LRESULT CALLBACK FrameDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A "ToolClass" child with its buttons, or none.
-HWND CreateToolWindow(const ToolPaneSpec* spec, int x, int y, int width, int height, int childId,
+HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int height, int childId,
                       HWND parent);
 // Closes one design window unless it refuses; always continues.
 BOOL CALLBACK CloseEnumProc(HWND window, LPARAM unused);

@@ -17,7 +17,7 @@ extern uint8_t gHoverRefresh;  // set after a handled command and on activation 
 
 LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneSpec* spec);
+void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneDesc* desc);
 void ToolPaneClick(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void OpenToolSettings(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND button);

@@ -34,20 +34,20 @@ struct Name {
 // MF_END works both ways: an entry {nullptr, 0, MF_END} of its own closes the
 // pop-up, and MF_END on an item makes it the pop-up's last (on a pop-up
 // entry: that pop-up is its parent's last, and closing it closes both).
-struct MenuItemSpec {
+struct MenuItemDesc {
     const char* text;
     UINT id;
     UINT flags;
 };
 
-struct AccelSpec {
+struct AccelDesc {
     BYTE virt;  // FVIRTKEY, FSHIFT, FCONTROL, FALT, FNOINVERT
     WORD key;
     WORD cmd;
 };
 
 // A control of a dialog template, position and size in dialog units.
-struct DialogItemSpec {
+struct DialogItemDesc {
     std::string className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR", or a registered class
     std::string text;       // the caption, or "#n" for a resource id (icons, bitmaps)
     int id = 0;
@@ -56,7 +56,7 @@ struct DialogItemSpec {
     short x = 0, y = 0, cx = 0, cy = 0;
 };
 
-struct DialogSpec {
+struct DialogDesc {
     DWORD style = 0;
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;  // dialog units
@@ -64,32 +64,32 @@ struct DialogSpec {
     std::string fontFace = "MS Sans Serif";  // used when style has DS_SETFONT
     WORD fontSize = 8;
     std::string className;  // empty: the standard dialog class
-    std::vector<DialogItemSpec> items;
+    std::vector<DialogItemDesc> items;
 };
 
 // A picture from an XPM file (the C array that the file holds).
-struct ImageSpec {
+struct ImageDesc {
     const char* const* xpm = nullptr;
     int hotX = 0, hotY = 0;  // cursors
 };
 
-void AddMenu(const Name& name, std::vector<MenuItemSpec> items);
-void AddAccelerators(const Name& name, std::vector<AccelSpec> table);
-void AddDialog(const Name& name, DialogSpec dialog);
+void AddMenu(const Name& name, std::vector<MenuItemDesc> items);
+void AddAccelerators(const Name& name, std::vector<AccelDesc> table);
+void AddDialog(const Name& name, DialogDesc dialog);
 void AddString(UINT id, std::string text);
-void AddBitmap(const Name& name, ImageSpec image);
-void AddCursor(const Name& name, ImageSpec image);
-void AddIcon(const Name& name, ImageSpec image);
+void AddBitmap(const Name& name, ImageDesc image);
+void AddCursor(const Name& name, ImageDesc image);
+void AddIcon(const Name& name, ImageDesc image);
 // A block of bytes of a named type (FindResource / LoadResource).
 void AddData(const Name& name, const Name& type, std::string bytes);
 
-const std::vector<MenuItemSpec>* FindMenu(const Name& name);
-const std::vector<AccelSpec>* FindAccelerators(const Name& name);
-const DialogSpec* FindDialog(const Name& name);
+const std::vector<MenuItemDesc>* FindMenu(const Name& name);
+const std::vector<AccelDesc>* FindAccelerators(const Name& name);
+const DialogDesc* FindDialog(const Name& name);
 const std::string* FindString(UINT id);
-const ImageSpec* FindBitmap(const Name& name);
-const ImageSpec* FindCursor(const Name& name);
-const ImageSpec* FindIcon(const Name& name);
+const ImageDesc* FindBitmap(const Name& name);
+const ImageDesc* FindCursor(const Name& name);
+const ImageDesc* FindIcon(const Name& name);
 const std::string* FindData(const Name& name, const Name& type);
 
 // Converts an LPCSTR resource argument (MAKEINTRESOURCE or text) to a Name.

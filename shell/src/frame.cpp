@@ -71,7 +71,7 @@ void CreateChildren(HWND frame) {
     gToolbarWindow = CreateWindowExA(
         0, "ToolbarClass", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, -1, -1,
         c.right - c.left + 2, 28, frame, IdAsMenu(9), inst, nullptr);
-    const ToolPaneSpec mainPane{1, 200, 7}, drawPane{10, 3000, 15}, floorPane{13, 3300, 1};
+    const ToolPaneDesc mainPane{1, 200, 7}, drawPane{10, 3000, 15}, floorPane{13, 3300, 1};
     gMainToolWindow = CreateToolWindow(&mainPane, 0, 27, 21, 164, 2, frame);
     gDrawToolWindow = CreateToolWindow(&drawPane, 21, 0, 506, 28, 3, frame);
     gFloorToolWindow = CreateToolWindow(&floorPane, 0, 197, 21, 32, 5, frame);
@@ -382,10 +382,10 @@ LRESULT OnClose(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-HWND CreateToolWindow(const ToolPaneSpec* spec, int x, int y, int width, int height, int childId,
+HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int height, int childId,
                       HWND parent) {
-    if (!spec) return nullptr;
-    auto* record = new (std::nothrow) ToolPaneSpec{*spec};
+    if (!desc) return nullptr;
+    auto* record = new (std::nothrow) ToolPaneDesc{*desc};
     if (!record) return nullptr;
     HWND w = CreateWindowExA(0, "ToolClass", "", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
                              width, height, parent, IdAsMenu(childId), gAppInstance, nullptr);

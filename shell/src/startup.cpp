@@ -103,7 +103,7 @@ void ResetRunState() {
     gStatusHintText[0] = gStatusMessageText[0] = gStatusTextBuffer[0] = 0;
 }
 
-struct ClassSpec {
+struct ClassDesc {
     const char* name;
     UINT style;
     WNDPROC proc;
@@ -112,16 +112,16 @@ struct ClassSpec {
     int extraBytes;
 };
 
-ATOM RegisterOne(HINSTANCE instance, const ClassSpec& spec) {
+ATOM RegisterOne(HINSTANCE instance, const ClassDesc& desc) {
     WNDCLASSA wc = {};
-    wc.style = spec.style;
-    wc.lpfnWndProc = spec.proc;
-    wc.cbWndExtra = spec.extraBytes;
+    wc.style = desc.style;
+    wc.lpfnWndProc = desc.proc;
+    wc.cbWndExtra = desc.extraBytes;
     wc.hInstance = instance;
     wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(1));
-    wc.hCursor = spec.cursor ? spec.cursor : LoadCursorA(nullptr, IDC_ARROW);
-    wc.hbrBackground = CreateSolidBrush(GetSysColor(spec.background));
-    wc.lpszClassName = spec.name;
+    wc.hCursor = desc.cursor ? desc.cursor : LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = CreateSolidBrush(GetSysColor(desc.background));
+    wc.lpszClassName = desc.name;
     return RegisterClassA(&wc);
 }
 
@@ -185,7 +185,7 @@ bool MainInit(HINSTANCE instance) {
     gDimensionFont = LOGFONTA{-16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
     gTextFont = LOGFONTA{-28, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
     constexpr UINT kRedraw = CS_HREDRAW | CS_VREDRAW;
-    const ClassSpec classes[] = {
+    const ClassDesc classes[] = {
         {"FrameClass", kRedraw, FrameDispatch, nullptr, COLOR_BTNFACE, 0},
         {"DocumentClass", kRedraw, DocumentDispatch, nullptr, COLOR_BTNFACE, 4},
         {"MainClass", kRedraw | CS_DBLCLKS | CS_OWNDC | CS_BYTEALIGNWINDOW, PlanViewDispatch,
@@ -204,8 +204,8 @@ bool MainInit(HINSTANCE instance) {
         {"PopListClass", kRedraw | CS_OWNDC, PopListDispatch, nullptr, COLOR_BTNFACE, 4},
         {"PopEntryClass", CS_DBLCLKS, PopEntryDispatch, gFingerDragCursor, COLOR_BTNFACE, 4},
     };
-    for (const ClassSpec& spec : classes)
-        if (!RegisterOne(instance, spec)) return false;
+    for (const ClassDesc& desc : classes)
+        if (!RegisterOne(instance, desc)) return false;
     return true;
 }
 

@@ -329,17 +329,17 @@ StyleMenu MenuOf(uint16_t tool) {
 }
 
 HMENU BuildStyleMenu(uint16_t tool, const DesignSettings* s) {
-    StyleMenu spec = MenuOf(tool);
-    if (spec.items.size() == 0) return nullptr;
+    StyleMenu desc = MenuOf(tool);
+    if (desc.items.size() == 0) return nullptr;
     HMENU menu = CreatePopupMenu();
     if (!menu) return nullptr;
-    for (const Item& item : spec.items) {
+    for (const Item& item : desc.items) {
         if (item.id == 0)
             AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
         else
             AppendMenuA(menu, MF_STRING, item.id, item.text);
     }
-    for (int slot : spec.checkedSlots) CheckMenu(menu, gToolStyle[slot], true);
+    for (int slot : desc.checkedSlots) CheckMenu(menu, gToolStyle[slot], true);
     if (tool == TOOL_ROOF) CheckMenu(menu, GetSettingU16(s, DS_CATHEDRAL_CEILING) ? 7 : 6, true);
     return menu;
 }

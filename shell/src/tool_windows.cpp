@@ -75,8 +75,8 @@ bool IsInstantButton(uint16_t id) {
     }
 }
 
-const ToolPaneSpec* SpecOf(HWND toolWindow) {
-    return toolWindow ? reinterpret_cast<const ToolPaneSpec*>(GetWindowLongPtrA(toolWindow, 0))
+const ToolPaneDesc* DescOf(HWND toolWindow) {
+    return toolWindow ? reinterpret_cast<const ToolPaneDesc*>(GetWindowLongPtrA(toolWindow, 0))
                       : nullptr;
 }
 
@@ -85,8 +85,8 @@ ToolPaneRecord* RecordOf(HWND button) {
 }
 
 uint16_t PaneTypeOf(HWND button) {
-    const ToolPaneSpec* spec = SpecOf(GetParent(button));
-    return spec ? spec->paneType : 0;
+    const ToolPaneDesc* desc = DescOf(GetParent(button));
+    return desc ? desc->paneType : 0;
 }
 
 HBITMAP LoadButtonBitmap(HINSTANCE instance, int id) {
@@ -259,11 +259,11 @@ void ShowStripInPlaceOf(HWND show, HWND hide) {
 
 // ---- Buttons -------------------------------------------------------------------
 
-void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneSpec* spec) {
-    if (!toolWindow || !spec) return;
-    bool column = spec->paneType == PANE_GENERAL || spec->paneType == PANE_FLOOR;
+void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneDesc* desc) {
+    if (!toolWindow || !desc) return;
+    bool column = desc->paneType == PANE_GENERAL || desc->paneType == PANE_FLOOR;
     bool row = false;
-    switch (spec->paneType) {
+    switch (desc->paneType) {
         case 3:
         case 10:
         case 11:
@@ -273,8 +273,8 @@ void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneSpec* 
         default: break;
     }
     if (!column && !row) return;
-    for (int i = 0; i < spec->buttonCount; ++i) {
-        uint16_t id = static_cast<uint16_t>(spec->firstToolId + i);
+    for (int i = 0; i < desc->buttonCount; ++i) {
+        uint16_t id = static_cast<uint16_t>(desc->firstToolId + i);
         int x = column ? 0 : 1 + 33 * i, y = column ? 22 * i : 0;
         // Neighbours overlap by one pixel; the earlier one keeps its edge there.
         HWND button =
@@ -288,7 +288,7 @@ void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneSpec* 
         } else if (bitmap) {
             DeleteObject(bitmap);
         }
-        if (i == 0 && spec->paneType == PANE_GENERAL && button) {
+        if (i == 0 && desc->paneType == PANE_GENERAL && button) {
             gSelectedToolButton = button;
             gCurrentTool = TOOL_POINTER;
         }
@@ -300,12 +300,12 @@ LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         case WM_PAINT: {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(hwnd, &ps);
-            const ToolPaneSpec* spec = SpecOf(hwnd);
-            if (dc && spec) {
+            const ToolPaneDesc* desc = DescOf(hwnd);
+            if (dc && desc) {
                 RECT r;
                 GetClientRect(hwnd, &r);
                 InflateRect(&r, -1, -1);
-                if (spec->paneType == PANE_GENERAL || spec->paneType == PANE_FLOOR)
+                if (desc->paneType == PANE_GENERAL || desc->paneType == PANE_FLOOR)
                     DrawHorizontalEtch(hwnd, dc, &r);
                 else
                     DrawVerticalEtch(hwnd, dc, &r);
@@ -316,7 +316,7 @@ LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
         case WM_DESTROY:
             // Tool windows go only with the frame (or the 3D window).
             PostQuitMessage(0);
-            delete reinterpret_cast<ToolPaneSpec*>(GetWindowLongPtrA(hwnd, 0));
+            delete reinterpret_cast<ToolPaneDesc*>(GetWindowLongPtrA(hwnd, 0));
             SetWindowLongPtrA(hwnd, 0, 0);
             return 0;
         default: return DefWindowProcA(hwnd, msg, wParam, lParam);

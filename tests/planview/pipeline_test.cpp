@@ -57,11 +57,11 @@ TEST_F(PipelineTest, AnInvisibleFloorDrawsNeitherItsObjectsNorTheirParts) {
 
 TEST_F(PipelineTest, SelectedOnlyDrawsChildrenThatPassWhenTheirParentDoesNot) {
     ObjectRecord* wall = MakeWall({{-150, 0}, {150, 0}}, first);
-    scene::Opening spec;
-    spec.kind = OBJ_WINDOW;
-    spec.centerFromA = 150.0f;
-    spec.width = 60.0f;
-    ObjectRecord* window = scene::AddOpening(wall, spec);
+    scene::Opening desc;
+    desc.kind = OBJ_WINDOW;
+    desc.centerFromA = 150.0f;
+    desc.width = 60.0f;
+    ObjectRecord* window = scene::AddOpening(wall, desc);
     scene::SelectWhole(window);
     Draw(DRAW_SELECTED);
     // No wall solid, but the window's gap is there, outlined in the foreground.
@@ -154,11 +154,11 @@ TEST_F(PipelineTest, FenceGateSpanIsThreePixelsWide) {
 
 TEST_F(PipelineTest, AWallDraggedWithARecordShowsItsOutlineAndItsOpenings) {
     ObjectRecord* wall = MakeWall({{-150, 0}, {150, 0}}, first);
-    scene::Opening spec;
-    spec.kind = OBJ_WINDOW;
-    spec.centerFromA = 150.0f;
-    spec.width = 60.0f;
-    scene::AddOpening(wall, spec);
+    scene::Opening desc;
+    desc.kind = OBJ_WINDOW;
+    desc.centerFromA = 150.0f;
+    desc.width = 60.0f;
+    scene::AddOpening(wall, desc);
     scene::SelectWhole(wall);
     DragTransform drag{};
     drag.current[2] = 40.0f;  // moved 40 toward +depth

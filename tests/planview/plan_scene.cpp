@@ -53,32 +53,32 @@ ObjectRecord* MakeWall(const std::vector<XZ>& points, LayerRecord* layer, float 
     return wall;
 }
 
-ObjectRecord* AddOpening(ObjectRecord* wall, const Opening& spec) {
-    VertexRecord* a = GetVertexAt(wall, spec.segment);
+ObjectRecord* AddOpening(ObjectRecord* wall, const Opening& desc) {
+    VertexRecord* a = GetVertexAt(wall, desc.segment);
     if (!a) return nullptr;
     VertexRecord* b = a->next ? a->next : wall->firstVertex;
     float length = 0.0f;
     const float theta = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
                                               b->position[2], &length);
     float x0, z0, x1, z1;
-    GetPointFromLengthAndAngle(theta, spec.centerFromA - spec.width / 2.0f, &x0, &z0);
-    GetPointFromLengthAndAngle(theta, spec.centerFromA + spec.width / 2.0f, &x1, &z1);
+    GetPointFromLengthAndAngle(theta, desc.centerFromA - desc.width / 2.0f, &x0, &z0);
+    GetPointFromLengthAndAngle(theta, desc.centerFromA + desc.width / 2.0f, &x1, &z1);
     const float ax = a->position[0], az = a->position[2];
-    ObjectRecord* o = Make(spec.kind, {{ax + x0, az + z0}, {ax + x1, az + z1}}, nullptr);
+    ObjectRecord* o = Make(desc.kind, {{ax + x0, az + z0}, {ax + x1, az + z1}}, nullptr);
     for (VertexRecord* v = o->firstVertex; v; v = v->next) v->position[1] = a->position[1];
     auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
-    info->kind = uint16_t(spec.kind);
-    info->style = spec.style;
+    info->kind = uint16_t(desc.kind);
+    info->style = desc.style;
     info->hostA = a;
     info->hostB = b;
-    info->centerFromA = spec.centerFromA;
-    info->centerToB = length - spec.centerFromA;
-    info->width = spec.width;
-    info->height = spec.height;
-    info->hingeAtFirst = spec.hingeAtFirst;
-    info->swingAngle = spec.swingAngle;
-    info->swingSide = spec.swingSide;
-    info->count2 = spec.kind == OBJ_WINDOW ? 1 : 0;
+    info->centerFromA = desc.centerFromA;
+    info->centerToB = length - desc.centerFromA;
+    info->width = desc.width;
+    info->height = desc.height;
+    info->hingeAtFirst = desc.hingeAtFirst;
+    info->swingAngle = desc.swingAngle;
+    info->swingSide = desc.swingSide;
+    info->count2 = desc.kind == OBJ_WINDOW ? 1 : 0;
     o->kindData = info;
     o->parent = wall;
     // Appended at the end of the wall's children, as the tools do.

@@ -43,7 +43,7 @@ struct Opening {
 };
 // A door or window on a wall segment, centred at its distance from A, with
 // its parts built.
-ObjectRecord* AddOpening(ObjectRecord* wall, const Opening& spec);
+ObjectRecord* AddOpening(ObjectRecord* wall, const Opening& desc);
 
 // A plant card of the width with its corner at (x, depth).
 ObjectRecord* MakePlant(float x, float depth, float width, LayerRecord* layer);

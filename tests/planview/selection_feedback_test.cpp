@@ -71,9 +71,9 @@ TEST_F(SelectionFeedbackTest, ALineShowsSquaresOnItsSelectedVerticesOnly) {
 
 TEST_F(SelectionFeedbackTest, ASelectedDoorShowsItsSquaresAndItsOutline) {
     ObjectRecord* wall = scene::MakeWall({{-150, 0}, {150, 0}}, first);
-    scene::Opening spec;
-    spec.centerFromA = 150.0f;
-    ObjectRecord* door = scene::AddOpening(wall, spec);
+    scene::Opening desc;
+    desc.centerFromA = 150.0f;
+    ObjectRecord* door = scene::AddOpening(wall, desc);
     scene::SelectWhole(door);
     DrawHandles();
     EXPECT_TRUE(HasSquare(-36, 0));
@@ -93,9 +93,9 @@ TEST_F(SelectionFeedbackTest, SelectingAVertexTwiceRemovesItsSquare) {
 
 TEST_F(SelectionFeedbackTest, FeedbackDrawnTwiceGivesThePlanBack) {
     ObjectRecord* wall = scene::MakeWall({{-150, 0}, {150, 0}}, first);
-    scene::Opening spec;
-    spec.centerFromA = 150.0f;
-    scene::SelectWhole(scene::AddOpening(wall, spec));
+    scene::Opening desc;
+    desc.centerFromA = 150.0f;
+    scene::SelectWhole(scene::AddOpening(wall, desc));
     ObjectRecord* roof =
         scene::Make(OBJ_ROOF, {{-100, -150}, {100, -150}, {100, -60}, {-100, -60}}, first, 1);
     scene::SelectWhole(roof);

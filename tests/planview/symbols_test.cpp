@@ -12,10 +12,10 @@ class SymbolsTest : public PlanDrawTest {
 protected:
     // A 300-point wall along +x through the origin, 6 inches (12 points)
     // thick, with an opening centred on the origin.
-    ObjectRecord* WallWith(scene::Opening spec) {
+    ObjectRecord* WallWith(scene::Opening desc) {
         wall = scene::MakeWall({{-150, 0}, {150, 0}}, first);
-        spec.centerFromA = 150.0f;
-        return scene::AddOpening(wall, spec);
+        desc.centerFromA = 150.0f;
+        return scene::AddOpening(wall, desc);
     }
     // Any pixel other than the background within one of the model point.
     bool Inked(float x, float z) const {

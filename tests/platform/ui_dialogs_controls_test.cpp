@@ -572,7 +572,7 @@ TEST_F(ControlTest, ThreeStateBoxesCycle) {
 
 TEST_F(ControlTest, PictureStaticsShowTheirResourcesAtTheirSize) {
     static const char* const kFlag[] = {"4 2 2 1", "r c #FF0000", "b c #0000FF", "rrbb", "bbrr"};
-    plat::res::AddBitmap(77, plat::res::ImageSpec{kFlag});
+    plat::res::AddBitmap(77, plat::res::ImageDesc{kFlag});
     HWND bmp = make("STATIC", "#77", SS_BITMAP, 20, 20, 100, 100, 1);
     RECT r;
     GetWindowRect(bmp, &r);

@@ -17,7 +17,7 @@ LRESULT CALLBACK DemoFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace uitest;
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     WNDCLASSA wc{};
     wc.lpfnWndProc = DemoFrameProc;
     wc.hInstance = instance;

@@ -18,7 +18,7 @@ RECT itemRect(HWND dlg, int id) {
 
 TEST(DialogLook, EveryControlInTheWindows95Look) {
     harness::Session s;
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ShowcaseProc, 0);
     ASSERT_TRUE(dlg);
     ShowWindow(dlg, SW_SHOW);

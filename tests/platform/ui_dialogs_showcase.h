@@ -32,8 +32,8 @@ enum {
 };
 
 // A dialog with every kind of control (positions in dialog units).
-inline plat::res::DialogSpec ShowcaseSpec() {
-    plat::res::DialogSpec d;
+inline plat::res::DialogDesc ShowcaseDesc() {
+    plat::res::DialogDesc d;
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK;
     d.x = 20;
     d.y = 20;
@@ -42,7 +42,7 @@ inline plat::res::DialogSpec ShowcaseSpec() {
     d.caption = "Every Control";
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y,
                    short cx, short cy) {
-        plat::res::DialogItemSpec it;
+        plat::res::DialogItemDesc it;
         it.className = cls;
         it.text = text;
         it.id = id;

@@ -21,7 +21,7 @@ class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CurrentRecord() = &rec;
-        plat::res::AddDialog(kShowcase, ShowcaseSpec());
+        plat::res::AddDialog(kShowcase, ShowcaseDesc());
         WNDCLASSA wc{};
         wc.lpfnWndProc = FrameProc;
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
@@ -218,7 +218,7 @@ TEST_F(DialogTest, OtherWindowsRepaintWhileTheDialogRuns) {
 
 TEST(DialogItems, IntegersTextsAndUnits) {
     harness::Session s;
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ShowcaseProc, 0);
     ASSERT_TRUE(dlg);
     struct Case {
@@ -270,10 +270,10 @@ TEST(DialogItems, IntegersTextsAndUnits) {
 
 TEST(DialogItems, HiddenItemsCentringAndModelessNavigation) {
     harness::Session s;
-    plat::res::DialogSpec spec = ShowcaseSpec();
-    spec.style |= DS_CENTER | WS_VISIBLE;
-    spec.items[1].exStyle |= DLGITEM_HIDDEN;  // the name field
-    plat::res::AddDialog("CENTRED", spec);
+    plat::res::DialogDesc desc = ShowcaseDesc();
+    desc.style |= DS_CENTER | WS_VISIBLE;
+    desc.items[1].exStyle |= DLGITEM_HIDDEN;  // the name field
+    plat::res::AddDialog("CENTRED", desc);
     HWND dlg = CreateDialogParamA(nullptr, "Centred", nullptr, ShowcaseProc, 0);
     ASSERT_TRUE(dlg);
     EXPECT_TRUE(IsWindowVisible(dlg)) << "WS_VISIBLE in the template shows a modeless dialog";
@@ -313,7 +313,7 @@ INT_PTR CALLBACK ColouredProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) 
 TEST(DialogItems, TheDialogProcedureColoursItsControls) {
     harness::Session s;
     gPink = CreateSolidBrush(RGB(255, 192, 203));
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ColouredProc, 0);
     ASSERT_TRUE(dlg);
     ShowWindow(dlg, SW_SHOW);
@@ -330,7 +330,7 @@ TEST(DialogItems, TheDialogProcedureColoursItsControls) {
 
 TEST(DialogItems, NextDialogControlMovesTheFocusAndSelectsEditText) {
     harness::Session s;
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     HWND dlg = CreateDialogParamA(nullptr, MAKEINTRESOURCE(kShowcase), nullptr, ShowcaseProc, 0);
     ASSERT_TRUE(dlg);
     ShowWindow(dlg, SW_SHOW);
@@ -350,7 +350,7 @@ TEST(DialogItems, NextDialogControlMovesTheFocusAndSelectsEditText) {
 
 TEST(DialogItems, AModalDialogNobodyAnswersFailsInsteadOfHanging) {
     harness::Session s;
-    plat::res::AddDialog(kShowcase, ShowcaseSpec());
+    plat::res::AddDialog(kShowcase, ShowcaseDesc());
     EXPECT_NONFATAL_FAILURE(
         {
             try {

@@ -18,8 +18,8 @@ std::string shot(const std::string& name) {
 
 enum { kSpacing = 9104, kStyle = 9160, kEditH = 7, kEditV = 8, kDots = 3000, kLines = 3001 };
 
-plat::res::DialogSpec page(const char* caption) {
-    plat::res::DialogSpec d;
+plat::res::DialogDesc page(const char* caption) {
+    plat::res::DialogDesc d;
     d.style = WS_CHILD | WS_CAPTION | DS_SETFONT | DS_3DLOOK;
     d.cx = 205;
     d.cy = 71;
@@ -27,9 +27,9 @@ plat::res::DialogSpec page(const char* caption) {
     return d;
 }
 
-void add(plat::res::DialogSpec& d, const char* cls, const char* text, int id, DWORD style, short x,
+void add(plat::res::DialogDesc& d, const char* cls, const char* text, int id, DWORD style, short x,
          short y, short cx, short cy) {
-    plat::res::DialogItemSpec it;
+    plat::res::DialogItemDesc it;
     it.className = cls;
     it.text = text;
     it.id = id;
@@ -109,14 +109,14 @@ class PropertySheets : public ::testing::Test {
 protected:
     void SetUp() override {
         gLog = &log;
-        plat::res::DialogSpec a = page("Grid Spacing");
+        plat::res::DialogDesc a = page("Grid Spacing");
         add(a, "BUTTON", "Grid Dots/Lines", 103, BS_GROUPBOX, 6, 4, 94, 60);
         add(a, "STATIC", "&Horizontal:", -1, SS_LEFT, 12, 18, 40, 9);
         add(a, "EDIT", "", kEditH, WS_BORDER | WS_TABSTOP, 54, 16, 40, 12);
         add(a, "STATIC", "&Vertical:", -1, SS_LEFT, 12, 38, 40, 9);
         add(a, "EDIT", "", kEditV, WS_BORDER | WS_TABSTOP, 54, 36, 40, 12);
         plat::res::AddDialog(kSpacing, a);
-        plat::res::DialogSpec b = page("Grid Style");
+        plat::res::DialogDesc b = page("Grid Style");
         add(b, "BUTTON", "Grid &Dots", kDots, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 10,
             60, 10);
         add(b, "BUTTON", "Grid &Lines", kLines, BS_AUTORADIOBUTTON, 10, 24, 60, 10);

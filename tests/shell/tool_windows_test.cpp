@@ -205,8 +205,8 @@ protected:
         for (int id : {400, 401}) plat::res::AddBitmap(id, {kPlainButton});
         ShellProgram::SetUp();
         walkPane_ = Do([] {
-            ToolPaneSpec spec{3, 400, 2};
-            HWND w = CreateToolWindow(&spec, 600, 300, 70, 28, 77, gFrameWindow);
+            ToolPaneDesc desc{3, 400, 2};
+            HWND w = CreateToolWindow(&desc, 600, 300, 70, 28, 77, gFrameWindow);
             ShowWindow(w, SW_SHOWNOACTIVATE);
             return w;
         });

@@ -20,7 +20,7 @@ enum : int { kTabs = 0x3020, kApply = 0x3021 };
 
 struct Page {
     PROPSHEETPAGEA record{};
-    res::DialogSpec spec;
+    res::DialogDesc desc;
     std::string title;
     HWND hwnd = nullptr;
     bool changed = false;
@@ -68,13 +68,13 @@ bool makePage(Sheet& s, Page& p) {
     if ((p.record.dwFlags & PSP_USECALLBACK) && p.record.pfnCallback &&
         !p.record.pfnCallback(nullptr, PSPCB_CREATE, &p.record))
         return false;
-    res::DialogSpec spec = p.spec;
+    res::DialogDesc desc = p.desc;
     // A page is a control of the sheet: a child dialog without a frame.
-    spec.style = (spec.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
+    desc.style = (desc.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME |
                                  DS_MODALFRAME | WS_VISIBLE | DS_CENTER)) |
                  WS_CHILD | DS_CONTROL;
-    spec.x = spec.y = 0;
-    p.hwnd = ctl::CreateDialogFromSpec(p.record.hInstance, spec, s.dlg, p.record.pfnDlgProc,
+    desc.x = desc.y = 0;
+    p.hwnd = ctl::CreateDialogFromDesc(p.record.hInstance, desc, s.dlg, p.record.pfnDlgProc,
                                        reinterpret_cast<LPARAM>(&p.record));
     if (!p.hwnd) return false;
     // After the tabs in the order of the dialog's controls, before the buttons.
@@ -175,7 +175,7 @@ void arrange(Sheet& s) {
     HWND dlg = s.dlg;
     int pageW = 0, pageH = 0;
     for (const Page& p : s.pages) {
-        RECT r{0, 0, p.spec.cx, p.spec.cy};
+        RECT r{0, 0, p.desc.cx, p.desc.cy};
         MapDialogRect(dlg, &r);
         pageW = std::max<int>(pageW, r.right);
         pageH = std::max<int>(pageH, r.bottom);
@@ -352,13 +352,13 @@ bool readPages(Sheet& s) {
     for (UINT i = 0; i < h.nPages; ++i) {
         const auto* rec = reinterpret_cast<const PROPSHEETPAGEA*>(at);
         if (rec->dwSize < sizeof(PROPSHEETPAGEA) || (rec->dwFlags & PSP_DLGINDIRECT)) return false;
-        const res::DialogSpec* spec = res::FindDialog(res::FromArg(rec->pszTemplate));
-        if (!spec) return false;
+        const res::DialogDesc* desc = res::FindDialog(res::FromArg(rec->pszTemplate));
+        if (!desc) return false;
         Page p;
         p.record = *rec;
-        p.spec = *spec;
+        p.desc = *desc;
         p.title = (rec->dwFlags & PSP_USETITLE) ? resourceText(rec->hInstance, rec->pszTitle)
-                                                : spec->caption;
+                                                : desc->caption;
         s.pages.push_back(std::move(p));
         at += rec->dwSize;  // records may be longer than this one
     }

@@ -35,16 +35,16 @@ OwnerDisabled::~OwnerDisabled() {
 }
 
 Layout::Layout(const char* caption, short cx, short cy, DWORD extraStyle) {
-    spec.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK |
+    desc.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_3DLOOK |
                  DS_CENTER | extraStyle;
-    spec.cx = cx;
-    spec.cy = cy;
-    spec.caption = caption;
+    desc.cx = cx;
+    desc.cy = cy;
+    desc.caption = caption;
 }
 
 void Layout::Add(const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
                  short cy, bool hidden) {
-    res::DialogItemSpec it;
+    res::DialogItemDesc it;
     it.className = cls;
     it.text = text;
     it.id = id;
@@ -54,11 +54,11 @@ void Layout::Add(const char* cls, const char* text, int id, DWORD style, short x
     it.y = y;
     it.cx = cx;
     it.cy = cy;
-    spec.items.push_back(it);
+    desc.items.push_back(it);
 }
 
 HWND CreateLayoutDialog(const Layout& layout, HWND owner, DLGPROC proc, LPARAM param) {
-    return ctl::CreateDialogFromSpec(nullptr, layout.spec, owner, proc, param);
+    return ctl::CreateDialogFromDesc(nullptr, layout.desc, owner, proc, param);
 }
 
 std::string ItemText(HWND dialog, int id) {

@@ -15,7 +15,7 @@ void SetExtendedError(DWORD code);
 
 // A dialog template built in code (dialog units, MS Sans Serif 8).
 struct Layout {
-    res::DialogSpec spec;
+    res::DialogDesc desc;
     Layout(const char* caption, short cx, short cy, DWORD extraStyle = 0);
     void Add(const char* cls, const char* text, int id, DWORD style, short x, short y, short cx,
              short cy, bool hidden = false);

@@ -292,15 +292,15 @@ bool dialogKey(HWND dialog, MSG* msg) {
 // ---- Creation from a template
 // -----------------------------------------------------------------------
 
-HFONT templateFont(const res::DialogSpec& spec, bool& owns) {
+HFONT templateFont(const res::DialogDesc& desc, bool& owns) {
     owns = false;
-    if (!(spec.style & DS_SETFONT)) return DialogFont();
+    if (!(desc.style & DS_SETFONT)) return DialogFont();
     LOGFONTA lf{};
-    lf.lfHeight = -MulDiv(spec.fontSize ? spec.fontSize : 8, 96, 72);
+    lf.lfHeight = -MulDiv(desc.fontSize ? desc.fontSize : 8, 96, 72);
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = ANSI_CHARSET;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
-    lstrcpynA(lf.lfFaceName, spec.fontFace.empty() ? "MS Sans Serif" : spec.fontFace.c_str(),
+    lstrcpynA(lf.lfFaceName, desc.fontFace.empty() ? "MS Sans Serif" : desc.fontFace.c_str(),
               LF_FACESIZE);
     HFONT f = CreateFontIndirectA(&lf);
     if (!f) return DialogFont();
@@ -319,13 +319,13 @@ bool isClassName(const std::string& a, const char* b) {
 
 // Where a dialog goes: its template position from the owner's client area
 // (the screen with DS_ABSALIGN), centred with DS_CENTER, kept on screen.
-RECT placeDialog(const res::DialogSpec& spec, DWORD style, DWORD exStyle, SIZE u, HWND owner,
+RECT placeDialog(const res::DialogDesc& desc, DWORD style, DWORD exStyle, SIZE u, HWND owner,
                  bool child) {
-    RECT client = toPixels(u, 0, 0, spec.cx, spec.cy);
+    RECT client = toPixels(u, 0, 0, desc.cx, desc.cy);
     RECT r = client;
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     int w = r.right - r.left, h = r.bottom - r.top;
-    RECT px = toPixels(u, spec.x, spec.y, 0, 0);
+    RECT px = toPixels(u, desc.x, desc.y, 0, 0);
     POINT at{px.left, px.top};
     if (child) return RECT{at.x, at.y, at.x + w, at.y + h};
     if (!(style & DS_ABSALIGN) && owner) ClientToScreen(owner, &at);
@@ -343,7 +343,7 @@ RECT placeDialog(const res::DialogSpec& spec, DWORD style, DWORD exStyle, SIZE u
     return RECT{at.x, at.y, at.x + w, at.y + h};
 }
 
-void addTemplateItem(HWND dialog, const res::DialogItemSpec& item, SIZE u) {
+void addTemplateItem(HWND dialog, const res::DialogItemDesc& item, SIZE u) {
     DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
     DWORD ex = item.exStyle & ~static_cast<DWORD>(DLGITEM_HIDDEN);
     if (!(item.exStyle & DLGITEM_HIDDEN)) style |= WS_VISIBLE;
@@ -357,18 +357,18 @@ void addTemplateItem(HWND dialog, const res::DialogItemSpec& item, SIZE u) {
     AddDialogControl(dialog, item.className.c_str(), item.text.c_str(), item.id, style, ex, r);
 }
 
-HWND createFromTemplate(HINSTANCE instance, const res::DialogSpec& spec, HWND owner, DLGPROC proc,
+HWND createFromTemplate(HINSTANCE instance, const res::DialogDesc& desc, HWND owner, DLGPROC proc,
                         LPARAM param) {
     DialogFrame f;
     f.instance = instance;
-    f.className = spec.className;
-    f.style = spec.style;
-    f.exStyle = spec.exStyle;
-    f.caption = spec.caption;
+    f.className = desc.className;
+    f.style = desc.style;
+    f.exStyle = desc.exStyle;
+    f.caption = desc.caption;
     f.owner = owner;
     f.proc = proc;
     f.param = param;
-    f.font = templateFont(spec, f.ownsFont);
+    f.font = templateFont(desc, f.ownsFont);
     SIZE u = FontCell(f.font);
     bool child = (f.style & (DS_CONTROL | WS_CHILD)) != 0;
     if (f.style & DS_CONTROL) {
@@ -376,10 +376,10 @@ HWND createFromTemplate(HINSTANCE instance, const res::DialogSpec& spec, HWND ow
         f.exStyle |= WS_EX_CONTROLPARENT;
     }
     if (f.style & DS_MODALFRAME) f.exStyle |= WS_EX_DLGMODALFRAME;
-    f.window = placeDialog(spec, f.style, f.exStyle, u, owner, child);
+    f.window = placeDialog(desc, f.style, f.exStyle, u, owner, child);
     HWND dialog = BeginDialog(f);
     if (!dialog) return nullptr;
-    for (const auto& item : spec.items) {
+    for (const auto& item : desc.items) {
         addTemplateItem(dialog, item, u);
         if (!IsWindow(dialog)) return nullptr;
     }
@@ -596,9 +596,9 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
     return result;
 }
 
-HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner,
                           DLGPROC proc, LPARAM param) {
-    return createFromTemplate(instance, spec, owner, proc, param);
+    return createFromTemplate(instance, desc, owner, proc, param);
 }
 
 HWND OwningDialog(HWND control) {
@@ -647,9 +647,9 @@ LRESULT WINAPI DefDlgProcA(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
                                LPARAM param) {
     res::Name key = res::FromArg(name);
-    const res::DialogSpec* spec = res::FindDialog(key);
-    if (!spec) return -1;
-    res::DialogSpec copy = *spec;  // the registry may change while the dialog runs
+    const res::DialogDesc* desc = res::FindDialog(key);
+    if (!desc) return -1;
+    res::DialogDesc copy = *desc;  // the registry may change while the dialog runs
     HWND dialog = createFromTemplate(instance, copy, owner, proc, param);
     if (!dialog) return -1;
     harness::ModalEvent event;
@@ -663,9 +663,9 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGP
 
 HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,
                                LPARAM param) {
-    const res::DialogSpec* spec = res::FindDialog(res::FromArg(name));
-    if (!spec) return nullptr;
-    res::DialogSpec copy = *spec;
+    const res::DialogDesc* desc = res::FindDialog(res::FromArg(name));
+    if (!desc) return nullptr;
+    res::DialogDesc copy = *desc;
     HWND dialog = createFromTemplate(instance, copy, owner, proc, param);
     if (dialog && (copy.style & WS_VISIBLE)) ShowWindow(dialog, SW_SHOWNORMAL);
     return dialog;

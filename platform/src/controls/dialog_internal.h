@@ -9,7 +9,7 @@
 #include "windows.h"
 
 namespace plat::res {
-struct DialogSpec;
+struct DialogDesc;
 }
 
 namespace plat::ctl {
@@ -40,7 +40,7 @@ bool InitDialog(HWND dialog, LPARAM param);
 
 // Creates a dialog from a template the caller holds (a property sheet makes
 // its pages' templates into child dialogs); WM_INITDIALOG has been sent.
-HWND CreateDialogFromSpec(HINSTANCE instance, const res::DialogSpec& spec, HWND owner,
+HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner,
                           DLGPROC proc, LPARAM param);
 
 // Runs a modal dialog: announces it to the test hooks (a handler's answer

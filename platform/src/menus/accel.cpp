@@ -131,13 +131,13 @@ int WINAPI CopyAcceleratorTableA(HACCEL table, LPACCEL entries, int count) {
 }
 
 HACCEL WINAPI LoadAcceleratorsA(HINSTANCE, LPCSTR name) {
-    const std::vector<res::AccelSpec>* specs = res::FindAccelerators(res::FromArg(name));
-    if (!specs || specs->empty()) {
+    const std::vector<res::AccelDesc>* descs = res::FindAccelerators(res::FromArg(name));
+    if (!descs || descs->empty()) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     std::vector<ACCEL> entries;
-    for (const res::AccelSpec& s : *specs) entries.push_back(ACCEL{s.virt, s.key, s.cmd});
+    for (const res::AccelDesc& s : *descs) entries.push_back(ACCEL{s.virt, s.key, s.cmd});
     return newTable(std::move(entries));
 }
 

@@ -152,7 +152,7 @@ struct Builder {
         }
     }
 
-    void add(const res::MenuItemSpec& s) {
+    void add(const res::MenuItemDesc& s) {
         if (stack.empty()) return;
         UINT flags = s.flags & ~static_cast<UINT>(MF_END);
         bool last = (s.flags & MF_END) != 0;
@@ -429,14 +429,14 @@ HMENU WINAPI GetSystemMenu(HWND hwnd, BOOL revert) {
 }
 
 HMENU WINAPI LoadMenuA(HINSTANCE, LPCSTR name) {
-    const std::vector<res::MenuItemSpec>* specs = res::FindMenu(res::FromArg(name));
-    if (!specs) {
+    const std::vector<res::MenuItemDesc>* descs = res::FindMenu(res::FromArg(name));
+    if (!descs) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
     HMENU bar = CreateMenu();
     Builder b;
     b.stack.push_back({bar, false});
-    for (const res::MenuItemSpec& s : *specs) b.add(s);
+    for (const res::MenuItemDesc& s : *descs) b.add(s);
     return bar;
 }

@@ -172,8 +172,8 @@ void freeShared() {
     shared().byName.clear();
 }
 
-CursorImage* imageFrom(const ImageSpec& spec, bool icon, int cx, int cy) {
-    Picture p = ParseXpm(spec.xpm);
+CursorImage* imageFrom(const ImageDesc& desc, bool icon, int cx, int cy) {
+    Picture p = ParseXpm(desc.xpm);
     if (p.Empty()) return nullptr;
     if (cx > 0 || cy > 0) p = Scale(p, cx > 0 ? cx : p.width, cy > 0 ? cy : p.height);
     auto* img = new CursorImage();
@@ -183,9 +183,9 @@ CursorImage* imageFrom(const ImageSpec& spec, bool icon, int cx, int cy) {
     img->icon = icon;
     img->shared = true;
     // The registration's hot spot, or the one the XPM header gives.
-    img->hotX = spec.hotX;
-    img->hotY = spec.hotY;
-    if (spec.hotX == 0 && spec.hotY == 0 && p.hotX >= 0) {
+    img->hotX = desc.hotX;
+    img->hotY = desc.hotY;
+    if (desc.hotX == 0 && desc.hotY == 0 && p.hotX >= 0) {
         img->hotX = p.hotX;
         img->hotY = p.hotY;
     }
@@ -198,9 +198,9 @@ HCURSOR sharedCursor(LPCSTR name, bool icon) {
     auto key = std::make_pair(std::make_pair(n.id, n.text), icon);
     auto& map = shared().byName;
     if (auto it = map.find(key); it != map.end() && GetCursorImage(it->second)) return it->second;
-    const ImageSpec* spec = icon ? FindIcon(n) : FindCursor(n);
-    if (!spec) return nullptr;
-    CursorImage* img = imageFrom(*spec, icon, 0, 0);
+    const ImageDesc* desc = icon ? FindIcon(n) : FindCursor(n);
+    if (!desc) return nullptr;
+    CursorImage* img = imageFrom(*desc, icon, 0, 0);
     if (!img) return nullptr;
     runtime::AtShutdown(freeShared);
     HCURSOR h = MakeCursor(img);
@@ -220,9 +220,9 @@ HANDLE loadCursorImage(LPCSTR name, bool icon, int cx, int cy, UINT flags) {
     }
     // A size of its own: a picture the caller destroys.
     Name n = FromArg(name);
-    const ImageSpec* spec = icon ? FindIcon(n) : FindCursor(n);
-    if (!spec) return nullptr;
-    CursorImage* img = imageFrom(*spec, icon, cx, cy);
+    const ImageDesc* desc = icon ? FindIcon(n) : FindCursor(n);
+    if (!desc) return nullptr;
+    CursorImage* img = imageFrom(*desc, icon, cx, cy);
     if (!img) return nullptr;
     img->shared = false;
     return MakeCursor(img);
@@ -243,12 +243,12 @@ using namespace plat;
 using namespace plat::res;
 
 HBITMAP WINAPI LoadBitmapA(HINSTANCE, LPCSTR name) {
-    const ImageSpec* spec = FindBitmap(FromArg(name));
-    if (!spec) {
+    const ImageDesc* desc = FindBitmap(FromArg(name));
+    if (!desc) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return bitmapFrom(ParseXpm(spec->xpm), 0);
+    return bitmapFrom(ParseXpm(desc->xpm), 0);
 }
 
 HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
@@ -258,12 +258,12 @@ HANDLE WINAPI LoadImageA(HINSTANCE, LPCSTR name, UINT type, int cx, int cy, UINT
                 if (!name || IS_INTRESOURCE(name)) return nullptr;
                 return bitmapFromFile(name, flags);
             }
-            const ImageSpec* spec = FindBitmap(FromArg(name));
-            if (!spec) {
+            const ImageDesc* desc = FindBitmap(FromArg(name));
+            if (!desc) {
                 SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
                 return nullptr;
             }
-            Picture p = ParseXpm(spec->xpm);
+            Picture p = ParseXpm(desc->xpm);
             if (cx > 0 || cy > 0) p = Scale(p, cx > 0 ? cx : p.width, cy > 0 ? cy : p.height);
             return bitmapFrom(p, flags);
         }

@@ -42,11 +42,11 @@ Key KeyOf(const Name& n) {
 
 struct Tables {
     std::mutex lock;
-    std::map<Key, std::vector<MenuItemSpec>> menus;
-    std::map<Key, std::vector<AccelSpec>> accels;
-    std::map<Key, DialogSpec> dialogs;
+    std::map<Key, std::vector<MenuItemDesc>> menus;
+    std::map<Key, std::vector<AccelDesc>> accels;
+    std::map<Key, DialogDesc> dialogs;
     std::map<UINT, std::string> strings;
-    std::map<Key, ImageSpec> bitmaps, cursors, icons;
+    std::map<Key, ImageDesc> bitmaps, cursors, icons;
     std::map<std::pair<Key, Key>, std::string> data;
 };
 
@@ -72,26 +72,26 @@ auto Get(M& map, const Name& name) -> const typename M::mapped_type* {
 
 }  // namespace
 
-void AddMenu(const Name& name, std::vector<MenuItemSpec> items) {
+void AddMenu(const Name& name, std::vector<MenuItemDesc> items) {
     Put(T().menus, name, std::move(items));
 }
-void AddAccelerators(const Name& name, std::vector<AccelSpec> table) {
+void AddAccelerators(const Name& name, std::vector<AccelDesc> table) {
     Put(T().accels, name, std::move(table));
 }
-void AddDialog(const Name& name, DialogSpec dialog) {
+void AddDialog(const Name& name, DialogDesc dialog) {
     Put(T().dialogs, name, std::move(dialog));
 }
 void AddString(UINT id, std::string text) {
     std::lock_guard<std::mutex> g(T().lock);
     T().strings[id] = std::move(text);
 }
-void AddBitmap(const Name& name, ImageSpec image) {
+void AddBitmap(const Name& name, ImageDesc image) {
     Put(T().bitmaps, name, image);
 }
-void AddCursor(const Name& name, ImageSpec image) {
+void AddCursor(const Name& name, ImageDesc image) {
     Put(T().cursors, name, image);
 }
-void AddIcon(const Name& name, ImageSpec image) {
+void AddIcon(const Name& name, ImageDesc image) {
     Put(T().icons, name, image);
 }
 void AddData(const Name& name, const Name& type, std::string bytes) {
@@ -99,13 +99,13 @@ void AddData(const Name& name, const Name& type, std::string bytes) {
     T().data[{KeyOf(name), KeyOf(type)}] = std::move(bytes);
 }
 
-const std::vector<MenuItemSpec>* FindMenu(const Name& name) {
+const std::vector<MenuItemDesc>* FindMenu(const Name& name) {
     return Get(T().menus, name);
 }
-const std::vector<AccelSpec>* FindAccelerators(const Name& name) {
+const std::vector<AccelDesc>* FindAccelerators(const Name& name) {
     return Get(T().accels, name);
 }
-const DialogSpec* FindDialog(const Name& name) {
+const DialogDesc* FindDialog(const Name& name) {
     return Get(T().dialogs, name);
 }
 const std::string* FindString(UINT id) {
@@ -113,13 +113,13 @@ const std::string* FindString(UINT id) {
     auto it = T().strings.find(id);
     return it == T().strings.end() ? nullptr : &it->second;
 }
-const ImageSpec* FindBitmap(const Name& name) {
+const ImageDesc* FindBitmap(const Name& name) {
     return Get(T().bitmaps, name);
 }
-const ImageSpec* FindCursor(const Name& name) {
+const ImageDesc* FindCursor(const Name& name) {
     return Get(T().cursors, name);
 }
-const ImageSpec* FindIcon(const Name& name) {
+const ImageDesc* FindIcon(const Name& name) {
     return Get(T().icons, name);
 }
 const std::string* FindData(const Name& name, const Name& type) {

@@ -15,7 +15,7 @@ namespace {
 constexpr int kStockSlots = DEFAULT_GUI_FONT + 1;
 HFONT gStock[kStockSlots] = {};
 
-struct StockSpec {
+struct StockDesc {
     int index;
     LONG height;
     LONG weight;
@@ -26,7 +26,7 @@ struct StockSpec {
 
 // SYSTEM_FONT: a bold sans with a 16-pixel cell; the GUI fonts: 8-point
 // "MS Sans Serif"; the fixed fonts: a mono face with a 13-pixel cell.
-constexpr StockSpec kStockSpecs[] = {
+constexpr StockDesc kStockDescs[] = {
     {SYSTEM_FONT, 16, FW_BOLD, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "System"},
     {DEFAULT_GUI_FONT, -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"},
     {ANSI_VAR_FONT, -11, FW_NORMAL, ANSI_CHARSET, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif"},
@@ -58,8 +58,8 @@ void DestroyFontImpl(gdi::FontImpl* impl) {
 
 HFONT StockFont(int index) {
     if (index < 0 || index >= kStockSlots) return nullptr;
-    const StockSpec* stock = nullptr;
-    for (const StockSpec& s : kStockSpecs)
+    const StockDesc* stock = nullptr;
+    for (const StockDesc& s : kStockDescs)
         if (s.index == index) stock = &s;
     if (!stock) return nullptr;
     // A handle freed at shutdown (generation numbers make it dead) is made anew.
