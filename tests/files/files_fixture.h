@@ -111,6 +111,21 @@ protected:
         return o;
     }
 
+    // A rectangle grouped with a dimension pair on the first floor, left
+    // unselected with no group open; returns the rectangle.
+    ObjectRecord* GroupRectangleWithDimension() {
+        ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+        EXPECT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
+        ObjectRecord* pair = gCurrentGroup;
+        gCurrentGroup = nullptr;
+        SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+        SelectDesignObject(a, SELECT_ON, false);
+        SelectDesignObject(pair, SELECT_ON, false);
+        EXPECT_TRUE(GroupSelectedObjects(doc->firstLayer));
+        gCurrentGroup = nullptr;
+        return a;
+    }
+
     // A hosted child (door, window or deck steps) on the host's segment from
     // vertex a to vertex b.
     ObjectRecord* Host(ObjectRecord* host, int16_t kind, uint32_t a, uint32_t b) {

@@ -435,15 +435,7 @@ TEST_F(FormatTest, NestedGroupsComeBackFlatWithoutEmptyGroups) {
 }
 
 TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
-    ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
-    ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
-    ObjectRecord* pair = gCurrentGroup;
-    gCurrentGroup = nullptr;
-    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
-    SelectDesignObject(a, SELECT_ON, false);
-    SelectDesignObject(pair, SELECT_ON, false);
-    ASSERT_TRUE(GroupSelectedObjects(doc->firstLayer));
-    gCurrentGroup = nullptr;
+    GroupRectangleWithDimension();
     std::vector<uint8_t> previous;
     for (int cycle = 0; cycle < 3; ++cycle) {
         std::vector<uint8_t> bytes = Saved("dg.VQR");

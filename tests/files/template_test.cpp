@@ -132,15 +132,7 @@ TEST_F(TemplateTest, ADimensionKeepsTheSelectionOfTheDesign) {
 
 TEST_F(TemplateTest, AGroupHoldingADimensionArrivesWholeAndSelected) {
     std::string path = MakeTemplate([&] {
-        ObjectRecord* a = Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
-        ASSERT_NE(CreateDimensionObject(0, 0, 300, 0, 150, 40, Floor(0)), nullptr);
-        ObjectRecord* pair = gCurrentGroup;
-        gCurrentGroup = nullptr;
-        SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
-        SelectDesignObject(a, SELECT_ON, false);
-        SelectDesignObject(pair, SELECT_ON, false);
-        ASSERT_TRUE(GroupSelectedObjects(doc->firstLayer));
-        gCurrentGroup = nullptr;
+        GroupRectangleWithDimension();
         SelectOnLayers(doc->firstLayer, SELECT_OFF, false);  // stored unselected
     });
     ASSERT_TRUE(TemplateFileRead(path.c_str()));
