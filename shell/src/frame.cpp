@@ -364,8 +364,9 @@ void DestroyCursors() {
 }
 
 void OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+    // A closing menu (flags 0xFFFF, no menu) counts as a pop-up: the bar goes
+    // back to the general help instead of keeping the last item's text.
     UINT flags = HIWORD(wParam);
-    if (flags == 0xFFFF && !lParam) return;  // the menu closed
     if ((flags & MF_POPUP) || (flags & MF_SYSMENU)) {
         SetStatusHelp(-1);
         return;

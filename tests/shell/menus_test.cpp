@@ -72,6 +72,17 @@ TEST_F(Menus, AnItemUnderThePointerShowsItsHelpInTheStatusBar) {
     Escape();
 }
 
+TEST_F(Menus, ClosingTheMenuPutsBackTheGeneralHelp) {
+    HMENU file = OpenMenu(0);
+    POINT p = ItemCentre(file, PositionOf(file, CMD_SAVE));
+    session.Move(p.x, p.y);
+    session.Run();
+    ASSERT_EQ(gLastStatusId, CMD_SAVE);
+    Escape();
+    // No item is under the pointer any more: the bar reads "Press F1 for Help".
+    EXPECT_EQ(gLastStatusId, -1);
+}
+
 TEST_F(Menus, ChoosingAnItemSendsItsCommand) {
     HMENU design = OpenMenu(2);
     ChooseItem(design, CMD_GRID_VISIBLE);
