@@ -412,6 +412,28 @@ TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
     EXPECT_EQ(session.Pixel(70, 70), RGB(0, 0, 255));
 }
 
+TEST_F(WindowTest, SavedBitsGoStaleWhenADialogLikeWindowPaintsUnderThePopup) {
+    // Dialogs keep the pixels under them too; a control of one dialog that
+    // repaints under a message box must show its new look when the box goes.
+    WNDCLASSA wc{};
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = RecordingProc;
+    wc.lpszClassName = "RecSave";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND below = makeWindow("RecSave", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                            RGB(0, 255, 0));
+    session.Run();
+    HWND popup = makeWindow("RecSave", "box", WS_POPUP, 50, 50, 60, 60, nullptr, RGB(255, 0, 0));
+    ShowWindow(popup, SW_SHOWNA);
+    session.Run();
+    SetWindowLongPtrA(below, GWLP_USERDATA, RGB(0, 0, 255));
+    InvalidateRect(below, nullptr, TRUE);
+    session.Run();
+    ShowWindow(popup, SW_HIDE);
+    session.Run();
+    EXPECT_EQ(session.Pixel(70, 70), RGB(0, 0, 255));
+}
+
 TEST(RectHelpers, FollowWin32) {
     RECT a, b{0, 0, 10, 10}, c{5, 5, 20, 20}, out;
     EXPECT_TRUE(SetRect(&a, 1, 2, 3, 4));

@@ -195,12 +195,14 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     w->internalPaint = false;
     w->painting = true;
     BumpGeometry();
-    // A window painting under a menu makes the menu's saved pixels stale.
-    if (Window* top = TopLevelOf(w); top && !(top->cls->style & CS_SAVEBITS) && !w->paintRgn.Empty()) {
+    // A window painting under a menu or a dialog makes the pixels that one
+    // keeps stale (a dialog, which keeps pixels too, paints under a message
+    // box).
+    if (Window* top = TopLevelOf(w); top && !w->paintRgn.Empty()) {
         RECT box = w->paintRgn.Bounds();
         POINT o = ClientOrigin(w);
         OffsetRect(&box, o.x, o.y);
-        SaveBitsTouched(box, nullptr);
+        SaveBitsPainted(box, top);
     }
     HDC hdc;
     if (w->cls->style & (CS_OWNDC | CS_CLASSDC)) {

@@ -77,4 +77,18 @@ void SaveBitsTouched(const RECT& screenRect, const Window* except) {
     }
 }
 
+void SaveBitsPainted(const RECT& screenRect, const Window* top) {
+    // Only a window above the painter keeps pixels that the paint can reach:
+    // a menu's sub-menu painting over its parent leaves the parent's good.
+    const std::vector<Window*>& order = Desktop()->children;
+    auto painter = std::find(order.begin(), order.end(), top);
+    for (Saved& s : saved()) {
+        auto keeper = std::find_if(order.begin(), order.end(),
+                                   [&](const Window* w) { return w->handle == s.hwnd; });
+        if (keeper == order.end() || keeper >= painter) continue;
+        RECT i;
+        if (IntersectRect(&i, &s.rect, &screenRect)) s.good = false;
+    }
+}
+
 }  // namespace plat::wm

@@ -133,6 +133,9 @@ bool RestoreBitsUnder(Window* w, const RECT& screenRect);
 // Something moved, showed, hid or painted in a screen area: saved bits that
 // it touches are no longer good.
 void SaveBitsTouched(const RECT& screenRect, const Window* except);
+// A window of the top-level window `top` painted in a screen area: the saved
+// bits of the windows above `top` that it touches are no longer good.
+void SaveBitsPainted(const RECT& screenRect, const Window* top);
 
 // ---- Non-client -----------------------------------------------------------------
 void CalcClient(Window* w);  // sends WM_NCCALCSIZE and stores the client rect
