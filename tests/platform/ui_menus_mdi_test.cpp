@@ -226,6 +226,21 @@ TEST_F(Mdi, IdsCloseUpWhenAChildInTheMiddleGoes) {
     EXPECT_EQ(windowList(), (std::vector<std::string>{"", "&1 C *", "&2 B"}));
 }
 
+TEST_F(Mdi, TheActiveChildIsListedEvenPastTheNinth) {
+    std::vector<HWND> docs;
+    for (int i = 1; i <= 10; ++i) docs.push_back(create(("D" + std::to_string(i)).c_str()));
+    std::vector<std::string> list = windowList();
+    ASSERT_EQ(list.size(), 11u);
+    // The tenth, active window takes the ninth place; the ninth moves out.
+    EXPECT_EQ(list[9], "&9 D10 *");
+    EXPECT_EQ(list[10], "&More Windows...");
+    EXPECT_EQ(GetDlgCtrlID(docs[9]), static_cast<int>(kFirstChild + 8));
+    EXPECT_EQ(GetDlgCtrlID(docs[8]), static_cast<int>(kFirstChild + 9));
+    SendMessageA(frame, WM_COMMAND, kFirstChild, 0);
+    EXPECT_EQ(active(), docs[0]);
+    EXPECT_EQ(windowList()[1], "&1 D1 *");
+}
+
 TEST_F(Mdi, CtrlF6CyclesAndCtrlF4ClosesTheActiveChild) {
     HWND a = create("A");
     HWND b = create("B");

@@ -138,7 +138,21 @@ void noteRestored(Client& c, HWND child) {
 
 // ---- The Window menu ----------------------------------------------------------------
 
+// An active child past the ninth trades places (and ids) with the ninth, so
+// that the list always shows the active window with its check mark.
+void keepActiveListed(Client& c) {
+    auto pos = std::find(c.children.begin(), c.children.end(), c.active);
+    if (pos == c.children.end()) return;
+    size_t k = static_cast<size_t>(pos - c.children.begin());
+    size_t last = kMaxListed - 1;
+    if (k <= last) return;
+    std::swap(c.children[k], c.children[last]);
+    for (size_t i : {k, last})
+        SetWindowLongPtrA(c.children[i], GWLP_ID, static_cast<LONG_PTR>(c.idFirst + i));
+}
+
 void updateWindowMenu(Client& c) {
+    keepActiveListed(c);
     menus::Menu* m = menus::Get(c.windowMenu);
     if (!m) return;
     auto& items = m->items;
