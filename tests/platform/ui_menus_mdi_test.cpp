@@ -241,6 +241,27 @@ TEST_F(Mdi, TheActiveChildIsListedEvenPastTheNinth) {
     EXPECT_EQ(windowList()[1], "&1 D1 *");
 }
 
+TEST_F(Mdi, MoreWindowsListsEveryChildAndActivatesTheChosenOne) {
+    std::vector<HWND> docs;
+    for (int i = 1; i <= 11; ++i) docs.push_back(create(("D" + std::to_string(i)).c_str()));
+    std::string listed;
+    intptr_t answer = 0;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& result) {
+        if (e.kind != "selectwindow") return false;
+        listed = e.text;
+        result = answer;
+        return true;
+    });
+    SendMessageA(frame, WM_COMMAND, kFirstChild + 9, 0);  // cancelled
+    EXPECT_EQ(active(), docs[10]);
+    // In the order of the ids: the active D11 took the ninth place.
+    EXPECT_EQ(listed, "D1\nD2\nD3\nD4\nD5\nD6\nD7\nD8\nD11\nD9\nD10\n");
+    answer = 11;
+    SendMessageA(frame, WM_COMMAND, kFirstChild + 9, 0);
+    EXPECT_EQ(active(), docs[9]);
+    EXPECT_EQ(windowList()[9], "&9 D10 *");
+}
+
 TEST_F(Mdi, CtrlF6CyclesAndCtrlF4ClosesTheActiveChild) {
     HWND a = create("A");
     HWND b = create("B");

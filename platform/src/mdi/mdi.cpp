@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "mdi/select_window.h"
 #include "menus/menu.h"
 #include "user/wm.h"
 
@@ -606,6 +607,16 @@ LRESULT WINAPI DefFrameProcA(HWND hwnd, HWND clientHwnd, UINT msg, WPARAM wParam
             if (id >= c->idFirst && id < c->idFirst + c->children.size() &&
                 id < c->idFirst + kMaxListed) {
                 HWND child = c->children[id - c->idFirst];
+                if (IsIconic(child)) restore(*c, child);
+                activate(*c, child);
+                return 0;
+            }
+            if (id == c->idFirst + kMaxListed && c->children.size() > kMaxListed) {
+                std::vector<HWND> all = c->children;
+                HWND clientHwnd = c->hwnd;
+                HWND child = SelectWindow(hwnd, all, c->active);
+                c = clientOf(clientHwnd);
+                if (!c || !child || !isChildOf(*c, child)) return 0;
                 if (IsIconic(child)) restore(*c, child);
                 activate(*c, child);
                 return 0;
