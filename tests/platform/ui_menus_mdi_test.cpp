@@ -345,6 +345,26 @@ TEST_F(Mdi, TheMaximisedChildsSystemMenuOpensFromTheBarAndItsCommandsGoToTheChil
     EXPECT_EQ(GetMenuItemCount(bar), 7);
 }
 
+TEST_F(Mdi, AltMinusOpensTheChildsSystemMenuAndAltSpaceTheFrames) {
+    HWND a = create("A");
+    session.Run();
+    // Alt with a key, then the mnemonic of an item of the menu it opened.
+    auto altKeyThen = [&](int vk, int ch, int item) {
+        session.KeyDown(VK_MENU);
+        session.Key(vk, ch);
+        session.KeyUp(VK_MENU);
+        session.Key(item);
+        session.Run();
+    };
+    altKeyThen(VK_OEM_MINUS, '-', 'X');  // the child's Ma&ximize
+    EXPECT_TRUE(IsZoomed(a));
+    altKeyThen(VK_OEM_MINUS, '-', 'R');  // now first on the bar: &Restore
+    EXPECT_FALSE(IsZoomed(a));
+    EXPECT_FALSE(IsZoomed(frame));
+    altKeyThen(VK_SPACE, ' ', 'X');  // the frame's Ma&ximize
+    EXPECT_TRUE(IsZoomed(frame));
+}
+
 TEST_F(Mdi, PlacementKeepsTheNormalPositionOfAMaximisedChild) {
     HWND a = create("A");
     WINDOWPLACEMENT wp{};

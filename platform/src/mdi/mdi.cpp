@@ -576,7 +576,12 @@ LRESULT childSysCommand(HWND hwnd, Client* c, WPARAM wParam, LPARAM lParam) {
             if (c) next(*c, hwnd, (wParam & 0xFFF0) == SC_PREVWINDOW);
             return 0;
         case SC_KEYMENU:
-            // The bar belongs to the frame.
+            // Alt+'-' on a child that is not maximised opens its own system
+            // menu; the bar (with a maximised child's) belongs to the frame.
+            if (lParam == '-' && !IsZoomed(hwnd)) {
+                wm::TrackMenuBar(wm::FromHandle(hwnd), POINT{-1, -1}, '-');
+                return 0;
+            }
             if (c) return SendMessageA(c->frame, WM_SYSCOMMAND, wParam, lParam);
             return 0;
         default: return DefWindowProcA(hwnd, WM_SYSCOMMAND, wParam, lParam);

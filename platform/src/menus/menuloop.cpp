@@ -639,9 +639,14 @@ void trackBar(wm::Window* w, POINT pt, int key) {
         if (!gTracker) trackSystemMenu(w);
         return;
     }
+    bool mouse = pt.x != -1 || pt.y != -1;
+    // Alt+Space: the window's system menu; Alt+'-' on an MDI child: its own.
+    if (!mouse && (key == ' ' || (key == '-' && w->IsChild()))) {
+        if (!gTracker && (w->style & WS_SYSMENU)) trackSystemMenu(w);
+        return;
+    }
     Menu* m = Get(w->menu);
     if (!m || m->items.empty() || gTracker) return;
-    bool mouse = pt.x != -1 || pt.y != -1;
     int start = 0;
     if (mouse) {
         if (int b = mdiButtonAt(w, pt); b >= 0) {
@@ -651,7 +656,8 @@ void trackBar(wm::Window* w, POINT pt, int key) {
         start = barItemAt(w, pt);
         if (start < 0) return;
     } else if (key) {
-        start = barMnemonic(m, key);
+        // Alt+'-' with a maximised MDI child: its system menu, first on the bar.
+        start = key == '-' && m->mdiChild ? 0 : barMnemonic(m, key);
         if (start < 0) {
             MessageBeep(0);
             return;

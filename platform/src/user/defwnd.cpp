@@ -80,8 +80,17 @@ LRESULT defKey(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == WM_SYSCHAR) {
+        // Alt+'-' opens the system menu of the MDI child the key is typed in.
+        if (wParam == '-')
+            for (Window* x = w; x && x != Desktop(); x = x->parent)
+                if (x->exStyle & WS_EX_MDICHILD) {
+                    Send(x, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+                    return 0;
+                }
+        // Alt+Space opens the window's system menu, other letters the bar.
         Window* top = TopLevelOf(w);
-        if (top && top->menu && wParam != VK_SPACE)
+        bool sysMenu = wParam == VK_SPACE && top && (top->style & WS_SYSMENU);
+        if (top && (top->menu || sysMenu))
             Send(top, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         else if (wParam != VK_RETURN && wParam != VK_ESCAPE)
             MessageBeep(0);
