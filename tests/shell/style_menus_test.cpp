@@ -23,6 +23,10 @@ struct SeenItem {
 class StyleMenus : public ShellProgram {
 protected:
     void SetUp() override {
+        // The styles are program-wide: each test starts from those of a fresh
+        // start, whichever tests ran before it in this process.
+        static const std::vector<uint32_t> atStart(std::begin(gToolStyle), std::end(gToolStyle));
+        std::copy(atStart.begin(), atStart.end(), std::begin(gToolStyle));
         ShellProgram::SetUp();
         S().OnModal([this](harness::ModalEvent& e, intptr_t& result) {
             if (e.kind == "dialog") {
