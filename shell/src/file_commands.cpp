@@ -347,7 +347,7 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
         case CMD_NUDGE_DOWN:
         case CMD_NUDGE_LEFT:
         case CMD_NUDGE_RIGHT:
-            DoSelectedObjectCommandOnLayers(first, id, ToOpParam(s));
+            DoObjectCommandOnLayers(first, true, id, ToOpParam(s));
             RedrawPlan();
             return CommandResult::DoneModified;
         case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;

@@ -449,7 +449,7 @@ void DoKeyDown(WPARAM key, LPARAM) {
                           : key == VK_RIGHT ? OP_NUDGE_RIGHT
                                             : OP_NUDGE_DOWN;
             ClearUndo();
-            DoSelectedObjectCommandOnLayers(doc->firstLayer, op, settings);
+            DoObjectCommandOnLayers(doc->firstLayer, true, op, settings);
             InvalidatePlan();
             break;
         }

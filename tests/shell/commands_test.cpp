@@ -242,6 +242,28 @@ TEST_F(Commands, CutDeletesOnlyWhatTheCopyKept) {
     session.Run();
 }
 
+TEST_F(Commands, ArrowKeysAndTheNudgeMenuMoveTheSelection) {
+    ObjectRecord* rect = nullptr;
+    float x0 = 0, z0 = 0;
+    session.Call([&] {
+        rect = SelectedRectangle();
+        x0 = rect->firstVertex->position[0];
+        z0 = rect->firstVertex->position[2];
+    });
+    session.Run();
+    ASSERT_NE(rect, nullptr);
+    session.Key(VK_RIGHT);
+    session.Key(VK_DOWN);
+    session.Run();
+    EXPECT_GT(rect->firstVertex->position[0], x0);
+    EXPECT_GT(rect->firstVertex->position[2], z0);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    const float x1 = rect->firstVertex->position[0];
+    Command(CMD_NUDGE_LEFT);
+    EXPECT_LT(rect->firstVertex->position[0], x1);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+}
+
 TEST_F(Commands, TheFloorsKeyWithoutItsDialogChangesNothing) {
     CtrlKey('F');
     ASSERT_FALSE(gCommands.empty());
