@@ -381,12 +381,18 @@ TEST_F(WindowTest, SetClassLongChangesTheClassCursor) {
     EXPECT_EQ(reinterpret_cast<HCURSOR>(GetClassLongPtrA(w, GCLP_HCURSOR)), cross);
 }
 
-TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
+// A recording class whose windows keep the pixels under them, as menus and
+// dialogs do.
+ATOM RegisterSaveBitsClass() {
     WNDCLASSA wc{};
     wc.style = CS_SAVEBITS;
     wc.lpfnWndProc = RecordingProc;
     wc.lpszClassName = "RecSave";
-    ASSERT_TRUE(RegisterClassA(&wc));
+    return RegisterClassA(&wc);
+}
+
+TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
+    ASSERT_TRUE(RegisterSaveBitsClass());
     HWND below = makeWindow("Rec", "below", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
                             RGB(0, 255, 0));
     session.Run();
@@ -415,11 +421,7 @@ TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
 TEST_F(WindowTest, SavedBitsGoStaleWhenADialogLikeWindowPaintsUnderThePopup) {
     // Dialogs keep the pixels under them too; a control of one dialog that
     // repaints under a message box must show its new look when the box goes.
-    WNDCLASSA wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = RecordingProc;
-    wc.lpszClassName = "RecSave";
-    ASSERT_TRUE(RegisterClassA(&wc));
+    ASSERT_TRUE(RegisterSaveBitsClass());
     HWND below = makeWindow("RecSave", "dialog", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
                             RGB(0, 255, 0));
     session.Run();
