@@ -36,6 +36,15 @@ size_t ObjectHeaderSize(int32_t version);   // 81, or 129 from 10300 on
 size_t VertexRecordSize(int32_t version);   // 89, 105, or 113 from 10350 on
 size_t SettingsBlockSize(int32_t version);  // 794, 1418 or 1444; 0 for unknown versions
 bool IsKnownFileVersion(int32_t version);
+// Object headers and vertices carry their extra fields from 10300 on;
+// vertices their second step value from 10350 on.
+inline bool HasObjectExtras(int32_t version) {
+    return version == FILE_VERSION_10300 || version == FILE_VERSION_10350 ||
+           version == FILE_VERSION_10351;
+}
+inline bool HasSecondStep(int32_t version) {
+    return version == FILE_VERSION_10350 || version == FILE_VERSION_10351;
+}
 
 // ---- Writing (gWriteVersion is 10351 whenever they run) ---------------------
 // The long 1444 and the settings as 1444 raw bytes; `planZoom` replaces the

@@ -13,15 +13,6 @@
 
 namespace {
 
-bool HasObjectExtras(int32_t version) {
-    return version == FILE_VERSION_10300 || version == FILE_VERSION_10350 ||
-           version == FILE_VERSION_10351;
-}
-
-bool HasSecondStep(int32_t version) {
-    return version == FILE_VERSION_10350 || version == FILE_VERSION_10351;
-}
-
 bool WriteByte(uint8_t v) {
     return WriteSome(&v, 1);
 }

@@ -9,6 +9,7 @@
 #include "model/texcoords.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
+#include "tools/tools_internal.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -37,14 +38,6 @@ void DressVertices(ObjectRecord* object, uint32_t texture, float elevationShift 
 void SetColors(ObjectRecord* object, RGB16 color) {
     object->color1 = color;
     object->color3 = color;
-}
-
-// The 3D form and the gesture's record of the created object.
-void Complete(ObjectRecord* object) {
-    RecomputeObjectBounds(object);
-    BuildObject3D(object);
-    gLastCreatedObject = object;
-    gUndoAvailable = 1;
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ void FinishFlooring(ObjectRecord* object) {
     DressVertices(object, gFlooringTexture, -1.0f);
     ComputePlanarTextureCoords(object);
     ComputeRowTextureU(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishFillRegion(ObjectRecord* object) {
@@ -93,7 +86,7 @@ void FinishFillRegion(ObjectRecord* object) {
     object->textureId = MaterialIndex(DS_FILL_MATERIAL);
     object->variant = 0;
     DressVertices(object, gFillTexture, 3.0f);  // three points lower
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishPathway(ObjectRecord* object) {
@@ -105,7 +98,7 @@ void FinishPathway(ObjectRecord* object) {
     object->variant = 0;  // no edging
     DressVertices(object, gPathwayTexture);
     RebuildPathway(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishEdging(ObjectRecord* object) {
@@ -114,7 +107,7 @@ void FinishEdging(ObjectRecord* object) {
     SetColors(object, GetSettingRGB(Settings(), DS_FILL_COLOR));
     DressVertices(object, gEdgingTexture);
     RebuildEdging(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishFence(ObjectRecord* object) {
@@ -124,7 +117,7 @@ void FinishFence(ObjectRecord* object) {
     object->textureId = GetSettingU16(Settings(), DS_FENCE_STYLE);
     DressVertices(object, gFenceTexture);
     RebuildFence(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 // ---- The tracking functions -----------------------------------------------------

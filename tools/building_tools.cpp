@@ -8,6 +8,7 @@
 #include "model/units.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
+#include "tools/tools_internal.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -52,13 +53,6 @@ void DressRailObject(ObjectRecord* object, int16_t kind, uint32_t style) {
     DressVertices(object, 0);
 }
 
-void Complete(ObjectRecord* object) {
-    RecomputeObjectBounds(object);
-    BuildObject3D(object);
-    gLastCreatedObject = object;
-    gUndoAvailable = 1;
-}
-
 }  // namespace
 
 void SetStairFields(ObjectRecord* object, bool curved) {
@@ -77,7 +71,7 @@ void FinishStair(ObjectRecord* object, bool curved) {
     if (!object) return;
     SetStairFields(object, curved);
     RebuildStair(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishRailing(ObjectRecord* object, bool curved) {
@@ -89,7 +83,7 @@ void FinishRailing(ObjectRecord* object, bool curved) {
     object->paramFlags[0] = Flag(DS_RAILING_POSTS);
     object->paramFlags[1] = Flag(DS_RAILING_OPTION);
     RebuildRailing(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 void FinishDeck(ObjectRecord* object) {
@@ -120,7 +114,7 @@ void FinishDeck(ObjectRecord* object) {
     ComputePlanarTextureCoords(object);
     ComputeRowTextureU(object);
     RebuildDeck(object);
-    Complete(object);
+    CompleteCreatedObject(object);
 }
 
 // ---- The tracking functions -----------------------------------------------------

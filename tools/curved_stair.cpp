@@ -17,6 +17,7 @@
 #include "tools/arcs.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
+#include "tools/tools_internal.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -154,10 +155,7 @@ ObjectRecord* MakeCurvedStair(const float s[3], const float p[3], uint32_t modif
     if (RunsBackwards(s, p)) ReverseObjectPoints(stair);
     ComputeCurveHandles(stair);
     RebuildStair(stair);
-    RecomputeObjectBounds(stair);
-    BuildObject3D(stair);
-    gLastCreatedObject = stair;
-    gUndoAvailable = 1;
+    CompleteCreatedObject(stair);
     InvalidatePlan();
     return stair;
 }

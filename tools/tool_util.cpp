@@ -1,10 +1,13 @@
 // Small services the tools share: the selection's plan box and its
-// invalidation, and a temporary view orientation.
+// invalidation, a temporary view orientation and the finish of a drawn object.
 #include "model/bounds.h"
+#include "model/objects.h"
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shared/rounding.h"
+#include "tools/tools.h"
 #include "tools/tools_internal.h"
+#include "view3d/view3d.h"
 
 bool IsStandardView(uint32_t view) {
     return view == VIEW_TOP || view == VIEW_LEFT || view == VIEW_RIGHT || view == VIEW_FRONT ||
@@ -44,4 +47,11 @@ OrientationOverride::OrientationOverride(uint16_t orientation)
 
 OrientationOverride::~OrientationOverride() {
     if (settings_) SetSettingU16(settings_, DS_VIEW_ORIENTATION, old_);
+}
+
+void CompleteCreatedObject(ObjectRecord* object) {
+    RecomputeObjectBounds(object);
+    BuildObject3D(object);
+    gLastCreatedObject = object;
+    gUndoAvailable = 1;
 }

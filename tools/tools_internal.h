@@ -56,3 +56,7 @@ private:
 // The Pointer moved the openings of a wall's first segment when it dragged
 // the segment's start: Undo and Redo move them back and forth with it.
 void NoteUndoOpeningShift(ObjectRecord* wall, VertexRecord* vertex, float distance);
+
+// A drawn object is finished: its bounds and 3D form are made and it becomes
+// the gesture's created object, which Undo can take back.
+void CompleteCreatedObject(ObjectRecord* object);

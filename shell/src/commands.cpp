@@ -3,6 +3,8 @@
 // design window, and marking the design modified.
 #include "shell/src/commands.h"
 
+#include <cstdio>
+
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/settings.h"
@@ -53,6 +55,16 @@ bool Show3DWindow() {
     return wasHidden;
 }
 
+bool AskForNewDesign(const char* what) {
+    char text[256];
+    snprintf(text, sizeof(text),
+             "No design windows are open.  To use %s, you must either open an existing design, "
+             "or create a new design.  Would you like to create a new design?",
+             what);
+    return MessageBoxA(nullptr, text, gAlertTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) ==
+           IDYES;
+}
+
 namespace {
 
 bool DesignIsOpen() {
@@ -64,12 +76,8 @@ bool RunsWithoutDesign(uint16_t id) {
 }
 
 void OfferNewDesign() {
-    int answer = MessageBoxA(nullptr,
-                             "No design windows are open.  To use this option, you must either "
-                             "open an existing design, or create a new design.  Would you like to "
-                             "create a new design?",
-                             gAlertTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
-    if (answer == IDYES && gFrameWindow) PostMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
+    if (AskForNewDesign("this option") && gFrameWindow)
+        PostMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
 }
 
 void InvertButton(HWND button) {

@@ -20,6 +20,10 @@ enum class CommandResult {
     DoneModified,  // run; the design is marked modified
 };
 
+// Asks, when no design window is open, whether to make a new design ("To use
+// <what>, you must either open ... or create a new design."); true on Yes.
+bool AskForNewDesign(const char* what);
+
 CommandResult RunFileCommand(uint16_t id, LPARAM lParam);
 CommandResult RunEditCommand(uint16_t id, LPARAM lParam);
 CommandResult RunDesignCommand(uint16_t id, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "shell/command_ids.h"
 #include "shell/drawing.h"
 #include "shell/shell.h"
+#include "shell/src/commands.h"
 #include "shell/style_menus.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
@@ -44,10 +45,6 @@ namespace {
 
 constexpr const char* kEstimatorHint =
     "Calculates cost estimates for the deck and landscape design";
-
-DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
 
 HMENU IdAsMenu(int id) {
     return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));

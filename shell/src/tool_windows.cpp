@@ -14,6 +14,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "shell/drawing.h"
+#include "shell/src/commands.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 
@@ -100,10 +101,6 @@ void RepaintNow(HWND window) {
 
 void Command(UINT id) {
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, 0);
-}
-
-DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
 void SetPlanCursor(HCURSOR cursor) {
@@ -410,12 +407,7 @@ void FollowDrawingTool(uint16_t id) {
 }
 
 void OfferNewDesign() {
-    int answer = MessageBoxA(nullptr,
-                             "No design windows are open.  To use these tools, you must either "
-                             "open an existing design, or create a new design.  Would you like "
-                             "to create a new design?",
-                             gAlertTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
-    if (answer == IDYES) Command(CMD_NEW);
+    if (AskForNewDesign("these tools")) Command(CMD_NEW);
 }
 
 // The plan's class cursor for the tool just made current.

@@ -11,6 +11,7 @@
 #include "planview/planview.h"
 #include "shell/drawing.h"
 #include "shell/shell.h"
+#include "shell/src/commands.h"
 #include "shell/tool_windows.h"
 #include "view3d/view3d.h"
 
@@ -77,12 +78,8 @@ bool HaveDesign() {
 }
 
 void OfferNewDesign() {
-    int answer = MessageBoxA(nullptr,
-                             "No design windows are open.  To use this option, you must either "
-                             "open an existing design, or create a new design.  Would you like "
-                             "to create a new design?",
-                             gAlertTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL);
-    if (answer == IDYES && gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
+    if (AskForNewDesign("this option") && gFrameWindow)
+        SendMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
 }
 
 // The symbol bar of objects or plants in place of the preset strip.

@@ -417,13 +417,7 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             if (typeOf(hwnd) == BS_GROUPBOX) return HTTRANSPARENT;
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc, ODA_DRAWENTIRE);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, [](HWND h, HDC dc) { paint(h, dc, ODA_DRAWENTIRE); });
         case WM_GETDLGCODE: return dlgCode(hwnd);
         case WM_SETFONT:
             s->font = reinterpret_cast<HFONT>(wParam);

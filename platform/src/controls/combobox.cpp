@@ -571,13 +571,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case WM_NCDESTROY: DetachState<ComboState>(hwnd); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, paint);
         case WM_SIZE: placeChildren(hwnd, s); return 0;
         case WM_SETFONT: return setFont(hwnd, s, wParam, lParam);
         case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);

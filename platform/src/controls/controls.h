@@ -30,6 +30,17 @@ void DetachState(HWND hwnd) {
     SetWindowLongPtrA(hwnd, 0, 0);
 }
 
+// Answers WM_PAINT: the control draws itself whole into its paint DC (it
+// erases nothing in WM_ERASEBKGND, so the paint covers every pixel).
+template <class Paint>
+LRESULT PaintWith(HWND hwnd, Paint paint) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    paint(hwnd, hdc);
+    EndPaint(hwnd, &ps);
+    return 0;
+}
+
 LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);

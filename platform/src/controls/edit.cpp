@@ -973,13 +973,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CREATE: return create(hwnd, s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
         case WM_NCDESTROY: DetachState<EditState>(hwnd); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, paint);
         case WM_SIZE:
             defaultFormat(hwnd, s);
             layout(hwnd, s);

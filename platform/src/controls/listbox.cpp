@@ -623,13 +623,7 @@ LRESULT listProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY: resetContent(hwnd, s); return 0;
         case WM_NCDESTROY: DetachState<ListState>(hwnd); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, paint);
         case WM_SIZE: changed(hwnd, s); return 0;
         case WM_SETREDRAW:
             s->redraw = wParam != 0;

@@ -570,13 +570,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     switch (msg) {
         case WM_NCDESTROY: DetachState<ScrollState>(hwnd); return 0;
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paintControl(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, paintControl);
         case WM_CREATE:
             s->min = 0;
             s->max = 0;

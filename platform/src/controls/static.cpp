@@ -213,13 +213,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: return mouse(hwnd, msg);
         case WM_ERASEBKGND: return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC hdc = BeginPaint(hwnd, &ps);
-            paint(hwnd, hdc);
-            EndPaint(hwnd, &ps);
-            return 0;
-        }
+        case WM_PAINT: return PaintWith(hwnd, paint);
         case WM_GETDLGCODE: return DLGC_STATIC;
         case WM_SETFONT:
             s->font = reinterpret_cast<HFONT>(wParam);
