@@ -22,8 +22,7 @@ int Drawn(const Xvfb& x, Window w, RECT r) {
 TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     Xvfb x("800x600x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    std::string exe = std::string(VDECK_APP_DIR) + "/V!DECK";
-    pid_t program = Spawn({exe}, {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    pid_t program = x.StartDesignProgram();
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";

@@ -9,8 +9,7 @@ using namespace x11test;
 TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    std::string exe = std::string(VDECK_APP_DIR) + "/V!DECK";
-    pid_t program = Spawn({exe}, {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    pid_t program = x.StartDesignProgram();
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";

@@ -101,6 +101,15 @@ public:
     Display* Dpy() const { return dpy_; }
     std::string Env() const { return "DISPLAY=" + display_; }
 
+#ifdef VDECK_APP_DIR
+    // Starts V!DECK from its program folder on this display with the X11
+    // backend. -1 on failure.
+    pid_t StartDesignProgram() const {
+        return Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"}, {Env(), "PLATFORM_BACKEND=x11"},
+                     VDECK_APP_DIR);
+    }
+#endif
+
     // Runs xdotool on this display and waits for it.
     void Xdotool(const std::vector<std::string>& args) const {
         std::vector<std::string> argv{"xdotool"};

@@ -19,8 +19,7 @@ class CadToolsOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(x_.Up()) << "Xvfb did not come up";
-        const std::string exe = std::string(VDECK_APP_DIR) + "/V!DECK";
-        program_ = Spawn({exe}, {x_.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+        program_ = x_.StartDesignProgram();
         ASSERT_GT(program_, 0);
         win_ = x_.WaitForWindow("V!DECK");
         ASSERT_NE(win_, 0u) << "the program's X window did not appear";

@@ -53,8 +53,7 @@ unsigned long Settled(const Xvfb& x, Window w, int px, int py, unsigned long fro
 TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    const std::string exe = std::string(VDECK_APP_DIR) + "/V!DECK";
-    pid_t program = Spawn({exe}, {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    pid_t program = x.StartDesignProgram();
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
