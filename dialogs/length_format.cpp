@@ -60,13 +60,13 @@ void FormatLength(float length, char* out, size_t outSize, const DesignSettings*
     uint16_t format = GetNumberFormat(s);
     if (!raw && (format == 5063 || format == 5064)) format = 5060;
     switch (format) {
-    case 5058: std::snprintf(out, outSize, "%0.0f", length); break;
-    case 5059: std::snprintf(out, outSize, "%0.1f", length); break;
-    case 5060: formatDecimal(length, out, outSize, s); break;
-    case 5061: std::snprintf(out, outSize, "%0.3f", length); break;
-    case 5062: std::snprintf(out, outSize, "%0.4f", length); break;
-    case 5063: formatInches(length, out, outSize, s); break;
-    case 5064: formatFeetInches(length, out, outSize, s); break;
-    default: std::snprintf(out, outSize, "%0.2f", length); break;
+        case 5058: std::snprintf(out, outSize, "%0.0f", length); break;
+        case 5059: std::snprintf(out, outSize, "%0.1f", length); break;
+        case 5060: formatDecimal(length, out, outSize, s); break;
+        case 5061: std::snprintf(out, outSize, "%0.3f", length); break;
+        case 5062: std::snprintf(out, outSize, "%0.4f", length); break;
+        case 5063: formatInches(length, out, outSize, s); break;
+        case 5064: formatFeetInches(length, out, outSize, s); break;
+        default: std::snprintf(out, outSize, "%0.2f", length); break;
     }
 }

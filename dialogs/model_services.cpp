@@ -113,22 +113,47 @@ int DoRotateDialog(int) {
 }
 // The property handlers that the plan view opens announce their dialog by
 // its template too, and change nothing.
-void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) { Announced(1052); }
+void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) {
+    Announced(1052);
+}
 
-void EditWallGroupProperties(ObjectRecord*, DesignSettings*) { Announced(1018); }
+void EditWallGroupProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1018);
+}
 bool EditWallSegmentProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
     Announced(1064);
     return false;
 }
-void EditDoorProperties(ObjectRecord*, DesignSettings*) { Announced(1019); }
-void EditWindowProperties(ObjectRecord*, DesignSettings*) { Announced(1020); }
-void EditRoofProperties(ObjectRecord*, DesignSettings*) { Announced(1021); }
-void EditPathwayProperties(ObjectRecord*, DesignSettings*) { Announced(1043); }
-void EditFenceProperties(ObjectRecord*, DesignSettings*) { Announced(1042); }
-void EditStaircaseProperties(ObjectRecord*, DesignSettings*) { Announced(1062); }
-void EditRailingProperties(ObjectRecord*, DesignSettings*) { Announced(1063); }
-void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) { Announced(1067); }
-void EditDeckElevation(ObjectRecord*, DesignSettings*) { Announced(1066); }
-void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) { Announced(1065); }
-void EditDimensionProperties(ObjectRecord*, DesignSettings*) { Announced(1023); }
-
+void EditDoorProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1019);
+}
+void EditWindowProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1020);
+}
+void EditRoofProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1021);
+}
+void EditPathwayProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1043);
+}
+void EditFenceProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1042);
+}
+void EditStaircaseProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1062);
+}
+void EditRailingProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1063);
+}
+void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1067);
+}
+void EditDeckElevation(ObjectRecord*, DesignSettings*) {
+    Announced(1066);
+}
+void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
+    Announced(1065);
+}
+void EditDimensionProperties(ObjectRecord*, DesignSettings*) {
+    Announced(1023);
+}

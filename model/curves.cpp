@@ -18,7 +18,9 @@ namespace {
 
 constexpr float kBasis[4][4] = {{2, -2, 1, 1}, {-3, 3, -2, -1}, {0, 0, 1, 0}, {1, 0, 0, 0}};
 
-bool IsZero3(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+bool IsZero3(const float v[3]) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
 
 // The three coordinate cubics of the span A->B.
 struct SpanCubic {
@@ -239,8 +241,8 @@ void SetPowerVector(Vector4 v, float t) {
 }
 
 void ComputeHermiteCoefficients(Matrix4 gx, Matrix4 gy, Matrix4 gz, const Matrix4 m,
-                                const Matrix4 mt, Matrix4 work, Matrix4 cx, Matrix4 cy,
-                                Matrix4 cz, const VertexRecord* c00, const VertexRecord* c01,
+                                const Matrix4 mt, Matrix4 work, Matrix4 cx, Matrix4 cy, Matrix4 cz,
+                                const VertexRecord* c00, const VertexRecord* c01,
                                 const VertexRecord* c10, const VertexRecord* c11, int twist) {
     if (!gx || !gy || !gz || !m || !mt || !work || !cx || !cy || !cz) return;
     if (!c00 || !c01 || !c10 || !c11) return;

@@ -58,8 +58,8 @@ void SetPowerVector(Vector4 v, float t);  // [t^3, t^2, t, 1]
 // c10 -> c00. Twist form: c00 and c01 are the same column of two adjacent rows,
 // c10 and c11 the next column; s runs along the rows, t across them.
 void ComputeHermiteCoefficients(Matrix4 gx, Matrix4 gy, Matrix4 gz, const Matrix4 m,
-                                const Matrix4 mt, Matrix4 work, Matrix4 cx, Matrix4 cy,
-                                Matrix4 cz, const VertexRecord* c00, const VertexRecord* c01,
+                                const Matrix4 mt, Matrix4 work, Matrix4 cx, Matrix4 cy, Matrix4 cz,
+                                const VertexRecord* c00, const VertexRecord* c01,
                                 const VertexRecord* c10, const VertexRecord* c11, int twist);
 // The patch point (S C) T at (s, t), one coordinate per coefficient matrix.
 void EvaluateHermitePatch(const Matrix4 cx, const Matrix4 cy, const Matrix4 cz, Vector4 s,

@@ -36,7 +36,9 @@ bool AppendFlatPoint(FlatPoint** array, float x, float y, float z, size_t* size,
     return true;
 }
 
-void FreeFlatPoints(FlatPoint* array) { std::free(array); }
+void FreeFlatPoints(FlatPoint* array) {
+    std::free(array);
+}
 
 bool FlattenSpan(FlatPoint** array, const VertexRecord* a, const VertexRecord* b, size_t* size,
                  uint32_t* added) {
@@ -67,8 +69,8 @@ bool FlattenSpan(FlatPoint** array, const VertexRecord* a, const VertexRecord* b
     uint32_t count = 0;
     for (float t = 0.0f; t <= 1.01f - step; t += step) {
         float p[3];
-        for (int i = 0; i < 3; ++i) p[i] = GetCurveValue(ca[i], cb[i], cc[i], cd[i], t, t * t,
-                                                         t * t * t);
+        for (int i = 0; i < 3; ++i)
+            p[i] = GetCurveValue(ca[i], cb[i], cc[i], cd[i], t, t * t, t * t * t);
         if (!AppendSample(array, size, owner, p, wA, wB, axisA, axisB)) return false;
         ++count;
     }

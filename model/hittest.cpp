@@ -16,7 +16,9 @@
 namespace {
 
 // A float made a plan coordinate: clamped to +-32767, then rounded.
-int ToPlan(float v) { return RoundToI16(std::clamp(v, -32767.0f, 32767.0f)); }
+int ToPlan(float v) {
+    return RoundToI16(std::clamp(v, -32767.0f, 32767.0f));
+}
 
 bool Holds(const RECT& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
@@ -31,8 +33,8 @@ void Inflate(RECT* r, int dx, int dy) {
 
 // A model point into the plan's logical coordinates, as the plan draws it.
 void ProjectPoint(float* x, float* y, float* z) {
-    TransformToView(x, y, z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    TransformToView(x, y, z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn, gViewOriginX,
+                    gViewOriginY, gViewOriginZ, 1);
     if (gScaledView) ApplyPerspective(x, y, z, gEyeDistance, 0, 0, 0);
 }
 
@@ -229,8 +231,8 @@ bool HitTestObjectBoxHandles(float x, float y, float z, HitRecord* hit) {
     return Holds(r, hit->pressX, hit->pressY);
 }
 
-bool HitTestObject(ObjectRecord* object, HitRecord* hit, uint8_t selectedOnly,
-                   const int16_t* kinds, int kindCount) {
+bool HitTestObject(ObjectRecord* object, HitRecord* hit, uint8_t selectedOnly, const int16_t* kinds,
+                   int kindCount) {
     if (!object || !hit || !gCurrentDocument) return false;
     bool skip = !KindQualifies(object->kind, kinds, kindCount) ||
                 (selectedOnly && !IsObjectSelected(object));
@@ -292,8 +294,8 @@ bool HitTestSpan(VertexRecord* a, VertexRecord* b, HitRecord* hit, int penX, int
     for (int i = 0; i <= s; ++i) {
         float p = float(i) / float(s);
         float model[3];
-        for (int k = 0; k < 3; ++k) model[k] = GetCurveValue(ca[k], cb[k], cc[k], cd[k], p, p * p,
-                                                             p * p * p);
+        for (int k = 0; k < 3; ++k)
+            model[k] = GetCurveValue(ca[k], cb[k], cc[k], cd[k], p, p * p, p * p * p);
         float view[3] = {model[0], model[1], model[2]};
         ProjectPoint(&view[0], &view[1], &view[2]);
         view[0] = std::clamp(view[0], -32767.0f, 32767.0f);

@@ -19,8 +19,8 @@ bool HitTestBoxHandles(LayerRecord* firstLayer, HitRecord* hit, uint8_t selected
 bool HitTestLayerBoxHandles(LayerRecord* layer, HitRecord* hit, uint8_t selectedOnly,
                             const int16_t* kinds, int kindCount);
 bool HitTestObjectBoxHandles(float x, float y, float z, HitRecord* hit);
-bool HitTestObject(ObjectRecord* object, HitRecord* hit, uint8_t selectedOnly,
-                   const int16_t* kinds, int kindCount);
+bool HitTestObject(ObjectRecord* object, HitRecord* hit, uint8_t selectedOnly, const int16_t* kinds,
+                   int kindCount);
 bool HitTestObjectSegments(ObjectRecord* object, HitRecord* hit);
 bool HitTestSegment(ObjectRecord* object, VertexRecord* a, VertexRecord* b, HitRecord* hit,
                     int penX, int penY);

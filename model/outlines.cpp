@@ -83,10 +83,9 @@ ObjectRecord* BuildOffsetWithFactor(const ObjectRecord* src, float s, float dist
     if (!src || !settings) return nullptr;
     std::vector<const VertexRecord*> row = FirstRow(src);
     if (row.size() < 2) return nullptr;
-    ObjectRecord* obj =
-        NewObject(src->kind, src->closed, src->secondFlag, src->color1, src->color3, src->size,
-                  src->lineStyle, src->variant, src->planBounds, nullptr, nullptr, nullptr,
-                  src->layer, nullptr);
+    ObjectRecord* obj = NewObject(src->kind, src->closed, src->secondFlag, src->color1, src->color3,
+                                  src->size, src->lineStyle, src->variant, src->planBounds, nullptr,
+                                  nullptr, nullptr, src->layer, nullptr);
     if (!obj) return nullptr;
     float lot[4];
     GetLotRect(settings, lot);
@@ -224,9 +223,8 @@ void GetOffsetSegment(const VertexRecord* a, const VertexRecord* b, float* start
                       float distance) {
     if (!a || !b || !startX || !startY || !startZ || !endX || !endY || !endZ) return;
     float length = 0;
-    float angle =
-        GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0], b->position[2],
-                              &length);
+    float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
+                                        b->position[2], &length);
     float theta = angle + side * GEOM_HALF_PI;
     float dx = 0, dz = 0;
     GetPointFromLengthAndAngle(theta, distance, &dx, &dz);

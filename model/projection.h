@@ -24,7 +24,7 @@ extern uint8_t gScaledView;  // 1: view-scale magnification and perspective
 extern float gViewScale;
 extern float gEyeDistance;
 extern float gViewOriginX, gViewOriginY, gViewOriginZ;  // model point at the view origin
-extern float gWorkingPlane[4];  // view-space plane a x + b y + c z = d of the guide plane
+extern float gWorkingPlane[4];   // view-space plane a x + b y + c z = d of the guide plane
 extern uint8_t gSegmentClipped;  // the near-plane clip moved a segment's first end
 extern uint8_t gSegmentCulled;   // it moved the second end (both: the segment lies beyond)
 

@@ -19,9 +19,8 @@ void SwapAxes(ObjectRecord* object, int i, int j) {
 }
 
 bool IsReversibleKind(int kind) {
-    return kind == 3 || kind == OBJ_REGION || kind == OBJ_CURVE ||
-           kind == OBJ_WALL_SOLID_CLOSED || kind == OBJ_WALL_SOLID_OPEN || kind == OBJ_WALL ||
-           kind == OBJ_WINDOW_GLASS;
+    return kind == 3 || kind == OBJ_REGION || kind == OBJ_CURVE || kind == OBJ_WALL_SOLID_CLOSED ||
+           kind == OBJ_WALL_SOLID_OPEN || kind == OBJ_WALL || kind == OBJ_WINDOW_GLASS;
 }
 
 void SetFacingOf(ObjectRecord* object) {
@@ -35,9 +34,8 @@ void SetFacingOf(ObjectRecord* object) {
             p[i][0] = vs[i]->position[0];
             p[i][1] = vs[i]->position[1];
             p[i][2] = vs[i]->position[2];
-            TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt,
-                            gCosViewTurn, gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ,
-                            1);
+            TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
+                            gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
         }
         float a, b, c, d;
         GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
@@ -51,8 +49,12 @@ void SetFacingOf(ObjectRecord* object) {
 
 }  // namespace
 
-void SwapPointsYZ(ObjectRecord* object) { SwapAxes(object, 1, 2); }
-void SwapPointsXZ(ObjectRecord* object) { SwapAxes(object, 0, 2); }
+void SwapPointsYZ(ObjectRecord* object) {
+    SwapAxes(object, 1, 2);
+}
+void SwapPointsXZ(ObjectRecord* object) {
+    SwapAxes(object, 0, 2);
+}
 
 bool CheckInteriorSide(ObjectRecord* object, bool reverse) {
     if (!object) return false;

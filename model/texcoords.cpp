@@ -10,7 +10,9 @@
 
 namespace {
 
-bool IsZero3(const float v[3]) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
+bool IsZero3(const float v[3]) {
+    return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
+}
 
 bool IsRoofPieceKind(int kind) {
     return kind == OBJ_ROOF_PLANE || kind == OBJ_ROOF_TRIANGLE || kind == 34 || kind == 35;

@@ -20,9 +20,13 @@ bool CurrentAxes(int* a, int* b) {
     return true;
 }
 
-bool IsMovable(const VertexRecord* v) { return v->selected && !v->locked; }
+bool IsMovable(const VertexRecord* v) {
+    return v->selected && !v->locked;
+}
 
-bool IsZeroInAxes(const float t[3], int a, int b) { return t[a] == 0.0f && t[b] == 0.0f; }
+bool IsZeroInAxes(const float t[3], int a, int b) {
+    return t[a] == 0.0f && t[b] == 0.0f;
+}
 
 void ScaleTangent(float t[3], int a, int b, float fa, float fb) {
     if (IsZeroInAxes(t, a, b)) return;
@@ -54,7 +58,9 @@ void FinishTransform(ObjectRecord* object) {
     object->changed = 1;
 }
 
-int16_t RoundDistance(float v) { return RoundToI16(v); }
+int16_t RoundDistance(float v) {
+    return RoundToI16(v);
+}
 
 }  // namespace
 
@@ -134,7 +140,9 @@ void OffsetPoint(float* x, float* y, float dx, float dy) {
     *y += dy;
 }
 
-float GetDelta(float a, float b) { return b - a; }
+float GetDelta(float a, float b) {
+    return b - a;
+}
 
 void ScalePointAbout(float* x, float* y, float anchorX, float anchorY, float factorX,
                      float factorY) {
@@ -165,8 +173,8 @@ float GetAngleDelta(float startAngle, float currentAngle) {
     return currentAngle - startAngle;
 }
 
-void GetDragRect(float x0, float y0, float x1, float y1, float rect[4], RECT* irect,
-                 uint8_t zoom, uint8_t fromCenter) {
+void GetDragRect(float x0, float y0, float x1, float y1, float rect[4], RECT* irect, uint8_t zoom,
+                 uint8_t fromCenter) {
     if (!rect || !irect) return;
     if (zoom) {
         x0 = ZoomFloat(x0);

@@ -34,8 +34,8 @@ void RotatePointAbout(float* x, float* y, float centerX, float centerY, float an
 float GetAngleDelta(float startAngle, float currentAngle);
 // The rectangle of a drag from (x0, y0) to (x1, y1): a float rectangle
 // {top, left, bottom, right} and an integer one; from the centre when asked.
-void GetDragRect(float x0, float y0, float x1, float y1, float rect[4], RECT* irect,
-                 uint8_t zoom, uint8_t fromCenter);
+void GetDragRect(float x0, float y0, float x1, float y1, float rect[4], RECT* irect, uint8_t zoom,
+                 uint8_t fromCenter);
 // The same, made a square first while SHIFT is held (TOOLMOD_SHIFT).
 void GetConstrainedDragRect(uint32_t modifiers, float x0, float y0, float x1, float y1,
                             float rect[4], RECT* irect, uint8_t zoom, uint8_t fromCenter);

@@ -167,12 +167,12 @@ void MetafileFrameRect(float left, float top, float right, float bottom);
 // ---- Design window and plan view ------------------------------------------
 struct DesignSettings;
 
-extern POINT gPressDevicePoint;  // device point of the last press on the plan
-extern uint32_t gMouseCaptured;  // the plan holds the mouse capture
-extern HDC gPlanMemoryDC;        // the off-screen DC of a quick redraw, or none
+extern POINT gPressDevicePoint;   // device point of the last press on the plan
+extern uint32_t gMouseCaptured;   // the plan holds the mouse capture
+extern HDC gPlanMemoryDC;         // the off-screen DC of a quick redraw, or none
 extern float gSelectionBox[4];    // plan box of the selection, {top, left, bottom, right}
 extern float gSelectionBox3D[6];  // 3D box of the selection
-extern float gSelectionSize[3];  // x, elevation and depth extents of the selection, design unit
+extern float gSelectionSize[3];   // x, elevation and depth extents of the selection, design unit
 
 LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

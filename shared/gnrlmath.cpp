@@ -49,13 +49,15 @@ float GetExactSlope(float x0, float y0, float x1, float y1) {
     return float((double(y1) - y0) / dx);
 }
 
-float GetYIntercept(float x, float y, float slope) { return float(y - double(slope) * x); }
+float GetYIntercept(float x, float y, float slope) {
+    return float(y - double(slope) * x);
+}
 
 namespace {
 
 // The common steps of both intersections once the two slopes are known.
-void IntersectWithSlopes(float mA, float mB, bool parallel, float x0, float y0, float x2,
-                         float y2, float* x, float* y) {
+void IntersectWithSlopes(float mA, float mB, bool parallel, float x0, float y0, float x2, float y2,
+                         float* x, float* y) {
     if (parallel) {
         *x = NO_VALUE;
         *y = NO_VALUE;
@@ -77,8 +79,8 @@ void IntersectWithSlopes(float mA, float mB, bool parallel, float x0, float y0, 
 
 }  // namespace
 
-void GetIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                     float y3, float* x, float* y) {
+void GetIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                     float* x, float* y) {
     if (!x || !y) return;
     float mA = GetSlope(x0, y0, x1, y1);
     float mB = GetSlope(x2, y2, x3, y3);
@@ -116,7 +118,9 @@ void GetPerpIntersection(float x0, float y0, float x1, float y1, float px, float
     *y = float(double(m) * ix + b);
 }
 
-float FloatAbs(float v) { return float(std::fabs(double(v))); }
+float FloatAbs(float v) {
+    return float(std::fabs(double(v)));
+}
 
 float FloatModf(float v, float* integral) {
     double whole = 0.0;
@@ -125,10 +129,24 @@ float FloatModf(float v, float* integral) {
     return float(frac);
 }
 
-float FloatSqrt(float v) { return float(std::sqrt(double(v))); }
-float FloatPow(float base, float exponent) { return float(std::pow(double(base), double(exponent))); }
-float FloatAcos(float v) { return float(std::acos(double(v))); }
-float FloatSin(float v) { return float(std::sin(double(v))); }
-float FloatCos(float v) { return float(std::cos(double(v))); }
-float FloatAtan2(float y, float x) { return float(std::atan2(double(y), double(x))); }
-float FloatFloor(float v) { return float(std::floor(double(v))); }
+float FloatSqrt(float v) {
+    return float(std::sqrt(double(v)));
+}
+float FloatPow(float base, float exponent) {
+    return float(std::pow(double(base), double(exponent)));
+}
+float FloatAcos(float v) {
+    return float(std::acos(double(v)));
+}
+float FloatSin(float v) {
+    return float(std::sin(double(v)));
+}
+float FloatCos(float v) {
+    return float(std::cos(double(v)));
+}
+float FloatAtan2(float y, float x) {
+    return float(std::atan2(double(y), double(x)));
+}
+float FloatFloor(float v) {
+    return float(std::floor(double(v)));
+}

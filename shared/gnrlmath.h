@@ -32,8 +32,8 @@ float GetExactSlope(float x0, float y0, float x1, float y1);
 float GetYIntercept(float x, float y, float slope);
 // Intersection of the infinite line through points 0 and 1 with the line
 // through points 2 and 3; (NO_VALUE, NO_VALUE) when they are parallel.
-void GetIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
-                     float y3, float* x, float* y);
+void GetIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3,
+                     float* x, float* y);
 // The same with exact tests: parallel only when the slopes are equal.
 void GetExactIntersection(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
                           float y3, float* x, float* y);

@@ -38,4 +38,6 @@ inline int32_t RoundToI32(double v) {
 
 // Narrows an integer to 16 bits modulo 65536, for the places where a value is
 // kept as a 16-bit integer and wraps (40000 becomes 40000 - 65536).
-inline int16_t WrapToI16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
+inline int16_t WrapToI16(int64_t v) {
+    return static_cast<int16_t>(static_cast<uint16_t>(v));
+}

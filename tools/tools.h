@@ -154,8 +154,7 @@ void TrackTopographyTool(int32_t px, int32_t py, float x, float y, float z, uint
 void TrackDeckTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadRectangleTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 // The oval made at the release, or none (the Fill Region tool takes it over).
-ObjectRecord* TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z,
-                               uint16_t phase);
+ObjectRecord* TrackCadOvalTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadLineTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
@@ -170,8 +169,8 @@ extern uint16_t gDefaultTextAlign;
 // the plan's current mode, for the measured points (x0, y0) and (x1, y1) and
 // the offset point (ox, oy), all in plan logical units; the cursor (cx, cy)
 // is not used. Drawn twice with the same points in R2_NOT it is gone.
-void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox,
-                           int32_t oy, int32_t cx, int32_t cy);
+void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ox, int32_t oy,
+                           int32_t cx, int32_t cy);
 
 // ---- Pointer tool ---------------------------------------------------------------
 extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras

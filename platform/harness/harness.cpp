@@ -216,7 +216,9 @@ Session::~Session() {
     gActive = nullptr;
 }
 
-const std::string& Session::Folder() const { return impl_->folder; }
+const std::string& Session::Folder() const {
+    return impl_->folder;
+}
 
 void Session::Start(std::function<int()> entry) {
     Impl& s = *impl_;
@@ -277,8 +279,12 @@ void Session::Run() {
         report("the program is stuck in a busy loop waiting for input that never comes");
 }
 
-bool Session::Exited() const { return impl_->exited; }
-int Session::ExitCode() const { return impl_->exitCode; }
+bool Session::Exited() const {
+    return impl_->exited;
+}
+int Session::ExitCode() const {
+    return impl_->exitCode;
+}
 
 // ---- Input ----------------------------------------------------------------------------
 
@@ -355,24 +361,35 @@ int vkForChar(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c;
     if (c >= '0' && c <= '9') return c;
     switch (c) {
-    case ' ': return VK_SPACE;
-    case '\r':
-    case '\n': return VK_RETURN;
-    case '\t': return VK_TAB;
-    case 8: return VK_BACK;
-    case 27: return VK_ESCAPE;
-    case ';': case ':': return VK_OEM_1;
-    case '=': case '+': return VK_OEM_PLUS;
-    case ',': case '<': return VK_OEM_COMMA;
-    case '-': case '_': return VK_OEM_MINUS;
-    case '.': case '>': return VK_OEM_PERIOD;
-    case '/': case '?': return VK_OEM_2;
-    case '`': case '~': return VK_OEM_3;
-    case '[': case '{': return VK_OEM_4;
-    case '\\': case '|': return VK_OEM_5;
-    case ']': case '}': return VK_OEM_6;
-    case '\'': case '"': return VK_OEM_7;
-    default: return 0;
+        case ' ': return VK_SPACE;
+        case '\r':
+        case '\n': return VK_RETURN;
+        case '\t': return VK_TAB;
+        case 8: return VK_BACK;
+        case 27: return VK_ESCAPE;
+        case ';':
+        case ':': return VK_OEM_1;
+        case '=':
+        case '+': return VK_OEM_PLUS;
+        case ',':
+        case '<': return VK_OEM_COMMA;
+        case '-':
+        case '_': return VK_OEM_MINUS;
+        case '.':
+        case '>': return VK_OEM_PERIOD;
+        case '/':
+        case '?': return VK_OEM_2;
+        case '`':
+        case '~': return VK_OEM_3;
+        case '[':
+        case '{': return VK_OEM_4;
+        case '\\':
+        case '|': return VK_OEM_5;
+        case ']':
+        case '}': return VK_OEM_6;
+        case '\'':
+        case '"': return VK_OEM_7;
+        default: return 0;
     }
 }
 
@@ -431,7 +448,9 @@ void Session::Call(std::function<void()> fn) {
 
 // ---- Modal loops ---------------------------------------------------------------------------
 
-void Session::OnModal(ModalHandler handler) { plat::hooks::AddModalHandler(std::move(handler)); }
+void Session::OnModal(ModalHandler handler) {
+    plat::hooks::AddModalHandler(std::move(handler));
+}
 
 void Session::AnswerDialog(int templateId, intptr_t result, std::function<void(HWND)> before) {
     OnModal([templateId, result, before](ModalEvent& e, intptr_t& r) {
@@ -450,7 +469,9 @@ void Session::AnswerMessageBox(const std::string& textPart, int button) {
     });
 }
 
-const std::vector<ModalEvent>& Session::ModalLog() const { return plat::hooks::ModalLog(); }
+const std::vector<ModalEvent>& Session::ModalLog() const {
+    return plat::hooks::ModalLog();
+}
 
 // ---- Reading back -----------------------------------------------------------------------------
 
@@ -469,9 +490,13 @@ int Session::Beeps() const {
     return plat::wm::BeepCount();
 }
 
-uint32_t Session::Now() const { return plat::clock::Peek(); }
+uint32_t Session::Now() const {
+    return plat::clock::Peek();
+}
 
-void SetFailureReporter(std::function<void(const std::string&)> r) { reporter() = std::move(r); }
+void SetFailureReporter(std::function<void(const std::string&)> r) {
+    reporter() = std::move(r);
+}
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
               ptrdiff_t strideBytes) {

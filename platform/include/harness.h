@@ -48,9 +48,9 @@ using ModalHandler = std::function<bool(ModalEvent& event, intptr_t& result)>;
 struct Options {
     int width = 1024;
     int height = 768;
-    std::string appDir;            // copied as the program folder ("" = empty folder)
-    uint32_t stallMs = 60000;      // virtual ms a busy loop may go without input
-    uint32_t clockStepMs = 1;      // virtual ms per clock read and poll
+    std::string appDir;        // copied as the program folder ("" = empty folder)
+    uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
+    uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
 };
 
 class Session {
@@ -85,7 +85,7 @@ public:
     void Drag(int x0, int y0, int x1, int y1, int steps = 8, int button = 0);
     void KeyDown(int vk, int ch = 0);
     void KeyUp(int vk);
-    void Key(int vk, int ch = 0);  // down and up
+    void Key(int vk, int ch = 0);        // down and up
     void Type(const std::string& text);  // each character as its key, cp1252
     void Wheel(int delta);
     void Pause(uint32_t ms);  // a gap of virtual time before the next event

@@ -18,11 +18,11 @@ namespace plat::res {
 // made by MAKEINTRESOURCE (RT_RCDATA, ...) is taken as its number.
 struct Name {
     Name() = default;
-    Name(int number) : id(number) {}                 // NOLINT: names convert freely
-    Name(const char* text);                          // NOLINT
+    Name(int number) : id(number) {}                       // NOLINT: names convert freely
+    Name(const char* text);                                // NOLINT
     Name(const std::string& text) : Name(text.c_str()) {}  // NOLINT
-    int id = -1;       // >= 0 for numbered resources
-    std::string text;  // upper-cased, for named resources
+    int id = -1;                                           // >= 0 for numbered resources
+    std::string text;                                      // upper-cased, for named resources
     bool operator==(const Name& o) const { return id == o.id && text == o.text; }
 };
 
@@ -48,10 +48,11 @@ struct AccelDesc {
 
 // A control of a dialog template, position and size in dialog units.
 struct DialogItemDesc {
-    std::string className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR", or a registered class
+    std::string className;  // "BUTTON", "EDIT", "STATIC", "LISTBOX", "COMBOBOX", "SCROLLBAR", or a
+                            // registered class
     std::string text;       // the caption, or "#n" for a resource id (icons, bitmaps)
     int id = 0;
-    DWORD style = 0;        // WS_CHILD | WS_VISIBLE are added
+    DWORD style = 0;  // WS_CHILD | WS_VISIBLE are added
     DWORD exStyle = 0;
     short x = 0, y = 0, cx = 0, cy = 0;
 };

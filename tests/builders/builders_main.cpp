@@ -1,6 +1,6 @@
-// Test main for the builder tests: message boxes answer at once; frees the platform layer's objects at exit
-// (the wait cursor, the DCs of the arrow tests), so that leak checks see only
-// what the builders still hold.
+// Test main for the builder tests: message boxes answer at once; frees the platform layer's objects
+// at exit (the wait cursor, the DCs of the arrow tests), so that leak checks see only what the
+// builders still hold.
 #include <gtest/gtest.h>
 
 #include "core/runtime.h"

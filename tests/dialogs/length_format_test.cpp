@@ -39,23 +39,22 @@ TEST_P(LengthFormat, WritesTheTextOfTheFormat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, LengthFormat,
-    ::testing::Values(
-        Case{5058, 3, 1, 1, 62.6f, "63"}, Case{5059, 3, 1, 1, 62.66f, "62.7"},
-        Case{5060, 3, 1, 1, 63.0f, "63.00\""}, Case{5061, 3, 1, 1, 1.0f, "1.000"},
-        Case{5062, 3, 1, 0, 1.0f, "1.0000"},
-        // Whole inches, halves away from zero.
-        Case{5063, 3, 1, 1, 62.5f, "63\""}, Case{5063, 3, 1, 1, 0.7f, "1\""},
-        // Feet and inches.
-        Case{5064, 3, 1, 1, 63.0f, "5'-3\""}, Case{5064, 3, 1, 1, 7.0f, "7\""},
-        Case{5064, 3, 1, 1, 11.96f, "1'-0\""}, Case{5064, 3, 1, 1, 12.0f, "1'-0\""},
-        Case{5064, 3, 1, 1, -63.0f, "-5'-3\""}, Case{5064, 3, 1, 1, 0.0f, "0\""},
-        // A millimetre design converts to inches first.
-        Case{5064, 3, 5, 1, 1600.2f, "5'-3\""},
-        // The dialog form shows the whole-number formats with two decimals.
-        Case{5064, 3, 1, 0, 63.0f, "63.00\""}, Case{5063, 3, 1, 0, 63.0f, "63.00\""},
-        Case{5064, 4, 1, 0, 63.0f, "160.02 cm"}, Case{5060, 5, 1, 0, 2.5f, "2.50"},
-        // Out of range: the default feet and inches.
-        Case{4000, 3, 1, 1, 24.0f, "2'-0\""}));
+    ::testing::Values(Case{5058, 3, 1, 1, 62.6f, "63"}, Case{5059, 3, 1, 1, 62.66f, "62.7"},
+                      Case{5060, 3, 1, 1, 63.0f, "63.00\""}, Case{5061, 3, 1, 1, 1.0f, "1.000"},
+                      Case{5062, 3, 1, 0, 1.0f, "1.0000"},
+                      // Whole inches, halves away from zero.
+                      Case{5063, 3, 1, 1, 62.5f, "63\""}, Case{5063, 3, 1, 1, 0.7f, "1\""},
+                      // Feet and inches.
+                      Case{5064, 3, 1, 1, 63.0f, "5'-3\""}, Case{5064, 3, 1, 1, 7.0f, "7\""},
+                      Case{5064, 3, 1, 1, 11.96f, "1'-0\""}, Case{5064, 3, 1, 1, 12.0f, "1'-0\""},
+                      Case{5064, 3, 1, 1, -63.0f, "-5'-3\""}, Case{5064, 3, 1, 1, 0.0f, "0\""},
+                      // A millimetre design converts to inches first.
+                      Case{5064, 3, 5, 1, 1600.2f, "5'-3\""},
+                      // The dialog form shows the whole-number formats with two decimals.
+                      Case{5064, 3, 1, 0, 63.0f, "63.00\""}, Case{5063, 3, 1, 0, 63.0f, "63.00\""},
+                      Case{5064, 4, 1, 0, 63.0f, "160.02 cm"}, Case{5060, 5, 1, 0, 2.5f, "2.50"},
+                      // Out of range: the default feet and inches.
+                      Case{4000, 3, 1, 1, 24.0f, "2'-0\""}));
 
 TEST(LengthFormatInput, NothingWithoutABufferOrSettings) {
     char text[8] = "keep";

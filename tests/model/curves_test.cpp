@@ -120,10 +120,10 @@ TEST_F(CurvesTest, ObjectLengthOfPathKinds) {
         uint16_t rows;
         float length;
     } cases[] = {
-        {OBJ_FENCE, true, 1, 40},   {OBJ_FENCE, false, 1, 30}, {OBJ_WALL, true, 1, 40},
-        {OBJ_RAILING, false, 1, 30}, {OBJ_FENCE, true, 2, 0},  {OBJ_RECTANGLE, true, 1, 0},
-        {OBJ_FENCE, true, 0, 40},   // a row count of 0 counts as one row
-        {OBJ_FENCE, true, 3, 40},   // 3 does not divide 4: one row
+        {OBJ_FENCE, true, 1, 40},    {OBJ_FENCE, false, 1, 30}, {OBJ_WALL, true, 1, 40},
+        {OBJ_RAILING, false, 1, 30}, {OBJ_FENCE, true, 2, 0},   {OBJ_RECTANGLE, true, 1, 0},
+        {OBJ_FENCE, true, 0, 40},  // a row count of 0 counts as one row
+        {OBJ_FENCE, true, 3, 40},  // 3 does not divide 4: one row
     };
     for (const Case& c : cases) {
         ObjectRecord* o = MakeObject(c.kind, c.closed, square, c.rows);
@@ -172,8 +172,7 @@ class PatchTest : public CurvesTest {
 protected:
     void SetUp() override {
         CurvesTest::SetUp();
-        o_ = MakeObject(OBJ_REGION, true,
-                        {{0, 1, 0}, {10, 2, 0}, {0, 3, 10}, {10, 4, 10}});
+        o_ = MakeObject(OBJ_REGION, true, {{0, 1, 0}, {10, 2, 0}, {0, 3, 10}, {10, 4, 10}});
         v_ = Vertices(o_);
         float k = 1;
         for (VertexRecord* v : v_) {
@@ -235,8 +234,8 @@ TEST_F(PatchTest, MissingMatricesDoNothing) {
     float x = 7, y = 7, z = 7;
     EvaluateHermitePatch(nullptr, cy_, cz_, sv_, tv_, 0, 0, &x, &y, &z);
     EXPECT_EQ(x, 7);
-    ComputeHermiteCoefficients(gx_, gy_, gz_, m_, mt_, work_, cx_, cy_, cz_, v_[0], nullptr,
-                               v_[2], v_[3], 0);
+    ComputeHermiteCoefficients(gx_, gy_, gz_, m_, mt_, work_, cx_, cy_, cz_, v_[0], nullptr, v_[2],
+                               v_[3], 0);
     EXPECT_EQ(DotProduct4(nullptr, sv_), 0.0f);
 }
 

@@ -50,7 +50,7 @@ TEST_F(FlattenTest, CurvedSideGivesTheSettingsSamples) {
     EXPECT_EQ(p[0].x, 0);
     EXPECT_EQ(p[0].v, 0);
     EXPECT_LT(p[4].z, 0);
-    EXPECT_LT(p[4].v, 0);  // not clamped
+    EXPECT_LT(p[4].v, 0);    // not clamped
     EXPECT_EQ(p[8].x, 100);  // then the second vertex starts the next span
     FreeFlatPoints(p);
 

@@ -40,9 +40,8 @@ void GeometryTest::SetView(float tilt, float turn) {
                        gScaledView);
 }
 
-ObjectRecord* GeometryTest::MakeObject(int16_t kind, bool closed,
-                                       const std::vector<Point3>& points, uint16_t rows,
-                                       LayerRecord* layer) {
+ObjectRecord* GeometryTest::MakeObject(int16_t kind, bool closed, const std::vector<Point3>& points,
+                                       uint16_t rows, LayerRecord* layer) {
     float bounds[4] = {0, 0, 0, 0};
     ObjectRecord* obj = NewObject(kind, closed, 1, RGB16_BLACK, RGB16_BLACK, 1.0f, 6, 2, bounds,
                                   nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -57,8 +56,8 @@ ObjectRecord* GeometryTest::MakeObject(int16_t kind, bool closed,
     return obj;
 }
 
-ObjectRecord* GeometryTest::MakeRect(int16_t kind, float left, float top, float right,
-                                     float bottom, LayerRecord* layer) {
+ObjectRecord* GeometryTest::MakeRect(int16_t kind, float left, float top, float right, float bottom,
+                                     LayerRecord* layer) {
     return MakeObject(kind, true,
                       {{left, 0, top}, {right, 0, top}, {right, 0, bottom}, {left, 0, bottom}}, 1,
                       layer);

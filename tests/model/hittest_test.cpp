@@ -182,8 +182,7 @@ TEST_F(HitTest, MultiRowObjectsTestRowsAndCrossEdges) {
     EXPECT_EQ(h.segmentEnd, v[3]);
 }
 
-class HandleTest : public HitTest,
-                   public ::testing::WithParamInterface<int> {};
+class HandleTest : public HitTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HandleTest, EachCornerOfTheBoxIsItsHandle) {
     SetView(30, 30);  // every corner projects to its own point
@@ -231,8 +230,8 @@ TEST_F(HitTest, DoorHitThroughItsFrameNamesTheDoorsSegment) {
     auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
     info->kind = OBJ_DOOR;
     door->kindData = info;
-    ObjectRecord* frame = MakeObject(OBJ_OPENING_FRAME, true,
-                                     {{80, 0, 30}, {120, 0, 30}, {120, 0, 40}, {80, 0, 40}});
+    ObjectRecord* frame =
+        MakeObject(OBJ_OPENING_FRAME, true, {{80, 0, 30}, {120, 0, 30}, {120, 0, 40}, {80, 0, 40}});
     SetVerticesSelected(frame, 0);
     info->firstPart = frame;
     HitRecord h = Press(100, 40);

@@ -85,8 +85,8 @@ TEST_F(OutlinesTest, SmoothAndStraightenOnlyTheirKinds) {
 
 TEST_F(OutlinesTest, InteriorSideOfOppositeWindings) {
     ObjectRecord* a = MakeRect(OBJ_WALL, 0, 0, 100, 60);
-    ObjectRecord* b = MakeObject(OBJ_WALL, true,
-                                 {{0, 0, 0}, {0, 0, 60}, {100, 0, 60}, {100, 0, 0}});
+    ObjectRecord* b =
+        MakeObject(OBJ_WALL, true, {{0, 0, 0}, {0, 0, 60}, {100, 0, 60}, {100, 0, 0}});
     int16_t sa = GetInteriorSide(a), sb = GetInteriorSide(b);
     EXPECT_EQ(sa, -sb);
     EXPECT_NE(sa, 0);
@@ -166,8 +166,7 @@ TEST_F(OutlinesTest, ParallelOrFarCornersTakeTheNextSpansStart) {
     EXPECT_NEAR(copy->box3D[2], -4, 1e-3);  // bounds computed: the depth minimum
     EXPECT_NEAR(copy->box3D[4], 100, 1e-3);
     // A spike so sharp that the corner lies far outside the lot.
-    ObjectRecord* spike =
-        MakeObject(OBJ_PATHWAY, false, {{0, 0, 0}, {1000, 0, 0}, {0, 0, 0.5f}});
+    ObjectRecord* spike = MakeObject(OBJ_PATHWAY, false, {{0, 0, 0}, {1000, 0, 0}, {0, 0, 0.5f}});
     ObjectRecord* s = BuildOffsetCopy(spike, OUTLINE_EXTERIOR, 10);  // 8: right
     ASSERT_NE(s, nullptr);
     auto q = Plan(s);

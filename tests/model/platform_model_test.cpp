@@ -88,7 +88,8 @@ protected:
     harness::Session session;
 
     ObjectRecord* MakeText() {
-        HWND edit = CreateTextEdit(WS_CHILD | ES_MULTILINE | ES_CENTER, 10, 10, 100, 40, gPlanWindow);
+        HWND edit =
+            CreateTextEdit(WS_CHILD | ES_MULTILINE | ES_CENTER, 10, 10, 100, 40, gPlanWindow);
         EXPECT_NE(edit, nullptr);
         SetWindowTextA(edit, "Deck");
         RECT r = {10, 10, 110, 50};

@@ -160,9 +160,9 @@ TEST_F(ProjectionTest, WorkingPlaneIsTheGuidePlaneInView) {
     gViewOriginY = -96;
     SetupViewTransform(90, 0, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn, &gSinViewTurn, 0);
     // Plan orientation, elevation guide 0: view z = -(0 - (-96)).
-    EXPECT_NEAR(GetPlaneZ(5, 7, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2],
-                          gWorkingPlane[3]),
-                -96, 1e-3);
+    EXPECT_NEAR(
+        GetPlaneZ(5, 7, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2], gWorkingPlane[3]),
+        -96, 1e-3);
     // At level -50 (zoomed -25): view z = -(-25 + 96).
     EXPECT_NEAR(GetWorkingPlaneDepth(5, 7, -50), -71, 1e-3);
     gCurrentDocument = nullptr;
@@ -174,9 +174,9 @@ TEST_F(ProjectionTest, WorkingPlaneOfTheFrontView) {
     SetOrientation(1);
     SetSettingF32(settings(), DS_DEPTH_GUIDE, 40);
     SetView(0, 0);  // front: view (x, y, z) = model (x, y, z)
-    EXPECT_NEAR(GetPlaneZ(3, -9, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2],
-                          gWorkingPlane[3]),
-                40, 1e-3);
+    EXPECT_NEAR(
+        GetPlaneZ(3, -9, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2], gWorkingPlane[3]),
+        40, 1e-3);
 }
 
 TEST_F(ProjectionTest, SetupWithoutDocumentOnlyStoresTheTrigonometry) {

@@ -51,9 +51,8 @@ TEST_F(RowsTest, ReverseRows) {
         uint16_t rows;
         std::vector<float> order;
     } cases[] = {
-        {OBJ_WALL, 4, 1, {4, 3, 2, 1}},
-        {OBJ_WALL_SOLID_CLOSED, 6, 2, {3, 2, 1, 6, 5, 4}},
-        {OBJ_RECTANGLE, 4, 1, {1, 2, 3, 4}},  // not a reversible kind
+        {OBJ_WALL, 4, 1, {4, 3, 2, 1}},         {OBJ_WALL_SOLID_CLOSED, 6, 2, {3, 2, 1, 6, 5, 4}},
+        {OBJ_RECTANGLE, 4, 1, {1, 2, 3, 4}},     // not a reversible kind
         {OBJ_REGION, 6, 0, {6, 5, 4, 3, 2, 1}},  // row count 0: one row
         {OBJ_REGION, 6, 4, {6, 5, 4, 3, 2, 1}},  // 4 does not divide 6: one row
         {OBJ_REGION, 6, 6, {1, 2, 3, 4, 5, 6}},  // rows of one vertex stay as they are
@@ -91,8 +90,8 @@ TEST_F(RowsTest, ReversedCurvedSpanKeepsItsShape) {
         Point3 out;
         for (int i = 0; i < 3; ++i) {
             float ca, cb, cc, cd;
-            GetCurveCoefficients(p->position[i], p->outTangent[i], q->position[i],
-                                 q->inTangent[i], &ca, &cb, &cc, &cd);
+            GetCurveCoefficients(p->position[i], p->outTangent[i], q->position[i], q->inTangent[i],
+                                 &ca, &cb, &cc, &cd);
             out[i] = GetCurveValue(ca, cb, cc, cd, t, t * t, t * t * t);
         }
         return out;
@@ -115,7 +114,7 @@ TEST_F(RowsTest, ReverseVertexRowEdges) {
     VertexRecord* head = ReverseVertexRow(first, 2);
     EXPECT_EQ(head, first->previous);
     EXPECT_EQ(head->previous, nullptr);
-    EXPECT_EQ(first->next, nullptr);  // the old first ends the run
+    EXPECT_EQ(first->next, nullptr);   // the old first ends the run
     EXPECT_EQ(third->previous, head);  // the vertex after the run is not touched
     o->firstVertex = head;
     first->next = third;
@@ -125,8 +124,8 @@ TEST_F(RowsTest, ReverseVertexRowEdges) {
 
 TEST_F(RowsTest, CheckInteriorSideReversesOnRequest) {
     ObjectRecord* a = MakeRect(OBJ_WALL, 0, 0, 100, 60);
-    ObjectRecord* b = MakeObject(OBJ_WALL, true,
-                                 {{0, 0, 0}, {0, 0, 60}, {100, 0, 60}, {100, 0, 0}});
+    ObjectRecord* b =
+        MakeObject(OBJ_WALL, true, {{0, 0, 0}, {0, 0, 60}, {100, 0, 60}, {100, 0, 0}});
     ObjectRecord* outward = GetInteriorSide(a) == -1 ? a : b;
     ObjectRecord* inward = outward == a ? b : a;
     EXPECT_TRUE(CheckInteriorSide(inward, true));
@@ -144,10 +143,10 @@ TEST_F(RowsTest, CheckInteriorSideReversesOnRequest) {
 
 TEST_F(RowsTest, SurfaceFacingFromTheView) {
     // Two rows; the first three vertices turn one way or the other in view.
-    ObjectRecord* o = MakeObject(OBJ_REGION, true,
-                                 {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}}, 2);
-    ObjectRecord* child = MakeObject(OBJ_REGION, true,
-                                     {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}}, 2);
+    ObjectRecord* o =
+        MakeObject(OBJ_REGION, true, {{0, 0, 0}, {100, 0, 0}, {100, 0, 100}, {0, 0, 100}}, 2);
+    ObjectRecord* child =
+        MakeObject(OBJ_REGION, true, {{0, 0, 0}, {0, 0, 100}, {100, 0, 100}, {100, 0, 0}}, 2);
     o->firstChild = child;
     child->parent = o;
     SetSurfaceFacing(o);

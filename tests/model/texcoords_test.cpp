@@ -63,8 +63,8 @@ TEST_F(TexcoordsTest, DegenerateExtentDividesByOneAndLaterRowsAreClamped) {
     EXPECT_EQ(uv[1][1], 0.5f);
     Dispose(o);
 
-    ObjectRecord* two = MakeObject(OBJ_FILL, false,
-                                   {{0, 0, 0}, {10, 0, 0}, {-5, 0, 2}, {20, 0, 2}}, 2);
+    ObjectRecord* two =
+        MakeObject(OBJ_FILL, false, {{0, 0, 0}, {10, 0, 0}, {-5, 0, 2}, {20, 0, 2}}, 2);
     ComputePlanarTextureCoords(two);
     auto uv2 = UV(two);
     EXPECT_EQ(uv2[2][0], 0);  // clamped below
@@ -115,7 +115,7 @@ TEST_F(TexcoordsTest, OneRowObjectsKeepTheirRowValues) {
 
 TEST_F(TexcoordsTest, ThirdRowOnlyWithExactlyThreeRows) {
     // Rows of 3 open vertices: rows 1 and 2 with spans of 10, row 3 with spans of 20.
-    std::vector<Point3> three = {{0, 0, 0},  {10, 0, 0},  {20, 0, 0},  {0, -1, 0}, {10, -1, 0},
+    std::vector<Point3> three = {{0, 0, 0},   {10, 0, 0}, {20, 0, 0},  {0, -1, 0}, {10, -1, 0},
                                  {20, -1, 0}, {0, -2, 0}, {20, -2, 0}, {40, -2, 0}};
     ObjectRecord* o = MakeObject(OBJ_FILL, false, three, 3);
     ComputeRowTextureU(o);

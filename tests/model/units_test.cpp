@@ -16,8 +16,8 @@ TEST_F(UnitsTest, EveryUnitConvertsThroughInchesAndBack) {
     struct Case {
         uint16_t code;
         float inchesPerUnit;
-    } cases[] = {{1, 1.0f},         {2, 12.0f},   {3, 36.0f},  {4, 63360.0f},
-                 {5, 0.03937f},     {6, 0.3937f}, {7, 3.937f}, {8, 39.37f}};
+    } cases[] = {{1, 1.0f},     {2, 12.0f},   {3, 36.0f},  {4, 63360.0f},
+                 {5, 0.03937f}, {6, 0.3937f}, {7, 3.937f}, {8, 39.37f}};
     for (const Case& c : cases) {
         SetUnit(c.code);
         EXPECT_FLOAT_EQ(UnitsToInches(1.0f, settings()), c.inchesPerUnit) << c.code;

@@ -11,17 +11,17 @@ int gClicks = 0;
 
 LRESULT CALLBACK MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_LBUTTONDOWN: ++gClicks; return 0;
-    case WM_RBUTTONDOWN:
-        // A drag loop that polls the mouse without pumping messages.
-        while (GetAsyncKeyState(VK_RBUTTON) & 0x8000) {
-            POINT p;
-            GetCursorPos(&p);
-            SetWindowLongPtrA(hwnd, GWLP_USERDATA, MAKELONG(p.x, p.y));
-        }
-        return 0;
-    case WM_DESTROY: PostQuitMessage(3); return 0;
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_LBUTTONDOWN: ++gClicks; return 0;
+        case WM_RBUTTONDOWN:
+            // A drag loop that polls the mouse without pumping messages.
+            while (GetAsyncKeyState(VK_RBUTTON) & 0x8000) {
+                POINT p;
+                GetCursorPos(&p);
+                SetWindowLongPtrA(hwnd, GWLP_USERDATA, MAKELONG(p.x, p.y));
+            }
+            return 0;
+        case WM_DESTROY: PostQuitMessage(3); return 0;
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -19,35 +19,36 @@ void note(const std::string& s) {
 // A window procedure that records what it gets and paints its client area
 // with the colour in its user data.
 LRESULT CALLBACK RecordingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (msg == WM_GETTEXT || msg == WM_GETTEXTLENGTH)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
     char name[64] = {};
     GetWindowTextA(hwnd, name, sizeof(name));
     switch (msg) {
-    case WM_USER:
-    case WM_USER + 1:
-    case WM_USER + 2:
-        note(std::string(name) + ":user" + std::to_string(msg - WM_USER) + "=" +
-             std::to_string(wParam));
-        return 0;
-    case WM_DESTROY: note(std::string(name) + ":destroy"); return 0;
-    case WM_NCDESTROY: note(std::string(name) + ":ncdestroy"); return 0;
-    case WM_LBUTTONDOWN: note(std::string(name) + ":down"); return 0;
-    case WM_LBUTTONDBLCLK: note(std::string(name) + ":dblclk"); return 0;
-    case WM_LBUTTONUP: note(std::string(name) + ":up"); return 0;
-    case WM_CHAR: note(std::string(name) + ":char" + static_cast<char>(wParam)); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        note(std::string(name) + ":paint");
-        COLORREF c = static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-        HBRUSH b = CreateSolidBrush(c);
-        RECT big{-1000, -1000, 3000, 3000};  // far beyond the client: clipping keeps it inside
-        FillRect(hdc, &big, b);
-        DeleteObject(b);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    default: return DefWindowProcA(hwnd, msg, wParam, lParam);
+        case WM_USER:
+        case WM_USER + 1:
+        case WM_USER + 2:
+            note(std::string(name) + ":user" + std::to_string(msg - WM_USER) + "=" +
+                 std::to_string(wParam));
+            return 0;
+        case WM_DESTROY: note(std::string(name) + ":destroy"); return 0;
+        case WM_NCDESTROY: note(std::string(name) + ":ncdestroy"); return 0;
+        case WM_LBUTTONDOWN: note(std::string(name) + ":down"); return 0;
+        case WM_LBUTTONDBLCLK: note(std::string(name) + ":dblclk"); return 0;
+        case WM_LBUTTONUP: note(std::string(name) + ":up"); return 0;
+        case WM_CHAR: note(std::string(name) + ":char" + static_cast<char>(wParam)); return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC hdc = BeginPaint(hwnd, &ps);
+            note(std::string(name) + ":paint");
+            COLORREF c = static_cast<COLORREF>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+            HBRUSH b = CreateSolidBrush(c);
+            RECT big{-1000, -1000, 3000, 3000};  // far beyond the client: clipping keeps it inside
+            FillRect(hdc, &big, b);
+            DeleteObject(b);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default: return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
 }
 
@@ -100,7 +101,7 @@ TEST_F(WindowTest, DestroyOrderIsParentFirstThenChildrenFirst) {
     HWND c = makeWindow("Rec", "c", WS_CHILD, 0, 0, 10, 10, p);
     makeWindow("Rec", "g", WS_CHILD, 0, 0, 5, 5, c);
     DestroyWindow(p);
-    std::vector<std::string> want{"p:destroy", "c:destroy", "g:destroy",
+    std::vector<std::string> want{"p:destroy",   "c:destroy",   "g:destroy",
                                   "g:ncdestroy", "c:ncdestroy", "p:ncdestroy"};
     EXPECT_EQ(log, want);
     EXPECT_FALSE(IsWindow(p));
@@ -144,8 +145,8 @@ TEST_F(WindowTest, DoubleClicksOnlyForClassesThatAskForThem) {
     session.DoubleClick(50, 50);
     session.DoubleClick(250, 50);
     session.Run();
-    std::vector<std::string> want{"plain:down", "plain:up",  "plain:down", "plain:up",
-                                  "dbl:down",   "dbl:up",    "dbl:dblclk", "dbl:up"};
+    std::vector<std::string> want{"plain:down", "plain:up", "plain:down", "plain:up",
+                                  "dbl:down",   "dbl:up",   "dbl:dblclk", "dbl:up"};
     EXPECT_EQ(log, want);
 }
 
@@ -189,10 +190,10 @@ TEST_F(WindowTest, ClippingKeepsAChildsPaintInsideIt) {
                         nullptr, RGB(0, 0, 255));
     makeWindow("Rec", "c", WS_CHILD | WS_VISIBLE, 50, 50, 40, 30, p, RGB(255, 0, 0));
     session.Run();
-    EXPECT_EQ(session.Pixel(60 + 0, 60 + 0), RGB(255, 0, 0));    // inside the child
-    EXPECT_EQ(session.Pixel(60 + 39, 60 + 29), RGB(255, 0, 0));  // its last pixel
-    EXPECT_EQ(session.Pixel(60 + 40, 60 + 10), RGB(0, 0, 255));  // just right of it: the parent
-    EXPECT_EQ(session.Pixel(60 + 10, 60 + 30), RGB(0, 0, 255));  // just below it
+    EXPECT_EQ(session.Pixel(60 + 0, 60 + 0), RGB(255, 0, 0));       // inside the child
+    EXPECT_EQ(session.Pixel(60 + 39, 60 + 29), RGB(255, 0, 0));     // its last pixel
+    EXPECT_EQ(session.Pixel(60 + 40, 60 + 10), RGB(0, 0, 255));     // just right of it: the parent
+    EXPECT_EQ(session.Pixel(60 + 10, 60 + 30), RGB(0, 0, 255));     // just below it
     EXPECT_EQ(session.Pixel(5, 5), GetSysColor(COLOR_BACKGROUND));  // the desktop is untouched
 }
 
@@ -332,7 +333,7 @@ TEST_F(WindowTest, CaptionAndFramePaintInTheClassicLook) {
     GetClientRect(w, &cr);
     POINT c{0, 0};
     ClientToScreen(w, &c);
-    EXPECT_EQ(c.x - wr.left, 4);  // thick frame
+    EXPECT_EQ(c.x - wr.left, 4);      // thick frame
     EXPECT_EQ(c.y - wr.top, 4 + 19);  // frame and caption
     EXPECT_EQ(cr.right, 300 - 8);
     // The active caption is navy; the client is the window's paint.
@@ -393,8 +394,8 @@ ATOM RegisterSaveBitsClass() {
 
 TEST_F(WindowTest, SavedBitsComeBackWhenAMenuLikePopupHides) {
     ASSERT_TRUE(RegisterSaveBitsClass());
-    HWND below = makeWindow("Rec", "below", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
-                            RGB(0, 255, 0));
+    HWND below =
+        makeWindow("Rec", "below", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, RGB(0, 255, 0));
     session.Run();
     HWND popup = makeWindow("RecSave", "popup", WS_POPUP, 50, 50, 60, 60, nullptr, RGB(255, 0, 0));
     ShowWindow(popup, SW_SHOWNA);
@@ -500,7 +501,8 @@ TEST_F(WindowTest, EnumerationWalksEveryDescendantAndSkipsTheDestroyed) {
     HWND g = makeWindow("Rec", "g", WS_CHILD, 0, 0, 5, 5, a);
     std::vector<HWND> seen;
     gSeen = &seen;
-    EnumChildWindows(p, [](HWND h, LPARAM) -> BOOL { return gSeen->push_back(h), TRUE; }, 0);
+    EnumChildWindows(
+        p, [](HWND h, LPARAM) -> BOOL { return gSeen->push_back(h), TRUE; }, 0);
     std::vector<HWND> all{a, g, b};
     EXPECT_EQ(seen, all);  // grandchildren too, each after its parent
     seen.clear();

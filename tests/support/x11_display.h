@@ -152,12 +152,13 @@ public:
 
     // How many pixels of a colour a rectangle of the window holds.
     int Count(Window w, RECT r, unsigned long color) const {
-        XImage* img =
-            XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top, AllPlanes, ZPixmap);
+        XImage* img = XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                AllPlanes, ZPixmap);
         if (!img) return 0;
         int n = 0;
         for (int y = 0; y < r.bottom - r.top; ++y)
-            for (int x = 0; x < r.right - r.left; ++x) n += (XGetPixel(img, x, y) & 0xFFFFFF) == color;
+            for (int x = 0; x < r.right - r.left; ++x)
+                n += (XGetPixel(img, x, y) & 0xFFFFFF) == color;
         XDestroyImage(img);
         return n;
     }

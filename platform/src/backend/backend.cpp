@@ -44,14 +44,18 @@ bool EnsureBackend() {
     return openBackend(MakeX11Backend());
 }
 
-Backend* CurrentBackend() { return state().backend.get(); }
+Backend* CurrentBackend() {
+    return state().backend.get();
+}
 
 Backend& GetBackend() {
     if (!EnsureBackend()) openBackend(MakeHeadlessBackend());
     return *state().backend;
 }
 
-bool HaveBackend() { return state().backend != nullptr; }
+bool HaveBackend() {
+    return state().backend != nullptr;
+}
 
 void SetBackend(std::unique_ptr<Backend> backend) {
     State& s = state();
@@ -72,7 +76,9 @@ void SetMessageSource(int fd, void (*poll)()) {
     state().sourcePoll = fd >= 0 ? poll : nullptr;
 }
 
-int MessageSourceFd() { return state().sourceFd; }
+int MessageSourceFd() {
+    return state().sourceFd;
+}
 
 void PollMessageSource() {
     if (state().sourcePoll) state().sourcePoll();

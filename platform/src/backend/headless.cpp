@@ -26,24 +26,24 @@ void deliver(const Event& e) {
     if (e.gapMs) clock::AdvanceTo(clock::Peek() + e.gapMs);
     uint32_t t = clock::Peek();
     switch (e.kind) {
-    case Event::Move: input::MouseMove(e.x, e.y, t); break;
-    case Event::ButtonDown:
-        input::MouseMove(e.x, e.y, t);
-        input::MouseButton(e.button, true, t);
-        break;
-    case Event::ButtonUp:
-        input::MouseMove(e.x, e.y, t);
-        input::MouseButton(e.button, false, t);
-        break;
-    case Event::Wheel: input::MouseWheel(e.delta, t); break;
-    case Event::KeyDown: input::Key(e.vk, true, e.ch, t); break;
-    case Event::KeyUp: input::Key(e.vk, false, e.ch, t); break;
-    case Event::Char: input::TypedChar(e.ch, t); break;
-    case Event::Close: input::CloseRequested(); break;
-    case Event::Resize: input::DisplayResized(e.x, e.y); break;
-    case Event::Call:
-        if (e.call) e.call(e.arg);
-        break;
+        case Event::Move: input::MouseMove(e.x, e.y, t); break;
+        case Event::ButtonDown:
+            input::MouseMove(e.x, e.y, t);
+            input::MouseButton(e.button, true, t);
+            break;
+        case Event::ButtonUp:
+            input::MouseMove(e.x, e.y, t);
+            input::MouseButton(e.button, false, t);
+            break;
+        case Event::Wheel: input::MouseWheel(e.delta, t); break;
+        case Event::KeyDown: input::Key(e.vk, true, e.ch, t); break;
+        case Event::KeyUp: input::Key(e.vk, false, e.ch, t); break;
+        case Event::Char: input::TypedChar(e.ch, t); break;
+        case Event::Close: input::CloseRequested(); break;
+        case Event::Resize: input::DisplayResized(e.x, e.y); break;
+        case Event::Call:
+            if (e.call) e.call(e.arg);
+            break;
     }
 }
 
@@ -78,12 +78,24 @@ public:
 
 }  // namespace
 
-void Enqueue(const Event& e) { state().script.push_back(e); }
-size_t Pending() { return state().script.size(); }
-uint64_t Delivered() { return state().delivered; }
-void ClearScript() { state().script.clear(); }
-void SetWaitHandler(WaitHandler handler) { state().wait = handler; }
-void SetPollHandler(PollHandler handler) { state().poll = handler; }
+void Enqueue(const Event& e) {
+    state().script.push_back(e);
+}
+size_t Pending() {
+    return state().script.size();
+}
+uint64_t Delivered() {
+    return state().delivered;
+}
+void ClearScript() {
+    state().script.clear();
+}
+void SetWaitHandler(WaitHandler handler) {
+    state().wait = handler;
+}
+void SetPollHandler(PollHandler handler) {
+    state().poll = handler;
+}
 
 }  // namespace plat::headless
 

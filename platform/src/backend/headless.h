@@ -11,12 +11,12 @@ namespace plat::headless {
 struct Event {
     enum Kind { Move, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Char, Close, Resize, Call };
     Kind kind = Move;
-    int x = 0, y = 0;       // screen position (Move, ButtonDown, ButtonUp), size (Resize)
-    int button = 0;         // 0 left, 1 right, 2 middle
-    int delta = 0;          // Wheel
-    int vk = 0;             // KeyDown, KeyUp
-    int ch = 0;             // Char: a cp1252 byte typed; KeyDown: the character it makes (0: derive)
-    uint32_t gapMs = 0;     // virtual milliseconds since the previous event
+    int x = 0, y = 0;    // screen position (Move, ButtonDown, ButtonUp), size (Resize)
+    int button = 0;      // 0 left, 1 right, 2 middle
+    int delta = 0;       // Wheel
+    int vk = 0;          // KeyDown, KeyUp
+    int ch = 0;          // Char: a cp1252 byte typed; KeyDown: the character it makes (0: derive)
+    uint32_t gapMs = 0;  // virtual milliseconds since the previous event
     void (*call)(void*) = nullptr;  // Call: runs inside the program, in order with input
     void* arg = nullptr;
 };

@@ -27,84 +27,84 @@ int vkFromKeysym(KeySym ks) {
     if (ks >= XK_F1 && ks <= XK_F24) return static_cast<int>(VK_F1 + (ks - XK_F1));
     if (ks >= XK_KP_0 && ks <= XK_KP_9) return static_cast<int>(VK_NUMPAD0 + (ks - XK_KP_0));
     switch (ks) {
-    case XK_Escape: return VK_ESCAPE;
-    case XK_Return:
-    case XK_KP_Enter: return VK_RETURN;
-    case XK_BackSpace: return VK_BACK;
-    case XK_Tab:
-    case XK_ISO_Left_Tab: return VK_TAB;
-    case XK_space: return VK_SPACE;
-    case XK_Left:
-    case XK_KP_Left: return VK_LEFT;
-    case XK_Right:
-    case XK_KP_Right: return VK_RIGHT;
-    case XK_Up:
-    case XK_KP_Up: return VK_UP;
-    case XK_Down:
-    case XK_KP_Down: return VK_DOWN;
-    case XK_Home:
-    case XK_KP_Home: return VK_HOME;
-    case XK_End:
-    case XK_KP_End: return VK_END;
-    case XK_Prior:
-    case XK_KP_Prior: return VK_PRIOR;
-    case XK_Next:
-    case XK_KP_Next: return VK_NEXT;
-    case XK_Insert:
-    case XK_KP_Insert: return VK_INSERT;
-    case XK_Delete:
-    case XK_KP_Delete: return VK_DELETE;
-    case XK_Shift_L:
-    case XK_Shift_R: return VK_SHIFT;
-    case XK_Control_L:
-    case XK_Control_R: return VK_CONTROL;
-    case XK_Alt_L:
-    case XK_Alt_R:
-    case XK_Meta_L:
-    case XK_Meta_R: return VK_MENU;
-    case XK_Caps_Lock: return VK_CAPITAL;
-    case XK_Num_Lock: return VK_NUMLOCK;
-    case XK_Scroll_Lock: return VK_SCROLL;
-    case XK_Pause: return VK_PAUSE;
-    case XK_Print: return VK_SNAPSHOT;
-    case XK_Menu: return VK_APPS;
-    case XK_KP_Multiply: return VK_MULTIPLY;
-    case XK_KP_Add: return VK_ADD;
-    case XK_KP_Subtract: return VK_SUBTRACT;
-    case XK_KP_Decimal: return VK_DECIMAL;
-    case XK_KP_Divide: return VK_DIVIDE;
-    case XK_semicolon: return VK_OEM_1;
-    case XK_equal: return VK_OEM_PLUS;
-    case XK_comma: return VK_OEM_COMMA;
-    case XK_minus: return VK_OEM_MINUS;
-    case XK_period: return VK_OEM_PERIOD;
-    case XK_slash: return VK_OEM_2;
-    case XK_grave: return VK_OEM_3;
-    case XK_bracketleft: return VK_OEM_4;
-    case XK_backslash: return VK_OEM_5;
-    case XK_bracketright: return VK_OEM_6;
-    case XK_apostrophe: return VK_OEM_7;
-    default: return 0;
+        case XK_Escape: return VK_ESCAPE;
+        case XK_Return:
+        case XK_KP_Enter: return VK_RETURN;
+        case XK_BackSpace: return VK_BACK;
+        case XK_Tab:
+        case XK_ISO_Left_Tab: return VK_TAB;
+        case XK_space: return VK_SPACE;
+        case XK_Left:
+        case XK_KP_Left: return VK_LEFT;
+        case XK_Right:
+        case XK_KP_Right: return VK_RIGHT;
+        case XK_Up:
+        case XK_KP_Up: return VK_UP;
+        case XK_Down:
+        case XK_KP_Down: return VK_DOWN;
+        case XK_Home:
+        case XK_KP_Home: return VK_HOME;
+        case XK_End:
+        case XK_KP_End: return VK_END;
+        case XK_Prior:
+        case XK_KP_Prior: return VK_PRIOR;
+        case XK_Next:
+        case XK_KP_Next: return VK_NEXT;
+        case XK_Insert:
+        case XK_KP_Insert: return VK_INSERT;
+        case XK_Delete:
+        case XK_KP_Delete: return VK_DELETE;
+        case XK_Shift_L:
+        case XK_Shift_R: return VK_SHIFT;
+        case XK_Control_L:
+        case XK_Control_R: return VK_CONTROL;
+        case XK_Alt_L:
+        case XK_Alt_R:
+        case XK_Meta_L:
+        case XK_Meta_R: return VK_MENU;
+        case XK_Caps_Lock: return VK_CAPITAL;
+        case XK_Num_Lock: return VK_NUMLOCK;
+        case XK_Scroll_Lock: return VK_SCROLL;
+        case XK_Pause: return VK_PAUSE;
+        case XK_Print: return VK_SNAPSHOT;
+        case XK_Menu: return VK_APPS;
+        case XK_KP_Multiply: return VK_MULTIPLY;
+        case XK_KP_Add: return VK_ADD;
+        case XK_KP_Subtract: return VK_SUBTRACT;
+        case XK_KP_Decimal: return VK_DECIMAL;
+        case XK_KP_Divide: return VK_DIVIDE;
+        case XK_semicolon: return VK_OEM_1;
+        case XK_equal: return VK_OEM_PLUS;
+        case XK_comma: return VK_OEM_COMMA;
+        case XK_minus: return VK_OEM_MINUS;
+        case XK_period: return VK_OEM_PERIOD;
+        case XK_slash: return VK_OEM_2;
+        case XK_grave: return VK_OEM_3;
+        case XK_bracketleft: return VK_OEM_4;
+        case XK_backslash: return VK_OEM_5;
+        case XK_bracketright: return VK_OEM_6;
+        case XK_apostrophe: return VK_OEM_7;
+        default: return 0;
     }
 }
 
 unsigned int fontCursorFor(int stdId) {
     switch (stdId) {
-    case 32513: return XC_xterm;              // IDC_IBEAM
-    case 32514: return XC_watch;              // IDC_WAIT
-    case 32515: return XC_crosshair;          // IDC_CROSS
-    case 32516: return XC_center_ptr;         // IDC_UPARROW
-    case 32640:
-    case 32646: return XC_fleur;              // IDC_SIZE, IDC_SIZEALL
-    case 32642: return XC_bottom_right_corner;  // IDC_SIZENWSE
-    case 32643: return XC_bottom_left_corner;   // IDC_SIZENESW
-    case 32644: return XC_sb_h_double_arrow;    // IDC_SIZEWE
-    case 32645: return XC_sb_v_double_arrow;    // IDC_SIZENS
-    case 32648: return XC_X_cursor;             // IDC_NO
-    case 32649: return XC_hand2;                // IDC_HAND
-    case 32650: return XC_watch;                // IDC_APPSTARTING
-    case 32651: return XC_question_arrow;       // IDC_HELP
-    default: return XC_left_ptr;
+        case 32513: return XC_xterm;       // IDC_IBEAM
+        case 32514: return XC_watch;       // IDC_WAIT
+        case 32515: return XC_crosshair;   // IDC_CROSS
+        case 32516: return XC_center_ptr;  // IDC_UPARROW
+        case 32640:
+        case 32646: return XC_fleur;                // IDC_SIZE, IDC_SIZEALL
+        case 32642: return XC_bottom_right_corner;  // IDC_SIZENWSE
+        case 32643: return XC_bottom_left_corner;   // IDC_SIZENESW
+        case 32644: return XC_sb_h_double_arrow;    // IDC_SIZEWE
+        case 32645: return XC_sb_v_double_arrow;    // IDC_SIZENS
+        case 32648: return XC_X_cursor;             // IDC_NO
+        case 32649: return XC_hand2;                // IDC_HAND
+        case 32650: return XC_watch;                // IDC_APPSTARTING
+        case 32651: return XC_question_arrow;       // IDC_HELP
+        default: return XC_left_ptr;
     }
 }
 
@@ -173,7 +173,8 @@ public:
         ensureImage(s);
         for (const RECT& r : dirty.Rects()) {
             int w = r.right - r.left, h = r.bottom - r.top;
-            if (w > 0 && h > 0) XPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h);
+            if (w > 0 && h > 0)
+                XPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h);
         }
         XFlush(dpy_);
     }
@@ -234,45 +235,44 @@ private:
     void handle(XEvent& e) {
         uint32_t t = clock::Peek();
         switch (e.type) {
-        case MotionNotify: input::MouseMove(e.xmotion.x, e.xmotion.y, t); break;
-        case ButtonPress:
-        case ButtonRelease: {
-            bool down = e.type == ButtonPress;
-            input::MouseMove(e.xbutton.x, e.xbutton.y, t);
-            unsigned b = e.xbutton.button;
-            if (b == Button4 || b == Button5) {
-                if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
-            } else if (b >= Button1 && b <= Button3) {
-                input::MouseButton(b == Button1 ? 0 : b == Button2 ? 2 : 1, down, t);
+            case MotionNotify: input::MouseMove(e.xmotion.x, e.xmotion.y, t); break;
+            case ButtonPress:
+            case ButtonRelease: {
+                bool down = e.type == ButtonPress;
+                input::MouseMove(e.xbutton.x, e.xbutton.y, t);
+                unsigned b = e.xbutton.button;
+                if (b == Button4 || b == Button5) {
+                    if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
+                } else if (b >= Button1 && b <= Button3) {
+                    input::MouseButton(b == Button1 ? 0 : b == Button2 ? 2 : 1, down, t);
+                }
+                break;
             }
-            break;
-        }
-        case KeyPress:
-        case KeyRelease: key(e, t); break;
-        case ConfigureNotify:
-            if (e.xconfigure.width != width_ || e.xconfigure.height != height_) {
-                width_ = e.xconfigure.width;
-                height_ = e.xconfigure.height;
-                destroyImage();
-                input::DisplayResized(width_, height_);
+            case KeyPress:
+            case KeyRelease: key(e, t); break;
+            case ConfigureNotify:
+                if (e.xconfigure.width != width_ || e.xconfigure.height != height_) {
+                    width_ = e.xconfigure.width;
+                    height_ = e.xconfigure.height;
+                    destroyImage();
+                    input::DisplayResized(width_, height_);
+                }
+                break;
+            case Expose: {
+                RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
+                       e.xexpose.y + e.xexpose.height};
+                screen::MarkDirty(r);
+                if (e.xexpose.count == 0) screen::Flush(true);
+                break;
             }
-            break;
-        case Expose: {
-            RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                   e.xexpose.y + e.xexpose.height};
-            screen::MarkDirty(r);
-            if (e.xexpose.count == 0) screen::Flush(true);
-            break;
-        }
-        case ClientMessage:
-            if (static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) input::CloseRequested();
-            break;
-        case FocusOut:
-            // Keys held when the window loses the keyboard would stay down.
-            for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
-                input::Key(vk, false, 0, t);
-            break;
-        default: break;
+            case ClientMessage:
+                if (static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) input::CloseRequested();
+                break;
+            case FocusOut:
+                // Keys held when the window loses the keyboard would stay down.
+                for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) input::Key(vk, false, 0, t);
+                break;
+            default: break;
         }
     }
 
@@ -379,6 +379,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeX11Backend() { return std::make_unique<X11Backend>(); }
+std::unique_ptr<Backend> MakeX11Backend() {
+    return std::make_unique<X11Backend>();
+}
 
 }  // namespace plat

@@ -499,7 +499,7 @@ LRESULT comboMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wParam, LPARAM l
         case CB_GETTOPINDEX: return toList(s, LB_GETTOPINDEX, 0, 0);
         case CB_SETTOPINDEX: return toList(s, LB_SETTOPINDEX, wParam, 0);
         case CB_INITSTORAGE: return toList(s, LB_INITSTORAGE, wParam, lParam);
-    case CB_DIR: return CB_ERR;
+        case CB_DIR: return CB_ERR;
         case CB_SHOWDROPDOWN:
             if (wParam)
                 showList(hwnd, s);

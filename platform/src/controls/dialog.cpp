@@ -596,8 +596,8 @@ INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::M
     return result;
 }
 
-HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner,
-                          DLGPROC proc, LPARAM param) {
+HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner, DLGPROC proc,
+                          LPARAM param) {
     return createFromTemplate(instance, desc, owner, proc, param);
 }
 

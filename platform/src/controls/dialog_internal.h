@@ -40,8 +40,8 @@ bool InitDialog(HWND dialog, LPARAM param);
 
 // Creates a dialog from a template the caller holds (a property sheet makes
 // its pages' templates into child dialogs); WM_INITDIALOG has been sent.
-HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner,
-                          DLGPROC proc, LPARAM param);
+HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner, DLGPROC proc,
+                          LPARAM param);
 
 // Runs a modal dialog: announces it to the test hooks (a handler's answer
 // ends it at once), disables the windows named (the owner; every top-level

@@ -602,8 +602,8 @@ LRESULT listMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM lPa
         case LB_GETHORIZONTALEXTENT: return 0;
         case LB_INITSTORAGE: return count(s) + i;
         case LB_SETCOUNT:
-    case LB_DIR:
-    case LB_ADDFILE: return LB_ERR;  // no file listing: the file chooser fills its lists
+        case LB_DIR:
+        case LB_ADDFILE: return LB_ERR;  // no file listing: the file chooser fills its lists
         default: return selectionMessage(hwnd, s, msg, wParam, lParam);
     }
 }

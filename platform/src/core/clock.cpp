@@ -21,13 +21,15 @@ State& state() {
 uint32_t realNow() {
     auto d = std::chrono::steady_clock::now() - state().start;
     // Start well above zero, as a machine that has been up a while would.
-    return 100000u + static_cast<uint32_t>(
-                         std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    return 100000u +
+           static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
 }  // namespace
 
-uint32_t Peek() { return state().virt ? state().now : realNow(); }
+uint32_t Peek() {
+    return state().virt ? state().now : realNow();
+}
 
 uint32_t Now() {
     State& s = state();
@@ -56,13 +58,17 @@ void UseVirtual(bool on) {
     s.virt = on;
 }
 
-bool IsVirtual() { return state().virt; }
+bool IsVirtual() {
+    return state().virt;
+}
 
 void AdvanceTo(uint32_t t) {
     State& s = state();
     if (s.virt && static_cast<int32_t>(t - s.now) > 0) s.now = t;
 }
 
-void SetStep(uint32_t ms) { state().step = ms; }
+void SetStep(uint32_t ms) {
+    state().step = ms;
+}
 
 }  // namespace plat::clock

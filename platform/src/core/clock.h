@@ -8,9 +8,9 @@
 
 namespace plat::clock {
 
-uint32_t Now();        // the current time; under the virtual clock a read advances it
-uint32_t Peek();       // the current time without advancing
-void Poll();           // a poll happened (advances the virtual clock)
+uint32_t Now();   // the current time; under the virtual clock a read advances it
+uint32_t Peek();  // the current time without advancing
+void Poll();      // a poll happened (advances the virtual clock)
 void Sleep(uint32_t ms);
 void UseVirtual(bool on);
 bool IsVirtual();

@@ -15,14 +15,18 @@ State& state() {
 
 }  // namespace
 
-void AddModalHandler(harness::ModalHandler handler) { state().handlers.push_back(std::move(handler)); }
+void AddModalHandler(harness::ModalHandler handler) {
+    state().handlers.push_back(std::move(handler));
+}
 
 void ClearModalHandlers() {
     state().handlers.clear();
     state().log.clear();
 }
 
-const std::vector<harness::ModalEvent>& ModalLog() { return state().log; }
+const std::vector<harness::ModalEvent>& ModalLog() {
+    return state().log;
+}
 
 bool AnnounceModal(harness::ModalEvent& event, intptr_t& result) {
     State& s = state();

@@ -101,9 +101,9 @@ RECT Region::Bounds() const {
 }
 
 int Region::Complexity() const {
-    if (bands_.empty()) return 1;                                  // NULLREGION
+    if (bands_.empty()) return 1;                                     // NULLREGION
     if (bands_.size() == 1 && bands_[0].spans.size() == 1) return 2;  // SIMPLEREGION
-    return 3;                                                      // COMPLEXREGION
+    return 3;                                                         // COMPLEXREGION
 }
 
 const std::vector<Span>* Region::RowSpans(int y) const {
@@ -175,28 +175,36 @@ Region Region::Combine(const Region& a, const Region& b, Op op) {
             (ib < b.bands_.size() && b.bands_[ib].top <= y) ? b.bands_[ib].spans : kNoSpans;
         std::vector<Span> spans;
         switch (op) {
-        case Op::Union:
-            spans = combineSpans(sa, sb, [](bool x, bool z) { return x || z; });
-            break;
-        case Op::Intersect:
-            spans = combineSpans(sa, sb, [](bool x, bool z) { return x && z; });
-            break;
-        case Op::Subtract:
-            spans = combineSpans(sa, sb, [](bool x, bool z) { return x && !z; });
-            break;
-        case Op::Xor:
-            spans = combineSpans(sa, sb, [](bool x, bool z) { return x != z; });
-            break;
+            case Op::Union:
+                spans = combineSpans(sa, sb, [](bool x, bool z) { return x || z; });
+                break;
+            case Op::Intersect:
+                spans = combineSpans(sa, sb, [](bool x, bool z) { return x && z; });
+                break;
+            case Op::Subtract:
+                spans = combineSpans(sa, sb, [](bool x, bool z) { return x && !z; });
+                break;
+            case Op::Xor:
+                spans = combineSpans(sa, sb, [](bool x, bool z) { return x != z; });
+                break;
         }
         out.Append(y, ys[i + 1], std::move(spans));
     }
     return out;
 }
 
-Region Region::Union(const Region& o) const { return Combine(*this, o, Op::Union); }
-Region Region::Intersect(const Region& o) const { return Combine(*this, o, Op::Intersect); }
-Region Region::Subtract(const Region& o) const { return Combine(*this, o, Op::Subtract); }
-Region Region::Xor(const Region& o) const { return Combine(*this, o, Op::Xor); }
+Region Region::Union(const Region& o) const {
+    return Combine(*this, o, Op::Union);
+}
+Region Region::Intersect(const Region& o) const {
+    return Combine(*this, o, Op::Intersect);
+}
+Region Region::Subtract(const Region& o) const {
+    return Combine(*this, o, Op::Subtract);
+}
+Region Region::Xor(const Region& o) const {
+    return Combine(*this, o, Op::Xor);
+}
 
 bool Region::operator==(const Region& o) const {
     if (bands_.size() != o.bands_.size()) return false;

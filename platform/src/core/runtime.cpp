@@ -31,7 +31,9 @@ void SetArgs(int argc, char** argv) {
     commandLine() = s;
 }
 
-const std::string& CommandLine() { return commandLine(); }
+const std::string& CommandLine() {
+    return commandLine();
+}
 
 bool OpenDisplay(std::string& error) {
     if (!EnsureBackend()) {

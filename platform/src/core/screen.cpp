@@ -25,9 +25,15 @@ State& state() {
 
 }  // namespace
 
-Surface& Get() { return state().surface; }
-int Width() { return state().surface.width; }
-int Height() { return state().surface.height; }
+Surface& Get() {
+    return state().surface;
+}
+int Width() {
+    return state().surface.width;
+}
+int Height() {
+    return state().surface.height;
+}
 
 void Resize(int width, int height) {
     State& s = state();
@@ -76,10 +82,9 @@ void Flush(bool force) {
         s.dirty.Clear();
         return;
     }
-    uint32_t now = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    uint32_t now = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::steady_clock::now().time_since_epoch())
+                                             .count());
     if (!force && s.everPresented && now - s.lastPresent < 16) return;
     b.Present(s.surface, s.dirty);
     s.dirty.Clear();

@@ -18,9 +18,9 @@ struct Surface {
     int width = 0;
     int height = 0;
     ptrdiff_t stride = 0;
-    int bpp = 32;                  // 1, 4, 8, 16, 24 or 32
-    std::vector<RGBQUAD> colors;   // colour table when bpp <= 8
-    bool isScreen = false;         // drawing marks the screen dirty
+    int bpp = 32;                 // 1, 4, 8, 16, 24 or 32
+    std::vector<RGBQUAD> colors;  // colour table when bpp <= 8
+    bool isScreen = false;        // drawing marks the screen dirty
 
     uint8_t* Row(int y) const { return bits + stride * y; }
     uint32_t* Row32(int y) const { return reinterpret_cast<uint32_t*>(Row(y)); }

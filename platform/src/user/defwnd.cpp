@@ -13,15 +13,15 @@ namespace {
 
 HCURSOR sizingCursor(int hit) {
     switch (hit) {
-    case HTLEFT:
-    case HTRIGHT: return LoadCursorA(nullptr, IDC_SIZEWE);
-    case HTTOP:
-    case HTBOTTOM: return LoadCursorA(nullptr, IDC_SIZENS);
-    case HTTOPLEFT:
-    case HTBOTTOMRIGHT: return LoadCursorA(nullptr, IDC_SIZENWSE);
-    case HTTOPRIGHT:
-    case HTBOTTOMLEFT: return LoadCursorA(nullptr, IDC_SIZENESW);
-    default: return LoadCursorA(nullptr, IDC_ARROW);
+        case HTLEFT:
+        case HTRIGHT: return LoadCursorA(nullptr, IDC_SIZEWE);
+        case HTTOP:
+        case HTBOTTOM: return LoadCursorA(nullptr, IDC_SIZENS);
+        case HTTOPLEFT:
+        case HTBOTTOMRIGHT: return LoadCursorA(nullptr, IDC_SIZENWSE);
+        case HTTOPRIGHT:
+        case HTBOTTOMLEFT: return LoadCursorA(nullptr, IDC_SIZENESW);
+        default: return LoadCursorA(nullptr, IDC_ARROW);
     }
 }
 
@@ -44,8 +44,8 @@ LRESULT defSetCursor(Window* w, WPARAM wParam, LPARAM lParam) {
         }
         return FALSE;
     }
-    if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)) &&
-        hit >= HTLEFT && hit <= HTBOTTOMRIGHT) {
+    if ((w->style & WS_THICKFRAME) && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)) && hit >= HTLEFT &&
+        hit <= HTBOTTOMRIGHT) {
         SetCursor(sizingCursor(hit));
         return TRUE;
     }
@@ -66,7 +66,8 @@ LRESULT defKey(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_SYSKEYDOWN) {
         if (wParam == VK_F4 && (lParam & (1L << 29))) {
             Window* top = TopLevelOf(w);
-            if (top && !(top->cls->style & CS_NOCLOSE)) PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            if (top && !(top->cls->style & CS_NOCLOSE))
+                PostMessageA(top->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
         return 0;
@@ -105,114 +106,114 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     Window* w = FromHandle(hwnd);
     if (!w) return 0;
     switch (msg) {
-    case WM_NCCREATE: {
-        auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
-        return TRUE;
-    }
-    case WM_NCCALCSIZE: return DefNcCalcSize(w, wParam != 0, lParam);
-    case WM_NCHITTEST:
-        return DefNcHitTest(w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
-    case WM_NCPAINT: DefNcPaint(w, reinterpret_cast<HRGN>(wParam)); return 0;
-    case WM_NCACTIVATE:
-        w->activeCaption = wParam != 0;
-        if (w->Visible()) DefNcPaint(w, nullptr);
-        return TRUE;
-    case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK:
-        return DefNcMouse(w, msg, wParam, lParam);
-    case WM_NCRBUTTONUP:
-    case WM_NCMOUSEMOVE:
-    case WM_NCLBUTTONUP:
-        return 0;
-    case WM_SYSCOMMAND: return DefSysCommand(w, wParam, lParam);
-    case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        BeginPaint(hwnd, &ps);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-    case WM_ICONERASEBKGND: return defEraseBackground(w, reinterpret_cast<HDC>(wParam));
-    case WM_SETCURSOR: return defSetCursor(w, wParam, lParam);
-    case WM_MOUSEACTIVATE:
-        if (w->IsChild() && w->parent) {
-            LRESULT r = Send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
-            if (r) return r;
+        case WM_NCCREATE: {
+            auto* cs = reinterpret_cast<CREATESTRUCTA*>(lParam);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
+            return TRUE;
         }
-        return MA_ACTIVATE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
-        return 0;
-    case WM_SETTEXT: {
-        const char* text = reinterpret_cast<const char*>(lParam);
-        w->text = text ? text : "";
-        if (w->Visible() && (w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(w, nullptr);
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        char* buf = reinterpret_cast<char*>(lParam);
-        if (!buf || wParam == 0) return 0;
-        size_t n = std::min<size_t>(w->text.size(), wParam - 1);
-        std::memcpy(buf, w->text.data(), n);
-        buf[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_SETREDRAW:
-        // FALSE hides the window from painting without hiding it; TRUE shows
-        // it again (the caller invalidates what it wants redrawn).
-        if (wParam)
-            w->style |= WS_VISIBLE;
-        else
-            w->style &= ~WS_VISIBLE;
-        BumpGeometry();
-        return 0;
-    case WM_WINDOWPOSCHANGED: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!wp) return 0;
-        if (!(wp->flags & SWP_NOSIZE)) {
-            WPARAM kind = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
-                          : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-                                                     : SIZE_RESTORED;
-            Send(w, WM_SIZE, kind,
-                 MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+        case WM_NCCALCSIZE: return DefNcCalcSize(w, wParam != 0, lParam);
+        case WM_NCHITTEST:
+            return DefNcHitTest(
+                w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
+        case WM_NCPAINT: DefNcPaint(w, reinterpret_cast<HRGN>(wParam)); return 0;
+        case WM_NCACTIVATE:
+            w->activeCaption = wParam != 0;
+            if (w->Visible()) DefNcPaint(w, nullptr);
+            return TRUE;
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: return DefNcMouse(w, msg, wParam, lParam);
+        case WM_NCRBUTTONUP:
+        case WM_NCMOUSEMOVE:
+        case WM_NCLBUTTONUP: return 0;
+        case WM_SYSCOMMAND: return DefSysCommand(w, wParam, lParam);
+        case WM_CLOSE: DestroyWindow(hwnd); return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
         }
-        if (!(wp->flags & SWP_NOMOVE) && FromHandle(hwnd))
-            Send(w, WM_MOVE, 0,
-                 MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
-                            static_cast<WORD>(w->rect.top + w->client.top)));
-        return 0;
-    }
-    case WM_GETMINMAXINFO: return 0;
-    case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN: return TRUE;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-    case WM_SYSCHAR: return defKey(w, msg, wParam, lParam);
-    case WM_KEYUP:
-        if (wParam == VK_F10) return defKey(w, WM_SYSKEYUP, wParam, lParam);
-        return 0;
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        HDC hdc = reinterpret_cast<HDC>(wParam);
-        bool white = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-        SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
-        SetBkColor(hdc, GetSysColor(white ? COLOR_WINDOW : COLOR_3DFACE));
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(white ? COLOR_WINDOW : COLOR_3DFACE));
-    }
-    case WM_SHOWWINDOW:
-    case WM_CANCELMODE:
-        if (msg == WM_CANCELMODE && GetCapture() == hwnd) ReleaseCapture();
-        return 0;
-    case WM_GETFONT:
-    case WM_GETICON: return 0;
-    default: return 0;
+        case WM_ERASEBKGND:
+        case WM_ICONERASEBKGND: return defEraseBackground(w, reinterpret_cast<HDC>(wParam));
+        case WM_SETCURSOR: return defSetCursor(w, wParam, lParam);
+        case WM_MOUSEACTIVATE:
+            if (w->IsChild() && w->parent) {
+                LRESULT r = Send(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
+                if (r) return r;
+            }
+            return MA_ACTIVATE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(hwnd);
+            return 0;
+        case WM_SETTEXT: {
+            const char* text = reinterpret_cast<const char*>(lParam);
+            w->text = text ? text : "";
+            if (w->Visible() && (w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(w, nullptr);
+            return TRUE;
+        }
+        case WM_GETTEXT: {
+            char* buf = reinterpret_cast<char*>(lParam);
+            if (!buf || wParam == 0) return 0;
+            size_t n = std::min<size_t>(w->text.size(), wParam - 1);
+            std::memcpy(buf, w->text.data(), n);
+            buf[n] = 0;
+            return static_cast<LRESULT>(n);
+        }
+        case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+        case WM_SETREDRAW:
+            // FALSE hides the window from painting without hiding it; TRUE shows
+            // it again (the caller invalidates what it wants redrawn).
+            if (wParam)
+                w->style |= WS_VISIBLE;
+            else
+                w->style &= ~WS_VISIBLE;
+            BumpGeometry();
+            return 0;
+        case WM_WINDOWPOSCHANGED: {
+            auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (!wp) return 0;
+            if (!(wp->flags & SWP_NOSIZE)) {
+                WPARAM kind = (w->style & WS_MAXIMIZE)   ? SIZE_MAXIMIZED
+                              : (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+                                                         : SIZE_RESTORED;
+                Send(
+                    w, WM_SIZE, kind,
+                    MAKELPARAM(w->client.right - w->client.left, w->client.bottom - w->client.top));
+            }
+            if (!(wp->flags & SWP_NOMOVE) && FromHandle(hwnd))
+                Send(w, WM_MOVE, 0,
+                     MAKELPARAM(static_cast<WORD>(w->rect.left + w->client.left),
+                                static_cast<WORD>(w->rect.top + w->client.top)));
+            return 0;
+        }
+        case WM_GETMINMAXINFO: return 0;
+        case WM_QUERYENDSESSION:
+        case WM_QUERYOPEN: return TRUE;
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR: return defKey(w, msg, wParam, lParam);
+        case WM_KEYUP:
+            if (wParam == VK_F10) return defKey(w, WM_SYSKEYUP, wParam, lParam);
+            return 0;
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC: {
+            HDC hdc = reinterpret_cast<HDC>(wParam);
+            bool white = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+            SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+            SetBkColor(hdc, GetSysColor(white ? COLOR_WINDOW : COLOR_3DFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(white ? COLOR_WINDOW : COLOR_3DFACE));
+        }
+        case WM_SHOWWINDOW:
+        case WM_CANCELMODE:
+            if (msg == WM_CANCELMODE && GetCapture() == hwnd) ReleaseCapture();
+            return 0;
+        case WM_GETFONT:
+        case WM_GETICON: return 0;
+        default: return 0;
     }
 }

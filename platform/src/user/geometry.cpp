@@ -52,8 +52,8 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
             // A client area that grew (or moved within the window) shows
             // pixels that were frame before.
             if (isChanged)
-                fresh = fresh.Union(
-                    now.vis.Intersect(Region(ScreenClientRect(x)).Subtract(Region(oldClientScreen))));
+                fresh = fresh.Union(now.vis.Intersect(
+                    Region(ScreenClientRect(x)).Subtract(Region(oldClientScreen))));
         }
         if (isChanged && it != before.end() &&
             (it->second.size.cx != now.size.cx || it->second.size.cy != now.size.cy))
@@ -211,8 +211,9 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     if (!FromHandle(hwnd)) return false;
 
     if (moved || sizeChanged || show || hide || zorder) {
-        WINDOWPOS done{hwnd, wp.hwndInsertAfter, newRect.left, newRect.top,
-                       newRect.right - newRect.left, newRect.bottom - newRect.top, flags};
+        WINDOWPOS done{hwnd,        wp.hwndInsertAfter,           newRect.left,
+                       newRect.top, newRect.right - newRect.left, newRect.bottom - newRect.top,
+                       flags};
         if (!moved) done.flags |= SWP_NOMOVE;
         if (!sizeChanged) done.flags |= SWP_NOSIZE;
         Send(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&done));
@@ -258,62 +259,62 @@ void ApplyShowWindow(Window* w, int cmd) {
     bool child = w->IsChild();
     UINT noAct = child ? SWP_NOACTIVATE : 0;
     switch (cmd) {
-    case SW_HIDE:
-        if (!w->Visible()) return;
-        Send(w, WM_SHOWWINDOW, FALSE, 0);
-        if (!FromHandle(hwnd)) return;
-        SetPos(w, nullptr, 0, 0, 0, 0,
-               SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;
-    case SW_SHOWMAXIMIZED: {
-        if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
-        RECT r = maximizedRect(w);
-        if (!FromHandle(hwnd)) return;
-        w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
-        if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
-        if (!FromHandle(hwnd)) return;
-        SetPos(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_SHOWWINDOW | SWP_FRAMECHANGED | noAct);
-        return;
-    }
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE: {
-        if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
-        RECT r = minimizedRect(w);
-        w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
-        if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
-        if (!FromHandle(hwnd)) return;
-        SetPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-               SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (cmd == SW_MINIMIZE && FromHandle(hwnd) && ActiveWindow() == w)
-            Activate(nullptr, WA_ACTIVE);
-        return;
-    }
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-    case SW_SHOWDEFAULT:
-        if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
-            RECT r = w->normal;
-            w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        case SW_HIDE:
+            if (!w->Visible()) return;
+            Send(w, WM_SHOWWINDOW, FALSE, 0);
+            if (!FromHandle(hwnd)) return;
+            SetPos(w, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            return;
+        case SW_SHOWMAXIMIZED: {
+            if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
+            RECT r = maximizedRect(w);
+            if (!FromHandle(hwnd)) return;
+            w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
             if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
             if (!FromHandle(hwnd)) return;
             SetPos(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
                    SWP_SHOWWINDOW | SWP_FRAMECHANGED | noAct);
             return;
         }
-        [[fallthrough]];
-    default: {  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
-        bool activate = cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && !child;
-        if (!w->Visible()) {
-            Send(w, WM_SHOWWINDOW, TRUE, 0);
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE: {
+            if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
+            RECT r = minimizedRect(w);
+            w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+            if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
             if (!FromHandle(hwnd)) return;
+            SetPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                   SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (cmd == SW_MINIMIZE && FromHandle(hwnd) && ActiveWindow() == w)
+                Activate(nullptr, WA_ACTIVE);
+            return;
         }
-        SetPos(w, HWND_TOP, 0, 0, 0, 0,
-               SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE) |
-                   (activate ? 0 : SWP_NOZORDER));
-        return;
-    }
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+        case SW_SHOWDEFAULT:
+            if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
+                RECT r = w->normal;
+                w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+                if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
+                if (!FromHandle(hwnd)) return;
+                SetPos(w, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                       SWP_SHOWWINDOW | SWP_FRAMECHANGED | noAct);
+                return;
+            }
+            [[fallthrough]];
+        default: {  // SW_SHOW, SW_SHOWNA, SW_SHOWNOACTIVATE
+            bool activate = cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && !child;
+            if (!w->Visible()) {
+                Send(w, WM_SHOWWINDOW, TRUE, 0);
+                if (!FromHandle(hwnd)) return;
+            }
+            SetPos(w, HWND_TOP, 0, 0, 0, 0,
+                   SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE) |
+                       (activate ? 0 : SWP_NOZORDER));
+            return;
+        }
     }
 }
 

@@ -70,7 +70,9 @@ State& state() {
     return s;
 }
 
-int buttonVk(int button) { return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON; }
+int buttonVk(int button) {
+    return button == 0 ? VK_LBUTTON : button == 1 ? VK_RBUTTON : VK_MBUTTON;
+}
 
 WPARAM currentKeys() {
     State& s = state();
@@ -107,7 +109,8 @@ void setKey(int vk, bool down) {
 }
 
 LPARAM packPoint(int x, int y) {
-    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y)));
+    return MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)),
+                      static_cast<WORD>(static_cast<SHORT>(y)));
 }
 
 UINT downMessage(int button, bool nc) {
@@ -154,7 +157,8 @@ bool isDblClk(UINT down, HWND hwnd, uint32_t time, POINT pt) {
     ClickMemory& c = s.click;
     int dx = std::abs(pt.x - c.pt.x), dy = std::abs(pt.y - c.pt.y);
     bool dbl = c.message == down && c.hwnd == hwnd && time - c.time <= GetDoubleClickTime() &&
-               dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 && dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+               dx <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+               dy <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
     if (dbl) {
         c = ClickMemory{};
     } else {
@@ -180,7 +184,8 @@ void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
         Window* pw = FromHandle(p);
         if (!pw) return;
         POINT o = ClientOrigin(pw);
-        Send(pw, WM_PARENTNOTIFY, MAKEWPARAM(downMsg, 0), packPoint(screenPt.x - o.x, screenPt.y - o.y));
+        Send(pw, WM_PARENTNOTIFY, MAKEWPARAM(downMsg, 0),
+             packPoint(screenPt.x - o.x, screenPt.y - o.y));
     }
 }
 
@@ -204,7 +209,8 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
         return;
     }
     if (!captured) {
-        UINT mouseMsg = e.kind == RawEvent::Move ? WM_MOUSEMOVE : downMessage(e.button, false) + (e.down ? 0 : 1);
+        UINT mouseMsg = e.kind == RawEvent::Move ? WM_MOUSEMOVE
+                                                 : downMessage(e.button, false) + (e.down ? 0 : 1);
         Send(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(hit, mouseMsg));
         if (!FromHandle(hwnd)) return;
     }
@@ -246,7 +252,8 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
         HWND target = s.focus ? s.focus : hwnd;
         m.hwnd = target;
         m.message = WM_MOUSEWHEEL;
-        m.wParam = MAKEWPARAM(static_cast<WORD>(e.keys), static_cast<WORD>(static_cast<SHORT>(e.delta)));
+        m.wParam =
+            MAKEWPARAM(static_cast<WORD>(e.keys), static_cast<WORD>(static_cast<SHORT>(e.delta)));
         m.lParam = packPoint(e.pt.x, e.pt.y);
     } else {
         UINT down = downMessage(e.button, nc);
@@ -338,7 +345,9 @@ void shutdownInput() {
 
 }  // namespace
 
-bool HaveRawInput() { return !state().raw.empty(); }
+bool HaveRawInput() {
+    return !state().raw.empty();
+}
 
 bool CookInput(std::deque<MSG>& out) {
     State& s = state();
@@ -357,19 +366,25 @@ bool CookInput(std::deque<MSG>& out) {
 // (GetKeyState answers with them, as in Win32).
 int buttonOfMessage(UINT msg, bool& down) {
     switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK: case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-        down = true;
-        return VK_LBUTTON;
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK: case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-        down = true;
-        return VK_RBUTTON;
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK: case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-        down = true;
-        return VK_MBUTTON;
-    case WM_LBUTTONUP: case WM_NCLBUTTONUP: down = false; return VK_LBUTTON;
-    case WM_RBUTTONUP: case WM_NCRBUTTONUP: down = false; return VK_RBUTTON;
-    case WM_MBUTTONUP: case WM_NCMBUTTONUP: down = false; return VK_MBUTTON;
-    default: return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK: down = true; return VK_LBUTTON;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK: down = true; return VK_RBUTTON;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCMBUTTONDOWN:
+        case WM_NCMBUTTONDBLCLK: down = true; return VK_MBUTTON;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP: down = false; return VK_LBUTTON;
+        case WM_RBUTTONUP:
+        case WM_NCRBUTTONUP: down = false; return VK_RBUTTON;
+        case WM_MBUTTONUP:
+        case WM_NCMBUTTONUP: down = false; return VK_MBUTTON;
+        default: return 0;
     }
 }
 
@@ -390,13 +405,21 @@ void SyncKeyStateFrom(const MSG& m) {
     if (vk == VK_LMENU || vk == VK_RMENU) set(VK_MENU);
 }
 
-bool HeldAtMessage(int vk) { return (state().syncKeys[vk & 0xFF] & 0x80) != 0; }
+bool HeldAtMessage(int vk) {
+    return (state().syncKeys[vk & 0xFF] & 0x80) != 0;
+}
 
-bool IsHeld(int vk) { return (state().keys[vk & 0xFF] & 0x80) != 0; }
+bool IsHeld(int vk) {
+    return (state().keys[vk & 0xFF] & 0x80) != 0;
+}
 
-bool LoneAltReleased() { return state().lastAltAlone; }
+bool LoneAltReleased() {
+    return state().lastAltAlone;
+}
 
-Window* ActiveWindow() { return FromHandle(state().active); }
+Window* ActiveWindow() {
+    return FromHandle(state().active);
+}
 
 void Activate(Window* w, int how) {
     State& s = state();
@@ -484,12 +507,17 @@ void OnWindowGone(Window* w) {
 void SetWindowCursor(HCURSOR cursor) {
     State& s = state();
     s.cursorShape = cursor;
-    if (Backend* b = CurrentBackend()) b->SetCursor(s.cursorCount >= 0 ? GetCursorImage(cursor) : nullptr);
+    if (Backend* b = CurrentBackend())
+        b->SetCursor(s.cursorCount >= 0 ? GetCursorImage(cursor) : nullptr);
 }
 
-HCURSOR CurrentCursor() { return state().cursorShape; }
+HCURSOR CurrentCursor() {
+    return state().cursorShape;
+}
 
-int BeepCount() { return state().beeps; }
+int BeepCount() {
+    return state().beeps;
+}
 
 }  // namespace plat::wm
 
@@ -595,7 +623,8 @@ SHORT WINAPI GetKeyState(int vk) {
 BOOL WINAPI GetKeyboardState(PBYTE out) {
     if (!out) return FALSE;
     auto& s = state();
-    for (int i = 0; i < 256; ++i) out[i] = static_cast<BYTE>((s.syncKeys[i] & 0x80) | (s.toggles[i] & 1));
+    for (int i = 0; i < 256; ++i)
+        out[i] = static_cast<BYTE>((s.syncKeys[i] & 0x80) | (s.toggles[i] & 1));
     return TRUE;
 }
 
@@ -619,7 +648,8 @@ HWND WINAPI SetCapture(HWND hwnd) {
     if (!w) return old;
     s.capture = hwnd;
     if (old && old != hwnd)
-        if (Window* o = FromHandle(old)) Send(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+        if (Window* o = FromHandle(old))
+            Send(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
     return old;
 }
 
@@ -677,17 +707,25 @@ HWND WINAPI SetActiveWindow(HWND hwnd) {
     return old;
 }
 
-HWND WINAPI GetForegroundWindow() { return GetActiveWindow(); }
+HWND WINAPI GetForegroundWindow() {
+    return GetActiveWindow();
+}
 
-BOOL WINAPI SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd); }
+BOOL WINAPI SetForegroundWindow(HWND hwnd) {
+    return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd);
+}
 
 // ---- Cursors and icons -------------------------------------------------------------------
 
 namespace plat {
 
-CursorImage* GetCursorImage(HCURSOR cursor) { return Lookup<CursorImage>(cursor, HandleKind::Cursor); }
+CursorImage* GetCursorImage(HCURSOR cursor) {
+    return Lookup<CursorImage>(cursor, HandleKind::Cursor);
+}
 
-HCURSOR MakeCursor(CursorImage* image) { return MakeHandle<HCURSOR>(HandleKind::Cursor, image); }
+HCURSOR MakeCursor(CursorImage* image) {
+    return MakeHandle<HCURSOR>(HandleKind::Cursor, image);
+}
 
 namespace {
 
@@ -756,7 +794,9 @@ HCURSOR WINAPI SetCursor(HCURSOR cursor) {
     return old;
 }
 
-HCURSOR WINAPI GetCursor() { return CurrentCursor(); }
+HCURSOR WINAPI GetCursor() {
+    return CurrentCursor();
+}
 
 int WINAPI ShowCursor(BOOL show) {
     auto& s = state();
@@ -774,7 +814,9 @@ BOOL WINAPI DestroyCursor(HCURSOR cursor) {
     return TRUE;
 }
 
-BOOL WINAPI DestroyIcon(HICON icon) { return DestroyCursor(icon); }
+BOOL WINAPI DestroyIcon(HICON icon) {
+    return DestroyCursor(icon);
+}
 
 BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon) {
     CursorImage* img = GetCursorImage(icon);
@@ -800,22 +842,29 @@ UINT WINAPI GetDoubleClickTime() {
 
 UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType) {
     // A US keyboard's set-1 scan codes for the common keys.
-    static const struct { BYTE vk, scan; } table[] = {
-        {VK_ESCAPE, 0x01}, {'1', 0x02}, {'2', 0x03}, {'3', 0x04}, {'4', 0x05}, {'5', 0x06},
-        {'6', 0x07}, {'7', 0x08}, {'8', 0x09}, {'9', 0x0A}, {'0', 0x0B}, {VK_OEM_MINUS, 0x0C},
-        {VK_OEM_PLUS, 0x0D}, {VK_BACK, 0x0E}, {VK_TAB, 0x0F}, {'Q', 0x10}, {'W', 0x11},
-        {'E', 0x12}, {'R', 0x13}, {'T', 0x14}, {'Y', 0x15}, {'U', 0x16}, {'I', 0x17},
-        {'O', 0x18}, {'P', 0x19}, {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B}, {VK_RETURN, 0x1C},
-        {VK_CONTROL, 0x1D}, {'A', 0x1E}, {'S', 0x1F}, {'D', 0x20}, {'F', 0x21}, {'G', 0x22},
-        {'H', 0x23}, {'J', 0x24}, {'K', 0x25}, {'L', 0x26}, {VK_OEM_1, 0x27}, {VK_OEM_7, 0x28},
-        {VK_OEM_3, 0x29}, {VK_SHIFT, 0x2A}, {VK_OEM_5, 0x2B}, {'Z', 0x2C}, {'X', 0x2D},
-        {'C', 0x2E}, {'V', 0x2F}, {'B', 0x30}, {'N', 0x31}, {'M', 0x32}, {VK_OEM_COMMA, 0x33},
-        {VK_OEM_PERIOD, 0x34}, {VK_OEM_2, 0x35}, {VK_MENU, 0x38}, {VK_SPACE, 0x39},
-        {VK_CAPITAL, 0x3A}, {VK_F1, 0x3B}, {VK_F2, 0x3C}, {VK_F3, 0x3D}, {VK_F4, 0x3E},
-        {VK_F5, 0x3F}, {VK_F6, 0x40}, {VK_F7, 0x41}, {VK_F8, 0x42}, {VK_F9, 0x43},
-        {VK_F10, 0x44}, {VK_HOME, 0x47}, {VK_UP, 0x48}, {VK_PRIOR, 0x49}, {VK_LEFT, 0x4B},
-        {VK_RIGHT, 0x4D}, {VK_END, 0x4F}, {VK_DOWN, 0x50}, {VK_NEXT, 0x51}, {VK_INSERT, 0x52},
-        {VK_DELETE, 0x53}, {VK_F11, 0x57}, {VK_F12, 0x58},
+    static const struct {
+        BYTE vk, scan;
+    } table[] = {
+        {VK_ESCAPE, 0x01},   {'1', 0x02},      {'2', 0x03},          {'3', 0x04},
+        {'4', 0x05},         {'5', 0x06},      {'6', 0x07},          {'7', 0x08},
+        {'8', 0x09},         {'9', 0x0A},      {'0', 0x0B},          {VK_OEM_MINUS, 0x0C},
+        {VK_OEM_PLUS, 0x0D}, {VK_BACK, 0x0E},  {VK_TAB, 0x0F},       {'Q', 0x10},
+        {'W', 0x11},         {'E', 0x12},      {'R', 0x13},          {'T', 0x14},
+        {'Y', 0x15},         {'U', 0x16},      {'I', 0x17},          {'O', 0x18},
+        {'P', 0x19},         {VK_OEM_4, 0x1A}, {VK_OEM_6, 0x1B},     {VK_RETURN, 0x1C},
+        {VK_CONTROL, 0x1D},  {'A', 0x1E},      {'S', 0x1F},          {'D', 0x20},
+        {'F', 0x21},         {'G', 0x22},      {'H', 0x23},          {'J', 0x24},
+        {'K', 0x25},         {'L', 0x26},      {VK_OEM_1, 0x27},     {VK_OEM_7, 0x28},
+        {VK_OEM_3, 0x29},    {VK_SHIFT, 0x2A}, {VK_OEM_5, 0x2B},     {'Z', 0x2C},
+        {'X', 0x2D},         {'C', 0x2E},      {'V', 0x2F},          {'B', 0x30},
+        {'N', 0x31},         {'M', 0x32},      {VK_OEM_COMMA, 0x33}, {VK_OEM_PERIOD, 0x34},
+        {VK_OEM_2, 0x35},    {VK_MENU, 0x38},  {VK_SPACE, 0x39},     {VK_CAPITAL, 0x3A},
+        {VK_F1, 0x3B},       {VK_F2, 0x3C},    {VK_F3, 0x3D},        {VK_F4, 0x3E},
+        {VK_F5, 0x3F},       {VK_F6, 0x40},    {VK_F7, 0x41},        {VK_F8, 0x42},
+        {VK_F9, 0x43},       {VK_F10, 0x44},   {VK_HOME, 0x47},      {VK_UP, 0x48},
+        {VK_PRIOR, 0x49},    {VK_LEFT, 0x4B},  {VK_RIGHT, 0x4D},     {VK_END, 0x4F},
+        {VK_DOWN, 0x50},     {VK_NEXT, 0x51},  {VK_INSERT, 0x52},    {VK_DELETE, 0x53},
+        {VK_F11, 0x57},      {VK_F12, 0x58},
     };
     for (auto& t : table) {
         if (mapType == 0 && t.vk == code) return t.scan;
@@ -844,44 +893,44 @@ int usLayoutChar(int vk) {
     }
     if (ctrl) {
         switch (vk) {
-        case VK_OEM_4: return 27;
-        case VK_OEM_5: return 28;
-        case VK_OEM_6: return 29;
-        case VK_RETURN: return 10;
-        case VK_BACK: return 127;
-        default: break;
+            case VK_OEM_4: return 27;
+            case VK_OEM_5: return 28;
+            case VK_OEM_6: return 29;
+            case VK_RETURN: return 10;
+            case VK_BACK: return 127;
+            default: break;
         }
     }
     static const char shifted[] = ")!@#$%^&*(";
     if (vk >= '0' && vk <= '9') return ctrl ? 0 : (shift ? shifted[vk - '0'] : vk);
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return '0' + (vk - VK_NUMPAD0);
     switch (vk) {
-    case VK_SPACE: return ' ';
-    case VK_RETURN: return '\r';
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_ESCAPE: return 27;
-    case VK_MULTIPLY: return '*';
-    case VK_ADD: return '+';
-    case VK_SUBTRACT: return '-';
-    case VK_DECIMAL: return '.';
-    case VK_DIVIDE: return '/';
-    default: break;
+        case VK_SPACE: return ' ';
+        case VK_RETURN: return '\r';
+        case VK_BACK: return 8;
+        case VK_TAB: return 9;
+        case VK_ESCAPE: return 27;
+        case VK_MULTIPLY: return '*';
+        case VK_ADD: return '+';
+        case VK_SUBTRACT: return '-';
+        case VK_DECIMAL: return '.';
+        case VK_DIVIDE: return '/';
+        default: break;
     }
     if (ctrl) return 0;
     switch (vk) {
-    case VK_OEM_1: return shift ? ':' : ';';
-    case VK_OEM_PLUS: return shift ? '+' : '=';
-    case VK_OEM_COMMA: return shift ? '<' : ',';
-    case VK_OEM_MINUS: return shift ? '_' : '-';
-    case VK_OEM_PERIOD: return shift ? '>' : '.';
-    case VK_OEM_2: return shift ? '?' : '/';
-    case VK_OEM_3: return shift ? '~' : '`';
-    case VK_OEM_4: return shift ? '{' : '[';
-    case VK_OEM_5: return shift ? '|' : '\\';
-    case VK_OEM_6: return shift ? '}' : ']';
-    case VK_OEM_7: return shift ? '"' : '\'';
-    default: return 0;
+        case VK_OEM_1: return shift ? ':' : ';';
+        case VK_OEM_PLUS: return shift ? '+' : '=';
+        case VK_OEM_COMMA: return shift ? '<' : ',';
+        case VK_OEM_MINUS: return shift ? '_' : '-';
+        case VK_OEM_PERIOD: return shift ? '>' : '.';
+        case VK_OEM_2: return shift ? '?' : '/';
+        case VK_OEM_3: return shift ? '~' : '`';
+        case VK_OEM_4: return shift ? '{' : '[';
+        case VK_OEM_5: return shift ? '|' : '\\';
+        case VK_OEM_6: return shift ? '}' : ']';
+        case VK_OEM_7: return shift ? '"' : '\'';
+        default: return 0;
     }
 }
 

@@ -158,9 +158,15 @@ void SetQuit(int code) {
     queue().quitCode = code;
 }
 
-DWORD LastMessageTime() { return queue().lastTime; }
-POINT LastMessagePos() { return queue().lastPos; }
-int SendDepth() { return queue().sendDepth; }
+DWORD LastMessageTime() {
+    return queue().lastTime;
+}
+POINT LastMessagePos() {
+    return queue().lastPos;
+}
+int SendDepth() {
+    return queue().sendDepth;
+}
 
 void ClearQueue() {
     Queue& q = queue();
@@ -194,8 +200,12 @@ bool PumpOne(MSG& msg) {
 namespace {
 StallHandler gStallHandler = nullptr;
 }  // namespace
-void SetStallHandler(StallHandler h) { gStallHandler = h; }
-StallHandler GetStallHandler() { return gStallHandler; }
+void SetStallHandler(StallHandler h) {
+    gStallHandler = h;
+}
+StallHandler GetStallHandler() {
+    return gStallHandler;
+}
 
 }  // namespace plat::wm
 
@@ -224,7 +234,8 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
-        for (Window* w : Desktop()->children) PostToQueue(MSG{w->handle, msg, wParam, lParam, 0, {}});
+        for (Window* w : Desktop()->children)
+            PostToQueue(MSG{w->handle, msg, wParam, lParam, 0, {}});
         BroadcastToPeers(msg, wParam, lParam);
         return TRUE;
     }
@@ -236,7 +247,9 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
 }
 
-void WINAPI PostQuitMessage(int exitCode) { SetQuit(exitCode); }
+void WINAPI PostQuitMessage(int exitCode) {
+    SetQuit(exitCode);
+}
 
 BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
     if (!msg) return FALSE;
@@ -263,14 +276,18 @@ BOOL WINAPI WaitMessage() {
     return TRUE;
 }
 
-BOOL WINAPI InSendMessage() { return FALSE; }
+BOOL WINAPI InSendMessage() {
+    return FALSE;
+}
 
 DWORD WINAPI GetMessagePos() {
     POINT p = LastMessagePos();
     return static_cast<DWORD>(MAKELONG(p.x, p.y));
 }
 
-LONG WINAPI GetMessageTime() { return static_cast<LONG>(LastMessageTime()); }
+LONG WINAPI GetMessageTime() {
+    return static_cast<LONG>(LastMessageTime());
+}
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {
     if (!msg || !msg->hwnd) return 0;

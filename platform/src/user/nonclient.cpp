@@ -43,7 +43,9 @@ struct NcLayout {
     RECT closeBtn{}, maxBtn{}, minBtn{};
 };
 
-bool hasMenuBar(const Window* w) { return !w->IsChild() && w->menu != nullptr; }
+bool hasMenuBar(const Window* w) {
+    return !w->IsChild() && w->menu != nullptr;
+}
 
 NcLayout layout(Window* w, const RECT& windowRect) {
     NcLayout l;
@@ -85,8 +87,10 @@ NcLayout layout(Window* w, const RECT& windowRect) {
         l.edge = l.client = r;
         return l;
     }
-    if (w->exStyle & WS_EX_CLIENTEDGE) InflateRect(&r, -2, -2);
-    else if (w->exStyle & WS_EX_STATICEDGE) InflateRect(&r, -1, -1);
+    if (w->exStyle & WS_EX_CLIENTEDGE)
+        InflateRect(&r, -2, -2);
+    else if (w->exStyle & WS_EX_STATICEDGE)
+        InflateRect(&r, -1, -1);
     l.edge = r;
     int sb = GetSystemMetrics(SM_CXVSCROLL);
     bool v = (w->style & WS_VSCROLL) && r.right - r.left >= sb;
@@ -106,7 +110,9 @@ NcLayout layout(Window* w, const RECT& windowRect) {
     return l;
 }
 
-NcLayout layout(Window* w) { return layout(w, w->rect); }
+NcLayout layout(Window* w) {
+    return layout(w, w->rect);
+}
 
 HFONT captionFont(bool tool) {
     static HFONT fonts[2] = {};
@@ -122,7 +128,9 @@ HFONT captionFont(bool tool) {
     return f;
 }
 
-void fill(HDC hdc, const RECT& r, int color) { FillRect(hdc, &r, GetSysColorBrush(color)); }
+void fill(HDC hdc, const RECT& r, int color) {
+    FillRect(hdc, &r, GetSysColorBrush(color));
+}
 
 enum class Glyph { Close, Maximize, Restore, Minimize };
 
@@ -137,32 +145,32 @@ void drawGlyph(HDC hdc, RECT r, Glyph g, bool enabled) {
         FillRect(hdc, &top, b);
     };
     switch (g) {
-    case Glyph::Close:
-        for (int i = 0; i < 2; ++i) {
-            HPEN pen = CreatePen(PS_SOLID, 1, c);
-            HGDIOBJ old = SelectObject(hdc, pen);
-            MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
-            LineTo(hdc, cx + 3 + i, cy + 4);
-            MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
-            LineTo(hdc, cx - 5 + i, cy + 4);
-            SelectObject(hdc, old);
-            DeleteObject(pen);
+        case Glyph::Close:
+            for (int i = 0; i < 2; ++i) {
+                HPEN pen = CreatePen(PS_SOLID, 1, c);
+                HGDIOBJ old = SelectObject(hdc, pen);
+                MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
+                LineTo(hdc, cx + 3 + i, cy + 4);
+                MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
+                LineTo(hdc, cx - 5 + i, cy + 4);
+                SelectObject(hdc, old);
+                DeleteObject(pen);
+            }
+            break;
+        case Glyph::Maximize: box(cx - 5, cy - 4, cx + 4, cy + 4); break;
+        case Glyph::Restore:
+            box(cx - 2, cy - 5, cx + 4, cy);
+            {
+                RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
+                fill(hdc, back, COLOR_BTNFACE);
+            }
+            box(cx - 5, cy - 2, cx + 1, cy + 4);
+            break;
+        case Glyph::Minimize: {
+            RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
+            FillRect(hdc, &bar, b);
+            break;
         }
-        break;
-    case Glyph::Maximize: box(cx - 5, cy - 4, cx + 4, cy + 4); break;
-    case Glyph::Restore:
-        box(cx - 2, cy - 5, cx + 4, cy);
-        {
-            RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
-            fill(hdc, back, COLOR_BTNFACE);
-        }
-        box(cx - 5, cy - 2, cx + 1, cy + 4);
-        break;
-    case Glyph::Minimize: {
-        RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
-        FillRect(hdc, &bar, b);
-        break;
-    }
     }
     DeleteObject(b);
 }
@@ -380,82 +388,86 @@ LRESULT DefNcHitTest(Window* w, POINT screenPt) {
     return HTBORDER;
 }
 
-void DefNcPaint(Window* w, HRGN) { paintNonClient(w, 0); }
+void DefNcPaint(Window* w, HRGN) {
+    paintNonClient(w, 0);
+}
 
 LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam) {
     POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     HWND hwnd = w->handle;
     switch (msg) {
-    case WM_NCLBUTTONDOWN:
-        switch (hit) {
-        case HTCAPTION:
-            if (IsTopLevel(w) && ActiveWindow() != w) Activate(w, WA_CLICKACTIVE);
-            if (IsWindow(hwnd)) Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
-            return 0;
-        case HTLEFT:
-        case HTRIGHT:
-        case HTTOP:
-        case HTTOPLEFT:
-        case HTTOPRIGHT:
-        case HTBOTTOM:
-        case HTBOTTOMLEFT:
-        case HTBOTTOMRIGHT:
-            Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
-            return 0;
-        case HTCLOSE:
-            if (trackCaptionButton(w, HTCLOSE) && !(w->cls->style & CS_NOCLOSE))
+        case WM_NCLBUTTONDOWN:
+            switch (hit) {
+                case HTCAPTION:
+                    if (IsTopLevel(w) && ActiveWindow() != w) Activate(w, WA_CLICKACTIVE);
+                    if (IsWindow(hwnd)) Send(w, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
+                    return 0;
+                case HTLEFT:
+                case HTRIGHT:
+                case HTTOP:
+                case HTTOPLEFT:
+                case HTTOPRIGHT:
+                case HTBOTTOM:
+                case HTBOTTOMLEFT:
+                case HTBOTTOMRIGHT:
+                    Send(w, WM_SYSCOMMAND, SC_SIZE + (hit - HTLEFT + 1), lParam);
+                    return 0;
+                case HTCLOSE:
+                    if (trackCaptionButton(w, HTCLOSE) && !(w->cls->style & CS_NOCLOSE))
+                        Send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+                    return 0;
+                case HTMAXBUTTON:
+                    if ((w->style & WS_MAXIMIZEBOX) && trackCaptionButton(w, HTMAXBUTTON))
+                        Send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE,
+                             lParam);
+                    return 0;
+                case HTMINBUTTON:
+                    if ((w->style & WS_MINIMIZEBOX) && trackCaptionButton(w, HTMINBUTTON))
+                        Send(w, WM_SYSCOMMAND, (w->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE,
+                             lParam);
+                    return 0;
+                case HTMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam); return 0;
+                case HTSYSMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam); return 0;
+                case HTVSCROLL: Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam); return 0;
+                case HTHSCROLL: Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam); return 0;
+                default: return 0;
+            }
+        case WM_NCLBUTTONDBLCLK:
+            if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+                Send(w, WM_SYSCOMMAND,
+                     (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
+            else if (hit == HTSYSMENU && !(w->cls->style & CS_NOCLOSE))
                 Send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
+            else if (hit != HTCAPTION)
+                return DefNcMouse(w, WM_NCLBUTTONDOWN, hit, lParam);
             return 0;
-        case HTMAXBUTTON:
-            if ((w->style & WS_MAXIMIZEBOX) && trackCaptionButton(w, HTMAXBUTTON))
-                Send(w, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
-            return 0;
-        case HTMINBUTTON:
-            if ((w->style & WS_MINIMIZEBOX) && trackCaptionButton(w, HTMINBUTTON))
-                Send(w, WM_SYSCOMMAND, (w->style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE, lParam);
-            return 0;
-        case HTMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTMENU, lParam); return 0;
-        case HTSYSMENU: Send(w, WM_SYSCOMMAND, SC_MOUSEMENU + HTSYSMENU, lParam); return 0;
-        case HTVSCROLL: Send(w, WM_SYSCOMMAND, SC_VSCROLL + HTVSCROLL, lParam); return 0;
-        case HTHSCROLL: Send(w, WM_SYSCOMMAND, SC_HSCROLL + HTHSCROLL, lParam); return 0;
-        default: return 0;
-        }
-    case WM_NCLBUTTONDBLCLK:
-        if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
-            Send(w, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE,
-                 lParam);
-        else if (hit == HTSYSMENU && !(w->cls->style & CS_NOCLOSE))
-            Send(w, WM_SYSCOMMAND, SC_CLOSE, lParam);
-        else if (hit != HTCAPTION)
-            return DefNcMouse(w, WM_NCLBUTTONDOWN, hit, lParam);
-        return 0;
-    default: (void)pt; return 0;
+        default: (void)pt; return 0;
     }
 }
 
 LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     POINT pt{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
     switch (cmd & 0xFFF0) {
-    case SC_CLOSE: Send(w, WM_CLOSE, 0, 0); return 0;
-    case SC_MINIMIZE: ShowWindow(w->handle, SW_MINIMIZE); return 0;
-    case SC_MAXIMIZE: ShowWindow(w->handle, SW_SHOWMAXIMIZED); return 0;
-    case SC_RESTORE: ShowWindow(w->handle, SW_RESTORE); return 0;
-    case SC_MOVE:
-        if (!(w->style & WS_MAXIMIZE) || !IsTopLevel(w)) MoveSizeLoop(w, HTCAPTION, pt);
-        return 0;
-    case SC_SIZE: {
-        int edge = static_cast<int>(cmd & 0x0F);
-        if (edge >= 1 && edge <= 8 && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
-            MoveSizeLoop(w, HTLEFT + edge - 1, pt);
-        return 0;
-    }
-    case SC_MOUSEMENU:
-        if ((cmd & 0x0F) == HTMENU || (cmd & 0x0F) == HTSYSMENU) TrackMenuBar(w, pt, 0);
-        return 0;
-    case SC_KEYMENU: TrackMenuBar(w, POINT{-1, -1}, static_cast<int>(lParam)); return 0;
-    case SC_VSCROLL: TrackWindowScrollBar(w, HTVSCROLL, pt); return 0;
-    case SC_HSCROLL: TrackWindowScrollBar(w, HTHSCROLL, pt); return 0;
-    default: return 0;
+        case SC_CLOSE: Send(w, WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: ShowWindow(w->handle, SW_MINIMIZE); return 0;
+        case SC_MAXIMIZE: ShowWindow(w->handle, SW_SHOWMAXIMIZED); return 0;
+        case SC_RESTORE: ShowWindow(w->handle, SW_RESTORE); return 0;
+        case SC_MOVE:
+            if (!(w->style & WS_MAXIMIZE) || !IsTopLevel(w)) MoveSizeLoop(w, HTCAPTION, pt);
+            return 0;
+        case SC_SIZE: {
+            int edge = static_cast<int>(cmd & 0x0F);
+            if (edge >= 1 && edge <= 8 && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
+                MoveSizeLoop(w, HTLEFT + edge - 1, pt);
+            return 0;
+        }
+        case SC_MOUSEMENU:
+            if ((cmd & 0x0F) == HTMENU || (cmd & 0x0F) == HTSYSMENU) TrackMenuBar(w, pt, 0);
+            return 0;
+        case SC_KEYMENU: TrackMenuBar(w, POINT{-1, -1}, static_cast<int>(lParam)); return 0;
+        case SC_VSCROLL: TrackWindowScrollBar(w, HTVSCROLL, pt); return 0;
+        case SC_HSCROLL: TrackWindowScrollBar(w, HTHSCROLL, pt); return 0;
+        default: return 0;
     }
 }
 
@@ -465,13 +477,16 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
     RECT cur = orig;
     MINMAXINFO mmi{};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
-    mmi.ptMaxTrackSize = POINT{GetSystemMetrics(SM_CXMAXTRACK) + 32, GetSystemMetrics(SM_CYMAXTRACK) + 32};
+    mmi.ptMaxTrackSize =
+        POINT{GetSystemMetrics(SM_CXMAXTRACK) + 32, GetSystemMetrics(SM_CYMAXTRACK) + 32};
     Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     Send(w, WM_ENTERSIZEMOVE, 0, 0);
     if (!IsWindow(hwnd)) return;
     SetCapture(hwnd);
     HDC screenDC = GetDC(nullptr);
-    int thickness = hit == HTCAPTION ? 3 : std::max(3, static_cast<int>(FrameInsets(w->style, w->exStyle).left));
+    int thickness = hit == HTCAPTION
+                        ? 3
+                        : std::max(3, static_cast<int>(FrameInsets(w->style, w->exStyle).left));
     invertFrame(screenDC, cur, thickness);
     bool cancelled = false;
     while (true) {
@@ -508,12 +523,16 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
             if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) next.bottom += dy;
             int minW = mmi.ptMinTrackSize.x, minH = mmi.ptMinTrackSize.y;
             if (next.right - next.left < minW) {
-                if (next.left != orig.left) next.left = next.right - minW;
-                else next.right = next.left + minW;
+                if (next.left != orig.left)
+                    next.left = next.right - minW;
+                else
+                    next.right = next.left + minW;
             }
             if (next.bottom - next.top < minH) {
-                if (next.top != orig.top) next.top = next.bottom - minH;
-                else next.bottom = next.top + minH;
+                if (next.top != orig.top)
+                    next.top = next.bottom - minH;
+                else
+                    next.bottom = next.top + minH;
             }
             Send(w, WM_SIZING, hit - HTLEFT + 1, reinterpret_cast<LPARAM>(&next));
         }

@@ -449,8 +449,9 @@ BOOL WINAPI ScrollWindow(HWND hwnd, int dx, int dy, const RECT* scrollRect, cons
         for (Window* c : w->children) OffsetRect(&c->rect, dx, dy);
         BumpGeometry();
         for (Window* c : w->children)
-            if (c->Visible()) RedrawWindow(c->handle, nullptr, nullptr,
-                                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+            if (c->Visible())
+                RedrawWindow(c->handle, nullptr, nullptr,
+                             RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
     return TRUE;
 }

@@ -18,7 +18,7 @@ struct State {
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
     uint64_t geometry = 1;
-    std::vector<Window*> graveyard;  // destroyed windows still inside their procedures
+    std::vector<Window*> graveyard;   // destroyed windows still inside their procedures
     bool builtinsRegistered = false;  // the layer's own classes are registered
 };
 
@@ -37,7 +37,9 @@ State& state() {
 // class that declares 4 extra bytes to hold one pointer works on 64-bit.
 constexpr size_t kSlotScale = 2;
 
-size_t extraStorage(int declared) { return static_cast<size_t>(declared) * kSlotScale + 8; }
+size_t extraStorage(int declared) {
+    return static_cast<size_t>(declared) * kSlotScale + 8;
+}
 
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ERASEBKGND) {
@@ -217,11 +219,17 @@ Window* Desktop() {
     return d;
 }
 
-Window* FromHandle(HWND hwnd) { return Lookup<Window>(hwnd, HandleKind::Window); }
+Window* FromHandle(HWND hwnd) {
+    return Lookup<Window>(hwnd, HandleKind::Window);
+}
 
-Window* FromHandleOrDesktop(HWND hwnd) { return hwnd ? FromHandle(hwnd) : Desktop(); }
+Window* FromHandleOrDesktop(HWND hwnd) {
+    return hwnd ? FromHandle(hwnd) : Desktop();
+}
 
-bool IsTopLevel(const Window* w) { return w && w->parent == state().desktop; }
+bool IsTopLevel(const Window* w) {
+    return w && w->parent == state().desktop;
+}
 
 Window* TopLevelOf(Window* w) {
     while (w && w->parent && w->parent != state().desktop) w = w->parent;
@@ -242,8 +250,12 @@ std::vector<Window*> AllWindows() {
     return out;
 }
 
-void BumpGeometry() { ++state().geometry; }
-uint64_t GeometrySerial() { return state().geometry; }
+void BumpGeometry() {
+    ++state().geometry;
+}
+uint64_t GeometrySerial() {
+    return state().geometry;
+}
 
 POINT WindowOrigin(const Window* w) {
     POINT p{0, 0};
@@ -322,7 +334,9 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren) {
     return rgn;
 }
 
-ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc) { return registerClass(wc, true); }
+ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc) {
+    return registerClass(wc, true);
+}
 
 bool AddClassRegistrar(ClassRegistrar fn) {
     registrars().push_back(fn);
@@ -413,8 +427,8 @@ int WINAPI GetClassNameA(HWND hwnd, LPSTR buffer, int size) {
 
 // ---- Creation and destruction ----------------------------------------------------------
 
-HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                            int x, int y, int width, int height, HWND parentHandle, HMENU menu,
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x,
+                            int y, int width, int height, HWND parentHandle, HMENU menu,
                             HINSTANCE instance, LPVOID param) {
     WindowClass* cls = findClass(className, instance);
     if (!cls) {
@@ -485,7 +499,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
         MINMAXINFO mmi{};
         mmi.ptMaxSize = POINT{screen::Width(), screen::Height()};
         mmi.ptMaxTrackSize = mmi.ptMaxSize;
-        mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+        mmi.ptMinTrackSize =
+            POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
         Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
     }
     if (!FromHandle(hwnd)) return nullptr;
@@ -572,7 +587,9 @@ void CollectGarbage() {
 
 // ---- Queries ---------------------------------------------------------------------------
 
-BOOL WINAPI IsWindow(HWND hwnd) { return FromHandle(hwnd) != nullptr; }
+BOOL WINAPI IsWindow(HWND hwnd) {
+    return FromHandle(hwnd) != nullptr;
+}
 
 BOOL WINAPI IsWindowVisible(HWND hwnd) {
     Window* w = FromHandle(hwnd);
@@ -633,14 +650,14 @@ HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
     Window* w = FromHandle(hwnd);
     if (!w) return nullptr;
     switch (flags) {
-    case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
-    case GA_ROOT: return TopLevelOf(w)->handle;
-    case GA_ROOTOWNER: {
-        Window* t = TopLevelOf(w);
-        while (t->owner) t = t->owner;
-        return t->handle;
-    }
-    default: return nullptr;
+        case GA_PARENT: return w->parent ? w->parent->handle : nullptr;
+        case GA_ROOT: return TopLevelOf(w)->handle;
+        case GA_ROOTOWNER: {
+            Window* t = TopLevelOf(w);
+            while (t->owner) t = t->owner;
+            return t->handle;
+        }
+        default: return nullptr;
     }
 }
 
@@ -672,18 +689,18 @@ HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
     if (!w) return nullptr;
     auto& sibs = w->parent ? w->parent->children : Desktop()->children;
     switch (cmd) {
-    case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
-    case GW_HWNDFIRST: return sibs.empty() ? nullptr : sibs.front()->handle;
-    case GW_HWNDLAST: return sibs.empty() ? nullptr : sibs.back()->handle;
-    case GW_HWNDNEXT:
-    case GW_HWNDPREV: {
-        auto it = std::find(sibs.begin(), sibs.end(), w);
-        if (it == sibs.end()) return nullptr;
-        if (cmd == GW_HWNDNEXT) return (it + 1) == sibs.end() ? nullptr : (*(it + 1))->handle;
-        return it == sibs.begin() ? nullptr : (*(it - 1))->handle;
-    }
-    case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
-    default: return nullptr;
+        case GW_CHILD: return w->children.empty() ? nullptr : w->children.front()->handle;
+        case GW_HWNDFIRST: return sibs.empty() ? nullptr : sibs.front()->handle;
+        case GW_HWNDLAST: return sibs.empty() ? nullptr : sibs.back()->handle;
+        case GW_HWNDNEXT:
+        case GW_HWNDPREV: {
+            auto it = std::find(sibs.begin(), sibs.end(), w);
+            if (it == sibs.end()) return nullptr;
+            if (cmd == GW_HWNDNEXT) return (it + 1) == sibs.end() ? nullptr : (*(it + 1))->handle;
+            return it == sibs.begin() ? nullptr : (*(it - 1))->handle;
+        }
+        case GW_OWNER: return w->owner ? w->owner->handle : nullptr;
+        default: return nullptr;
     }
 }
 
@@ -693,7 +710,9 @@ HWND WINAPI GetTopWindow(HWND hwnd) {
     return w->children.front()->handle;
 }
 
-HWND WINAPI GetDesktopWindow() { return Desktop()->handle; }
+HWND WINAPI GetDesktopWindow() {
+    return Desktop()->handle;
+}
 
 namespace {
 
@@ -792,17 +811,17 @@ LONG_PTR getLong(Window* w, int index, bool ptr) {
     if (index >= 0)
         return ptr ? readExtra<LONG_PTR>(w->extra, index) : readExtra<LONG>(w->extra, index);
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
-    case GWLP_HWNDPARENT:
-        return reinterpret_cast<LONG_PTR>((w->style & WS_CHILD) ? w->parent->handle
-                                          : w->owner            ? w->owner->handle
-                                                                : nullptr);
-    case GWLP_ID: return static_cast<LONG_PTR>(w->id);
-    case GWL_STYLE: return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
-    case GWLP_USERDATA: return w->userData;
-    default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
+        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
+        case GWLP_HINSTANCE: return reinterpret_cast<LONG_PTR>(w->instance);
+        case GWLP_HWNDPARENT:
+            return reinterpret_cast<LONG_PTR>((w->style & WS_CHILD) ? w->parent->handle
+                                              : w->owner            ? w->owner->handle
+                                                                    : nullptr);
+        case GWLP_ID: return static_cast<LONG_PTR>(w->id);
+        case GWL_STYLE: return static_cast<LONG>(w->style);
+        case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+        case GWLP_USERDATA: return w->userData;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return 0;
     }
 }
 
@@ -812,31 +831,31 @@ LONG_PTR setLong(Window* w, int index, LONG_PTR value, bool ptr) {
                    : writeExtra<LONG>(w->extra, index, static_cast<LONG>(value));
     LONG_PTR old = getLong(w, index, ptr);
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
-    case GWLP_ID: w->id = static_cast<UINT_PTR>(value); break;
-    case GWLP_USERDATA: w->userData = value; break;
-    case GWLP_HWNDPARENT:
-        if (!(w->style & WS_CHILD)) {
-            Window* o = FromHandle(reinterpret_cast<HWND>(value));
-            w->owner = o ? TopLevelOf(o) : nullptr;
+        case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+        case GWLP_HINSTANCE: w->instance = reinterpret_cast<HINSTANCE>(value); break;
+        case GWLP_ID: w->id = static_cast<UINT_PTR>(value); break;
+        case GWLP_USERDATA: w->userData = value; break;
+        case GWLP_HWNDPARENT:
+            if (!(w->style & WS_CHILD)) {
+                Window* o = FromHandle(reinterpret_cast<HWND>(value));
+                w->owner = o ? TopLevelOf(o) : nullptr;
+            }
+            break;
+        case GWL_STYLE:
+        case GWL_EXSTYLE: {
+            STYLESTRUCT ss{};
+            ss.styleOld = static_cast<DWORD>(index == GWL_STYLE ? w->style : w->exStyle);
+            ss.styleNew = static_cast<DWORD>(value);
+            Send(w, WM_STYLECHANGING, index, reinterpret_cast<LPARAM>(&ss));
+            if (index == GWL_STYLE)
+                w->style = ss.styleNew;
+            else
+                w->exStyle = ss.styleNew;
+            Send(w, WM_STYLECHANGED, index, reinterpret_cast<LPARAM>(&ss));
+            BumpGeometry();
+            break;
         }
-        break;
-    case GWL_STYLE:
-    case GWL_EXSTYLE: {
-        STYLESTRUCT ss{};
-        ss.styleOld = static_cast<DWORD>(index == GWL_STYLE ? w->style : w->exStyle);
-        ss.styleNew = static_cast<DWORD>(value);
-        Send(w, WM_STYLECHANGING, index, reinterpret_cast<LPARAM>(&ss));
-        if (index == GWL_STYLE)
-            w->style = ss.styleNew;
-        else
-            w->exStyle = ss.styleNew;
-        Send(w, WM_STYLECHANGED, index, reinterpret_cast<LPARAM>(&ss));
-        BumpGeometry();
-        break;
-    }
-    default: return 0;
+        default: return 0;
     }
     return old;
 }
@@ -869,17 +888,17 @@ ULONG_PTR getClassLong(WindowClass* c, int index, bool ptr) {
     if (index >= 0)
         return ptr ? readExtra<ULONG_PTR>(c->extra, index) : readExtra<DWORD>(c->extra, index);
     switch (index) {
-    case GCLP_MENUNAME: return 0;
-    case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c->background);
-    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c->cursor);
-    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c->icon);
-    case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c->iconSmall);
-    case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c->instance);
-    case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c->wndExtra);
-    case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(c->clsExtra);
-    case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c->proc);
-    case GCL_STYLE: return c->style;
-    default: return 0;
+        case GCLP_MENUNAME: return 0;
+        case GCLP_HBRBACKGROUND: return reinterpret_cast<ULONG_PTR>(c->background);
+        case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(c->cursor);
+        case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(c->icon);
+        case GCLP_HICONSM: return reinterpret_cast<ULONG_PTR>(c->iconSmall);
+        case GCLP_HMODULE: return reinterpret_cast<ULONG_PTR>(c->instance);
+        case GCL_CBWNDEXTRA: return static_cast<ULONG_PTR>(c->wndExtra);
+        case GCL_CBCLSEXTRA: return static_cast<ULONG_PTR>(c->clsExtra);
+        case GCLP_WNDPROC: return reinterpret_cast<ULONG_PTR>(c->proc);
+        case GCL_STYLE: return c->style;
+        default: return 0;
     }
 }
 
@@ -890,13 +909,13 @@ ULONG_PTR setClassLong(WindowClass* c, int index, LONG_PTR value, bool ptr) {
     ULONG_PTR old = getClassLong(c, index, ptr);
     // Handles are below 2^32, so the 32-bit calls can carry them too.
     switch (index) {
-    case GCLP_HBRBACKGROUND: c->background = reinterpret_cast<HBRUSH>(value); break;
-    case GCLP_HCURSOR: c->cursor = reinterpret_cast<HCURSOR>(value); break;
-    case GCLP_HICON: c->icon = reinterpret_cast<HICON>(value); break;
-    case GCLP_HICONSM: c->iconSmall = reinterpret_cast<HICON>(value); break;
-    case GCLP_WNDPROC: c->proc = reinterpret_cast<WNDPROC>(value); break;
-    case GCL_STYLE: c->style = static_cast<UINT>(value); break;
-    default: return 0;
+        case GCLP_HBRBACKGROUND: c->background = reinterpret_cast<HBRUSH>(value); break;
+        case GCLP_HCURSOR: c->cursor = reinterpret_cast<HCURSOR>(value); break;
+        case GCLP_HICON: c->icon = reinterpret_cast<HICON>(value); break;
+        case GCLP_HICONSM: c->iconSmall = reinterpret_cast<HICON>(value); break;
+        case GCLP_WNDPROC: c->proc = reinterpret_cast<WNDPROC>(value); break;
+        case GCL_STYLE: c->style = static_cast<UINT>(value); break;
+        default: return 0;
     }
     return old;
 }

@@ -67,9 +67,9 @@ struct Window {
     Region paintRgn;        // client coordinates, while painting
 
     HDC ownDC = nullptr;
-    bool destroyed = false;   // DestroyWindow has begun
-    bool created = false;     // WM_NCCREATE accepted
-    int busy = 0;             // nesting of calls into its window procedure
+    bool destroyed = false;  // DestroyWindow has begun
+    bool created = false;    // WM_NCCREATE accepted
+    int busy = 0;            // nesting of calls into its window procedure
     bool activeCaption = false;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
@@ -165,7 +165,7 @@ bool HeldAtMessage(int vk);
 // Whether the last release of Alt ended a press with no other key in it
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();
-int BeepCount();      // MessageBeep calls so far
+int BeepCount();  // MessageBeep calls so far
 
 // ---- Classes of the layer ------------------------------------------------------------
 // The layer's own classes ("MDICLIENT", the controls) register themselves

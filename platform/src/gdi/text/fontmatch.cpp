@@ -207,7 +207,8 @@ std::vector<std::string> ListFaces() {
             if (Lower(have) == Lower(name)) return;
         out.push_back(name);
     };
-    for (const char* known : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"}) add(known);
+    for (const char* known : {"Arial", "Courier New", "MS Sans Serif", "Times New Roman"})
+        add(known);
     if (EnsureFontconfig()) {
         FcPattern* pat = FcPatternCreate();
         FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
@@ -222,9 +223,8 @@ std::vector<std::string> ListFaces() {
         FcObjectSetDestroy(os);
         FcPatternDestroy(pat);
     }
-    std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
-        return Lower(a) < Lower(b);
-    });
+    std::sort(out.begin(), out.end(),
+              [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     return out;
 }
 
