@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "harness.h"
+#include "plat/harness.h"
 
 uint8_t gAutomaticFlooring = 1;
 

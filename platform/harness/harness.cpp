@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "plat/harness.h"
 
 #include <png.h>
 #include <stdlib.h>

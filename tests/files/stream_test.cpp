@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/stream_write.h"
-#include "harness.h"
+#include "plat/harness.h"
 
 namespace {
 

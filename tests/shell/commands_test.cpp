@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "files/stream_write.h"
-#include "harness_process.h"
+#include "plat/harness_process.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/hooks.h"
-#include "harness.h"
+#include "plat/harness.h"
 
 inline void AnswerMessageBoxesAtOnce() {
     plat::hooks::AddModalHandler([](harness::ModalEvent& e, intptr_t& result) {

@@ -10,7 +10,7 @@
 #include "commctrl.h"
 #include "commdlg/common.h"
 #include "controls/dialog_internal.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "tabs.h"
 
 namespace plat::commctrl {

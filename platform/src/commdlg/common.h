@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "harness.h"
-#include "resource_registry.h"
+#include "plat/harness.h"
+#include "plat/resource_registry.h"
 #include "windows.h"
 
 namespace plat::commdlg {

@@ -14,7 +14,7 @@
 #include "controls.h"
 #include "core/runtime.h"
 #include "dialog_internal.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "user/wm.h"
 
 namespace plat::ctl {

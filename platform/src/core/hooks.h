@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 
 namespace plat::hooks {
 

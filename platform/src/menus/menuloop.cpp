@@ -13,7 +13,7 @@
 
 #include "core/hooks.h"
 #include "core/screen.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "menu.h"
 #include "user/wm.h"
 

@@ -16,7 +16,7 @@
 
 #include "core/hooks.h"
 #include "core/runtime.h"
-#include "harness_process.h"
+#include "plat/harness_process.h"
 #include "kernel/cp1252.h"
 #include "kernel/paths.h"
 #include "process.h"

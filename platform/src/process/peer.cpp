@@ -2,7 +2,7 @@
 #include <unistd.h>
 
 #include "endpoint.h"
-#include "harness_process.h"
+#include "plat/harness_process.h"
 #include "process.h"
 
 namespace harness {
