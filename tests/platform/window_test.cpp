@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "windows.h"
 
 namespace {
