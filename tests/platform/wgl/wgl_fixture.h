@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "windows.h"
 
 namespace wgltest {
