@@ -9,7 +9,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "tests/planview/plan_ui_fixture.h"
 
 class Readouts : public PlanUi {
