@@ -134,6 +134,9 @@ void OpenDesign() {
                            -GetSettingF32(s, DS_WALK_DEPTH));
     Redraw3DView();
     ReadColorPrefs();
+    // A file that lost its end opened with what it still held: say that it
+    // is damaged, now that the design shows.
+    if (DesignReadWasCut()) ShowDamagedDesignMessage();
 }
 
 void CloseDesign() {
