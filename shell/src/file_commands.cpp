@@ -238,6 +238,7 @@ void DeleteSelection(uint32_t op) {
     DoObjectCommandOnLayers(first, false, op, ToOpParam(CurrentSettings()));
     RedrawPlan();
     ClearUndo();
+    ShowLengthReadout(0.0f);  // what the readout measured is gone
 }
 
 void SelectAll() {

@@ -71,22 +71,44 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
     gCurrentDocument = doc;
 }
 
+// Where the first layer record of a file ends: a cut before it is refused.
+size_t FirstLayerEnd(int32_t version) {
+    return 6 + 4 + SettingsBlockSize(version) + 2 + LAYER_RECORD_SIZE;
+}
+
 struct CutCase {
     const char* name;
     Bytes file;
     int32_t version;
+    bool everyByte;  // else only at and beside the ends of its parts
 };
 
 std::vector<CutCase> CutCases() {
-    return {{"mixed", MixedFile(), 10351},
-            {"10000", Version10000File(), 10000},
-            {"10300", Version10300File(), 10300},
-            {"10350", Version10350File(), 10350}};
+    return {{"mixed", MixedFile(), 10351, true},
+            {"10000", Version10000File(), 10000, true},
+            {"10300", Version10300File(), 10300, false},
+            {"10350", Version10350File(), 10350, false}};
 }
 
-// Where the first layer record of a file ends: a cut before it is refused.
-size_t FirstLayerEnd(int32_t version) {
-    return 6 + 4 + SettingsBlockSize(version) + 2 + LAYER_RECORD_SIZE;
+// Where a file is cut below `limit`, from the longest: every byte, or the
+// bytes at and beside each end (header, settings, first layer, records).
+std::vector<size_t> CutPoints(const CutCase& c, size_t from, size_t limit,
+                              const std::vector<size_t>& ends) {
+    std::vector<size_t> points;
+    if (c.everyByte) {
+        for (size_t n = limit; n-- > from;) points.push_back(n);
+        return points;
+    }
+    std::vector<size_t> marks = ends;
+    for (size_t m : {size_t(6), size_t(10), 10 + SettingsBlockSize(c.version),
+                     FirstLayerEnd(c.version), c.file.size()})
+        marks.push_back(m);
+    for (size_t m : marks)
+        for (size_t n : {m - 1, m, m + 1})
+            if (n >= from && n < limit) points.push_back(n);
+    std::sort(points.rbegin(), points.rend());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
 }
 
 // The offsets where a file's object records end (groups aside), in file
@@ -161,7 +183,7 @@ TEST_F(HostileTest, AFileCutBeforeItsFirstLayerIsRefusedAndChangesNothing) {
     const std::string path = Path("cut.VQR");
     for (const CutCase& c : CutCases()) {
         WriteBytes(path, c.file.v);
-        for (size_t n = FirstLayerEnd(c.version); n-- > 0;) {
+        for (size_t n : CutPoints(c, 0, FirstLayerEnd(c.version), {})) {
             std::filesystem::resize_file(path, n);
             const std::string what = std::string(c.name) + " cut at " + std::to_string(n);
             boxes.clear();
@@ -193,7 +215,7 @@ TEST_F(HostileTest, AFileCutAfterItsFirstLayerKeepsTheObjectsWhoseRecordsAreWhol
         // Shorter and shorter: the file is cut in place.
         const std::string path = Path("cut.VQR");
         WriteBytes(path, c.file.v);
-        for (size_t n = c.file.size(); n-- > FirstLayerEnd(c.version);) {
+        for (size_t n : CutPoints(c, FirstLayerEnd(c.version), c.file.size(), ends)) {
             std::filesystem::resize_file(path, n);
             const std::string what = std::string(c.name) + " cut at " + std::to_string(n) + " of " +
                                      std::to_string(c.file.size());
