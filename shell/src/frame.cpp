@@ -408,6 +408,7 @@ void DoKeyDown(WPARAM key, LPARAM) {
             DoObjectCommandOnLayers(doc->firstLayer, false, OP_CLEAR, settings);
             InvalidatePlan();
             ClearUndo();
+            ShowLengthReadout(0.0f);  // what the readout measured is gone
             break;
         case VK_LEFT:
         case VK_UP:
