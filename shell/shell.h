@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "shared/close_enum.h"
 
 // ---- Records of the tool windows -------------------------------------------
 // The window data of a "ToolClass" window: one row or column of buttons.
@@ -99,8 +100,6 @@ LRESULT CALLBACK FrameDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // A "ToolClass" child with its buttons, or none.
 HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int height, int childId,
                       HWND parent);
-// Closes one design window unless it refuses; always continues.
-BOOL CALLBACK CloseEnumProc(HWND window, LPARAM unused);
 // Copy the hint (id -4) or the message text (id -3) into buffer, truncated
 // to size; the length copied, 0 for other ids or no buffer.
 int GetHintStatusText(int32_t id, char* buffer, size_t size);

@@ -30,7 +30,8 @@ namespace harness {
 // What a modal loop of the layer announces when it starts, so that a test can
 // answer it: kind is e.g. "dialog" (id = template id), "messagebox" (text),
 // "menu" (popup menu), "openfile", "savefile", "color", "font",
-// "propertysheet".
+// "propertysheet", "window" (a modal loop of a top-level window that is no
+// dialog, such as a library's own window: text = its class name).
 struct ModalEvent {
     std::string kind;
     int id = 0;
@@ -51,6 +52,10 @@ struct Options {
     std::string appDir;        // copied as the program folder ("" = empty folder)
     uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
     uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
+    // A file name in the program folder that the program's own module answers
+    // for (GetModuleFileName), so that it finds its folder there; "" = the
+    // test binary.
+    std::string programFile;
 };
 
 class Session {
@@ -99,6 +104,9 @@ public:
     // Convenience: answer a dialog template id / a message box containing text.
     void AnswerDialog(int templateId, intptr_t result, std::function<void(HWND)> before = {});
     void AnswerMessageBox(const std::string& textPart, int button);
+    // Answers the modal loop of a window of the class (any case).
+    void AnswerWindow(const std::string& className, intptr_t result,
+                      std::function<void(HWND)> before = {});
     // Every modal event announced so far.
     const std::vector<ModalEvent>& ModalLog() const;
 

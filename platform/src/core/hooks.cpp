@@ -1,5 +1,7 @@
 #include "hooks.h"
 
+#include "modal_window.h"
+
 namespace plat::hooks {
 namespace {
 
@@ -39,3 +41,17 @@ bool AnnounceModal(harness::ModalEvent& event, intptr_t& result) {
 }
 
 }  // namespace plat::hooks
+
+namespace plat {
+
+bool AnnounceModalWindow(HWND window, intptr_t& result) {
+    harness::ModalEvent event;
+    event.kind = "window";
+    event.hwnd = window;
+    char name[256] = "";
+    if (window) GetClassNameA(window, name, sizeof name);
+    event.text = name;
+    return hooks::AnnounceModal(event, result);
+}
+
+}  // namespace plat
