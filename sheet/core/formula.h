@@ -14,7 +14,7 @@
 
 namespace sheet {
 
-inline constexpr int kMaxNesting = 100;
+inline constexpr int kMaxNesting = 256;
 
 // What a formula asks of its sheet.
 class CellSource {

@@ -6,8 +6,13 @@
 namespace sheet {
 namespace {
 
-// Thrown when a chain of references goes deeper than one pass may follow.
-struct Deferred {};
+// Thrown when a chain of references goes deeper than one evaluation may
+// follow: the cell that would have gone too deep, and the formula cells that
+// led to it, outermost first.
+struct Deferred {
+    std::pair<int, int> deepest;
+    std::vector<std::pair<int, int>> path;
+};
 
 bool IsDigitChar(char c) {
     return c >= '0' && c <= '9';
@@ -245,7 +250,7 @@ Value Sheet::Evaluate(const Key& key, Cell& cell) {
         }
         return Value::Num(0);
     }
-    if (static_cast<int>(stack_.size()) >= kMaxReferenceDepth) throw Deferred{};
+    if (static_cast<int>(stack_.size()) >= kMaxReferenceDepth) throw Deferred{key, stack_};
     cell.state = State::Busy;
     stack_.push_back(key);
     Value v;
@@ -270,28 +275,46 @@ void Sheet::Recalculate() {
         cell.state = State::Stale;
         cell.inCycle = false;
     }
-    bool pending = true;
-    while (pending) {
-        pending = false;
-        bool progress = false;
-        for (auto& [key, cell] : cells_) {
-            if (cell.kind != Kind::Formula || cell.state != State::Stale) continue;
-            try {
-                Evaluate(key, cell);
-                progress = true;
-            } catch (const Deferred&) {
-                pending = true;
-                stack_.clear();
-            }
+    for (auto& [key, cell] : cells_)
+        if (cell.kind == Kind::Formula && cell.state == State::Stale) EvaluateFrom(key);
+}
+
+void Sheet::EvaluateFrom(const Key& start) {
+    // Cells to finish, each with the chain of formula cells that led to it
+    // from the cell before it; a chain too deep for one evaluation goes on
+    // from its deepest cell, which is finished first.
+    std::vector<std::pair<Key, std::vector<Key>>> work{{start, {}}};
+    while (!work.empty()) {
+        Key key = work.back().first;
+        Cell& cell = cells_[key];
+        if (cell.state == State::Done) {
+            work.pop_back();
+            continue;
         }
-        if (pending && !progress) {
-            // Only a cycle longer than one pass can follow is left.
-            for (auto& [key, cell] : cells_) {
-                if (cell.kind != Kind::Formula || cell.state == State::Done) continue;
-                cell.value = Value::Num(0);
-                cell.state = State::Done;
+        try {
+            stack_.clear();
+            Evaluate(key, cell);
+            work.pop_back();
+        } catch (Deferred& d) {
+            stack_.clear();
+            size_t i = 0;
+            while (i < work.size() && work[i].first != d.deepest) ++i;
+            if (i == work.size()) {
+                work.emplace_back(d.deepest, std::move(d.path));
+                continue;
             }
-            break;
+            // The chain came back to a cell it is finishing: a cycle, and
+            // every formula on it counts as 0.
+            std::vector<Key> cycle = d.path;
+            for (size_t j = i + 1; j < work.size(); ++j)
+                cycle.insert(cycle.end(), work[j].second.begin(), work[j].second.end());
+            cycle.push_back(work[i].first);
+            for (const Key& k : cycle) {
+                Cell& c = cells_[k];
+                c.value = Value::Num(0);
+                c.state = State::Done;
+            }
+            work.resize(i);
         }
     }
 }

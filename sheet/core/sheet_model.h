@@ -108,6 +108,7 @@ private:
     const Cell* Find(int row, int column) const;
     const Column* FindColumn(int column) const;
     void Recalculate();
+    void EvaluateFrom(const Key& start);
     Value Evaluate(const Key& key, Cell& cell);
 
     std::map<Key, Cell> cells_;
@@ -117,8 +118,8 @@ private:
     std::vector<Key> stack_;
 };
 
-// The evaluation of a chain of references goes this deep at once; deeper
-// chains are finished over further passes, so the stack stays bounded.
+// The evaluation of a chain of references goes this deep at once; a deeper
+// chain is finished from its far end, so the stack stays bounded.
 inline constexpr int kMaxReferenceDepth = 64;
 
 }  // namespace sheet
