@@ -51,6 +51,9 @@ std::string Digits(double value, const std::string& run) {
         // A comma between digit placeholders groups thousands.
         if (whole[i] == ',' && i + 1 < whole.size() && i > 0) grouped = true;
     }
+    // Halves round away from zero, as spreadsheets round.
+    double scale = std::pow(10.0, decimals);
+    if (value * scale < 1e15) value = std::round(value * scale) / scale;
     std::vector<char> buffer(420);
     snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
     std::string text = buffer.data();
