@@ -5,7 +5,7 @@
 // the whole lot in view. Reports the time of one redraw and per object.
 #include <benchmark/benchmark.h>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "plan_scene.h"
 #include "planview/planview.h"

@@ -17,11 +17,13 @@
 // box. The caller sets the window title and the document's path only on
 // success, so that a failed open keeps them too.
 bool DesignFileRead(const char* path);
-// Writes the current design (version 10351) to a new file in the target's
-// folder and renames it over the target once every write succeeded; on
-// success the settings' modified flag is cleared. False when there is no
-// design or the file cannot be written: the previous file and the modified
-// flag are then as they were.
+// Writes the current design (version 10351) to the target's scratch file
+// (its name followed by "~", made anew by each save) and renames that over
+// the target once every write succeeded; on success the settings' modified
+// flag is cleared. False when there is no design or the file cannot be
+// written: the previous file and the modified flag are then as they were, no
+// scratch file stays, and GetLastError tells why (0 when no system call
+// failed).
 bool DesignFileWrite(const char* path);
 // Merges a preset template into the working floor: its objects arrive
 // selected and take the design's current tool defaults; the settings and the

@@ -154,13 +154,10 @@ void AfterDesignRead(DocumentRecord* doc) {
     ResetStatusBar();
 }
 
-// A name in the target's folder that no file has yet.
+// The one scratch name of a target, in its folder: a save that was cut short
+// leaves at most this file, which the next save makes anew.
 std::string TemporaryPathFor(const std::string& target) {
-    for (int i = 0; i < 1000; ++i) {
-        std::string candidate = target + "." + std::to_string(i) + "~";
-        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
-    }
-    return target + ".~";
+    return target + "~";
 }
 
 // The header, the settings and the records into the open stream file, which
@@ -269,11 +266,16 @@ bool DesignFileWrite(const char* path) {
     if (!doc || !path) return false;
     const std::string target = path;
     const std::string temporary = TemporaryPathFor(target);
+    DeleteFileA(temporary.c_str());
+    SetLastError(ERROR_SUCCESS);
     if (!CreateStreamFile(temporary.c_str())) return false;
     bool ok = WriteDesignFile(doc);
     ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) {
+        // The caller tells the user why: the error of the step that failed.
+        const DWORD error = GetLastError();
         DeleteFileA(temporary.c_str());
+        SetLastError(error);
         return false;
     }
     SetSettingU32(doc->settings, DS_MODIFIED, 0);

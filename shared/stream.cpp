@@ -2,6 +2,7 @@
 #include "shared/stream.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 HFILE gFileRef = HFILE_ERROR;
@@ -14,6 +15,7 @@ int32_t gWriteVersion = FILE_VERSION_10351;
 int16_t gHeaderWord = 0;
 uint8_t gStreamEnded = 0;
 uint8_t gStreamFailed = 0;
+bool (*gStreamFlush)() = nullptr;
 
 uint16_t SwapShort(uint16_t v) {
     return uint16_t((v << 8) | (v >> 8));
@@ -195,8 +197,11 @@ bool OpenStreamFileForRead(const char* path) {
 }
 
 bool CloseStreamFile() {
+    bool (*flush)() = std::exchange(gStreamFlush, nullptr);
     if (gFileRef == HFILE_ERROR) return true;
+    const bool flushed = !flush || flush();
     HFILE file = gFileRef;
     gFileRef = HFILE_ERROR;
-    return _lclose(file) != HFILE_ERROR;
+    const bool closed = _lclose(file) != HFILE_ERROR;
+    return flushed && closed;
 }

@@ -35,6 +35,10 @@ extern uint8_t gStreamEnded;
 // Set when a write failed (disk full, no memory for the scrap); cleared by
 // ResetStreamState.
 extern uint8_t gStreamFailed;
+// Set by the writing half (files/stream_write.h) while it holds bytes not yet
+// written to gFileRef: CloseStreamFile calls it before the close, and a false
+// answer makes the close report failure.
+extern bool (*gStreamFlush)();
 
 // The design file versions.
 inline constexpr int32_t FILE_VERSION_10000 = 10000;
@@ -96,6 +100,7 @@ bool DoReadHeader();
 // file still open, and resets the stream state; false when it cannot be
 // opened. CloseStreamFile closes it.
 bool OpenStreamFileForRead(const char* path);
-// Closes gFileRef; false when the close failed (a write may not have reached
-// the disk). Nothing happens when no file is open.
+// Writes what the writing half still holds, then closes gFileRef; false when
+// either failed (a write may not have reached the disk). Nothing happens when
+// no file is open.
 bool CloseStreamFile();

@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "modal_window.h"
+#include "plat/modal.h"
 #include "sheet/sheet_api.h"
 #include "sheet/sheet_state.h"
 

@@ -1,4 +1,4 @@
-#include "harness.h"
+#include "plat/harness.h"
 
 #include <png.h>
 #include <stdlib.h>
@@ -16,9 +16,9 @@
 #include "backend/backend.h"
 #include "backend/headless.h"
 #include "core/clock.h"
-#include "core/hooks.h"
 #include "core/runtime.h"
 #include "core/screen.h"
+#include "listener.h"
 #include "user/messages_internal.h"
 #include "user/wm.h"
 
@@ -71,6 +71,7 @@ struct Session::Impl {
     enum class Wait { None, Idle, Polling } wait = Wait::None;
     uint64_t deliveredSeen = 0;
     uint32_t lastInput = 0;
+    plat::ModalListener* previousListener = nullptr;
 
     bool onProgramThread() const { return threaded && std::this_thread::get_id() == programId; }
 
@@ -178,7 +179,8 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     plat::headless::SetWaitHandler(&Impl::onWait);
     plat::headless::SetPollHandler(&Impl::onPoll);
     plat::wm::SetStallHandler(&Impl::onStall);
-    plat::hooks::ClearModalHandlers();
+    listener::Clear();
+    s.previousListener = listener::Install();
     s.deliveredSeen = plat::headless::Delivered();
     s.lastInput = plat::clock::Peek();
 }
@@ -202,7 +204,8 @@ Session::~Session() {
     plat::headless::SetWaitHandler(nullptr);
     plat::headless::SetPollHandler(nullptr);
     plat::wm::SetStallHandler(nullptr);
-    plat::hooks::ClearModalHandlers();
+    listener::Clear();
+    plat::SetModalListener(s.previousListener);
     plat::wm::ClearQueue();
     pendingCalls().clear();
     plat::clock::UseVirtual(false);
@@ -452,7 +455,7 @@ void Session::Call(std::function<void()> fn) {
 // ---- Modal loops ---------------------------------------------------------------------------
 
 void Session::OnModal(ModalHandler handler) {
-    plat::hooks::AddModalHandler(std::move(handler));
+    AddModalHandler(std::move(handler));
 }
 
 void Session::AnswerDialog(int templateId, intptr_t result, std::function<void(HWND)> before) {
@@ -483,7 +486,7 @@ void Session::AnswerWindow(const std::string& className, intptr_t result,
 }
 
 const std::vector<ModalEvent>& Session::ModalLog() const {
-    return plat::hooks::ModalLog();
+    return harness::ModalLog();
 }
 
 // ---- Reading back -----------------------------------------------------------------------------
@@ -500,11 +503,15 @@ bool Session::SavePng(const std::string& path) const {
 }
 
 int Session::Beeps() const {
-    return plat::wm::BeepCount();
+    return plat::headless::Beeps();
 }
 
 uint32_t Session::Now() const {
     return plat::clock::Peek();
+}
+
+void ShutdownLayer() {
+    plat::runtime::Shutdown();
 }
 
 void SetFailureReporter(std::function<void(const std::string&)> r) {

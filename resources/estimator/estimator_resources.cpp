@@ -1,6 +1,6 @@
 #include "resources/estimator/estimator_resources.h"
 
-#include <resource_registry.h>
+#include "plat/resource_registry.h"
 
 #include "resources/estimator/art/icon_1.xpm"
 

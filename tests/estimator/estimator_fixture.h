@@ -4,7 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <harness.h>
+#include "plat/harness.h"
 
 #include <filesystem>
 #include <string>

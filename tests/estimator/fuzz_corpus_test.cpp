@@ -2,7 +2,7 @@
 // writes, and the edge cases of the reader. Each reads; with
 // VDECK_FUZZ_CORPUS set they are also written into that folder.
 #include <gtest/gtest.h>
-#include <harness.h>
+#include "plat/harness.h"
 
 #include <cstdlib>
 #include <filesystem>

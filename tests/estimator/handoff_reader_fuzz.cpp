@@ -10,7 +10,7 @@
 #include <string>
 
 #include "estimator/estimator.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "shared/estimator_entry.h"
 
 namespace {

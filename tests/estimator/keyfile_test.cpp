@@ -2,7 +2,7 @@
 // end tag, files cut short, unknown tags, labels without an end, entries of
 // kinds the sheet does not use.
 #include <gtest/gtest.h>
-#include <harness.h>
+#include "plat/harness.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Loading the spreadsheet library: none there, one without SSInitialize, one
 // whose SSInitialize fails, one lacking a layout entry point, and one planted
 // in the working directory, which is never loaded.
-#include <harness_process.h>
+#include "plat/harness_process.h"
 
 #include "tests/estimator/estimator_fixture.h"
 

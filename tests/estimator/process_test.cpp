@@ -3,7 +3,7 @@
 // "UPDATE SPREADSHEET" arrives, and ends on "CLOSING SPREADSHEET" from the
 // other side, telling the other side so.
 #include <gtest/gtest.h>
-#include <harness.h>
+#include "plat/harness.h"
 #include <signal.h>
 #include <sys/inotify.h>
 #include <unistd.h>

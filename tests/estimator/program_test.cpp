@@ -1,7 +1,7 @@
 // The estimator end to end in the headless harness, started through its own
 // WinMain: the splash, the sheet with the layout, a price typed with real
 // keys, a reload while the sheet shows, and the ways the program ends.
-#include <harness_process.h>
+#include "plat/harness_process.h"
 
 #include "tests/estimator/estimator_fixture.h"
 

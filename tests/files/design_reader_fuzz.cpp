@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "files/files.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "planview/planview.h"
 #include "shell/shell.h"

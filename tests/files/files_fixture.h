@@ -18,7 +18,7 @@
 
 #include "byte_builder.h"
 #include "files/files.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "planview/planview.h"
 #include "shell/shell.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model_fixture.h"
 #include "shell/shell.h"
 

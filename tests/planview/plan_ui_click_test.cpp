@@ -129,6 +129,10 @@ struct KindCase {
     const char* menu;  // what the context menu adds to (or shows instead of) the common block
 };
 
+void PrintTo(const KindCase& k, std::ostream* os) {
+    *os << "kind " << k.kind;
+}
+
 class Kinds : public PlanUi, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(Kinds, ADoubleClickOpensTheKindsPropertiesAndARightPressItsMenu) {

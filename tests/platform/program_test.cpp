@@ -2,7 +2,7 @@
 // with the test.
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "windows.h"
 
 namespace {

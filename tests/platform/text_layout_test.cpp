@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gdi/text/layout.h"
+#include "gdi/text/prefixes.h"
 
 namespace plat::text {
 namespace {
@@ -59,6 +60,18 @@ TEST(TextLayout, PrefixesMarkTheFollowingCharacter) {
     TextLine hidden = StripPrefixes("&File", DT_HIDEPREFIX);
     EXPECT_EQ(hidden.text, "File");
     EXPECT_TRUE(hidden.marks.empty());
+}
+
+// Captions, menu items and DrawText share the one reading of '&'.
+TEST(TextLayout, TheMnemonicIsTheFirstSinglyPrefixedCharacter) {
+    struct Case {
+        const char* text;
+        char mnemonic;
+    } cases[] = {
+        {"&File", 'F'},   {"Save &as", 'a'}, {"&&Both &x", 'x'}, {"a&&&b", 'b'}, {"&&", 0},
+        {"trailing&", 0}, {"", 0},           {"&a &b", 'a'},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MnemonicChar(c.text), c.mnemonic) << c.text;
 }
 
 TEST(TextLayout, MarksFollowTheirLineAfterBreaking) {

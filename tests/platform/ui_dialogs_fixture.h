@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "ui_dialogs_showcase.h"
 #include "windows.h"
 

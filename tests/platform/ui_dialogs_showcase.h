@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "windows.h"
 
 namespace uitest {

@@ -1,7 +1,7 @@
 // A small MDI program for looking at menus and maximised children by eye,
 // under X11 (Xvfb) or headless: a frame with a menu bar, accelerators and
 // two document windows, the second maximised. Not a test.
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "windows.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // through the public calls.
 #include <fstream>
 
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "ui_menus_fixture.h"
 #include "res/picture.h"
 #include "user/cursor.h"

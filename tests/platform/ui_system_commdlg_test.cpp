@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "commdlg.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "windows.h"
 
 namespace fs = std::filesystem;

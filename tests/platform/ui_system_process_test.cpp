@@ -19,8 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "harness.h"
-#include "harness_process.h"
+#include "plat/harness.h"
+#include "plat/harness_process.h"
 #include "process/endpoint.h"
 #include "windows.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "commctrl.h"
-#include "harness.h"
-#include "resource_registry.h"
+#include "plat/harness.h"
+#include "plat/resource_registry.h"
 #include "windows.h"
 
 namespace {

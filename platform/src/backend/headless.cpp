@@ -17,6 +17,7 @@ struct State {
     PollHandler poll = nullptr;
     int width = 1024, height = 768;
     uint64_t delivered = 0;
+    int beeps = 0;
 };
 
 State& state() {
@@ -89,6 +90,7 @@ public:
         }
     }
     bool IsHeadless() const override { return true; }
+    void Beep() override { ++state().beeps; }
 };
 
 }  // namespace
@@ -101,6 +103,9 @@ size_t Pending() {
 }
 uint64_t Delivered() {
     return state().delivered;
+}
+int Beeps() {
+    return state().beeps;
 }
 void ClearScript() {
     state().script.clear();

@@ -24,6 +24,7 @@ struct Event {
 void Enqueue(const Event& e);
 size_t Pending();
 uint64_t Delivered();  // events delivered so far
+int Beeps();           // MessageBeep calls heard so far
 void ClearScript();
 
 // Called when the program waits for input (GetMessage, WaitMessage) and the

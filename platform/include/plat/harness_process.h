@@ -1,6 +1,6 @@
 // Test hooks of processes and of the channel between programs.
 //
-// WinExec announces each start as a modal event of kind "exec" (text: the
+// WinExec tells the modal listener of each start as an event of kind "exec" (text: the
 // command line, caption: the executable, data: the argument vector, a
 // std::vector<std::string>, during the call): a handler that answers it
 // makes WinExec return the answer without starting anything.

@@ -1,9 +1,9 @@
 // The harness's stand-in for another program on the channel.
 #include <unistd.h>
 
-#include "endpoint.h"
-#include "harness_process.h"
-#include "process.h"
+#include "plat/harness_process.h"
+#include "process/endpoint.h"
+#include "process/process.h"
 
 namespace harness {
 

@@ -22,25 +22,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "plat/modal.h"
 #include "windows.h"
 
 namespace harness {
 
-// What a modal loop of the layer announces when it starts, so that a test can
-// answer it: kind is e.g. "dialog" (id = template id), "messagebox" (text),
-// "menu" (popup menu), "openfile", "savefile", "color", "font",
-// "propertysheet", "window" (a modal loop of a top-level window that is no
-// dialog, such as a library's own window: text = its class name).
-struct ModalEvent {
-    std::string kind;
-    int id = 0;
-    std::string text;
-    std::string caption;
-    HWND hwnd = nullptr;  // the modal window, when there is one
-    UINT flags = 0;
-    void* data = nullptr;  // the structure the program passed (OPENFILENAME, ...)
-};
+// What a modal loop of the layer tells the harness when it starts, so that a
+// test can answer it (see plat/modal.h for the kinds).
+using ModalEvent = plat::ModalEvent;
 
 // A handler answers a modal loop by returning true and setting `result`
 // (the loop then ends at once with it), or lets it run by returning false.
@@ -100,6 +91,8 @@ public:
     void Call(std::function<void()> fn);
 
     // ---- Modal loops ---------------------------------------------------------
+    // The session's handlers and log (AddModalHandler, ModalLog below); they
+    // start empty and are cleared when the session ends.
     void OnModal(ModalHandler handler);
     // Convenience: answer a dialog template id / a message box containing text.
     void AnswerDialog(int templateId, intptr_t result, std::function<void(HWND)> before = {});
@@ -107,7 +100,7 @@ public:
     // Answers the modal loop of a window of the class (any case).
     void AnswerWindow(const std::string& className, intptr_t result,
                       std::function<void(HWND)> before = {});
-    // Every modal event announced so far.
+    // Every modal event told so far.
     const std::vector<ModalEvent>& ModalLog() const;
 
     // ---- Reading back ------------------------------------------------------------
@@ -130,10 +123,17 @@ void SetFailureReporter(std::function<void(const std::string&)> reporter);
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
               ptrdiff_t strideBytes);
 
-}  // namespace harness
+// ---- Without a session (test binaries that drive no windows) -----------------
+// The harness's modal listener answers the layer's modal loops with the
+// handlers added (later ones first) and logs every loop. A Session installs
+// it for its own life; this installs it for the rest of the run.
+void ListenToModalLoops();
+void AddModalHandler(ModalHandler handler);
+const std::vector<ModalEvent>& ModalLog();
 
-namespace plat::hooks {
-// Called by the layer's modal loops when they start; true when a handler
-// answered, with the answer in result.
-bool AnnounceModal(harness::ModalEvent& event, intptr_t& result);
-}  // namespace plat::hooks
+// Destroys every window and object of the layer and closes its backend, so
+// that leak checks at the end of a test binary see only what the code under
+// test still holds. The layer can be used again afterwards.
+void ShutdownLayer();
+
+}  // namespace harness
