@@ -320,7 +320,7 @@ void KeyDown(HWND w, WPARAM key) {
         case VK_DOWN: MoveActive(w, 1, 0); break;
         case VK_LEFT: MoveActive(w, 0, -1); break;
         case VK_RIGHT: MoveActive(w, 0, 1); break;
-        case VK_RETURN: MoveActive(w, s.editing ? 1 : 1, 0); break;
+        case VK_RETURN: MoveActive(w, 1, 0); break;
         case VK_TAB: MoveActive(w, 0, 1); break;
         case VK_PRIOR: MoveActive(w, -VisibleRows(w), 0); break;
         case VK_NEXT: MoveActive(w, VisibleRows(w), 0); break;

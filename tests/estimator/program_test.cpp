@@ -179,3 +179,24 @@ TEST_F(Program, AQuitMessageEndsTheSheetAndReachesTheProgramsLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Program, TheHarnessCanAnswerTheSheetByItsWindowClass) {
+    HWND answered = nullptr;
+    s.AnswerWindow("tallymoorsheet", 1, [&answered](HWND w) { answered = w; });
+    harness::Peer designProgram;
+    Start(Handoff(::Handoff::Example()));
+    s.Run();
+    EXPECT_NE(answered, nullptr);
+    EXPECT_EQ(GetClassLongPtrA(answered, GCLP_HMODULE),
+              reinterpret_cast<ULONG_PTR>(gEstimatorLibrary))
+        << "the library's module handle is its window class's instance";
+    ASSERT_TRUE(s.Exited()) << "an answered sheet counts as closed";
+    EXPECT_EQ(s.ExitCode(), 0);
+    std::vector<harness::Peer::Message> heard = designProgram.Received();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].name, "CLOSING SPREADSHEET");
+}
+
+}  // namespace
