@@ -52,20 +52,64 @@ bool ReadScrap(void* buffer, int32_t n) {
     return true;
 }
 
-// Reads n bytes of the file into a scratch buffer first, so that a short read
-// leaves the destination as it was.
+// File reads come out of a buffer filled in blocks: a design is thousands of
+// values of 2 and 4 bytes. The buffer holds bytes of sReadFile that lie
+// before the file's own position; sReadAt is the next one to hand out.
+constexpr int32_t kReadBufferSize = 64 * 1024;
+uint8_t sReadBuffer[kReadBufferSize];
+int32_t sReadAt = 0;
+int32_t sReadEnd = 0;
+HFILE sReadFile = HFILE_ERROR;
+
+// The length of the file opened for reading, taken once at the open: the
+// count checks ask for what remains at every count.
+int32_t sReadLength = -1;
+
+void DropReadBuffer() {
+    sReadAt = sReadEnd = 0;
+    sReadFile = HFILE_ERROR;
+    sReadLength = -1;
+}
+
+int32_t Buffered(HFILE file) {
+    return file == sReadFile ? sReadEnd - sReadAt : 0;
+}
+
+// Reads n bytes of the file, or none when fewer remain: a short read leaves
+// the destination as it was (and the position at the end of the file).
 bool ReadFile(void* buffer, int32_t n) {
     if (gFileRef == HFILE_ERROR) return false;
-    uint8_t small[16];
-    std::vector<uint8_t> large;
-    uint8_t* scratch = small;
-    if (size_t(n) > sizeof small) {
-        large.resize(size_t(n));
-        scratch = large.data();
+    if (sReadFile != gFileRef) {
+        DropReadBuffer();
+        sReadFile = gFileRef;
     }
-    UINT got = _lread(gFileRef, scratch, UINT(n));
-    if (got == UINT(HFILE_ERROR) || got != UINT(n)) return false;
-    std::memcpy(buffer, scratch, size_t(n));
+    if (n > kReadBufferSize - sReadAt) {
+        // Keep what is left at the front, so that n bytes can follow it.
+        std::memmove(sReadBuffer, sReadBuffer + sReadAt, size_t(sReadEnd - sReadAt));
+        sReadEnd -= sReadAt;
+        sReadAt = 0;
+    }
+    if (n > kReadBufferSize) {
+        // A block larger than the buffer: what is buffered, then the rest.
+        std::vector<uint8_t> scratch(static_cast<size_t>(n));
+        const int32_t have = sReadEnd;
+        std::memcpy(scratch.data(), sReadBuffer, size_t(have));
+        sReadEnd = 0;
+        UINT got = _lread(gFileRef, scratch.data() + have, UINT(n - have));
+        if (got == UINT(HFILE_ERROR) || got != UINT(n - have)) return false;
+        std::memcpy(buffer, scratch.data(), size_t(n));
+        return true;
+    }
+    while (sReadEnd - sReadAt < n) {
+        UINT got = _lread(gFileRef, sReadBuffer + sReadEnd, UINT(kReadBufferSize - sReadEnd));
+        if (got == UINT(HFILE_ERROR) || got == 0) {
+            sReadAt = sReadEnd;  // the bytes left are consumed, as a short read does
+            return false;
+        }
+        sReadEnd += int32_t(got);
+    }
+    std::memcpy(buffer, sReadBuffer + sReadAt, size_t(n));
+    sReadAt += n;
     return true;
 }
 
@@ -139,7 +183,13 @@ bool SkipSome(int32_t n) {
         gPrivateScrapMark += n;
         return true;
     }
-    if (_llseek(gFileRef, n, FILE_CURRENT) == HFILE_ERROR) {
+    const int32_t buffered = Buffered(gFileRef);
+    if (n <= buffered) {
+        sReadAt += n;
+        return true;
+    }
+    DropReadBuffer();
+    if (_llseek(gFileRef, n - buffered, FILE_CURRENT) == HFILE_ERROR) {
         gStreamEnded = 1;
         return false;
     }
@@ -155,7 +205,8 @@ int32_t GetLength(HFILE file) {
 }
 
 int32_t GetMark(HFILE file) {
-    return _llseek(file, 0, FILE_CURRENT);
+    LONG here = _llseek(file, 0, FILE_CURRENT);
+    return here == HFILE_ERROR ? -1 : here - Buffered(file);
 }
 
 int32_t GetStreamBytesLeft() {
@@ -165,7 +216,7 @@ int32_t GetStreamBytesLeft() {
         }
         return gPrivateScrapSize - gPrivateScrapMark;
     }
-    int32_t length = GetLength(gFileRef);
+    int32_t length = sReadFile == gFileRef && sReadLength >= 0 ? sReadLength : GetLength(gFileRef);
     int32_t mark = GetMark(gFileRef);
     if (length < 0 || mark < 0 || mark > length) return 0;
     return length - mark;
@@ -193,10 +244,14 @@ bool OpenStreamFileForRead(const char* path) {
     ResetStreamState();
     gUsePrivateScrap = 0;
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;
-    return gFileRef != HFILE_ERROR;
+    if (gFileRef == HFILE_ERROR) return false;
+    sReadFile = gFileRef;
+    sReadLength = GetLength(gFileRef);
+    return true;
 }
 
 bool CloseStreamFile() {
+    DropReadBuffer();
     bool (*flush)() = std::exchange(gStreamFlush, nullptr);
     if (gFileRef == HFILE_ERROR) return true;
     const bool flushed = !flush || flush();

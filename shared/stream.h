@@ -4,6 +4,9 @@
 // adds the writers (files/stream_write.h).
 //
 // Only one stream is open at a time; its state lives in the globals below.
+// File reads come out of a buffer filled in blocks (GetMark counts what it
+// still holds as unread); the stream's own calls are the only ones that move
+// the position of gFileRef while it is open.
 // A read that cannot be completed leaves its destination untouched and sets
 // gStreamEnded, which every record loop tests, so a cut-off or damaged file
 // can never make a reader act on stale bytes.

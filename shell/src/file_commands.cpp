@@ -134,6 +134,9 @@ void OpenDesign() {
                            -GetSettingF32(s, DS_WALK_DEPTH));
     Redraw3DView();
     ReadColorPrefs();
+    // A file that lost its end opened with what it still held: say that it
+    // is damaged, now that the design shows.
+    if (DesignReadWasCut()) ShowDamagedDesignMessage();
 }
 
 void CloseDesign() {
@@ -235,6 +238,7 @@ void DeleteSelection(uint32_t op) {
     DoObjectCommandOnLayers(first, false, op, ToOpParam(CurrentSettings()));
     RedrawPlan();
     ClearUndo();
+    ShowLengthReadout(0.0f);  // what the readout measured is gone
 }
 
 void SelectAll() {

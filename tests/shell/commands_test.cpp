@@ -572,6 +572,57 @@ TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt
     EXPECT_EQ(std::memcmp(back, bytes, sizeof bytes), 0);
 }
 
+// A design file that lost its tail opens with what it still holds, then says
+// that it is damaged, once; it is marked modified, so closing it asks.
+TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(1444));
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    LineRecord(b, 10351, 0, 50);
+    LineRecord(b, 10351, 0, 80);
+    b.v.resize(b.size() - 30);  // the second line is cut in its record
+    const std::string path = session.Folder() + "/Cut.VQR";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(b.v.data(), 1, b.v.size(), f);
+    fclose(f);
+    std::vector<std::string> shownWhileOpen;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "messagebox" || e.caption != "File Error - Unrecognized Format") return false;
+        // The design already shows in its window when the message comes.
+        DocumentRecord* doc = DocumentOf(ActiveDesign());
+        shownWhileOpen.push_back(e.text + "|" + Title(ActiveDesign()) + "|" +
+                                 std::to_string(doc && doc->firstLayer->firstObject));
+        r = IDOK;
+        return true;
+    });
+    OpenNext("Cut.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(shownWhileOpen.size(), 1u);
+    EXPECT_EQ(shownWhileOpen[0],
+              "This file has been damaged, or was created by a more recent version of Varko! "
+              "Quillora.|Cut.VQR|1");
+    DocumentRecord* doc = DocumentOf(ActiveDesign());
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> names;
+    for (LayerRecord* l = doc->firstLayer; l && names.size() < 3; l = l->next)
+        names.push_back(l->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"First Floor", "Second Floor", "Third Floor"}));
+    ASSERT_NE(doc->firstLayer->firstObject, nullptr);
+    EXPECT_EQ(doc->firstLayer->firstObject->next, nullptr);
+    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    auto questions = [this] {
+        int n = 0;
+        for (const harness::ModalEvent& e : session.ModalLog())
+            n += e.text == "Save changes before closing?";
+        return n;
+    };
+    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    Command(CMD_CLOSE);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(DesignWindows().size(), 1u);
+}
+
 TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     // A wall whose door is wider than the wall: the read removes the door and
     // says so, then goes on with the floors that follow.

@@ -72,6 +72,7 @@ struct Session::Impl {
     uint64_t deliveredSeen = 0;
     uint32_t lastInput = 0;
     plat::ModalListener* previousListener = nullptr;
+    int beeps = 0;
 
     bool onProgramThread() const { return threaded && std::this_thread::get_id() == programId; }
 
@@ -134,6 +135,10 @@ struct Session::Impl {
         throw Stuck{};
     }
 
+    static void onBeep() {
+        if (gActive) ++gActive->beeps;
+    }
+
     static void onStall(const char* what) {
         Impl* s = gActive;
         if (s && s->onProgramThread()) {
@@ -178,6 +183,7 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     plat::headless::ClearScript();
     plat::headless::SetWaitHandler(&Impl::onWait);
     plat::headless::SetPollHandler(&Impl::onPoll);
+    plat::headless::SetBeepHandler(&Impl::onBeep);
     plat::wm::SetStallHandler(&Impl::onStall);
     listener::Clear();
     s.previousListener = listener::Install();
@@ -203,6 +209,7 @@ Session::~Session() {
     plat::headless::ClearScript();
     plat::headless::SetWaitHandler(nullptr);
     plat::headless::SetPollHandler(nullptr);
+    plat::headless::SetBeepHandler(nullptr);
     plat::wm::SetStallHandler(nullptr);
     listener::Clear();
     plat::SetModalListener(s.previousListener);
@@ -503,7 +510,7 @@ bool Session::SavePng(const std::string& path) const {
 }
 
 int Session::Beeps() const {
-    return plat::headless::Beeps();
+    return impl_->beeps;
 }
 
 uint32_t Session::Now() const {

@@ -17,7 +17,7 @@ struct State {
     PollHandler poll = nullptr;
     int width = 1024, height = 768;
     uint64_t delivered = 0;
-    int beeps = 0;
+    BeepHandler beep = nullptr;
 };
 
 State& state() {
@@ -90,7 +90,9 @@ public:
         }
     }
     bool IsHeadless() const override { return true; }
-    void Beep() override { ++state().beeps; }
+    void Beep() override {
+        if (state().beep) state().beep();
+    }
 };
 
 }  // namespace
@@ -104,9 +106,6 @@ size_t Pending() {
 uint64_t Delivered() {
     return state().delivered;
 }
-int Beeps() {
-    return state().beeps;
-}
 void ClearScript() {
     state().script.clear();
 }
@@ -115,6 +114,9 @@ void SetWaitHandler(WaitHandler handler) {
 }
 void SetPollHandler(PollHandler handler) {
     state().poll = handler;
+}
+void SetBeepHandler(BeepHandler handler) {
+    state().beep = handler;
 }
 
 }  // namespace plat::headless

@@ -24,7 +24,6 @@ struct Event {
 void Enqueue(const Event& e);
 size_t Pending();
 uint64_t Delivered();  // events delivered so far
-int Beeps();           // MessageBeep calls heard so far
 void ClearScript();
 
 // Called when the program waits for input (GetMessage, WaitMessage) and the
@@ -35,5 +34,8 @@ void SetWaitHandler(WaitHandler handler);
 // Called at every poll that finds the script empty (busy loops).
 using PollHandler = void (*)();
 void SetPollHandler(PollHandler handler);
+// Called at each MessageBeep.
+using BeepHandler = void (*)();
+void SetBeepHandler(BeepHandler handler);
 
 }  // namespace plat::headless
