@@ -29,9 +29,7 @@ bool WriteScrap(const void* buffer, int32_t n) {
 }
 
 bool WriteFile(const void* buffer, int32_t n) {
-    if (gFileRef == HFILE_ERROR) return false;
-    UINT done = _lwrite(gFileRef, static_cast<const char*>(buffer), UINT(n));
-    return done != UINT(HFILE_ERROR) && done == UINT(n);
+    return WriteStreamFile(buffer, n);
 }
 
 bool PutBigEndian(uint32_t v, int n) {
@@ -82,6 +80,7 @@ bool CreateStreamFile(const char* path) {
     ResetStreamState();
     gUsePrivateScrap = 0;
     gFileRef = path ? _lcreat(path, 0) : HFILE_ERROR;
+    BufferStreamWrites();
     return gFileRef != HFILE_ERROR;
 }
 

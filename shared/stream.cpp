@@ -1,6 +1,7 @@
 // The reading half of the stream layer.
 #include "shared/stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -39,6 +40,43 @@ void ResetStreamState() {
 
 namespace {
 
+// The open file's bytes pass through one buffer, so that the small fields of
+// a record cost no system call each: a file opened for reading is read ahead
+// in blocks, and a file whose writes are buffered gathers them until the
+// block is full or the file is closed.
+constexpr size_t kFileBlock = 64 * 1024;
+
+enum class FileMode { Direct, Read, Write };
+
+struct FileBuffer {
+    FileMode mode = FileMode::Direct;
+    std::vector<uint8_t> bytes;  // read ahead, or written and not passed on
+    size_t at = 0;               // reads: the next byte of `bytes` to take
+    int32_t length = 0;          // reads: the file's length
+    int32_t filePos = 0;         // reads: the file's own position
+};
+
+FileBuffer sFile;
+
+void ForgetFileBuffer() {
+    sFile.mode = FileMode::Direct;
+    sFile.bytes.clear();
+    sFile.at = 0;
+}
+
+size_t BufferedLeft() {
+    return sFile.mode == FileMode::Read ? sFile.bytes.size() - sFile.at : 0;
+}
+
+// Hands the written bytes gathered so far to the file.
+bool FlushWrites() {
+    if (sFile.mode != FileMode::Write || sFile.bytes.empty()) return true;
+    const UINT n = UINT(sFile.bytes.size());
+    const UINT done = _lwrite(gFileRef, reinterpret_cast<const char*>(sFile.bytes.data()), n);
+    sFile.bytes.clear();
+    return done != UINT(HFILE_ERROR) && done == n;
+}
+
 // Copies n bytes out of the scrap, or nothing when fewer remain.
 bool ReadScrap(void* buffer, int32_t n) {
     if (!gPrivateScrap || gPrivateScrapMark < 0 || gPrivateScrapMark > gPrivateScrapSize ||
@@ -50,10 +88,31 @@ bool ReadScrap(void* buffer, int32_t n) {
     return true;
 }
 
+// Reads n bytes out of the read-ahead block, refilling it from the file; a
+// short read takes nothing.
+bool ReadBuffered(void* buffer, int32_t n) {
+    if (BufferedLeft() < size_t(n)) {
+        sFile.bytes.erase(sFile.bytes.begin(), sFile.bytes.begin() + std::ptrdiff_t(sFile.at));
+        sFile.at = 0;
+        const size_t have = sFile.bytes.size();
+        const size_t want = std::max(kFileBlock, size_t(n) - have);
+        sFile.bytes.resize(have + want);
+        const UINT got = _lread(gFileRef, sFile.bytes.data() + have, UINT(want));
+        const size_t read = got == UINT(HFILE_ERROR) ? 0 : got;
+        sFile.bytes.resize(have + read);
+        sFile.filePos += int32_t(read);
+        if (sFile.bytes.size() < size_t(n)) return false;
+    }
+    std::memcpy(buffer, sFile.bytes.data() + sFile.at, size_t(n));
+    sFile.at += size_t(n);
+    return true;
+}
+
 // Reads n bytes of the file into a scratch buffer first, so that a short read
 // leaves the destination as it was.
 bool ReadFile(void* buffer, int32_t n) {
     if (gFileRef == HFILE_ERROR) return false;
+    if (sFile.mode == FileMode::Read) return ReadBuffered(buffer, n);
     uint8_t small[16];
     std::vector<uint8_t> large;
     uint8_t* scratch = small;
@@ -137,9 +196,20 @@ bool SkipSome(int32_t n) {
         gPrivateScrapMark += n;
         return true;
     }
-    if (_llseek(gFileRef, n, FILE_CURRENT) == HFILE_ERROR) {
+    const size_t buffered = BufferedLeft();
+    if (buffered >= size_t(n)) {
+        sFile.at += size_t(n);
+        return true;
+    }
+    const LONG moved = _llseek(gFileRef, n - int32_t(buffered), FILE_CURRENT);
+    if (moved == HFILE_ERROR) {
         gStreamEnded = 1;
         return false;
+    }
+    if (sFile.mode == FileMode::Read) {
+        sFile.bytes.clear();
+        sFile.at = 0;
+        sFile.filePos = moved;
     }
     return true;
 }
@@ -153,6 +223,13 @@ int32_t GetLength(HFILE file) {
 }
 
 int32_t GetMark(HFILE file) {
+    // The bytes read ahead are still ahead of the stream.
+    if (file == gFileRef && sFile.mode == FileMode::Read && file != HFILE_ERROR)
+        return sFile.filePos - int32_t(BufferedLeft());
+    if (file == gFileRef && sFile.mode == FileMode::Write && !FlushWrites()) {
+        gStreamFailed = 1;
+        return -1;
+    }
     return _llseek(file, 0, FILE_CURRENT);
 }
 
@@ -162,6 +239,10 @@ int32_t GetStreamBytesLeft() {
             return 0;
         }
         return gPrivateScrapSize - gPrivateScrapMark;
+    }
+    if (sFile.mode == FileMode::Read) {
+        const int32_t mark = GetMark(gFileRef);
+        return mark > sFile.length ? 0 : sFile.length - mark;
     }
     int32_t length = GetLength(gFileRef);
     int32_t mark = GetMark(gFileRef);
@@ -191,12 +272,40 @@ bool OpenStreamFileForRead(const char* path) {
     ResetStreamState();
     gUsePrivateScrap = 0;
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;
-    return gFileRef != HFILE_ERROR;
+    if (gFileRef == HFILE_ERROR) return false;
+    const int32_t length = GetLength(gFileRef);
+    if (length >= 0) {
+        sFile.mode = FileMode::Read;
+        sFile.length = length;
+        sFile.filePos = 0;
+    }
+    return true;
+}
+
+void BufferStreamWrites() {
+    ForgetFileBuffer();
+    if (gFileRef != HFILE_ERROR) sFile.mode = FileMode::Write;
+}
+
+bool WriteStreamFile(const void* buffer, int32_t n) {
+    if (gFileRef == HFILE_ERROR || n < 0) return false;
+    if (sFile.mode != FileMode::Write) {
+        const UINT done = _lwrite(gFileRef, static_cast<const char*>(buffer), UINT(n));
+        return done != UINT(HFILE_ERROR) && done == UINT(n);
+    }
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    sFile.bytes.insert(sFile.bytes.end(), p, p + n);
+    return sFile.bytes.size() < kFileBlock || FlushWrites();
 }
 
 bool CloseStreamFile() {
-    if (gFileRef == HFILE_ERROR) return true;
+    if (gFileRef == HFILE_ERROR) {
+        ForgetFileBuffer();
+        return true;
+    }
+    const bool flushed = FlushWrites();
+    ForgetFileBuffer();
     HFILE file = gFileRef;
     gFileRef = HFILE_ERROR;
-    return _lclose(file) != HFILE_ERROR;
+    return _lclose(file) != HFILE_ERROR && flushed;
 }

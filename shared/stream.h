@@ -83,6 +83,15 @@ bool DoReadHeader();
 // file still open, and resets the stream state; false when it cannot be
 // opened. CloseStreamFile closes it.
 bool OpenStreamFileForRead(const char* path);
-// Closes gFileRef; false when the close failed (a write may not have reached
-// the disk). Nothing happens when no file is open.
+// Closes gFileRef, handing it the buffered writes first; false when that or
+// the close failed (a write may not have reached the disk). Nothing happens
+// when no file is open.
 bool CloseStreamFile();
+// From now on the writes to gFileRef gather in a block that is handed to the
+// file when it is full and when the file is closed, so that a failure shows
+// at one of those points (the design program's writers, on a file they
+// created).
+void BufferStreamWrites();
+// Writes n bytes to gFileRef, directly or through the block; false when the
+// bytes, or the block they filled, could not be written.
+bool WriteStreamFile(const void* buffer, int32_t n);
