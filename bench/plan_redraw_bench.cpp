@@ -60,6 +60,35 @@ void BM_FullRedrawReference(benchmark::State& state) {
     PerObject(state, objects);
 }
 
+// The same segments drawn through the layer one MoveToEx and LineTo each, in
+// the redraw's first pen: what the layer's line drawing costs without the
+// plan's own work.
+void BM_FullRedrawSegments(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    DocumentRecord* doc = bench::MixedDesign(objects);
+    HBRUSH background = CreateSolidBrush(kBackground);
+    const std::vector<bench::Segment> segments =
+        bench::RecordSegments([&] { Redraw(doc, background); });
+    HDC dc = bench::PlanDC();
+    RECT r = bench::PlanRect();
+    // Device and logical pixels differ by the window origin only.
+    const POINT org{-bench::kWidth / 2, -bench::kHeight / 2};
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    HGDIOBJ old = SelectObject(dc, pen);
+    for (auto _ : state) {
+        FillRect(dc, &r, background);
+        for (const bench::Segment& s : segments) {
+            MoveToEx(dc, s.x0 + org.x, s.y0 + org.y, nullptr);
+            LineTo(dc, s.x1 + org.x, s.y1 + org.y);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    DeleteObject(background);
+    state.counters["segments"] = double(segments.size());
+    PerObject(state, objects);
+}
+
 // A Pointer drag of the design's first wall, pressed on its first segment
 // and moved back and forth by a few pixels: each step is one mouse move.
 class WallDrag {
@@ -142,6 +171,7 @@ void BM_DragStepReference(benchmark::State& state) {
 
 BENCHMARK(BM_FullRedraw)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullRedrawReference)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedrawSegments)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepReference)->Arg(5000)->Unit(benchmark::kMillisecond);
 
