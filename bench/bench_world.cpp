@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "gdi/dc.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "plan_scene.h"
 

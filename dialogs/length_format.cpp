@@ -57,7 +57,9 @@ void formatFeetInches(float value, char* out, size_t size, const DesignSettings*
 
 void FormatLength(float length, char* out, size_t outSize, const DesignSettings* s, uint8_t raw) {
     if (!out || outSize == 0 || !s) return;
-    uint16_t format = GetNumberFormat(s);
+    // The stored format as it is: a format this program does not know (read
+    // from a file) writes "%0.2f" rather than the default feet and inches.
+    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
     if (!raw && (format == 5063 || format == 5064)) format = 5060;
     switch (format) {
         case 5058: std::snprintf(out, outSize, "%0.0f", length); break;

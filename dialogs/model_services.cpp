@@ -5,21 +5,22 @@
 
 #include <cstdio>
 
-#include "harness.h"
+#include "plat/modal.h"
 
 uint8_t gAutomaticFlooring = 1;
 
 namespace {
 
-// A launcher's dialog is announced to a test by its template, which may
-// answer it; otherwise it ends as cancelled (0).
+// A launcher's dialog is told to the modal listener, if one is installed,
+// by its template; the listener may answer it, else it ends as cancelled (0).
 intptr_t Announced(int templateId, void* data = nullptr) {
-    harness::ModalEvent e;
-    e.kind = "dialog";
-    e.id = templateId;
-    e.data = data;
+    auto describe = [&](plat::ModalEvent& e) {
+        e.kind = "dialog";
+        e.id = templateId;
+        e.data = data;
+    };
     intptr_t result = 0;
-    return plat::hooks::AnnounceModal(e, result) ? result : 0;
+    return plat::AskModalListener(describe, result) ? result : 0;
 }
 
 }  // namespace

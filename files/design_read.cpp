@@ -3,8 +3,9 @@
 // 10351, from a file or the private scrap.
 //
 // Every read is checked: a value that cannot be read, or a count that the
-// remaining bytes cannot hold, sets gStreamEnded and the piece being read is
-// dropped; the record loop then reports the data as damaged.
+// remaining bytes cannot hold, sets gStreamEnded and the object being read is
+// dropped whole; the record loop then stops, and reports that the data ended
+// before its end tag.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -21,13 +22,12 @@
 #include "model/projection.h"
 #include "model/selection.h"
 #include "model/settings.h"
+#include "model/text_windows.h"
 #include "model/texcoords.h"
 #include "model/units.h"
-#include "palettes/palettes.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
-#include "view3d/view3d.h"
+#include "files/upcalls.h"
+#include "model/program.h"
+#include "model/tool_defaults.h"
 
 #ifndef ES_WANTRETURN
 #define ES_WANTRETURN 0x1000L
@@ -75,8 +75,7 @@ bool ReadBitsAsFloat(uint32_t* bits) {
     return ReadLong(bits);  // a float's four bytes, kept as they are
 }
 
-// The memory ran out: the read ends as a failed one, which leaves the open
-// design as it was.
+// The memory ran out: the read stops there, as at the end of the data.
 void OutOfMemory() {
     gStreamEnded = 1;
 }
@@ -248,28 +247,27 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
     dimension->kindData = link;
     int16_t tag = 0;
     if (!ReadShort(&tag)) return false;
-    if (tag == TAG_DIMENSION_TEXT) {
-        ObjectRecord* label = ReadDimensionLabel(dimension);
-        if (gStreamEnded) return false;
-        if (label) {
-            link->label = label;
-            if (sReadingMember) {
-                sPendingLabel = label;
-            } else {
-                AddObjectToLayer(label, dimension->layer);
-                RecomputeObjectBounds(label);
-                RegroupDimension(dimension, label);
-            }
-        }
-    }
+    ObjectRecord* label = tag == TAG_DIMENSION_TEXT ? ReadDimensionLabel(dimension) : nullptr;
     ReadLong(&link->attributes);
     ReadBitsAsFloat(&link->value1);
     ReadBitsAsFloat(&link->value2);
-    if (gStreamEnded && sPendingLabel) {
-        DisposeObject(sPendingLabel);  // it belongs to nothing yet
-        sPendingLabel = nullptr;
+    // The label joins the design only with a whole dimension record: one cut
+    // in the middle goes whole, label and all.
+    if (gStreamEnded) {
+        if (label) DisposeObject(label);  // it belongs to nothing yet
+        return false;
     }
-    return !gStreamEnded;
+    if (label) {
+        link->label = label;
+        if (sReadingMember) {
+            sPendingLabel = label;
+        } else {
+            AddObjectToLayer(label, dimension->layer);
+            RecomputeObjectBounds(label);
+            RegroupDimension(dimension, label);
+        }
+    }
+    return true;
 }
 
 void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
@@ -316,7 +314,7 @@ void RebuildByKind(ObjectRecord* o) {
     switch (o->kind) {
         case OBJ_WALL:
             RebuildWall(o);
-            CheckWallOpenings(o);
+            gFileUpcalls.CheckWallOpenings(o);
             break;
         case OBJ_ROOF: RebuildRoof(o); break;
         case OBJ_PATHWAY: RebuildPathway(o); break;
@@ -362,13 +360,13 @@ void FinishObject(ObjectRecord* o, const LayerRecord* layer, ObjectFinish finish
     ComputeRowTextureU(o);
     if (finish == ObjectFinish::Template) {
         FinishTemplateKind(o, layer);
-        BuildObject3D(o);
+        gFileUpcalls.BuildObject3D(o);
         return;
     }
     if (o->kind == OBJ_WALL) SetWallReadValues(o, layer);
     RebuildByKind(o);
-    BuildObject3D(o);
-    AnimateOpeningFile();
+    gFileUpcalls.BuildObject3D(o);
+    gFileUpcalls.AnimateOpeningFile();
 }
 
 // The plan view set to the orientation of a view layer.
@@ -474,7 +472,7 @@ void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* start, VertexRecord*
     if (!deck || !start || !end || !(start->sideFlags & SIDE_STEPS)) return;
     ObjectRecord* before = deck->firstChild;
     while (before && before->next) before = before->next;
-    AddDeckSideSteps(deck, start, end);
+    gFileUpcalls.AddDeckSideSteps(deck, start, end);
     ObjectRecord* steps = deck->firstChild;
     while (steps && steps->next) steps = steps->next;
     OpeningInfo* info = steps != before ? GetOpeningInfo(steps) : nullptr;
@@ -562,7 +560,7 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
         return nullptr;
     }
     if (o->kind == OBJ_PLANT && o->firstVertex) {
-        o->plantInfo = NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
+        o->plantInfo = gFileUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
     }
     if (attach) AddObjectToLayer(o, layer);
     RecomputeObjectBounds(o);
@@ -622,15 +620,21 @@ bool ReadDesignBody(const BodyOptions& options) {
     LayerRecord* layer = toWorkingFloor ? doc->workingLayer : nullptr;
     ObjectRecord* openGroup = nullptr;
     ObjectRecord* lastRead = nullptr;
+    // A group whose end bracket never came gets the bounds of the members it
+    // has.
+    auto finish = [&](bool result) {
+        if (openGroup) RecomputeObjectBoundsEx(openGroup, false, true);
+        return result;
+    };
     for (;;) {
         int16_t tag = 0;
         // The scrap has no length of its own: its end reads as the end tag.
-        if (!ReadShort(&tag)) return scrap;
-        if (tag == TAG_END) return true;
+        if (!ReadShort(&tag)) return finish(scrap);
+        if (tag == TAG_END) return finish(true);
         switch (tag) {
             case TAG_LAYER:
                 if (scrap || !options.readLayers) {
-                    if (!SkipTemplateLayerRecord()) return scrap;
+                    if (!SkipTemplateLayerRecord()) return finish(scrap);
                     break;
                 }
                 if (LayerRecord* read = ReadLayerRecord()) {
@@ -668,7 +672,7 @@ bool ReadDesignBody(const BodyOptions& options) {
                 break;
             default: break;  // an unknown tag is consumed on its own
         }
-        if (gStreamEnded) return scrap;
+        if (gStreamEnded) return finish(scrap);
     }
 }
 

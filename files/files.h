@@ -11,17 +11,27 @@
 
 // ---- Design files and templates --------------------------------------------
 // Reads a design file into the current design (it needs a plan window). The
-// open design is replaced only when the whole file was read and it holds the
-// three floors; otherwise it stays as it was (layers, settings, view) and the
-// result is false. An unknown version or a damaged file says so in a message
-// box. The caller sets the window title and the document's path only on
-// success, so that a failed open keeps them too.
+// open design is replaced when the file was read up to its end tag and holds
+// the three floors, or when it ends early after its first layer record: then
+// the objects whose records are whole are kept (one cut in its record is
+// dropped), the floors the cut took away come back empty, the design is
+// marked modified and DesignReadWasCut answers true, for the caller to show
+// ShowDamagedDesignMessage once the design is open. Otherwise the open design
+// stays as it was (layers, settings, view) and the result is false; an
+// unknown version or a file damaged before its first layer says so in a
+// message box. The caller sets the window title and the document's path
+// only on success, so that a failed open keeps them too.
 bool DesignFileRead(const char* path);
-// Writes the current design (version 10351) to a new file in the target's
-// folder and renames it over the target once every write succeeded; on
-// success the settings' modified flag is cleared. False when there is no
-// design or the file cannot be written: the previous file and the modified
-// flag are then as they were.
+bool DesignReadWasCut();
+// The damaged-file message ("File Error - Unrecognized Format").
+void ShowDamagedDesignMessage();
+// Writes the current design (version 10351) to the target's scratch file
+// (its name followed by "~", made anew by each save) and renames that over
+// the target once every write succeeded; on success the settings' modified
+// flag is cleared. False when there is no design or the file cannot be
+// written: the previous file and the modified flag are then as they were, no
+// scratch file stays, and GetLastError tells why (0 when no system call
+// failed).
 bool DesignFileWrite(const char* path);
 // Merges a preset template into the working floor: its objects arrive
 // selected and take the design's current tool defaults; the settings and the

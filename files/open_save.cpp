@@ -2,8 +2,10 @@
 // file format.
 //
 // A design is read into a fresh document that replaces the open one only
-// when the whole file was read, so a damaged or cut-off file leaves the open
-// design, its settings and its view as they were. A design is written to a
+// when the file was read up to its end tag, or up to a cut after its first
+// layer (what was read before the cut is kept: a file that lost its tail
+// keeps its design); a file damaged before that leaves the open design, its
+// settings and its view as they were. A design is written to a
 // new file in the target's folder that replaces the target only when every
 // write succeeded, so a failed save keeps the previous file.
 #include <cstring>
@@ -18,9 +20,10 @@
 #include "model/operations.h"
 #include "model/projection.h"
 #include "model/settings.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
+#include "model/text_windows.h"
+#include "files/upcalls.h"
+#include "model/program.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -96,20 +99,39 @@ bool SkipSettingsForVersion(int32_t version) {
     }
 }
 
+// How much of a design file was read.
+enum class ReadExtent {
+    Refused,  // damaged before its first layer: nothing of it is kept
+    Cut,      // ended early after a layer: what was read before the end is kept
+    Whole,    // read up to its end tag
+};
+
 // Reads the settings and the records of the open file into the current
 // (fresh) document.
-bool ReadDesignInto(DocumentRecord* fresh) {
+ReadExtent ReadDesignInto(DocumentRecord* fresh) {
     while (fresh->firstLayer) DeleteLayer(fresh->firstLayer);
     fresh->workingLayer = nullptr;
     fresh->currentViewLayer = nullptr;
-    if (!InstallSettingsForVersion(gReadVersion)) return false;
+    if (!InstallSettingsForVersion(gReadVersion)) return ReadExtent::Refused;
     if (GetSettingRGB(fresh->settings, DS_GROUND_COLOR) == kOldGroundColor) {
         SetSettingRGB(fresh->settings, DS_GROUND_COLOR, kGroundColor);
     }
-    if (!ReadDesignBody()) return false;
+    const bool whole = ReadDesignBody();
     DeleteMemberlessGroups(fresh->firstLayer);
-    return true;
+    if (whole) return ReadExtent::Whole;
+    return fresh->firstLayer ? ReadExtent::Cut : ReadExtent::Refused;
 }
+
+// The floors that a cut took away come back empty, as a new design has them,
+// after the layers that were read.
+void AddMissingFloors() {
+    for (const char* name : {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR}) {
+        if (FindLayerByName(name)) continue;
+        if (LayerRecord* floor = NewLayer(name, 1, 0, nullptr)) AppendLayer(floor);
+    }
+}
+
+bool sDesignReadCut = false;
 
 // The first of the three floors that is working and visible becomes the
 // working floor; false when a floor is missing.
@@ -147,22 +169,19 @@ void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
 }
 
 void AfterDesignRead(DocumentRecord* doc) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLAN_VIEW, 0);
+    SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     EndEditChild();
     DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
     SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
     ReadColorPrefs();
-    ResetTerrainGrid();
-    ResetStatusBar();
+    gFileUpcalls.ResetTerrainGrid();
+    gFileUpcalls.ResetStatusBar();
 }
 
-// A name in the target's folder that no file has yet.
+// The one scratch name of a target, in its folder: a save that was cut short
+// leaves at most this file, which the next save makes anew.
 std::string TemporaryPathFor(const std::string& target) {
-    for (int i = 0; i < 1000; ++i) {
-        std::string candidate = target + "." + std::to_string(i) + "~";
-        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES) return candidate;
-    }
-    return target + ".~";
+    return target + "~";
 }
 
 // The header, the settings and the records into the open stream file, which
@@ -233,10 +252,11 @@ bool WriteDesignSettings() {
 }
 
 bool DesignFileRead(const char* path) {
+    sDesignReadCut = false;
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !gPlanWindow) return false;
     if (!OpenStreamFileForRead(path)) return false;
-    ResetStatusBar();
+    gFileUpcalls.ResetStatusBar();
     if (!DoReadHeader() || !IsKnownFileVersion(gReadVersion)) {
         CloseStreamFile();
         ShowUnrecognized(kDamagedDesign);
@@ -249,20 +269,32 @@ bool DesignFileRead(const char* path) {
         return false;
     }
     gCurrentDocument = fresh;
-    bool ok = ReadDesignInto(fresh);
+    const ReadExtent extent = ReadDesignInto(fresh);
     CloseStreamFile();
-    const bool floors = ok && ChooseWorkingFloor(fresh);
+    if (extent == ReadExtent::Cut) AddMissingFloors();
+    const bool floors = extent != ReadExtent::Refused && ChooseWorkingFloor(fresh);
     if (!floors) {
         gCurrentDocument = doc;
         FreeDocumentRecord(fresh);
         view.Restore();
-        ResetStatusBar();  // no "Opening file" stays behind
-        if (!ok) ShowUnrecognized(kDamagedDesign);
+        gFileUpcalls.ResetStatusBar();  // no "Opening file" stays behind
+        if (extent == ReadExtent::Refused) ShowUnrecognized(kDamagedDesign);
         return false;
     }
     InstallReadDesign(doc, fresh);
     AfterDesignRead(doc);
+    // A design that lost its end is not what was saved: closing it asks.
+    sDesignReadCut = extent == ReadExtent::Cut;
+    if (sDesignReadCut) SetSettingU32(doc->settings, DS_MODIFIED, 1);
     return true;
+}
+
+bool DesignReadWasCut() {
+    return sDesignReadCut;
+}
+
+void ShowDamagedDesignMessage() {
+    ShowUnrecognized(kDamagedDesign);
 }
 
 bool DesignFileWrite(const char* path) {
@@ -271,11 +303,16 @@ bool DesignFileWrite(const char* path) {
     if (!doc || !path) return false;
     const std::string target = path;
     const std::string temporary = TemporaryPathFor(target);
+    DeleteFileA(temporary.c_str());
+    SetLastError(ERROR_SUCCESS);
     if (!CreateStreamFile(temporary.c_str())) return false;
     bool ok = WriteDesignFile(doc);
     ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) {
+        // The caller tells the user why: the error of the step that failed.
+        const DWORD error = GetLastError();
         DeleteFileA(temporary.c_str());
+        SetLastError(error);
         return false;
     }
     SetSettingU32(doc->settings, DS_MODIFIED, 0);

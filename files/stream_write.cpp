@@ -28,8 +28,35 @@ bool WriteScrap(const void* buffer, int32_t n) {
     return true;
 }
 
+// File writes gather in a buffer and go to the file in blocks: a design is
+// thousands of values of 2 and 4 bytes.
+constexpr int32_t kFileBufferSize = 64 * 1024;
+uint8_t sFileBuffer[kFileBufferSize];
+int32_t sFileBuffered = 0;
+
+bool WriteFileNow(const void* buffer, int32_t n) {
+    if (gFileRef == HFILE_ERROR) return false;
+    UINT done = _lwrite(gFileRef, static_cast<const char*>(buffer), UINT(n));
+    return done != UINT(HFILE_ERROR) && done == UINT(n);
+}
+
+// Writes the buffered bytes; a failure sets gStreamFailed.
+bool FlushFileBuffer() {
+    const int32_t n = sFileBuffered;
+    sFileBuffered = 0;
+    if (n == 0) return !gStreamFailed;
+    if (!WriteFileNow(sFileBuffer, n)) gStreamFailed = 1;
+    return !gStreamFailed;
+}
+
 bool WriteFile(const void* buffer, int32_t n) {
-    return WriteStreamFile(buffer, n);
+    if (gFileRef == HFILE_ERROR) return false;
+    if (n > kFileBufferSize - sFileBuffered && !FlushFileBuffer()) return false;
+    if (n >= kFileBufferSize) return WriteFileNow(buffer, n);
+    std::memcpy(sFileBuffer + sFileBuffered, buffer, size_t(n));
+    sFileBuffered += n;
+    gStreamFlush = FlushFileBuffer;
+    return true;
 }
 
 bool PutBigEndian(uint32_t v, int n) {
@@ -79,8 +106,8 @@ bool CreateStreamFile(const char* path) {
     CloseStreamFile();
     ResetStreamState();
     gUsePrivateScrap = 0;
+    sFileBuffered = 0;
     gFileRef = path ? _lcreat(path, 0) : HFILE_ERROR;
-    BufferStreamWrites();
     return gFileRef != HFILE_ERROR;
 }
 

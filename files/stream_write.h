@@ -1,8 +1,10 @@
 // The writing half of the stream layer (design program only): big-endian
 // values and raw blocks to the one open file or to the growing private scrap.
 //
-// Every write is checked: a failed or short write sets gStreamFailed, and the
-// operations that write a file report failure when it is set.
+// File writes are buffered and reach the file in blocks, at the latest when
+// CloseStreamFile flushes them. Every write is checked, the flush too: a
+// failed or short write sets gStreamFailed, and the operations that write a
+// file report failure when it is set or when the close fails.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/settings.h"
-#include "shell/shell.h"
+#include "model/program.h"
 
 namespace {
 
@@ -44,6 +44,12 @@ void ReadColorPrefs() {
     DesignSettings* s = CurrentSettings();
     if (!s) return;
     const std::string path = PrefsPath();
+    // Without the file every key reads as its default: one look for the file
+    // instead of nine.
+    if (GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        ResetColorPrefsDefaults(s);
+        return;
+    }
     for (const ColorPref& p : kPrefs) {
         RGB16 c{ReadChannel(p.section, "Red", p.fallback.red, path),
                 ReadChannel(p.section, "Green", p.fallback.green, path),

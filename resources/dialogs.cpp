@@ -1,6 +1,6 @@
 // The dialog templates the shell runs itself: the splash picture and the
 // About box, both empty; their procedures size them to the picture.
-#include <resource_registry.h>
+#include "plat/resource_registry.h"
 
 #include "resources/resources.h"
 #include "shell/command_ids.h"

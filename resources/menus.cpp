@@ -1,5 +1,5 @@
 // Menu 128, the frame's menu bar, and the accelerators "MdiAccel".
-#include <resource_registry.h>
+#include "plat/resource_registry.h"
 
 #include "resources/resources.h"
 #include "shell/command_ids.h"

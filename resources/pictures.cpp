@@ -1,5 +1,5 @@
 // Registers the pictures of the table with the platform's resource tables.
-#include <resource_registry.h>
+#include "plat/resource_registry.h"
 
 #include "resources/picture_table.h"
 #include "resources/resources.h"

@@ -1,6 +1,6 @@
 // The string table: the status-bar help text of every menu command, tool
 // button and toolbar button, under the command's own id.
-#include <resource_registry.h>
+#include "plat/resource_registry.h"
 
 #include <utility>
 

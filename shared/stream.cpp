@@ -1,8 +1,8 @@
 // The reading half of the stream layer.
 #include "shared/stream.h"
 
-#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 HFILE gFileRef = HFILE_ERROR;
@@ -15,6 +15,7 @@ int32_t gWriteVersion = FILE_VERSION_10351;
 int16_t gHeaderWord = 0;
 uint8_t gStreamEnded = 0;
 uint8_t gStreamFailed = 0;
+bool (*gStreamFlush)() = nullptr;
 
 uint16_t SwapShort(uint16_t v) {
     return uint16_t((v << 8) | (v >> 8));
@@ -40,43 +41,6 @@ void ResetStreamState() {
 
 namespace {
 
-// The open file's bytes pass through one buffer, so that the small fields of
-// a record cost no system call each: a file opened for reading is read ahead
-// in blocks, and a file whose writes are buffered gathers them until the
-// block is full or the file is closed.
-constexpr size_t kFileBlock = 64 * 1024;
-
-enum class FileMode { Direct, Read, Write };
-
-struct FileBuffer {
-    FileMode mode = FileMode::Direct;
-    std::vector<uint8_t> bytes;  // read ahead, or written and not passed on
-    size_t at = 0;               // reads: the next byte of `bytes` to take
-    int32_t length = 0;          // reads: the file's length
-    int32_t filePos = 0;         // reads: the file's own position
-};
-
-FileBuffer sFile;
-
-void ForgetFileBuffer() {
-    sFile.mode = FileMode::Direct;
-    sFile.bytes.clear();
-    sFile.at = 0;
-}
-
-size_t BufferedLeft() {
-    return sFile.mode == FileMode::Read ? sFile.bytes.size() - sFile.at : 0;
-}
-
-// Hands the written bytes gathered so far to the file.
-bool FlushWrites() {
-    if (sFile.mode != FileMode::Write || sFile.bytes.empty()) return true;
-    const UINT n = UINT(sFile.bytes.size());
-    const UINT done = _lwrite(gFileRef, reinterpret_cast<const char*>(sFile.bytes.data()), n);
-    sFile.bytes.clear();
-    return done != UINT(HFILE_ERROR) && done == n;
-}
-
 // Copies n bytes out of the scrap, or nothing when fewer remain.
 bool ReadScrap(void* buffer, int32_t n) {
     if (!gPrivateScrap || gPrivateScrapMark < 0 || gPrivateScrapMark > gPrivateScrapSize ||
@@ -88,41 +52,64 @@ bool ReadScrap(void* buffer, int32_t n) {
     return true;
 }
 
-// Reads n bytes out of the read-ahead block, refilling it from the file; a
-// short read takes nothing.
-bool ReadBuffered(void* buffer, int32_t n) {
-    if (BufferedLeft() < size_t(n)) {
-        sFile.bytes.erase(sFile.bytes.begin(), sFile.bytes.begin() + std::ptrdiff_t(sFile.at));
-        sFile.at = 0;
-        const size_t have = sFile.bytes.size();
-        const size_t want = std::max(kFileBlock, size_t(n) - have);
-        sFile.bytes.resize(have + want);
-        const UINT got = _lread(gFileRef, sFile.bytes.data() + have, UINT(want));
-        const size_t read = got == UINT(HFILE_ERROR) ? 0 : got;
-        sFile.bytes.resize(have + read);
-        sFile.filePos += int32_t(read);
-        if (sFile.bytes.size() < size_t(n)) return false;
-    }
-    std::memcpy(buffer, sFile.bytes.data() + sFile.at, size_t(n));
-    sFile.at += size_t(n);
-    return true;
+// File reads come out of a buffer filled in blocks: a design is thousands of
+// values of 2 and 4 bytes. The buffer holds bytes of sReadFile that lie
+// before the file's own position; sReadAt is the next one to hand out.
+constexpr int32_t kReadBufferSize = 64 * 1024;
+uint8_t sReadBuffer[kReadBufferSize];
+int32_t sReadAt = 0;
+int32_t sReadEnd = 0;
+HFILE sReadFile = HFILE_ERROR;
+
+// The length of the file opened for reading, taken once at the open: the
+// count checks ask for what remains at every count.
+int32_t sReadLength = -1;
+
+void DropReadBuffer() {
+    sReadAt = sReadEnd = 0;
+    sReadFile = HFILE_ERROR;
+    sReadLength = -1;
 }
 
-// Reads n bytes of the file into a scratch buffer first, so that a short read
-// leaves the destination as it was.
+int32_t Buffered(HFILE file) {
+    return file == sReadFile ? sReadEnd - sReadAt : 0;
+}
+
+// Reads n bytes of the file, or none when fewer remain: a short read leaves
+// the destination as it was (and the position at the end of the file).
 bool ReadFile(void* buffer, int32_t n) {
     if (gFileRef == HFILE_ERROR) return false;
-    if (sFile.mode == FileMode::Read) return ReadBuffered(buffer, n);
-    uint8_t small[16];
-    std::vector<uint8_t> large;
-    uint8_t* scratch = small;
-    if (size_t(n) > sizeof small) {
-        large.resize(size_t(n));
-        scratch = large.data();
+    if (sReadFile != gFileRef) {
+        DropReadBuffer();
+        sReadFile = gFileRef;
     }
-    UINT got = _lread(gFileRef, scratch, UINT(n));
-    if (got == UINT(HFILE_ERROR) || got != UINT(n)) return false;
-    std::memcpy(buffer, scratch, size_t(n));
+    if (n > kReadBufferSize - sReadAt) {
+        // Keep what is left at the front, so that n bytes can follow it.
+        std::memmove(sReadBuffer, sReadBuffer + sReadAt, size_t(sReadEnd - sReadAt));
+        sReadEnd -= sReadAt;
+        sReadAt = 0;
+    }
+    if (n > kReadBufferSize) {
+        // A block larger than the buffer: what is buffered, then the rest.
+        std::vector<uint8_t> scratch(static_cast<size_t>(n));
+        const int32_t have = sReadEnd;
+        std::memcpy(scratch.data(), sReadBuffer, size_t(have));
+        sReadEnd = 0;
+        UINT got = _lread(gFileRef, scratch.data() + have, UINT(n - have));
+        if (got == UINT(HFILE_ERROR) || got != UINT(n - have)) return false;
+        std::memcpy(buffer, scratch.data(), size_t(n));
+        return true;
+    }
+    while (sReadEnd - sReadAt < n) {
+        UINT got = _lread(gFileRef, sReadBuffer + sReadEnd, UINT(kReadBufferSize - sReadEnd));
+        if (got == UINT(HFILE_ERROR) || got == 0) {
+            sReadAt = sReadEnd;  // the bytes left are consumed, as a short read does
+            return false;
+        }
+        sReadEnd += int32_t(got);
+    }
+    std::memcpy(buffer, sReadBuffer + sReadAt, size_t(n));
+    sReadAt += n;
     return true;
 }
 
@@ -196,20 +183,15 @@ bool SkipSome(int32_t n) {
         gPrivateScrapMark += n;
         return true;
     }
-    const size_t buffered = BufferedLeft();
-    if (buffered >= size_t(n)) {
-        sFile.at += size_t(n);
+    const int32_t buffered = Buffered(gFileRef);
+    if (n <= buffered) {
+        sReadAt += n;
         return true;
     }
-    const LONG moved = _llseek(gFileRef, n - int32_t(buffered), FILE_CURRENT);
-    if (moved == HFILE_ERROR) {
+    DropReadBuffer();
+    if (_llseek(gFileRef, n - buffered, FILE_CURRENT) == HFILE_ERROR) {
         gStreamEnded = 1;
         return false;
-    }
-    if (sFile.mode == FileMode::Read) {
-        sFile.bytes.clear();
-        sFile.at = 0;
-        sFile.filePos = moved;
     }
     return true;
 }
@@ -223,14 +205,8 @@ int32_t GetLength(HFILE file) {
 }
 
 int32_t GetMark(HFILE file) {
-    // The bytes read ahead are still ahead of the stream.
-    if (file == gFileRef && sFile.mode == FileMode::Read && file != HFILE_ERROR)
-        return sFile.filePos - int32_t(BufferedLeft());
-    if (file == gFileRef && sFile.mode == FileMode::Write && !FlushWrites()) {
-        gStreamFailed = 1;
-        return -1;
-    }
-    return _llseek(file, 0, FILE_CURRENT);
+    LONG here = _llseek(file, 0, FILE_CURRENT);
+    return here == HFILE_ERROR ? -1 : here - Buffered(file);
 }
 
 int32_t GetStreamBytesLeft() {
@@ -240,11 +216,7 @@ int32_t GetStreamBytesLeft() {
         }
         return gPrivateScrapSize - gPrivateScrapMark;
     }
-    if (sFile.mode == FileMode::Read) {
-        const int32_t mark = GetMark(gFileRef);
-        return mark > sFile.length ? 0 : sFile.length - mark;
-    }
-    int32_t length = GetLength(gFileRef);
+    int32_t length = sReadFile == gFileRef && sReadLength >= 0 ? sReadLength : GetLength(gFileRef);
     int32_t mark = GetMark(gFileRef);
     if (length < 0 || mark < 0 || mark > length) return 0;
     return length - mark;
@@ -273,39 +245,18 @@ bool OpenStreamFileForRead(const char* path) {
     gUsePrivateScrap = 0;
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;
     if (gFileRef == HFILE_ERROR) return false;
-    const int32_t length = GetLength(gFileRef);
-    if (length >= 0) {
-        sFile.mode = FileMode::Read;
-        sFile.length = length;
-        sFile.filePos = 0;
-    }
+    sReadFile = gFileRef;
+    sReadLength = GetLength(gFileRef);
     return true;
 }
 
-void BufferStreamWrites() {
-    ForgetFileBuffer();
-    if (gFileRef != HFILE_ERROR) sFile.mode = FileMode::Write;
-}
-
-bool WriteStreamFile(const void* buffer, int32_t n) {
-    if (gFileRef == HFILE_ERROR || n < 0) return false;
-    if (sFile.mode != FileMode::Write) {
-        const UINT done = _lwrite(gFileRef, static_cast<const char*>(buffer), UINT(n));
-        return done != UINT(HFILE_ERROR) && done == UINT(n);
-    }
-    const auto* p = static_cast<const uint8_t*>(buffer);
-    sFile.bytes.insert(sFile.bytes.end(), p, p + n);
-    return sFile.bytes.size() < kFileBlock || FlushWrites();
-}
-
 bool CloseStreamFile() {
-    if (gFileRef == HFILE_ERROR) {
-        ForgetFileBuffer();
-        return true;
-    }
-    const bool flushed = FlushWrites();
-    ForgetFileBuffer();
+    DropReadBuffer();
+    bool (*flush)() = std::exchange(gStreamFlush, nullptr);
+    if (gFileRef == HFILE_ERROR) return true;
+    const bool flushed = !flush || flush();
     HFILE file = gFileRef;
     gFileRef = HFILE_ERROR;
-    return _lclose(file) != HFILE_ERROR && flushed;
+    const bool closed = _lclose(file) != HFILE_ERROR;
+    return flushed && closed;
 }

@@ -4,6 +4,9 @@
 // adds the writers (files/stream_write.h).
 //
 // Only one stream is open at a time; its state lives in the globals below.
+// File reads come out of a buffer filled in blocks (GetMark counts what it
+// still holds as unread); the stream's own calls are the only ones that move
+// the position of gFileRef while it is open.
 // A read that cannot be completed leaves its destination untouched and sets
 // gStreamEnded, which every record loop tests, so a cut-off or damaged file
 // can never make a reader act on stale bytes.
@@ -35,6 +38,10 @@ extern uint8_t gStreamEnded;
 // Set when a write failed (disk full, no memory for the scrap); cleared by
 // ResetStreamState.
 extern uint8_t gStreamFailed;
+// Set by the writing half (files/stream_write.h) while it holds bytes not yet
+// written to gFileRef: CloseStreamFile calls it before the close, and a false
+// answer makes the close report failure.
+extern bool (*gStreamFlush)();
 
 // The design file versions.
 inline constexpr int32_t FILE_VERSION_10000 = 10000;
@@ -83,15 +90,7 @@ bool DoReadHeader();
 // file still open, and resets the stream state; false when it cannot be
 // opened. CloseStreamFile closes it.
 bool OpenStreamFileForRead(const char* path);
-// Closes gFileRef, handing it the buffered writes first; false when that or
-// the close failed (a write may not have reached the disk). Nothing happens
-// when no file is open.
+// Writes what the writing half still holds, then closes gFileRef; false when
+// either failed (a write may not have reached the disk). Nothing happens when
+// no file is open.
 bool CloseStreamFile();
-// From now on the writes to gFileRef gather in a block that is handed to the
-// file when it is full and when the file is closed, so that a failure shows
-// at one of those points (the design program's writers, on a file they
-// created).
-void BufferStreamWrites();
-// Writes n bytes to gFileRef, directly or through the block; false when the
-// bytes, or the block they filled, could not be written.
-bool WriteStreamFile(const void* buffer, int32_t n);

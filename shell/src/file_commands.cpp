@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "files/files.h"
@@ -133,6 +134,9 @@ void OpenDesign() {
                            -GetSettingF32(s, DS_WALK_DEPTH));
     Redraw3DView();
     ReadColorPrefs();
+    // A file that lost its end opened with what it still held: say that it
+    // is damaged, now that the design shows.
+    if (DesignReadWasCut()) ShowDamagedDesignMessage();
 }
 
 void CloseDesign() {
@@ -141,13 +145,32 @@ void CloseDesign() {
         SendMessageA(gClientWindow, WM_MDIDESTROY, reinterpret_cast<WPARAM>(design), 0);
 }
 
+// Tells the user that the design could not be written to path, and why: the
+// system's text of the error the write left.
+void ShowSaveFailure(const char* path, DWORD error) {
+    std::string text = std::string("The design could not be saved to \"") + path + "\".";
+    char reason[256] = {};
+    if (error != ERROR_SUCCESS &&
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
+                           FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                       nullptr, error, 0, reason, sizeof reason, nullptr)) {
+        text += "\n\n";
+        text += reason;
+    }
+    MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
 // Save returns to the plan after a failed write too; Save As only after a
-// written one.
+// written one. A failed write beeps and says why; the design stays modified.
 bool WriteDesign(const char* path, bool planAfterFailure) {
     SetWaitCursor();
     bool ok = DesignFileWrite(path);
-    if (!ok) MessageBeep(0);
+    const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     SetArrowCursor();
+    if (!ok) {
+        MessageBeep(0);
+        ShowSaveFailure(path, error);
+    }
     if (ok || planAfterFailure) SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     return ok;
 }
@@ -215,6 +238,7 @@ void DeleteSelection(uint32_t op) {
     DoObjectCommandOnLayers(first, false, op, ToOpParam(CurrentSettings()));
     RedrawPlan();
     ClearUndo();
+    ShowLengthReadout(0.0f);  // what the readout measured is gone
 }
 
 void SelectAll() {
@@ -297,10 +321,14 @@ bool SaveCurrentDesignAs() {
     }
     if (!GetSaveDesignName(gFrameWindow, gFileName, gFileTitle)) return false;
     if (!doc->filePath && ++gDesignNameCounter > 99) gDesignNameCounter = 1;
+    // The window takes the new name only once the file holds the design: a
+    // title naming a file that was never written would report success.
+    const std::string path = gFileName, title = gFileTitle;
+    if (!WriteDesign(path.c_str(), false)) return false;
     HWND design = DesignWindowOf(doc);
-    if (design) SetWindowTextA(design, gFileTitle.c_str());
-    SetDocumentPath(doc, gFileName.c_str());
-    return WriteDesign(gFileName.c_str(), false);
+    if (design) SetWindowTextA(design, title.c_str());
+    SetDocumentPath(doc, path.c_str());
+    return true;
 }
 
 CommandResult RunFileCommand(uint16_t id, LPARAM) {

@@ -12,7 +12,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "shell/style_menus.h"
@@ -21,12 +21,6 @@
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 
-HWND gClientWindow = nullptr;
-HWND gToolbarWindow = nullptr;
-HWND gMainToolWindow = nullptr;
-HWND gDrawToolWindow = nullptr;
-HWND gFloorToolWindow = nullptr;
-HWND gStatusBarWindow = nullptr;
 HFONT gFrameFont = nullptr;
 uint8_t gWorkbenchMsgsRegistered = 0;
 UINT gWorkbenchClosingMsg = 0;
@@ -36,10 +30,6 @@ POINT gSliderOrigin = {};
 RECT gSliderDownRect = {};
 RECT gSliderUpRect = {};
 uint8_t gDrawLabelHighlight = 0;
-char gStatusHintText[STATUS_TEXT_SIZE] = "";
-char gStatusMessageText[STATUS_TEXT_SIZE] = "";
-char gStatusTextBuffer[STATUS_TEXT_SIZE] = "";
-int32_t gLastStatusId = -1;
 
 namespace {
 
@@ -406,24 +396,6 @@ BOOL CALLBACK CloseEnumProc(HWND window, LPARAM) {
     return TRUE;
 }
 
-int GetHintStatusText(int32_t id, char* buffer, size_t size) {
-    if (id != -4 || !buffer || size == 0) return 0;
-    size_t n = strnlen(gStatusHintText, sizeof(gStatusHintText));
-    if (n >= size) n = size - 1;
-    memcpy(buffer, gStatusHintText, n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
-}
-
-int GetMessageStatusText(int32_t id, char* buffer, size_t size) {
-    if (id != -3 || !buffer || size == 0) return 0;
-    size_t n = strnlen(gStatusMessageText, sizeof(gStatusMessageText));
-    if (n >= size) n = size - 1;
-    memcpy(buffer, gStatusMessageText, n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
-}
-
 void DoKeyDown(WPARAM key, LPARAM) {
     ClearHotToolButton();
     DocumentRecord* doc = gCurrentDocument;
@@ -436,6 +408,7 @@ void DoKeyDown(WPARAM key, LPARAM) {
             DoObjectCommandOnLayers(doc->firstLayer, false, OP_CLEAR, settings);
             InvalidatePlan();
             ClearUndo();
+            ShowLengthReadout(0.0f);  // what the readout measured is gone
             break;
         case VK_LEFT:
         case VK_UP:

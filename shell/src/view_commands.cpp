@@ -152,6 +152,11 @@ R PlanOfWorkingFloor(DesignSettings* s) {
         ActivateViewLayer(view);
         RedrawPlan();
     }
+    // The floor button shows the working floor of the design now current
+    // (another design window may have just become active).
+    if (gFloorToolWindow)
+        RedrawWindow(gFloorToolWindow, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     return R::Done;
 }
 

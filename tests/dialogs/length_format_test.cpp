@@ -20,6 +20,10 @@ struct Case {
     const char* text;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.format << (c.raw ? " raw " : " dialog ") << c.value;
+}
+
 class LengthFormat : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override { s = NewDesignSettings(); }
@@ -53,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // The dialog form shows the whole-number formats with two decimals.
                       Case{5064, 3, 1, 0, 63.0f, "63.00\""}, Case{5063, 3, 1, 0, 63.0f, "63.00\""},
                       Case{5064, 4, 1, 0, 63.0f, "160.02 cm"}, Case{5060, 5, 1, 0, 2.5f, "2.50"},
-                      // Out of range: the default feet and inches.
-                      Case{4000, 3, 1, 1, 24.0f, "2'-0\""}));
+                      // A format it does not know: two decimals, in both forms.
+                      Case{5057, 3, 1, 1, 1.5f, "1.50"}, Case{5057, 3, 1, 0, 1.5f, "1.50"},
+                      Case{5065, 3, 1, 1, 1.5f, "1.50"}, Case{5065, 3, 1, 0, 1.5f, "1.50"}));
 
 TEST(LengthFormatInput, NothingWithoutABufferOrSettings) {
     char text[8] = "keep";

@@ -3,16 +3,23 @@
 // hangs and leaks it stops on two broken promises: a failed read that changed
 // the open design, and a design read from a file that does not read back
 // once it is written.
+//
+// What every input shares (the harness session, the plan window, the scratch
+// folder, the platform's first-use state) is made once, before the first
+// input, so that each input measures the reader. The session's program
+// folder is not made current: libFuzzer goes on reading and writing its
+// corpus and artifacts by the paths it was given, relative ones too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <unistd.h>
 
 #include "files/files.h"
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
@@ -28,6 +35,9 @@ std::string ScratchFolder(const std::string& fallback) {
 }
 
 struct World {
+    // The caller's working folder, taken before the session makes its own
+    // program folder current.
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
     harness::Session session;
     std::string folder, input, output;
 
@@ -48,6 +58,9 @@ struct World {
         RegisterClassA(&wc);
         gPlanWindow = CreateWindowExA(0, "FuzzPlan", "", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
                                       nullptr, nullptr, nullptr);
+        // Paths of the reader are absolute (the program folder's); libFuzzer's
+        // are the caller's.
+        std::filesystem::current_path(workingFolder);
     }
 };
 
@@ -132,9 +145,8 @@ void ReadAsTemplate(const World& w) {
     Close(doc);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// Writes the input where the reader reads it and runs it both ways.
+void RunInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
     {
         std::ofstream out(w.input, std::ios::binary | std::ios::trunc);
@@ -142,5 +154,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ReadAsDesign(w);
     ReadAsTemplate(w);
+}
+
+// One design of every kind the reader finishes, with a dimension, read once
+// before the inputs: the platform makes its classes, fonts and
+// tables on first use, and they stay.
+void WarmUp() {
+    const std::string seed = TheWorld().folder + "/warm.VQR";
+    DocumentRecord* doc = OpenDesign();
+    const float zero[4] = {0, 0, 0, 0};
+    for (int16_t kind : {OBJ_WALL, OBJ_ROOF, OBJ_PATHWAY, OBJ_EDGING, OBJ_FENCE, OBJ_STAIRS,
+                         OBJ_RAILING, OBJ_DECK}) {
+        ObjectRecord* o = NewObject(kind, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
+                                    nullptr, nullptr, doc->firstLayer, nullptr);
+        AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o), o);
+        AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, 90, 0, 40, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 1;
+        AddObjectToLayer(o, doc->firstLayer);
+        RecomputeObjectBounds(o);
+    }
+    CreateDimensionObject(0, 0, 300, 0, 150, 40, doc->firstLayer);
+    gCurrentGroup = nullptr;
+    DesignFileWrite(seed.c_str());
+    Close(doc);
+    std::ifstream in(seed, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::remove(seed.c_str());
+    for (int i = 0; i < 2; ++i) {
+        RunInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    WarmUp();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    RunInput(data, size);
     return 0;
 }

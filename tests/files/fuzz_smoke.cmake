@@ -17,11 +17,26 @@ if(NOT lsan MATCHES "suppressions=")
   set(lsan "suppressions=${SUPPRESSIONS}:print_suppressions=0:${lsan}")
 endif()
 set(lsan "${lsan}:leak_check_at_exit=0")
+# The folders are given relative to the scratch folder, as a user gives them.
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "LSAN_OPTIONS=${lsan}"
           "${FUZZER}" -max_total_time=${SECONDS} -timeout=20 -rss_limit_mb=4096
-          -artifact_prefix=${WORK}/ "${WORK}/found" "${WORK}/corpus"
+          -artifact_prefix=./ found corpus
+  WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
   message(FATAL_ERROR "the design reader failed under fuzzing; the input is in ${WORK}")
+endif()
+# Single files, by relative paths: each is read once, and every one is found.
+file(GLOB seeds RELATIVE "${WORK}" "${WORK}/corpus/*")
+list(LENGTH seeds count)
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E env "LSAN_OPTIONS=${lsan}" "${FUZZER}" ${seeds}
+  WORKING_DIRECTORY "${WORK}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err
+  RESULT_VARIABLE single)
+string(REGEX MATCHALL "Executed [^\n]+" executed "${err}")
+list(LENGTH executed ran)
+if(NOT single EQUAL 0 OR NOT ran EQUAL count)
+  message(FATAL_ERROR "the design reader did not read its ${count} seeds one by one:\n${err}")
 endif()

@@ -1,12 +1,16 @@
 // Damaged and hostile files: cut off anywhere, with negative or huge counts,
 // lengths past the end, strings without their terminator, records of kinds
-// that may not stand where they stand. A read either succeeds or ends with
-// the damaged-file message and leaves the open design exactly as it was.
+// that may not stand where they stand. A file damaged before its first layer
+// is refused with the damaged-file message and leaves the open design
+// exactly as it was; one that ends early after it opens with the objects
+// whose records are whole.
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "files_fixture.h"
 #include "fixtures.h"
+#include "model_compare.h"
 
 namespace {
 
@@ -35,15 +39,6 @@ protected:
     bool Open(const std::vector<uint8_t>& bytes) {
         WriteBytes(Path("in.VQR"), bytes);
         return DesignFileRead(Path("in.VQR").c_str());
-    }
-
-    // The read failed with the damaged-file message and changed nothing.
-    void ExpectRefused(const std::vector<uint8_t>& bytes, const std::string& what) {
-        boxes.clear();
-        EXPECT_FALSE(Open(bytes)) << what;
-        ASSERT_EQ(boxes.size(), 1u) << what;
-        EXPECT_EQ(boxes[0].text, kDamagedDesign) << what;
-        ExpectUnchanged(what);
     }
 
     void ExpectUnchanged(const std::string& what) {
@@ -76,16 +71,121 @@ TEST_F(HostileTest, TheMixedFileReadsWhole) {
     gCurrentDocument = doc;
 }
 
-TEST_F(HostileTest, ACutOffFileNeverChangesTheOpenDesign) {
+// Where the first layer record of a file ends: a cut before it is refused.
+size_t FirstLayerEnd(int32_t version) {
+    return 6 + 4 + SettingsBlockSize(version) + 2 + LAYER_RECORD_SIZE;
+}
+
+struct CutCase {
+    const char* name;
+    Bytes file;
+    int32_t version;
+    bool everyByte;  // else only at and beside the ends of its parts
+};
+
+std::vector<CutCase> CutCases() {
+    return {{"mixed", MixedFile(), 10351, true},
+            {"10000", Version10000File(), 10000, true},
+            {"10300", Version10300File(), 10300, false},
+            {"10350", Version10350File(), 10350, false}};
+}
+
+// Where a file is cut below `limit`, from the longest: every byte, or the
+// bytes at and beside each end (header, settings, first layer, records).
+std::vector<size_t> CutPoints(const CutCase& c, size_t from, size_t limit,
+                              const std::vector<size_t>& ends) {
+    std::vector<size_t> points;
+    if (c.everyByte) {
+        for (size_t n = limit; n-- > from;) points.push_back(n);
+        return points;
+    }
+    std::vector<size_t> marks = ends;
+    for (size_t m : {size_t(6), size_t(10), 10 + SettingsBlockSize(c.version),
+                     FirstLayerEnd(c.version), c.file.size()})
+        marks.push_back(m);
+    for (size_t m : marks)
+        for (size_t n : {m - 1, m, m + 1})
+            if (n >= from && n < limit) points.push_back(n);
+    std::sort(points.rbegin(), points.rend());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    return points;
+}
+
+// The offsets where a file's object records end (groups aside), in file
+// order, walked as the format lays them out: a cut must reach the end of a
+// record for its object to stay.
+std::vector<size_t> ObjectRecordEnds(const std::vector<uint8_t>& b, int32_t version) {
+    const size_t header = ObjectHeaderSize(version), vertex = VertexRecordSize(version);
+    auto skipObject = [&](size_t& at) {
+        const int kind = BE16At(b, at);
+        at += header;
+        at += 4 + size_t(BE32At(b, at)) * vertex;
+        return kind;
+    };
+    std::vector<size_t> ends;
+    size_t at = 6 + 4 + SettingsBlockSize(version);
+    while (at + 2 <= b.size()) {
+        const int tag = BE16At(b, at);
+        at += 2;
+        if (tag == 400) break;
+        if (tag == 100) at += LAYER_RECORD_SIZE;
+        if (tag != 200) continue;
+        const int kind = skipObject(at);
+        if (kind == 12 || (kind == 51 && version == 10351)) {
+            const uint32_t n = BE32At(b, at);
+            at += 4;
+            for (uint32_t i = 0; i < n; ++i) {
+                at += 2;
+                skipObject(at);
+                at += 60;
+            }
+        } else if (kind >= 100 && kind <= 108) {
+            at += 2;
+            if (BE16At(b, at - 2) == 300) {
+                skipObject(at);
+                at += LABEL_RECORD_SIZE;
+            }
+            at += 12;
+        } else if (kind == 200) {
+            at += 4 + BE32At(b, at);
+            at += 4 + BE32At(b, at);
+            at += 2 + 60;
+        }
+        if (kind != OBJ_GROUP) ends.push_back(at);
+    }
+    return ends;
+}
+
+// The objects of a design in file order, each with its layer's name: group
+// members in place of their group, labels with their dimension.
+struct Placed {
+    std::string layer;
+    const ObjectRecord* object;
+};
+
+void FlattenInto(const ObjectRecord* o, const LayerRecord* layer, std::vector<Placed>& out) {
+    if (o->kind == OBJ_GROUP) {
+        for (const ObjectRecord* c = o->firstChild; c; c = c->next) FlattenInto(c, layer, out);
+    } else if (o->kind != OBJ_DIMENSION_TEXT) {
+        out.push_back({layer->name, o});
+    }
+}
+
+std::vector<Placed> Flatten(const DocumentRecord* d) {
+    std::vector<Placed> out;
+    for (const LayerRecord* l = d->firstLayer; l; l = l->next) {
+        for (const ObjectRecord* o = l->firstObject; o; o = o->next) FlattenInto(o, l, out);
+    }
+    return out;
+}
+
+TEST_F(HostileTest, AFileCutBeforeItsFirstLayerIsRefusedAndChangesNothing) {
     const std::string path = Path("cut.VQR");
-    for (const Bytes& file :
-         {MixedFile(), Version10000File(), Version10300File(), Version10350File()}) {
-        WriteBytes(path, file.v);
-        // Shorter and shorter: the file is cut in place.
-        for (size_t n = file.size(); n-- > 0;) {
+    for (const CutCase& c : CutCases()) {
+        WriteBytes(path, c.file.v);
+        for (size_t n : CutPoints(c, 0, FirstLayerEnd(c.version), {})) {
             std::filesystem::resize_file(path, n);
-            const std::string what =
-                "cut at " + std::to_string(n) + " of " + std::to_string(file.size());
+            const std::string what = std::string(c.name) + " cut at " + std::to_string(n);
             boxes.clear();
             EXPECT_FALSE(DesignFileRead(path.c_str())) << what;
             ASSERT_EQ(boxes.size(), 1u) << what;
@@ -97,7 +197,56 @@ TEST_F(HostileTest, ACutOffFileNeverChangesTheOpenDesign) {
     EXPECT_EQ(Saved("after.VQR"), before);
 }
 
-TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldAreRefused) {
+// A file that lost its tail opens with everything read before the cut: each
+// object whose record is whole, as the uncut file gives it and in its order;
+// an object cut in its record goes whole. The floors the cut took away come
+// back empty, and the design is marked modified, so that closing it asks.
+TEST_F(HostileTest, AFileCutAfterItsFirstLayerKeepsTheObjectsWhoseRecordsAreWhole) {
+    DocumentRecord* mine = doc;
+    DocumentRecord* uncut = NewDocument();
+    doc = NewDocument();
+    for (const CutCase& c : CutCases()) {
+        gCurrentDocument = uncut;
+        ASSERT_TRUE(Open(c.file.v)) << c.name;
+        ASSERT_FALSE(DesignReadWasCut());
+        const std::vector<Placed> expected = Flatten(uncut);
+        const std::vector<size_t> ends = ObjectRecordEnds(c.file.v, c.version);
+        ASSERT_EQ(ends.size(), expected.size()) << c.name;
+        // Shorter and shorter: the file is cut in place.
+        const std::string path = Path("cut.VQR");
+        WriteBytes(path, c.file.v);
+        for (size_t n : CutPoints(c, FirstLayerEnd(c.version), c.file.size(), ends)) {
+            std::filesystem::resize_file(path, n);
+            const std::string what = std::string(c.name) + " cut at " + std::to_string(n) + " of " +
+                                     std::to_string(c.file.size());
+            gCurrentDocument = doc;
+            boxes.clear();
+            ASSERT_TRUE(DesignFileRead(path.c_str())) << what;
+            EXPECT_TRUE(DesignReadWasCut()) << what;
+            EXPECT_TRUE(boxes.empty()) << what;  // the caller tells, once the design shows
+            EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u) << what;
+            for (const char* floor : {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR})
+                EXPECT_NE(FindLayerByName(floor), nullptr) << what << ": " << floor;
+            const std::vector<Placed> got = Flatten(doc);
+            const size_t whole = size_t(
+                std::count_if(ends.begin(), ends.end(), [n](size_t end) { return end <= n; }));
+            ASSERT_EQ(got.size(), whole) << what;
+            for (size_t i = 0; i < whole; ++i) {
+                EXPECT_EQ(got[i].layer, expected[i].layer) << what;
+                ExpectSameObject(got[i].object, expected[i].object,
+                                 what + ", object " + std::to_string(i));
+            }
+            if (HasFailure()) return;
+        }
+    }
+    gCurrentDocument = uncut;
+    FreeDocumentRecord(uncut);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldEndTheReadThere) {
     struct Case {
         const char* what;
         std::function<void(Bytes&)> records;
@@ -148,17 +297,39 @@ TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldAreRefused) {
              EncodeFont(b, LOGFONTA{});
          }},
     };
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
     for (const Case& c : cases) {
-        Bytes file = SmallFile(c.records);
-        ExpectRefused(file.v, c.what);
+        // A line before the damaged object stays; the damaged object goes and
+        // the read ends there, as at a cut.
+        Bytes file = SmallFile([&](Bytes& b) {
+            LineRecord(b, 10351, 0, 9);
+            c.records(b);
+        });
+        boxes.clear();
+        ASSERT_TRUE(Open(file.v)) << c.what;
+        EXPECT_TRUE(DesignReadWasCut()) << c.what;
+        EXPECT_TRUE(boxes.empty()) << c.what;
+        ASSERT_EQ(CountObjects(Floor(0)), 1u) << c.what;
+        EXPECT_EQ(Floor(0)->firstObject->kind, OBJ_LINE) << c.what;
     }
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
 }
 
-TEST_F(HostileTest, AFileWithoutItsEndTagIsRefused) {
+TEST_F(HostileTest, AFileWithoutItsEndTagOpensAsCutOff) {
     Bytes file = MixedFile();
     file.v.resize(file.size() - 2);
     file.S(999);  // an unknown tag is consumed on its own, but no end follows
-    ExpectRefused(file.v, "no end tag");
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(Open(file.v));
+    EXPECT_TRUE(DesignReadWasCut());
+    EXPECT_EQ(CountObjects(Floor(0)), 5u);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
 }
 
 TEST_F(HostileTest, FixedStringsAreTerminatedInMemory) {

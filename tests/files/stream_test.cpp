@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/stream_write.h"
-#include "harness.h"
+#include "plat/harness.h"
 
 namespace {
 
@@ -148,14 +148,44 @@ TEST_F(StreamTest, TheScrapReadsBackWhatWasWrittenAndNothingBeyond) {
 
 TEST_F(StreamTest, AFailedWriteIsReportedAndSticks) {
     Write("readonly", {1, 2, 3});
+    // Values wait in the buffer: the file refuses them when the close flushes.
     ResetStreamState();
     gFileRef = _lopen(Path("readonly").c_str(), OF_READ);
     ASSERT_NE(gFileRef, HFILE_ERROR);
-    EXPECT_FALSE(WriteLong(int32_t(1)));
+    EXPECT_TRUE(WriteLong(int32_t(1)));
+    EXPECT_FALSE(CloseStreamFile());
     EXPECT_EQ(gStreamFailed, 1);
-    EXPECT_FALSE(WriteShort(int16_t(1)));  // later writes fail too
+    // A block larger than the buffer goes to the file at once, and fails at
+    // once; later writes fail too, also those the buffer could take.
+    ResetStreamState();
+    gFileRef = _lopen(Path("readonly").c_str(), OF_READ);
+    ASSERT_NE(gFileRef, HFILE_ERROR);
+    const std::vector<uint8_t> block(100000, 7);
+    EXPECT_FALSE(WriteSome(block.data(), int32_t(block.size())));
+    EXPECT_EQ(gStreamFailed, 1);
+    EXPECT_FALSE(WriteShort(int16_t(1)));
     CloseStreamFile();
+    EXPECT_EQ(gStreamFailed, 1);
     EXPECT_EQ(Read("readonly"), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// Values written one by one reach the file as they were written, in order,
+// also past the size of the buffer.
+TEST_F(StreamTest, BufferedValuesReachTheFileInOrder) {
+    ASSERT_TRUE(CreateStreamFile(Path("many").c_str()));
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 40000; ++i) {
+        ASSERT_TRUE(WriteShort(uint16_t(i)));
+        expected.push_back(uint8_t(i >> 8));
+        expected.push_back(uint8_t(i));
+        if (i % 9999 == 0) {
+            const std::vector<uint8_t> raw(70000, uint8_t(i));
+            ASSERT_TRUE(WriteSome(raw.data(), int32_t(raw.size())));
+            expected.insert(expected.end(), raw.begin(), raw.end());
+        }
+    }
+    ASSERT_TRUE(CloseStreamFile());
+    EXPECT_TRUE(Read("many") == expected);
 }
 
 TEST_F(StreamTest, AFileWrittenAgainHoldsOnlyTheNewBytes) {

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "model_fixture.h"
-#include "palettes/palettes.h"
 
 namespace {
 
@@ -165,7 +164,7 @@ TEST_F(ObjectsTest, DisposeFreesEverythingAnObjectHolds) {
     MakeOpening(OBJ_DOOR, wall, 0);
     MakeOpening(OBJ_WINDOW, wall, 1);
     ObjectRecord* plant = Make(OBJ_PLANT, {{0, 0}}, first);
-    plant->plantInfo = NewPlantInfo(7);
+    plant->plantInfo = NewPlantRecord();
     DisposeObject(wall);
     DisposeObject(plant);
     EXPECT_EQ(first->firstObject, nullptr);

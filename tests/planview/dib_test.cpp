@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "shared/dib.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // its place; the picture is saved for looking at.
 #include <filesystem>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "plan_scene.h"
 #include "planview/planview.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "plan_scene.h"
 #include "shared/rounding.h"

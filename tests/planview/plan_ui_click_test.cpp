@@ -129,6 +129,10 @@ struct KindCase {
     const char* menu;  // what the context menu adds to (or shows instead of) the common block
 };
 
+void PrintTo(const KindCase& k, std::ostream* os) {
+    *os << "kind " << k.kind;
+}
+
 class Kinds : public PlanUi, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(Kinds, ADoubleClickOpensTheKindsPropertiesAndARightPressItsMenu) {
@@ -281,3 +285,53 @@ TEST_F(PlanUi, TextAndDimensionMenusHaveNoRotate) {
     ASSERT_EQ(Menus().size(), 1u);
     EXPECT_EQ(Menus()[0], std::string(kCommonNoRotate) + "\n-\nDimensions...");
 }
+
+namespace {
+
+// ---- Selection feedback of a closed object selected by its edge ------------
+
+class EdgeSelection : public PlanUi {
+protected:
+    // The screen pixels of the handle square at a model point.
+    std::vector<COLORREF> Around(float x, float depth, int reach = 3) const {
+        const POINT c = ScreenOf(x, depth);
+        std::vector<COLORREF> out;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) out.push_back(S().Pixel(c.x + dx, c.y + dy));
+        return out;
+    }
+    // True when the handle square shows at a model point: every pixel of the
+    // square is the inverse of what the plan showed there before.
+    bool ShowsSquare(float x, float depth, const std::vector<COLORREF>& before) const {
+        const std::vector<COLORREF> now = Around(x, depth, 3);
+        for (size_t i = 0; i < now.size(); ++i) {
+            if (now[i] != (before[i] ^ 0xFFFFFF)) return false;
+        }
+        return true;
+    }
+};
+
+// A deck is selected vertex by vertex: a click on one of its sides selects
+// the two ends of that side, and the plan shows a square on each of them and
+// on no other corner; Select All shows all four.
+TEST_F(EdgeSelection, ADeckClickedOnASideShowsSquaresOnThatSidesEnds) {
+    const std::pair<float, float> corners[] = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    ObjectRecord* deck = Make(OBJ_DECK, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    Do([] { SelectOnLayers(gCurrentDocument->firstLayer, SELECT_OFF, false); });
+    Repaint();
+    std::vector<std::vector<COLORREF>> before;
+    for (auto [x, z] : corners) before.push_back(Around(x, z, 3));
+    Click(ScreenOf(100, 200));  // the side from the third corner to the fourth
+    std::vector<bool> selected, shown;
+    for (VertexRecord* v = deck->firstVertex; v; v = v->next) selected.push_back(v->selected);
+    for (size_t i = 0; i < 4; ++i)
+        shown.push_back(ShowsSquare(corners[i].first, corners[i].second, before[i]));
+    EXPECT_EQ(selected, (std::vector<bool>{false, false, true, true}));
+    EXPECT_EQ(shown, selected);
+    Command(CMD_SELECT_ALL);
+    Repaint();
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(ShowsSquare(corners[i].first, corners[i].second, before[i])) << "corner " << i;
+}
+
+}  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/records.h"
 #include "windows.h"
 

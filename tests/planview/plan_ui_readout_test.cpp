@@ -2,14 +2,16 @@
 // pixel with the expected text drawn in the pane's font; the status help.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
+#include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "tests/planview/plan_ui_fixture.h"
 
 class Readouts : public PlanUi {
@@ -135,4 +137,50 @@ TEST_F(Readouts, StatusHelpRedrawsTheBarOnlyForANewId) {
     Do([] { SetStatusHelp(-1); });
     EXPECT_NE(bar(), wall);
     EXPECT_EQ(gLastStatusId, -1);
+}
+
+// The readout follows what it measures: deleting the measured wall, with
+// the Delete key or with Clear, clears its length at once.
+TEST_F(Readouts, DeletingTheMeasuredWallClearsItsLength) {
+    for (bool key : {true, false}) {
+        SCOPED_TRACE(key ? "Delete key" : "Clear");
+        MakeWall({{0, 0}, {240, 0}});
+        Repaint();
+        Click(ScreenOf(120, 0));
+        ASSERT_TRUE(PaneShows("Length:  " + Length(PointsToUnits(240, Settings(), 0))));
+        if (key) {
+            S().Key(VK_DELETE);
+            S().Run();
+        } else {
+            Command(5199);  // Edit > Clear
+        }
+        EXPECT_EQ(CountObjects(Floor()), 0);
+        EXPECT_TRUE(Empty());
+    }
+}
+
+// The floor button shows the working floor of the active design: switching
+// to a design window on another floor shows that floor at once.
+TEST_F(Readouts, TheFloorButtonFollowsTheActiveDesign) {
+    HWND button = GetWindow(gFloorToolWindow, GW_CHILD);
+    ASSERT_NE(button, nullptr);
+    auto picture = [&] {
+        RECT r;
+        GetClientRect(button, &r);
+        std::vector<COLORREF> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(ClientPixel(button, x, y));
+        return out;
+    };
+    HWND first = DesignWindow();
+    const std::vector<COLORREF> firstFloor = picture();
+    Command(CMD_NEW);
+    HWND second = DesignWindow();
+    Command(CMD_WORK_SECOND_FLOOR);
+    const std::vector<COLORREF> secondFloor = picture();
+    ASSERT_NE(secondFloor, firstFloor);
+    Do([first] { SendMessageA(gClientWindow, WM_MDIACTIVATE, (WPARAM)first, 0); });
+    EXPECT_EQ(picture(), firstFloor);
+    Do([second] { SendMessageA(gClientWindow, WM_MDIACTIVATE, (WPARAM)second, 0); });
+    EXPECT_EQ(picture(), secondFloor);
 }

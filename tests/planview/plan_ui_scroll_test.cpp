@@ -221,6 +221,10 @@ struct ViewCase {
     int dx;  // where a point 300 right of the lot's centre and 200 to its back shows, in pixels
 };
 
+void PrintTo(const ViewCase& v, std::ostream* os) {
+    *os << "view " << v.command;
+}
+
 class Views : public PlanUi, public ::testing::WithParamInterface<ViewCase> {};
 
 // The walk-through camera stands 300 plan points right of the lot's centre

@@ -7,7 +7,7 @@
 
 #include <windows.h>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "resources/picture_table.h"
 #include "resources/resources.h"
 

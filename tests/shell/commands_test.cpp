@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 #include "files/stream_write.h"
-#include "harness_process.h"
+#include "plat/harness_process.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"
@@ -568,6 +572,57 @@ TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt
     EXPECT_EQ(std::memcmp(back, bytes, sizeof bytes), 0);
 }
 
+// A design file that lost its tail opens with what it still holds, then says
+// that it is damaged, once; it is marked modified, so closing it asks.
+TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(1444));
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    LineRecord(b, 10351, 0, 50);
+    LineRecord(b, 10351, 0, 80);
+    b.v.resize(b.size() - 30);  // the second line is cut in its record
+    const std::string path = session.Folder() + "/Cut.VQR";
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(b.v.data(), 1, b.v.size(), f);
+    fclose(f);
+    std::vector<std::string> shownWhileOpen;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "messagebox" || e.caption != "File Error - Unrecognized Format") return false;
+        // The design already shows in its window when the message comes.
+        DocumentRecord* doc = DocumentOf(ActiveDesign());
+        shownWhileOpen.push_back(e.text + "|" + Title(ActiveDesign()) + "|" +
+                                 std::to_string(doc && doc->firstLayer->firstObject));
+        r = IDOK;
+        return true;
+    });
+    OpenNext("Cut.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(shownWhileOpen.size(), 1u);
+    EXPECT_EQ(shownWhileOpen[0],
+              "This file has been damaged, or was created by a more recent version of Varko! "
+              "Quillora.|Cut.VQR|1");
+    DocumentRecord* doc = DocumentOf(ActiveDesign());
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> names;
+    for (LayerRecord* l = doc->firstLayer; l && names.size() < 3; l = l->next)
+        names.push_back(l->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"First Floor", "Second Floor", "Third Floor"}));
+    ASSERT_NE(doc->firstLayer->firstObject, nullptr);
+    EXPECT_EQ(doc->firstLayer->firstObject->next, nullptr);
+    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    auto questions = [this] {
+        int n = 0;
+        for (const harness::ModalEvent& e : session.ModalLog())
+            n += e.text == "Save changes before closing?";
+        return n;
+    };
+    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    Command(CMD_CLOSE);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(DesignWindows().size(), 1u);
+}
+
 TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     // A wall whose door is wider than the wall: the read removes the door and
     // says so, then goes on with the floors that follow.
@@ -640,6 +695,109 @@ TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
     EXPECT_NE(answer, 0);
     EXPECT_EQ(Title(first), "Yard.VQR");
     EXPECT_EQ(Title(second), "Untitled2");
+}
+
+// A folder the program may not write into, also when the tests run as root:
+// the program's thread then checks file access as a user without rights.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder(harness::Session& session, const std::string& path) : session_(session) {
+        std::filesystem::create_directory(path);
+        std::filesystem::permissions(
+            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+        std::filesystem::permissions(
+            session.Folder(),
+            std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+            std::filesystem::perm_options::add);
+        if (geteuid() == 0) {
+            session_.Call([] { setfsuid(65534); });
+            session_.Run();
+            dropped_ = true;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (!dropped_) return;
+        session_.Call([] { setfsuid(0); });
+        session_.Run();
+    }
+
+private:
+    harness::Session& session_;
+    bool dropped_ = false;
+};
+
+// A save that cannot write says so with the system's reason, and the window
+// keeps the name and path of the file that does hold the design, which stays
+// modified until a save succeeds.
+TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
+    std::vector<harness::ModalEvent> shown;
+    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "messagebox") return false;
+        shown.push_back(e);
+        r = IDOK;
+        return true;
+    });
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"no such folder/Other.VQR", "The system cannot find the path specified."},
+                 {"locked/Other.VQR", "Access is denied."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
+        const int beeps = session.Beeps();
+        SaveAs(c.name);
+        if (std::string(c.name).rfind("locked/", 0) == 0) {
+            ReadOnlyFolder locked(session, session.Folder() + "/locked");
+            Command(CMD_SAVE_AS);
+        } else {
+            Command(CMD_SAVE_AS);
+        }
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].caption, gAlertTitle);
+        const std::string path = session.Folder() + "/" + c.name;
+        EXPECT_EQ(shown[0].text,
+                  "The design could not be saved to \"" + path + "\".\n\n" + c.reason);
+        EXPECT_GT(session.Beeps(), beeps);  // the beep stays
+        EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
+        ASSERT_NE(gCurrentDocument->filePath, nullptr);
+        EXPECT_EQ(std::string(gCurrentDocument->filePath), session.Folder() + "/Deck.VQR");
+        EXPECT_EQ(GetSettingU32(gCurrentDocument->settings, DS_MODIFIED), 1u);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // Save writes where the design came from, and the mark goes.
+    CtrlKey('S');
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(GetSettingU32(gCurrentDocument->settings, DS_MODIFIED), 0u);
+}
+
+// Exit asks to save a changed design; when that save fails the program stays,
+// with the design, until a save succeeds.
+TEST_F(Saving, AnExitWhoseSaveFailsStaysWithTheDesign) {
+    SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
+    HWND design = ActiveDesign();
+    DocumentRecord* doc = gCurrentDocument;
+    session.AnswerMessageBox("Save changes before closing?", IDYES);
+    SaveAs("no such folder/Deck.VQR");
+    CtrlKey('Q');
+    ASSERT_FALSE(session.Exited());
+    ASSERT_TRUE(IsWindow(gFrameWindow));
+    ASSERT_TRUE(IsWindow(design));
+    EXPECT_EQ(DocumentOf(design), doc);
+    EXPECT_EQ(Title(design), "Untitled1");
+    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    int told = 0;
+    for (const std::string& text : boxes) told += text.find("could not be saved") != text.npos;
+    EXPECT_EQ(told, 1);
+    SaveAs("Deck.VQR");
+    CtrlKey('S');
+    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Title(design), "Deck.VQR");
 }
 
 TEST_F(Saving, ACancelledSaveAsChangesNothing) {

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "windows.h"
 
 class ShellProgram : public testing::Test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "planview/planview.h"

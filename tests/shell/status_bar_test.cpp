@@ -8,7 +8,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "files/files.h"
 #include "tests/files/fixtures.h"
 #include "tests/shell/shell_b_program.h"
@@ -293,19 +293,20 @@ TEST_F(Waves, AShorterWaveAfterALongerOneStartsAtItsFirstStep) {
 }
 
 TEST_F(Waves, AFileThatFailsToReadLeavesNoOpeningFileText) {
-    // Lines on every floor, then no end tag: each line read steps the wave.
+    // Lines on every layer, each stepping the wave; the last layer is not a
+    // floor, so the read fails once they are all read.
     Bytes file = FileHeader(10351);
     file.Add(SettingsBlockBytes(1444));
-    for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
+    for (const char* name : {"First Floor", "Second Floor", "Attic"}) {
         file.Add(LayerRecordBytes(name, 1, 1, 96.0f));
         for (int i = 0; i < 3; ++i) LineRecord(file, 10351, 0, 10);
     }
-    const std::string path = S().Folder() + "/cut.VQR";
+    file.S(400);
+    const std::string path = S().Folder() + "/attic.VQR";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     fwrite(file.v.data(), 1, file.v.size(), f);
     fclose(f);
-    S().AnswerMessageBox("This file has been damaged", IDOK);
     EXPECT_FALSE(Do([&] { return DesignFileRead(path.c_str()); }));
     EXPECT_EQ(Shown(), Expected(""));
 }

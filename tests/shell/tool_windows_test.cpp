@@ -9,7 +9,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "palettes/palettes.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"

@@ -2,7 +2,7 @@
 // harness detects (stalled loops, waits that can never end) fail the test.
 #include <gtest/gtest.h>
 
-#include "harness.h"
+#include "plat/harness.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

@@ -2,11 +2,11 @@
 // with its first button, since nothing could press one.
 #pragma once
 
-#include "core/hooks.h"
-#include "harness.h"
+#include "plat/harness.h"
 
 inline void AnswerMessageBoxesAtOnce() {
-    plat::hooks::AddModalHandler([](harness::ModalEvent& e, intptr_t& result) {
+    harness::ListenToModalLoops();
+    harness::AddModalHandler([](harness::ModalEvent& e, intptr_t& result) {
         if (e.kind != "messagebox") return false;
         switch (e.flags & MB_TYPEMASK) {
             case MB_YESNO:

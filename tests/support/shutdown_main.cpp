@@ -4,13 +4,13 @@
 // the code under test holds.
 #include <gtest/gtest.h>
 
-#include "core/runtime.h"
+#include "plat/harness.h"
 #include "quiet_message_boxes.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     AnswerMessageBoxesAtOnce();
     int rc = RUN_ALL_TESTS();
-    plat::runtime::Shutdown();
+    harness::ShutdownLayer();
     return rc;
 }

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 
 extern char** environ;
 

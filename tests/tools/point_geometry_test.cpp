@@ -15,6 +15,10 @@ struct ConstrainCase {
     float expected[3];
 };
 
+void PrintTo(const ConstrainCase& c, std::ostream* os) {
+    *os << "view " << c.orientation << " (" << c.p[0] << ", " << c.p[1] << ", " << c.p[2] << ")";
+}
+
 class Constrain : public ::testing::TestWithParam<ConstrainCase> {};
 
 TEST_P(Constrain, KeepsThePointOnTheAllowedDirection) {
@@ -86,6 +90,10 @@ struct StyleCase {
     uint8_t side2;
 };
 
+void PrintTo(const StyleCase& c, std::ostream* os) {
+    *os << "style " << c.style;
+}
+
 class RoofStyles : public ::testing::TestWithParam<StyleCase> {};
 
 TEST_P(RoofStyles, MoveTheRidgeEnds) {
@@ -131,6 +139,10 @@ struct ArcCase {
     float box[4];  // top, left, bottom, right
     float start;
 };
+
+void PrintTo(const ArcCase& c, std::ostream* os) {
+    *os << "to (" << c.p[0] << ", " << c.p[2] << ")";
+}
 
 class CurvedStairArc : public ::testing::TestWithParam<ArcCase> {};
 

@@ -64,6 +64,10 @@ struct ToolCase {
 
 const std::vector<std::array<float, 2>> kPath = {{0, 0}, {200, 0}, {200, 200}};
 
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EveryPointTool : public PointTools, public ::testing::WithParamInterface<ToolCase> {};
 
 TEST_P(EveryPointTool, MakesItsObjectFromThePoints) {

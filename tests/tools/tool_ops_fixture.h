@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/hooks.h"
 #include "model/model.h"
+#include "plat/harness.h"
 #include "tools/tools.h"
 
 using Pt = std::array<float, 3>;  // x, elevation (grows downward), depth
@@ -33,7 +33,7 @@ protected:
                            &gCosViewTurn, &gSinViewTurn, gScaledView);
         first = doc->firstLayer;
         second = first->next;
-        logStart = plat::hooks::ModalLog().size();
+        logStart = harness::ModalLog().size();
     }
 
     void TearDown() override {
@@ -142,7 +142,7 @@ protected:
     // The texts of the message boxes shown since the test began.
     std::vector<std::string> Messages() const {
         std::vector<std::string> out;
-        const auto& log = plat::hooks::ModalLog();
+        const auto& log = harness::ModalLog();
         for (size_t i = logStart; i < log.size(); ++i) {
             if (log[i].kind == "messagebox") out.push_back(log[i].text);
         }

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "harness.h"
+#include "plat/harness.h"
 #include "model/model.h"
 #include "windows.h"
 

@@ -15,6 +15,7 @@ struct State {
     PollHandler poll = nullptr;
     int width = 1024, height = 768;
     uint64_t delivered = 0;
+    BeepHandler beep = nullptr;
 };
 
 State& state() {
@@ -74,6 +75,9 @@ public:
         }
     }
     bool IsHeadless() const override { return true; }
+    void Beep() override {
+        if (state().beep) state().beep();
+    }
 };
 
 }  // namespace
@@ -95,6 +99,9 @@ void SetWaitHandler(WaitHandler handler) {
 }
 void SetPollHandler(PollHandler handler) {
     state().poll = handler;
+}
+void SetBeepHandler(BeepHandler handler) {
+    state().beep = handler;
 }
 
 }  // namespace plat::headless

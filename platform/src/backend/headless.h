@@ -34,5 +34,8 @@ void SetWaitHandler(WaitHandler handler);
 // Called at every poll that finds the script empty (busy loops).
 using PollHandler = void (*)();
 void SetPollHandler(PollHandler handler);
+// Called at each MessageBeep.
+using BeepHandler = void (*)();
+void SetBeepHandler(BeepHandler handler);
 
 }  // namespace plat::headless

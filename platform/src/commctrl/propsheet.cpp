@@ -10,7 +10,7 @@
 #include "commctrl.h"
 #include "commdlg/common.h"
 #include "controls/dialog_internal.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "tabs.h"
 
 namespace plat::commctrl {
@@ -404,8 +404,12 @@ INT_PTR WINAPI PropertySheetA(LPCPROPSHEETHEADERA header) {
             return -1;
         }
         intptr_t answer = 0;
-        if (commdlg::AskHarness("propertysheet", caption, titlesOf(s), dlg, header->dwFlags,
-                                const_cast<PROPSHEETHEADERA*>(header), answer)) {
+        if (commdlg::AskListener("propertysheet", dlg, header->dwFlags,
+                                 const_cast<PROPSHEETHEADERA*>(header), answer,
+                                 [&](plat::ModalEvent& e) {
+                                     e.text = caption;
+                                     e.caption = titlesOf(s);
+                                 })) {
             // An answer above 0 is OK pressed: the pages made so far apply.
             if (answer > 0)
                 applyAll(s, true);

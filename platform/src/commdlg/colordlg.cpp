@@ -274,7 +274,9 @@ BOOL WINAPI ChooseColorA(LPCHOOSECOLORA cc) {
         return FALSE;
     }
     intptr_t answer = 0;
-    if (AskHarness("color", "Color", "", cc->hwndOwner, cc->Flags, cc, answer)) return answer != 0;
+    if (AskListener("color", cc->hwndOwner, cc->Flags, cc, answer,
+                    [](plat::ModalEvent& e) { e.text = "Color"; }))
+        return answer != 0;
 
     Picker p;
     p.cc = cc;

@@ -4,7 +4,6 @@
 
 #include "commdlg.h"
 #include "controls/dialog_internal.h"
-#include "core/hooks.h"
 
 namespace plat::commdlg {
 namespace {
@@ -88,18 +87,6 @@ INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before) {
     INT_PTR result = IsWindow(dialog) ? ctl::DialogResult(dialog) : IDCANCEL;
     if (IsWindow(dialog)) DestroyWindow(dialog);
     return result;
-}
-
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
-                UINT flags, void* data, intptr_t& result) {
-    harness::ModalEvent e;
-    e.kind = kind;
-    e.text = text;
-    e.caption = caption;
-    e.hwnd = owner;
-    e.flags = flags;
-    e.data = data;
-    return hooks::AnnounceModal(e, result);
 }
 
 }  // namespace plat::commdlg

@@ -1,12 +1,12 @@
 // What the common dialogs and property sheets share: the extended error, the
-// modal loop and the harness's answer.
+// modal loop and the modal listener's answer.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "harness.h"
-#include "resource_registry.h"
+#include "plat/modal.h"
+#include "plat/resource_registry.h"
 #include "windows.h"
 
 namespace plat::commdlg {
@@ -53,8 +53,20 @@ private:
 // before, when given, sees each message first and may take it (true).
 INT_PTR RunModalLoop(HWND dialog, const std::function<bool(MSG&)>& before = {});
 
-// Announces a modal loop to the harness; true when a handler answered.
-bool AskHarness(const char* kind, const std::string& text, const std::string& caption, HWND owner,
-                UINT flags, void* data, intptr_t& result);
+// Tells the modal listener, if one is installed, of a common dialog or
+// sheet starting for owner; describe(event) fills in its text and caption.
+// True when the listener answered.
+template <class Describe>
+bool AskListener(const char* kind, HWND owner, UINT flags, void* data, intptr_t& result,
+                 Describe&& describe) {
+    auto tell = [&](ModalEvent& event) {
+        event.kind = kind;
+        event.hwnd = owner;
+        event.flags = flags;
+        event.data = data;
+        describe(event);
+    };
+    return AskModalListener(tell, result);
+}
 
 }  // namespace plat::commdlg

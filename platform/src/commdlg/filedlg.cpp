@@ -366,11 +366,12 @@ BOOL fileDialog(LPOPENFILENAMEA ofn, bool save) {
         SetExtendedError(CDERR_INITIALIZATION);
         return FALSE;
     }
-    std::string title = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
-    std::string initial(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
     intptr_t answer = 0;
-    if (AskHarness(save ? "savefile" : "openfile", title, initial, ofn->hwndOwner, ofn->Flags, ofn,
-                   answer)) {
+    if (AskListener(save ? "savefile" : "openfile", ofn->hwndOwner, ofn->Flags, ofn, answer,
+                    [&](plat::ModalEvent& e) {
+                        e.text = ofn->lpstrTitle ? ofn->lpstrTitle : (save ? "Save As" : "Open");
+                        e.caption.assign(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
+                    })) {
         // The handler wrote the path: the rest of the record follows from it.
         if (!answer) return FALSE;
         std::string path(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));

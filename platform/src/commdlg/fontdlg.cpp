@@ -448,8 +448,12 @@ BOOL WINAPI ChooseFontA(LPCHOOSEFONTA cf) {
         return FALSE;
     }
     intptr_t answer = 0;
-    std::string face(cf->lpLogFont->lfFaceName, strnlen(cf->lpLogFont->lfFaceName, LF_FACESIZE));
-    if (AskHarness("font", "Font", face, cf->hwndOwner, cf->Flags, cf, answer)) return answer != 0;
+    if (AskListener("font", cf->hwndOwner, cf->Flags, cf, answer, [&](plat::ModalEvent& e) {
+            e.text = "Font";
+            e.caption.assign(cf->lpLogFont->lfFaceName,
+                             strnlen(cf->lpLogFont->lfFaceName, LF_FACESIZE));
+        }))
+        return answer != 0;
 
     Picker p;
     p.cf = cf;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls.h"
+#include "gdi/text/prefixes.h"
 #include "user/wm.h"
 
 namespace plat::ctl {
@@ -178,15 +179,7 @@ void DrawPushFace(HDC hdc, const RECT& r, bool pressed) {
 // ---- Text -------------------------------------------------------------------------------------
 
 int Mnemonic(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return std::tolower(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
+    return std::tolower(static_cast<unsigned char>(text::MnemonicChar(text)));
 }
 
 std::string WindowText(HWND hwnd) {

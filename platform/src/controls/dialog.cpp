@@ -14,7 +14,7 @@
 #include "controls.h"
 #include "core/runtime.h"
 #include "dialog_internal.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "user/wm.h"
 
 namespace plat::ctl {
@@ -560,13 +560,12 @@ void enableAgain(HWND dialog) {
         if (IsWindow(w)) EnableWindow(w, TRUE);
 }
 
-INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::ModalEvent& event) {
-    event.hwnd = dialog;
-    intptr_t answer = 0;
-    if (hooks::AnnounceModal(event, answer)) {
-        if (IsWindow(dialog)) DestroyWindow(dialog);
-        return static_cast<INT_PTR>(answer);
-    }
+INT_PTR EndAnswered(HWND dialog, intptr_t answer) {
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    return static_cast<INT_PTR>(answer);
+}
+
+INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable) {
     DialogInfo* info = infoOf(dialog);
     if (!info) return -1;
     if (!info->ended) {
@@ -652,13 +651,14 @@ INT_PTR WINAPI DialogBoxParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGP
     res::DialogDesc copy = *desc;  // the registry may change while the dialog runs
     HWND dialog = createFromTemplate(instance, copy, owner, proc, param);
     if (!dialog) return -1;
-    harness::ModalEvent event;
-    event.kind = "dialog";
-    event.id = key.id;
-    event.text = key.text;
-    event.caption = WindowText(dialog);
-    event.flags = static_cast<UINT>(copy.style);
-    return RunModalDialog(dialog, {owner ? GetAncestor(owner, GA_ROOT) : nullptr}, event);
+    return RunModalDialog(dialog, {owner ? GetAncestor(owner, GA_ROOT) : nullptr},
+                          [&](plat::ModalEvent& event) {
+                              event.kind = "dialog";
+                              event.id = key.id;
+                              event.text = key.text;
+                              event.caption = WindowText(dialog);
+                              event.flags = static_cast<UINT>(copy.style);
+                          });
 }
 
 HWND WINAPI CreateDialogParamA(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC proc,

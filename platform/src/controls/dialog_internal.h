@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness.h"
+#include "plat/modal.h"
 #include "windows.h"
 
 namespace plat::res {
@@ -43,12 +43,27 @@ bool InitDialog(HWND dialog, LPARAM param);
 HWND CreateDialogFromDesc(HINSTANCE instance, const res::DialogDesc& desc, HWND owner, DLGPROC proc,
                           LPARAM param);
 
-// Runs a modal dialog: announces it to the test hooks (a handler's answer
-// ends it at once), disables the windows named (the owner; every top-level
-// window for task-modal boxes) that are enabled, shows the dialog and
-// dispatches messages until EndDialog; enables them again and destroys the
-// dialog. Returns the result.
-INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, harness::ModalEvent& event);
+// Runs a modal dialog: disables the windows named (the owner; every
+// top-level window for task-modal boxes) that are enabled, shows the dialog
+// and dispatches messages until EndDialog; enables them again and destroys
+// the dialog. Returns the result.
+INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable);
+// Destroys a dialog that the modal listener answered before it ran.
+INT_PTR EndAnswered(HWND dialog, intptr_t answer);
+
+// The same, told first to the modal listener, if one is installed:
+// describe(event) fills in what the event says of the dialog (its hwnd is
+// the dialog), and the listener's answer ends the dialog at once.
+template <class Describe>
+INT_PTR RunModalDialog(HWND dialog, const std::vector<HWND>& disable, Describe&& describe) {
+    intptr_t answer = 0;
+    auto tell = [&](ModalEvent& event) {
+        describe(event);
+        event.hwnd = dialog;
+    };
+    if (AskModalListener(tell, answer)) return EndAnswered(dialog, answer);
+    return RunModalDialog(dialog, disable);
+}
 
 // Whether EndDialog ended the dialog, and the result it gave.
 bool DialogEnded(HWND dialog);

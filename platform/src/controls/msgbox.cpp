@@ -6,7 +6,6 @@
 
 #include "backend/backend.h"
 #include "controls.h"
-#include "core/hooks.h"
 #include "dialog_internal.h"
 #include "user/messages_internal.h"
 
@@ -183,9 +182,10 @@ bool nobodyCanAnswer() {
     return (!b || b->IsHeadless()) && !wm::GetStallHandler();
 }
 
-int answerUnshown(harness::ModalEvent& event, UINT type) {
+template <class Describe>
+int answerUnshown(Describe&& describe, UINT type) {
     intptr_t answer = 0;
-    if (hooks::AnnounceModal(event, answer)) return static_cast<int>(answer);
+    if (AskModalListener(describe, answer)) return static_cast<int>(answer);
     std::vector<Button> buttons = buttonsOf(type);
     return buttons[std::min<size_t>((type & MB_DEFMASK) >> 8, buttons.size() - 1)].id;
 }
@@ -200,13 +200,14 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     std::string title = caption ? caption : "Error";
     if (owner && !IsWindow(owner)) owner = nullptr;
     MessageBeep(type & MB_ICONMASK);
-    harness::ModalEvent event;
-    event.kind = "messagebox";
-    event.text = body;
-    event.caption = title;
-    event.flags = type;
-    if (nobodyCanAnswer()) return answerUnshown(event, type);
+    auto describe = [&](plat::ModalEvent& event) {
+        event.kind = "messagebox";
+        event.text = body;
+        event.caption = title;
+        event.flags = type;
+    };
+    if (nobodyCanAnswer()) return answerUnshown(describe, type);
     HWND box = build(owner, body, title, type);
     if (!box) return 0;
-    return static_cast<int>(RunModalDialog(box, modalSet(owner, box, type), event));
+    return static_cast<int>(RunModalDialog(box, modalSet(owner, box, type), describe));
 }

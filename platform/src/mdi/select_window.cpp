@@ -83,16 +83,16 @@ HWND build(HWND owner, const std::vector<HWND>& children, HWND active) {
 
 HWND SelectWindow(HWND frame, const std::vector<HWND>& children, HWND active) {
     if (children.empty()) return nullptr;
-    harness::ModalEvent event;
-    event.kind = "selectwindow";
-    event.caption = "Select Window";
-    for (HWND child : children) event.text += titleOf(child) + "\n";
     HWND box = build(frame, children, active);
     if (!box) return nullptr;
     HWND root = frame ? GetAncestor(frame, GA_ROOT) : nullptr;
     std::vector<HWND> disable;
     if (root) disable.push_back(root);
-    INT_PTR chosen = ctl::RunModalDialog(box, disable, event);
+    INT_PTR chosen = ctl::RunModalDialog(box, disable, [&](plat::ModalEvent& event) {
+        event.kind = "selectwindow";
+        event.caption = "Select Window";
+        for (HWND child : children) event.text += titleOf(child) + "\n";
+    });
     if (chosen < 1 || static_cast<size_t>(chosen) > children.size()) return nullptr;
     HWND pick = children[static_cast<size_t>(chosen) - 1];
     return IsWindow(pick) ? pick : nullptr;

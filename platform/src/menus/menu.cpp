@@ -8,7 +8,7 @@
 
 #include "core/handles.h"
 #include "core/runtime.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "user/wm.h"
 
 namespace plat::menus {

@@ -3,9 +3,12 @@
 // edges, check marks, etched separators, sub-menu arrows and shortcut text
 // in a column of its own.
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
+#include "gdi/text/prefixes.h"
 #include "menu.h"
+#include "user/caption_button.h"
 #include "user/cursor.h"
 
 namespace plat::menus {
@@ -40,15 +43,7 @@ struct Measure {
 
 // The text as drawn: '&' prefixes removed ("&&" stays one '&').
 std::string visible(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&' && i + 1 < s.size())
-            ++i;
-        else if (s[i] == '&')
-            continue;
-        out += s[i];
-    }
-    return out;
+    return text::ParsePrefixes(s).text;
 }
 
 SIZE bitmapSize(HBITMAP b) {
@@ -134,56 +129,6 @@ HICON windowIcon(HWND hwnd) {
     return small ? small : reinterpret_cast<HICON>(GetClassLongPtrA(hwnd, GCLP_HICON));
 }
 
-enum class Glyph { Minimize, Restore, Close };
-
-void drawGlyph(HDC hdc, const RECT& r, Glyph g) {
-    COLORREF c = GetSysColor(COLOR_BTNTEXT);
-    HBRUSH b = CreateSolidBrush(c);
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    auto box = [&](int l, int t, int rr, int bb) {
-        RECT x{l, t, rr, bb};
-        FrameRect(hdc, &x, b);
-        RECT top{l, t, rr, t + 2};
-        FillRect(hdc, &top, b);
-    };
-    switch (g) {
-        case Glyph::Minimize: {
-            RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
-            FillRect(hdc, &bar, b);
-            break;
-        }
-        case Glyph::Restore: {
-            box(cx - 2, cy - 5, cx + 4, cy);
-            RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
-            fill(hdc, back, COLOR_BTNFACE);
-            box(cx - 5, cy - 2, cx + 1, cy + 4);
-            break;
-        }
-        case Glyph::Close: {
-            HPEN pen = CreatePen(PS_SOLID, 1, c);
-            HGDIOBJ old = SelectObject(hdc, pen);
-            for (int i = 0; i < 2; ++i) {
-                MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
-                LineTo(hdc, cx + 3 + i, cy + 4);
-                MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
-                LineTo(hdc, cx - 5 + i, cy + 4);
-            }
-            SelectObject(hdc, old);
-            DeleteObject(pen);
-            break;
-        }
-    }
-    DeleteObject(b);
-}
-
-void drawMdiButton(HDC hdc, RECT r, Glyph g, bool pressed) {
-    fill(hdc, r, COLOR_BTNFACE);
-    RECT e = r;
-    DrawEdge(hdc, &e, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    if (pressed) OffsetRect(&r, 1, 1);
-    drawGlyph(hdc, r, g);
-}
-
 void layoutRow(Menu* m, size_t first, size_t end, int right) {
     // Items from a help item on stand at the right end of their row.
     for (size_t i = first; i < end; ++i) {
@@ -221,16 +166,8 @@ std::string ShortcutOf(const std::string& text) {
 }
 
 char MnemonicOf(const std::string& text) {
-    std::string label = LabelOf(text);
-    for (size_t i = 0; i + 1 < label.size(); ++i) {
-        if (label[i] != '&') continue;
-        if (label[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(label[i + 1])));
-    }
-    return 0;
+    unsigned char c = static_cast<unsigned char>(text::MnemonicChar(LabelOf(text)));
+    return static_cast<char>(std::toupper(c));
 }
 
 int LayoutBar(Menu* m, int width) {
@@ -303,11 +240,12 @@ void DrawBar(Menu* m, HDC hdc, const RECT& r, int sel, int pressedButton) {
                  selected);
     }
     if (m->mdiChild) {
-        static const Glyph glyphs[3] = {Glyph::Minimize, Glyph::Restore, Glyph::Close};
+        static const wm::CaptionGlyph glyphs[3] = {
+            wm::CaptionGlyph::Minimize, wm::CaptionGlyph::Restore, wm::CaptionGlyph::Close};
         for (int i = 0; i < 3; ++i) {
             RECT b = m->mdiButtons[i];
             OffsetRect(&b, r.left, r.top);
-            drawMdiButton(hdc, b, glyphs[i], pressedButton == i);
+            wm::DrawCaptionButton(hdc, b, glyphs[i], pressedButton == i);
         }
     }
     SelectObject(hdc, oldFont);

@@ -11,10 +11,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/hooks.h"
 #include "core/screen.h"
-#include "harness.h"
 #include "menu.h"
+#include "plat/modal.h"
 #include "user/wm.h"
 
 namespace plat::menus {
@@ -541,16 +540,18 @@ std::string itemTexts(HMENU menu) {
     return out;
 }
 
-// Asks the test harness for a choice; true when it answered.
-bool askHarness(Tracker& t, const char* kind, HMENU menu) {
-    harness::ModalEvent e;
-    e.kind = kind;
-    e.text = itemTexts(menu);
-    e.hwnd = t.owner;
-    e.flags = t.flags;
-    e.data = menu;
+// Asks the modal listener, if one is installed, for a choice; true when it
+// answered.
+bool askListener(Tracker& t, const char* kind, HMENU menu) {
+    auto describe = [&](plat::ModalEvent& e) {
+        e.kind = kind;
+        e.text = itemTexts(menu);
+        e.hwnd = t.owner;
+        e.flags = t.flags;
+        e.data = menu;
+    };
     intptr_t result = 0;
-    if (!hooks::AnnounceModal(e, result)) return false;
+    if (!AskModalListener(describe, result)) return false;
     t.chosen = result != 0;
     t.chosenId = static_cast<UINT_PTR>(result);
     t.done = true;
@@ -673,7 +674,7 @@ void trackBar(wm::Window* w, POINT pt, int key) {
         SetCapture(t.owner);
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         begin(t, bar.menu, false);
-        if (!askHarness(t, "menubar", bar.menu) && IsWindow(t.owner) && Get(bar.menu)) {
+        if (!askListener(t, "menubar", bar.menu) && IsWindow(t.owner) && Get(bar.menu)) {
             select(t, 0, start, mouse);
             if (mouse || key) openSub(t, 0, !mouse);
             runLoop(t);
@@ -781,7 +782,7 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
         if (t.notify && IsWindow(owner))
             wm::Send(wm::FromHandle(owner), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
                      MAKELPARAM(0, m->sysMenuOf ? TRUE : FALSE));
-        if (!askHarness(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) &&
+        if (!askListener(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) &&
             !m->items.empty()) {
             SIZE s = MeasurePopup(m);
             if (showLevel(t, menu, m->sysMenuOf, alignPopup(x, y, s, flags), s)) runLoop(t);

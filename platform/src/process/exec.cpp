@@ -14,11 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "core/hooks.h"
 #include "core/runtime.h"
-#include "harness_process.h"
 #include "kernel/cp1252.h"
 #include "kernel/paths.h"
+#include "plat/modal.h"
 #include "process.h"
 
 extern char** environ;
@@ -28,7 +27,6 @@ namespace {
 
 struct Spawner {
     std::vector<pid_t> children;
-    std::vector<std::vector<std::string>> log;
     bool hooked = false;
 };
 
@@ -39,7 +37,6 @@ Spawner& spawner() {
 
 void onShutdown() {
     ReapChildren();
-    spawner().log.clear();
 }
 
 struct Split {
@@ -164,12 +161,6 @@ void ReapChildren() {
 
 }  // namespace plat::process
 
-namespace harness {
-const std::vector<std::vector<std::string>>& Spawned() {
-    return plat::process::spawner().log;
-}
-}  // namespace harness
-
 using namespace plat;
 using namespace plat::process;
 
@@ -195,15 +186,15 @@ UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand) {
 
     std::vector<std::string> args{exe};
     if (!parts.rest.empty()) args.push_back(parts.rest);
-    spawner().log.push_back(args);
-
-    harness::ModalEvent event;
-    event.kind = "exec";
-    event.text = commandLine;
-    event.caption = exe;
-    event.flags = showCommand;
-    event.data = &args;
+    // A modal listener may answer for the program instead of starting it.
+    auto describe = [&](plat::ModalEvent& event) {
+        event.kind = "exec";
+        event.text = commandLine;
+        event.caption = exe;
+        event.flags = showCommand;
+        event.data = &args;
+    };
     intptr_t answer = 0;
-    if (hooks::AnnounceModal(event, answer)) return static_cast<UINT>(answer);
+    if (AskModalListener(describe, answer)) return static_cast<UINT>(answer);
     return spawn(args);
 }

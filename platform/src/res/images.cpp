@@ -15,7 +15,7 @@
 #include "core/runtime.h"
 #include "kernel/paths.h"
 #include "picture.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 #include "user/cursor.h"
 #include "user/wm.h"
 

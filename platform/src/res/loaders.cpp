@@ -7,7 +7,7 @@
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "kernel/paths.h"
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 
 namespace plat::res {
 namespace {

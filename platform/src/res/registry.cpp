@@ -1,7 +1,7 @@
 // The resource registry: tables that the resources/ folder fills at start-up
 // and that the Load* calls read. Each kind of resource has its own table keyed
 // by name; adding a name twice replaces the earlier entry.
-#include "resource_registry.h"
+#include "plat/resource_registry.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -59,7 +59,6 @@ struct State {
     int cursorCount = 0;
     ClickMemory click;
     int charForVk[256] = {};
-    int beeps = 0;
     HWND hoverNc = nullptr;
     bool altAlone = false;      // Alt is down and no other key went down since
     bool lastAltAlone = false;  // the last Alt release ended such a press
@@ -515,10 +514,6 @@ HCURSOR CurrentCursor() {
     return state().cursorShape;
 }
 
-int BeepCount() {
-    return state().beeps;
-}
-
 }  // namespace plat::wm
 
 // ---- The input sink ------------------------------------------------------------------------
@@ -831,7 +826,6 @@ BOOL WINAPI DrawIcon(HDC hdc, int x, int y, HICON icon) {
 }
 
 BOOL WINAPI MessageBeep(UINT) {
-    ++state().beeps;
     if (Backend* b = CurrentBackend()) b->Beep();
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "caption_button.h"
 #include "core/screen.h"
 #include "cursor.h"
 #include "wm.h"
@@ -132,58 +133,6 @@ void fill(HDC hdc, const RECT& r, int color) {
     FillRect(hdc, &r, GetSysColorBrush(color));
 }
 
-enum class Glyph { Close, Maximize, Restore, Minimize };
-
-void drawGlyph(HDC hdc, RECT r, Glyph g, bool enabled) {
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    COLORREF c = enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_GRAYTEXT);
-    HBRUSH b = CreateSolidBrush(c);
-    auto box = [&](int l, int t, int rr, int bb) {
-        RECT x{l, t, rr, bb};
-        FrameRect(hdc, &x, b);
-        RECT top{l, t, rr, t + 2};
-        FillRect(hdc, &top, b);
-    };
-    switch (g) {
-        case Glyph::Close:
-            for (int i = 0; i < 2; ++i) {
-                HPEN pen = CreatePen(PS_SOLID, 1, c);
-                HGDIOBJ old = SelectObject(hdc, pen);
-                MoveToEx(hdc, cx - 4 + i, cy - 3, nullptr);
-                LineTo(hdc, cx + 3 + i, cy + 4);
-                MoveToEx(hdc, cx + 2 + i, cy - 3, nullptr);
-                LineTo(hdc, cx - 5 + i, cy + 4);
-                SelectObject(hdc, old);
-                DeleteObject(pen);
-            }
-            break;
-        case Glyph::Maximize: box(cx - 5, cy - 4, cx + 4, cy + 4); break;
-        case Glyph::Restore:
-            box(cx - 2, cy - 5, cx + 4, cy);
-            {
-                RECT back{cx - 5, cy - 2, cx + 1, cy + 4};
-                fill(hdc, back, COLOR_BTNFACE);
-            }
-            box(cx - 5, cy - 2, cx + 1, cy + 4);
-            break;
-        case Glyph::Minimize: {
-            RECT bar{cx - 4, cy + 2, cx + 2, cy + 4};
-            FillRect(hdc, &bar, b);
-            break;
-        }
-    }
-    DeleteObject(b);
-}
-
-void drawButton(HDC hdc, RECT r, Glyph g, bool pushed, bool enabled) {
-    if (IsRectEmpty(&r)) return;
-    fill(hdc, r, COLOR_BTNFACE);
-    RECT e = r;
-    DrawEdge(hdc, &e, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-    if (pushed) OffsetRect(&r, 1, 1);
-    drawGlyph(hdc, r, g, enabled);
-}
-
 // An icon larger than the caption's slot is shrunk into it (nearest pixel),
 // as the small icon of a caption is.
 bool drawIconInSlot(HDC hdc, const RECT& r, HICON icon) {
@@ -238,11 +187,12 @@ void drawCaption(HDC hdc, Window* w, const NcLayout& l, int pushedHit) {
         SelectObject(hdc, oldFont);
     }
     bool maximized = (w->style & WS_MAXIMIZE) != 0, minimized = (w->style & WS_MINIMIZE) != 0;
-    drawButton(hdc, l.closeBtn, Glyph::Close, pushedHit == HTCLOSE, !(w->cls->style & CS_NOCLOSE));
-    drawButton(hdc, l.maxBtn, maximized ? Glyph::Restore : Glyph::Maximize,
-               pushedHit == HTMAXBUTTON, (w->style & WS_MAXIMIZEBOX) != 0);
-    drawButton(hdc, l.minBtn, minimized ? Glyph::Restore : Glyph::Minimize,
-               pushedHit == HTMINBUTTON, (w->style & WS_MINIMIZEBOX) != 0);
+    DrawCaptionButton(hdc, l.closeBtn, CaptionGlyph::Close, pushedHit == HTCLOSE,
+                      !(w->cls->style & CS_NOCLOSE));
+    DrawCaptionButton(hdc, l.maxBtn, maximized ? CaptionGlyph::Restore : CaptionGlyph::Maximize,
+                      pushedHit == HTMAXBUTTON, (w->style & WS_MAXIMIZEBOX) != 0);
+    DrawCaptionButton(hdc, l.minBtn, minimized ? CaptionGlyph::Restore : CaptionGlyph::Minimize,
+                      pushedHit == HTMINBUTTON, (w->style & WS_MINIMIZEBOX) != 0);
 }
 
 void drawFrame(HDC hdc, Window* w, const NcLayout& l) {

@@ -165,7 +165,6 @@ bool HeldAtMessage(int vk);
 // Whether the last release of Alt ended a press with no other key in it
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();
-int BeepCount();  // MessageBeep calls so far
 
 // ---- Classes of the layer ------------------------------------------------------------
 // The layer's own classes ("MDICLIENT", the controls) register themselves

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "prefixes.h"
+
 namespace plat::text {
 namespace {
 
@@ -102,22 +104,12 @@ void EndEllipsis(TextLine& line, const LayoutParams& p, const MeasureFn& measure
 }  // namespace
 
 TextLine StripPrefixes(const std::string& text, UINT format) {
-    TextLine t;
-    if (format & DT_NOPREFIX) {
-        t.text = text;
-        return t;
-    }
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '&') {
-            t.text += text[i];
-            continue;
-        }
-        if (i + 1 >= text.size()) break;  // a trailing '&' shows nothing
-        ++i;
-        if (text[i] != '&' && !(format & DT_HIDEPREFIX) && !IsBreak(text[i]))
-            t.marks.push_back(static_cast<int>(t.text.size()));
-        t.text += text[i];
-    }
+    if (format & DT_NOPREFIX) return TextLine{text, {}};
+    TextLine t = ParsePrefixes(text);
+    // Hidden prefixes and prefixed line breaks underline nothing.
+    std::erase_if(t.marks, [&](int m) {
+        return (format & DT_HIDEPREFIX) || IsBreak(t.text[static_cast<size_t>(m)]);
+    });
     return t;
 }
 

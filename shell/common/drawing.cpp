@@ -1,0 +1,320 @@
+// Input polling, the thin drawing routines over GDI, the off-screen device
+// context, the double-click time and the two font choosers.
+#include "shell/common/drawing.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+
+#include "model/program.h"
+#include "model/records.h"
+#include "model/settings.h"
+#include "shell/common/frame_state.h"
+
+COLORREF gFontColor = 0;
+
+// ---- Input polling -----------------------------------------------------------
+
+namespace {
+
+bool IsKeyboardMessage(UINT m) {
+    return m >= WM_KEYFIRST && m <= WM_KEYLAST;
+}
+bool IsMouseMessage(UINT m) {
+    return m >= WM_MOUSEFIRST && m <= WM_MOUSELAST;
+}
+bool IsNonClientMouseMessage(UINT m) {
+    return m >= WM_NCMOUSEMOVE && m <= WM_NCMBUTTONDBLCLK;
+}
+bool IsInputMessage(UINT m) {
+    return IsKeyboardMessage(m) || IsMouseMessage(m) || IsNonClientMouseMessage(m);
+}
+
+// The first queued input message of one range, left in the queue.
+bool PeekRange(MSG* msg, UINT lo, UINT hi) {
+    return PeekMessageA(msg, nullptr, lo, hi, PM_NOREMOVE | PM_NOYIELD) && msg->message >= lo &&
+           msg->message <= hi;
+}
+
+// The next mouse or keyboard message (client or non-client), removed from
+// the queue. Every other message stays queued: the close request, the quit
+// message, posted commands and notifications are not lost to a poll, and no
+// paint is made by it.
+bool TakeInputMessage(MSG* msg) {
+    MSG next{};
+    if (!PeekMessageA(&next, nullptr, WM_NCMOUSEMOVE, WM_MOUSELAST, PM_NOREMOVE | PM_NOYIELD))
+        return false;
+    if (!IsInputMessage(next.message)) {
+        // A posted message of that range (a command, a timer) stands first:
+        // take the earliest input of the three input ranges behind it.
+        MSG candidates[3]{};
+        bool found[3] = {PeekRange(&candidates[0], WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK),
+                         PeekRange(&candidates[1], WM_KEYFIRST, WM_KEYLAST),
+                         PeekRange(&candidates[2], WM_MOUSEFIRST, WM_MOUSELAST)};
+        int best = -1;
+        for (int i = 0; i < 3; ++i) {
+            if (found[i] && (best < 0 || LONG(candidates[i].time - candidates[best].time) < 0))
+                best = i;
+        }
+        if (best < 0) return false;
+        next = candidates[best];
+    }
+    // Removing the first message of that window and number takes this one:
+    // a posted one of the same kind would have been found first.
+    return PeekMessageA(msg, next.hwnd, next.message, next.message, PM_REMOVE | PM_NOYIELD);
+}
+
+}  // namespace
+
+bool CheckForClick(MSG* msg) {
+    if (!msg || !TakeInputMessage(msg)) return false;
+    UINT m = msg->message;
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_KEYDOWN;
+}
+
+bool CheckForSingleClick(MSG* msg) {
+    if (!msg || !TakeInputMessage(msg)) return false;
+    UINT m = msg->message;
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_KEYDOWN;
+}
+
+bool CheckForAnyClick(MSG* msg) {
+    if (!msg || !TakeInputMessage(msg)) return false;
+    UINT m = msg->message;
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_NCLBUTTONDOWN ||
+           m == WM_NCRBUTTONDOWN;
+}
+
+bool IsMouseButtonDown() {
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+}
+
+bool IsRightButtonDown() {
+    if (gRenderWindow && IsWindow(gRenderWindow)) {
+        MSG m;
+        while (
+            PeekMessageA(&m, gRenderWindow, WM_RBUTTONDOWN, WM_RBUTTONUP, PM_REMOVE | PM_NOYIELD)) {
+        }
+    }
+    return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+}
+
+void GetWindowCursorPos(HWND window, POINT* point) {
+    if (!window || !point) return;
+    GetCursorPos(point);
+    ScreenToClient(window, point);
+    if (HDC dc = GetDC(window)) {
+        DPtoLP(dc, point, 1);
+        ReleaseDC(window, dc);
+    }
+}
+
+void GetPlanCursorPos(POINT* point) {
+    if (!point) return;
+    if (!gPlanWindow) {
+        GetCursorPos(point);
+        return;
+    }
+    GetWindowCursorPos(gPlanWindow, point);
+}
+
+int32_t GetDoubleClickSpeed() {
+    return static_cast<int32_t>(GetProfileIntA("windows", "DoubleClickSpeed", 550));
+}
+
+// ---- Drawing routines ----------------------------------------------------------
+
+void MoveToXY(HDC dc, int16_t x, int16_t y) {
+    if (dc) MoveToEx(dc, x, y, nullptr);
+}
+
+void SetWindowOrg(HDC dc, int16_t x, int16_t y) {
+    if (dc) SetWindowOrgEx(dc, x, y, nullptr);
+}
+
+void SetWindowExt(HDC dc, int16_t x, int16_t y) {
+    if (dc) SetWindowExtEx(dc, x, y, nullptr);
+}
+
+void MoveToInWindow(HWND window, int16_t x, int16_t y) {
+    if (!window) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    MoveToEx(dc, x, y, nullptr);
+    ReleaseDC(window, dc);
+}
+
+namespace {
+
+bool InMetafileMode() {
+    return gMetafileMode && gMetafileDC;
+}
+
+// The text from the current position, its baseline on it, in metafile mode
+// on the metafile's DC.
+void DrawAtCurrentPosition(HDC dc, const char* text, bool transparent) {
+    UINT oldAlign = SetTextAlign(dc, TA_BASELINE | TA_UPDATECP);
+    int oldMode = transparent ? SetBkMode(dc, TRANSPARENT) : 0;
+    TextOutA(dc, 0, 0, text, static_cast<int>(strlen(text)));
+    if (transparent) SetBkMode(dc, oldMode);
+    SetTextAlign(dc, oldAlign);
+}
+
+}  // namespace
+
+void DrawStringInWindow(HWND window, const char* text) {
+    if (!text) return;
+    if (InMetafileMode()) {
+        DrawAtCurrentPosition(gMetafileDC, text, false);
+        return;
+    }
+    if (!window) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    DrawAtCurrentPosition(dc, text, true);
+    ReleaseDC(window, dc);
+}
+
+void DrawString(HDC dc, const char* text) {
+    if (!text) return;
+    if (InMetafileMode()) {
+        DrawAtCurrentPosition(gMetafileDC, text, false);
+        return;
+    }
+    if (dc) DrawAtCurrentPosition(dc, text, true);
+}
+
+int32_t GetTextWidth(HDC dc, const char* text) {
+    if (!dc || !text) return 2;
+    SIZE size{};
+    if (!GetTextExtentPoint32A(dc, text, static_cast<int>(strlen(text)), &size)) return 2;
+    return size.cx + 2;
+}
+
+void GetFontInfo(HDC dc, uint16_t* ascent, uint16_t* descent, uint16_t* maxWidth,
+                 uint16_t* leading) {
+    TEXTMETRICA tm{};
+    bool ok = dc && GetTextMetricsA(dc, &tm);
+    if (ascent) *ascent = ok ? static_cast<uint16_t>(tm.tmAscent) : 0;
+    if (descent) *descent = ok ? static_cast<uint16_t>(tm.tmDescent) : 0;
+    if (maxWidth) *maxWidth = ok ? static_cast<uint16_t>(tm.tmMaxCharWidth) : 0;
+    if (leading) *leading = ok ? static_cast<uint16_t>(tm.tmExternalLeading) : 0;
+}
+
+void EraseWindowRect(HWND window, const RECT* rect) {
+    if (!window || !rect) return;
+    HDC dc = GetDC(window);
+    if (!dc) return;
+    if (HBRUSH brush = CreateSolidBrush(GetBkColor(dc))) {
+        FillRect(dc, rect, brush);
+        DeleteObject(brush);
+    }
+    ReleaseDC(window, dc);
+}
+
+namespace {
+
+// A brush of the current design's plan background, or none.
+HBRUSH MakePlanBackgroundBrush() {
+    if (!gCurrentDocument || !gCurrentDocument->settings) return nullptr;
+    RGB16 c = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    return CreateSolidBrush(RGB(c.red / 257, c.green / 257, c.blue / 257));
+}
+
+}  // namespace
+
+void FillBackgroundRect(HDC dc, const RECT* rect) {
+    if (!dc || !rect) return;
+    if (HBRUSH brush = MakePlanBackgroundBrush()) {
+        FillRect(dc, rect, brush);
+        DeleteObject(brush);
+    }
+}
+
+void FillPlanBackground(HWND, HDC dc, const RECT* rect, int) {
+    if (!dc || !rect) return;
+    HBRUSH brush = gQuietDraw ? nullptr : MakePlanBackgroundBrush();
+    FillRect(dc, rect, brush ? brush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (brush) DeleteObject(brush);
+}
+
+void DrawRectOutline(HDC dc, const RECT* rect) {
+    if (!dc || !rect) return;
+    MoveToEx(dc, rect->left, rect->top, nullptr);
+    LineTo(dc, rect->right, rect->top);
+    LineTo(dc, rect->right, rect->bottom);
+    LineTo(dc, rect->left, rect->bottom);
+    LineTo(dc, rect->left, rect->top);
+}
+
+void DrawPlanRectOutline(const RECT* rect) {
+    if (!rect || !gPlanWindow) return;
+    HDC dc = GetDC(gPlanWindow);
+    if (!dc) return;
+    DrawRectOutline(dc, rect);
+    ReleaseDC(gPlanWindow, dc);
+}
+
+bool IsNullRect(const RECT* rect) {
+    return !rect || (rect->right == rect->left && rect->bottom == rect->top);
+}
+
+void CheckMenu(HMENU menu, UINT id, bool flag) {
+    if (menu) CheckMenuItem(menu, id, MF_BYCOMMAND | (flag ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// ---- Off-screen drawing ------------------------------------------------------------
+
+HDC CreateOffscreenDC(HWND window, HBITMAP* previous, bool color) {
+    if (!window || !previous || !gCurrentDocument) return nullptr;
+    *previous = nullptr;  // stays none when the bitmap cannot be made
+    HDC windowDC = GetDC(window);
+    if (!windowDC) return nullptr;
+    HDC memory = CreateCompatibleDC(windowDC);
+    if (memory) {
+        RECT r;
+        GetClientRect(window, &r);
+        DPtoLP(windowDC, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowOrgEx(memory, r.left, r.top, nullptr);
+        int width = r.right - r.left, height = r.bottom - r.top;
+        HBITMAP bitmap = CreateCompatibleBitmap(color ? windowDC : memory, width, height);
+        if (bitmap) *previous = static_cast<HBITMAP>(SelectObject(memory, bitmap));
+    }
+    ReleaseDC(window, windowDC);
+    return memory;
+}
+
+void FreeOffscreenDC(HDC dc, HBITMAP previous) {
+    if (!dc) return;
+    if (previous) {
+        HGDIOBJ bitmap = SelectObject(dc, previous);
+        if (bitmap) DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+}
+
+// ---- Font choice -----------------------------------------------------------------------
+
+namespace {
+
+bool ChooseFontInto(HWND owner, LOGFONTA* font) {
+    CHOOSEFONTA cf{};
+    cf.lStructSize = sizeof(cf);
+    cf.hwndOwner = owner;
+    cf.lpLogFont = font;
+    cf.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT;
+    cf.rgbColors = RGB(0, 0, 0);
+    if (!ChooseFontA(&cf)) return false;
+    gFontColor = cf.rgbColors;
+    return true;
+}
+
+}  // namespace
+
+bool ChooseDimensionFont(HWND owner) {
+    return ChooseFontInto(owner, &gDimensionFont);
+}
+
+bool ChooseTextFont(HWND owner) {
+    return ChooseFontInto(owner, &gTextFont);
+}

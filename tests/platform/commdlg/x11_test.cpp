@@ -1,0 +1,39 @@
+// The file chooser on a real display: the demo program under Xvfb with the
+// X11 backend. The screen is saved as a picture to look at; keys typed
+// through X choose a file.
+#include <gtest/gtest.h>
+
+#include "x11_display.h"
+
+using namespace x11test;
+
+TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "no Xvfb display";
+    char tmpl[] = "/tmp/vdeck-chooser-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    std::string folder = tmpl;
+    pid_t demo = Spawn({COMMDLG_DEMO, folder}, {x.Env(), "PLATFORM_BACKEND=x11"});
+    ASSERT_GT(demo, 0);
+    Window win = x.WaitForWindow("");
+    ASSERT_NE(win, 0u) << "the demo's X window did not appear";
+    // The chooser's caption is the active (navy) one in the middle of the screen.
+    RECT middle{150, 150, 650, 450};
+    bool up = false;
+    for (int i = 0; i < 200 && !up; ++i) {
+        std::this_thread::sleep_for(25ms);
+        up = x.Count(win, middle, 0x000080) > 1000;
+    }
+    EXPECT_TRUE(up) << "no file chooser on the display";
+    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/file_chooser_x11.png");
+
+    x.Xdotool({"type", "--delay", "30", "deck"});
+    x.Xdotool({"key", "Return"});
+    int st = 0;
+    bool done = WaitExit(demo, st, 10000ms);
+    if (!done) Kill(demo);
+    EXPECT_TRUE(done) << "the chooser did not end";
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)
+        << "the typed name should have chosen Deck.VQR";
+    std::filesystem::remove_all(folder);
+}

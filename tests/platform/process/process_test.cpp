@@ -1,0 +1,447 @@
+// Programs started with WinExec, libraries, registered messages and the
+// channel between programs, through the public calls (and, for the checks of
+// the channel's folder and of peers, the channel's own wire format).
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "plat/harness.h"
+#include "plat/harness_process.h"
+#include "process/endpoint.h"
+#include "windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Copies the helper program into the session's folder under a name that
+// selects what it does.
+std::string installHelper(const harness::Session& s, const std::string& name) {
+    std::string to = s.Folder() + "/" + name;
+    fs::copy_file(PROCESS_HELPER, to, fs::copy_options::overwrite_existing);
+    return to;
+}
+
+std::string winPath(const harness::Session& s, const std::string& name) {
+    return s.Folder() + "\\" + name;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+// Waits (in real time) until pred holds, pumping this process's messages.
+template <class Pred>
+bool waitFor(Pred pred, int ms = 10000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+}  // namespace
+
+// ---- WinExec --------------------------------------------------------------------
+
+TEST(WinExec, StartsTheExecutableBesideTheExeNameWithItsArgument) {
+    harness::Session s;
+    installHelper(s, "echo");
+    std::string out = winPath(s, "OUT.TXT");
+    UINT r = WinExec((winPath(s, "ECHO.EXE") + " " + out).c_str(), SW_SHOWNORMAL);
+    ASSERT_GT(r, 31u);
+    std::string file = s.Folder() + "/OUT.TXT";
+    ASSERT_TRUE(waitFor([&] { return readLines(file).size() >= 3; }));
+    std::vector<std::string> lines = readLines(file);
+    EXPECT_EQ(lines[0], s.Folder() + "/echo");  // argv[0]: the absolute executable path
+    EXPECT_EQ(lines[1], out);                   // argv[1]: the rest of the line, as given
+    // The other program gives a name the same id as this one.
+    EXPECT_EQ(lines[2], std::to_string(RegisterWindowMessageA("CLOSING SPREADSHEET")));
+    ASSERT_EQ(harness::Spawned().size(), 1u);
+    EXPECT_EQ(harness::Spawned()[0], (std::vector<std::string>{s.Folder() + "/echo", out}));
+}
+
+TEST(WinExec, FailuresAreValuesOf31OrLess) {
+    harness::Session s;
+    std::string plain = s.Folder() + "/PLAIN.EXE";
+    std::ofstream(plain) << "not a program";
+    fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    struct Case {
+        std::string line;
+        UINT want;
+    } cases[] = {
+        {winPath(s, "MISSING.EXE") + " x", ERROR_FILE_NOT_FOUND},
+        {winPath(s, "NOFOLDER\\X.EXE"), ERROR_PATH_NOT_FOUND},
+        {"ECHO.EXE", ERROR_FILE_NOT_FOUND},  // relative: never looked up in the current folder
+        {"", ERROR_FILE_NOT_FOUND},
+        {winPath(s, "PLAIN.EXE"), ERROR_ACCESS_DENIED},  // a file that cannot be run
+    };
+    installHelper(s, "echo");  // present in the current folder, still not found by "ECHO.EXE"
+    for (const Case& c : cases) EXPECT_EQ(WinExec(c.line.c_str(), SW_SHOWNORMAL), c.want) << c.line;
+    EXPECT_EQ(WinExec(nullptr, SW_SHOWNORMAL), static_cast<UINT>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(WinExec, TheHarnessCanAnswerAStartAndSeesItsArgumentVector) {
+    harness::Session s;
+    installHelper(s, "prtqueue");
+    std::vector<std::string> seen;
+    s.OnModal([&](harness::ModalEvent& e, intptr_t& result) {
+        if (e.kind != "exec") return false;
+        seen = *static_cast<std::vector<std::string>*>(e.data);
+        result = 42;
+        return true;
+    });
+    // The print hand-off: a raw mode byte right after the file name.
+    std::string line = winPath(s, "PRTQUEUE.EXE") + " " + winPath(s, "PRINT.TMP") + "\x02";
+    EXPECT_EQ(WinExec(line.c_str(), SW_SHOWNORMAL), 42u);
+    EXPECT_EQ(seen, (std::vector<std::string>{s.Folder() + "/prtqueue",
+                                              winPath(s, "PRINT.TMP") + "\x02"}));
+    ASSERT_FALSE(s.ModalLog().empty());
+    EXPECT_EQ(s.ModalLog().back().kind, "exec");
+    EXPECT_EQ(s.ModalLog().back().text, line);
+}
+
+// ---- Libraries ------------------------------------------------------------------
+
+class Library : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(s.Folder() + "/ESTIMATE");
+        fs::copy_file(PROCESS_X_DLL, s.Folder() + "/ESTIMATE/X.DLL");
+    }
+    harness::Session s;
+};
+
+TEST_F(Library, LoadsTheSharedObjectNamedByADllPath) {
+    HMODULE m = LoadLibraryA((winPath(s, "estimate\\x.dll")).c_str());
+    ASSERT_NE(m, nullptr);
+    auto add = reinterpret_cast<int (*)(int, int)>(GetProcAddress(m, "XAdd"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add(2, 40), 42);
+    EXPECT_EQ(GetProcAddress(m, "SSInitialize"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+
+    char name[MAX_PATH];
+    DWORD n = GetModuleFileNameA(m, name, sizeof name);
+    EXPECT_EQ(std::string(name, n), s.Folder() + "/ESTIMATE/X.DLL");
+    EXPECT_EQ(GetModuleHandleA("X.DLL"), m);
+    EXPECT_TRUE(FreeLibrary(m));
+    EXPECT_EQ(GetProcAddress(m, "XAdd"), nullptr);  // the handle is dead
+    EXPECT_FALSE(FreeLibrary(m));
+}
+
+TEST_F(Library, ASecondLoadSharesTheModuleUntilTheLastFree) {
+    HMODULE a = LoadLibraryA(winPath(s, "ESTIMATE\\X.DLL").c_str());
+    HMODULE b = LoadLibraryA(winPath(s, "ESTIMATE\\X").c_str());  // ".DLL" is implied
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    auto loads = reinterpret_cast<int (*)()>(GetProcAddress(a, "XLoads"));
+    ASSERT_NE(loads, nullptr);
+    EXPECT_EQ(loads(), 1);
+    EXPECT_TRUE(FreeLibrary(a));
+    EXPECT_NE(GetProcAddress(b, "XAdd"), nullptr);  // still loaded
+    EXPECT_TRUE(FreeLibrary(b));
+    EXPECT_EQ(GetProcAddress(b, "XAdd"), nullptr);
+}
+
+TEST_F(Library, MissingOrRelativeLibrariesFailWithModNotFound) {
+    for (std::string name :
+         {winPath(s, "ESTIMATE\\NONE.DLL"), std::string("ESTIMATE\\X.DLL"), std::string("X.DLL")}) {
+        SetLastError(0);
+        EXPECT_EQ(LoadLibraryA(name.c_str()), nullptr) << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << name;
+    }
+    char* text = nullptr;
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM, nullptr,
+                             ERROR_MOD_NOT_FOUND, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                             reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text, n), "The specified module could not be found.\r\n");
+    LocalFree(text);
+}
+
+TEST_F(Library, AFileThatIsNoSharedObjectIsABadFormat) {
+    std::ofstream(s.Folder() + "/ESTIMATE/BAD.DLL") << "not a library";
+    EXPECT_EQ(LoadLibraryA(winPath(s, "ESTIMATE\\BAD.DLL").c_str()), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_EXE_FORMAT));
+}
+
+// ---- Registered messages ------------------------------------------------------------
+
+TEST(RegisteredMessages, SameNameAnyCaseSameIdDistinctNamesDistinctIds) {
+    harness::Session s;
+    UINT a = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    EXPECT_GE(a, 0xC000u);
+    EXPECT_LE(a, 0xFFFFu);
+    EXPECT_EQ(RegisterWindowMessageA("update spreadsheet"), a);
+    EXPECT_EQ(RegisterWindowMessageA("Update Spreadsheet"), a);
+    // Many names, many of them colliding on their first slot: all distinct and in range.
+    std::set<UINT> ids{a};
+    for (int i = 0; i < 3000; ++i) {
+        UINT id = RegisterWindowMessageA(("NAME " + std::to_string(i)).c_str());
+        ASSERT_GE(id, 0xC000u);
+        ASSERT_LE(id, 0xFFFFu);
+        EXPECT_TRUE(ids.insert(id).second) << i;
+    }
+    EXPECT_EQ(RegisterWindowMessageA(nullptr), 0u);
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+    EXPECT_EQ(RegisterWindowMessageA(std::string(256, 'x').c_str()), 0u);
+    EXPECT_NE(RegisterWindowMessageA(std::string(255, 'x').c_str()), 0u);
+}
+
+// ---- Broadcasts between programs --------------------------------------------------------
+
+namespace {
+
+struct Received {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+std::vector<Received>* gReceived = nullptr;
+
+LRESULT CALLBACK ListenerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= 0xC000 && msg <= 0xFFFF && gReceived) gReceived->push_back({msg, wParam, lParam});
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class Broadcast : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gReceived = &received;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ListenerProc;
+        wc.lpszClassName = "Listener";
+        ASSERT_TRUE(RegisterClassA(&wc));
+        for (HWND& w : windows)
+            w = CreateWindowExA(0, "Listener", "l", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                nullptr, nullptr);
+    }
+    void TearDown() override { gReceived = nullptr; }
+    int count(UINT msg) const {
+        int n = 0;
+        for (const Received& r : received) n += r.msg == msg;
+        return n;
+    }
+    harness::Session s;
+    HWND windows[2] = {};
+    std::vector<Received> received;
+};
+
+}  // namespace
+
+TEST_F(Broadcast, TwoProgramsExchangeARegisteredBroadcast) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    UINT ping = RegisterWindowMessageA("VDECK TEST PING");
+    UINT pong = RegisterWindowMessageA("vdeck test pong");
+    installHelper(s, "peer");
+    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    PostMessageA(HWND_BROADCAST, ping, 41, 0);
+    ASSERT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer from the other program";
+    for (const Received& r : received) {
+        if (r.msg != pong) continue;
+        EXPECT_EQ(r.wParam, 42u);
+        EXPECT_NE(r.lParam, static_cast<LPARAM>(getpid()));  // it came from the other process
+    }
+}
+
+TEST_F(Broadcast, OnlyRegisteredMessagesReachPeersByName) {
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    harness::Peer peer;
+    ASSERT_TRUE(peer.Joined());
+    PostMessageA(HWND_BROADCAST, update, 5, -6);
+    PostMessageA(HWND_BROADCAST, WM_COMMAND, 5, 6);  // a system message stays in this process
+    SendMessageA(HWND_BROADCAST, WM_USER + 7, 0, 0);
+    std::vector<harness::Peer::Message> got = peer.Received();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].name, "UPDATE SPREADSHEET");
+    EXPECT_EQ(got[0].wParam, 5);
+    EXPECT_EQ(got[0].lParam, -6);
+    s.Run();
+    EXPECT_EQ(count(update), 2);  // this process's own top-level windows got it too
+}
+
+TEST_F(Broadcast, ASentBroadcastIsPostedHereAsToThePeers) {
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    harness::Peer peer;
+    ASSERT_TRUE(peer.Joined());
+    EXPECT_NE(SendMessageA(HWND_BROADCAST, update, 3, 4), 0);
+    EXPECT_TRUE(received.empty()) << "this process's windows hear it from the queue, not at once";
+    EXPECT_EQ(peer.Received().size(), 1u);
+    s.Run();
+    EXPECT_EQ(count(update), 2);
+}
+
+TEST_F(Broadcast, APeersBroadcastIsPostedToEveryTopLevelWindowUnderTheLocalId) {
+    UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
+    harness::Peer peer;
+    EXPECT_EQ(peer.Broadcast("closing spreadsheet", 7, 8), 1);
+    EXPECT_EQ(peer.Broadcast("A NAME NOBODY HERE REGISTERED", 1, 1), 1);
+    s.Run();
+    ASSERT_EQ(received.size(), 2u);
+    for (const Received& r : received) {
+        EXPECT_EQ(r.msg, closing);
+        EXPECT_EQ(r.wParam, 7u);
+        EXPECT_EQ(r.lParam, 8);
+    }
+}
+
+namespace {
+
+// A child process that joins the channel folder as `uid` (with root's access
+// to the folder kept, so that only the check of the peer's credentials can
+// stop it) and either sends a valid message to `target` or listens as a
+// socket of its own and reports on `report` how many bytes reached it.
+pid_t runChild(uid_t uid, const std::string& folder, const std::string& target, bool listen,
+               int report) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (uid != geteuid() &&
+        (syscall(SYS_setresuid, -1, uid, -1) != 0 || syscall(SYS_setfsuid, 0) < 0))
+        _exit(10);
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::string path = folder + "/" + (listen ? "p" + std::to_string(getpid()) : target);
+    if (path.size() >= sizeof addr.sun_path) _exit(11);
+    memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (!listen) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) _exit(12);
+        std::string m = plat::ipc::Encode("CLOSING SPREADSHEET", 99, 99);
+        if (write(fd, m.data(), m.size()) != static_cast<ssize_t>(m.size())) _exit(13);
+        close(fd);
+        _exit(0);
+    }
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd, 4) != 0)
+        _exit(14);
+    char c = 'r';
+    if (write(report, &c, 1) != 1) _exit(15);  // listening
+    pollfd p{fd, POLLIN, 0};
+    int bytes = -1;  // no connection at all
+    if (poll(&p, 1, 5000) == 1) {
+        int conn = accept(fd, nullptr, nullptr);
+        char buf[512];
+        bytes = 0;
+        for (ssize_t n; (n = read(conn, buf, sizeof buf)) > 0;) bytes += static_cast<int>(n);
+    }
+    unlink(path.c_str());
+    if (write(report, &bytes, sizeof bytes) != sizeof bytes) _exit(16);
+    _exit(0);
+}
+
+int waitExit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+constexpr uid_t kNobody = 65534;
+
+}  // namespace
+
+TEST_F(Broadcast, AMessageFromAPeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
+    std::string folder = getenv("PLATFORM_IPC_DIR");
+    std::string self = "p" + std::to_string(getpid());
+    for (uid_t uid : {geteuid(), kNobody}) {
+        received.clear();
+        int refusedBefore = harness::RefusedPeers();
+        ASSERT_EQ(waitExit(runChild(uid, folder, self, false, -1)), 0) << uid;
+        s.Run();
+        bool same = uid == geteuid();
+        EXPECT_EQ(count(closing), same ? 2 : 0) << uid;
+        EXPECT_EQ(harness::RefusedPeers() - refusedBefore, same ? 0 : 1) << uid;
+    }
+}
+
+TEST_F(Broadcast, NothingIsSentToAListenerOfAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+    UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
+    std::string folder = getenv("PLATFORM_IPC_DIR");
+    for (uid_t uid : {geteuid(), kNobody}) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = runChild(uid, folder, "", true, pipeFds[1]);
+        close(pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(read(pipeFds[0], &ready, 1), 1) << uid;
+        PostMessageA(HWND_BROADCAST, closing, 1, 2);
+        int bytes = -2;
+        ASSERT_EQ(read(pipeFds[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+        close(pipeFds[0]);
+        EXPECT_EQ(waitExit(child), 0);
+        if (uid == geteuid())
+            EXPECT_GT(bytes, 0);
+        else
+            EXPECT_EQ(bytes, 0) << "the message went to another user's program";
+    }
+}
+
+// ---- The channel's folder -----------------------------------------------------------------
+
+TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
+    harness::Session s;
+    std::string base = s.Folder() + "/folders";
+    fs::create_directories(base + "/real");
+    fs::create_directory_symlink(base + "/real", base + "/link");
+    fs::create_directories(base + "/open");
+    fs::permissions(base + "/open", fs::perms::all);
+
+    int fd = plat::ipc::OpenChannelFolder(base + "/new");  // made, private
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(fs::status(base + "/new").permissions(), fs::perms::owner_all);
+
+    EXPECT_EQ(plat::ipc::OpenChannelFolder(base + "/link"), -1);
+    EXPECT_EQ(plat::ipc::OpenChannelFolder("relative/folder"), -1);
+
+    fd = plat::ipc::OpenChannelFolder(base + "/open");  // this user's: made private
+    ASSERT_GE(fd, 0);
+    close(fd);
+    EXPECT_EQ(fs::status(base + "/open").permissions(), fs::perms::owner_all);
+
+    if (geteuid() == 0) {
+        fs::create_directories(base + "/theirs");
+        ASSERT_EQ(chown((base + "/theirs").c_str(), kNobody, kNobody), 0);
+        EXPECT_EQ(plat::ipc::OpenChannelFolder(base + "/theirs"), -1);
+    }
+}
+
+TEST(ChannelFolder, MalformedMessagesAreRefused) {
+    std::string name;
+    int64_t w, l;
+    std::string good = plat::ipc::Encode("UPDATE SPREADSHEET", -1, 2);
+    ASSERT_TRUE(plat::ipc::Decode(good.data(), good.size(), name, w, l));
+    EXPECT_EQ(name, "UPDATE SPREADSHEET");
+    EXPECT_EQ(w, -1);
+    EXPECT_EQ(l, 2);
+    std::string badMagic = good;
+    badMagic[0] = 'X';
+    std::string nul = plat::ipc::Encode(std::string("A\0B", 3), 0, 0);
+    for (const std::string& bad :
+         {good.substr(0, good.size() - 1), good + "x", badMagic, nul, plat::ipc::Encode("", 0, 0),
+          plat::ipc::Encode(std::string(256, 'N'), 0, 0)})
+        EXPECT_FALSE(plat::ipc::Decode(bad.data(), bad.size(), name, w, l));
+}
