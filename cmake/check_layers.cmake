@@ -14,16 +14,20 @@ cmake_minimum_required(VERSION 3.25)
 # or of the layers below, as long as no cycle forms.
 set(layers
   "platform platform_main platform_harness"
-  "shared resources"
+  "shared resources estimator_resources"
   "model"
   "builders files"
   "shell_common"
   "view3d dialogs palettes planview tools"
-  "shell")
+  "shell estimator sheet sheet_core")
 
 # Symbols that a library calls and the program above it defines: the
 # platform's main() calls the program's WinMain.
 set(entry_points "_Z7WinMain")
+
+# Libraries that a program loads at run time and that take their Win32 calls
+# from it (linked without the platform on purpose): the spreadsheet library.
+set(loaded_libraries "sheet")
 
 if(NOT BUILD_DIR)
   message(FATAL_ERROR "usage: cmake -DBUILD_DIR=<build tree> -P check_layers.cmake")
@@ -124,13 +128,18 @@ if(NM AND built AND NOT problems)
     foreach(line IN LISTS lines)
       string(REGEX REPLACE " .*" "" sym "${line}")
       string(MAKE_C_IDENTIFIER "${sym}" key)
-      set("owner_${key}" "${lib}")
+      # The two programs each define their own program-wide values under
+      # the same names: a symbol may have an owner in each.
+      list(APPEND "owner_${key}" "${lib}")
     endforeach()
   endforeach()
   # The libraries each library reaches through its links.
   foreach(lib IN LISTS built)
     set(reach "${lib}")
     set(todo "${links_${lib}}")
+    if(lib IN_LIST loaded_libraries)
+      list(APPEND todo platform)
+    endif()
     while(todo)
       list(POP_FRONT todo dep)
       if(NOT dep IN_LIST reach)
@@ -153,8 +162,15 @@ if(NM AND built AND NOT problems)
         endif()
       endforeach()
       if(NOT entry AND DEFINED "owner_${key}")
-        set(owner "${owner_${key}}")
-        if(NOT owner IN_LIST reach AND NOT owner IN_LIST reported)
+        set(owners "${owner_${key}}")
+        list(GET owners 0 owner)
+        set(reached FALSE)
+        foreach(o IN LISTS owners)
+          if(o IN_LIST reach)
+            set(reached TRUE)
+          endif()
+        endforeach()
+        if(NOT reached AND NOT owner IN_LIST reported)
           list(APPEND reported "${owner}")
           execute_process(COMMAND c++filt "${sym}" OUTPUT_VARIABLE shown
             OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)

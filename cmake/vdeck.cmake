@@ -10,6 +10,15 @@ function(vdeck_library name dir)
   target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
 endfunction()
 
+# vdeck_whole_platform(target): links every object of the platform into the
+# executable and exports its symbols to the libraries it loads.
+function(vdeck_whole_platform target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" "$<TARGET_FILE:platform>" "LINKER:--no-whole-archive")
+  add_dependencies(${target} platform)
+endfunction()
+
 # vdeck_test(name [NOMAIN] [CONNECT layer] LABELS a b SOURCES ... LIBS ...): a
 # GoogleTest binary whose tests are registered one by one with CTest and carry
 # the labels. CONNECT builders, view3d, palettes or tools fills, before the tests run,

@@ -212,6 +212,10 @@ void ResetObjectTail(LayerRecord* layer) {
     layer->lastObject = o;
 }
 
+DesignSettings* CurrentSettings() {
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
+
 LayerRecord* GetViewLayerForCommand(uint32_t command) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return nullptr;

@@ -11,6 +11,7 @@
 
 #include "model/program.h"
 #include "model/records.h"
+#include "shared/close_enum.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
 
@@ -54,8 +55,6 @@ LRESULT CALLBACK FrameDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 // A "ToolClass" child with its buttons, or none.
 HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int height, int childId,
                       HWND parent);
-// Closes one design window unless it refuses; always continues.
-BOOL CALLBACK CloseEnumProc(HWND window, LPARAM unused);
 // The key handler shared by the frame, the design window, the plan and the
 // other windows that take keys: Delete/Backspace clear, arrows nudge.
 void DoKeyDown(WPARAM key, LPARAM keyData);
