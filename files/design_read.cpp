@@ -290,7 +290,7 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
 }
 
 void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     if (RoundToI32(wall->params[0]) < 1 && layer) {
         wall->params[0] = InchesToUnits(layer->floorHeight, s);
     }
@@ -349,7 +349,7 @@ void RebuildByKind(ObjectRecord* o) {
 // A template object takes the design's current tool defaults in place of the
 // stored ones before it is rebuilt.
 void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     switch (o->kind) {
         case OBJ_WALL:
             SetWallReadValues(o, layer);
@@ -496,7 +496,7 @@ void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* start, VertexRecord*
     while (steps && steps->next) steps = steps->next;
     OpeningInfo* info = steps != before ? GetOpeningInfo(steps) : nullptr;
     if (!info) return;
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     info->width = UnitsToPoints(start->stepValues[0], s, 0);
     info->height = UnitsToPoints(start->stepValues[1], s, 0);
     info->count1 = (start->sideFlags & 8) ? 1 : 0;

@@ -195,6 +195,10 @@ void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer) {
     object->previous = tail;
 }
 
+DesignSettings* CurrentSettings() {
+    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+}
+
 LayerRecord* GetViewLayerForCommand(uint32_t command) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return nullptr;

@@ -15,6 +15,9 @@ inline constexpr const char* LAYER_RIGHT = "X_RIGHT";
 inline constexpr const char* LAYER_FRONT = "X_FRONT";
 inline constexpr const char* LAYER_BACK = "X_BACK";
 
+// The current design's settings; none without a current design.
+DesignSettings* CurrentSettings();
+
 // A new document: the three floors, a new settings record, no file, no undo,
 // the ruler at its start position. None when memory runs out. It does not
 // become current.

@@ -275,7 +275,7 @@ void ClampOpening(ObjectRecord* object, float limit) {
 }
 
 void ClampObject(ObjectRecord* object, LayerRecord* floor) {
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     LayerRecord* l = FloorOf(object, floor);
     float base = l ? InchesToPoints(GetFloorElevation(l), s) : 0.0f;
     float h = l ? InchesToPoints(l->floorHeight, s) : 0.0f;
@@ -435,8 +435,7 @@ void ShiftFloorObjects(LayerRecord* layer, float delta) {
 
 void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction) {
     if (!object) return;
-    const uint16_t orientation =
-        GetViewOrientation(gCurrentDocument ? gCurrentDocument->settings : nullptr);
+    const uint16_t orientation = GetViewOrientation(CurrentSettings());
     int axis;
     float sign = (direction == 0 || direction == 1) ? -1.0f : 1.0f;
     if (direction == 0 || direction == 2) {

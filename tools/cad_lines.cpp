@@ -56,7 +56,7 @@ void MakeCadLine(const Axes& axes, PlanePoint a, PlanePoint b) {
 }  // namespace
 
 void TrackCadLineTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     const Axes axes = cad::AxesOf(GetViewOrientation(s));
     PlanePoint a, b;
@@ -243,7 +243,7 @@ void DropInputFor(int32_t ms) {
 }  // namespace
 
 void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (phase != TOOL_PHASE_UP || !s) return;
     PolygonLoop loop{s, cad::AxesOf(GetViewOrientation(s)), gCadSubTool == TOOL_CAD_SPLINE};
     loop.floor = gCurrentDocument->workingLayer;
