@@ -53,6 +53,7 @@ std::string MenuText(HMENU menu) {
 void PlanUi::SetUp() {
     harness::Options options;
     options.appDir = VDECK_APP_DIR;
+    Configure(options);
     session_ = std::make_unique<harness::Session>(options);
     gFixture = this;
     // Unanswered questions are answered No and unanswered choosers are

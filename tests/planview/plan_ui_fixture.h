@@ -25,6 +25,8 @@ public:
     std::vector<std::pair<uint16_t, LPARAM>> commands_;
 
 protected:
+    // A fixture's own session options (the program folder is set already).
+    virtual void Configure(harness::Options&) {}
     void SetUp() override;
     void TearDown() override;
 

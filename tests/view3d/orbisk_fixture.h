@@ -1,0 +1,71 @@
+// The design program in the headless harness with its 3D view: a test
+// design built through the model (a walled room with a door and a window, a
+// roof, a deck with steps, stairs, a railing, a plant, a topography object and
+// a floor covering with a cut-out on the second floor), the textures and the
+// billboard image of the test's program folder, and readers of the view's
+// pixels.
+#pragma once
+
+#include <string>
+
+#include "tests/planview/plan_ui_fixture.h"
+#include "view3d/view3d.h"
+
+class OrbiskUi : public PlanUi {
+protected:
+    void SetUp() override;
+
+    // The textures of the test folder: sky 1550, ground 1150, brick 850,
+    // roofing 1250, decking 1525 and the tree billboard 500.
+    void WriteTextures();
+
+    // Objects of the test design, made through the model on the working floor.
+    struct Design {
+        ObjectRecord* room = nullptr;
+        ObjectRecord* door = nullptr;
+        ObjectRecord* window = nullptr;
+        ObjectRecord* roof = nullptr;
+        ObjectRecord* deck = nullptr;
+        ObjectRecord* stairs = nullptr;
+        ObjectRecord* railing = nullptr;
+        ObjectRecord* plant = nullptr;
+        ObjectRecord* hill = nullptr;
+        ObjectRecord* upperFloor = nullptr;
+        ObjectRecord* cutout = nullptr;
+    };
+    Design BuildDesign();
+    ObjectRecord* MakeRoom(float left, float top, float size);
+
+    // Shows the 3D window (the quarter layout) and lets it paint.
+    void Show3D();
+    // Paints the view again at once.
+    void Redraw();
+    // The final-quality render (command 5285).
+    void RenderFinal();
+
+    HWND View() const { return gRenderWindow; }
+    RECT ViewRect() const;  // the view's client rectangle
+    // A pixel of the view's client area as the screen shows it.
+    COLORREF ViewPixel(int x, int y) const;
+    // The screen point of a point of the view's client area.
+    POINT ViewScreen(int x, int y) const;
+    // Sets the walk-through camera.
+    void Camera(float x, float depth, float heading, float eye = 96.0f);
+
+    // The 3D shots go with the plan's shots.
+    void Shot3D(const std::string& name) const;
+
+    bool openGL_ = true;
+    void Configure(harness::Options& options) override { options.openGL = openGL_; }
+};
+
+// The colour channels of a pixel.
+inline int Red(COLORREF c) {
+    return GetRValue(c);
+}
+inline int Green(COLORREF c) {
+    return GetGValue(c);
+}
+inline int Blue(COLORREF c) {
+    return GetBValue(c);
+}
