@@ -18,6 +18,7 @@
 #include "view3d/view3d_internal.h"
 
 uint8_t gStepUpward = 1;
+POINT gNavigationPress = {};
 int16_t gPlantGrowthSteps = 23;
 uint8_t gTrackingCamera = 0;
 
@@ -86,9 +87,12 @@ void TrackOrbiskNavigation() {
           z = GetSettingF32(s, DS_WALK_DEPTH);
     float elevation = GetSettingF32(s, DS_FLY_ELEVATION),
           azimuth = GetSettingF32(s, DS_FLY_AZIMUTH);
-    POINT p0{}, q{}, last{};
-    GetWindowCursorPos(gRenderWindow, &p0);
-    q = last = p0;
+    // The joystick's centre is the press point; the cursor may have moved on
+    // before the loop starts.
+    POINT p0 = gNavigationPress, q = p0, last{};
+    GetWindowCursorPos(gRenderWindow, &last);
+    if (last.x != p0.x || last.y != p0.y)
+        q = {p0.x + (last.x - p0.x) / S, p0.y + (last.y - p0.y) / S};
     bool rightWasDown = false, stepping = false, alternate = false;
     DWORD cursorTick = GetTickCount();
     while (IsMouseButtonDown()) {

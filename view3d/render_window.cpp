@@ -84,8 +84,13 @@ void OnPaint(HWND window) {
     EndPaint(window, &ps);
 }
 
-void OnPress(HWND window) {
+void OnPress(HWND window, LPARAM lParam) {
     if (!IsMouseButtonDown()) return;  // the press ended before it was handled
+    gNavigationPress = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+    if (HDC dc = GetDC(window)) {
+        DPtoLP(dc, &gNavigationPress, 1);
+        ReleaseDC(window, dc);
+    }
     SetCapture(window);
     TrackOrbiskNavigation();
     ReleaseCapture();
@@ -104,9 +109,9 @@ LRESULT CALLBACK RenderDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_RBUTTONDOWN:
             if (!IsMouseButtonDown()) return 0;
             gStepUpward = gStepUpward ? 0 : 1;
-            OnPress(hwnd);
+            OnPress(hwnd, lParam);
             return 0;
-        case WM_LBUTTONDOWN: OnPress(hwnd); return 0;
+        case WM_LBUTTONDOWN: OnPress(hwnd, lParam); return 0;
         default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

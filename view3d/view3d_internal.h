@@ -182,6 +182,8 @@ void GetOrbiskArea(const RECT& client, int area, RECT* rect);
 extern const char* const gOrbiskAreaTexts[ORBISK_AREA_COUNT];
 
 // ---- Navigation ------------------------------------------------------------------------------
+// The press that starts a navigation, in the view's logical coordinates.
+extern POINT gNavigationPress;
 void TrackOrbiskNavigation();
 void ProjectPlantGrowth(float years);
 // One live frame from the display lists.

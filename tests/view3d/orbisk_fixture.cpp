@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "model/upcalls.h"
 #include "shell/command_ids.h"
+#include "shell/common/frame_state.h"
 #include "tests/view3d/texture_files.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +213,74 @@ OrbiskUi::Design OrbiskUi::BuildDesign() {
     d.upperFloor = onSecond(OBJ_FLOORING, {{-160, -120}, {80, -120}, {80, 120}, {-160, 120}});
     d.cutout = onSecond(OBJ_FLOOR_CUTOUT, {{-100, -60}, {20, -60}, {20, 60}, {-100, 60}});
     return d;
+}
+
+void OrbiskUi::PlainBackdrop(RGB16 sky, RGB16 ground) {
+    Do([=] {
+        DesignSettings* s = gCurrentDocument->settings;
+        SetSettingU32(s, DS_SKY_TEXTURE, 0);
+        SetSettingU16(s, DS_GROUND_TEXTURE, 0);
+        SetSettingRGB(s, DS_SKY_COLOR, sky);
+        SetSettingRGB(s, DS_GROUND_COLOR, ground);
+        SetSettingF32(s, DS_LIGHT_INTENSITY, 0.0f);
+    });
+}
+
+ObjectRecord* OrbiskUi::Panel(float x0, float x1, float z, float height, RGB16 color,
+                              uint32_t texture) {
+    ObjectRecord* o = Make(OBJ_REGION, {{x0, z}, {x1, z}});
+    for (float x : {x0, x1})
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x, -height, z, 0, 0, 0, 0, 0, 0, o), o);
+    o->rowCount = 2;
+    o->closed = 0;
+    for (VertexRecord* v = o->firstVertex; v; v = v->next) {
+        v->frontColor = v->backColor = color;
+        v->frontTextureId = v->backTextureId = texture;
+    }
+    RecomputeObjectBounds(o);
+    ComputeRowTextureU(o);
+    Do([o] { UpdateObject3D(o); });
+    return o;
+}
+
+POINT OrbiskUi::ToView(float x, float up, float depth) const {
+    const DesignSettings* s = Settings();
+    const RECT r = ViewRect();
+    const double w = r.right, h = r.bottom > 0 ? r.bottom : 1;
+    const double t = std::tan(gWalkFieldOfView * 3.141592653589793 / 360.0);
+    const double distance = GetSettingF32(s, DS_WALK_DEPTH) - depth;
+    const double nx = (x - GetSettingF32(s, DS_WALK_X)) / (distance * t * (w / h));
+    const double ny = (up - gEyeHeight) / (distance * t);
+    return {LONG(std::lround((nx + 1) / 2 * w)), LONG(std::lround((1 - ny) / 2 * h))};
+}
+
+bool OrbiskUi::StatusShows(const std::string& text) const {
+    RECT r{};
+    GetClientRect(gStatusBarWindow, &r);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
+    FillRect(dc, &r, face);
+    HFONT font = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 52, "Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    SetTextAlign(dc, TA_BASELINE);
+    TextOutA(dc, 5, 10, text.c_str(), static_cast<int>(text.size()));
+    bool same = true;
+    for (int y = 2; y < r.bottom - 2 && same; ++y)
+        for (int x = 2; x < r.right - 2 && same; ++x)
+            same = GetPixel(dc, x, y) == ClientPixel(gStatusBarWindow, x, y);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(font);
+    DeleteObject(face);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return same;
 }
 
 void OrbiskUi::Show3D() {

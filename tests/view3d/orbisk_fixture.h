@@ -6,6 +6,7 @@
 // pixels.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/planview/plan_ui_fixture.h"
@@ -36,6 +37,17 @@ protected:
     Design BuildDesign();
     ObjectRecord* MakeRoom(float left, float top, float size);
 
+    // A plain backdrop: sky and ground in flat colours without texture, and no
+    // shading gradient.
+    void PlainBackdrop(RGB16 sky = {0, 0, 25700}, RGB16 ground = {0, 25700, 0});
+    // An upright panel from (x0, z) to (x1, z) of the height, showing the
+    // colour (or the texture) on both faces: a two-row object of kind 8.
+    ObjectRecord* Panel(float x0, float x1, float z, float height, RGB16 color,
+                        uint32_t texture = 0);
+    // Where a model point (x, height above the ground, depth) shows in the
+    // view's client area, for the walk-through camera looking along -depth.
+    POINT ToView(float x, float up, float depth) const;
+
     // Shows the 3D window (the quarter layout) and lets it paint.
     void Show3D();
     // Paints the view again at once.
@@ -54,12 +66,18 @@ protected:
 
     // The 3D shots go with the plan's shots.
     void Shot3D(const std::string& name) const;
+    // True when the status bar shows exactly the text.
+    bool StatusShows(const std::string& text) const;
 
     bool openGL_ = true;
     void Configure(harness::Options& options) override { options.openGL = openGL_; }
 };
 
-// The colour channels of a pixel.
+// The colour channels of a pixel, and whether it is grey.
+inline bool IsGrey(COLORREF c, int tolerance = 6) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return std::abs(r - g) <= tolerance && std::abs(g - b) <= tolerance;
+}
 inline int Red(COLORREF c) {
     return GetRValue(c);
 }
