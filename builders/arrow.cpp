@@ -2,9 +2,9 @@
 // staircase's path: two strokes from the tip, 25 degrees either side of the
 // direction back toward the tail.
 #include "builders/builders.h"
+#include "model/program.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
 

@@ -3,12 +3,12 @@
 #include <cstdlib>
 
 #include "builders/builders.h"
+#include "builders/upcalls.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/texcoords.h"
 #include "model/transforms.h"
 #include "shared/gnrlmath.h"
-#include "view3d/view3d.h"
 
 DesignSettings* BuilderSettings() {
     DocumentRecord* doc = gCurrentDocument;
@@ -28,7 +28,7 @@ ObjectRecord** GetPartsHead(ObjectRecord* object) {
 
 void DropObjectParts(ObjectRecord* object) {
     if (!object) return;
-    FreeObjectFaces(object);
+    gBuilderUpcalls.FreeObjectFaces(object);
     FreePartsList(GetPartsHead(object));
 }
 
@@ -112,15 +112,9 @@ void OffsetInPlan(float x, float z, float angle, float d, float* outX, float* ou
     if (outZ) *outZ = z + dz;
 }
 
-namespace {
 uint32_t gBuilderRandomState = 1;
-}
 
 int NextBuilderRandom() {
     gBuilderRandomState = gBuilderRandomState * 214013u + 2531011u;
     return int((gBuilderRandomState >> 16) & 32767u);
-}
-
-void ResetBuilderRandom(uint32_t state) {
-    gBuilderRandomState = state;
 }

@@ -65,5 +65,4 @@ void OffsetInPlan(float x, float z, float angle, float d, float* outX, float* ou
 // (state * 214013 + 2531011 modulo 2^32, value (state >> 16) & 32767) whose
 // state is 1 when the program starts and is never reseeded by the program.
 int NextBuilderRandom();
-// Puts the sequence back to a state (tests start from 1).
-void ResetBuilderRandom(uint32_t state = 1);
+extern uint32_t gBuilderRandomState;

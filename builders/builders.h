@@ -1,10 +1,11 @@
 // Component builders: the generators of the derived parts of composite
-// objects, and the parts lists they keep.
+// objects. The parts lists they fill are the model's (model/parts_list.h).
 #pragma once
 
 #include <windows.h>
 
 #include "builders/run_state.h"
+#include "model/parts_list.h"
 #include "model/records.h"
 
 // ---- The rebuild protocol ---------------------------------------------------
@@ -128,12 +129,6 @@ void ReverseObjectPoints(ObjectRecord* object);
 // Two strokes at the end (x1, y1) of a span coming from (x0, y0).
 void DrawArrowHead(HDC dc, ObjectRecord* object, float x1, float y1, float x0, float y0);
 
-// ---- Parts lists -----------------------------------------------------------
-// A parts list is a chain of generated parts whose head is held by the owner
-// (its kind data, or an OpeningInfo's first part). Parts are linked and
-// unlinked only through these routines, which keep the head.
-
-// Appends a part at the tail of the list; the part must be in no other chain.
-void AppendPart(ObjectRecord** head, ObjectRecord* part);
-// Disposes of every part of the list and clears the head.
-void FreePartsList(ObjectRecord** head);
+// Fills the model's calls to the builders (model/upcalls.h): start-up calls
+// it before the first design is made.
+void ConnectBuilders();

@@ -7,11 +7,11 @@
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "builders/flights.h"
+#include "builders/upcalls.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/units.h"
-#include "tools/tools.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ void AddSpan(const DeckSide& side, PlanPoint from, PlanPoint to) {
 void RebuildDeck(ObjectRecord* deck) {
     if (!deck || deck->kind != OBJ_DECK) return;
     DropObjectParts(deck);
-    CheckDeckSteps(deck);
+    gBuilderUpcalls.CheckDeckSteps(deck);
     PartsTail tail(deck);
     VertexRecord* first = deck->firstVertex;
     for (VertexRecord* v = first; v; v = v->next) {

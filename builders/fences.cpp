@@ -10,7 +10,6 @@
 #include "builders/builders.h"
 #include "model/objects.h"
 #include "shared/gnrlmath.h"
-#include "view3d/view3d.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 
 #include "builders/build_util.h"
 #include "builders/builders.h"
+#include "builders/upcalls.h"
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/texcoords.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
-#include "view3d/view3d.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ P At(P plan, float endY, const OpeningFrame& f, float k) {
 ObjectRecord* InstallFrame(const OpeningFrame& f, const std::vector<P>& row) {
     ObjectRecord* frame = NewOpeningPart(f.opening, OBJ_OPENING_FRAME, FrameRows(f, row), 2);
     if (!frame) return nullptr;
-    FreeObjectFaces(f.opening);
+    gBuilderUpcalls.FreeObjectFaces(f.opening);
     FreePartsList(&f.info->firstPart);
     AppendPart(&f.info->firstPart, frame);
     return frame;

@@ -10,7 +10,6 @@
 #include "model/objects.h"
 #include "model/texcoords.h"
 #include "shared/gnrlmath.h"
-#include "view3d/view3d.h"
 
 namespace {
 

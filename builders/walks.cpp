@@ -1,7 +1,7 @@
 // The walks that hand every object of one floor, or of every floor, to the
 // one-object entry of a builder, and the rebuild of a whole design.
 #include "builders/builders.h"
-#include "tools/tools.h"
+#include "builders/upcalls.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void RebuildAllPathways(LayerRecord* first, bool allFloors) {
 
 void RebuildAllComponents(LayerRecord* first) {
     RebuildAllWalls(first);
-    CheckAllWallOpenings(first);
+    gBuilderUpcalls.CheckAllWallOpenings(first);
     RebuildAllPathways(first);
     RebuildAllEdgings(first);
     RebuildAllFences(first);

@@ -4,12 +4,12 @@
 
 #include "builders/build_util.h"
 #include "builders/builders.h"
+#include "builders/upcalls.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/outlines.h"
 #include "model/units.h"
-#include "view3d/view3d.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ ObjectRecord* BuildWallSolid(ObjectRecord* wall) {
 
 void RebuildWall(ObjectRecord* wall) {
     if (!wall || wall->kind != OBJ_WALL) return;
-    FreeObjectFaces(wall);
+    gBuilderUpcalls.FreeObjectFaces(wall);
     FreePartsList(GetPartsHead(wall));
     if (ObjectRecord* solid = BuildWallSolid(wall)) AppendPart(GetPartsHead(wall), solid);
 }

@@ -10,10 +10,25 @@ function(vdeck_library name dir)
   target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
 endfunction()
 
-# vdeck_test(name [NOMAIN] LABELS a b SOURCES ... LIBS ...): a GoogleTest binary whose
-# tests are registered one by one with CTest and carry the labels.
+# vdeck_whole_platform(target): links every object of the platform into the
+# executable and exports its symbols to the libraries it loads.
+function(vdeck_whole_platform target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" "$<TARGET_FILE:platform>" "LINKER:--no-whole-archive")
+  add_dependencies(${target} platform)
+endfunction()
+
+# vdeck_test(name [NOMAIN] [CONNECT layer] LABELS a b SOURCES ... LIBS ...): a
+# GoogleTest binary whose tests are registered one by one with CTest and carry
+# the labels. CONNECT builders, view3d, palettes or tools fills, before the tests run,
+# the calls that the layers below make to that layer and to those it stands
+# on, as the program's start-up does.
 function(vdeck_test name)
-  cmake_parse_arguments(T "NOMAIN" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NOMAIN" "CONNECT" "LABELS;SOURCES;LIBS" ${ARGN})
+  if(T_CONNECT)
+    list(APPEND T_SOURCES "${PROJECT_SOURCE_DIR}/tests/support/connect_${T_CONNECT}.cpp")
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
@@ -35,4 +50,38 @@ function(vdeck_test name)
     "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+endfunction()
+
+# vdeck_write_link_graph(file): writes every library of the tree with the
+# libraries it links itself, one "name|source folder|links" line each, for
+# the layer check (cmake/check_layers.cmake).
+function(vdeck_write_link_graph file)
+  set(lines "")
+  set(dirs "${PROJECT_SOURCE_DIR}")
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${subdirs})
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(type ${t} TYPE)
+      if(NOT type MATCHES "^(STATIC|SHARED|OBJECT|MODULE)_LIBRARY$")
+        continue()
+      endif()
+      get_target_property(links ${t} LINK_LIBRARIES)
+      if(NOT links)
+        set(links "")
+      endif()
+      set(named "")
+      foreach(l IN LISTS links)
+        if(TARGET "${l}")
+          list(APPEND named "${l}")
+        endif()
+      endforeach()
+      file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${dir}")
+      list(JOIN named " " joined)
+      string(APPEND lines "${t}|${folder}|${joined}|$<TARGET_FILE:${t}>\n")
+    endforeach()
+  endwhile()
+  file(GENERATE OUTPUT "${file}" CONTENT "${lines}")
 endfunction()

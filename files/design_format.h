@@ -16,19 +16,6 @@
 #include "model/records.h"
 #include "shared/stream.h"
 
-// Record tags.
-enum : int16_t {
-    TAG_LAYER = 100,
-    TAG_OBJECT = 200,
-    TAG_WALL_CHILD = 201,
-    TAG_GROUP_BEGIN = 202,
-    TAG_GROUP_END = 203,
-    TAG_DECK_CHILD = 204,
-    TAG_DIMENSION_TEXT = 300,
-    TAG_DIMENSION = 301,
-    TAG_END = 400,
-};
-
 // Stored sizes by version.
 inline constexpr int32_t LAYER_RECORD_SIZE = 262;
 inline constexpr int32_t LABEL_RECORD_SIZE = 65;

@@ -22,13 +22,12 @@
 #include "model/projection.h"
 #include "model/selection.h"
 #include "model/settings.h"
+#include "model/text_windows.h"
 #include "model/texcoords.h"
 #include "model/units.h"
-#include "palettes/palettes.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
-#include "view3d/view3d.h"
+#include "files/upcalls.h"
+#include "model/program.h"
+#include "model/tool_defaults.h"
 
 #ifndef ES_WANTRETURN
 #define ES_WANTRETURN 0x1000L
@@ -334,7 +333,7 @@ void RebuildByKind(ObjectRecord* o) {
     switch (o->kind) {
         case OBJ_WALL:
             RebuildWall(o);
-            CheckWallOpenings(o);
+            gFileUpcalls.CheckWallOpenings(o);
             break;
         case OBJ_ROOF: RebuildRoof(o); break;
         case OBJ_PATHWAY: RebuildPathway(o); break;
@@ -380,13 +379,13 @@ void FinishObject(ObjectRecord* o, const LayerRecord* layer, ObjectFinish finish
     ComputeRowTextureU(o);
     if (finish == ObjectFinish::Template) {
         FinishTemplateKind(o, layer);
-        BuildObject3D(o);
+        gFileUpcalls.BuildObject3D(o);
         return;
     }
     if (o->kind == OBJ_WALL) SetWallReadValues(o, layer);
     RebuildByKind(o);
-    BuildObject3D(o);
-    AnimateOpeningFile();
+    gFileUpcalls.BuildObject3D(o);
+    gFileUpcalls.AnimateOpeningFile();
 }
 
 // The plan view set to the orientation of a view layer.
@@ -492,7 +491,7 @@ void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* start, VertexRecord*
     if (!deck || !start || !end || !(start->sideFlags & SIDE_STEPS)) return;
     ObjectRecord* before = deck->firstChild;
     while (before && before->next) before = before->next;
-    AddDeckSideSteps(deck, start, end);
+    gFileUpcalls.AddDeckSideSteps(deck, start, end);
     ObjectRecord* steps = deck->firstChild;
     while (steps && steps->next) steps = steps->next;
     OpeningInfo* info = steps != before ? GetOpeningInfo(steps) : nullptr;
@@ -584,7 +583,7 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
         return nullptr;
     }
     if (o->kind == OBJ_PLANT && o->firstVertex) {
-        o->plantInfo = NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
+        o->plantInfo = gFileUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
     }
     if (attach) AddObjectToLayer(o, layer);
     RecomputeObjectBounds(o);

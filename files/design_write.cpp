@@ -9,7 +9,7 @@
 #include "model/objects.h"
 #include "model/selection.h"
 #include "model/settings.h"
-#include "shell/shell.h"
+#include "model/program.h"
 
 namespace {
 

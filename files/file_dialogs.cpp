@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "files/files.h"
-#include "shell/shell.h"
+#include "model/program.h"
 
 std::string gFileName;
 std::string gFileTitle;

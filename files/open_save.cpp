@@ -20,9 +20,10 @@
 #include "model/operations.h"
 #include "model/projection.h"
 #include "model/settings.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
+#include "model/text_windows.h"
+#include "files/upcalls.h"
+#include "model/program.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -166,13 +167,13 @@ void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
 }
 
 void AfterDesignRead(DocumentRecord* doc) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLAN_VIEW, 0);
+    SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     EndEditChild();
     DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
     SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
     ReadColorPrefs();
-    ResetTerrainGrid();
-    ResetStatusBar();
+    gFileUpcalls.ResetTerrainGrid();
+    gFileUpcalls.ResetStatusBar();
 }
 
 // The one scratch name of a target, in its folder: a save that was cut short
@@ -253,7 +254,7 @@ bool DesignFileRead(const char* path) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !gPlanWindow) return false;
     if (!OpenStreamFileForRead(path)) return false;
-    ResetStatusBar();
+    gFileUpcalls.ResetStatusBar();
     if (!DoReadHeader() || !IsKnownFileVersion(gReadVersion)) {
         CloseStreamFile();
         ShowUnrecognized(kDamagedDesign);
@@ -274,7 +275,7 @@ bool DesignFileRead(const char* path) {
         gCurrentDocument = doc;
         FreeDocumentRecord(fresh);
         view.Restore();
-        ResetStatusBar();  // no "Opening file" stays behind
+        gFileUpcalls.ResetStatusBar();  // no "Opening file" stays behind
         if (extent == ReadExtent::Refused) ShowUnrecognized(kDamagedDesign);
         return false;
     }

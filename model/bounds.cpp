@@ -5,8 +5,10 @@
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/selection.h"
+#include "model/program.h"
 #include "model/settings.h"
-#include "planview/planview.h"
+#include "model/units.h"
+#include "shared/rounding.h"
 
 namespace {
 
@@ -336,3 +338,23 @@ void GetLayersBox3DBounds(LayerRecord* firstLayer, bool selectedOnly, float box[
 }
 
 uint8_t gDimensionExtents = 0;
+
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
+    if (!object) return 1;
+    float size = object->size;
+    if (size > 0.0f) {
+        float w = size;
+        if (zoom) w = ZoomFloat(w);
+        if (gMetafileMode) w *= gMetafileScaleX;
+        int16_t r = RoundToI16(w);
+        return r < 1 ? 1 : r;
+    }
+    if (size >= -0.1f) return 0;
+    return 1;  // below -0.1, and not a number
+}
+
+void GetPenOffset(int width, int* x, int* y) {
+    if (width <= 1) return;
+    if (x) *x = -(width / 2);
+    if (y) *y = -(width / 2);
+}

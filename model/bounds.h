@@ -7,6 +7,13 @@
 
 #include "model/records.h"
 
+// The object's pen width in device units (zoomed on request, scaled in
+// metafile mode).
+int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
+// The offset by which a wide pen grows a box: -(width / 2) for widths above
+// 1; the outputs are left alone otherwise.
+void GetPenOffset(int width, int* x, int* y);
+
 void SeedPlanBounds(float rect[4]);
 void Seed3DBounds(float box[6]);
 bool IsSeedPlanBounds(const float rect[4]);

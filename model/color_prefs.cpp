@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model/settings.h"
-#include "shell/shell.h"
+#include "model/program.h"
 
 namespace {
 

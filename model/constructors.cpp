@@ -17,10 +17,9 @@
 #include "model/texcoords.h"
 #include "model/units.h"
 #include "model/transforms.h"
-#include "palettes/palettes.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 #include "shared/gnrlmath.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
 
 namespace {
 
@@ -399,10 +398,10 @@ ObjectRecord* CreatePlantObject(LayerRecord* layer, bool designStyles, uint32_t 
     st.variant = 0;
     ObjectRecord* o = MakeObject(OBJ_PLANT, 1, st, nullptr, layer);
     if (!o) return nullptr;
-    o->plantInfo = NewPlantInfo(int32_t(plantId));
+    o->plantInfo = gModelUpcalls.NewPlantInfo(int32_t(plantId));
     o->age = GetSettingF32(doc->settings, DS_PLANTING_AGE);
     float w = 200.0f, height = 0.0f;
-    if (o->plantInfo) ComputePlantSize(o, &w, &height, false);
+    if (o->plantInfo) gModelUpcalls.ComputePlantSize(o, &w, &height, false);
     // The card stands on the layer's floor; the elevation axis points down.
     const float e = -InchesToPoints(GetFloorElevation(layer), doc->settings);
     const float corners[4][2] = {{0, 0}, {w, 0}, {w, w}, {0, w}};
@@ -415,6 +414,6 @@ ObjectRecord* CreatePlantObject(LayerRecord* layer, bool designStyles, uint32_t 
     AddObjectToLayer(o, layer);
     o->rowCount = 1;
     RecomputeFromVertices(o, false);
-    BuildObject3D(o);
+    gModelUpcalls.BuildObject3D(o);
     return o;
 }

@@ -8,6 +8,7 @@
 #include "model/operations.h"
 #include "model/selection.h"
 #include "model/settings.h"
+#include "shell/command_ids.h"
 
 DocumentRecord* gCurrentDocument = nullptr;
 
@@ -198,7 +199,7 @@ LayerRecord* GetViewLayerForCommand(uint32_t command) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return nullptr;
     const char* name = LAYER_TOP_FIRST_FLOOR;
-    if (command == CMD_PLAN_VIEW) {
+    if (command == CMD_PLAN_OF_WORKING_FLOOR) {
         LayerRecord* first = FindLayerByName(LAYER_FIRST_FLOOR);
         LayerRecord* second = FindLayerByName(LAYER_SECOND_FLOOR);
         LayerRecord* third = FindLayerByName(LAYER_THIRD_FLOOR);

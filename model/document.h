@@ -15,8 +15,6 @@ inline constexpr const char* LAYER_RIGHT = "X_RIGHT";
 inline constexpr const char* LAYER_FRONT = "X_FRONT";
 inline constexpr const char* LAYER_BACK = "X_BACK";
 
-inline constexpr uint32_t CMD_PLAN_VIEW = 5149;  // the plan view command
-
 // A new document: the three floors, a new settings record, no file, no undo,
 // the ruler at its start position. None when memory runs out. It does not
 // become current.

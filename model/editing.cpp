@@ -4,7 +4,6 @@
 #include <cstring>
 #include <vector>
 
-#include "builders/builders.h"
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/objects.h"
@@ -12,11 +11,9 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "palettes/palettes.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
-#include "view3d/view3d.h"
+#include "model/text_windows.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 
 ObjectRecord* gCurrentGroup = nullptr;
 
@@ -28,7 +25,7 @@ void ForgetFurnitureObject(ObjectRecord* object) {
 
 // Removes an object with everything it holds, as Clear does for a whole one.
 void ClearWhole(ObjectRecord* object) {
-    FreeObjectFaces(object);
+    gModelUpcalls.FreeObjectFaces(object);
     ForgetFurnitureObject(object);
     UnlinkObject(object);
     FreeObjectData(object);
@@ -94,9 +91,9 @@ void OpenLoopAt(ObjectRecord* wall, VertexRecord* b) {
 
 void FinishChangedWall(ObjectRecord* wall) {
     ReanchorWallOpenings(wall);
-    RebuildWall(wall);
-    CheckWallOpenings(wall);
-    UpdateObject3D(wall);
+    gModelUpcalls.RebuildWall(wall);
+    gModelUpcalls.CheckWallOpenings(wall);
+    gModelUpcalls.UpdateObject3D(wall);
 }
 
 // Splits an open wall between A and B into two walls.
@@ -117,7 +114,7 @@ void SplitWall(ObjectRecord* wall, VertexRecord* a, VertexRecord* b) {
 void ClearWallSegment(ObjectRecord* wall) {
     VertexRecord *a = nullptr, *b = nullptr;
     if (!FindSelectedWallSegment(wall, &a, &b)) {
-        UpdateObject3D(wall);
+        gModelUpcalls.UpdateObject3D(wall);
         return;
     }
     VertexRecord* first = wall->firstVertex;
@@ -315,7 +312,7 @@ void SetTextRedraw(ObjectRecord* object, BOOL redraw) {
 
 void ClearObject(ObjectRecord* object) {
     if (!object) return;
-    FreeObjectFaces(object);
+    gModelUpcalls.FreeObjectFaces(object);
     ForgetFurnitureObject(object);
     if (object->kind != OBJ_WALL || AreAllVerticesSelected(object)) {
         ClearWhole(object);
@@ -451,7 +448,7 @@ void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction) 
         if (v->selected) v->position[axis] += sign * distance;
     }
     object->changed = 1;
-    UpdateObject3D(object);
+    gModelUpcalls.UpdateObject3D(object);
 }
 
 // ---- Groups ----------------------------------------------------------------

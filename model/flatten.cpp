@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "model/curves.h"
-#include "model/geometry_deps.h"
 #include "model/settings.h"
 #include "model/texcoords.h"
+#include "model/program.h"
 
 namespace {
 

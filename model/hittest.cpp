@@ -6,12 +6,13 @@
 #include "model/bounds.h"
 #include "model/curves.h"
 #include "model/document.h"
-#include "model/geometry_deps.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/selection.h"
 #include "model/settings.h"
+#include "model/upcalls.h"
 #include "shared/rounding.h"
+#include "model/program.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ bool HitTestLayerBoxHandles(LayerRecord* layer, HitRecord* hit, uint8_t selected
                             const int16_t* kinds, int kindCount) {
     if (!layer || !hit || !layer->visible || !layer->working) return false;
     for (ObjectRecord* obj = LastObject(layer->firstObject); obj; obj = obj->previous) {
-        if (IsObjectSelected(obj) && !UsesVertexSelection(gCurrentTool, obj)) {
+        if (IsObjectSelected(obj) && !UsesVertexSelection(gModelUpcalls.CurrentTool(), obj)) {
             for (int number = 1; number <= 8; ++number) {
                 float corner[3];
                 GetBoxCorner(obj, number, corner);

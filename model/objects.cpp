@@ -4,13 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "builders/builders.h"
 #include "model/bounds.h"
+#include "model/parts_list.h"
 #include "model/settings.h"
-#include "palettes/palettes.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 
 ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 color1,
                         RGB16 color3, float size, uint16_t lineStyle, int16_t variant,
@@ -275,7 +273,7 @@ void FreeObjectData(ObjectRecord* object) {
 
 void DisposeObject(ObjectRecord* object) {
     if (!object) return;
-    FreeObjectFaces(object);
+    gModelUpcalls.FreeObjectFaces(object);
     if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
     UnlinkObject(object);
     FreeObjectData(object);
@@ -288,6 +286,26 @@ void DisposeObject(ObjectRecord* object) {
         child = next;
     }
     std::free(object);
+}
+
+void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
+    DimensionLink* link = GetDimensionLink(dimension);
+    if (!link) return;
+    link->attributes &= ~0x7Fu;
+    if (command >= OP_DIM_STYLE_FIRST && command <= OP_DIM_STYLE_LAST) {
+        link->attributes |= 1u << (command - OP_DIM_STYLE_FIRST);
+    }
+}
+
+PlantInfo* CopyPlantInfo(const PlantInfo* info) {
+    if (!info) return nullptr;
+    auto* copy = static_cast<PlantInfo*>(std::malloc(sizeof(PlantInfo)));
+    if (copy) std::memcpy(copy, info, sizeof(PlantInfo));
+    return copy;
+}
+
+void FreePlantInfo(PlantInfo* info) {
+    std::free(info);
 }
 
 // ---- Queries ---------------------------------------------------------------

@@ -27,6 +27,9 @@ void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, co
                             uint8_t selected);
 void UnlinkObject(ObjectRecord* object);
 void DisposeObject(ObjectRecord* object);
+// A copy of a plant's description, and its disposal.
+PlantInfo* CopyPlantInfo(const PlantInfo* info);
+void FreePlantInfo(PlantInfo* info);
 void FreeObjectData(ObjectRecord* object);
 void GetObjectCenter(ObjectRecord* object, float* x, float* depth);
 bool HasLockedVertex(const ObjectRecord* object);
@@ -61,6 +64,8 @@ ObjectRecord* GetFirstPart(const ObjectRecord* object);
 // The edit window of a text object.
 HWND GetTextEditWindow(const ObjectRecord* object);
 DimensionLink* GetDimensionLink(const ObjectRecord* object);
+// Puts the end-mark style bit of command 5086 to 5092 into the attribute word.
+void SetDimensionStyle(ObjectRecord* dimension, uint32_t command);
 DimensionLabelLink* GetDimensionLabelLink(const ObjectRecord* object);
 // True for the kinds whose kind data heads a chain of generated parts.
 bool HasPartsChain(int kind);

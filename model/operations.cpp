@@ -4,17 +4,14 @@
 
 #include <vector>
 
-#include "builders/builders.h"
 #include "model/bounds.h"
 #include "model/objects.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "model/units.h"
-#include "palettes/palettes.h"
-#include "planview/planview.h"
-#include "tools/tools.h"
-#include "view3d/view3d.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 
 uint32_t gSelectionCount = 0;
 uint8_t gGroupOverflow = 0;
@@ -53,8 +50,8 @@ bool RemoveHostedObject(ObjectRecord* object, bool clear) {
         DisposeObject(object);
     }
     if (host) {
-        if (host->kind == OBJ_DECK) RebuildDeck(host);
-        UpdateObject3D(host);
+        if (host->kind == OBJ_DECK) gModelUpcalls.RebuildDeck(host);
+        gModelUpcalls.UpdateObject3D(host);
     }
     return true;
 }
@@ -75,7 +72,7 @@ void ApplyFont(ObjectRecord* object, const LOGFONTA* font) {
         SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
         // The model owns the text's font: the replaced one goes.
         if (old && old != made) DeleteObject(old);
-        AutoSizeTextEdit(object);
+        gModelUpcalls.AutoSizeTextEdit(object);
     }
 }
 
@@ -148,14 +145,14 @@ bool GrownPlanRect(const ObjectRecord* object, int grow, RECT* out) {
 
 void SizePlant(ObjectRecord* plant) {
     float width = 0.0f, height = 0.0f;
-    ComputePlantSize(plant, &width, &height, true);
+    gModelUpcalls.ComputePlantSize(plant, &width, &height, true);
 }
 
 void GrowPlant(ObjectRecord* plant, OpParam years) {
     plant->age += float(years);
     if (!(plant->age >= 1.0f)) plant->age = 1.0f;
     float width = 0.0f, height = 0.0f;
-    ComputePlantSize(plant, &width, &height, true);
+    gModelUpcalls.ComputePlantSize(plant, &width, &height, true);
     int grow = TruncToI16(1.15f * width + 0.5f) + 5 - TruncToI16(width);
     RECT r;
     if (GrownPlanRect(plant, grow, &r)) InvalidateRect(gPlanWindow, &r, FALSE);
@@ -189,7 +186,7 @@ void ResizeOne(ObjectRecord* object, const TransformParams* t) {
     ResizeObject(object, t);
     if (IsEditableText(object)) {
         float zoom = GetPlanZoom(gCurrentDocument ? gCurrentDocument->settings : nullptr);
-        if (zoom >= 0.95f && zoom <= 1.5f) AutoSizeTextEdit(object);
+        if (zoom >= 0.95f && zoom <= 1.5f) gModelUpcalls.AutoSizeTextEdit(object);
         return;  // nothing more for a text with its window
     }
     RebuildObjectByKind(object);
@@ -236,9 +233,9 @@ void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* cha
             NudgeSelectedVertices(object, NudgeStep(code, SettingsParam(param)),
                                   NudgeDirection(code));
             if (kind == OBJ_WALL) {
-                RebuildWall(object);
-                CheckWallOpenings(object);
-                UpdateObject3D(object);
+                gModelUpcalls.RebuildWall(object);
+                gModelUpcalls.CheckWallOpenings(object);
+                gModelUpcalls.UpdateObject3D(object);
             }
             *changed = true;
             break;
@@ -292,22 +289,22 @@ void RebuildObjectByKind(ObjectRecord* object) {
     if (!object) return;
     switch (object->kind) {
         case OBJ_WALL:
-            RebuildWall(object);
-            CheckWallOpenings(object);
+            gModelUpcalls.RebuildWall(object);
+            gModelUpcalls.CheckWallOpenings(object);
             break;
-        case OBJ_PATHWAY: RebuildPathway(object); break;
-        case OBJ_EDGING: RebuildEdging(object); break;
-        case OBJ_FENCE: RebuildFence(object); break;
+        case OBJ_PATHWAY: gModelUpcalls.RebuildPathway(object); break;
+        case OBJ_EDGING: gModelUpcalls.RebuildEdging(object); break;
+        case OBJ_FENCE: gModelUpcalls.RebuildFence(object); break;
         case OBJ_ROOF:
-            RebuildRoof(object);
-            InvalidatePlan();
+            gModelUpcalls.RebuildRoof(object);
+            gModelUpcalls.InvalidatePlan();
             break;
-        case OBJ_STAIRS: RebuildStair(object); break;
-        case OBJ_RAILING: RebuildRailing(object); break;
-        case OBJ_DECK: RebuildDeck(object); break;
+        case OBJ_STAIRS: gModelUpcalls.RebuildStair(object); break;
+        case OBJ_RAILING: gModelUpcalls.RebuildRailing(object); break;
+        case OBJ_DECK: gModelUpcalls.RebuildDeck(object); break;
         default: break;
     }
-    UpdateObject3D(object);
+    gModelUpcalls.UpdateObject3D(object);
 }
 
 void DoObjectCommand(ObjectRecord* object, bool selectedOnly, uint32_t code, OpParam param) {

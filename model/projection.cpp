@@ -7,7 +7,8 @@
 #include "model/units.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "model/geometry_deps.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 
 float gViewTiltAngle = 90.0f;
 float gViewTurnAngle = 0.0f;
@@ -259,7 +260,7 @@ int HitTestViewpointMarker(int32_t x, int32_t y) {
     const DesignSettings* s = CurrentSettings();
     if (!s) return 0;
     float mx = 0, my = 0, mz = 0;
-    MouseToModelPoint(x, y, &mx, &my, &mz, 0, nullptr, 1);
+    gModelUpcalls.MouseToModelPoint(x, y, &mx, &my, &mz, 0, nullptr, 1);
     TransformToView(&mx, &my, &mz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
     int px = RoundToI16(mx), py = RoundToI16(my);

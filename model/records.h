@@ -18,7 +18,6 @@ struct DesignSettings;  // model/settings.h
 struct LayerRecord;
 struct ObjectRecord;
 struct VertexRecord;
-struct PlantInfo;  // owned by the plant library (palettes/)
 
 // A colour of three channels, each an 8-bit value times 257; 65535 in all
 // three means "not set".
@@ -153,6 +152,20 @@ inline bool IsOpeningKind(int kind) {
 }
 
 inline constexpr uint16_t WALL_NO_ROOM_FLOOR = 1;  // ObjectRecord::wallFlags
+
+// A plant's description, owned by its plant object.
+struct PlantInfo {
+    char CommonName[64];
+    char BotanicalName[64];
+    uint16_t Type;
+    uint16_t Propagation;
+    uint16_t Water;
+    uint16_t SunLight;
+    int16_t MaximumGrowthHeight;  // design unit
+    uint16_t SoilType;
+    uint8_t Zone[10];
+    float AnnualGrowthRate;  // percent per growth step
+};
 
 // One design object of any kind.
 struct ObjectRecord {
@@ -347,6 +360,24 @@ struct DragTransform {
     float currentAngle;
 };
 static_assert(sizeof(DragTransform) == 11 * sizeof(float));
+
+// The plan's drawing flags (DrawDesign, DrawObject), which the drag
+// previews of the vertices read too.
+inline constexpr uint32_t DRAW_ALL = 0x1;
+inline constexpr uint32_t DRAW_SELECTED = 0x2;
+inline constexpr uint32_t DRAW_XOR = 0x4;
+inline constexpr uint32_t DRAW_BLACK = 0x8;
+inline constexpr uint32_t DRAW_MOVE = 0x10;
+inline constexpr uint32_t DRAW_RESIZE = 0x20;
+inline constexpr uint32_t DRAW_ROTATE = 0x80;
+inline constexpr uint32_t DRAW_SELECTED_VERTICES = 0x100;
+inline constexpr uint32_t DRAW_DOMINANT_AXIS = 0x200;
+// Plan painting only: the plan is drawn over what the window shows.
+inline constexpr uint32_t DRAW_NO_BACKGROUND = 0x400;
+
+// The modifier bits of a tool gesture (gToolModifiers).
+inline constexpr uint16_t TOOLMOD_SHIFT = 4;
+inline constexpr uint16_t TOOLMOD_CTRL = 8;
 
 // ---- Text properties -------------------------------------------------------
 

@@ -9,8 +9,8 @@
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/settings.h"
-#include "planview/planview.h"
-#include "tools/tools.h"
+#include "model/upcalls.h"
+#include "model/program.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ bool TargetState(uint8_t mode, bool current) {
 }
 
 void RedrawHandle(VertexRecord* v, bool redraw) {
-    if (redraw && v->owner) DrawPointHandle(v, v->owner->kind != OBJ_TEXT);
+    if (redraw && v->owner) gModelUpcalls.DrawPointHandle(v, v->owner->kind != OBJ_TEXT);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ bool UsesVertexSelection(int toolId, const ObjectRecord* object) {
 
 void SelectDesignObject(ObjectRecord* object, uint8_t mode, bool redraw) {
     if (!object || !gPlanWindow) return;
-    if (!UsesVertexSelection(gCurrentTool, object) && object->kind != OBJ_LINE) {
+    if (!UsesVertexSelection(gModelUpcalls.CurrentTool(), object) && object->kind != OBJ_LINE) {
         if (mode < SELECT_MAKE_SELECTABLE) {
             SetObjectSelection(object, mode, redraw);
         } else {
@@ -120,7 +120,7 @@ void SetObjectSelection(ObjectRecord* object, uint8_t mode, bool redraw) {
     if (target && HasUnselectableVertex(object)) return;
     if (target == current) return;
     SetVerticesSelected(object, target ? 1 : 0);
-    if (redraw) DrawSelectionBox(object);
+    if (redraw) gModelUpcalls.DrawSelectionBox(object);
 }
 
 void SetObjectVertexFlags(ObjectRecord* object, uint8_t mode, bool redraw) {
@@ -131,7 +131,7 @@ void SetObjectVertexFlags(ObjectRecord* object, uint8_t mode, bool redraw) {
             if (!IsObjectSelected(object)) break;
             SetVerticesSelected(object, 0);
             SetVerticesSelectable(object, 0);
-            if (redraw) DrawSelectionBox(object);
+            if (redraw) gModelUpcalls.DrawSelectionBox(object);
             break;
         case SELECT_LOCK:
         case SELECT_UNLOCK:
@@ -147,7 +147,7 @@ void SelectObjectVertices(ObjectRecord* object, uint8_t mode, bool redraw) {
     bool before = opening && IsObjectSelected(object);
     bool handles = redraw && object->kind != OBJ_DIMENSION_TEXT;
     for (VertexRecord* v = object->firstVertex; v; v = v->next) SelectVertex(v, mode, handles);
-    if (opening && IsObjectSelected(object) != before) DrawOutlineXor(object);
+    if (opening && IsObjectSelected(object) != before) gModelUpcalls.DrawOutlineXor(object);
     for (ObjectRecord* c = object->firstChild; c; c = c->next) {
         SelectObjectVertices(c, mode, redraw);
     }
@@ -203,7 +203,7 @@ void SelectOnLayers(LayerRecord* firstLayer, uint8_t mode, bool redraw) {
 namespace {
 
 bool SelectsVertexAlone(const ObjectRecord* object) {
-    return UsesVertexSelection(gCurrentTool, object) && !IsGroupMember(object) &&
+    return UsesVertexSelection(gModelUpcalls.CurrentTool(), object) && !IsGroupMember(object) &&
            object->kind != OBJ_TEXT && object->kind != OBJ_DIMENSION_TEXT &&
            object->kind != OBJ_PICTURE;
 }
@@ -230,7 +230,7 @@ void SelectSegment(VertexRecord* a, VertexRecord* b, ObjectRecord* object, uint8
     bool before = opening && IsObjectSelected(object);
     SelectVertex(a, mode, redraw);
     SelectVertex(b, mode, redraw);
-    if (opening && IsObjectSelected(object) != before) DrawOutlineXor(object);
+    if (opening && IsObjectSelected(object) != before) gModelUpcalls.DrawOutlineXor(object);
 }
 
 // ---- Text properties -------------------------------------------------------

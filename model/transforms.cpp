@@ -7,9 +7,10 @@
 #include "model/settings.h"
 #include "model/texcoords.h"
 #include "model/units.h"
-#include "model/geometry_deps.h"
+#include "model/upcalls.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
+#include "model/program.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void MoveObject(ObjectRecord* object, const TransformParams* params) {
         v->position[b] += params->offset[b];
     }
     FinishTransform(object);
-    if (object->kind == OBJ_TOPOGRAPHY) ResetTerrainGrid();
+    if (object->kind == OBJ_TOPOGRAPHY) gModelUpcalls.ResetTerrainGrid();
 }
 
 void ResizeObject(ObjectRecord* object, const TransformParams* params) {

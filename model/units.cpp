@@ -1,5 +1,7 @@
 #include "model/units.h"
 
+#include <cmath>
+
 #include "model/records.h"
 #include "model/settings.h"
 #include "shared/rounding.h"
@@ -135,4 +137,14 @@ void ZoomFloatRect(float rect[4]) {
 void UnzoomFloatRect(float rect[4]) {
     if (!rect) return;
     for (int i = 0; i < 4; ++i) rect[i] = UnzoomFloat(rect[i]);
+}
+
+bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z) {
+    if (!x || !y || !z) return false;
+    const float gx = UnitsToPoints(GetSnapSpacingH(settings), settings, 0);
+    const float gz = UnitsToPoints(GetSnapSpacingV(settings), settings, 0);
+    if (gx == 0.0f || gz == 0.0f || !std::isfinite(gx) || !std::isfinite(gz)) return false;
+    *x = std::floor(float(TruncToI16(*x)) / gx) * gx;
+    *z = std::floor(float(TruncToI16(*z)) / gz) * gz;
+    return true;
 }

@@ -68,3 +68,6 @@ int32_t ZoomInt(int32_t n);
 void ZoomRect(RECT* rect);
 void ZoomFloatRect(float rect[4]);
 void UnzoomFloatRect(float rect[4]);
+
+// Snaps x and depth down to the design's snap grid; true when it snapped.
+bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z);

@@ -60,17 +60,6 @@ PlantInfo* NewPlantInfo(int32_t) {
     return static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo)));
 }
 
-PlantInfo* CopyPlantInfo(const PlantInfo* info) {
-    if (!info) return nullptr;
-    auto* copy = static_cast<PlantInfo*>(std::malloc(sizeof(PlantInfo)));
-    if (copy) std::memcpy(copy, info, sizeof(PlantInfo));
-    return copy;
-}
-
-void FreePlantInfo(PlantInfo* info) {
-    std::free(info);
-}
-
 void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool rescale) {
     DocumentRecord* doc = gCurrentDocument;
     if (!plant || !width || !height || !doc || !doc->settings) return;

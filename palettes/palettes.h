@@ -6,20 +6,6 @@
 
 #include "model/records.h"
 
-// A plant's description, owned by its plant object.
-struct PlantInfo {
-    char CommonName[64];
-    char BotanicalName[64];
-    uint16_t Type;
-    uint16_t Propagation;
-    uint16_t Water;
-    uint16_t SunLight;
-    int16_t MaximumGrowthHeight;  // design unit
-    uint16_t SoilType;
-    uint8_t Zone[10];
-    float AnnualGrowthRate;  // percent per growth step
-};
-
 LRESULT CALLBACK SymbarDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PopListDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -37,9 +23,9 @@ void FillSymbar();
 void FillObjectSymbar();
 void AnimateZoomRect(int x, int y, POINT target, const RECT* targetRect);
 
+// A fresh description of the library's plant (zeroed until the library is
+// read), owned by the plant object that takes it.
 PlantInfo* NewPlantInfo(int32_t plantId);
-PlantInfo* CopyPlantInfo(const PlantInfo* info);
-void FreePlantInfo(PlantInfo* info);
 // The plant's height and width by its age; with rescale the object is
 // resized to the new width.
 void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool rescale);
@@ -58,3 +44,7 @@ extern HWND gSymbarWindow;
 extern int32_t gHotSymEntry;
 extern uint16_t gCadSubTool;
 extern uint8_t gPaletteMenuBusy;
+
+// Fills the calls that the model and the design files make to the plant
+// library (their upcalls.h); ConnectView3D too, which the plants use.
+void ConnectPalettes();

@@ -11,11 +11,11 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
+#include "planview/upcalls.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "shell/tool_windows.h"
-#include "tools/tools.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -234,7 +234,7 @@ bool OnClose(HWND hwnd, UINT msg) {
     HWND plan = PlanOfDesign(hwnd);
     CurrentDesignScope scope(plan, DocumentOfPlan(plan));
     if (!AgreeToClose(hwnd)) return false;
-    if (msg == WM_CLOSE && gCurrentDocument) ClearUndo();
+    if (msg == WM_CLOSE && gCurrentDocument) gPlanUpcalls.ClearUndo();
     if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
     if (gToolbarWindow) InvalidateRect(gToolbarWindow, nullptr, TRUE);
     ClearHotToolButton();
@@ -254,7 +254,7 @@ LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!OnClose(hwnd, msg)) return 0;
             break;
         case WM_QUERYENDSESSION: return OnClose(hwnd, msg) ? TRUE : FALSE;
-        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
         case WM_DESTROY: return 0;

@@ -10,8 +10,9 @@
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 
 namespace {
 

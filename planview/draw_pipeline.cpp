@@ -16,9 +16,9 @@
 #include "model/units.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 
 namespace {
 
@@ -268,6 +268,8 @@ void PreviewCopies(const ObjectRecord* object, VertexRecord* a, VertexRecord* b,
 }
 
 }  // namespace
+
+uint8_t gPlanRedrawPending = 0;
 
 void InvalidatePlan() {
     if (!gPlanWindow) return;

@@ -1,19 +1,13 @@
 // The line sink: every straight piece of the plan that starts from model
 // coordinates is projected here and goes to the screen, to the DXF export or
 // to the metafile DC; the 2D line routines of the metafile and of the plan
-// window's own DC; the pen widths that bounds and hit tests use.
+// window's own DC.
 #include "files/files.h"
 #include "model/projection.h"
 #include "model/units.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/rounding.h"
-
-uint8_t gMetafileMode = 0;
-uint8_t gMetafileExtentsPass = 0;
-HDC gMetafileDC = nullptr;
-float gMetafileScaleX = 1.0f;
-float gMetafileScaleY = 1.0f;
 
 using plan::InsideLimits;
 using plan::Round;
@@ -75,24 +69,4 @@ void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom) 
     MoveToEx(dc, a, b, nullptr);
     LineTo(dc, c, d);
     ReleaseDC(gPlanWindow, dc);
-}
-
-int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
-    if (!object) return 1;
-    float size = object->size;
-    if (size > 0.0f) {
-        float w = size;
-        if (zoom) w = ZoomFloat(w);
-        if (gMetafileMode) w *= gMetafileScaleX;
-        int16_t r = RoundToI16(w);
-        return r < 1 ? 1 : r;
-    }
-    if (size >= -0.1f) return 0;
-    return 1;  // below -0.1, and not a number
-}
-
-void GetPenOffset(int width, int* x, int* y) {
-    if (width <= 1) return;
-    if (x) *x = -(width / 2);
-    if (y) *y = -(width / 2);
 }

@@ -16,9 +16,10 @@
 #include "builders/builders.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "planview/upcalls.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 float gSelectionBox[4] = {};
@@ -274,13 +275,13 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
         return;
     }
     if (CountVertexChain(wall) < 3) {
-        ClearUndo();
+        gPlanUpcalls.ClearUndo();
         RebuildWall(wall);
         UpdateObject3D(wall);
         InvalidatePlan();
         return;
     }
-    ObjectRecord* split = SplitWallSegment(wall, a, b);
+    ObjectRecord* split = gPlanUpcalls.SplitWallSegment(wall, a, b);
     if (!split) {
         InvalidatePlan();
         return;
@@ -291,10 +292,10 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
     SelectSegment(a, b, wall, SELECT_ON, false);
     DoSelectedObjectCommandOnLayers(c.first, OP_CLEAR, 0);
     DoObjectCommandOnLayers(c.first, false, OP_CLEAR, ToOpParam(c.s));
-    ClearUndo();
+    gPlanUpcalls.ClearUndo();
     SelectOnLayers(c.first, SELECT_OFF, false);
     RebuildWall(wall);
-    CheckWallOpenings(wall);
+    gPlanUpcalls.CheckWallOpenings(wall);
     RebuildWall(split);
     UpdateObject3D(wall);
     UpdateObject3D(split);
@@ -319,7 +320,7 @@ void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
         case kLocal3: ToggleDeckSide(deck, side, SIDE_HANDRAIL); break;
         case kLocal4: ToggleDeckSide(deck, side, SIDE_SKIRT_TRIM); break;
         case kLocal5:
-            AddDeckSideSteps(deck, side, c.hit->segmentEnd);
+            gPlanUpcalls.AddDeckSideSteps(deck, side, c.hit->segmentEnd);
             RebuildDeck(deck);
             InvalidatePlan();
             RebuildOrbisk();
@@ -484,8 +485,8 @@ void Tail(Click& c) {
     if (c.track) {
         for (int i = 0; i < 4; ++i) gSelectionBox[i] = plan[i];
         for (int i = 0; i < 6; ++i) gSelectionBox3D[i] = box[i];
-        ClearUndo();
-        int16_t undo = GetToolUndoCode(static_cast<int16_t>(c.tool));
+        gPlanUpcalls.ClearUndo();
+        int16_t undo = gPlanUpcalls.GetToolUndoCode(static_cast<int16_t>(c.tool));
         c.doc->undoCode = static_cast<uint16_t>(undo);
         gUndoAvailable = 0;
         gLastCreatedObject = nullptr;
@@ -500,7 +501,7 @@ void Tail(Click& c) {
         }
         gMouseDownHit = press;
         TrackPlanMouse(c.dc, c.window, c.x, c.y);
-        if (undo < 0 || !gUndoAvailable) ClearUndo();
+        if (undo < 0 || !gUndoAvailable) gPlanUpcalls.ClearUndo();
     } else if (gMouseCaptured) {
         gMouseCaptured = 0;
         ReleaseCapture();

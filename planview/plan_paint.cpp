@@ -10,8 +10,9 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "shared/gnrlmath.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 namespace {

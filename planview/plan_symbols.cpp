@@ -13,9 +13,10 @@
 #include "model/units.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
+#include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 
 using plan::Polar;
 using plan::Round;
@@ -248,8 +249,8 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
     const int16_t rounded = TruncToI16(sweep + 0.5f);
     if (!(rounded > -180 && rounded < 181) || (rounded >= -2 && rounded <= 2)) return;
     uint32_t count = 0;
-    MakeArcObject(dc, box, start, sweep, GetViewOrientation(s), 0.0f, nullptr, nullptr, nullptr, 1,
-                  &count, 0);
+    gPlanUpcalls.MakeArcObject(dc, box, start, sweep, GetViewOrientation(s), 0.0f, nullptr, nullptr,
+                               nullptr, 1, &count, 0);
     HDC target = plan::Target(dc);
     plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, color));
     SymbolLine(dc, float(q.x), float(q.y), float(p.x), float(p.y));

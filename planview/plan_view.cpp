@@ -10,11 +10,11 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
+#include "planview/upcalls.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "shell/tool_windows.h"
-#include "tools/tools.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
@@ -116,7 +116,7 @@ void OnDestroy(HWND hwnd) {
         // object, the settings and the record.
         {
             CurrentDesignScope scope(hwnd, doc);
-            ClearUndo();
+            gPlanUpcalls.ClearUndo();
         }
         HWND current = gPlanWindow;
         gPlanWindow = hwnd;
@@ -247,7 +247,7 @@ LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 }
             }
             break;
-        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
         default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -285,16 +285,16 @@ void PlanMouseDown(HDC dc, HWND window, UINT msg, LPARAM point) {
 
 void TrackPlanMouse(HDC dc, HWND window, int32_t x, int32_t y) {
     if (!dc || !window) return;
-    ToolMouseDown(x, y);
+    gPlanUpcalls.ToolMouseDown(x, y);
     POINT current{x, y}, previous = current;
     while (IsMouseButtonDown()) {
         previous = current;
         GetWindowCursorPos(window, &current);
-        ToolMouseDrag(current.x, current.y, previous.x, previous.y, x, y);
+        gPlanUpcalls.ToolMouseDrag(current.x, current.y, previous.x, previous.y, x, y);
     }
     previous = current;
     GetWindowCursorPos(window, &current);
-    ToolMouseUp(current.x, current.y, previous.x, previous.y, x, y);
+    gPlanUpcalls.ToolMouseUp(current.x, current.y, previous.x, previous.y, x, y);
 }
 
 void TrackPanTool(HWND window) {

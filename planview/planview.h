@@ -4,37 +4,14 @@
 
 #include <windows.h>
 
+#include "model/objects.h"
+#include "model/program.h"
 #include "model/records.h"
+#include "model/text_windows.h"
+#include "planview/tool_state.h"
 #include "shared/dib.h"
 
-// Drawing flags of DrawDesign and DrawObject.
-inline constexpr uint32_t DRAW_ALL = 0x1;
-inline constexpr uint32_t DRAW_SELECTED = 0x2;
-inline constexpr uint32_t DRAW_XOR = 0x4;
-inline constexpr uint32_t DRAW_BLACK = 0x8;
-inline constexpr uint32_t DRAW_MOVE = 0x10;
-inline constexpr uint32_t DRAW_RESIZE = 0x20;
-inline constexpr uint32_t DRAW_ROTATE = 0x80;
-inline constexpr uint32_t DRAW_SELECTED_VERTICES = 0x100;
-inline constexpr uint32_t DRAW_DOMINANT_AXIS = 0x200;
-// Plan painting only: the plan is drawn over what the window shows.
-inline constexpr uint32_t DRAW_NO_BACKGROUND = 0x400;
-
-extern HWND gPlanWindow;  // the plan view of the active design
 extern uint8_t gPlanRedrawPending;
-extern uint8_t gMetafileMode;
-extern uint8_t gMetafileExtentsPass;
-extern HDC gMetafileDC;
-extern float gMetafileScaleX;
-extern float gMetafileScaleY;
-
-// ---- Text objects edited in place ------------------------------------------
-HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
-void EndEditChild();
-void AutoSizeTextEdit(ObjectRecord* text);
-// Re-creates a text object's edit window with an alignment (40 right, 42
-// centred, else left); returns the window that now holds the text.
-HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
 
 // ---- Drawing pipeline ------------------------------------------------------
 // The drag record (DragTransform) marks a tool preview: the vertex copies go
@@ -82,11 +59,6 @@ void MetafileLineTo(float x, float y);
 void MetafileDrawLine(float x0, float y0, float x1, float y1);
 // A line on the plan window's own DC, the coordinates zoomed when asked.
 void PlanDrawLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t zoom);
-// The object's pen width in device units.
-int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom);
-// The offset by which a wide pen grows a box: -(width / 2) for widths above
-// 1; the outputs are left alone otherwise.
-void GetPenOffset(int width, int* x, int* y);
 
 // ---- Dimension lines and automatic dimensions -------------------------------
 // Exact half inches of a chain of feet-and-inch labels round up and down in
@@ -158,8 +130,6 @@ void DrawDimension(HDC dc, ObjectRecord* dimension, uint32_t flags, const DragTr
 void DrawDimensionEndMark(HDC dc, ObjectRecord* object, float px, float py, float qx, float qy,
                           uint32_t attributes);
 void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float p2x, float p2y);
-// Puts the end-mark style bit of command 5086 to 5092 into the attribute word.
-void SetDimensionStyle(ObjectRecord* dimension, uint32_t command);
 // Metafile mode only: a white rectangle, or its outline.
 void MetafileFillRect(float left, float top, float right, float bottom);
 void MetafileFrameRect(float left, float top, float right, float bottom);
@@ -168,7 +138,6 @@ void MetafileFrameRect(float left, float top, float right, float bottom);
 struct DesignSettings;
 
 extern POINT gPressDevicePoint;   // device point of the last press on the plan
-extern uint32_t gMouseCaptured;   // the plan holds the mouse capture
 extern HDC gPlanMemoryDC;         // the off-screen DC of a quick redraw, or none
 extern float gSelectionBox[4];    // plan box of the selection, {top, left, bottom, right}
 extern float gSelectionBox3D[6];  // 3D box of the selection
@@ -232,14 +201,8 @@ void ShowReadoutText(const char* text);
 void ShowReadoutMessage(const char* text);
 
 // ---- Text objects edited in place ------------------------------------------
-HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent);
-void EndEditChild();
 // Places the edit window over its text object and paints the text on the DC.
 void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text);
-// A new edit window with the alignment code (40 right, 42 centre, else left)
-// holding the old one's text and font; the old window when it has no text,
-// none when the new one could not be made.
-HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text);
 ObjectRecord* FindTextObjectByEdit(HWND edit, uint8_t selectedOnly);
 void AutoSizeTextEdit(ObjectRecord* text);
 void AutoSizeTextObject(ObjectRecord* text, const RECT* formatting);
@@ -273,3 +236,9 @@ bool GetRulerEndHandle(RECT* rect);
 void DrawRulerLength(HDC dc);
 void DrawRulerTicks(HDC dc);
 void DrawRulerCenterLine(HDC dc);
+
+// ---- Start-up ------------------------------------------------------------------
+// Fills the calls that the model and the design files make to the plan view
+// (their upcalls.h), and those of the layers the plan view stands on: the
+// builders, the 3D view, the plant library and the status bar.
+void ConnectPlanView();

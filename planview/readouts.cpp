@@ -12,11 +12,11 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
+#include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "shell/status_bar.h"
-#include "shell/tool_windows.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 
 int32_t gCaptionStatusId = -1;
 
@@ -143,7 +143,7 @@ LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             ToggleRulerButton(hwnd, static_cast<int16_t>(LOWORD(lParam)),
                               static_cast<int16_t>(HIWORD(lParam)));
             break;
-        case WM_KEYDOWN: DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_PAINT: PaintReadoutPane(hwnd); break;
         default: break;
     }

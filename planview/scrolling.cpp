@@ -14,9 +14,10 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ uint32_t SetTopView(uint8_t* changed) {
     SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
     gViewTiltAngle = 90.0f;
     gViewTurnAngle = 0.0f;
-    return CMD_PLAN_VIEW;
+    return CMD_PLAN_OF_WORKING_FLOOR;
 }
 
 uint32_t GetCurrentViewCommand() {

@@ -11,7 +11,6 @@
 #include "model/selection.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
-#include "tools/tools.h"
 
 namespace {
 

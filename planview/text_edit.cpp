@@ -16,8 +16,9 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "planview/upcalls.h"
+#include "shell/common/frame_state.h"
+#include "shell/common/status_bar.h"
 
 namespace {
 
@@ -135,20 +136,6 @@ void LayoutInMetafile(HDC dc, HWND edit, const RECT& r, int x) {
 
 }  // namespace
 
-HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent) {
-    return CreateWindowExA(0, "EDIT", nullptr, style, x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(1), gAppInstance, nullptr);
-}
-
-void EndEditChild() {
-    DocumentRecord* doc = gCurrentDocument;
-    if (!doc || !doc->textEditWindow) return;
-    SendMessageA(doc->textEditWindow, WM_ACTIVATE, WA_INACTIVE, 0);
-    if (gPlanWindow) SendMessageA(gPlanWindow, WM_ACTIVATE, WA_ACTIVE, 0);
-    DoSelectedObjectCommandOnLayers(doc->firstLayer, OP_DELETE_EMPTY_TEXT, 0);
-    doc->textEditWindow = nullptr;
-}
-
 ObjectRecord* FindTextObjectByEdit(HWND edit, uint8_t selectedOnly) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !edit) return nullptr;
@@ -180,44 +167,6 @@ void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text) {
     else
         LayoutInMetafile(dc, edit, r, x);
     SetTextAlign(target, previousAlign);
-}
-
-HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text) {
-    DesignSettings* s = PlanSettings();
-    int length = edit ? GetWindowTextLengthA(edit) : 0;
-    if (length <= 0 || !s || !text) return edit;
-    EndEditChild();
-    std::vector<char> content(static_cast<size_t>(length) + 1, '\0');
-    GetWindowTextA(edit, content.data(), length + 1);
-    int first = 0, second = 2;
-    GetOrientationAxes(GetViewOrientation(s), &first, &second);
-    // box3D holds the elevation, x and depth minima, then the maxima.
-    const int slot[3] = {1, 0, 2};
-    RECT r{RoundToI16(text->box3D[slot[first]]), RoundToI16(text->box3D[slot[second]]),
-           RoundToI16(text->box3D[3 + slot[first]]), RoundToI16(text->box3D[3 + slot[second]])};
-    InflateRect(&r, -3, -3);
-    auto oldFont = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-    LOGFONTA lf = gTextFont;
-    if (oldFont) GetObjectA(oldFont, sizeof(lf), &lf);
-    HFONT font = CreateFontIndirectA(&lf);
-    DWORD style = kEditStyle | (alignment == TEXT_ALIGN_RIGHT    ? ES_RIGHT
-                                : alignment == TEXT_ALIGN_CENTER ? ES_CENTER
-                                                                 : ES_LEFT);
-    HWND made =
-        CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
-    if (!made) {
-        if (font) DeleteObject(font);
-        return nullptr;
-    }
-    HDC dc = GetDC(made);
-    SetBkMode(dc, TRANSPARENT);
-    ReleaseDC(made, dc);
-    DestroyWindow(edit);
-    // The text owns its font: the old control's goes with the old control.
-    if (oldFont) DeleteObject(oldFont);
-    SetWindowTextA(made, content.data());
-    if (font) SendMessageA(made, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return made;
 }
 
 void AutoSizeTextEdit(ObjectRecord* text) {
@@ -274,8 +223,8 @@ void AutoSizeTextObject(ObjectRecord* text, const RECT* formatting) {
     float box[4] = {text->planBounds[0], text->planBounds[1],
                     text->planBounds[0] + float(f.bottom - f.top), text->planBounds[3]};
     float a1[3] = {}, a2[3] = {};
-    MouseToModelPointPlain(box[1], box[0], &a1[0], &a1[1], &a1[2], 0, nullptr, 1);
-    MouseToModelPointPlain(box[3], box[2], &a2[0], &a2[1], &a2[2], 0, nullptr, 1);
+    gPlanUpcalls.MouseToModelPointPlain(box[1], box[0], &a1[0], &a1[1], &a1[2], 0, nullptr, 1);
+    gPlanUpcalls.MouseToModelPointPlain(box[3], box[2], &a2[0], &a2[1], &a2[2], 0, nullptr, 1);
     int first = 0, second = 2;
     GetOrientationAxes(GetViewOrientation(s), &first, &second);
     VertexRecord* v[4] = {text->firstVertex, nullptr, nullptr, nullptr};

@@ -49,6 +49,19 @@ inline constexpr int32_t FILE_VERSION_10300 = 10300;
 inline constexpr int32_t FILE_VERSION_10350 = 10350;
 inline constexpr int32_t FILE_VERSION_10351 = 10351;
 
+// Record tags of design files, templates, the scrap and the estimator hand-off.
+enum : int16_t {
+    TAG_LAYER = 100,
+    TAG_OBJECT = 200,
+    TAG_WALL_CHILD = 201,
+    TAG_GROUP_BEGIN = 202,
+    TAG_GROUP_END = 203,
+    TAG_DECK_CHILD = 204,
+    TAG_DIMENSION_TEXT = 300,
+    TAG_DIMENSION = 301,
+    TAG_END = 400,
+};
+
 // ---- Byte order ------------------------------------------------------------
 uint16_t SwapShort(uint16_t v);
 uint32_t SwapLong(uint32_t v);

@@ -8,25 +8,16 @@
 
 #include "shell/shell.h"
 
-extern HWND gSelectedToolButton;  // the button of the current tool
-extern HWND gHotToolButton;       // the button drawn hover-highlighted
-extern RECT gHotRect;             // a hover-highlighted area a window draws itself
-extern HWND gHotRectWindow;
-extern uint8_t gAppActive;     // hover feedback only while the program is active
-extern uint8_t gHoverRefresh;  // set after a handled command and on activation changes
-
 LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneDesc* desc);
 void ToolPaneClick(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void OpenToolSettings(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND button);
-void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y);
 void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
 void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
 void DrawVerticalEtch(HWND window, HDC dc, const RECT* rect);
 void DrawHorizontalEtch(HWND window, HDC dc, const RECT* rect);
-void ClearHotToolButton();
 void SetToolCursor(uint16_t tool);
 void DoFloorMenu(HWND button);
 

@@ -10,7 +10,7 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "tools/tools.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

@@ -13,7 +13,7 @@
 #include "model/transforms.h"
 #include "planview/planview.h"
 #include "shared/rounding.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "tools/arcs.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"

@@ -9,7 +9,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/shell.h"
+#include "shell/common/frame_state.h"
 #include "tools/tools.h"
 
 namespace {

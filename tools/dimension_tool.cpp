@@ -7,7 +7,7 @@
 #include "model/transforms.h"
 #include "model/units.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

@@ -10,20 +10,17 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 
-uint16_t gCurrentTool = TOOL_NONE;
 uint16_t gPreviousTool = 0;
 uint16_t gToolModifiers = 0;
 uint16_t gStairMode = 1;
 uint16_t gRailingMode = 1;
 
-HitRecord gMouseDownHit = {};
 POINT gPressPoint = {};
 float gAnchorPoint[3] = {};
 float gReleasePoint[3] = {};
 POINT gReleaseDevicePoint = {};
 DragTransform gDragRecord = {};
 uint16_t gSavedDrawMode = R2_COPYPEN;
-uint32_t gMouseCaptured = 0;
 
 uint8_t gToolConversionPhase = 0;
 

@@ -10,7 +10,8 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
-#include "shell/shell.h"
+#include "model/program.h"
+#include "shell/common/frame_state.h"
 #include "tools/tools.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 

@@ -135,16 +135,6 @@ void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* o
     SnapIfAsked(s, snap, gCurrentTool, true, outX, outY, outZ);
 }
 
-bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z) {
-    if (!x || !y || !z) return false;
-    const float gx = UnitsToPoints(GetSnapSpacingH(settings), settings, 0);
-    const float gz = UnitsToPoints(GetSnapSpacingV(settings), settings, 0);
-    if (gx == 0.0f || gz == 0.0f || !std::isfinite(gx) || !std::isfinite(gz)) return false;
-    *x = std::floor(float(TruncToI16(*x)) / gx) * gx;
-    *z = std::floor(float(TruncToI16(*z)) / gz) * gz;
-    return true;
-}
-
 void ClampPointToLot(const float reference[3], float point[3]) {
     DocumentRecord* doc = gCurrentDocument;
     const DesignSettings* s = doc ? doc->settings : nullptr;

@@ -24,8 +24,6 @@
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
 
-uint8_t gDraggingObjects = 0;
-
 namespace {
 
 // The gesture's state, cleared at every press.

@@ -14,7 +14,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
 

@@ -10,8 +10,8 @@
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

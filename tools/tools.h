@@ -1,76 +1,38 @@
-// The drawing tools: the tool framework (tool ids, the state of one mouse
-// gesture, the three mouse phases and the dispatcher), model point input
-// with snapping and lot clamping, one-level undo of tool actions, the
-// tracking functions of every tool, and the wall, opening and deck-step
-// services others rely on.
+// The drawing tools: the tool framework (the state of one mouse gesture
+// beside the plan's, planview/tool_state.h, the three mouse phases and the
+// dispatcher), model point input with lot clamping, one-level undo of tool
+// actions, the tracking functions of every tool, and the wall, opening and
+// deck-step services others rely on.
 #pragma once
 
 #include <windows.h>
 
 #include "model/records.h"
+#include "model/tool_defaults.h"
+#include "planview/tool_state.h"
 
 struct DesignSettings;
-
-enum : uint16_t {
-    TOOL_POINTER = 200,
-    TOOL_ROTATE = 201,
-    TOOL_DIMENSION = 202,
-    TOOL_TEXT = 203,
-    TOOL_PAN = 204,
-    TOOL_ZOOM = 205,
-    TOOL_VIEWPOINT = 206,
-    TOOL_RESIZE = 215,
-    TOOL_WALL = 3000,
-    TOOL_DOOR = 3001,
-    TOOL_WINDOW = 3002,
-    TOOL_ROOF = 3003,
-    TOOL_STAIR = 3004,
-    TOOL_RAILING = 3005,
-    TOOL_FLOORING = 3006,
-    TOOL_PATHWAY = 3007,
-    TOOL_FILL_REGION = 3008,
-    TOOL_EDGING = 3009,
-    TOOL_FENCE = 3010,
-    TOOL_GATE = 3011,
-    TOOL_TOPOGRAPHY = 3012,
-    TOOL_CAD = 3013,
-    TOOL_DECK = 3014,
-    TOOL_CAD_RECTANGLE = 3200,
-    TOOL_CAD_OVAL = 3201,
-    TOOL_CAD_LINE = 3202,
-    TOOL_CAD_POLYGON = 3203,
-    TOOL_CAD_ARC = 3204,
-    TOOL_CAD_CENTER_ARC = 3205,
-    TOOL_CAD_MULTIGON = 3206,
-    TOOL_CAD_SPLINE = 3207,
-    TOOL_NONE = 0xFFFF,
-};
 
 inline constexpr int TOOL_PHASE_DOWN = 1;
 inline constexpr int TOOL_PHASE_DRAG = 2;
 inline constexpr int TOOL_PHASE_UP = 3;
-inline constexpr uint16_t TOOLMOD_SHIFT = 4;
-inline constexpr uint16_t TOOLMOD_CTRL = 8;
 
 // ---- Tool state -------------------------------------------------------------
-extern uint16_t gCurrentTool;    // TOOL_NONE until the first tool window is built
 extern uint16_t gPreviousTool;   // made current when the Viewpoint tool finishes; 0 at start
 extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
 extern uint16_t gStairMode;      // 1 straight, 2 curved
 extern uint16_t gRailingMode;    // 1 straight, 2 curved
 
-// The gesture: the press's hit record (filled by the plan's press handler,
-// refreshed by the Wall tool's point input), the press and release points in
-// plan logical units, their model points, and the drag record whose start is
-// the press's model point and whose current point is that of the latest phase.
-extern HitRecord gMouseDownHit;
+// The gesture (its hit record and the capture are the plan's, tool_state.h):
+// the press and release points in plan logical units, their model points, and
+// the drag record whose start is the press's model point and whose current
+// point is that of the latest phase.
 extern POINT gPressPoint;
 extern float gAnchorPoint[3];
 extern float gReleasePoint[3];
 extern POINT gReleaseDevicePoint;
 extern DragTransform gDragRecord;
 extern uint16_t gSavedDrawMode;  // the plan DC's raster operation kept by ToolMouseUp
-extern uint32_t gMouseCaptured;  // the plan view holds the mouse capture for a gesture
 
 // The three mouse phases of one gesture, called by the plan's mouse loop
 // with plan logical points. Each sets R2_NOT on the plan's own DC around the
@@ -83,20 +45,6 @@ void ToolMouseUp(int32_t x, int32_t y, int32_t lastX, int32_t lastY, int32_t pre
 // Marks the design modified and calls the current tool's tracking function.
 void DispatchToolAction(int32_t x, int32_t y, float modelX, float modelY, float modelZ,
                         uint16_t phase);
-
-// ---- Defaults of the drawing tools -------------------------------------------
-// The defaults the drawing tools give new objects, set by the tool style
-// pop-ups and the tools' settings dialogs. Texture ids name catalogue
-// entries (0: none).
-extern uint32_t gDoorMaterial;
-extern uint32_t gWindowMaterial;
-extern float gPathwayWidth;  // design unit
-extern uint32_t gPathwayTexture;
-extern uint32_t gFillTexture;
-extern uint32_t gEdgingTexture;
-extern uint32_t gFenceTexture;
-extern uint32_t gFlooringTexture;
-extern float gTopographyHeight;  // the elevation of new topography objects
 
 // ---- Model point input ------------------------------------------------------
 // The Wall tool handed the gesture to the Pointer, which gives it back at its
@@ -118,8 +66,6 @@ void MouseToModelPointPlain(float x, float y, float* outX, float* outY, float* o
 // Keeps the point inside the lot in the two axes of the view orientation and
 // on the reference's side of each guide in force.
 void ClampPointToLot(const float reference[3], float point[3]);
-// Snaps x and depth down to the snap grid; true when it snapped.
-bool SnapValuesToGrid(const DesignSettings* settings, float* x, float* y, float* z);
 // Samples SHIFT into TOOLMOD_SHIFT; true when SHIFT differs from that bit.
 void UpdateShiftState();
 bool ShiftKeyChanged();
@@ -173,7 +119,6 @@ void DrawDimensionFeedback(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32
                            int32_t cx, int32_t cy);
 
 // ---- Pointer tool ---------------------------------------------------------------
-extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras
 
 // Merges wall B into wall A (or A into B) where their ends a and b meet; the
 // wall that remains is rebuilt and the other one freed. True when they were
@@ -221,9 +166,6 @@ enum : uint16_t {
     UNDO_ROOF = 21,
 };
 
-// Set by the tool that acted; a creating tool also sets gLastCreatedObject.
-extern uint32_t gUndoAvailable;
-extern ObjectRecord* gLastCreatedObject;
 // Written by the resize and rotate tools at their release: the factors along
 // x, elevation and depth and the fixed point; the angle and its centre.
 extern float gLastResizeFactors[3];
@@ -252,3 +194,8 @@ const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
 // it at every press (RecordUndoPress), so that later changes of
 // gMouseDownHit do not change what Undo acts on.
 void RecordUndoPress();
+
+// ---- Start-up ------------------------------------------------------------------
+// Fills the calls that the model, the builders, the design files and the plan
+// view make to the tools (their upcalls.h), after ConnectPlanView.
+void ConnectTools();

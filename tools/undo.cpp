@@ -18,8 +18,6 @@
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
 
-uint32_t gUndoAvailable = 0;
-ObjectRecord* gLastCreatedObject = nullptr;
 float gLastResizeFactors[3] = {1.0f, 1.0f, 1.0f};
 float gLastResizeAnchor[3] = {};
 float gLastRotateAngle = 0.0f;

@@ -8,7 +8,7 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/shell.h"
+#include "shell/common/frame_state.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"

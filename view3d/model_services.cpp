@@ -9,13 +9,11 @@
 
 FaceRecord* gSceneFaces = nullptr;
 HWND gOrbiskWindow = nullptr;
-HWND gRenderWindow = nullptr;
 uint8_t gOrbiskDirty = 1;
 uint8_t gSkyFollowsView = 0;
 float gEyeHeight = 0.0f;
 float gFlyDistance = 1500.0f;
 uint8_t gRenderFromPaint = 0;
-uint8_t gFinalQuality = 0;
 float gFlyFieldOfView = 38.0f;
 float gWalkFieldOfView = 45.0f;
 uint32_t gFieldOfViewCommand = 5318;

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "model/records.h"
+#include "model/program.h"
 
 struct DesignSettings;
 struct FaceRecord;  // one face of the 3D scene
@@ -36,13 +37,11 @@ LRESULT CALLBACK RenderDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 extern HWND gOrbiskWindow;    // the 3D window, none possible
-extern HWND gRenderWindow;    // its OpenGL view
 extern uint8_t gOrbiskDirty;  // the scene must be rebuilt before the window is shown
 extern uint8_t gSkyFollowsView;
 extern float gEyeHeight;
 extern float gFlyDistance;
 extern uint8_t gRenderFromPaint;
-extern uint8_t gFinalQuality;
 extern float gFlyFieldOfView;
 extern float gWalkFieldOfView;
 extern uint32_t gFieldOfViewCommand;
@@ -54,3 +53,7 @@ extern uint8_t gTrackingCamera;
 extern float* gTerrainGrid;
 extern int32_t gTerrainRows;
 extern int32_t gTerrainColumns;
+
+// Fills the calls that the model, the builders and the design files make to
+// the 3D view (their upcalls.h): start-up calls it before the first design.
+void ConnectView3D();

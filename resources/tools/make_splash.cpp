@@ -1,6 +1,8 @@
-// Draws the splash picture that the splash and About boxes show: the program's
-// name over a deck-and-garden scene, written as a 24-bit bottom-up BMP file.
-// Usage: make_splash OUTPUT.BMP
+// Draws the splash pictures, written as 24-bit bottom-up BMP files: the design
+// program's (its name over a deck-and-garden scene, which the splash and
+// About boxes show) or, with "estimator", the estimator's (its name over a
+// cost sheet on a desk).
+// Usage: make_splash OUTPUT.BMP [estimator]
 //
 // The scene is drawn at three times the final size with hard-edged shapes and
 // then averaged down, which gives smooth edges without any outside library.
@@ -163,6 +165,15 @@ Glyph GlyphFor(char ch) {
     const std::vector<Pt> bowl = Arc(1.5, 4.75, 1.5, 1.25, 0, 360);
     switch (ch) {
         case 'V': return {4, {{{0, 0}, {2, 6}, {4, 0}}}};
+        case 'W': return {5, {{{0, 0}, {1.25, 6}, {2.5, 1.5}, {3.75, 6}, {5, 0}}}};
+        case 'C': return {4, {Arc(2, 3, 2, 3, 45, 315)}};
+        case 'E': return {3.2, {{{3.2, 0}, {0, 0}, {0, 6}, {3.2, 6}}, {{0, 3}, {2.6, 3}}}};
+        case 't': return {2, {{{0.8, 1.5}, {0.8, 5.4}, {1.3, 6}, {2, 6}}, {{0, 3.5}, {2, 3.5}}}};
+        case 'm':
+            return {4.4,
+                    {{{0, 3.5}, {0, 6}},
+                     Join(Arc(1.1, 4.6, 1.1, 1.1, 180, 0), {{2.2, 6}}),
+                     Join(Arc(3.3, 4.6, 1.1, 1.1, 180, 0), {{4.4, 6}})}};
         case 'T': return {4, {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}};
         case 'D':
             return {4, {Join(Join({{0, 6}, {0, 0}, {1, 0}}, Arc(1, 3, 3, 3, 90, -90)), {{0, 6}})}};
@@ -338,14 +349,13 @@ void DrawShrub(Canvas& cv, double cx, double cy, double rx, Rgb flower) {
     }
 }
 
-void DrawTitle(Canvas& cv) {
-    const std::string title = "Varko! Terralune";
+void DrawTitle(Canvas& cv, const std::string& title = "Varko! Terralune",
+               const std::string& sub = "Deck and Landscape Design") {
     const double unit = 6.4, r = 2.6;
     double w = TextWidth(title) * unit, x = (kWidth - w) / 2, y = 26;
     Text(cv, title, x + 3, y + 3, unit, r + 1.0, {10, 30, 60}, 0.35);
     Text(cv, title, x, y, unit, r + 2.2, kInk);
     Text(cv, title, x, y, unit, r, kWhite);
-    const std::string sub = "Deck and Landscape Design";
     const double su = 2.45, sr = 0.95;
     double sw = TextWidth(sub) * su;
     Text(cv, sub, (kWidth - sw) / 2 + 1, 84 + 1, su, sr, {10, 30, 60}, 0.4);
@@ -371,6 +381,72 @@ std::vector<Rgb> DrawSplash() {
     DrawShrub(cv, 52, 322, 34, {250, 220, 70});
     DrawShrub(cv, 200, 316, 26, {240, 120, 180});
     DrawTitle(cv);
+    DrawFrame(cv);
+    return cv.Reduce();
+}
+
+// ---- The estimator's scene: a cost sheet and a pencil on a desk.
+
+void DrawDesk(Canvas& cv) {
+    cv.Gradient(0, kHeight, {58, 92, 150}, {26, 48, 92});
+    cv.Rect(0, 118, kWidth, kHeight, {150, 98, 54});
+    for (double y = 124; y < kHeight; y += 13) cv.Rect(0, y, kWidth, y + 1.5, {128, 80, 42});
+    cv.Rect(0, 116, kWidth, 120, {96, 60, 30});
+}
+
+void DrawCostSheet(Canvas& cv) {
+    const double x0 = 78, y0 = 132, x1 = 372, y1 = 346;
+    cv.Rect(x0 + 6, y0 + 6, x1 + 6, y1 + 6, {40, 24, 10}, 0.35);  // shadow
+    cv.Rect(x0, y0, x1, y1, {252, 252, 246});
+    const double rowH = 16, labelW = 130;
+    const Rgb heading{160, 192, 240}, value{224, 224, 224}, input{224, 255, 224};
+    const Rgb grid{200, 200, 200}, ink{70, 70, 70};
+    for (int row = 0; row < 13; ++row) {
+        double y = y0 + 8 + row * rowH;
+        if (row == 0 || row == 7) cv.Rect(x0 + 8, y, x1 - 8, y + rowH, heading);
+        if (row >= 1 && row <= 3) cv.Rect(x0 + 8, y, x0 + 8 + labelW + 40, y + rowH, value);
+        if (row >= 8 && row <= 10) cv.Rect(x0 + 8 + labelW + 80, y, x1 - 48, y + rowH, input);
+        if (row == 11) cv.Rect(x0 + 8, y, x1 - 8, y + rowH, value);
+        cv.Rect(x0 + 8, y + rowH - 1, x1 - 8, y + rowH, grid);
+        // pencilled figures: a label bar and numbers to the right
+        if (row != 0 && row != 7 && row != 4 && row != 5 && row != 6) {
+            double len = 40 + ((row * 53) % 60);
+            cv.Rect(x0 + 14, y + 6, x0 + 14 + len, y + 9, ink, 0.55);
+            for (int c = 0; c < 3; ++c) {
+                double right = x0 + 8 + labelW + 40 * (c + 2) - 6, w = 12 + ((row + c) * 7) % 14;
+                cv.Rect(right - w, y + 6, right, y + 9, ink, 0.65);
+            }
+        }
+    }
+    for (int c = 0; c < 4; ++c) {
+        double x = x0 + 8 + labelW + 40 * c;
+        cv.Rect(x, y0 + 8, x + 1, y0 + 8 + 12 * rowH, grid);
+    }
+    // the total, underlined twice
+    double ty = y0 + 8 + 12 * rowH + 2;
+    cv.Rect(x1 - 56, ty, x1 - 12, ty + 1.5, ink);
+    cv.Rect(x1 - 56, ty + 3.5, x1 - 12, ty + 5, ink);
+}
+
+void DrawPencil(Canvas& cv) {
+    Pt a{470, 162}, b{330, 318};
+    cv.Stroke({a.x + 4, a.y + 5}, {b.x + 4, b.y + 5}, 7, {40, 24, 10}, 0.3);
+    cv.Stroke(a, b, 7, {244, 196, 48});
+    cv.Stroke({a.x + 2, a.y - 1}, {b.x + 2, b.y - 1}, 2, {255, 226, 110});
+    Pt tipBase{b.x + (a.x - b.x) * 0.08, b.y + (a.y - b.y) * 0.08};
+    cv.Stroke(b, tipBase, 6.5, {238, 206, 160});
+    cv.Stroke(b, {b.x + (tipBase.x - b.x) * 0.35, b.y + (tipBase.y - b.y) * 0.35}, 2.2,
+              {50, 50, 50});
+    cv.Stroke(a, {a.x - 9, a.y + 10}, 7, {226, 110, 120});
+}
+
+std::vector<Rgb> DrawEstimatorSplash() {
+    Canvas cv;
+    DrawDesk(cv);
+    DrawCostSheet(cv);
+    DrawPencil(cv);
+    DrawShrub(cv, 440, 326, 30, {250, 220, 70});
+    DrawTitle(cv, "Varko! Wardle", "Deck and Landscape Cost Estimates");
     DrawFrame(cv);
     return cv.Reduce();
 }
@@ -423,11 +499,12 @@ std::vector<uint8_t> EncodeBmp(const std::vector<Rgb>& px) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_splash OUTPUT\n");
+    bool estimator = argc == 3 && std::string(argv[2]) == "estimator";
+    if (argc != 2 && !estimator) {
+        std::fprintf(stderr, "usage: make_splash OUTPUT [estimator]\n");
         return 2;
     }
-    std::vector<uint8_t> bmp = EncodeBmp(DrawSplash());
+    std::vector<uint8_t> bmp = EncodeBmp(estimator ? DrawEstimatorSplash() : DrawSplash());
     std::FILE* f = std::fopen(argv[1], "wb");
     if (!f) {
         std::perror(argv[1]);

@@ -28,10 +28,6 @@ LayerRecord* FirstLayer() {
     return gCurrentDocument ? gCurrentDocument->firstLayer : nullptr;
 }
 
-void SendFrameCommand(uint16_t id, LPARAM lParam) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, lParam);
-}
-
 void RedrawPlan() {
     InvalidatePlan();
 }

@@ -35,7 +35,6 @@ CommandResult RunSiblingCommand(uint16_t id, LPARAM lParam);
 // Shared helpers.
 DesignSettings* CurrentSettings();
 LayerRecord* FirstLayer();
-void SendFrameCommand(uint16_t id, LPARAM lParam = 0);
 // The plan is invalidated for a redraw.
 void RedrawPlan();
 // The walk-through eye height: half the working floor above its base.

@@ -11,7 +11,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "view3d/view3d.h"

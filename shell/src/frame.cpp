@@ -12,7 +12,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "shell/style_menus.h"
@@ -21,12 +21,6 @@
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 
-HWND gClientWindow = nullptr;
-HWND gToolbarWindow = nullptr;
-HWND gMainToolWindow = nullptr;
-HWND gDrawToolWindow = nullptr;
-HWND gFloorToolWindow = nullptr;
-HWND gStatusBarWindow = nullptr;
 HFONT gFrameFont = nullptr;
 uint8_t gWorkbenchMsgsRegistered = 0;
 UINT gWorkbenchClosingMsg = 0;
@@ -36,10 +30,6 @@ POINT gSliderOrigin = {};
 RECT gSliderDownRect = {};
 RECT gSliderUpRect = {};
 uint8_t gDrawLabelHighlight = 0;
-char gStatusHintText[STATUS_TEXT_SIZE] = "";
-char gStatusMessageText[STATUS_TEXT_SIZE] = "";
-char gStatusTextBuffer[STATUS_TEXT_SIZE] = "";
-int32_t gLastStatusId = -1;
 
 namespace {
 
@@ -395,33 +385,6 @@ HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int hei
     CreateToolButtons(w, gAppInstance, record);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return w;
-}
-
-BOOL CALLBACK CloseEnumProc(HWND window, LPARAM) {
-    if (GetWindow(window, GW_OWNER)) return TRUE;
-    HWND client = GetParent(window);
-    SendMessageA(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(window), 0);
-    if (SendMessageA(window, WM_QUERYENDSESSION, 0, 0))
-        SendMessageA(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
-    return TRUE;
-}
-
-int GetHintStatusText(int32_t id, char* buffer, size_t size) {
-    if (id != -4 || !buffer || size == 0) return 0;
-    size_t n = strnlen(gStatusHintText, sizeof(gStatusHintText));
-    if (n >= size) n = size - 1;
-    memcpy(buffer, gStatusHintText, n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
-}
-
-int GetMessageStatusText(int32_t id, char* buffer, size_t size) {
-    if (id != -3 || !buffer || size == 0) return 0;
-    size_t n = strnlen(gStatusMessageText, sizeof(gStatusMessageText));
-    if (n >= size) n = size - 1;
-    memcpy(buffer, gStatusMessageText, n);
-    buffer[n] = 0;
-    return static_cast<int>(n);
 }
 
 void DoKeyDown(WPARAM key, LPARAM) {

@@ -7,22 +7,17 @@
 
 #include "palettes/palettes.h"
 #include "planview/planview.h"
+#include "planview/upcalls.h"
 #include "resources/resources.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
+#include "tools/tools.h"
 #include "view3d/view3d.h"
 
-HINSTANCE gAppInstance = nullptr;
-HWND gFrameWindow = nullptr;
-char gAppDirectory[MAX_PATH] = "";
-char gAlertTitle[64] = "Varko! Terralune";
-char gINIFileName[32] = "\\V!PREFS.INI";
 char gHelpFile[MAX_PATH] = "";
-LOGFONTA gDimensionFont = {-16, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
-LOGFONTA gTextFont = {-28, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0x34, "Arial"};
 COLORREF gCustomColors[16] = {};
 uint16_t gScreenWidth = 0;
 uint16_t gScreenHeight = 0;
@@ -30,19 +25,8 @@ HMENU gMainMenu = nullptr;
 HACCEL gMdiAccel = nullptr;
 UINT gSSClosingMsg = 0;
 UINT gSSUpdateMsg = 0;
-uint8_t gInitialized = 0;
-uint8_t gQuietDraw = 0;
-ObjectRecord* gFurnitureEditObject = nullptr;
 HDC gScratchDC = nullptr;
 int32_t gScratchSize = 1000;
-
-HCURSOR gZoomCursor, gZoomInCursor, gZoomOutCursor;
-HCURSOR gHandCursor, gRotateCursor;
-HCURSOR gFootCursor, gFootLeftCursor, gFootRightCursor;
-HCURSOR gChopper1Cursor, gChopper2Cursor;
-HCURSOR gNoDragCursor;
-HCURSOR gFingerCursor, gFingerDragCursor, gFinger3DCursor;
-HCURSOR gToolCursors[12];
 
 namespace {
 
@@ -291,8 +275,20 @@ void FreeScratchDC() {
     gScratchPrevious = nullptr;
 }
 
+namespace {
+
+// Every layer answers the calls of the layers below it (their upcalls.h); the
+// shell's key handler takes the keys of the plan's windows.
+void ConnectLayers() {
+    ConnectTools();
+    gPlanUpcalls.DoKeyDown = DoKeyDown;
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
     ResetRunState();
+    ConnectLayers();
     RegisterResources();
     gAppInstance = instance;
     SetProgramFolder();

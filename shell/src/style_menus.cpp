@@ -13,7 +13,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"

@@ -13,17 +13,11 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/src/commands.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
-
-HWND gSelectedToolButton = nullptr;
-HWND gHotToolButton = nullptr;
-RECT gHotRect = {};
-HWND gHotRectWindow = nullptr;
-uint8_t gAppActive = 0;
-uint8_t gHoverRefresh = 0;
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -148,23 +142,6 @@ void DrawEdgeLines(HWND window, HDC dc, const RECT* rect, int first, int second)
 
 // ---- Drawing -----------------------------------------------------------------
 
-void DrawBitmap(HDC dc, HBITMAP bitmap, int x, int y) {
-    if (!dc || !bitmap) return;
-    BITMAP info{};
-    if (!GetObjectA(bitmap, sizeof(info), &info)) return;
-    HDC memory = CreateCompatibleDC(dc);
-    if (!memory) return;
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    SetMapMode(memory, GetMapMode(dc));
-    POINT size{info.bmWidth, info.bmHeight};
-    DPtoLP(dc, &size, 1);
-    POINT origin{0, 0};
-    DPtoLP(memory, &origin, 1);
-    BitBlt(dc, x, y, size.x, size.y, memory, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-}
-
 void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect) {
     DrawEdgeLines(window, dc, rect, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
 }
@@ -216,20 +193,6 @@ void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND) {
     if (!bitmap) return;
     DrawBitmap(dc, bitmap, 1, 1);
     DeleteObject(bitmap);
-}
-
-void ClearHotToolButton() {
-    if (HWND button = gHotToolButton) {
-        gHotToolButton = nullptr;
-        RepaintNow(button);
-    }
-    if (HWND window = gHotRectWindow) {
-        RECT r = gHotRect;
-        gHotRectWindow = nullptr;
-        gHotRect = RECT{};
-        InflateRect(&r, 1, 1);
-        if (IsWindow(window)) RedrawWindow(window, &r, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    }
 }
 
 void SetToolCursor(uint16_t tool) {
@@ -461,7 +424,7 @@ void ResetZoomForText(DesignSettings* s) {
     if ((zoom >= 0.95f && zoom <= 1.05f) || !gPlanWindow || !gFrameWindow) return;
     SetSettingF32(s, DS_ZOOM, 1.0f);
     ResetPlanView();
-    bool top = GetCurrentViewCommand() == CMD_PLAN_VIEW;
+    bool top = GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR;
     SetSettingF32(s, top ? DS_PLAN_VIEW_ZOOM : DS_ELEVATION_VIEW_ZOOM, 1.0f);
     gViewScale = 1.0f;
     InvalidatePlan();
@@ -470,7 +433,7 @@ void ResetZoomForText(DesignSettings* s) {
 // The plan tools work in the top view only; true when a view layer was activated.
 bool ReturnToPlan(DesignSettings* s) {
     uint32_t view = GetCurrentViewCommand();
-    if (view == 0 || view == CMD_PLAN_VIEW) return false;
+    if (view == 0 || view == CMD_PLAN_OF_WORKING_FLOOR) return false;
     SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
     gViewTiltAngle = 90.0f;
     gViewTurnAngle = 0.0f;
@@ -480,7 +443,7 @@ bool ReturnToPlan(DesignSettings* s) {
     SetSettingF32(s, DS_ZOOM, GetPlanViewZoom(s));
     gViewScale = 1.0f;
     bool activated = false;
-    LayerRecord* layer = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    LayerRecord* layer = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     if (layer != gCurrentDocument->currentViewLayer) {
         gCurrentDocument->currentViewLayer = layer;
         ActivateViewLayer(layer);
@@ -694,8 +657,8 @@ void DoFloorMenu(HWND button) {
         return;
     }
     ApplyFloorChoice(floors, working, choice);
-    if (GetCurrentViewCommand() == CMD_PLAN_VIEW) {
-        LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    if (GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR) {
+        LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
         gCurrentDocument->currentViewLayer = view;
         ActivateViewLayer(view);
     }

@@ -9,7 +9,7 @@
 
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "shell/tool_windows.h"

@@ -6,7 +6,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/command_ids.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "builder_random.h"
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/model.h"
@@ -48,6 +49,49 @@ protected:
         if (layer) AddObjectToLayer(o, layer);
         RecomputeObjectBounds(o);
         return o;
+    }
+
+    // Steps on the deck's side from a to b as the Deck tool adds them: in the
+    // middle of the side, the design's steps width (at most the side less 11)
+    // and height, one step each way; none on a side too short.
+    ObjectRecord* AddSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
+        float length = 0.0f;
+        const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
+                                                  b->position[2], &length);
+        float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+        if (width > length - 11.0f) width = length - 11.0f;
+        if (!(width > 0.0f)) return nullptr;
+        auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
+        const float zero[4] = {0, 0, 0, 0};
+        ObjectRecord* steps =
+            NewObject(OBJ_DECK_STEPS, 0, 1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET,
+                      1.0f, 6, 0, zero, nullptr, nullptr, deck, nullptr, info);
+        for (float d : {length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f}) {
+            float dx = 0.0f, dz = 0.0f;
+            GetPointFromLengthAndAngle(angle, d, &dx, &dz);
+            const float p[3] = {a->position[0] + dx, 0.0f, a->position[2] + dz};
+            AppendVertex(NewVertex(VERTEX_POINT, 1, 0, nullptr, p, nullptr, nullptr, steps), steps);
+        }
+        steps->rowCount = 1;
+        RecomputeObjectBounds(steps);
+        info->kind = OBJ_DECK_STEPS;
+        info->hostA = a;
+        info->hostB = b;
+        info->centerFromA = length / 2.0f;
+        info->centerToB = length - info->centerFromA;
+        info->width = width;
+        info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+        info->count1 = 1;
+        info->count2 = 1;
+        ObjectRecord** tail = &deck->firstChild;
+        ObjectRecord* previous = nullptr;
+        while (*tail) {
+            previous = *tail;
+            tail = &(*tail)->next;
+        }
+        steps->previous = previous;
+        *tail = steps;
+        return steps;
     }
 
     static std::vector<ObjectRecord*> Parts(const ObjectRecord* head) {

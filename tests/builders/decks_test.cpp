@@ -4,8 +4,6 @@
 // its sides (toward +depth on the first side), so steps go out to the left.
 #include "stairs_fixture.h"
 
-#include "tools/tools.h"
-
 namespace {
 
 class DeckTest : public StairsTest {
@@ -35,7 +33,7 @@ protected:
         VertexRecord* a = V(i);
         VertexRecord* b = a->next ? a->next : deck->firstVertex;
         a->sideFlags |= SIDE_STEPS;
-        AddDeckSideSteps(deck, a, b);
+        AddSteps(deck, a, b);
         ObjectRecord* child = deck->firstChild;
         while (child->next) child = child->next;
         OpeningInfo* info = GetOpeningInfo(child);
@@ -285,43 +283,6 @@ TEST_F(DeckTest, CountersMatchThePostsAndBalustersOfEveryFloor) {
     }
     EXPECT_EQ(size_t(gPostCount), posts);
     EXPECT_EQ(size_t(gBalusterCount), balusters);
-}
-
-TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
-    Steps(0, 100, 60);
-    Steps(1, 100, 60);
-    V(1)->position[0] = 15.0f;  // the first side leaves its steps no width
-    RebuildDeck(deck);
-    ASSERT_EQ(CountChildren(), 1u);
-    EXPECT_EQ(GetOpeningInfo(deck->firstChild)->hostA, V(1));
-    EXPECT_EQ(CheckDeckSteps(deck), 0);
-    // Steps whose two vertices are no longer one side go as well.
-    GetOpeningInfo(deck->firstChild)->hostA = V(3);
-    EXPECT_EQ(CheckDeckSteps(deck), 1);
-    EXPECT_EQ(CountChildren(), 0u);
-}
-
-TEST_F(DeckTest, NewStepsSitInTheMiddleOfTheSide) {
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 60.0f);
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, 24.0f);
-    AddDeckSideSteps(deck, V(0), V(1));
-    ObjectRecord* steps = deck->firstChild;
-    ASSERT_NE(steps, nullptr);
-    EXPECT_EQ(steps->kind, OBJ_DECK_STEPS);
-    EXPECT_EQ(steps->parent, deck);
-    OpeningInfo* info = GetOpeningInfo(steps);
-    EXPECT_EQ(info->hostA, V(0));
-    EXPECT_EQ(info->hostB, V(1));
-    EXPECT_FLOAT_EQ(info->centerFromA, 100.0f);
-    EXPECT_FLOAT_EQ(info->width, 120.0f);
-    EXPECT_FLOAT_EQ(info->height, 48.0f);
-    EXPECT_EQ(info->count1, 1);
-    ExpectPoints(Points(steps), {{40, 0, 0}, {160, 0, 0}});
-    // On a side too short the width is the side less 11.
-    AddDeckSideSteps(deck, V(1), V(2));
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 500.0f);
-    AddDeckSideSteps(deck, V(2), V(3));
-    EXPECT_FLOAT_EQ(GetOpeningInfo(steps->next->next)->width, 189.0f);
 }
 
 TEST_F(DeckTest, WithoutADocumentOnlyTheEdgeBoardsAreBuilt) {

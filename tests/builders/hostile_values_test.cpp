@@ -4,8 +4,6 @@
 // rebuild and dispose of each kind (the sanitizer build checks the memory).
 #include "stairs_fixture.h"
 
-#include "tools/tools.h"
-
 namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -23,7 +21,7 @@ protected:
             v->railHeight = 36.0f;
             v->sideFlags = SIDE_HANDRAIL | SIDE_SKIRT_TRIM;
         }
-        AddDeckSideSteps(d, d->firstVertex, d->firstVertex->next);
+        AddSteps(d, d->firstVertex, d->firstVertex->next);
         return d;
     }
     // The object rebuilt: bounded, finite, well linked.

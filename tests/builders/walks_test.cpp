@@ -67,39 +67,6 @@ TEST_F(WalksTest, WholeDesignRebuildLeavesNoPartInALayer) {
     EXPECT_EQ(CountObjects(first), 3u);
 }
 
-TEST_F(WalksTest, WholeDesignRebuildFitsTheOpeningsAgain) {
-    ObjectRecord* wall = Wall(first);
-    auto opening = [&](int16_t kind, float centre, float width) {
-        ObjectRecord* o =
-            Make(kind, {{centre - width / 2, 0, 0}, {centre + width / 2, 0, 0}}, nullptr);
-        auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
-        info->kind = uint16_t(kind);
-        info->style = kind == OBJ_DOOR ? 500 : 600;
-        info->hostA = wall->firstVertex;
-        info->hostB = wall->firstVertex->next;
-        info->centerFromA = centre;
-        info->width = width;
-        info->height = 100;
-        o->kindData = info;
-        o->parent = wall;
-        o->next = wall->firstChild;
-        if (wall->firstChild) wall->firstChild->previous = o;
-        wall->firstChild = o;
-        return o;
-    };
-    // On a segment of 100 the usable span is 94: ends at least 8 from both.
-    ObjectRecord* door = opening(OBJ_DOOR, 40, 30);
-    opening(OBJ_WINDOW, 85, 20);  // 85 + 10 + 2 > 94: removed
-    RebuildAllComponents(first);
-    ASSERT_EQ(wall->firstChild, door);
-    EXPECT_EQ(door->next, nullptr);
-    auto* info = static_cast<OpeningInfo*>(door->kindData);
-    EXPECT_NE(info->firstPart, nullptr);
-    EXPECT_FLOAT_EQ(info->centerToB, 60.0f);
-    EXPECT_FLOAT_EQ(door->firstVertex->position[0], 25.0f);
-    EXPECT_EQ(PartsOf(wall).size(), 1u);
-}
-
 // Every part goes with its owner: each kind is built, rebuilt and disposed
 // of (the sanitizer build reports anything left behind).
 TEST_F(WalksTest, EveryKindIsFreedWithItsOwner) {

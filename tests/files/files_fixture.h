@@ -19,10 +19,9 @@
 #include "byte_builder.h"
 #include "files/files.h"
 #include "plat/harness.h"
+#include "current_tool.h"
 #include "model/model.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "tools/tools.h"
+#include "model/program.h"
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -42,7 +41,7 @@ protected:
                                       nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(gPlanWindow, nullptr);
         doc = NewDocument();
-        gCurrentTool = TOOL_POINTER;
+        SetCurrentTool(kPointerTool);
     }
 
     void TearDown() override {
@@ -51,7 +50,7 @@ protected:
         DestroyWindow(gPlanWindow);
         gPlanWindow = nullptr;
         gCurrentDocument = nullptr;
-        gCurrentTool = TOOL_NONE;
+        SetCurrentTool(kNoTool);
         gCurrentGroup = nullptr;
         gAppDirectory[0] = '\0';
     }

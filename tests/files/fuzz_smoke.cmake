@@ -1,6 +1,10 @@
-# A short fuzzing run of the design reader over the seeds that the tests
-# write. Arguments: TESTS (the test binary), FUZZER, WORK (a scratch folder),
-# SECONDS, SUPPRESSIONS (the leak suppressions of third-party libraries).
+# A short fuzzing run of a reader over the seeds that the tests write.
+# Arguments: TESTS (the test binary), FUZZER, WORK (a scratch folder),
+# SECONDS, SUPPRESSIONS (the leak suppressions of third-party libraries),
+# WHAT (the reader's name in the failure message).
+if(NOT WHAT)
+  set(WHAT "the design reader")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/found")
 execute_process(
@@ -25,7 +29,7 @@ execute_process(
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE fuzzed)
 if(NOT fuzzed EQUAL 0)
-  message(FATAL_ERROR "the design reader failed under fuzzing; the input is in ${WORK}")
+  message(FATAL_ERROR "${WHAT} failed under fuzzing; the input is in ${WORK}")
 endif()
 # Single files, by relative paths: each is read once, and every one is found.
 file(GLOB seeds RELATIVE "${WORK}" "${WORK}/corpus/*")

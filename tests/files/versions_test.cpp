@@ -79,40 +79,6 @@ TEST_F(VersionsTest, Version10300ReadsItsExtraFieldsAndFixesItsSettings) {
     EXPECT_EQ(doc->workingLayer, Floor(0));
 }
 
-TEST_F(VersionsTest, Version10350TurnsDeckStepFlagsIntoSteps) {
-    ASSERT_TRUE(Open(Version10350File()));
-    EXPECT_EQ(doc->workingLayer, Floor(1));
-    ObjectRecord* deck = Floor(1)->firstObject;
-    ASSERT_NE(deck, nullptr);
-    ASSERT_EQ(CountChildren(deck), 2u);
-    // Step values in feet become plan points: 5 ft = 60 in = 120 points at
-    // the plan scale 36.
-    struct Want {
-        uint32_t a, b;
-        float width, height;
-        uint16_t left, right;
-    } want[] = {{0, 1, 120.0f, 48.0f, 1, 0}, {3, 0, 96.0f, 36.0f, 0, 1}};
-    ObjectRecord* steps = deck->firstChild;
-    for (const Want& w : want) {
-        ASSERT_NE(steps, nullptr);
-        EXPECT_EQ(steps->kind, OBJ_DECK_STEPS);
-        EXPECT_EQ(steps->parent, deck);
-        OpeningInfo* info = GetOpeningInfo(steps);
-        ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->hostA, GetVertexAt(deck, w.a));
-        EXPECT_EQ(info->hostB, GetVertexAt(deck, w.b));
-        EXPECT_FLOAT_EQ(info->width, w.width);
-        EXPECT_FLOAT_EQ(info->height, w.height);
-        EXPECT_EQ(info->count1, w.left);
-        EXPECT_EQ(info->count2, w.right);
-        steps = steps->next;
-    }
-    // Saved again as 10351, the steps are children and are not made twice.
-    ASSERT_TRUE(DesignFileWrite(Path("new.VQR").c_str()));
-    ASSERT_TRUE(DesignFileRead(Path("new.VQR").c_str()));
-    EXPECT_EQ(CountChildren(Floor(1)->firstObject), 2u);
-}
-
 TEST_F(VersionsTest, Version10351KeepsStepFlagsAsTheyAre) {
     ASSERT_TRUE(Open(Version10351DeckFile()));
     ObjectRecord* deck = Floor(0)->firstObject;

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "model_fixture.h"
-#include "palettes/palettes.h"
 
 namespace {
 
@@ -121,20 +120,6 @@ TEST_F(ConstructorsTest, PolylinePhases) {
     EXPECT_NEAR(o->planBounds[3], 10.0f, 1e-4);
     AddCurvePoint(o, 0, 0, 0, first, 3, true, 2);
     EXPECT_TRUE(AreAllVerticesSelected(o));
-}
-
-TEST_F(ConstructorsTest, PlantCardStandsOnItsFloor) {
-    ObjectRecord* card = CreatePlantObject(second, true, 12);
-    ASSERT_NE(card, nullptr);
-    EXPECT_EQ(card->kind, OBJ_PLANT);
-    EXPECT_EQ(card->age, 18.0f);
-    EXPECT_EQ(card->variant, 0);
-    ASSERT_NE(card->plantInfo, nullptr);
-    // The library reads no description yet: a zero cap makes the card 0 wide.
-    EXPECT_EQ(card->firstVertex->next->position[0], 0.0f);
-    EXPECT_EQ(card->firstVertex->position[1], -192.0f);
-    EXPECT_EQ(card->firstVertex->frontTextureId, 12u);
-    EXPECT_EQ(card->vertexCount, 4u);
 }
 
 TEST_F(ConstructorsTest, TextObjectGrowsItsRectangle) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model_fixture.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ TEST_F(DocumentTest, NamesAreComparedExactlyAndBounded) {
 
 TEST_F(DocumentTest, PlanViewLayerIsMadeOnceForTheWorkingFloor) {
     doc->workingLayer = second;
-    LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     ASSERT_NE(view, nullptr);
     EXPECT_STREQ(view->name, "X_TOP_SECOND_FLOOR");
     EXPECT_EQ(view->previous, third);
-    EXPECT_EQ(GetViewLayerForCommand(CMD_PLAN_VIEW), view);
+    EXPECT_EQ(GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR), view);
     EXPECT_EQ(view->next, nullptr);
 }
 
@@ -63,9 +64,9 @@ TEST_F(DocumentTest, ActivatingAViewLayerSwitchesTheOthersOff) {
     LayerRecord* front = NewLayer(LAYER_FRONT, 1, 1, nullptr);
     AppendLayer(front);
     ObjectRecord* mark = Make(OBJ_LINE, {{0, 0}, {10, 0}}, front);
-    LayerRecord* top1 = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    LayerRecord* top1 = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     doc->workingLayer = second;
-    LayerRecord* top2 = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    LayerRecord* top2 = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     second->visible = 0;
     ActivateViewLayer(top1);
     EXPECT_EQ(front->visible, 0);
@@ -79,7 +80,7 @@ TEST_F(DocumentTest, ActivatingAViewLayerSwitchesTheOthersOff) {
 }
 
 TEST_F(DocumentTest, DeleteLayerMovesTheDocumentReferences) {
-    LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_VIEW);
+    LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     doc->currentViewLayer = view;
     Make(OBJ_LINE, {{0, 0}, {1, 1}}, first);
     DeleteLayer(first);
@@ -107,7 +108,7 @@ TEST_F(DocumentTest, AppendLayerToAnEmptyChainMakesItFirstAndWorking) {
 TEST_F(DocumentTest, OperationsWithoutADocumentDoNothing) {
     gCurrentDocument = nullptr;
     EXPECT_EQ(FindLayerByName("First Floor"), nullptr);
-    EXPECT_EQ(GetViewLayerForCommand(CMD_PLAN_VIEW), nullptr);
+    EXPECT_EQ(GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR), nullptr);
     ActivateViewLayer(nullptr);
     LayerRecord* l = NewLayer("X", 1, 1, nullptr);
     AppendLayer(l);

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "model_fixture.h"
-#include "palettes/palettes.h"
 
 namespace {
 
@@ -143,7 +142,7 @@ TEST_F(EditingTest, CopyIsDeepAndMapsHostVertices) {
 
 TEST_F(EditingTest, CopyDuplicatesThePlantDescriptionButNotDimensionData) {
     ObjectRecord* plant = Make(OBJ_PLANT, {{0, 0}}, first);
-    plant->plantInfo = NewPlantInfo(3);
+    plant->plantInfo = NewPlantRecord();
     plant->plantInfo->AnnualGrowthRate = 4.0f;
     ObjectRecord* copy = CopyObject(plant, nullptr, nullptr, nullptr, true);
     ASSERT_NE(copy->plantInfo, nullptr);

@@ -1,6 +1,6 @@
 #include "geometry_fixture.h"
 
-#include "model/geometry_deps.h"
+#include "model/program.h"
 
 // ---- Fixture ----------------------------------------------------------------
 
@@ -9,7 +9,7 @@ void GeometryTest::SetUp() {
     ASSERT_NE(doc_, nullptr);
     gCurrentDocument = doc_;
     gQuietDraw = 0;
-    gCurrentTool = TOOL_POINTER;
+    SetCurrentTool(kPointerTool);
     gPlanWindow = reinterpret_cast<HWND>(uintptr_t(0x1001));  // never drawn on
     gScaledView = 0;
     gViewScale = 6.0f;
@@ -23,7 +23,7 @@ void GeometryTest::TearDown() {
     FreeDocumentRecord(doc_);
     gCurrentDocument = nullptr;
     gPlanWindow = nullptr;
-    gCurrentTool = TOOL_NONE;
+    SetCurrentTool(kNoTool);
 }
 
 LayerRecord* GeometryTest::floor(int index) {

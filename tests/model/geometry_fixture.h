@@ -10,7 +10,8 @@
 
 #include "model/geometry.h"
 #include "model/model.h"
-#include "model/geometry_deps.h"
+#include "current_tool.h"
+#include "model/program.h"
 
 using Point3 = std::array<float, 3>;
 

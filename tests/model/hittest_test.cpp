@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "geometry_fixture.h"
-#include "model/geometry_deps.h"
+#include "model/program.h"
 
 namespace {
 
@@ -213,7 +213,7 @@ TEST_F(HitTest, NoHandlesWhenTheToolSelectsVertices) {
     ObjectRecord* roof = MakeRect(OBJ_ROOF, 0, 0, 200, 200, floor(0));
     const float box[6] = {0, 0, 0, 0, 200, 200};
     std::copy(box, box + 6, roof->box3D);
-    gCurrentTool = 0;  // no tool: every kind goes vertex by vertex
+    SetCurrentTool(0);  // no tool: every kind goes vertex by vertex
     HitRecord h = Press(0, 0);
     ASSERT_TRUE(Hit(&h));
     EXPECT_EQ(h.handleHit, 0);

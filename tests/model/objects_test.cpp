@@ -1,6 +1,5 @@
 // Objects and vertices: making, linking, unlinking, freeing and kind data.
 #include "model_fixture.h"
-#include "palettes/palettes.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST_F(ObjectsTest, DisposeFreesEverythingAnObjectHolds) {
     MakeOpening(OBJ_DOOR, wall, 0);
     MakeOpening(OBJ_WINDOW, wall, 1);
     ObjectRecord* plant = Make(OBJ_PLANT, {{0, 0}}, first);
-    plant->plantInfo = NewPlantInfo(7);
+    plant->plantInfo = NewPlantRecord();
     DisposeObject(wall);
     DisposeObject(plant);
     EXPECT_EQ(first->firstObject, nullptr);

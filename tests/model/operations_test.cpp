@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "model_fixture.h"
-#include "palettes/palettes.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -15,24 +14,6 @@ TransformParams Move(float dx, float dy, float dz) {
     t.offset[1] = dy;
     t.offset[2] = dz;
     return t;
-}
-
-TEST_F(OperationsTest, MoveReachesSelectedObjectsButNotTheirOpenings) {
-    ObjectRecord* wall = MakeWall({{0, 0}, {100, 0}, {100, 100}}, first, 0);
-    ObjectRecord* window = MakeOpening(OBJ_WINDOW, wall, 0);
-    ObjectRecord* idle = Make(OBJ_LINE, {{0, 0}, {5, 5}}, first);
-    SetVerticesSelected(idle, 0);
-    const float windowX = window->firstVertex->position[0];
-    TransformParams t = Move(5, 7, 9);
-    DoObjectCommandOnLayers(first, true, OP_MOVE, ToOpParam(&t));
-    EXPECT_EQ(wall->firstVertex->position[0], 5.0f);
-    EXPECT_EQ(wall->firstVertex->position[1], 0.0f);  // the plan moves x and depth only
-    EXPECT_EQ(wall->firstVertex->position[2], 9.0f);
-    // The move skips the window; the re-check of the wall's openings places it
-    // again on the moved segment.
-    EXPECT_EQ(window->firstVertex->position[0], windowX + 5.0f);
-    EXPECT_EQ(window->firstVertex->position[2], 9.0f);
-    EXPECT_EQ(idle->firstVertex->position[0], 0.0f);
 }
 
 TEST_F(OperationsTest, HiddenLayersAreUntouched) {
@@ -165,23 +146,6 @@ TEST_F(OperationsTest, DimensionStyleCommandsSetOneBit) {
     EXPECT_EQ(link->attributes, 0x000C0020u);
 }
 
-TEST_F(OperationsTest, PlantAgeResizesByTheGrowthRule) {
-    ObjectRecord* plant = Make(OBJ_PLANT, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, first, 1);
-    plant->plantInfo = NewPlantInfo(5);
-    plant->plantInfo->AnnualGrowthRate = 10.0f;
-    plant->plantInfo->MaximumGrowthHeight = 100;
-    plant->age = 4.0f;
-    DoObjectCommandOnLayers(first, false, OP_PLANT_SIZE, 0);
-    EXPECT_NEAR(plant->box3D[4] - plant->box3D[1], 0.85f * 17.5692f, 1e-3);
-    EXPECT_FALSE(IsObjectSelected(plant));  // deselected after the rescale
-    DoObjectCommandOnLayers(first, false, OP_PLANT_AGE, 2);
-    EXPECT_EQ(plant->variant, 2);
-    EXPECT_NEAR(plant->box3D[4] - plant->box3D[1], 0.85f * 28.2954f, 1e-3);
-    plant->age = -10.0f;
-    DoObjectCommandOnLayers(first, false, OP_PLANT_GROWTH, 0);
-    EXPECT_EQ(plant->age, 1.0f);
-}
-
 TEST_F(OperationsTest, TextPropertiesMergeIntoTheSettings) {
     ObjectRecord* a = Make(OBJ_LINE, {{0, 0}, {1, 0}}, first);
     ObjectRecord* b = Make(OBJ_LINE, {{0, 0}, {1, 0}}, first);
@@ -199,18 +163,4 @@ TEST_F(OperationsTest, TextPropertiesMergeIntoTheSettings) {
 
 }  // namespace
 
-namespace {
-
-TEST_F(OperationsTest, MovingTopographyRemakesTheTerrainGrid) {
-    std::free(gTerrainGrid);
-    gTerrainGrid = nullptr;
-    ObjectRecord* hill = Make(OBJ_TOPOGRAPHY, {{0, 0}, {50, 0}, {50, 50}}, first, 1);
-    TransformParams t = Move(1, 0, 1);
-    DoObjectCommand(hill, false, OP_MOVE, ToOpParam(&t));
-    ASSERT_NE(gTerrainGrid, nullptr);
-    EXPECT_EQ(gTerrainRows, 50);  // 3600 points of lot depth, one row per 72
-    EXPECT_EQ(gTerrainColumns, 50);
-    EXPECT_EQ(gTerrainGrid[51 * 51 - 1], -10.0f);
-}
-
-}  // namespace
+namespace {}  // namespace

@@ -191,26 +191,6 @@ TEST_F(ProjectionTest, SetupWithoutDocumentOnlyStoresTheTrigonometry) {
     gCurrentDocument = doc_;
 }
 
-TEST_F(ProjectionTest, ViewpointMarker) {
-    SetSettingF32(settings(), DS_WALK_X, 100);
-    SetSettingF32(settings(), DS_WALK_DEPTH, 200);
-    SetSettingF32(settings(), DS_WALK_HEADING, 0);
-    // Straight down at zoom 1: the viewpoint is at plan (100, 200).
-    EXPECT_EQ(HitTestViewpointMarker(100, 200), 2);
-    EXPECT_EQ(HitTestViewpointMarker(104, 200), 2);
-    EXPECT_EQ(HitTestViewpointMarker(105, 200), 0);  // right edge excluded, not under the tip
-    EXPECT_EQ(HitTestViewpointMarker(95, 195), 2);
-    // Heading 0: the tip points up the screen, 20 units.
-    EXPECT_EQ(HitTestViewpointMarker(100, 185), 1);
-    EXPECT_EQ(HitTestViewpointMarker(100, 215), 0);
-    // Heading 180: it points down.
-    SetSettingF32(settings(), DS_WALK_HEADING, 180);
-    EXPECT_EQ(HitTestViewpointMarker(100, 214), 1);
-    gCurrentDocument = nullptr;
-    EXPECT_EQ(HitTestViewpointMarker(100, 200), 0);
-    gCurrentDocument = doc_;
-}
-
 TEST(PointInPolygon, AlternateAndWinding) {
     POINT square[4] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     EXPECT_TRUE(PointInPolygon(square, 4, 5, 5, false));

@@ -118,10 +118,10 @@ TEST_F(SelectionTest, NoToolSelectsEveryKindVertexByVertex) {
     roof.kind = OBJ_ROOF;
     text.kind = OBJ_TEXT;
     wall.kind = OBJ_WALL;
-    EXPECT_FALSE(UsesVertexSelection(TOOL_POINTER, &roof));
-    EXPECT_TRUE(UsesVertexSelection(TOOL_NONE, &roof));
+    EXPECT_FALSE(UsesVertexSelection(kPointerTool, &roof));
+    EXPECT_TRUE(UsesVertexSelection(kNoTool, &roof));
     EXPECT_TRUE(UsesVertexSelection(0, &text));
-    EXPECT_TRUE(UsesVertexSelection(TOOL_POINTER, &wall));
+    EXPECT_TRUE(UsesVertexSelection(kPointerTool, &wall));
 }
 
 TEST_F(SelectionTest, MergingTextPropertiesClearsDifferingFlags) {

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "geometry_fixture.h"
-#include "model/geometry_deps.h"
+#include "model/program.h"
 
 namespace {
 

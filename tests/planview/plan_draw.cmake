@@ -6,7 +6,7 @@
 add_library(plan_scene STATIC ${CMAKE_CURRENT_LIST_DIR}/plan_scene.cpp)
 target_compile_options(plan_scene PRIVATE ${VDECK_WARNINGS})
 target_include_directories(plan_scene PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(plan_scene PUBLIC model planview builders tools)
+target_link_libraries(plan_scene PUBLIC tools planview builders model)
 
 vdeck_test(plan_draw_tests NOMAIN LABELS planview
   SOURCES
@@ -17,6 +17,7 @@ vdeck_test(plan_draw_tests NOMAIN LABELS planview
     ${CMAKE_CURRENT_LIST_DIR}/selection_feedback_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dib_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gallery_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_objects_test.cpp
   LIBS plan_scene platform_harness vdeck_test_main)
 target_compile_definitions(plan_draw_tests PRIVATE
   VDECK_PLAN_SHOTS="${CMAKE_CURRENT_BINARY_DIR}/shots")

@@ -8,6 +8,12 @@
 #include "planview/planview.h"
 #include "tools/tools.h"
 
+namespace {
+// The scenes are drawn and built as in the program: every layer answers the
+// calls of the layers below it.
+const bool gConnected = (ConnectTools(), true);
+}  // namespace
+
 namespace scene {
 
 void SetUpTopView(DocumentRecord* doc, HWND planWindow) {

@@ -11,7 +11,7 @@
 #include "planview/planview.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "tests/planview/plan_ui_fixture.h"
 
 class Readouts : public PlanUi {

@@ -12,7 +12,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "planview/planview.h"
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_b_program.h"
 

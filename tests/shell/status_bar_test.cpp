@@ -8,7 +8,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 #include "files/files.h"
 #include "tests/files/fixtures.h"
 #include "tests/shell/shell_b_program.h"

@@ -2,6 +2,9 @@
 // removed when the side changes.
 #include "tests/tools/tool_ops_fixture.h"
 
+#include "builders/builders.h"
+#include "tests/builders/stairs_fixture.h"
+
 #include "model/units.h"
 
 namespace {
@@ -97,6 +100,76 @@ TEST_F(DeckSteps, StepsThatNoLongerFitAreRemovedWithOneMessage) {
     // Steps whose side vertex left the deck go too.
     Info(kept->firstChild)->hostB = deck->firstVertex;
     EXPECT_EQ(CheckDeckSteps(kept), 1);
+}
+
+// The same on the builders' test deck, a 200 by 200 square at an elevation of
+// 24 inches, whose rebuild keeps its steps where they fit.
+class DeckTest : public StairsTest {
+protected:
+    void SetUp() override {
+        StairsTest::SetUp();
+        deck =
+            Make(OBJ_DECK, {{0, -48, 0}, {200, -48, 0}, {200, -48, 200}, {0, -48, 200}}, first, 1);
+        deck->params[0] = 24.0f;
+        deck->params[1] = 6.0f;
+        for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->railHeight = 36.0f;
+    }
+    VertexRecord* V(uint32_t i) { return GetVertexAt(deck, i); }
+    size_t CountChildren() const {
+        size_t n = 0;
+        for (ObjectRecord* c = deck->firstChild; c; c = c->next) ++n;
+        return n;
+    }
+    // Steps on the side from vertex i, centred at `at` along it.
+    void Steps(uint32_t i, float at, float width) {
+        VertexRecord* a = V(i);
+        VertexRecord* b = a->next ? a->next : deck->firstVertex;
+        a->sideFlags |= SIDE_STEPS;
+        AddDeckSideSteps(deck, a, b);
+        ObjectRecord* child = deck->firstChild;
+        while (child->next) child = child->next;
+        OpeningInfo* info = GetOpeningInfo(child);
+        info->centerFromA = at;
+        info->width = width;
+    }
+    ObjectRecord* deck = nullptr;
+};
+
+TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
+    Steps(0, 100, 60);
+    Steps(1, 100, 60);
+    V(1)->position[0] = 15.0f;  // the first side leaves its steps no width
+    RebuildDeck(deck);
+    ASSERT_EQ(CountChildren(), 1u);
+    EXPECT_EQ(GetOpeningInfo(deck->firstChild)->hostA, V(1));
+    EXPECT_EQ(CheckDeckSteps(deck), 0);
+    // Steps whose two vertices are no longer one side go as well.
+    GetOpeningInfo(deck->firstChild)->hostA = V(3);
+    EXPECT_EQ(CheckDeckSteps(deck), 1);
+    EXPECT_EQ(CountChildren(), 0u);
+}
+
+TEST_F(DeckTest, NewStepsSitInTheMiddleOfTheSide) {
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 60.0f);
+    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, 24.0f);
+    AddDeckSideSteps(deck, V(0), V(1));
+    ObjectRecord* steps = deck->firstChild;
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->kind, OBJ_DECK_STEPS);
+    EXPECT_EQ(steps->parent, deck);
+    OpeningInfo* info = GetOpeningInfo(steps);
+    EXPECT_EQ(info->hostA, V(0));
+    EXPECT_EQ(info->hostB, V(1));
+    EXPECT_FLOAT_EQ(info->centerFromA, 100.0f);
+    EXPECT_FLOAT_EQ(info->width, 120.0f);
+    EXPECT_FLOAT_EQ(info->height, 48.0f);
+    EXPECT_EQ(info->count1, 1);
+    ExpectPoints(Points(steps), {{40, 0, 0}, {160, 0, 0}});
+    // On a side too short the width is the side less 11.
+    AddDeckSideSteps(deck, V(1), V(2));
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 500.0f);
+    AddDeckSideSteps(deck, V(2), V(3));
+    EXPECT_FLOAT_EQ(GetOpeningInfo(steps->next->next)->width, 189.0f);
 }
 
 }  // namespace

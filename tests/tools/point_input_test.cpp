@@ -1,15 +1,16 @@
 // Model point input: the conversion of plan points, snapping to the grid,
 // the lot and the guides, and the undo codes of the tools.
-#include "tests/model/model_fixture.h"
+#include "plan_model_fixture.h"
+#include "tools/tools.h"
 
 #include "palettes/palettes.h"
 
 namespace {
 
-class PointInput : public ModelTest {
+class PointInput : public PlanModelTest {
 protected:
     void SetUp() override {
-        ModelTest::SetUp();
+        PlanModelTest::SetUp();
         SetSettingU16(s, DS_UNIT_CODE, UNIT_INCHES);
         SetSettingF32(s, DS_PLAN_SCALE, 36.0f);  // 2 plan points to the inch
         SetSettingF32(s, DS_LOT_TOP, -1000.0f);
@@ -169,6 +170,30 @@ TEST_F(PointInput, EachToolHasItsUndoCode) {
         EXPECT_EQ(GetToolUndoCode(int16_t(c.tool)), c.code) << c.tool << " " << c.cad;
     }
     gCadSubTool = TOOL_CAD_RECTANGLE;
+}
+
+// The walk-through viewpoint marker under a plan point, which the model finds
+// through the tools' point input.
+using ProjectionTest = PlanModelTest;
+
+TEST_F(ProjectionTest, ViewpointMarker) {
+    SetSettingF32(s, DS_WALK_X, 100);
+    SetSettingF32(s, DS_WALK_DEPTH, 200);
+    SetSettingF32(s, DS_WALK_HEADING, 0);
+    // Straight down at zoom 1: the viewpoint is at plan (100, 200).
+    EXPECT_EQ(HitTestViewpointMarker(100, 200), 2);
+    EXPECT_EQ(HitTestViewpointMarker(104, 200), 2);
+    EXPECT_EQ(HitTestViewpointMarker(105, 200), 0);  // right edge excluded, not under the tip
+    EXPECT_EQ(HitTestViewpointMarker(95, 195), 2);
+    // Heading 0: the tip points up the screen, 20 units.
+    EXPECT_EQ(HitTestViewpointMarker(100, 185), 1);
+    EXPECT_EQ(HitTestViewpointMarker(100, 215), 0);
+    // Heading 180: it points down.
+    SetSettingF32(s, DS_WALK_HEADING, 180);
+    EXPECT_EQ(HitTestViewpointMarker(100, 214), 1);
+    gCurrentDocument = nullptr;
+    EXPECT_EQ(HitTestViewpointMarker(100, 200), 0);
+    gCurrentDocument = doc;
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 # The tool framework, point input, undo, the Pointer and marquee, resize and
 # rotate. The unit tests work on a design without windows; the program tests
 # run the real program in the headless harness.
-vdeck_test(tools_a_unit_tests NOMAIN LABELS tools
+vdeck_test(tools_a_unit_tests NOMAIN CONNECT tools LABELS tools
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/point_input_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wall_joins_test.cpp
-  LIBS model vdeck_shutdown_main)
+  LIBS tools vdeck_shutdown_main)
 target_include_directories(tools_a_unit_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 
 vdeck_test(tools_a_program_tests NOMAIN LABELS tools

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "tests/model/model_fixture.h"
+#include "plan_model_fixture.h"
+#include "tools/tools.h"
 
 namespace {
 
-class WallJoins : public ModelTest {
+class WallJoins : public PlanModelTest {
 protected:
     static std::vector<std::pair<float, float>> Points(const ObjectRecord* wall) {
         std::vector<std::pair<float, float>> out;

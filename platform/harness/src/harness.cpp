@@ -171,6 +171,8 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     s.setEnv("PLATFORM_WINDOWS_DIR", s.folder + "/.windows");
     s.setEnv("PLATFORM_IPC_DIR", s.folder + "/.ipc");
 
+    if (!options.programFile.empty())
+        plat::runtime::SetProgramFile((fs::path(s.folder) / options.programFile).string());
     plat::clock::UseVirtual(true);
     plat::clock::SetStep(options.clockStepMs);
     plat::SetHeadlessScreenSize(options.width, options.height);
@@ -214,6 +216,7 @@ Session::~Session() {
     plat::wm::ClearQueue();
     pendingCalls().clear();
     plat::clock::UseVirtual(false);
+    plat::runtime::SetProgramFile("");
     std::error_code ec;
     fs::current_path(s.oldCwd, ec);
     for (auto it = s.savedEnv.rbegin(); it != s.savedEnv.rend(); ++it) {
@@ -475,6 +478,16 @@ void Session::AnswerMessageBox(const std::string& textPart, int button) {
     OnModal([textPart, button](ModalEvent& e, intptr_t& r) {
         if (e.kind != "messagebox" || e.text.find(textPart) == std::string::npos) return false;
         r = button;
+        return true;
+    });
+}
+
+void Session::AnswerWindow(const std::string& className, intptr_t result,
+                           std::function<void(HWND)> before) {
+    OnModal([className, result, before](ModalEvent& e, intptr_t& r) {
+        if (e.kind != "window" || lstrcmpiA(e.text.c_str(), className.c_str()) != 0) return false;
+        if (before) before(e.hwnd);
+        r = result;
         return true;
     });
 }

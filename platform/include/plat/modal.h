@@ -16,8 +16,10 @@ namespace plat {
 // "messagebox" (text, caption, flags: the MB_ type), "menu" (a popup menu;
 // text: its items, data: the HMENU), "menubar", "selectwindow" (text: the
 // MDI children's titles), "openfile", "savefile", "color", "font",
-// "propertysheet" or "exec" (text: the command line, caption: the
-// executable, data: the argument vector, a std::vector<std::string>).
+// "propertysheet", "exec" (text: the command line, caption: the
+// executable, data: the argument vector, a std::vector<std::string>) or
+// "window" (the modal loop of a top-level window that is no dialog, such as a
+// library's own window shown modally; text: its class name).
 struct ModalEvent {
     std::string kind;
     int id = 0;
@@ -50,5 +52,11 @@ bool AskModalListener(Describe&& describe, intptr_t& result) {
     describe(event);
     return listener->ModalStarts(event, result);
 }
+
+// Tells the listener that the modal loop of window starts (kind "window").
+// A library that runs its own window's modal loop calls this first. True when
+// the listener answered, with the answer in result: the loop then does not
+// run.
+bool AnnounceModalWindow(HWND window, intptr_t& result);
 
 }  // namespace plat

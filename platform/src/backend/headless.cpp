@@ -1,5 +1,7 @@
 #include "headless.h"
 
+#include <poll.h>
+
 #include <deque>
 
 #include "backend.h"
@@ -48,6 +50,18 @@ void deliver(const Event& e) {
     }
 }
 
+// A headless program without a test script (a program started headless by
+// another one) gets its input only from the channel between programs: it
+// waits there, and without a channel nothing will ever come.
+bool waitForMessages(int timeoutMs) {
+    int fd = MessageSourceFd();
+    if (fd < 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return false;
+    PollMessageSource();
+    return true;
+}
+
 class HeadlessBackend final : public Backend {
 public:
     bool Open(int& width, int& height) override {
@@ -71,7 +85,8 @@ public:
                 if (s.poll) s.poll();
                 return false;
             }
-            if (!s.wait || !s.wait(timeoutMs)) return false;
+            if (!s.wait) return waitForMessages(timeoutMs);
+            if (!s.wait(timeoutMs)) return false;
         }
     }
     bool IsHeadless() const override { return true; }

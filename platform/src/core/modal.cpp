@@ -15,4 +15,16 @@ ModalListener* CurrentModalListener() {
     return gListener;
 }
 
+bool AnnounceModalWindow(HWND window, intptr_t& result) {
+    return AskModalListener(
+        [window](ModalEvent& event) {
+            event.kind = "window";
+            event.hwnd = window;
+            char name[256] = "";
+            if (window) GetClassNameA(window, name, sizeof name);
+            event.text = name;
+        },
+        result);
+}
+
 }  // namespace plat

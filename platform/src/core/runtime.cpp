@@ -18,7 +18,31 @@ std::vector<void (*)()>& shutdownHooks() {
     return hooks;
 }
 
+std::vector<void (*)()>& lastHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
+
+std::string& programFile() {
+    static std::string s;
+    return s;
+}
+
+void addOnce(std::vector<void (*)()>& hooks, void (*fn)()) {
+    for (auto f : hooks)
+        if (f == fn) return;
+    hooks.push_back(fn);
+}
+
 }  // namespace
+
+void SetProgramFile(const std::string& linuxPath) {
+    programFile() = linuxPath;
+}
+
+const std::string& ProgramFile() {
+    return programFile();
+}
 
 void SetArgs(int argc, char** argv) {
     // The command line after the program name, as the starting program gave
@@ -44,15 +68,19 @@ bool OpenDisplay(std::string& error) {
 }
 
 void AtShutdown(void (*fn)()) {
-    for (auto f : shutdownHooks())
-        if (f == fn) return;
-    shutdownHooks().push_back(fn);
+    addOnce(shutdownHooks(), fn);
+}
+
+void AtShutdownLast(void (*fn)()) {
+    addOnce(lastHooks(), fn);
 }
 
 void Shutdown() {
     // Later registrations depend on earlier ones: release in reverse.
     auto hooks = shutdownHooks();
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) (*it)();
+    auto last = lastHooks();
+    for (auto it = last.rbegin(); it != last.rend(); ++it) (*it)();
     ShutdownBackend();
 }
 

@@ -16,5 +16,14 @@ void Shutdown();
 
 // Registered by subsystems that keep state to release at shutdown.
 void AtShutdown(void (*fn)());
+// Released after every AtShutdown hook: loaded libraries, whose window
+// procedures the windows destroyed at shutdown may still call.
+void AtShutdownLast(void (*fn)());
+
+// The file the program's own module answers for (GetModuleFileName of no
+// module); empty: the running executable. The harness sets it so that a
+// program started in a test finds its folder where the test put it.
+void SetProgramFile(const std::string& linuxPath);
+const std::string& ProgramFile();
 
 }  // namespace plat::runtime

@@ -20,6 +20,7 @@ namespace {
 const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(uintptr_t(0x400000));
 
 std::string executablePath() {
+    if (!plat::runtime::ProgramFile().empty()) return plat::runtime::ProgramFile();
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "";

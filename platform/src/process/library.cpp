@@ -40,7 +40,8 @@ void release(Module* m) {
     delete m;
 }
 
-// Every library still loaded is closed when the layer shuts down.
+// Every library still loaded is closed when the layer shuts down, after the
+// windows (whose procedures may live in a library) are gone.
 void releaseAll() {
     while (!libraries().byDl.empty()) release(libraries().byDl.begin()->second);
 }
@@ -115,7 +116,7 @@ HMODULE WINAPI LoadLibraryA(LPCSTR fileName) {
     auto* m = new Module{dl, path, 1, nullptr};
     m->handle = MakeHandle<HMODULE>(HandleKind::Module, m);
     libs.byDl.emplace(dl, m);
-    runtime::AtShutdown(&releaseAll);
+    runtime::AtShutdownLast(&releaseAll);
     return m->handle;
 }
 

@@ -43,6 +43,10 @@ struct Options {
     std::string appDir;        // copied as the program folder ("" = empty folder)
     uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
     uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
+    // A file name in the program folder that the program's own module answers
+    // for (GetModuleFileName), so that it finds its folder there; "" = the
+    // test binary.
+    std::string programFile;
 };
 
 class Session {
@@ -93,6 +97,9 @@ public:
     // Convenience: answer a dialog template id / a message box containing text.
     void AnswerDialog(int templateId, intptr_t result, std::function<void(HWND)> before = {});
     void AnswerMessageBox(const std::string& textPart, int button);
+    // Answers the modal loop of a window of the class (any case).
+    void AnswerWindow(const std::string& className, intptr_t result,
+                      std::function<void(HWND)> before = {});
     // Every modal event told so far.
     const std::vector<ModalEvent>& ModalLog() const;
 

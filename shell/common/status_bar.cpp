@@ -1,18 +1,18 @@
 // The status bar along the bottom of the frame: one line of help text, the
 // progress bar of a final-quality render and the wave texts that long
 // operations step while they run.
-#include "shell/status_bar.h"
+#include "shell/common/status_bar.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "files/upcalls.h"
+#include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
-#include "planview/planview.h"
-#include "shell/drawing.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
+#include "shell/common/drawing.h"
+#include "shell/common/frame_state.h"
 
 namespace {
 
@@ -145,4 +145,33 @@ void AnimateRendering() {
 }
 void AnimatePreparingOrbisk() {
     WaveStep(kPreparingOrbisk);
+}
+
+uint8_t gFinalQuality = 0;
+char gStatusHintText[STATUS_TEXT_SIZE] = "";
+char gStatusMessageText[STATUS_TEXT_SIZE] = "";
+char gStatusTextBuffer[STATUS_TEXT_SIZE] = "";
+int32_t gLastStatusId = -1;
+
+int GetHintStatusText(int32_t id, char* buffer, size_t size) {
+    if (id != -4 || !buffer || size == 0) return 0;
+    size_t n = strnlen(gStatusHintText, sizeof(gStatusHintText));
+    if (n >= size) n = size - 1;
+    memcpy(buffer, gStatusHintText, n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+int GetMessageStatusText(int32_t id, char* buffer, size_t size) {
+    if (id != -3 || !buffer || size == 0) return 0;
+    size_t n = strnlen(gStatusMessageText, sizeof(gStatusMessageText));
+    if (n >= size) n = size - 1;
+    memcpy(buffer, gStatusMessageText, n);
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
+void ConnectStatusBar() {
+    gFileUpcalls.ResetStatusBar = ResetStatusBar;
+    gFileUpcalls.AnimateOpeningFile = AnimateOpeningFile;
 }

@@ -1,16 +1,15 @@
 // Input polling, the thin drawing routines over GDI, the off-screen device
 // context, the double-click time and the two font choosers.
-#include "shell/drawing.h"
+#include "shell/common/drawing.h"
 
 #include <commdlg.h>
 
 #include <cstring>
 
+#include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
-#include "planview/planview.h"
-#include "shell/shell.h"
-#include "view3d/view3d.h"
+#include "shell/common/frame_state.h"
 
 COLORREF gFontColor = 0;
 

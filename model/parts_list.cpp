@@ -1,9 +1,8 @@
 // The generated-parts lists: a part is appended at the tail of its owner's
 // list, and a whole list is freed with its head cleared.
-#include "builders/builders.h"
+#include "model/parts_list.h"
 
 #include "model/objects.h"
-#include "model/rows.h"
 
 void AppendPart(ObjectRecord** head, ObjectRecord* part) {
     if (!head || !part) return;

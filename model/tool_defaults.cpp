@@ -1,6 +1,5 @@
-// The defaults the drawing tools give new objects, set by the tool style
-// pop-ups and the tools' settings dialogs.
-#include "tools/tools.h"
+// The defaults the drawing tools give new objects, as a program starts.
+#include "model/tool_defaults.h"
 
 uint32_t gDoorMaterial = 1502;
 uint32_t gWindowMaterial = 1502;

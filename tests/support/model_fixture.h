@@ -9,10 +9,9 @@
 #include <initializer_list>
 #include <utility>
 
-#include "builders/builders.h"
+#include "current_tool.h"
 #include "model/model.h"
-#include "planview/planview.h"
-#include "tools/tools.h"
+#include "model/program.h"
 
 class ModelTest : public ::testing::Test {
 protected:
@@ -23,7 +22,7 @@ protected:
         s = doc->settings;
         SetSettingF32(s, DS_ZOOM, 1.0f);
         gPlanWindow = reinterpret_cast<HWND>(uintptr_t(0x1001));  // no drawing happens on it
-        gCurrentTool = TOOL_POINTER;
+        SetCurrentTool(kPointerTool);
         gViewTiltAngle = 90.0f;
         gViewTurnAngle = 0.0f;
         gScaledView = 0;
@@ -38,7 +37,7 @@ protected:
         FreeDocumentRecord(doc);
         EXPECT_EQ(gCurrentDocument, nullptr);
         gPlanWindow = nullptr;
-        gCurrentTool = TOOL_NONE;
+        SetCurrentTool(kNoTool);
         gCurrentGroup = nullptr;
     }
 
@@ -55,6 +54,11 @@ protected:
         if (layer) AddObjectToLayer(o, layer);
         RecomputeObjectBounds(o);
         return o;
+    }
+
+    // A zeroed plant description, as a plant object holds one.
+    static PlantInfo* NewPlantRecord() {
+        return static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo)));
     }
 
     // A wall with a solid: a closed outline of its points that it owns.

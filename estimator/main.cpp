@@ -1,0 +1,102 @@
+// The estimator's program entry and its message loop.
+#include <cstring>
+
+#include "estimator/estimator.h"
+#include "resources/estimator/estimator_resources.h"
+#include "shared/estimator_entry.h"
+
+HINSTANCE gAppInstance = nullptr;
+std::string gAppCmdLine;
+char gAppDirectory[MAX_PATH] = "";
+char gAlertTitle[64] = "Varko! Wardle";
+HWND gFrameWindow = nullptr;
+HWND gClientWindow = nullptr;
+HMENU gMainMenu = nullptr;
+HACCEL gMdiAccel = nullptr;
+int16_t gScreenWidth = 0;
+int16_t gScreenHeight = 0;
+UINT gSSClosingMsg = 0;
+UINT gSSUpdateMsg = 0;
+
+namespace {
+
+// The folder of the estimator's own executable: the library, the splash
+// picture and the hand-off file are found there, whatever the working
+// directory.
+void SetProgramFolder() {
+    gAppDirectory[0] = 0;
+    char path[MAX_PATH] = "";
+    DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (n == 0 || n >= sizeof path) return;
+    char* cut = strrchr(path, '\\');
+    char* slash = strrchr(path, '/');
+    if (!cut || (slash && slash > cut)) cut = slash;
+    if (!cut) return;
+    *cut = 0;
+    strcpy(gAppDirectory, path);
+}
+
+// Each run starts from the state of a new program, so that tests can run the
+// estimator again in one process.
+void ResetRunState() {
+    gFrameWindow = gClientWindow = nullptr;
+    gMainMenu = nullptr;
+    gMdiAccel = nullptr;
+    gSSClosingMsg = gSSUpdateMsg = 0;
+    gEstimatorLibrary = nullptr;
+    DeleteEstimatorList();
+}
+
+void RunMessageLoop(MSG* msg) {
+    while (GetMessageA(msg, nullptr, 0, 0)) {
+        if (gClientWindow && TranslateMDISysAccel(gClientWindow, msg)) continue;
+        if (gMdiAccel && gFrameWindow && TranslateAcceleratorA(gFrameWindow, gMdiAccel, msg))
+            continue;
+        TranslateMessage(msg);
+        DispatchMessageA(msg);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
+    ResetRunState();
+    RegisterEstimatorResources();
+    gAppCmdLine = commandLine ? commandLine : "";
+    gAppInstance = instance;
+    SetProgramFolder();
+    strcpy(gAlertTitle, "Varko! Wardle");
+    if (!previous && !MainInit(instance)) return 0;
+    LoadEstimatorDLL();
+
+    gScreenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+    gScreenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+    gMainMenu = LoadMenuA(instance, MAKEINTRESOURCEA(EST_MENU_MAIN));
+    gMdiAccel = LoadAcceleratorsA(instance, "MdiAccel");
+    gSSClosingMsg = RegisterWindowMessageA("CLOSING SPREADSHEET");
+    gSSUpdateMsg = RegisterWindowMessageA("UPDATE SPREADSHEET");
+
+    gFrameWindow = CreateWindowExA(0, "FrameClass", "Varko! Tallymoor",
+                                   WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 120, 75,
+                                   gScreenWidth - 240, gScreenHeight - 145, nullptr, gMainMenu,
+                                   instance, nullptr);
+    MSG msg = {};
+    if (gFrameWindow) {
+        DialogBoxParamA(instance, MAKEINTRESOURCEA(EST_DIALOG_SPLASH), gFrameWindow,
+                        SplashDialogProc, 0);
+        UpdateWindow(gFrameWindow);
+        if (!gEstimatorLibrary) {
+            // The design program learns that the estimator is gone.
+            SendMessageA(HWND_BROADCAST, gSSClosingMsg, 0, 0);
+            SendMessageA(gFrameWindow, WM_COMMAND, EST_CMD_EXIT, 0);
+        } else {
+            SendMessageA(gFrameWindow, WM_COMMAND,
+                         gAppCmdLine.empty() ? EST_CMD_EXIT : EST_CMD_READ_COMMAND_LINE, 0);
+        }
+        RunMessageLoop(&msg);
+    }
+    if (gMdiAccel) DestroyAcceleratorTable(gMdiAccel);
+    gMdiAccel = nullptr;
+    DeleteEstimatorList();
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,19 @@
+// The plan view answers the calls of the layers below it.
+#include "builders/builders.h"
+#include "files/upcalls.h"
+#include "model/upcalls.h"
+#include "palettes/palettes.h"
+#include "planview/planview.h"
+#include "shell/common/status_bar.h"
+
+void ConnectPlanView() {
+    ConnectBuilders();
+    ConnectPalettes();
+    ConnectStatusBar();
+    gModelUpcalls.InvalidatePlan = InvalidatePlan;
+    gModelUpcalls.DrawSelectionBox = DrawSelectionBox;
+    gModelUpcalls.DrawPointHandle = DrawPointHandle;
+    gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
+    gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
+    gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+}

@@ -1,0 +1,9 @@
+// The current tool and the gesture's state, as a program starts.
+#include "planview/tool_state.h"
+
+uint16_t gCurrentTool = TOOL_NONE;
+HitRecord gMouseDownHit = {};
+uint32_t gMouseCaptured = 0;
+uint8_t gDraggingObjects = 0;
+uint32_t gUndoAvailable = 0;
+ObjectRecord* gLastCreatedObject = nullptr;

@@ -1,0 +1,121 @@
+// The real V!3DEST in a process of its own, headless, started the way the
+// design program starts it: it joins the channel, reads the file again when
+// "UPDATE SPREADSHEET" arrives, and ends on "CLOSING SPREADSHEET" from the
+// other side, telling the other side so.
+#include <gtest/gtest.h>
+#include "plat/harness.h"
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/estimator/handoff.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<UINT>* gHeard = nullptr;
+
+LRESULT CALLBACK DesignFrame(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg >= 0xC000 && gHeard) gHeard->push_back(msg);
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// Waits in real time until pred holds, pumping this process's messages.
+template <class Pred>
+bool WaitFor(Pred pred, int ms = 20000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        if (pred()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return pred();
+}
+
+// The process ids of the other programs on the channel (its sockets are
+// named p<pid>).
+std::vector<pid_t> Others(const std::string& folder) {
+    std::vector<pid_t> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.size() > 1 && name[0] == 'p') {
+            pid_t pid = static_cast<pid_t>(atoi(name.c_str() + 1));
+            if (pid > 0 && pid != getpid() && kill(pid, 0) == 0) out.push_back(pid);
+        }
+    }
+    return out;
+}
+
+TEST(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
+    harness::Session s;
+    std::string app = VDECK_APP_DIR;
+    fs::copy_file(app + "/V!3DEST", s.Folder() + "/V!3DEST");
+    fs::copy_file(app + "/V!EST.VSI", s.Folder() + "/V!EST.VSI");
+    fs::create_directories(s.Folder() + "/ESTIMATE");
+    fs::copy_file(app + "/ESTIMATE/ESTIMATOR.DLL", s.Folder() + "/ESTIMATE/ESTIMATOR.DLL");
+    std::string file = s.Folder() + "/V!EST.TMP";
+    ASSERT_TRUE(Handoff::Example().Write(file));
+
+    std::vector<UINT> heard;
+    gHeard = &heard;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DesignFrame;
+    wc.lpszClassName = "DesignFrame";
+    RegisterClassA(&wc);
+    CreateWindowExA(0, "DesignFrame", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                    nullptr);
+    UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+
+    // Every time the estimator opens the file, the watch sees it.
+    int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
+    auto opened = [watch] {
+        char buffer[4096];
+        return read(watch, buffer, sizeof buffer) > 0;
+    };
+
+    // The design program's command line: the program, then the file.
+    std::string line = s.Folder() + "\\V!3DEST.EXE " + s.Folder() + "\\V!EST.TMP";
+    ASSERT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
+    std::string ipc = s.Folder() + "/.ipc";
+    ASSERT_TRUE(WaitFor([&] { return Others(ipc).size() == 1; })) << "the estimator never joined";
+    pid_t estimator = Others(ipc)[0];
+    EXPECT_TRUE(WaitFor(opened)) << "the estimator did not read its command line's file";
+
+    // The design program rewrote the file and asks for a reload.
+    ASSERT_TRUE(Handoff::Example().Write(file));
+    opened();  // the test's own write
+    PostMessageA(HWND_BROADCAST, update, 0, 0);
+    EXPECT_TRUE(WaitFor(opened)) << "the update did not reach the estimator";
+    close(watch);
+
+    heard.clear();
+    PostMessageA(HWND_BROADCAST, closing, 0, 0);
+    bool ended = WaitFor([&] { return Others(ipc).empty(); });
+    if (!ended) kill(estimator, SIGKILL);
+    EXPECT_TRUE(ended) << "the closing message did not end the estimator";
+    // The sheet closed with the program, and the library said so.
+    int closings = 0;
+    WaitFor(
+        [&] {
+            closings = 0;
+            for (UINT m : heard) closings += m == closing;
+            return closings >= 2;  // our own broadcast, and the estimator's
+        },
+        2000);
+    EXPECT_EQ(closings, 2);
+    gHeard = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Both real programs under Xvfb with the X11 backend: the design program
+// runs, the estimator is started with a hand-off file as the design program
+// starts it, its sheet shows, a price typed with the keys changes the totals,
+// and closing the sheet ends the estimator and tells the design program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/estimator/handoff.h"
+#include "x11_display.h"
+
+using namespace x11test;
+
+namespace {
+
+// The program windows at the root, other than the one given.
+Window OtherWindow(const Xvfb& x, Window except, std::chrono::milliseconds limit = 10000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(x.Dpy(), DefaultRootWindow(x.Dpy()), &root, &parent, &kids, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                if (kids[i] != except && XGetWindowAttributes(x.Dpy(), kids[i], &a) &&
+                    a.map_state == IsViewable)
+                    found = kids[i];
+            }
+            if (kids) XFree(kids);
+        }
+        if (found) return found;
+        std::this_thread::sleep_for(25ms);
+    }
+    return 0;
+}
+
+TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-sheet-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    std::string file = folder + "/V!EST.TMP";
+    Handoff h;
+    h.Entry(11, 42, "Total Baluster Count:")
+        .Entry(9, 8, "Total Post Count:")
+        .Entry(8, 27, "Total Handrail Length:")
+        .Entry(7, 0, "Lot Square Footage (\xB1)", 7200)
+        .Plant("Red Maple", 2)
+        .Plant("Red Maple", 2)
+        .Plant("Lilac", 3)
+        .Plant("Boxwood", 0)
+        .End();
+    ASSERT_TRUE(h.Write(file));
+
+    pid_t design = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                         {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    ASSERT_GT(design, 0);
+    Window designWindow = x.WaitForWindow("V!DECK");
+    ASSERT_NE(designWindow, 0u);
+    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
+                            {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    ASSERT_GT(estimator, 0);
+    Window sheet = OtherWindow(x, designWindow);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+
+    // The sheet (640 by 480, centred on the 800 by 600 screen) shows once the
+    // splash is gone: its caption's navy, then the heading fill of A1.
+    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    const unsigned long heading = 0xA0C0F0;
+    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+
+    // A unit cost for the maples: a click on D15 and the keys.
+    std::string id = std::to_string(sheet);
+    x.Xdotool({"mousemove", "--window", id, "519", "385", "click", "1"});
+    x.Xdotool({"type", "--window", id, "--delay", "20", "37.50"});
+    x.Xdotool({"key", "--window", id, "Return"});
+    x.Xdotool({"mousemove", "--window", id, "519", "403", "click", "1"});
+    x.Xdotool({"type", "--window", id, "--delay", "20", "24"});
+    x.Xdotool({"key", "--window", id, "Return"});
+    std::this_thread::sleep_for(500ms);
+    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
+
+    // Closing the sheet (Alt+F4) ends the estimator; the design program
+    // keeps running.
+    x.Xdotool({"key", "--window", id, "alt+F4"});
+    int st = 0;
+    bool ended = WaitExit(estimator, st, 10000ms);
+    if (!ended) Kill(estimator);
+    EXPECT_TRUE(ended) << "the estimator did not end when its sheet closed";
+    if (ended) {
+        EXPECT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 0);
+    }
+    EXPECT_EQ(waitpid(design, &st, WNOHANG), 0) << "the design program ended too";
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// The 3D view answers the calls of the layers below it.
+#include "builders/upcalls.h"
+#include "files/upcalls.h"
+#include "model/upcalls.h"
+#include "view3d/view3d.h"
+
+void ConnectView3D() {
+    gModelUpcalls.BuildObject3D = BuildObject3D;
+    gModelUpcalls.UpdateObject3D = UpdateObject3D;
+    gModelUpcalls.FreeObjectFaces = FreeObjectFaces;
+    gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
+    gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
+    gFileUpcalls.BuildObject3D = BuildObject3D;
+    gFileUpcalls.ResetTerrainGrid = ResetTerrainGrid;
+}
