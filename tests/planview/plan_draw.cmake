@@ -18,9 +18,11 @@ vdeck_test(plan_draw_tests NOMAIN LABELS planview
     ${CMAKE_CURRENT_LIST_DIR}/dib_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gallery_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_objects_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plan_pixels_test.cpp
   LIBS plan_scene platform_harness vdeck_test_main)
 target_compile_definitions(plan_draw_tests PRIVATE
-  VDECK_PLAN_SHOTS="${CMAKE_CURRENT_BINARY_DIR}/shots")
+  VDECK_PLAN_SHOTS="${CMAKE_CURRENT_BINARY_DIR}/shots"
+  VDECK_PIXELS_DIR="${CMAKE_CURRENT_LIST_DIR}/pixels")
 
 # ReadDIB under libFuzzer.
 if(VDECK_FUZZ)

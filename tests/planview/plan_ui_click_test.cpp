@@ -7,6 +7,7 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
+#include "resources/template_ids.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
@@ -157,19 +158,19 @@ TEST_P(Kinds, ADoubleClickOpensTheKindsPropertiesAndARightPressItsMenu) {
 INSTANTIATE_TEST_SUITE_P(
     PlanUi, Kinds,
     ::testing::Values(
-        KindCase{OBJ_ROOF, 1021,
+        KindCase{OBJ_ROOF, DIALOG_CUSTOM_ROOF,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nElevate "
                  "Roof...\n-\nCustom Roof..."},
-        KindCase{OBJ_PATHWAY, 1043,
+        KindCase{OBJ_PATHWAY, DIALOG_CUSTOM_PATHWAY,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nPathway Square "
                  "Footage...\n-\nCustom Pathway..."},
-        KindCase{OBJ_STAIRS, 1062,
+        KindCase{OBJ_STAIRS, DIALOG_CUSTOM_STAIRCASE,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nCustom Staircase..."},
-        KindCase{OBJ_RAILING, 1063,
+        KindCase{OBJ_RAILING, DIALOG_CUSTOM_RAILING,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nCustom Railing..."},
-        KindCase{OBJ_TOPOGRAPHY, 1040,
+        KindCase{OBJ_TOPOGRAPHY, DIALOG_CUSTOM_TOPOGRAPHY,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nCustom Topography..."},
-        KindCase{OBJ_PLANT, 1052,
+        KindCase{OBJ_PLANT, DIALOG_PLANT_DETAILS,
                  "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...\n-\nPlanting Age...\n-\nPlant "
                  "Details..."},
         KindCase{OBJ_FENCE, 0,
@@ -194,7 +195,7 @@ TEST_F(PlanUi, AWallOffersItsGroupAndSegmentEntries) {
     MakeWall({{0, 0}, {300, 0}, {300, 200}});
     Repaint();
     DoubleClick(ScreenOf(150, 0));
-    EXPECT_EQ(Dialogs(), std::vector<int>{1018});
+    EXPECT_EQ(Dialogs(), std::vector<int>{DIALOG_CUSTOM_WALL});
     AnswerMenu(10001);
     Click(ScreenOf(150, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
@@ -211,7 +212,7 @@ TEST_F(PlanUi, ADoorOffersOnlyClearAndItsProperties) {
     Click(ScreenOf(150, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
     EXPECT_EQ(Menus()[0], "Clear\n-\nCustom Door...");
-    EXPECT_EQ(Dialogs(), std::vector<int>{1019});
+    EXPECT_EQ(Dialogs(), std::vector<int>{DIALOG_CUSTOM_DOOR});
     EXPECT_TRUE(IsObjectSelected(door));
 }
 
@@ -280,7 +281,7 @@ TEST_F(PlanUi, TextAndDimensionMenusHaveNoRotate) {
     Make(OBJ_DIMENSION, {{0, 0}, {200, 0}});
     Repaint();
     DoubleClick(ScreenOf(100, 0));
-    EXPECT_EQ(Dialogs(), std::vector<int>{1023});
+    EXPECT_EQ(Dialogs(), std::vector<int>{DIALOG_DIMENSIONS});
     Click(ScreenOf(100, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
     EXPECT_EQ(Menus()[0], std::string(kCommonNoRotate) + "\n-\nDimensions...");

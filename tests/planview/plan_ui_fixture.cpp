@@ -140,7 +140,7 @@ void PlanUi::Do(const std::function<void()>& fn) {
 }
 
 void PlanUi::Command(uint16_t id, LPARAM lParam) {
-    Do([id, lParam] { SendMessageA(gFrameWindow, WM_COMMAND, id, lParam); });
+    Do([id, lParam] { SendFrameCommand(id, lParam); });
 }
 
 void PlanUi::Repaint() {

@@ -152,7 +152,7 @@ TEST_F(Readouts, DeletingTheMeasuredWallClearsItsLength) {
             S().Key(VK_DELETE);
             S().Run();
         } else {
-            Command(5199);  // Edit > Clear
+            Command(CMD_CLEAR);  // Edit > Clear
         }
         EXPECT_EQ(CountObjects(Floor()), 0);
         EXPECT_TRUE(Empty());

@@ -205,7 +205,7 @@ TEST_F(Commands, ViewZoomsAndFieldOfView) {
     EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 1.0f);
     Command(CMD_RESET_PLAN_VIEW);
     EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 0.6f);
-    Command(5319);
+    Command(CMD_FIELD_OF_VIEW_FIRST + 3);
     EXPECT_FLOAT_EQ(gFlyFieldOfView, 43.0f);
     EXPECT_FLOAT_EQ(gWalkFieldOfView, 50.0f);
     EXPECT_EQ(gFieldOfViewCommand, 5319u);

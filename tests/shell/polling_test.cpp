@@ -12,6 +12,7 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "planview/planview.h"
+#include "shell/command_ids.h"
 #include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_b_program.h"
@@ -131,7 +132,7 @@ TEST_F(Polling, OtherMessagesStayQueued) {
     std::vector<UINT> left;
     bool clicked = false, quitLeft = false, paintLeft = false;
     S().Call([&] {
-        PostMessageA(receiver, WM_COMMAND, 5321, 0);
+        PostMessageA(receiver, WM_COMMAND, CMD_PLACE_3D_WINDOW, 0);
         PostMessageA(receiver, WM_CLOSE, 0, 0);
         PostMessageA(receiver, notification, 0, 0);
         InvalidateRect(gStatusBarWindow, nullptr, FALSE);

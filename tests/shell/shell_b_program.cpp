@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "shell/command_ids.h"
 #include "shell/shell.h"
 
 void ShellProgram::SetUp() {
@@ -141,5 +142,5 @@ void ShellProgram::SpyOnCommands() {
 }
 
 void ShellProgram::CloseDesign() {
-    Do([] { SendMessageA(gFrameWindow, WM_COMMAND, 4, 0); });
+    Do([] { SendFrameCommand(CMD_CLOSE); });
 }

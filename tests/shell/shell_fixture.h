@@ -11,6 +11,7 @@
 #include "model/document.h"
 #include "model/settings.h"
 #include "planview/planview.h"
+#include "resources/template_ids.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "windows.h"
@@ -150,7 +151,7 @@ protected:
     }
 
     void Command(uint16_t id, LPARAM lParam = 0) {
-        session.Call([id, lParam] { SendMessageA(gFrameWindow, WM_COMMAND, id, lParam); });
+        session.Call([id, lParam] { SendFrameCommand(id, lParam); });
         session.Run();
     }
 

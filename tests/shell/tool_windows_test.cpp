@@ -10,6 +10,7 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "plat/resource_registry.h"
+#include "resources/template_ids.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
@@ -162,9 +163,12 @@ TEST_F(ToolWindows, DoubleClickOpensTheSettingsOfGeneralToolsOnly) {
         uint16_t tool;
         int dialog;  // 0: none
     } cases[] = {
-        {&gMainToolWindow, TOOL_POINTER, 500},    {&gMainToolWindow, TOOL_ROTATE, 505},
-        {&gMainToolWindow, TOOL_DIMENSION, 1023}, {&gMainToolWindow, TOOL_ZOOM, 1031},
-        {&gMainToolWindow, TOOL_PAN, 0},          {&gDrawToolWindow, TOOL_WALL, 0},
+        {&gMainToolWindow, TOOL_POINTER, DIALOG_MOVE},
+        {&gMainToolWindow, TOOL_ROTATE, DIALOG_ROTATE},
+        {&gMainToolWindow, TOOL_DIMENSION, DIALOG_DIMENSIONS},
+        {&gMainToolWindow, TOOL_ZOOM, DIALOG_PLAN_VIEW_ZOOM},
+        {&gMainToolWindow, TOOL_PAN, 0},
+        {&gDrawToolWindow, TOOL_WALL, 0},
         {&gDrawToolWindow, TOOL_ROOF, 0},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
-// The exchange operations that are not built yet (object files, the estimator
-// hand-off, the private clipboard, DXF and BMP export, area measurement):
-// each reports failure and writes nothing.
+// Stands in for the exchange operations until they are built (object files,
+// the estimator hand-off, the private clipboard, DXF and BMP export, area
+// measurement): each reports failure and writes nothing.
 #include "files/files.h"
 
 uint8_t gExportDXF2D = 0;

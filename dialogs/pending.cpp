@@ -1,11 +1,12 @@
-// The dialogs as the design model needs them before the dialogs land: no
-// dialog appears, every launcher answers as if it was cancelled (a test may
-// answer it by its template id).
+// Stands in for the dialogs until they are built: no dialog appears, and
+// every launcher answers as if it was cancelled, unless the modal listener
+// (a test) answers its template.
 #include "dialogs/dialogs.h"
 
 #include <cstdio>
 
 #include "plat/modal.h"
+#include "resources/template_ids.h"
 
 uint8_t gAutomaticFlooring = 1;
 
@@ -26,135 +27,135 @@ intptr_t Announced(int templateId, void* data = nullptr) {
 }  // namespace
 
 int DoCustomWallDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1018));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_WALL));
 }
 int DoCustomDoorDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1019));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_DOOR));
 }
 int DoCustomWindowDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1020));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_WINDOW));
 }
 int DoCustomRoofDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1021));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_ROOF));
 }
 int DoDimensionsDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1023));
+    return static_cast<int>(Announced(DIALOG_DIMENSIONS));
 }
 int DoFloorHeightDialog(DesignSettings*, int) {
-    return static_cast<int>(Announced(1025));
+    return static_cast<int>(Announced(DIALOG_FLOOR_HEIGHT));
 }
 int DoFloorsDialog(DesignSettings*) {
     return -1;
 }  // there is no template for it
 int DoUnitOfMeasureDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1026));
+    return static_cast<int>(Announced(DIALOG_UNIT_OF_MEASURE));
 }
 int DoLotSizeDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1027));
+    return static_cast<int>(Announced(DIALOG_LOT_SIZE));
 }
 bool DoPlanViewZoomDialog(DesignSettings*) {
-    return Announced(1031) > 0;
+    return Announced(DIALOG_PLAN_VIEW_ZOOM) > 0;
 }
 int DoPlanScaleDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1032));
+    return static_cast<int>(Announced(DIALOG_PLAN_SCALE));
 }
 bool DoWalkThroughElevationDialog(DesignSettings*) {
-    return Announced(1047) > 0;
+    return Announced(DIALOG_WALK_THROUGH_ELEVATION) > 0;
 }
 bool DoFlyAroundAltitudeDialog(DesignSettings*) {
-    return Announced(1048) > 0;
+    return Announced(DIALOG_FLY_AROUND_ALTITUDE) > 0;
 }
 int DoElevateObjectDialog() {
-    return static_cast<int>(Announced(1049));
+    return static_cast<int>(Announced(DIALOG_ELEVATE_OBJECT));
 }
 int DoElevateRoofDialog() {
-    return static_cast<int>(Announced(1050));
+    return static_cast<int>(Announced(DIALOG_ELEVATE_ROOF));
 }
 int DoNudgeDistanceDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1007));
+    return static_cast<int>(Announced(DIALOG_NUDGE_DISTANCE));
 }
 int DoCustomStaircaseDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1062));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_STAIRCASE));
 }
 int DoCustomRailingDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1063));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_RAILING));
 }
 int DoCustomPathwayDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1043));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_PATHWAY));
 }
 int DoCustomFenceDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1042));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_FENCE));
 }
 int DoCustomGateDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1041));
+    return static_cast<int>(Announced(DIALOG_CUSTOM_GATE));
 }
 bool DoCustomTopographyDialog(DesignSettings* s, float* elevation) {
-    return s && elevation && Announced(1040, elevation) > 0;
+    return s && elevation && Announced(DIALOG_CUSTOM_TOPOGRAPHY, elevation) > 0;
 }
 int DoPlantGrowthDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1045));
+    return static_cast<int>(Announced(DIALOG_PLANT_GROWTH));
 }
 int DoPlantingAgeDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1046));
+    return static_cast<int>(Announced(DIALOG_PLANTING_AGE));
 }
 int DoLightingDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1051));
+    return static_cast<int>(Announced(DIALOG_LIGHTING));
 }
 int DoDeckElevationDialog(DesignSettings*) {
-    return static_cast<int>(Announced(1066));
+    return static_cast<int>(Announced(DIALOG_DECK_ELEVATION));
 }
 bool DoGridProperties() {
     return false;
 }
 int DoMoveDialog(int) {
-    return static_cast<int>(Announced(500));
+    return static_cast<int>(Announced(DIALOG_MOVE));
 }
 int DoRotateDialog(int) {
-    return static_cast<int>(Announced(505));
+    return static_cast<int>(Announced(DIALOG_ROTATE));
 }
 // The property handlers that the plan view opens announce their dialog by
 // its template too, and change nothing.
 void DoPlantDetailsDialog(DesignSettings*, ObjectRecord*) {
-    Announced(1052);
+    Announced(DIALOG_PLANT_DETAILS);
 }
 
 void EditWallGroupProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1018);
+    Announced(DIALOG_CUSTOM_WALL);
 }
 bool EditWallSegmentProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
-    Announced(1064);
+    Announced(DIALOG_CUSTOM_WALL_SEGMENT);
     return false;
 }
 void EditDoorProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1019);
+    Announced(DIALOG_CUSTOM_DOOR);
 }
 void EditWindowProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1020);
+    Announced(DIALOG_CUSTOM_WINDOW);
 }
 void EditRoofProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1021);
+    Announced(DIALOG_CUSTOM_ROOF);
 }
 void EditPathwayProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1043);
+    Announced(DIALOG_CUSTOM_PATHWAY);
 }
 void EditFenceProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1042);
+    Announced(DIALOG_CUSTOM_FENCE);
 }
 void EditStaircaseProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1062);
+    Announced(DIALOG_CUSTOM_STAIRCASE);
 }
 void EditRailingProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1063);
+    Announced(DIALOG_CUSTOM_RAILING);
 }
 void EditDeckStepsProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1067);
+    Announced(DIALOG_CUSTOM_DECK_STEPS);
 }
 void EditDeckElevation(ObjectRecord*, DesignSettings*) {
-    Announced(1066);
+    Announced(DIALOG_DECK_ELEVATION);
 }
 void EditDeckSideProperties(ObjectRecord*, VertexRecord*, DesignSettings*) {
-    Announced(1065);
+    Announced(DIALOG_CUSTOM_DECK_SIDE);
 }
 void EditDimensionProperties(ObjectRecord*, DesignSettings*) {
-    Announced(1023);
+    Announced(DIALOG_DIMENSIONS);
 }
