@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 #include "view3d/view3d.h"
 
 class OrbiskUi : public PlanUi {
@@ -70,7 +70,11 @@ protected:
     bool StatusShows(const std::string& text) const;
 
     bool openGL_ = true;
-    void Configure(harness::Options& options) override { options.openGL = openGL_; }
+    harness::Options ProgramOptions() const override {
+        harness::Options options = PlanUi::ProgramOptions();
+        options.openGL = openGL_;
+        return options;
+    }
 };
 
 // The colour channels of a pixel, and whether it is grey.

@@ -1,6 +1,5 @@
-// The design program started through its own WinMain in the headless
-// harness, with helpers to run code inside it, find its windows and press
-// their buttons.
+// The design program (program_fixture.h) with helpers to run code inside it,
+// find its windows and press their buttons.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,18 +10,18 @@
 #include <vector>
 
 #include "plat/harness.h"
+#include "program_fixture.h"
 #include "windows.h"
 
-class ShellProgram : public testing::Test {
+class ShellProgram : public ProgramFixture {
 public:
     static std::vector<int>& Commands();
+    void OnFrameCommand(uint16_t id, LPARAM lParam) override {
+        ProgramFixture::OnFrameCommand(id, lParam);
+        Commands().push_back(id);
+    }
 
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    harness::Session& S() { return *session_; }
-
     // Runs fn inside the program at its next poll (also inside a busy loop)
     // and returns its result.
     template <typename Fn>
@@ -60,10 +59,9 @@ protected:
     int EdgeOf(HWND button);
     // The same for the lines of rect (right and bottom included) in a window.
     int EdgeAround(HWND window, RECT rect);
-    // Records every WM_COMMAND that reaches the frame (low word), in order.
+    // Forgets the commands the frame has received so far: Commands() holds
+    // the later ones (low word), in order.
     void SpyOnCommands();
     // Closes the design window, leaving none.
     void CloseDesign();
-
-    std::unique_ptr<harness::Session> session_;
 };

@@ -1,7 +1,6 @@
-// The real design program run in the headless harness, with designs built
-// through the model and helpers that turn model points into screen points of
-// the plan. The program and the test take strict turns, so the test reads
-// the program's state while the program waits for input.
+// The design program (program_fixture.h) with designs built through the
+// model and helpers that turn model points into screen points of the plan. The program and the test
+// take strict turns, so the test reads the program's state while the program waits for input.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,32 +13,33 @@
 #include <vector>
 
 #include "plat/harness.h"
+#include "program_fixture.h"
 #include "model/records.h"
 #include "windows.h"
 
 struct DesignSettings;
 
-class PlanUi : public ::testing::Test {
+class PlanUi : public ProgramFixture {
 public:
     // Frame commands as the frame received them: (id, lParam).
     std::vector<std::pair<uint16_t, LPARAM>> commands_;
+    void OnFrameCommand(uint16_t id, LPARAM lParam) override {
+        ProgramFixture::OnFrameCommand(id, lParam);
+        commands_.push_back({id, lParam});
+    }
 
 protected:
-    // A fixture's own session options (the program folder is set already).
-    virtual void Configure(harness::Options&) {}
     void SetUp() override;
-    void TearDown() override;
+    void OnMessageBox(const harness::ModalEvent& box) override {
+        boxes_.push_back(box.caption + "|" + box.text);
+    }
 
-    harness::Session& S() const { return *session_; }
     DocumentRecord* Doc() const;
     DesignSettings* Settings() const;
     HWND Plan() const;
     HWND DesignWindow() const;
     LayerRecord* Floor() const;  // the working floor
-    std::vector<HWND> DesignWindows() const;
 
-    // Runs fn inside the program and lets the program settle.
-    void Do(const std::function<void()>& fn);
     // Sends a command to the frame inside the program.
     void Command(uint16_t id, LPARAM lParam = 0);
     // Repaints the plan at once.
@@ -92,9 +92,7 @@ protected:
     std::vector<std::string> Boxes() const { return boxes_; }
 
     void Shot(const std::string& name) const;
-    void Quit();
 
-    std::unique_ptr<harness::Session> session_;
     std::vector<std::string> menus_;
     std::vector<std::string> boxes_;
     UINT menuAnswer_ = 0;

@@ -12,7 +12,7 @@
 #include "planview/planview.h"
 #include "plan_scene.h"
 #include "shared/rounding.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 TEST_F(PlanUi, ADesignWindowWithReadoutsRulerAndAContextMenu) {
     ObjectRecord* wall = MakeWall({{-400, -250}, {100, -250}, {100, 150}, {-400, 150}}, 1);

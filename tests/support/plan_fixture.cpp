@@ -1,4 +1,4 @@
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 #include <commdlg.h>
 
@@ -17,17 +17,7 @@
 #include "shell/shell.h"
 #include "tools/tools.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
-
 namespace {
-
-PlanUi* gFixture = nullptr;
-WNDPROC gFrameProc = nullptr;
-
-LRESULT CALLBACK RecordingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND && gFixture) gFixture->commands_.push_back({LOWORD(wParam), lParam});
-    return CallWindowProcA(gFrameProc, hwnd, msg, wParam, lParam);
-}
 
 // The items of a pop-up, one a line: "-" for a separator, "[x] " before a
 // checked item's text.
@@ -51,61 +41,19 @@ std::string MenuText(HMENU menu) {
 }  // namespace
 
 void PlanUi::SetUp() {
-    harness::Options options;
-    options.appDir = VDECK_APP_DIR;
-    Configure(options);
-    session_ = std::make_unique<harness::Session>(options);
-    gFixture = this;
-    // Unanswered questions are answered No and unanswered choosers are
-    // cancelled, so that nothing opens behind a test's back.
+    ProgramFixture::SetUp();
+    if (HasFatalFailure()) return;
+    // Pop-up menus are answered, unless a test lets them run.
     S().OnModal([this](harness::ModalEvent& e, intptr_t& r) {
-        if (e.kind == "messagebox") {
-            boxes_.push_back(e.caption + "|" + e.text);
-            r = IDNO;
-            return true;
-        }
-        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
-            r = 0;
-            return true;
-        }
-        if (e.kind == "menu") {
-            if (showMenus_) return false;
-            menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
-            r = static_cast<intptr_t>(menuAnswer_);
-            menuAnswer_ = 0;
-            return true;
-        }
-        return false;
+        if (e.kind != "menu" || showMenus_) return false;
+        menus_.push_back(MenuText(static_cast<HMENU>(e.data)));
+        r = static_cast<intptr_t>(menuAnswer_);
+        menuAnswer_ = 0;
+        return true;
     });
-    S().Start([] {
-        char none[] = "";
-        return WinMain(GetModuleHandleA(nullptr), nullptr, none, SW_SHOWDEFAULT);
-    });
-    S().Run();
     ASSERT_NE(Plan(), nullptr);
     ASSERT_NE(Doc(), nullptr);
     startModals_ = S().ModalLog().size();
-    Do([] {
-        gFrameProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC));
-        SetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC,
-                          reinterpret_cast<LONG_PTR>(RecordingFrameProc));
-    });
-}
-
-void PlanUi::TearDown() {
-    if (session_ && !S().Exited()) Quit();
-    session_.reset();
-    gFixture = nullptr;
-}
-
-void PlanUi::Quit() {
-    for (HWND w : DesignWindows()) {
-        HWND plan = reinterpret_cast<HWND>(GetWindowLongPtrA(w, 0));
-        auto* doc = plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
-        if (doc && doc->settings) SetSettingU32(doc->settings, DS_MODIFIED, 0);
-    }
-    S().Call([] { PostMessageA(gFrameWindow, WM_CLOSE, 0, 0); });
-    S().Run();
 }
 
 DocumentRecord* PlanUi::Doc() const {
@@ -122,22 +70,6 @@ HWND PlanUi::DesignWindow() const {
 }
 LayerRecord* PlanUi::Floor() const {
     return Doc() ? Doc()->workingLayer : nullptr;
-}
-
-std::vector<HWND> PlanUi::DesignWindows() const {
-    std::vector<HWND> out;
-    if (!gClientWindow) return out;
-    for (HWND w = GetWindow(gClientWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-        char cls[32] = {};
-        GetClassNameA(w, cls, sizeof(cls));
-        if (std::string(cls) == "DocumentClass") out.push_back(w);
-    }
-    return out;
-}
-
-void PlanUi::Do(const std::function<void()>& fn) {
-    S().Call(fn);
-    S().Run();
 }
 
 void PlanUi::Command(uint16_t id, LPARAM lParam) {

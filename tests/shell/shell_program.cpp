@@ -1,23 +1,9 @@
-#include "tests/shell/shell_b_program.h"
+#include "tests/shell/shell_program.h"
 
 #include <filesystem>
 
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-
-void ShellProgram::SetUp() {
-    harness::Options options;
-    options.appDir = VDECK_APP_DIR;
-    session_ = std::make_unique<harness::Session>(options);
-    S().Start([] {
-        return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""), SW_SHOWDEFAULT);
-    });
-    S().Run();
-}
-
-void ShellProgram::TearDown() {
-    session_.reset();
-}
 
 POINT ShellProgram::ScreenPoint(HWND window, int x, int y) {
     return Do([=] {
@@ -119,15 +105,6 @@ int ShellProgram::EdgeAround(HWND window, RECT r) {
     return 0;
 }
 
-namespace {
-WNDPROC gFrameProc = nullptr;
-
-LRESULT CALLBACK SpyProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND) ShellProgram::Commands().push_back(LOWORD(wParam));
-    return CallWindowProcA(gFrameProc, hwnd, msg, wParam, lParam);
-}
-}  // namespace
-
 std::vector<int>& ShellProgram::Commands() {
     static std::vector<int> commands;
     return commands;
@@ -135,10 +112,6 @@ std::vector<int>& ShellProgram::Commands() {
 
 void ShellProgram::SpyOnCommands() {
     Commands().clear();
-    Do([] {
-        gFrameProc = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SpyProc)));
-    });
 }
 
 void ShellProgram::CloseDesign() {

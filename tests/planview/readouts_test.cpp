@@ -12,7 +12,7 @@
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "shell/common/status_bar.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 class Readouts : public PlanUi {
 protected:

@@ -11,7 +11,7 @@
 #include "planview/planview_internal.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 #include "tools/tools.h"
 
 namespace {

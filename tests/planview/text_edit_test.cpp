@@ -11,7 +11,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 #include "tools/tools.h"
 
 class Texts : public PlanUi {

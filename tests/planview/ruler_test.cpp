@@ -9,7 +9,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 class Ruler : public PlanUi {
 protected:

@@ -7,7 +7,7 @@
 #include "planview/planview.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "shell/command_ids.h"
 #include "shell/common/drawing.h"
 #include "shell/shell.h"
-#include "tests/shell/shell_b_program.h"
+#include "tests/shell/shell_program.h"
 
 namespace {
 

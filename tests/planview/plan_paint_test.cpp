@@ -11,7 +11,7 @@
 #include "shell/shell.h"
 #include "view3d/view3d.h"
 #include "shared/rounding.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 namespace {
 

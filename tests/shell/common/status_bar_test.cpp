@@ -11,7 +11,7 @@
 #include "shell/common/status_bar.h"
 #include "files/files.h"
 #include "tests/files/fixtures.h"
-#include "tests/shell/shell_b_program.h"
+#include "tests/shell/shell_program.h"
 #include "view3d/view3d.h"
 
 namespace {
