@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "scene_fixture.h"
+#include "shell/common/status_bar.h"
 #include "view3d/view3d_internal.h"
 
 namespace {
@@ -82,6 +83,32 @@ TEST_F(ViewContextTest, AnEyeOffsetMovesTheModelViewAndTheFrustum) {
     // dx = -(0.5 * 2 / 4) = -0.25: (r + l) / (r - l) = -0.25.
     EXPECT_NEAR(p[8], -0.25, 1e-7);
     EXPECT_NEAR(p[9], -0.25, 1e-7);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewContextTest, TheProgressRunsOverTheFaceCountOncePerPassAfterTheFirst) {
+    for (int i = 0; i < 3; ++i)
+        Make(OBJ_FLOORING, {{0, 0}, {50, 0}, {50, 50}}, first, 1, -float(10 * i));
+    RebuildOrbisk();
+    const uint32_t faces = CountSceneFaces();
+    ASSERT_EQ(faces, 3u);
+    SetSettingU32(s, DS_FINAL_PASSES, 4);
+    gFinalQuality = 1;
+    gRenderProgress = 0;
+    RenderFinalQuality(s);
+    EXPECT_EQ(gSceneFaceCount, faces);
+    EXPECT_EQ(gRenderProgress, faces * 3);
+    // With shadows every pass draws the list twice; the count is of the faces.
+    SetSettingU8(s, DS_SHADOWS, 1);
+    gRenderProgress = 0;
+    RenderFinalQuality(s);
+    EXPECT_EQ(gSceneFaceCount, faces);
+    EXPECT_EQ(gRenderProgress, faces * 6);
+    gFinalQuality = 0;
+    gRenderProgress = 0;
 }
 
 }  // namespace

@@ -14,19 +14,21 @@ protected:
     void SetUp() override {
         OrbiskUi::SetUp();
         if (HasFatalFailure()) return;
-        // A white panel on black: its left edge is the only edge of the picture.
+        // A white panel on black whose sloping top is the edge of the picture:
+        // along it the edge crosses pixels at every fraction.
         PlainBackdrop({0, 0, 0}, {0, 0, 0});
         Show3D();
         Camera(0, 400, 0, 96);
-        Panel(-80, 300, 0, 400, {65535, 65535, 65535});
+        Panel(-80, 80, 0, 120, {65535, 65535, 65535}, 0, 150);
         Redraw();
-        edge_ = ToView(-80, 96, 0);
+        left_ = ToView(-70, 135, 0);
+        right_ = ToView(70, 135, 0);
     }
-    // The red levels along the row across the panel's edge.
+    // The red levels around the panel's sloping top.
     std::set<int> Levels() const {
         std::set<int> levels;
-        for (int x = edge_.x - 6; x <= edge_.x + 6; ++x)
-            for (int y = edge_.y - 4; y <= edge_.y + 4; ++y) levels.insert(Red(ViewPixel(x, y)));
+        for (int x = left_.x; x <= right_.x; ++x)
+            for (int y = left_.y - 12; y <= right_.y + 12; ++y) levels.insert(Red(ViewPixel(x, y)));
         return levels;
     }
     static bool Between(const std::set<int>& levels) {
@@ -37,7 +39,7 @@ protected:
     void Passes(uint32_t n) {
         Do([n] { SetSettingU32(gCurrentDocument->settings, DS_FINAL_PASSES, n); });
     }
-    POINT edge_{};
+    POINT left_{}, right_{};
 };
 
 TEST_F(FinalRender, FourPassesSmoothTheEdgeInQuarters) {

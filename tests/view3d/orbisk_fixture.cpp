@@ -227,10 +227,12 @@ void OrbiskUi::PlainBackdrop(RGB16 sky, RGB16 ground) {
 }
 
 ObjectRecord* OrbiskUi::Panel(float x0, float x1, float z, float height, RGB16 color,
-                              uint32_t texture) {
+                              uint32_t texture, float endHeight) {
     ObjectRecord* o = Make(OBJ_REGION, {{x0, z}, {x1, z}});
-    for (float x : {x0, x1})
-        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x, -height, z, 0, 0, 0, 0, 0, 0, o), o);
+    for (float x : {x0, x1}) {
+        const float h = x == x1 && endHeight >= 0.0f ? endHeight : height;
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x, -h, z, 0, 0, 0, 0, 0, 0, o), o);
+    }
     o->rowCount = 2;
     o->closed = 0;
     for (VertexRecord* v = o->firstVertex; v; v = v->next) {

@@ -40,10 +40,11 @@ protected:
     // A plain backdrop: sky and ground in flat colours without texture, and no
     // shading gradient.
     void PlainBackdrop(RGB16 sky = {0, 0, 25700}, RGB16 ground = {0, 25700, 0});
-    // An upright panel from (x0, z) to (x1, z) of the height, showing the
-    // colour (or the texture) on both faces: a two-row object of kind 8.
+    // An upright panel from (x0, z) to (x1, z) of the height (at x1 the end
+    // height when one is given), showing the colour (or the texture) on both
+    // faces: a two-row object of kind 8.
     ObjectRecord* Panel(float x0, float x1, float z, float height, RGB16 color,
-                        uint32_t texture = 0);
+                        uint32_t texture = 0, float endHeight = -1.0f);
     // Where a model point (x, height above the ground, depth) shows in the
     // view's client area, for the walk-through camera looking along -depth.
     POINT ToView(float x, float up, float depth) const;
