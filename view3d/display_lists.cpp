@@ -54,6 +54,47 @@ void LoadProjection() {
     glEnable(GL_DEPTH_TEST);
 }
 
+// The state of the scene list being compiled: faces that share a texture and
+// a primitive of three or four points go into one glBegin/glEnd, so that the
+// list draws in few batches; each face keeps its own colour.
+struct ListBatch {
+    bool open = false;   // inside glBegin
+    GLenum mode = 0;     // the open primitive
+    bool known = false;  // the texture state below has been set
+    GLuint texture = 0;  // bound and enabled; 0 texturing off
+};
+ListBatch gBatch;
+
+void EndBatch() {
+    if (gBatch.open) glEnd();
+    gBatch.open = false;
+}
+
+void UseTexture(GLuint t, int16_t speed) {
+    if (gBatch.known && gBatch.texture == t) return;
+    EndBatch();
+    if (t) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, t);
+        const GLint filter = speed < 8 ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, speed < 9 ? GL_MODULATE : GL_REPLACE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    gBatch.known = true;
+    gBatch.texture = t;
+}
+
+void BeginPrimitive(GLenum mode) {
+    if (gBatch.open && gBatch.mode == mode && mode != GL_POLYGON) return;
+    EndBatch();
+    glBegin(mode);
+    gBatch.open = true;
+    gBatch.mode = mode;
+}
+
 // Loads the textures the scene list binds before it is compiled, so that no
 // image is compiled into the list.
 void PreloadFaceTextures(const FaceRecord* first) {
@@ -141,14 +182,19 @@ void DrawSceneList(FaceRecord* first) {
         gPickTable.clear();
         gSceneList = glGenLists(1);
         glNewList(gSceneList, GL_COMPILE_AND_EXECUTE);
+        gBatch = ListBatch{};
         for (FaceRecord* f = first; f; f = f->next) {
             if (f->faceKind == FACE_BILLBOARD || f->objectKind == OBJ_FLOOR_CUTOUT) continue;
             if (gPicking) {
+                EndBatch();  // names change between primitives only
                 gPickTable.push_back(f);
                 glLoadName(GLuint(gPickTable.size() + 1));
             }
             DrawListFace(f);
         }
+        EndBatch();
+        if (gBatch.texture) glDisable(GL_TEXTURE_2D);
+        gBatch = ListBatch{};
         glEndList();
     } else {
         glCallList(gSceneList);
@@ -195,28 +241,21 @@ void DrawListFace(FaceRecord* face) {
     ShadeColor(nx, ny, nz, &hsv.saturation, &hsv.value, false);
     RGB16 c;
     HSVToRGB(hsv, &c);
-    if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        const GLint filter = speed < 8 ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, speed < 9 ? GL_MODULATE : GL_REPLACE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    glColor3ub(GLubyte(c.red / 257), GLubyte(c.green / 257), GLubyte(c.blue / 257));
+    UseTexture(t, speed);
     for (const FacePolygon* p = face->polygons; p; p = p->next) {
         if (!p->points) continue;
-        glBegin(p->pointCount == 3 ? GL_TRIANGLES : p->pointCount == 4 ? GL_QUADS : GL_POLYGON);
+        const GLenum mode = p->pointCount == 3   ? GL_TRIANGLES
+                            : p->pointCount == 4 ? GL_QUADS
+                                                 : GL_POLYGON;
+        BeginPrimitive(mode);
+        glColor3ub(GLubyte(c.red / 257), GLubyte(c.green / 257), GLubyte(c.blue / 257));
         for (int32_t i = 0; i < p->pointCount; ++i) {
             const FlatPoint& pt = p->points[i];
             if (t) glTexCoord2f(ru * pt.u, rv * pt.v);
             glVertex3f(pt.x, -pt.y, pt.z);
         }
-        glEnd();
+        if (mode == GL_POLYGON) EndBatch();
     }
-    if (t) glDisable(GL_TEXTURE_2D);
 }
 
 void DrawListBillboard(FaceRecord* face) {

@@ -25,6 +25,7 @@ uint8_t gTrackingCamera = 0;
 namespace {
 
 constexpr double kDegrees = 3.141592653589793 / 180.0;
+constexpr DWORD kFrameMs = 30;
 
 DesignSettings* Settings() {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;
@@ -70,6 +71,12 @@ void DrawLiveFrame() {
     SetupSceneFrame();
     DrawSceneList(gSceneFaces);
     SwapRenderBuffers();
+    // The loops move the eye by a step each frame: at most one frame every
+    // 30 ms keeps a walk the same speed on a fast machine as on a slow one.
+    static DWORD last = 0;
+    const DWORD since = GetTickCount() - last;
+    if (since < kFrameMs) Sleep(kFrameMs - since);
+    last = GetTickCount();
 }
 
 void TrackOrbiskNavigation() {

@@ -33,7 +33,7 @@ protected:
         S().Pause(1000);
         S().Press(from.x, from.y, button);
         for (int i = 0; i < polls; ++i)
-            S().Move(from.x + dx, from.y + dy + (i % 2 ? 0 : (dy < 0 ? 1 : -1)));
+            S().Move(from.x + dx, from.y + dy + (i % 2 ? 0 : (dy < 0 ? -1 : 1)));
         S().Release(from.x + dx, from.y + dy, button);
         S().Run();
     }

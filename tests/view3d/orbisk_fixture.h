@@ -10,30 +10,18 @@
 #include <string>
 
 #include "plan_fixture.h"
+#include "tests/view3d/test_design.h"
 #include "view3d/view3d.h"
 
 class OrbiskUi : public PlanUi {
 protected:
     void SetUp() override;
 
-    // The textures of the test folder: sky 1550, ground 1150, brick 850,
-    // roofing 1250, decking 1525 and the tree billboard 500.
+    // The textures of the test design in the session's program folder.
     void WriteTextures();
 
-    // Objects of the test design, made through the model on the working floor.
-    struct Design {
-        ObjectRecord* room = nullptr;
-        ObjectRecord* door = nullptr;
-        ObjectRecord* window = nullptr;
-        ObjectRecord* roof = nullptr;
-        ObjectRecord* deck = nullptr;
-        ObjectRecord* stairs = nullptr;
-        ObjectRecord* railing = nullptr;
-        ObjectRecord* plant = nullptr;
-        ObjectRecord* hill = nullptr;
-        ObjectRecord* upperFloor = nullptr;
-        ObjectRecord* cutout = nullptr;
-    };
+    // The test design (test_design.h), made through the model.
+    using Design = TestDesign;
     Design BuildDesign();
     ObjectRecord* MakeRoom(float left, float top, float size);
 
