@@ -21,6 +21,7 @@
 #include "model/model.h"
 #include "plat/harness.h"
 #include "shell/common/status_bar.h"
+#include "tests/view3d/test_design.h"
 #include "tests/view3d/texture_files.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
@@ -49,48 +50,23 @@ ObjectRecord* Make(int16_t kind, std::initializer_list<std::pair<float, float>> 
 }
 
 ObjectRecord* Opening(int16_t kind, ObjectRecord* wall, uint32_t index, uint16_t style) {
-    VertexRecord* a = GetVertexAt(wall, index);
-    VertexRecord* b = a->next ? a->next : wall->firstVertex;
-    const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(kind, 0, 1, RGB16_UNSET, {40000, 30000, 20000}, 1.0f, 6, 0, zero,
-                                nullptr, nullptr, wall, nullptr, nullptr);
-    auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
-    info->kind = uint16_t(kind);
+    ObjectRecord* o = MakeTestOpening(kind, wall, index);
+    o->color3 = {40000, 30000, 20000};
+    OpeningInfo* info = GetOpeningInfo(o);
     info->style = style;
-    info->hostA = a;
-    info->hostB = b;
-    const float length =
-        GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
-    info->centerFromA = info->centerToB = length / 2;
     info->width = kind == OBJ_DOOR ? 72.0f : 60.0f;
     info->height = kind == OBJ_DOOR ? 160.0f : 90.0f;
     info->elevation = kind == OBJ_DOOR ? 0.0f : 60.0f;
     info->swingAngle = 0.6f;
     info->swingSide = 4;
-    info->count1 = 2;
-    info->count2 = 2;
-    o->kindData = info;
-    ObjectRecord** tail = &wall->firstChild;
-    ObjectRecord* previous = nullptr;
-    while (*tail) {
-        previous = *tail;
-        tail = &(*tail)->next;
-    }
-    *tail = o;
-    o->previous = previous;
+    info->count1 = info->count2 = 2;
     BuildOpeningParts(o);
     return o;
 }
 
 void Room(LayerRecord* layer, float x, float z) {
-    ObjectRecord* w =
-        Make(OBJ_WALL, {{x, z}, {x + 240, z}, {x + 240, z + 240}, {x, z + 240}}, layer, 1);
-    w->size = 4.0f;
-    w->params[0] = 96.0f;
-    for (VertexRecord* v = w->firstVertex; v; v = v->next) {
-        v->frontColor = {57000, 52000, 42000};
-        v->backTextureId = 850;
-    }
+    ObjectRecord* w = MakeTestRoom(layer, x, z, 240);
+    for (VertexRecord* v = w->firstVertex; v; v = v->next) v->backTextureId = 850;
     RebuildWall(w);
     Opening(OBJ_DOOR, w, 2, 501);
     Opening(OBJ_WINDOW, w, 1, 600);

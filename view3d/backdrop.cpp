@@ -66,6 +66,36 @@ void SkyProjection() {
     glLoadIdentity();
 }
 
+// The sky's square: its top corners in one colour, its bottom in another, its
+// texture across following gSkyTexU.
+void SkyQuad(GLenum mode, float X, float Y, RGB16 top, RGB16 bottom) {
+    const float corners[4][2] = {{-X, Y}, {X, Y}, {X, -Y}, {-X, -Y}};
+    glBegin(mode);
+    for (int i = 0; i < 4; ++i) {
+        Color(i < 2 ? top : bottom);
+        glTexCoord2f(gSkyTexU[i], i < 2 ? 1.0f : 0.0f);
+        glVertex3f(corners[i][0], corners[i][1], 0);
+    }
+    glEnd();
+}
+
+// The lot at the height, its near edge (the bottom) in one colour and its
+// far edge in another.
+void GroundQuad(GLenum mode, const float lot[4], float y, RGB16 near, RGB16 far, float ru,
+                float rv) {
+    const float corners[4][4] = {{lot[1], lot[2], 0, rv},
+                                 {lot[3], lot[2], ru, rv},
+                                 {lot[3], lot[0], ru, 0},
+                                 {lot[1], lot[0], 0, 0}};
+    glBegin(mode);
+    for (int i = 0; i < 4; ++i) {
+        Color(i < 2 ? near : far);
+        glTexCoord2f(corners[i][2], corners[i][3]);
+        glVertex3f(corners[i][0], y, corners[i][1]);
+    }
+    glEnd();
+}
+
 int16_t WalkSpeed(const DesignSettings* s) {
     return GetSettingI16(s, DS_WALK_SPEED);
 }
@@ -181,11 +211,7 @@ void DrawSky(bool jitter, uint32_t pass) {
     const RGB16 sky = GetSettingRGB(s, DS_SKY_COLOR);
     RGB16 top{65535, 65535, 65535}, bottom = top;
     if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
         top = sky;
@@ -201,18 +227,7 @@ void DrawSky(bool jitter, uint32_t pass) {
     }
     float X = 100, Y = 100;
     GetSkyHalfSize(w, h, &X, &Y);
-    glBegin(GL_POLYGON);
-    Color(top);
-    glTexCoord2f(gSkyTexU[0], 1);
-    glVertex3f(-X, Y, 0);
-    glTexCoord2f(gSkyTexU[1], 1);
-    glVertex3f(X, Y, 0);
-    Color(bottom);
-    glTexCoord2f(gSkyTexU[2], 0);
-    glVertex3f(X, -Y, 0);
-    glTexCoord2f(gSkyTexU[3], 0);
-    glVertex3f(-X, -Y, 0);
-    glEnd();
+    SkyQuad(GL_POLYGON, X, Y, top, bottom);
     glEnable(GL_DEPTH_TEST);
     if (t) glDisable(GL_TEXTURE_2D);
 }
@@ -236,11 +251,7 @@ void DrawSkyList() {
         gSkyList = glGenLists(1);
         glNewList(gSkyList, GL_COMPILE_AND_EXECUTE);
         if (gSkyListTexture) {
-            glEnable(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, gSkyListTexture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            UseTextureObject(gSkyListTexture, GL_NEAREST, GL_REPLACE);
         } else {
             glDisable(GL_TEXTURE_2D);
         }
@@ -250,17 +261,7 @@ void DrawSkyList() {
         glCallList(gSkyList);
     }
     const float X = gSkyHalfSize[0], Y = gSkyHalfSize[1];
-    Color(gSkyListColor);
-    glBegin(GL_QUADS);
-    glTexCoord2f(gSkyTexU[0], 1);
-    glVertex3f(-X, Y, 0);
-    glTexCoord2f(gSkyTexU[1], 1);
-    glVertex3f(X, Y, 0);
-    glTexCoord2f(gSkyTexU[2], 0);
-    glVertex3f(X, -Y, 0);
-    glTexCoord2f(gSkyTexU[3], 0);
-    glVertex3f(-X, -Y, 0);
-    glEnd();
+    SkyQuad(GL_QUADS, X, Y, gSkyListColor, gSkyListColor);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
 }
@@ -279,29 +280,14 @@ void DrawGroundPlane() {
     RGB16 near{65535, 65535, 65535}, far = FarWhite(gradient);
     if (t) {
         GetTextureRepeat(t, lot[3] - lot[1], lot[2] - lot[0], &ru, &rv);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
         near = GetSettingRGB(s, DS_GROUND_COLOR);
         far = Darkened(near, gradient);
     }
     glDisable(GL_DEPTH_TEST);  // a backdrop: everything drawn later covers it
-    glBegin(GL_POLYGON);
-    Color(near);
-    glTexCoord2f(0, rv);
-    glVertex3f(lot[1], 0, lot[2]);
-    glTexCoord2f(ru, rv);
-    glVertex3f(lot[3], 0, lot[2]);
-    Color(far);
-    glTexCoord2f(ru, 0);
-    glVertex3f(lot[3], 0, lot[0]);
-    glTexCoord2f(0, 0);
-    glVertex3f(lot[1], 0, lot[0]);
-    glEnd();
+    GroundQuad(GL_POLYGON, lot, 0.0f, near, far, ru, rv);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
 }
@@ -327,29 +313,15 @@ void DrawGroundPlaneList() {
     if (t) GetTextureRepeat(t, lot[3] - lot[1], lot[2] - lot[0], &ru, &rv);
     gGroundList = glGenLists(1);
     glNewList(gGroundList, GL_COMPILE_AND_EXECUTE);
+    RGB16 color{65535, 65535, 65535};
     if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        const GLint filter = speed < 8 ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        Color({65535, 65535, 65535});
+        UseTextureObject(t, speed < 8 ? GL_LINEAR : GL_NEAREST, GL_REPLACE);
     } else {
         glDisable(GL_TEXTURE_2D);
-        Color(GetSettingRGB(s, DS_GROUND_COLOR));
+        color = GetSettingRGB(s, DS_GROUND_COLOR);
     }
     if (!gPicking) glDisable(GL_DEPTH_TEST);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, rv);
-    glVertex3f(lot[1], -10.0f, lot[2]);
-    glTexCoord2f(ru, rv);
-    glVertex3f(lot[3], -10.0f, lot[2]);
-    glTexCoord2f(ru, 0);
-    glVertex3f(lot[3], -10.0f, lot[0]);
-    glTexCoord2f(0, 0);
-    glVertex3f(lot[1], -10.0f, lot[0]);
-    glEnd();
+    GroundQuad(GL_QUADS, lot, -10.0f, color, color, ru, rv);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
     glEndList();
@@ -450,11 +422,7 @@ void DrawTerrain() {
     RGB16 base{65535, 65535, 65535};
     if (t) {
         GetTextureRepeat(t, W, D, &ru, &rv);
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
         base = GetSettingRGB(s, DS_GROUND_COLOR);
@@ -491,12 +459,8 @@ void DrawTerrainList() {
     glNewList(gTerrainList, GL_COMPILE_AND_EXECUTE);
     RGB16 base{65535, 65535, 65535};
     if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        const GLint filter = speed < 8 ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, speed < 9 ? GL_MODULATE : GL_REPLACE);
+        UseTextureObject(t, speed < 8 ? GL_LINEAR : GL_NEAREST,
+                         speed < 9 ? GL_MODULATE : GL_REPLACE);
     } else {
         glDisable(GL_TEXTURE_2D);
         base = GetSettingRGB(s, DS_GROUND_COLOR);

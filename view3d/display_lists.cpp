@@ -74,12 +74,8 @@ void UseTexture(GLuint t, int16_t speed) {
     if (gBatch.known && gBatch.texture == t) return;
     EndBatch();
     if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        const GLint filter = speed < 8 ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, speed < 9 ? GL_MODULATE : GL_REPLACE);
+        UseTextureObject(t, speed < 8 ? GL_LINEAR : GL_NEAREST,
+                         speed < 9 ? GL_MODULATE : GL_REPLACE);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -227,15 +223,7 @@ void DrawListFace(FaceRecord* face) {
     // A texture the paint render never loaded is left off rather than bound
     // empty (which would keep it from loading for the rest of the run).
     if (t && !glIsTexture(t)) t = 0;
-    RGB16 base{65535, 65535, 65535};
-    if (!t) {
-        if (cap && face->capColorSource)
-            base = *face->capColorSource;
-        else if (face->sideColorSource)
-            base = *face->sideColorSource;
-        else
-            base = cap ? face->capColor : face->sideColor;
-    }
+    const RGB16 base = t ? RGB16{65535, 65535, 65535} : FaceColor(face);
     HSV16 hsv;
     RGBToHSV(base, &hsv);
     ShadeColor(nx, ny, nz, &hsv.saturation, &hsv.value, false);
@@ -264,21 +252,10 @@ void DrawListBillboard(FaceRecord* face) {
     if (!GetBillboardCorners(face, corners)) return;
     const GLuint t = face->capTexture;
     if (!glIsTexture(t) && !LoadBillboardTexture(t, false)) return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    UseTextureObject(t, GL_NEAREST, GL_REPLACE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    glColor3ub(255, 255, 255);
-    glBegin(GL_QUADS);
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(uv[i][0], uv[i][1]);
-        glVertex3d(corners[i][0], corners[i][1], corners[i][2]);
-    }
-    glEnd();
+    DrawBillboardQuad(GL_QUADS, corners, {65535, 65535, 65535}, {65535, 65535, 65535});
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_TEXTURE_2D);
 }

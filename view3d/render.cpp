@@ -70,6 +70,21 @@ void DrawOne(FaceRecord* f) {
     }
 }
 
+// One of the passes after the first: the faces (no billboards) the test
+// picks, each after the stop check.
+template <typename Pick>
+void DrawFloorPass(FaceRecord* first, Pick pick) {
+    for (FaceRecord* f = first; f; f = f->next) {
+        if (f->faceKind == FACE_BILLBOARD || !pick(f)) continue;
+        if (StopRequested()) break;
+        if (gShadowPass)
+            DrawFaceShadow(f);
+        else
+            DrawFace(f);
+        if (!gFinalQuality) AnimateRendering();
+    }
+}
+
 // The gradient kind of a face: its part's kind, kept off the first floor
 // only for roofs, roof pieces, step side panels and handrails.
 uint16_t GradientKind(const FaceRecord* face) {
@@ -120,6 +135,13 @@ void Vertex(const double p[3]) {
 }
 
 }  // namespace
+
+RGB16 FaceColor(const FaceRecord* face) {
+    const bool cap = face->faceKind == FACE_CAP;
+    if (cap && face->capColorSource) return *face->capColorSource;
+    if (face->sideColorSource) return *face->sideColorSource;
+    return cap ? face->capColor : face->sideColor;
+}
 
 void GetViewSize(int* width, int* height) {
     RECT r{};
@@ -196,28 +218,13 @@ void DrawSceneFaces(FaceRecord* first) {
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ONE);
-    for (FaceRecord* f = first; f; f = f->next) {
-        if (f->faceKind == FACE_BILLBOARD || f->objectKind != OBJ_FLOOR_CUTOUT) continue;
-        if (StopRequested()) break;
-        if (gShadowPass)
-            DrawFaceShadow(f);
-        else
-            DrawFace(f);
-        if (!gFinalQuality) AnimateRendering();
-    }
+    DrawFloorPass(first, [](const FaceRecord* f) { return f->objectKind == OBJ_FLOOR_CUTOUT; });
     glDisable(GL_BLEND);
     glStencilFunc(GL_NOTEQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     // Floors are drawn only where no cut-out lies over them.
-    for (FaceRecord* f = first; f && !gRenderAborted; f = f->next) {
-        if (f->faceKind == FACE_BILLBOARD || !IsFloorLikeKind(f->objectKind)) continue;
-        if (StopRequested()) break;
-        if (gShadowPass)
-            DrawFaceShadow(f);
-        else
-            DrawFace(f);
-        if (!gFinalQuality) AnimateRendering();
-    }
+    if (!gRenderAborted)
+        DrawFloorPass(first, [](const FaceRecord* f) { return IsFloorLikeKind(f->objectKind); });
     glDisable(GL_STENCIL_TEST);
     gSceneChanged = 0;
 }
@@ -235,26 +242,14 @@ void DrawFace(FaceRecord* face) {
     const float rv = cap ? face->capRepeatV : face->sideRepeatV;
     if (t && !glIsTexture(t)) LoadTexture(t);
     const bool wireFrame = GetSettingI16(s, DS_RENDER_STYLE) == 1;
-    RGB16 base = kWhite;
-    if (!wireFrame && !t) {
-        if (cap && face->capColorSource)
-            base = *face->capColorSource;
-        else if (face->sideColorSource)
-            base = *face->sideColorSource;
-        else
-            base = cap ? face->capColor : face->sideColor;
-    }
+    const RGB16 base = wireFrame || t ? kWhite : FaceColor(face);
     HSV16 hsv;
     RGBToHSV(base, &hsv);
     if (!wireFrame) ShadeColor(nx, ny, nz, &hsv.saturation, &hsv.value, false);
     RGB16 faceColor;
     HSVToRGB(hsv, &faceColor);
     if (t) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, t);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -368,6 +363,17 @@ bool GetBillboardCorners(const FaceRecord* face, double corners[4][3]) {
     return true;
 }
 
+void DrawBillboardQuad(GLenum mode, const double corners[4][3], RGB16 top, RGB16 bottom) {
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    glBegin(mode);
+    for (int i = 0; i < 4; ++i) {
+        Color(i < 2 ? top : bottom);
+        glTexCoord2f(uv[i][0], uv[i][1]);
+        Vertex(corners[i]);
+    }
+    glEnd();
+}
+
 void DrawBillboard(FaceRecord* face) {
     DesignSettings* s = Settings();
     if (!face || !s) return;
@@ -375,29 +381,14 @@ void DrawBillboard(FaceRecord* face) {
     if (!GetBillboardCorners(face, corners)) return;
     const GLuint t = face->capTexture;
     if (!glIsTexture(t) && !LoadBillboardTexture(t, false)) return;
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
     const double gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
     double dark = 65535.0 - (gradient > 0 ? gradient : 0);
     if (dark < 0) dark = 0;
     const uint16_t d = uint16_t(std::trunc(dark));
-    glBegin(GL_POLYGON);
-    Color(kWhite);
-    glTexCoord2f(0, 0);
-    Vertex(corners[0]);
-    glTexCoord2f(1, 0);
-    Vertex(corners[1]);
-    Color({d, d, d});
-    glTexCoord2f(1, 1);
-    Vertex(corners[2]);
-    glTexCoord2f(0, 1);
-    Vertex(corners[3]);
-    glEnd();
+    DrawBillboardQuad(GL_POLYGON, corners, kWhite, {d, d, d});
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_ALPHA_TEST);
 }
@@ -415,14 +406,7 @@ void DrawBillboardShadow(FaceRecord* face) {
     ShadowState();
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.24f);
-    glBegin(GL_POLYGON);
-    Color(kWhite);
-    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int i = 0; i < 4; ++i) {
-        glTexCoord2f(uv[i][0], uv[i][1]);
-        Vertex(corners[i]);
-    }
-    glEnd();
+    DrawBillboardQuad(GL_POLYGON, corners, kWhite, kWhite);
     glDisable(GL_ALPHA_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_STENCIL_TEST);

@@ -30,6 +30,14 @@ void Upload(GLint components, GLsizei width, GLsizei height, GLenum format, cons
 
 }  // namespace
 
+void UseTextureObject(GLuint id, GLint filter, GLint environment) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, environment);
+}
+
 bool GetTextureImagePath(uint32_t id, char* path, size_t size) {
     if (id < 1 || id >= 2000 || !gAppDirectory[0] || !path || size == 0) return false;
     char name[64] = "";

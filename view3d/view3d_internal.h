@@ -70,6 +70,8 @@ TextureImage* ReadPpmTextureData(const uint8_t* data, size_t size);
 uint8_t* MakeAlphaImage(const uint8_t* rgb, float alpha);
 void SetBlackAlpha(uint8_t* rgba, float alpha);
 void PaintShadowImage(uint8_t* rgba, RGB16 color);
+// Texturing on with the texture object, its filters and environment.
+void UseTextureObject(GLuint id, GLint filter, GLint environment);
 // Loads the surface texture of the id into the texture object of that name.
 void LoadTexture(uint32_t id);
 // The billboard texture of the id (or, with `shadow`, its shadow texture under
@@ -93,6 +95,9 @@ extern ObjectRecord* gLastFaceOwner;
 extern RGB16 gLastFaceColor;
 extern const PIXELFORMATDESCRIPTOR gPixelFormat;
 
+// The colour a face shows without a texture: its slot's colour source, else
+// its own colour.
+RGB16 FaceColor(const FaceRecord* face);
 // The view's client size, a height of 0 counting as 1.
 void GetViewSize(int* width, int* height);
 bool RenderScene();
@@ -108,6 +113,9 @@ void ApplyCamera(const DesignSettings* s);
 // The corners TL, TR, BR, BL of a billboard under the current matrices;
 // false for a face that draws no billboard.
 bool GetBillboardCorners(const FaceRecord* face, double corners[4][3]);
+// The billboard's quad with its picture's corners, the top in one colour
+// and the bottom in another.
+void DrawBillboardQuad(GLenum mode, const double corners[4][3], RGB16 top, RGB16 bottom);
 
 // ---- Final quality -----------------------------------------------------------------------------
 struct JitterPoint {

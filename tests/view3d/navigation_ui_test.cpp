@@ -17,9 +17,7 @@ protected:
     void SetUp() override {
         OrbiskUi::SetUp();
         if (HasFatalFailure()) return;
-        PlainBackdrop();
-        Show3D();
-        Camera(0, 400, 0, 96);
+        PlainView();
         Panel(-100, 100, 0, 192, {65535, 0, 0});
     }
     POINT ViewMiddle() const {

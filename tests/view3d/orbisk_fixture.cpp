@@ -9,6 +9,7 @@
 #include "model/upcalls.h"
 #include "shell/command_ids.h"
 #include "shell/common/frame_state.h"
+#include "status_text.h"
 #include "tests/view3d/texture_files.h"
 
 namespace fs = std::filesystem;
@@ -80,30 +81,19 @@ POINT OrbiskUi::ToView(float x, float up, float depth) const {
 bool OrbiskUi::StatusShows(const std::string& text) const {
     RECT r{};
     GetClientRect(gStatusBarWindow, &r);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
-    FillRect(dc, &r, face);
-    HFONT font = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 52, "Arial");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    SetTextAlign(dc, TA_BASELINE);
-    TextOutA(dc, 5, 10, text.c_str(), static_cast<int>(text.size()));
-    bool same = true;
-    for (int y = 2; y < r.bottom - 2 && same; ++y)
-        for (int x = 2; x < r.right - 2 && same; ++x)
-            same = GetPixel(dc, x, y) == ClientPixel(gStatusBarWindow, x, y);
-    SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(font);
-    DeleteObject(face);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-    return same;
+    const std::vector<COLORREF> expected = StatusBarWithText(text, r);
+    for (int y = 2; y < r.bottom - 2; ++y)
+        for (int x = 2; x < r.right - 2; ++x)
+            if (expected[size_t(y) * size_t(r.right) + size_t(x)] !=
+                ClientPixel(gStatusBarWindow, x, y))
+                return false;
+    return true;
+}
+
+void OrbiskUi::PlainView() {
+    PlainBackdrop();
+    Show3D();
+    Camera(0, 400, 0, 96);
 }
 
 void OrbiskUi::Show3D() {

@@ -37,6 +37,9 @@ protected:
     // view's client area, for the walk-through camera looking along -depth.
     POINT ToView(float x, float up, float depth) const;
 
+    // The plain backdrop, the 3D window shown, the eye 400 in front of the
+    // lot's middle looking along -depth.
+    void PlainView();
     // Shows the 3D window (the quarter layout) and lets it paint.
     void Show3D();
     // Paints the view again at once.

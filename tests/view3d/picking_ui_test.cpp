@@ -14,9 +14,7 @@ protected:
     void SetUp() override {
         OrbiskUi::SetUp();
         if (HasFatalFailure()) return;
-        PlainBackdrop();
-        Show3D();
-        Camera(0, 400, 0, 96);
+        PlainView();
     }
     bool DropTexture(POINT at, int32_t id) {
         bool hit = false;

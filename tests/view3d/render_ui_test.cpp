@@ -13,9 +13,7 @@ protected:
     void SetUp() override {
         OrbiskUi::SetUp();
         if (HasFatalFailure()) return;
-        PlainBackdrop();
-        Show3D();
-        Camera(0, 400, 0, 96);
+        PlainView();
     }
     // The count of pixels of the view's client rectangle r that pass.
     template <typename Test>
