@@ -450,7 +450,15 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
                      const DragTransform* drag) {
     const DesignSettings* s = CurrentSettings();
     if (!a || !b || !s) return;
-    VertexRecord ca = *a, cb = *b;
+    // A preview moves copies of the two vertices; the plan draws them as
+    // they are.
+    VertexRecord ca, cb;
+    const VertexRecord* pa = a;
+    const VertexRecord* pb = b;
+    if (drag) {
+        ca = *a, cb = *b;
+        pa = &ca, pb = &cb;
+    }
     HPEN gatePen = nullptr;
     HGDIOBJ previousPen = nullptr;
     HDC penDC = plan::Target(dc);
@@ -459,15 +467,16 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
         gatePen = CreatePen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
         if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);
     }
-    PreviewCopies(object, &ca, &cb, flags, drag);
+    if (drag) PreviewCopies(object, &ca, &cb, flags, drag);
     const uint32_t style = object ? object->style : 0;
-    if (ZeroVector(ca.outTangent) && ZeroVector(cb.inTangent)) {
-        const float* p = ca.position;
-        const float* q = cb.position;
+    if (ZeroVector(pa->outTangent) && ZeroVector(pb->inTangent)) {
+        const float* p = pa->position;
+        const float* q = pb->position;
         DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
         if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
     } else {
-        DrawCurve(dc, object, ca.position, ca.outTangent, cb.position, cb.inTangent, style == 801);
+        DrawCurve(dc, object, pa->position, pa->outTangent, pb->position, pb->inTangent,
+                  style == 801);
     }
     if (previousPen && penDC) SelectObject(penDC, previousPen);
     if (gatePen) DeleteObject(gatePen);
@@ -476,13 +485,19 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
 void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,
                       uint32_t flags, const DragTransform* drag) {
     if (!a || !b) return;
-    VertexRecord ca = *a, cb = *b;
-    PreviewCopies(object, &ca, &cb, flags, drag);
-    if (ZeroVector(ca.crossTangent) && ZeroVector(cb.crossTangent)) {
-        const float* p = ca.position;
-        const float* q = cb.position;
+    VertexRecord ca, cb;
+    const VertexRecord* pa = a;
+    const VertexRecord* pb = b;
+    if (drag) {
+        ca = *a, cb = *b;
+        PreviewCopies(object, &ca, &cb, flags, drag);
+        pa = &ca, pb = &cb;
+    }
+    if (ZeroVector(pa->crossTangent) && ZeroVector(pb->crossTangent)) {
+        const float* p = pa->position;
+        const float* q = pb->position;
         DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
         return;
     }
-    DrawCurve(dc, object, ca.position, ca.crossTangent, cb.position, cb.crossTangent, false);
+    DrawCurve(dc, object, pa->position, pa->crossTangent, pb->position, pb->crossTangent, false);
 }
