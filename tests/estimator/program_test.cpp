@@ -95,7 +95,8 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_EQ(sheet.Shown(15, 4), "$12.50 ");
     EXPECT_EQ(sheet.Shown(15, 5), "$13 ");
     EXPECT_EQ(sheet.Shown(17, 5), "$13 ");
-    s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png");
+    std::filesystem::create_directories(VDECK_SHOT_DIR);
+    EXPECT_TRUE(s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png"));
 
     // The design program rewrites the file and asks for a reload: the sheet
     // is laid out again in the same window, the typed price gone.
