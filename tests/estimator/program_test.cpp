@@ -3,6 +3,7 @@
 // keys, a reload while the sheet shows, and the ways the program ends.
 #include "plat/harness_process.h"
 
+#include "shared/dib.h"
 #include "tests/estimator/estimator_fixture.h"
 
 namespace {
@@ -71,6 +72,7 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     ASSERT_EQ(sheets, 1);
     EXPECT_GE(sheetAt - splashAt, 1000u);
     EXPECT_LT(sheetAt - splashAt, 1200u);
+    EXPECT_EQ(gDIBSharesPalette, 1) << "the estimator's pictures share one palette";
     HWND sheetWindow = Sheet();
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_TRUE(IsWindowVisible(sheetWindow));
