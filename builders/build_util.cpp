@@ -10,11 +10,6 @@
 #include "model/transforms.h"
 #include "shared/gnrlmath.h"
 
-DesignSettings* BuilderSettings() {
-    DocumentRecord* doc = gCurrentDocument;
-    return doc ? doc->settings : nullptr;
-}
-
 LayerRecord* GetBuildLayer(const ObjectRecord* object) {
     if (object && object->layer) return object->layer;
     DocumentRecord* doc = gCurrentDocument;

@@ -7,12 +7,11 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
 
-// The current document's settings, or none.
-DesignSettings* BuilderSettings();
 // The layer a part of the object is made for: its own layer or, when it has
 // none, the document's working floor.
 LayerRecord* GetBuildLayer(const ObjectRecord* object);

@@ -8,6 +8,7 @@
 #include "builders/builders.h"
 #include "builders/flights.h"
 #include "builders/upcalls.h"
+#include "model/document.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/outlines.h"
@@ -105,7 +106,7 @@ void RebuildDeck(ObjectRecord* deck) {
 }
 
 void BuildDeckRailing(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
-    if (!deck || !a || !b || !CurrentBuilderSettings()) return;
+    if (!deck || !a || !b || !CurrentSettings()) return;
     DeckSide side{deck, PointOf(a), 0.0f, 0.0f, FiniteOr0(a->railHeight), 0.0f};
     side.postHeight = side.railHeight + InchesInUnits(4.0f);
     side.angle = PlanDirection(side.a, PointOf(b), &side.length);
@@ -156,7 +157,7 @@ void BuildDeckEdgeBoards(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
 
 void BuildDeckStairs(ObjectRecord* deck, VertexRecord* a, VertexRecord* b, ObjectRecord* step) {
     OpeningInfo* info = GetOpeningInfo(step);
-    const DesignSettings* s = CurrentBuilderSettings();
+    const DesignSettings* s = CurrentSettings();
     if (!deck || !a || !b || !info || !s) return;
     // Risers of about 7 inches up to the deck's edge, treads of 10 inches.
     float h = FiniteOr0(PointsToUnits(info->height, s, 0));

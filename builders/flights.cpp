@@ -7,6 +7,7 @@
 
 #include "builders/build_util.h"
 #include "builders/builders.h"
+#include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
@@ -136,26 +137,22 @@ float FiniteOr0(float value) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
-const DesignSettings* CurrentBuilderSettings() {
-    return BuilderSettings();
-}
-
 float LengthToPoints(float units) {
-    return UnitsToPoints(FiniteOr0(units), CurrentBuilderSettings(), 0);
+    return UnitsToPoints(FiniteOr0(units), CurrentSettings(), 0);
 }
 
 float InchesInPoints(float inches) {
-    return InchesToPoints(inches, CurrentBuilderSettings());
+    return InchesToPoints(inches, CurrentSettings());
 }
 
 float InchesInUnits(float inches) {
-    return InchesToUnits(inches, CurrentBuilderSettings());
+    return InchesToUnits(inches, CurrentSettings());
 }
 
 namespace {
 
 bool CanBuild(const ObjectRecord* owner) {
-    return owner && owner->firstVertex && CurrentBuilderSettings();
+    return owner && owner->firstVertex && CurrentSettings();
 }
 
 // A tread width in plan points that can divide.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
@@ -80,8 +81,6 @@ inline constexpr int BUILDER_COUNT_LIMIT = 10000;
 int ClampCount(double value, int low, int high);
 // The value when it is finite, else 0.
 float FiniteOr0(float value);
-// The design's settings in use (none without a current document).
-const DesignSettings* CurrentBuilderSettings();
 // A design-unit length in plan points, and inches in plan points.
 float LengthToPoints(float units);
 float InchesInPoints(float inches);

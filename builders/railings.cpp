@@ -7,6 +7,7 @@
 #include "builders/builders.h"
 #include "builders/flights.h"
 #include "builders/run_state.h"
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "shared/gnrlmath.h"
@@ -54,7 +55,7 @@ void AddLevelRail(ObjectRecord* railing, const PlanPoint corners[4], float y,
 }  // namespace
 
 void InitRailState(RunState* run, ObjectRecord* railing) {
-    if (!run || !railing || railing->kind != OBJ_RAILING || !CurrentBuilderSettings()) return;
+    if (!run || !railing || railing->kind != OBJ_RAILING || !CurrentSettings()) return;
     ResetRunState(run, LengthToPoints(railing->params[1]));
 }
 
@@ -64,7 +65,7 @@ void RebuildRailing(ObjectRecord* railing) {
         BuildStraightRailing(railing);
         return;
     }
-    if (!CurrentBuilderSettings()) return;
+    if (!CurrentSettings()) return;
     WaitCursor wait;
     DropObjectParts(railing);
     PartsTail tail(railing);
@@ -137,7 +138,7 @@ void BuildCurvedRailingSpan(ObjectRecord* railing, float x, float y, float z, fl
 }
 
 void BuildStraightRailing(ObjectRecord* railing) {
-    if (!PassesRailingTest(railing) || !CurrentBuilderSettings()) return;
+    if (!PassesRailingTest(railing) || !CurrentSettings()) return;
     WaitCursor wait;
     DropObjectParts(railing);
     PartsTail tail(railing);

@@ -7,6 +7,7 @@
 #include "builders/builders.h"
 #include "builders/flights.h"
 #include "builders/run_state.h"
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/rows.h"
@@ -85,7 +86,7 @@ void AddStepFace(ObjectRecord* stair, PlanPoint p, PlanPoint q, float side, floa
 // ---- Path walk -------------------------------------------------------------
 
 void InitStairRun(RunState* run, ObjectRecord* stair) {
-    if (!run || !stair || stair->kind != OBJ_STAIRS || !CurrentBuilderSettings()) return;
+    if (!run || !stair || stair->kind != OBJ_STAIRS || !CurrentSettings()) return;
     ResetRunState(run, LengthToPoints(stair->params[2]));
 }
 
@@ -95,7 +96,7 @@ void RebuildStair(ObjectRecord* stair) {
         BuildEdgedStair(stair);
         return;
     }
-    if (!CurrentBuilderSettings()) return;
+    if (!CurrentSettings()) return;
     WaitCursor wait;
     DropObjectParts(stair);
     PartsTail tail(stair);
@@ -187,7 +188,7 @@ void BuildStairStep(ObjectRecord* stair, float x, float y, float z, float angle,
 
 void BuildStairSideRail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, ObjectRecord* stair,
                         bool left) {
-    if (!stair || !CurrentBuilderSettings()) return;
+    if (!stair || !CurrentSettings()) return;
     const float e = gRunElevation;
     const float heightUnits = FiniteOr0(stair->params[3]);
     const float h = LengthToPoints(heightUnits);
@@ -239,7 +240,7 @@ void BuildStairSideRail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, Obje
 // ---- Edged flights ---------------------------------------------------------
 
 void BuildEdgedStair(ObjectRecord* stair) {
-    if (!stair || !stair->firstVertex || !CurrentBuilderSettings()) return;
+    if (!stair || !stair->firstVertex || !CurrentSettings()) return;
     WaitCursor wait;
     DropObjectParts(stair);
     PartsTail tail(stair);

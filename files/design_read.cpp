@@ -167,40 +167,21 @@ bool ReadHostedChildren(ObjectRecord* host, int16_t childTag, int16_t kindA, int
     return !gStreamEnded;
 }
 
-// Every vertex selection flag of the layers, to be put back after a regroup.
-using SelectionSnapshot = std::vector<std::pair<VertexRecord*, uint8_t>>;
-
-void SnapshotObject(ObjectRecord* o, const ObjectRecord* skipA, const ObjectRecord* skipB,
-                    SelectionSnapshot& out) {
-    if (o == skipA || o == skipB) return;
-    for (VertexRecord* v = o->firstVertex; v; v = v->next) out.emplace_back(v, v->selected);
-    for (ObjectRecord* c = o->firstChild; c; c = c->next) SnapshotObject(c, skipA, skipB, out);
-}
-
-SelectionSnapshot SnapshotSelection(LayerRecord* first, const ObjectRecord* skipA,
-                                    const ObjectRecord* skipB) {
-    SelectionSnapshot out;
-    for (LayerRecord* l = first; l; l = l->next) {
-        for (ObjectRecord* o = l->firstObject; o; o = o->next) SnapshotObject(o, skipA, skipB, out);
-    }
-    return out;
-}
-
-// Groups a dimension with its label again, as the dimension tool groups them.
-// The selection of every other object is kept.
+// Groups a dimension with its label again, as the dimension tool groups them:
+// the two selected and grouped (when their floor is shown), the selection of
+// every other object as it was. The pair is grouped directly, as grouping the
+// selection would group it with every other object deselected, so that a
+// read touches no other object and stays linear in the design's size.
 void RegroupDimension(ObjectRecord* dimension, ObjectRecord* label) {
-    DocumentRecord* doc = gCurrentDocument;
-    if (!doc) return;
-    // Every other object of every layer is deselected for the grouping (not
-    // only those of the working floor, which a deselection over the layers
-    // reaches), so that no selected object elsewhere joins the group.
-    SelectionSnapshot saved = SnapshotSelection(doc->firstLayer, dimension, label);
-    for (auto& entry : saved) entry.first->selected = 0;
+    if (!gCurrentDocument) return;
     SelectDesignObject(dimension, SELECT_ON, false);
     SelectDesignObject(label, SELECT_ON, false);
-    GroupSelectedObjects(doc->firstLayer);
     gCurrentGroup = nullptr;
-    for (auto& [vertex, selected] : saved) vertex->selected = selected;
+    if (dimension->layer && dimension->layer->visible && label->layer == dimension->layer) {
+        AddToCurrentGroup(dimension);
+        AddToCurrentGroup(label);
+    }
+    gCurrentGroup = nullptr;
 }
 
 // The label of a dimension: header, vertices and its label record.
@@ -269,7 +250,7 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
 }
 
 void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     if (RoundToI32(wall->params[0]) < 1 && layer) {
         wall->params[0] = InchesToUnits(layer->floorHeight, s);
     }
@@ -328,7 +309,7 @@ void RebuildByKind(ObjectRecord* o) {
 // A template object takes the design's current tool defaults in place of the
 // stored ones before it is rebuilt.
 void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     switch (o->kind) {
         case OBJ_WALL:
             SetWallReadValues(o, layer);
@@ -510,7 +491,7 @@ void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* start, VertexRecord*
     while (steps && steps->next) steps = steps->next;
     OpeningInfo* info = steps != before ? GetOpeningInfo(steps) : nullptr;
     if (!info) return;
-    const DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    const DesignSettings* s = CurrentSettings();
     info->width = UnitsToPoints(start->stepValues[0], s, 0);
     info->height = UnitsToPoints(start->stepValues[1], s, 0);
     info->count1 = (start->sideFlags & 8) ? 1 : 0;
@@ -732,9 +713,7 @@ void DeleteMemberlessGroups(LayerRecord* firstLayer) {
 }
 
 ObjectRecord* LastLayerObject(LayerRecord* layer) {
-    ObjectRecord* o = layer ? layer->firstObject : nullptr;
-    while (o && o->next) o = o->next;
-    return o;
+    return layer ? layer->lastObject : nullptr;
 }
 
 void DeleteMemberlessGroupsAfter(LayerRecord* layer, ObjectRecord* tail) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/settings.h"
+#include "model/document.h"
 #include "model/program.h"
 
 namespace {
@@ -21,10 +22,6 @@ constexpr ColorPref kPrefs[] = {
 
 std::string PrefsPath() {
     return std::string(gAppDirectory) + gINIFileName;
-}
-
-DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
 uint16_t ReadChannel(const char* section, const char* key, uint16_t fallback,

@@ -34,10 +34,6 @@ struct Styles {
     int16_t variant;
 };
 
-const DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 Styles DesignStyles(bool wanted) {
     const DesignSettings* s = CurrentSettings();
     if (!wanted || !s) return Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0};

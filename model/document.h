@@ -15,6 +15,9 @@ inline constexpr const char* LAYER_RIGHT = "X_RIGHT";
 inline constexpr const char* LAYER_FRONT = "X_FRONT";
 inline constexpr const char* LAYER_BACK = "X_BACK";
 
+// The current design's settings; none without a current design.
+DesignSettings* CurrentSettings();
+
 // A new document: the three floors, a new settings record, no file, no undo,
 // the ruler at its start position. None when memory runs out. It does not
 // become current.
@@ -32,7 +35,10 @@ void DeleteLayerObjects(LayerRecord* layer);
 LayerRecord* FindLayerByName(const char* name);
 // The sum of the floor heights (inches) of the layers before it.
 float GetFloorElevation(const LayerRecord* layer);
+// Appends at the tail that the layer keeps (lastObject), without a walk.
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer);
+// Finds the tail of a layer's object chain relinked by hand.
+void ResetObjectTail(LayerRecord* layer);
 LayerRecord* GetViewLayerForCommand(uint32_t command);
 void ActivateViewLayer(LayerRecord* layer);
 // The normalised rectangle {left, top, right, bottom} of two corners.

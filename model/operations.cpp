@@ -1,5 +1,6 @@
 // The object operations dispatcher: the walkers over layers and the
 // per-object switch with its kind filters.
+#include "model/document.h"
 #include "model/operations.h"
 
 #include <vector>
@@ -27,7 +28,7 @@ T* ParamAs(OpParam p) {
 
 DesignSettings* SettingsParam(OpParam p) {
     if (auto* s = ParamAs<DesignSettings>(p)) return s;
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    return CurrentSettings();
 }
 
 bool IsHostedKind(int kind) {
@@ -185,7 +186,7 @@ void MergeIntoSettings(ObjectRecord* object, DesignSettings* s) {
 void ResizeOne(ObjectRecord* object, const TransformParams* t) {
     ResizeObject(object, t);
     if (IsEditableText(object)) {
-        float zoom = GetPlanZoom(gCurrentDocument ? gCurrentDocument->settings : nullptr);
+        float zoom = GetPlanZoom(CurrentSettings());
         if (zoom >= 0.95f && zoom <= 1.5f) gModelUpcalls.AutoSizeTextEdit(object);
         return;  // nothing more for a text with its window
     }

@@ -15,10 +15,6 @@
 
 namespace {
 
-const DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 bool IsSmoothableKind(int kind) {
     return kind == OBJ_DASHED_AREA || kind == OBJ_EDGING || kind == OBJ_FILL || kind == 27 ||
            kind == OBJ_STAIRS || kind == OBJ_RAILING;
@@ -122,6 +118,7 @@ void MoveVerticesReversed(ObjectRecord* donor, ObjectRecord* base) {
         v = prev;
     }
     donor->firstVertex = nullptr;
+    donor->lastVertex = nullptr;
     donor->vertexCount = 0;
 }
 

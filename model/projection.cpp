@@ -1,3 +1,4 @@
+#include "model/document.h"
 #include "model/projection.h"
 
 #include <cmath>
@@ -88,10 +89,6 @@ void MoveEndOntoPlane(float x0, float y0, float z0, float* x1, float* y1, float*
     *x1 = x0 + f * (*x1 - x0);
     *y1 = y0 + f * (*y1 - y0);
     *z1 = n;
-}
-
-const DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
 }  // namespace

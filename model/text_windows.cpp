@@ -1,5 +1,6 @@
 // The edit windows of text objects: made over their object, committed with
 // an alignment, and the end of editing.
+#include "model/document.h"
 #include "model/text_windows.h"
 
 #include <vector>
@@ -32,7 +33,7 @@ void EndEditChild() {
 }
 
 HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text) {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     int length = edit ? GetWindowTextLengthA(edit) : 0;
     if (length <= 0 || !s || !text) return edit;
     EndEditChild();

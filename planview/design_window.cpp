@@ -46,10 +46,6 @@ HWND Child(const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int
                            nullptr);
 }
 
-void SendFrame(WPARAM command, LPARAM lParam = 0) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, command, lParam);
-}
-
 // A floor made after the one before it; none when that one is missing.
 LayerRecord* ChainFloor(LayerRecord* previous, const char* name) {
     if (!previous) return nullptr;
@@ -66,8 +62,9 @@ DocumentRecord* MakeDocument() {
     if (!doc) return nullptr;
     LayerRecord* first = NewLayer(LAYER_FIRST_FLOOR, 1, 1, nullptr);
     if (!first) MessageBeep(0);
-    ChainFloor(ChainFloor(first, LAYER_SECOND_FLOOR), LAYER_THIRD_FLOOR);
+    LayerRecord* third = ChainFloor(ChainFloor(first, LAYER_SECOND_FLOOR), LAYER_THIRD_FLOOR);
     doc->firstLayer = first;
+    doc->lastLayer = third ? third : first;
     doc->workingLayer = first;
     doc->toolbarWindow = gToolbarWindow;
     doc->settings = NewDesignSettings();
@@ -128,7 +125,7 @@ void Place(HWND child, int x, int y, int w, int h) {
 }
 
 void OnSize(HWND hwnd, WPARAM type) {
-    if (type == SIZE_MINIMIZED) SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+    if (type == SIZE_MINIMIZED) SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     Layout l = LayoutOf(hwnd);
     HWND plan = PlanOfDesign(hwnd);
     DocumentRecord* doc = DocumentOfPlan(plan);
@@ -153,7 +150,7 @@ LRESULT OnScroll(HWND hwnd, UINT msg, WPARAM wParam) {
     int axis = msg == WM_HSCROLL ? 0 : 1;
     HWND bar = axis == 0 ? doc->hScrollBar : doc->vScrollBar;
     if (!bar) return 0;
-    DesignSettings* current = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* current = CurrentSettings();
     int step = current ? GetSettingU16(current, DS_SCROLL_STEP) : 50;
     RECT client;
     GetClientRect(plan, &client);
@@ -190,7 +187,7 @@ void OnActivate(HWND hwnd, HWND activated) {
     HWND plan = PlanOfDesign(hwnd);
     if (activated != hwnd) {
         if (plan) InvalidateRect(plan, nullptr, TRUE);
-        SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+        SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
         if (gCurrentDocument) SelectOnLayer(gCurrentDocument->workingLayer, SELECT_OFF, true);
         if (gFrameWindow) RedrawWindow(gFrameWindow, nullptr, nullptr, RDW_INVALIDATE);
         return;
@@ -204,7 +201,7 @@ void OnActivate(HWND hwnd, HWND activated) {
         InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
     if (gFrameWindow) InvalidateRect(gFrameWindow, nullptr, TRUE);
     if (plan) InvalidateRect(plan, nullptr, TRUE);
-    SendFrame(CMD_PLAN_OF_WORKING_FLOOR);
+    SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     ShowDesignIn3D(doc->settings);
     if (gSymbarWindow) RedrawWindow(gSymbarWindow, nullptr, nullptr, RDW_INVALIDATE);
 }
@@ -222,7 +219,7 @@ bool AgreeToClose(HWND hwnd) {
                              MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     if (answer != IDYES) return true;
-    SendFrame(CMD_SAVE);
+    SendFrameCommand(CMD_SAVE);
     // The window goes only with a design that the save has written.
     return doc && doc->settings && !GetSettingU32(doc->settings, DS_MODIFIED);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/projection.h"
@@ -139,7 +140,7 @@ void LabelVectors(HDC measure, const std::string& text, float alpha, View2* u, V
 // A label centred on M along its angle, over a box in the background colour.
 void DrawBoxedLabel(HDC dc, HDC measure, View2 m, const LabelAngle& angle,
                     const std::string& text) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     HDC target = plan::Target(dc);
     if (!target) return;
     View2 u, v;
@@ -194,7 +195,7 @@ struct SpanFlags {
 
 void DrawSpanChain(HDC dc, ObjectRecord* host, VertexRecord* a, VertexRecord* b, uint8_t side,
                    int16_t kind, SpanFlags flags) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     const float A[2] = {a->position[0], a->position[2]};
     const float B[2] = {b->position[0], b->position[2]};
     std::vector<ObjectRecord*> openings = SortedOpenings(host, a, kind, nullptr);
@@ -255,7 +256,7 @@ void DrawDimensionLine(HDC dc, const float a[2], const float b[2], const float p
                        const float p1[2], uint8_t side, float offset, uint8_t tracking,
                        int32_t* feet, int32_t* inches, uint8_t useGiven, uint8_t single,
                        float gap) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s || !dc || !feet || !inches || !a || !b || !p0 || !p1) return;
     if (!tracking && !GetSettingU8(s, DS_AUTO_DIMENSIONS)) return;
     const float delta = side ? kHalfPi : -kHalfPi;
@@ -292,7 +293,7 @@ void DrawEndMark(HDC dc, float px, float py, float qx, float qy, uint32_t style,
 
 void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const float p0[2],
                         const float p1[2], int32_t* feet, int32_t* inches, uint8_t useGiven) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !s || !dc || !feet || !inches) return;
     MeasuringDC measure(dc);
     const View2 a{d0[0], d0[1]}, b{d1[0], d1[1]};
@@ -334,7 +335,7 @@ void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const floa
 }
 
 void DrawTrackingLabel(HDC dc, const float d0[2], const float d1[2]) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !s || !dc || !d0 || !d1) return;
     const View2 a{d0[0], d0[1]}, b{d1[0], d1[1]};
     const LabelAngle angle = AngleOf(a, b, false);
@@ -380,7 +381,7 @@ void DrawTrackingLabel(HDC dc, const float d0[2], const float d1[2]) {
 
 void DrawOpeningCallout(HDC dc, const OpeningInfo* info, const float a[2], const float b[2],
                         const float p[2], uint8_t side, float offset) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s || !gPlanWindow || !info || !dc || !a || !b || !p) return;
     if (!GetSettingU8(s, DS_CALLOUTS)) return;
     View2 ra, rb;
@@ -403,7 +404,7 @@ void DrawOpeningCallout(HDC dc, const OpeningInfo* info, const float a[2], const
 
 void DrawWallSegmentDimensions(HDC dc, ObjectRecord* wall, VertexRecord* a, VertexRecord* b,
                                uint8_t side) {
-    if (!dc || !wall || !a || !b || !plan::Settings()) return;
+    if (!dc || !wall || !a || !b || !CurrentSettings()) return;
     const SpanFlags flags{(a->sideFlags & SIDE_NO_AUTO_DIMENSION) == 0,
                           (a->sideFlags & SIDE_NO_CALLOUTS) == 0};
     DrawSpanChain(dc, wall, a, b, side, 0, flags);
@@ -411,7 +412,7 @@ void DrawWallSegmentDimensions(HDC dc, ObjectRecord* wall, VertexRecord* a, Vert
 
 void DrawDeckSideDimensions(HDC dc, ObjectRecord* deck, VertexRecord* a, VertexRecord* b,
                             uint8_t side) {
-    DesignSettings* s = plan::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!dc || !deck || !a || !b || !s) return;
     // Deck dimensions and step callouts always show.
     const uint8_t dimensions = GetSettingU8(s, DS_AUTO_DIMENSIONS);
@@ -424,7 +425,7 @@ void DrawDeckSideDimensions(HDC dc, ObjectRecord* deck, VertexRecord* a, VertexR
 }
 
 void DrawDeckDimensions(HDC dc, ObjectRecord* deck) {
-    if (!dc || !deck || !plan::Settings()) return;
+    if (!dc || !deck || !CurrentSettings()) return;
     VertexRecord* first = deck->firstVertex;
     if (!first || !first->next) return;
     const uint8_t side = first->next->next ? (GetInteriorSide(deck) == -1 ? 1 : 0) : 1;
@@ -438,7 +439,7 @@ void DrawDeckDimensions(HDC dc, ObjectRecord* deck) {
 
 void DrawRubberBandDimension(HDC dc, float x0, float, float z0, float x1, float, float z1,
                              float thickness) {
-    if (!dc || !plan::Settings()) return;
+    if (!dc || !CurrentSettings()) return;
     const float theta = plan::Angle(x0, z0, x1, z1);
     const float back = plan::Angle(x1, z1, x0, z0);
     const float h = thickness / 2.0f;
@@ -466,7 +467,7 @@ void DrawRubberBandDimension(HDC dc, float x0, float, float z0, float x1, float,
 
 void DrawTrackingDimension(HDC dc, ObjectRecord* host, VertexRecord* a, VertexRecord* b,
                            uint8_t side, const float t[2], ObjectRecord* dragged) {
-    if (!dc || !host || !a || !b || !t || !plan::Settings()) return;
+    if (!dc || !host || !a || !b || !t || !CurrentSettings()) return;
     HGDIOBJ previous = SelectObject(plan::Target(dc), GetStockObject(BLACK_PEN));
     const std::vector<ObjectRecord*> others = SortedOpenings(host, a, 0, dragged);
     float offset = 25.0f;

@@ -3,6 +3,7 @@
 // horizontal, in a box at its label's place.
 #include <string>
 
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -56,7 +57,7 @@ RECT LabelBox(float cx, float cy, int32_t width, const uint16_t info[4]) {
 
 void DrawDimension(HDC dc, ObjectRecord* dimension, uint32_t flags, const DragTransform* drag) {
     DimensionLink* link = GetDimensionLink(dimension);
-    if (!dc || !plan::Settings() || !link) return;
+    if (!dc || !CurrentSettings() || !link) return;
     VertexRecord copies[4];
     const VertexRecord* v = dimension->firstVertex;
     for (int i = 0; i < 4; ++i, v = v->next) {
@@ -94,7 +95,7 @@ void DrawDimensionEndMark(HDC dc, ObjectRecord*, float px, float py, float qx, f
 }
 
 void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float p2x, float p2y) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !s || !dc || !link || !link->label) return;
     const DimensionLabelLink* labelLink = GetDimensionLabelLink(link->label);
     if (!labelLink) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/draw_util.h"
@@ -105,7 +106,7 @@ void DrawMark(HDC dc, float px, float py, float angle, uint32_t style, float fac
               HGDIOBJ hollowBrush) {
     if (!dc) return;
     const uint32_t bit = style & (~style + 1);  // the lowest bit set
-    const COLORREF color = gMetafileMode ? RGB(0, 0, 0) : Foreground(Settings());
+    const COLORREF color = gMetafileMode ? RGB(0, 0, 0) : Foreground(CurrentSettings());
     switch (bit) {
         case MARK_FILLED_ARROW: {
             HBRUSH brush = CreateSolidBrush(color);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "builders/builders.h"
+#include "model/document.h"
 #include "model/curves.h"
 #include "model/objects.h"
 #include "model/projection.h"
@@ -36,7 +37,7 @@ bool EscapePressed() {
 // ---- Pens by kind -----------------------------------------------------------
 
 HPEN MakeObjectPen(const ObjectRecord* object, uint32_t flags, HDC dc) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
         return CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
     }
@@ -341,7 +342,7 @@ uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags
 
 void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
                 const DragTransform* drag) {
-    if (!dc || !object || !plan::Settings()) return;
+    if (!dc || !object || !CurrentSettings()) return;
     int previousRop = 0;
     const bool setsRop = !gMetafileMode && !gQuietDraw;
     if (setsRop) previousRop = SetROP2(dc, R2_COPYPEN);
@@ -377,7 +378,7 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
 
 void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b, uint32_t flags,
                      const DragTransform* drag) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!a || !b || !s) return;
     VertexRecord ca = *a, cb = *b;
     HPEN gatePen = nullptr;

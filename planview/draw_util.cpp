@@ -7,12 +7,9 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
+#include "shell/command_ids.h"
 
 namespace plan {
-
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
 
 COLORREF ToColorRef(RGB16 color) {
     return RGB(color.red / 257, color.green / 257, color.blue / 257);
@@ -27,7 +24,7 @@ COLORREF Background(const DesignSettings* s) {
 }
 
 bool IsTopView() {
-    return GetCurrentViewCommand() == VIEW_TOP;
+    return GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR;
 }
 
 HDC Target(HDC dc) {

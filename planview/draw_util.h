@@ -7,20 +7,19 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
+#include "shell/command_ids.h"
 
 struct DesignSettings;
 
 namespace plan {
 
 // The view command of the top view (plan of the working floor).
-inline constexpr uint32_t VIEW_TOP = 5149;
 // Projected coordinates are kept strictly inside this window.
 inline constexpr float COORD_LIMIT = 30000.0f;
 inline constexpr float DEG_PER_RAD = 57.29578f;
 
-// The current design's settings, or none.
-DesignSettings* Settings();
 // A colour of three 16-bit channels as a GDI colour (each channel / 257).
 COLORREF ToColorRef(RGB16 color);
 COLORREF Foreground(const DesignSettings* s);

@@ -17,6 +17,7 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
+#include "shell/command_ids.h"
 #include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
@@ -37,9 +38,6 @@ constexpr int16_t kFenceKinds[] = {OBJ_FENCE};
 constexpr UINT kLocal0 = 10000, kLocal1 = 10001, kLocal2 = 10002, kLocal3 = 10003, kLocal4 = 10004,
                kLocal5 = 10005, kLocal6 = 10006;
 constexpr UINT kGroundCoverArea = 2;  // the ground cover's own id, never sent to the frame
-constexpr UINT kCut = 18, kCopy = 19, kPaste = 20, kClear = 5199, kMove = 5215, kRotate = 5216,
-               kElevateRoof = 5299, kElevateObject = 5271, kPlantingAge = 5237;
-constexpr UINT kAreaPathway = 5304, kAreaFloor = 5305, kAreaFill = 5306, kAreaDeck = 5309;
 
 struct Click {
     HDC dc;
@@ -65,10 +63,6 @@ bool SegmentWasHit(const HitRecord* h) {
 void Repaint3DView() {
     if (gRenderWindow)
         RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-void SendFrame(UINT id, LPARAM lParam = 0) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, lParam);
 }
 
 void EditTopography(ObjectRecord* object, DesignSettings* s) {
@@ -139,13 +133,13 @@ void AddItems(HMENU menu, std::initializer_list<Item> items) {
 }
 
 void AddCommonBlock(HMENU menu, bool withRotate) {
-    AddItems(menu, {{"Cut", kCut},
-                    {"Copy", kCopy},
-                    {"Paste", kPaste},
-                    {"Clear", kClear},
+    AddItems(menu, {{"Cut", CMD_CUT},
+                    {"Copy", CMD_COPY},
+                    {"Paste", CMD_PASTE},
+                    {"Clear", CMD_CLEAR},
                     kSeparator,
-                    {"Move...", kMove}});
-    if (withRotate) AddItems(menu, {{"Rotate...", kRotate}});
+                    {"Move...", CMD_MOVE}});
+    if (withRotate) AddItems(menu, {{"Rotate...", CMD_ROTATE}});
 }
 
 // The items of a kind after (or in place of) the common block; false for a
@@ -169,19 +163,19 @@ bool AddKindItems(HMENU menu, const ObjectRecord* o, const HitRecord* hit) {
         case OBJ_ROOF:
             AddCommonBlock(menu, true);
             AddItems(menu, {kSeparator,
-                            {"Elevate Roof...", kElevateRoof},
+                            {"Elevate Roof...", CMD_ELEVATE_ROOF},
                             kSeparator,
                             {"Custom Roof...", kLocal0}});
             return true;
         case OBJ_MODEL:
             AddCommonBlock(menu, true);
-            AddItems(menu, {kSeparator, {"Elevate Object...", kElevateObject}});
+            AddItems(menu, {kSeparator, {"Elevate Object...", CMD_ELEVATE_OBJECT}});
             return true;
         case OBJ_DOOR:
-            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Door...", kLocal0}});
+            AddItems(menu, {{"Clear", CMD_CLEAR}, kSeparator, {"Custom Door...", kLocal0}});
             return true;
         case OBJ_WINDOW:
-            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Window...", kLocal0}});
+            AddItems(menu, {{"Clear", CMD_CLEAR}, kSeparator, {"Custom Window...", kLocal0}});
             return true;
         case OBJ_PATHWAY:
             AddCommonBlock(menu, true);
@@ -201,7 +195,7 @@ bool AddKindItems(HMENU menu, const ObjectRecord* o, const HitRecord* hit) {
         case OBJ_PLANT:
             AddCommonBlock(menu, true);
             AddItems(menu, {kSeparator,
-                            {"Planting Age...", kPlantingAge},
+                            {"Planting Age...", CMD_PLANTING_AGE},
                             kSeparator,
                             {"Plant Details...", kLocal0}});
             return true;
@@ -238,7 +232,7 @@ bool AddKindItems(HMENU menu, const ObjectRecord* o, const HitRecord* hit) {
             return true;
         }
         case OBJ_DECK_STEPS:
-            AddItems(menu, {{"Clear", kClear}, kSeparator, {"Custom Deck Steps...", kLocal0}});
+            AddItems(menu, {{"Clear", CMD_CLEAR}, kSeparator, {"Custom Deck Steps...", kLocal0}});
             return true;
         case OBJ_DIMENSION:
         case OBJ_DIMENSION_TEXT:
@@ -312,7 +306,7 @@ void ToggleDeckSide(ObjectRecord* deck, VertexRecord* side, uint32_t bit) {
 void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
     VertexRecord* side = c.hit->vertex;
     switch (id) {
-        case kLocal1: SendFrame(kAreaDeck, reinterpret_cast<LPARAM>(deck)); break;
+        case kLocal1: SendFrameCommand(CMD_AREA_DECK, reinterpret_cast<LPARAM>(deck)); break;
         case kLocal2:
             EditDeckElevation(deck, c.s);
             InvalidatePlan();
@@ -330,7 +324,7 @@ void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
             EditDeckSideProperties(deck, side, c.s);
             InvalidatePlan();
             break;
-        default: SendFrame(id); break;
+        default: SendFrameCommand(id); break;
     }
 }
 
@@ -348,16 +342,18 @@ void RunMenuItem(const Click& c, UINT id) {
     int16_t kind = o->kind;
     if (kind == OBJ_DECK) return RunDeckItem(c, o, id);
     if (kind == OBJ_GROUND_COVER && id == kGroundCoverArea)
-        return SendFrame(kAreaFloor, reinterpret_cast<LPARAM>(o));
+        return SendFrameCommand(CMD_AREA_FLOOR, reinterpret_cast<LPARAM>(o));
     if (id == kLocal1) {
         switch (kind) {
             case OBJ_WALL:
                 if (SegmentWasHit(c.hit)) EditWallSegment(c, o);
                 return;
             case OBJ_FLOORING:
-            case OBJ_FLOOR_CUTOUT: return SendFrame(kAreaFloor, reinterpret_cast<LPARAM>(o));
-            case OBJ_PATHWAY: return SendFrame(kAreaPathway, reinterpret_cast<LPARAM>(o));
-            case OBJ_FILL: return SendFrame(kAreaFill, reinterpret_cast<LPARAM>(o));
+            case OBJ_FLOOR_CUTOUT:
+                return SendFrameCommand(CMD_AREA_FLOOR, reinterpret_cast<LPARAM>(o));
+            case OBJ_PATHWAY:
+                return SendFrameCommand(CMD_AREA_PATHWAY, reinterpret_cast<LPARAM>(o));
+            case OBJ_FILL: return SendFrameCommand(CMD_AREA_FILL, reinterpret_cast<LPARAM>(o));
             default: break;
         }
     }
@@ -387,7 +383,7 @@ void RunMenuItem(const Click& c, UINT id) {
         }
     }
     if (id >= kLocal0 && id <= kLocal6) return;  // a local id of another kind's menu
-    SendFrame(id);
+    SendFrameCommand(id);
 }
 
 void RunContextMenu(const Click& c) {

@@ -11,10 +11,6 @@ DocumentRecord* DocumentOfPlan(HWND plan) {
     return plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
 }
 
-DesignSettings* PlanSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 CurrentDesignScope::CurrentDesignScope(HWND plan, DocumentRecord* doc)
     : plan_(gPlanWindow), doc_(gCurrentDocument) {
     gPlanWindow = plan;

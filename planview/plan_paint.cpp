@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/document.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -200,7 +201,7 @@ void DrawPlanContents(HDC dc, const RECT* rect, uint32_t flags) {
 void DrawGridLines(HDC dc, float gx, float gy, float ox, float oy, const float lot[4],
                    uint8_t colour, const float guide[3]) {
     if (!dc || !lot || !guide) return;
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     RECT clip = ClipRect(dc);
     COLORREF companionColour =
         colour ? ColorRefOf(GetSettingRGB(s, DS_BACKGROUND_COLOR)) : RGB(255, 255, 255);
@@ -242,7 +243,7 @@ void DrawGridDots(HDC dc, float gx, float gy, float ox, float oy, const float lo
 
 void DrawLotBoundary(HDC dc, float, float, float, float, const float lot[4], uint8_t,
                      const float*) {
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!dc || !lot) return;
     RECT clip = ClipRect(dc);
     int m = ZoomInt(150);
@@ -258,7 +259,7 @@ void DrawLotBoundary(HDC dc, float, float, float, float, const float lot[4], uin
 }
 
 void DrawViewpointMarker(HDC dc) {
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!dc || !s) return;
     int rop = SetROP2(dc, R2_NOT);
     HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));

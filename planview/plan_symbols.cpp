@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/projection.h"
@@ -136,7 +137,7 @@ void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
 }  // namespace
 
 void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!dc || !solid || !wall || !s) return;
     // The first row of the solid, never more vertices than its chain holds.
     uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
@@ -167,7 +168,7 @@ void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
 
 void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t flags,
                     const DragTransform* drag) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!dc || !door || !s) return;
     if (!SymbolView()) {
         const OpeningInfo* info = GetOpeningInfo(door);
@@ -222,7 +223,7 @@ void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t fla
 
 void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, float width,
                    uint16_t swingFlags, COLORREF color) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!dc || !s) return;
     const RECT r{int(a.x - width) + 3, int(a.y - width) + 3, int(a.x + width) - 3,
                  int(a.y + width) - 3};
@@ -257,7 +258,7 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
 }
 
 void DrawWindowSymbol(HDC dc, ObjectRecord* window) {
-    const DesignSettings* s = plan::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!dc || !window || !s || !plan::IsTopView() || gScaledView) return;
     const VertexRecord *first = nullptr, *second = nullptr;
     if (!OpeningEnds(window, &first, &second)) return;
@@ -270,7 +271,7 @@ void DrawWindowSymbol(HDC dc, ObjectRecord* window) {
 }
 
 void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
-    if (!dc || !plant || !plan::Settings()) return;
+    if (!dc || !plant || !CurrentSettings()) return;
     const VertexRecord* a = plant->firstVertex;
     const VertexRecord* b = a ? a->next : nullptr;
     const VertexRecord* c = b ? b->next : nullptr;
@@ -294,7 +295,7 @@ void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
 }
 
 void DrawRoofLines(HDC dc, ObjectRecord* roof) {
-    if (!dc || !roof || !plan::Settings()) return;
+    if (!dc || !roof || !CurrentSettings()) return;
     const VertexRecord* v[4] = {};
     v[0] = roof->firstVertex;
     for (int i = 1; i < 4; ++i) v[i] = v[i - 1] ? v[i - 1]->next : nullptr;

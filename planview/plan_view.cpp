@@ -157,7 +157,7 @@ void ZoomPress(HDC dc, HWND window, DocumentRecord* doc, POINT p) {
 
 void ViewpointPress(HWND window, DocumentRecord* doc, int part) {
     if (!gOrbiskWindow || !IsWindowVisible(gOrbiskWindow)) {
-        if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_3D_QUARTER_VIEW, 0);
+        SendFrameCommand(CMD_3D_QUARTER_VIEW);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     }
     gTrackingCamera = 1;
@@ -177,7 +177,7 @@ void QuickRedraw(HWND window) {
     HBITMAP previous = nullptr;
     gPlanMemoryDC = CreateOffscreenDC(window, &previous, false);
     if (!gPlanMemoryDC) return;
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     gQuietDraw = 1;
     HDC dc = GetDC(window);
     SetTextColor(dc, RGB(0xC0, 0xC0, 0xC0));

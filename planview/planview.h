@@ -214,7 +214,8 @@ void ScrollPlan(HWND bar, HWND window, int axis, int16_t offset, int32_t page, u
 // After a zoom change brings (x, y) (unzoomed plan points) into view.
 void ZoomAtPoint(DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
 void ScrollToPoint(HWND plan, DesignSettings* settings, int32_t x, int32_t y, uint8_t centre);
-// Switches to the top view; changed tells whether the view changed. Returns 5149.
+// Switches to the top view; changed tells whether the view changed. Returns
+// CMD_PLAN_OF_WORKING_FLOOR.
 uint32_t SetTopView(uint8_t* changed);
 // The view command of the current view, or 0.
 uint32_t GetCurrentViewCommand();

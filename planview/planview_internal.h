@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
@@ -15,8 +16,6 @@ struct DesignSettings;
 // plan view's data; none for a missing window.
 HWND PlanOfDesign(HWND design);
 DocumentRecord* DocumentOfPlan(HWND plan);
-// The current design's settings, or none.
-DesignSettings* PlanSettings();
 
 // Makes a plan view and its document current for a scope and puts back the
 // design that was current before.

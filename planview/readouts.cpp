@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
+#include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
@@ -295,7 +296,7 @@ float SelectedWallLength(const ObjectRecord* wall) {
 }  // namespace
 
 void ShowWallLengthReadout(ObjectRecord* object) {
-    const DesignSettings* s = PlanSettings();
+    const DesignSettings* s = CurrentSettings();
     if (!object || !s) return ShowLengthReadout(0.0f);
     float total = object->kind == OBJ_WALL ? SelectedWallLength(object) : 0.0f;
     ShowLengthReadout(PointsToUnits(total, s, 0));

@@ -41,7 +41,7 @@ POINT WindowOrigin(HDC dc) {
 }  // namespace
 
 void UpdateScrollBars(HWND horizontal, HWND vertical) {
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!horizontal || !vertical || !gPlanWindow || !s) return;
     HDC dc = GetDC(gPlanWindow);
     if (!dc) return;
@@ -110,7 +110,7 @@ void ZoomAtPoint(DesignSettings* s, int32_t x, int32_t y, uint8_t centre) {
 
 void ResetPlanView() {
     DocumentRecord* doc = gCurrentDocument;
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!doc || !gPlanWindow || !s) return;
     float lot[4];
     GetLotRect(s, lot);
@@ -146,7 +146,7 @@ float FloorMiddle(const LayerRecord* floor, const DesignSettings* s) {
 
 void ResetViewHeight() {
     DocumentRecord* doc = gCurrentDocument;
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!doc || !gPlanWindow || !doc->workingLayer || !s) return;
     LayerRecord* working = doc->workingLayer;
     if (gViewScale == 1.0f) {
@@ -164,7 +164,7 @@ void ResetViewHeight() {
 
 uint32_t SetTopView(uint8_t* changed) {
     if (changed) *changed = 0;
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return 0;
     gScaledView = 0;
     bool already = WholeDegrees(gViewTiltAngle) == 90 && WholeDegrees(gViewTurnAngle) == 0;
@@ -176,17 +176,17 @@ uint32_t SetTopView(uint8_t* changed) {
 }
 
 uint32_t GetCurrentViewCommand() {
-    if (!PlanSettings()) return 0;
+    if (!CurrentSettings()) return 0;
     uint16_t tilt = WholeDegrees(gViewTiltAngle), turn = WholeDegrees(gViewTurnAngle);
     if (!gScaledView) {
-        if (tilt == 90 && turn == 0) return 5149;
-        if (tilt == 0 && turn == 270) return 5151;
-        if (tilt == 0 && turn == 90) return 5152;
-        if (tilt == 0 && turn == 0) return 5153;
-        if (tilt == 0 && turn == 180) return 5154;
-        return 5162;
+        if (tilt == 90 && turn == 0) return CMD_PLAN_OF_WORKING_FLOOR;
+        if (tilt == 0 && turn == 270) return CMD_CAMERA_LEFT;
+        if (tilt == 0 && turn == 90) return CMD_CAMERA_RIGHT;
+        if (tilt == 0 && turn == 0) return CMD_CAMERA_FRONT;
+        if (tilt == 0 && turn == 180) return CMD_CAMERA_BACK;
+        return CMD_UNSCALED_VIEW;
     }
-    if (gViewScale == 1.0f) return 5179;
-    if (gViewScale == 6.0f) return 5155;
+    if (gViewScale == 1.0f) return CMD_SCALED_VIEW_1;
+    if (gViewScale == 6.0f) return CMD_SCALED_VIEW_6;
     return 0;
 }

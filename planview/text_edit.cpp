@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/document.h"
 #include "model/bounds.h"
 #include "model/objects.h"
 #include "model/operations.h"
@@ -150,7 +151,7 @@ ObjectRecord* FindTextObjectByEdit(HWND edit, uint8_t selectedOnly) {
 }
 
 void LayoutTextObject(HDC dc, HWND edit, ObjectRecord* text) {
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!dc || !edit || !text || !s) return;
     float box[4] = {32000, 32000, -32000, -32000};
     GetObjectPlanBounds(text, false, box, false, false);
@@ -214,7 +215,7 @@ void AutoSizeTextEdit(ObjectRecord* text) {
 }
 
 void AutoSizeTextObject(ObjectRecord* text, const RECT* formatting) {
-    DesignSettings* s = PlanSettings();
+    DesignSettings* s = CurrentSettings();
     if (!text || !formatting || !gPlanWindow || !s) return;
     RECT f = *formatting;
     if (f.right < f.left) std::swap(f.left, f.right);

@@ -3,6 +3,7 @@
 #include "plat/resource_registry.h"
 
 #include "resources/resources.h"
+#include "resources/template_ids.h"
 #include "shell/command_ids.h"
 
 void RegisterShellDialogs() {

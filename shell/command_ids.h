@@ -97,9 +97,14 @@ enum : uint16_t {
     CMD_CAMERA_RIGHT = 5152,
     CMD_CAMERA_FRONT = 5153,
     CMD_CAMERA_BACK = 5154,
+    CMD_SCALED_VIEW_1 = 5179,  // the scaled view at scale 1.0 (the view command of such a view)
+    CMD_SCALED_VIEW_6 = 5155,  // the scaled view at scale 6.0
+    CMD_UNSCALED_VIEW = 5162,  // any other unscaled view
     CMD_FIELD_OF_VIEW_FIRST = 5316,
     CMD_FIELD_OF_VIEW_LAST = 5320,
     CMD_PLACE_3D_WINDOW = 5321,
+    CMD_SYMBAR_COLORS = 5246,
+    CMD_SYMBAR_TEXTURES = 5247,
     CMD_SYMBAR_OBJECTS = 5248,
     CMD_SYMBAR_PLANTS = 5251,
     CMD_AREA_PATHWAY = 5304,
@@ -126,7 +131,5 @@ enum : uint16_t {
 
 // The Window menu lists the design windows with ids from here.
 inline constexpr uint16_t FIRST_DESIGN_WINDOW_ID = 25000;
-// Menu and dialog resources of the shell.
+// The frame's menu resource.
 inline constexpr int MENU_MAIN = 128;
-inline constexpr int DIALOG_SPLASH = 2000;
-inline constexpr int DIALOG_ABOUT = 2002;

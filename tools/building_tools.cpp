@@ -2,6 +2,7 @@
 // decks take their path from the point input; each fills the new object's
 // fields from the design's defaults and asks its builder for the parts.
 #include "builders/builders.h"
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/texcoords.h"
@@ -22,12 +23,8 @@ inline constexpr uint32_t DECK_TEXTURE = 1301;
 inline constexpr uint32_t DECK_BOARD_TEXTURE = 1525;
 inline constexpr uint32_t DECK_TRIM_TEXTURE = 1510;
 
-const DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 uint32_t Flag(size_t offset) {
-    return GetSettingU8(Settings(), offset) != 0 ? 1u : 0u;
+    return GetSettingU8(CurrentSettings(), offset) != 0 ? 1u : 0u;
 }
 
 void DressVertices(ObjectRecord* object, uint32_t texture) {
@@ -57,7 +54,7 @@ void DressRailObject(ObjectRecord* object, int16_t kind, uint32_t style) {
 
 void SetStairFields(ObjectRecord* object, bool curved) {
     if (!object) return;
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     DressRailObject(object, OBJ_STAIRS, curved ? STAIR_STYLE_CURVED : STAIR_STYLE_STRAIGHT);
     object->params[0] = GetSettingF32(s, DS_STAIR_WIDTH);
     object->params[1] = GetSettingF32(s, DS_STAIR_RISER);
@@ -76,7 +73,7 @@ void FinishStair(ObjectRecord* object, bool curved) {
 
 void FinishRailing(ObjectRecord* object, bool curved) {
     if (!object) return;
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     DressRailObject(object, OBJ_RAILING, curved ? RAILING_STYLE_CURVED : RAILING_STYLE_STRAIGHT);
     object->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
     object->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
@@ -88,7 +85,7 @@ void FinishRailing(ObjectRecord* object, bool curved) {
 
 void FinishDeck(ObjectRecord* object) {
     if (!object) return;
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     object->kind = OBJ_DECK;
     object->color1 = RGB16_UNSET;
     object->color3 = RGB16_UNSET;

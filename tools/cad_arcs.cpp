@@ -131,7 +131,7 @@ ObjectRecord* MakeArc(const ArcFigure& arc, uint16_t orientation, float kept) {
 
 void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
                      uint16_t subTool) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     const uint16_t orientation = GetViewOrientation(s);
     const Axes axes = cad::AxesOf(orientation);

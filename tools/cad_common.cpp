@@ -35,10 +35,6 @@ void ToModel(const Axes& axes, float u, float v, float w, float out[3]) {
     out[axes.w] = w;
 }
 
-DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 PlanDC::PlanDC() : dc_(gPlanWindow ? GetDC(gPlanWindow) : nullptr) {}
 
 PlanDC::~PlanDC() {

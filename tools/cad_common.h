@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
@@ -33,9 +34,6 @@ PlanePoint OnPlane(const Axes& axes, const float point[3]);
 PlanePoint OnPlane(const Axes& axes, float x, float y, float z);
 // The model point (x, elevation, depth) of (u, v) with the kept value w.
 void ToModel(const Axes& axes, float u, float v, float w, float out[3]);
-
-// The current design and its settings, or none.
-DesignSettings* CurrentSettings();
 
 // The plan window's own device context for one scope (none without a plan).
 class PlanDC {

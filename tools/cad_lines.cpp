@@ -56,7 +56,7 @@ void MakeCadLine(const Axes& axes, PlanePoint a, PlanePoint b) {
 }  // namespace
 
 void TrackCadLineTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     const Axes axes = cad::AxesOf(GetViewOrientation(s));
     PlanePoint a, b;
@@ -148,10 +148,7 @@ float ClosingDistance(const DesignSettings* s) {
 void DropLastVertex(ObjectRecord* figure) {
     VertexRecord* v = GetLastVertex(figure);
     if (!v) return;
-    if (v->previous)
-        v->previous->next = nullptr;
-    else
-        figure->firstVertex = nullptr;
+    UnlinkVertex(v, figure);
     std::free(v);
     RecountVertices(figure);
 }
@@ -243,7 +240,7 @@ void DropInputFor(int32_t ms) {
 }  // namespace
 
 void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (phase != TOOL_PHASE_UP || !s) return;
     PolygonLoop loop{s, cad::AxesOf(GetViewOrientation(s)), gCadSubTool == TOOL_CAD_SPLINE};
     loop.floor = gCurrentDocument->workingLayer;

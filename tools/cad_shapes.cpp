@@ -22,7 +22,7 @@ struct ShapeCall {
 };
 
 bool BeginShapeCall(ShapeCall* call) {
-    call->settings = cad::CurrentSettings();
+    call->settings = CurrentSettings();
     if (!call->settings) return false;
     call->axes = cad::AxesOf(GetViewOrientation(call->settings));
     call->press = cad::OnPlane(call->axes, gAnchorPoint);

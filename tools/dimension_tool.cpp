@@ -80,7 +80,7 @@ void PlaceDimension(const DesignSettings* s) {
 }  // namespace
 
 void TrackDimensionTool(float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     const float planLength = GetLineLength(x, z, gAnchorPoint[0], gAnchorPoint[2]);
     ShowLengthReadout(PointsToUnits(planLength, s, 0));

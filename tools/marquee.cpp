@@ -12,6 +12,7 @@
 #include "shared/rounding.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void DrawMarquee(int32_t px, int32_t py, float x, float y, float z) {
     const int oldMode = SetROP2(dc, R2_NOTXORPEN);
     HPEN pen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     HGDIOBJ oldPen = pen ? SelectObject(dc, pen) : nullptr;
-    if (gMarqueeView == VIEW_TOP) {
+    if (gMarqueeView == CMD_PLAN_OF_WORKING_FLOOR) {
         DrawTopViewBand(dc, x, y, z);
     } else {
         DrawBand(dc, gPressPoint.x, gPressPoint.y, px, py);

@@ -15,14 +15,11 @@
 #include "shell/common/drawing.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
+#include "shell/command_ids.h"
 
 namespace {
 
 // The view commands of the side and front elevations.
-inline constexpr uint32_t VIEW_LEFT = 5151;
-inline constexpr uint32_t VIEW_RIGHT = 5152;
-inline constexpr uint32_t VIEW_FRONT = 5153;
-inline constexpr uint32_t VIEW_BACK = 5154;
 
 float PlanDistance(const float* p, const float* q) {
     return GetLineLength(p[0], p[2], q[0], q[2]);
@@ -79,8 +76,8 @@ struct SegmentDrag {
 POINT PointerOnSegment(const SegmentDrag& d, POINT pointer, POINT press) {
     const DesignSettings* s = gCurrentDocument->settings;
     const bool existing = d.opening != nullptr;
-    const bool side = existing && (d.view == VIEW_LEFT || d.view == VIEW_RIGHT);
-    const bool front = existing && (d.view == VIEW_FRONT || d.view == VIEW_BACK);
+    const bool side = existing && (d.view == CMD_CAMERA_LEFT || d.view == CMD_CAMERA_RIGHT);
+    const bool front = existing && (d.view == CMD_CAMERA_FRONT || d.view == CMD_CAMERA_BACK);
     POINT at{pointer.x + d.offset.x, (side || front) ? press.y : pointer.y + d.offset.y};
     float x = 0.0f, y = 0.0f, z = 0.0f;
     MouseToModelPoint(at.x, at.y, &x, &y, &z, 0, const_cast<HitRecord*>(d.hit), 1);

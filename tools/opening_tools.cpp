@@ -19,17 +19,12 @@
 #include "shell/common/frame_state.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
+#include "shell/command_ids.h"
 
 namespace {
 
-inline constexpr uint32_t VIEW_TOP = 5149;
 inline constexpr uint16_t STYLE_HINGED_DOOR = 501;
 inline constexpr uint16_t SWING_SIDE = 4;
-
-const DesignSettings* CurrentSettings() {
-    DocumentRecord* doc = gCurrentDocument;
-    return doc ? doc->settings : nullptr;
-}
 
 float UnitPoints(size_t offset) {
     const DesignSettings* s = CurrentSettings();
@@ -68,7 +63,7 @@ bool HitsSegment(const HitRecord* hit) {
 }
 
 bool InTopView() {
-    return GetCurrentViewCommand() == VIEW_TOP;
+    return GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR;
 }
 
 bool InPlanOrientation() {

@@ -23,6 +23,7 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ void PressOnObject(ObjectRecord* h, DocumentRecord* doc, uint32_t view) {
     gPointerEndObject = nullptr;
     gPointerEndVertex = gPointerEndNeighbour = nullptr;
     gPointerOpeningShift = 0.0f;
-    gPointerElevationMove = (gToolModifiers & TOOLMOD_CTRL) && view != VIEW_TOP;
+    gPointerElevationMove = (gToolModifiers & TOOLMOD_CTRL) && view != CMD_PLAN_OF_WORKING_FLOOR;
     if (gPointerElevationMove) {
         gPointerSavedOrientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
         SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 1);
@@ -353,16 +354,14 @@ void FinishWall(ObjectRecord* wall) {
 void CloseWallAtFirst(ObjectRecord* wall, VertexRecord* first, VertexRecord* last) {
     CopyPoint(first->position, last->position);
     RehomeWallOpenings(wall, last, first, wall);
-    if (last->previous) last->previous->next = nullptr;
-    wall->vertexCount--;
+    UnlinkVertex(last, wall);
     wall->closed = 1;
     std::free(last);
 }
 
 void CloseWallAtLast(ObjectRecord* wall, VertexRecord* dragged, VertexRecord* first) {
     RehomeWallOpenings(wall, dragged, first, wall);
-    if (dragged->previous) dragged->previous->next = nullptr;
-    wall->vertexCount--;
+    UnlinkVertex(dragged, wall);
     wall->closed = 1;
     std::free(dragged);
 }

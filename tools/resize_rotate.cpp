@@ -12,6 +12,7 @@
 #include "shared/gnrlmath.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
+#include "shell/command_ids.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ bool gResizeOrientationForced = false;
 uint16_t gResizeSavedOrientation = 2;
 
 bool HeightOnly(uint32_t view) {
-    return (gToolModifiers & TOOLMOD_CTRL) && view != VIEW_TOP;
+    return (gToolModifiers & TOOLMOD_CTRL) && view != CMD_PLAN_OF_WORKING_FLOOR;
 }
 
 // Picks the moving and the fixed side of one view axis from the press.

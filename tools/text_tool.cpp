@@ -138,7 +138,7 @@ void MakeTextObject(const DesignSettings* s, const RECT& box) {
 }  // namespace
 
 void TrackTextTool(float x, float y, float z, uint16_t phase) {
-    DesignSettings* s = cad::CurrentSettings();
+    DesignSettings* s = CurrentSettings();
     if (phase != TOOL_PHASE_DOWN || !s) return;
     const POINT press = cad::ToWindow(x, y, z);
     RECT box = TrackTextBox(press);

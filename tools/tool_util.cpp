@@ -1,5 +1,6 @@
 // Small services the tools share: the selection's plan box and its
 // invalidation, a temporary view orientation and the finish of a drawn object.
+#include "model/document.h"
 #include "model/bounds.h"
 #include "model/objects.h"
 #include "model/settings.h"
@@ -8,10 +9,11 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
+#include "shell/command_ids.h"
 
 bool IsStandardView(uint32_t view) {
-    return view == VIEW_TOP || view == VIEW_LEFT || view == VIEW_RIGHT || view == VIEW_FRONT ||
-           view == VIEW_BACK;
+    return view == CMD_PLAN_OF_WORKING_FLOOR || view == CMD_CAMERA_LEFT ||
+           view == CMD_CAMERA_RIGHT || view == CMD_CAMERA_FRONT || view == CMD_CAMERA_BACK;
 }
 
 void GetSelectionPlanBox(float rect[4]) {
@@ -39,7 +41,7 @@ void InvalidateSelectionArea() {
 }
 
 OrientationOverride::OrientationOverride(uint16_t orientation)
-    : settings_(gCurrentDocument ? gCurrentDocument->settings : nullptr), old_(0) {
+    : settings_(CurrentSettings()), old_(0) {
     if (!settings_) return;
     old_ = GetSettingU16(settings_, DS_VIEW_ORIENTATION);
     SetSettingU16(settings_, DS_VIEW_ORIENTATION, orientation);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "shell/command_ids.h"
 
 // The gesture phase whose point is being converted (0 outside the
 // framework's conversions): the Wall tool's hand-over to the Pointer is
@@ -13,11 +14,6 @@
 extern uint8_t gToolConversionPhase;
 
 // The view commands of the five standard views.
-inline constexpr uint32_t VIEW_TOP = 5149;
-inline constexpr uint32_t VIEW_LEFT = 5151;
-inline constexpr uint32_t VIEW_RIGHT = 5152;
-inline constexpr uint32_t VIEW_FRONT = 5153;
-inline constexpr uint32_t VIEW_BACK = 5154;
 bool IsStandardView(uint32_t view);
 
 // Shows the wait cursor for its lifetime; the previous cursor comes back.

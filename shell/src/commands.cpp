@@ -20,10 +20,6 @@ int32_t gUntitledCounter = 1;
 int16_t gDesignNameCounter = 1;
 int16_t gCascadeIndex = 0;
 
-DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 LayerRecord* FirstLayer() {
     return gCurrentDocument ? gCurrentDocument->firstLayer : nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
@@ -33,7 +34,6 @@ CommandResult RunWindowCommand(uint16_t id, LPARAM lParam);
 CommandResult RunSiblingCommand(uint16_t id, LPARAM lParam);
 
 // Shared helpers.
-DesignSettings* CurrentSettings();
 LayerRecord* FirstLayer();
 // The plan is invalidated for a redraw.
 void RedrawPlan();

@@ -10,6 +10,7 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "planview/planview.h"
+#include "resources/template_ids.h"
 #include "shell/command_ids.h"
 #include "shell/common/drawing.h"
 #include "shell/shell.h"

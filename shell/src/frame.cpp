@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "model/document.h"
 #include "model/operations.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
@@ -102,9 +103,10 @@ void RegisterWorkbenchMessages() {
 void RebuildVisibleStrip() {
     if (gPaletteTool >= 3000 && gPaletteTool <= 3014) {
         LayoutPopList(gPopListWindow);
-    } else if (gSymbarWindow && (gPaletteTool == 5246 || gPaletteTool == 5247 ||
-                                 gPaletteTool == 5248 || gPaletteTool == 5251)) {
-        if (gPaletteTool == 5248)
+    } else if (gSymbarWindow &&
+               (gPaletteTool == CMD_SYMBAR_COLORS || gPaletteTool == CMD_SYMBAR_TEXTURES ||
+                gPaletteTool == CMD_SYMBAR_OBJECTS || gPaletteTool == CMD_SYMBAR_PLANTS)) {
+        if (gPaletteTool == CMD_SYMBAR_OBJECTS)
             FillObjectSymbar();
         else
             FillSymbar();
@@ -272,7 +274,7 @@ void PressEstimator(HWND frame, const RECT& area) {
         DrawRaisedEdge(frame, dc, &area);
         ReleaseDC(frame, dc);
     }
-    SendMessageA(frame, WM_COMMAND, CMD_ESTIMATE, 0);
+    SendFrameCommand(CMD_ESTIMATE);
 }
 
 void ScrollStrip(HWND frame, bool down) {
@@ -363,7 +365,7 @@ void OnMenuSelect(WPARAM wParam, LPARAM lParam) {
 
 LRESULT OnClose(HWND frame, UINT msg, WPARAM wParam, LPARAM lParam) {
     ClearHotToolButton();
-    SendMessageA(frame, WM_COMMAND, CMD_CLOSE_ALL, 0);
+    SendFrameCommand(CMD_CLOSE_ALL);
     if (gClientWindow && GetWindow(gClientWindow, GW_CHILD)) return 0;
     return DefFrameProcA(frame, gClientWindow, msg, wParam, lParam);
 }

@@ -10,6 +10,7 @@
 #include "planview/planview.h"
 #include "planview/upcalls.h"
 #include "resources/resources.h"
+#include "resources/template_ids.h"
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "shell/common/status_bar.h"
@@ -271,8 +272,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
         WS_OVERLAPPEDWINDOW | WS_MAXIMIZE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 1, 1,
         gScreenWidth - 2, gScreenHeight - 72, nullptr, gMainMenu, instance, nullptr);
     if (gFrameWindow) {
-        SendMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
-        SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLACE_3D_WINDOW, 0);
+        SendFrameCommand(CMD_NEW);
+        SendFrameCommand(CMD_PLACE_3D_WINDOW);
         DialogBoxParamA(instance, MAKEINTRESOURCEA(DIALOG_SPLASH), gFrameWindow, SplashDialogProc,
                         0);
         ShowWindow(gFrameWindow, SW_SHOWMAXIMIZED);

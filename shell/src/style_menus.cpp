@@ -10,6 +10,7 @@
 #include <span>
 
 #include "dialogs/dialogs.h"
+#include "model/document.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
@@ -386,7 +387,7 @@ void PaintLabel(int state) {
 }  // namespace
 
 void DoToolStyleMenu(const RECT* label) {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     if (!s || !label || !gFrameWindow) return;
     uint16_t tool = static_cast<uint16_t>(gPaletteTool);
     gPaletteMenuBusy = 1;

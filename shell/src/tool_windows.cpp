@@ -36,20 +36,6 @@ constexpr uint16_t BUTTON_LIGHTING = 3430;
 constexpr uint16_t BUTTON_SHADOWS = 3431;
 constexpr uint16_t BUTTON_RENDER = 3432;
 
-// The commands the instant buttons send.
-constexpr UINT CMD_NEW = 2;
-constexpr UINT CMD_TEXT = 30;
-constexpr UINT CMD_WALK_THROUGH = 5189;
-constexpr UINT CMD_FLY_AROUND = 5190;
-constexpr UINT CMD_LIGHTING = 5253;
-constexpr UINT CMD_SPLIT_VIEW = 5259;
-constexpr UINT CMD_RENDER_FINAL = 5285;
-constexpr UINT CMD_SHADOWS = 5286;
-
-// The palette tools of the two 3D surface tools.
-constexpr int16_t PALETTE_COLORS = 5246;
-constexpr int16_t PALETTE_TEXTURES = 5247;
-
 // The remembered symbol-bar entries: textures, colours, mode 5, plants, objects.
 constexpr int SYMBAR_TEXTURES_SLOT = 0;
 constexpr int SYMBAR_COLORS_SLOT = 1;
@@ -91,10 +77,6 @@ HBITMAP LoadButtonBitmap(HINSTANCE instance, int id) {
 
 void RepaintNow(HWND window) {
     if (window) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-}
-
-void Command(UINT id) {
-    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, 0);
 }
 
 void SetPlanCursor(HCURSOR cursor) {
@@ -370,7 +352,7 @@ void FollowDrawingTool(uint16_t id) {
 }
 
 void OfferNewDesign() {
-    if (AskForNewDesign("these tools")) Command(CMD_NEW);
+    if (AskForNewDesign("these tools")) SendFrameCommand(CMD_NEW);
 }
 
 // The plan's class cursor for the tool just made current.
@@ -385,7 +367,7 @@ void SetCursorForTool(uint16_t id) {
     if (id == TOOL_PAN && gHandCursor) return SetPlanCursor(gHandCursor);
     if (id == TOOL_VIEWPOINT) {
         SetPlanCursor(LoadCursorA(nullptr, IDC_CROSS));
-        Command(CMD_SPLIT_VIEW);
+        SendFrameCommand(CMD_SPLIT_VIEW);
         return;
     }
     if (id < TOOL_DIMENSION) return SetPlanCursor(LoadCursorA(nullptr, IDC_ARROW));
@@ -475,13 +457,15 @@ void ShowSurfaceSymbar(uint16_t mode, int slot, int16_t paletteTool) {
 void RunInstantAction(uint16_t id, HWND button) {
     switch (id) {
         case BUTTON_FLOOR: DoFloorMenu(button); break;
-        case BUTTON_WALK: Command(CMD_WALK_THROUGH); break;
-        case BUTTON_FLY: Command(CMD_FLY_AROUND); break;
-        case BUTTON_TEXTURES: ShowSurfaceSymbar(2, SYMBAR_TEXTURES_SLOT, PALETTE_TEXTURES); break;
-        case BUTTON_COLORS: ShowSurfaceSymbar(1, SYMBAR_COLORS_SLOT, PALETTE_COLORS); break;
-        case BUTTON_LIGHTING: Command(CMD_LIGHTING); break;
-        case BUTTON_SHADOWS: Command(CMD_SHADOWS); break;
-        case BUTTON_RENDER: Command(CMD_RENDER_FINAL); break;
+        case BUTTON_WALK: SendFrameCommand(CMD_WALK_THROUGH); break;
+        case BUTTON_FLY: SendFrameCommand(CMD_FLY_AROUND); break;
+        case BUTTON_TEXTURES:
+            ShowSurfaceSymbar(2, SYMBAR_TEXTURES_SLOT, CMD_SYMBAR_TEXTURES);
+            break;
+        case BUTTON_COLORS: ShowSurfaceSymbar(1, SYMBAR_COLORS_SLOT, CMD_SYMBAR_COLORS); break;
+        case BUTTON_LIGHTING: SendFrameCommand(CMD_LIGHTING); break;
+        case BUTTON_SHADOWS: SendFrameCommand(CMD_SHADOWS); break;
+        case BUTTON_RENDER: SendFrameCommand(CMD_RENDER_FINAL); break;
         default: break;
     }
 }
@@ -558,7 +542,7 @@ void OpenToolSettings(ToolPaneRecord* record, HWND, UINT, LPARAM) {
             InvalidatePlan();
             break;
         case TOOL_DIMENSION: DoDimensionsDialog(s); break;
-        case TOOL_TEXT: Command(CMD_TEXT); break;
+        case TOOL_TEXT: SendFrameCommand(CMD_TEXT_FONT); break;
         case TOOL_ZOOM:
             if (DoPlanViewZoomDialog(s)) InvalidatePlan();
             break;

@@ -11,6 +11,7 @@
 #include "planview/planview.h"
 #include "shell/common/drawing.h"
 #include "shell/shell.h"
+#include "shell/command_ids.h"
 #include "shell/src/commands.h"
 #include "shell/tool_windows.h"
 #include "view3d/view3d.h"
@@ -20,10 +21,6 @@ uint8_t gDrawHotHighlight = 0;
 
 namespace {
 
-constexpr int16_t BUTTON_PLANTS = 5251;
-constexpr int16_t BUTTON_OBJECTS = 5248;
-constexpr UINT CMD_NEW = 2;
-
 struct ToolbarButton {
     int16_t id;
     RECT rect;
@@ -31,9 +28,9 @@ struct ToolbarButton {
 
 // The six buttons, in toolbar client coordinates.
 constexpr ToolbarButton kButtons[] = {
-    {BUTTON_PLANTS, {535, 2, 568, 28}}, {BUTTON_OBJECTS, {569, 2, 602, 28}},
-    {5257, {618, 2, 651, 28}},          {5258, {652, 2, 685, 28}},
-    {5259, {686, 2, 719, 28}},          {5260, {720, 2, 753, 28}},
+    {CMD_SYMBAR_PLANTS, {535, 2, 568, 28}},  {CMD_SYMBAR_OBJECTS, {569, 2, 602, 28}},
+    {CMD_PLAN_FULL_VIEW, {618, 2, 651, 28}}, {CMD_3D_QUARTER_VIEW, {652, 2, 685, 28}},
+    {CMD_SPLIT_VIEW, {686, 2, 719, 28}},     {CMD_3D_FULL_VIEW, {720, 2, 753, 28}},
 };
 
 // The two strip buttons take presses below the strip too.
@@ -44,7 +41,7 @@ constexpr int SYMBAR_PLANTS_SLOT = 3;
 constexpr int SYMBAR_OBJECTS_SLOT = 4;
 
 bool IsStripButton(int16_t id) {
-    return id == BUTTON_PLANTS || id == BUTTON_OBJECTS;
+    return id == CMD_SYMBAR_PLANTS || id == CMD_SYMBAR_OBJECTS;
 }
 
 // The rectangle as drawn: right and bottom less 1.
@@ -78,13 +75,12 @@ bool HaveDesign() {
 }
 
 void OfferNewDesign() {
-    if (AskForNewDesign("this option") && gFrameWindow)
-        SendMessageA(gFrameWindow, WM_COMMAND, CMD_NEW, 0);
+    if (AskForNewDesign("this option") && gFrameWindow) SendFrameCommand(CMD_NEW);
 }
 
 // The symbol bar of objects or plants in place of the preset strip.
 void SwitchSymbar(int16_t id) {
-    bool objects = id == BUTTON_OBJECTS;
+    bool objects = id == CMD_SYMBAR_OBJECTS;
     gSymbarMode = objects ? 3 : 4;
     gSelectedPaletteEntry = gSymbarSelection[objects ? SYMBAR_OBJECTS_SLOT : SYMBAR_PLANTS_SLOT];
     gPaletteTool = id;
@@ -176,7 +172,7 @@ bool ToolbarClick(HWND toolbar, int x, int y) {
     }
     if (!TrackButtonPress(toolbar, &r) || !gFrameWindow) return false;
     if (gCurrentDocument && gPlanWindow)
-        SendMessageA(gFrameWindow, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        SendFrameCommand(static_cast<uint16_t>(id));
     else
         OfferNewDesign();
     return false;

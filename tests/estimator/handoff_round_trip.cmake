@@ -1,6 +1,6 @@
 # The hand-off round trip: WRITER (the design program's file tests) writes
-# V!EST.TMP and the list it expects into WORK, READER (the estimator's tests)
-# reads the file with the estimator's reader and compares.
+# V!EST.TMP and the list it expects into WORK, READER (the estimator's
+# reader) reads the file and compares.
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(
@@ -10,11 +10,7 @@ execute_process(
 if(NOT written EQUAL 0 OR NOT EXISTS "${WORK}/V!EST.TMP")
   message(FATAL_ERROR "the design program did not write its hand-off file")
 endif()
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E env "VDECK_HANDOFF_IN=${WORK}"
-          "${READER}" --gtest_filter=KeyFile.ReadsTheFileTheDesignProgramWrote
-  OUTPUT_VARIABLE out ERROR_VARIABLE err
-  RESULT_VARIABLE read)
-if(NOT read EQUAL 0 OR out MATCHES "SKIPPED")
-  message(FATAL_ERROR "the estimator did not read the design program's file as written:\n${out}${err}")
+execute_process(COMMAND "${READER}" "${WORK}" ERROR_VARIABLE err RESULT_VARIABLE read)
+if(NOT read EQUAL 0)
+  message(FATAL_ERROR "the estimator did not read the design program's file as written:\n${err}")
 endif()

@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 #include "plat/harness.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,26 +186,6 @@ TEST_F(KeyFile, HugeNegativeAndNonFiniteValuesAreKeptAsStored) {
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0].value, INT32_MIN);
     EXPECT_EQ(list[2].l2, INT32_MAX);
-}
-
-// The file the design program wrote for the round trip (handoff_round_trip
-// sets VDECK_HANDOFF_IN to its folder): read into the list that program
-// expected, "kind|label|age|quantity|value|f5" an entry.
-TEST_F(KeyFile, ReadsTheFileTheDesignProgramWrote) {
-    const char* in = std::getenv("VDECK_HANDOFF_IN");
-    if (!in) GTEST_SKIP() << "run by handoff_round_trip with the design program's file";
-    const std::string folder = in;
-    ASSERT_TRUE(KeyFileRead((folder + "/V!EST.TMP").c_str()));
-    std::string got;
-    for (EstimatorEntry* e = gEstimatorList; e; e = e->next) {
-        got += std::to_string(e->kind) + "|" + e->label + "|" + std::to_string(e->l2) + "|" +
-               std::to_string(e->quantity) + "|" + std::to_string(e->value) + "|" +
-               std::to_string(int(e->f5)) + "\n";
-    }
-    std::ifstream expected(folder + "/expected.txt");
-    const std::string want((std::istreambuf_iterator<char>(expected)), {});
-    EXPECT_FALSE(want.empty());
-    EXPECT_EQ(got, want);
 }
 
 }  // namespace

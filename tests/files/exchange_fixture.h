@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 class ExchangeUi : public PlanUi {
 protected:

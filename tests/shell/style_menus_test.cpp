@@ -8,8 +8,9 @@
 #include "model/records.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
+#include "resources/template_ids.h"
 #include "shell/shell.h"
-#include "tests/shell/shell_b_program.h"
+#include "tests/shell/shell_program.h"
 #include "tools/tools.h"
 
 namespace {
@@ -31,7 +32,8 @@ protected:
         S().OnModal([this](harness::ModalEvent& e, intptr_t& result) {
             if (e.kind == "dialog") {
                 dialogs_.push_back(e.id);
-                if (e.id == 1040 && dialogAnswer_ > 0) *static_cast<float*>(e.data) = 48.0f;
+                if (e.id == DIALOG_CUSTOM_TOPOGRAPHY && dialogAnswer_ > 0)
+                    *static_cast<float*>(e.data) = 48.0f;
                 result = dialogAnswer_;
                 return true;
             }
@@ -188,17 +190,23 @@ TEST_F(StyleMenus, CathedralCeilingKeepsThePitchAndBothBearChecks) {
 
 TEST_F(StyleMenus, CustomEntriesOpenTheirDialogEveryTime) {
     Choose(TOOL_WALL, 1000);
-    EXPECT_EQ(dialogs_, std::vector<int>{1018});
+    EXPECT_EQ(dialogs_, std::vector<int>{DIALOG_CUSTOM_WALL});
     Choose(TOOL_WALL, 0);
     EXPECT_EQ(Checked(), (std::vector<UINT>{1000, 102}));
     Choose(TOOL_WALL, 1000);
-    EXPECT_EQ(dialogs_, std::vector<int>{1018});
+    EXPECT_EQ(dialogs_, std::vector<int>{DIALOG_CUSTOM_WALL});
     struct Case {
         uint16_t tool;
         int dialog;
-    } cases[] = {{TOOL_DOOR, 1019},  {TOOL_WINDOW, 1020},  {TOOL_ROOF, 1021},
-                 {TOOL_STAIR, 1062}, {TOOL_RAILING, 1063}, {TOOL_PATHWAY, 1043},
-                 {TOOL_GATE, 1041},  {TOOL_DECK, 1066},    {TOOL_TOPOGRAPHY, 1040}};
+    } cases[] = {{TOOL_DOOR, DIALOG_CUSTOM_DOOR},
+                 {TOOL_WINDOW, DIALOG_CUSTOM_WINDOW},
+                 {TOOL_ROOF, DIALOG_CUSTOM_ROOF},
+                 {TOOL_STAIR, DIALOG_CUSTOM_STAIRCASE},
+                 {TOOL_RAILING, DIALOG_CUSTOM_RAILING},
+                 {TOOL_PATHWAY, DIALOG_CUSTOM_PATHWAY},
+                 {TOOL_GATE, DIALOG_CUSTOM_GATE},
+                 {TOOL_DECK, DIALOG_DECK_ELEVATION},
+                 {TOOL_TOPOGRAPHY, DIALOG_CUSTOM_TOPOGRAPHY}};
     for (const Case& c : cases) {
         Choose(c.tool, 1000);
         EXPECT_EQ(dialogs_, std::vector<int>{c.dialog}) << c.tool;

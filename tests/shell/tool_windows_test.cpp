@@ -10,10 +10,12 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "plat/resource_registry.h"
+#include "resources/template_ids.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
-#include "tests/shell/shell_b_program.h"
+#include "shell/command_ids.h"
+#include "tests/shell/shell_program.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 
@@ -162,9 +164,12 @@ TEST_F(ToolWindows, DoubleClickOpensTheSettingsOfGeneralToolsOnly) {
         uint16_t tool;
         int dialog;  // 0: none
     } cases[] = {
-        {&gMainToolWindow, TOOL_POINTER, 500},    {&gMainToolWindow, TOOL_ROTATE, 505},
-        {&gMainToolWindow, TOOL_DIMENSION, 1023}, {&gMainToolWindow, TOOL_ZOOM, 1031},
-        {&gMainToolWindow, TOOL_PAN, 0},          {&gDrawToolWindow, TOOL_WALL, 0},
+        {&gMainToolWindow, TOOL_POINTER, DIALOG_MOVE},
+        {&gMainToolWindow, TOOL_ROTATE, DIALOG_ROTATE},
+        {&gMainToolWindow, TOOL_DIMENSION, DIALOG_DIMENSIONS},
+        {&gMainToolWindow, TOOL_ZOOM, DIALOG_PLAN_VIEW_ZOOM},
+        {&gMainToolWindow, TOOL_PAN, 0},
+        {&gDrawToolWindow, TOOL_WALL, 0},
         {&gDrawToolWindow, TOOL_ROOF, 0},
     };
     for (const Case& c : cases) {
@@ -183,7 +188,7 @@ TEST_F(ToolWindows, TextSettingsAreTheTextCommand) {
     POINT p = Centre(Button(gMainToolWindow, TOOL_TEXT));
     S().DoubleClick(p.x, p.y);
     S().Run();
-    EXPECT_EQ(Commands(), std::vector<int>{30});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_TEXT_FONT});
 }
 
 // ---- Instant buttons --------------------------------------------------------------
@@ -217,7 +222,7 @@ protected:
 
 TEST_F(InstantButtons, ReleaseInsideRunsTheActionAndReturnsToThePointer) {
     ClickButton(walkPane_, 400);
-    EXPECT_EQ(Commands(), std::vector<int>{5189});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_WALK_THROUGH});
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
     EXPECT_EQ(gSelectedToolButton, Button(gMainToolWindow, TOOL_POINTER));
 }
@@ -241,7 +246,7 @@ TEST_F(InstantButtons, MovingOffAndBackBeforeTheReleaseRuns) {
     S().Move(p.x, p.y);
     S().Release(p.x, p.y);
     S().Run();
-    EXPECT_EQ(Commands(), std::vector<int>{5190});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_FLY_AROUND});
 }
 
 // ---- The floor pop-up --------------------------------------------------------------

@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Tools, EveryPointTool, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(PointTools, FlooringAboveTheFirstFloorIsFlooring) {
-    S().Call([] { SendMessageA(gFrameWindow, WM_COMMAND, CMD_WORK_SECOND_FLOOR, 0); });
+    S().Call([] { SendFrameCommand(CMD_WORK_SECOND_FLOOR); });
     S().Run();
     ASSERT_TRUE(LayerNameIs(Floor(), "Second Floor"));
     SelectTool(TOOL_FLOORING);

@@ -45,10 +45,10 @@ TEST_F(PointTools, ARoofDragMakesARoofOnTopOfTheWorkingFloor) {
 
     // The roof is the one tool of these with an undo record.
     EXPECT_EQ(Doc()->undoCode, UNDO_ROOF);
-    S().Call([] { SendMessageA(gFrameWindow, WM_COMMAND, CMD_UNDO, 0); });
+    S().Call([] { SendFrameCommand(CMD_UNDO); });
     S().Run();
     EXPECT_TRUE(Objects().empty());
-    S().Call([] { SendMessageA(gFrameWindow, WM_COMMAND, CMD_UNDO, 0); });
+    S().Call([] { SendFrameCommand(CMD_UNDO); });
     S().Run();
     EXPECT_EQ(LastObject(), roof);
 }

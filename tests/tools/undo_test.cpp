@@ -79,7 +79,7 @@ TEST_F(Undo, CommandsThatChangeTheSelectionDiscardTheRecord) {
         Make(OBJ_LINE, {{400, 400}, {500, 400}});
         Gesture(TOOL_POINTER, {{150, 100}, {180, 130}});
         if (c.command) {
-            Do([&] { SendMessageA(gFrameWindow, WM_COMMAND, c.command, 0); });
+            Do([&] { SendFrameCommand(c.command); });
             S().Run();
         } else {
             S().Key(VK_RIGHT);
