@@ -6,6 +6,8 @@
 // the plan, and the screen is kept as a picture to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "tests/support/x11_program.h"
 
 using namespace x11test;
@@ -28,10 +30,17 @@ protected:
     void Tool(int index) { Click({ToolX(index), kToolRowY}); }
     void GeneralTool(int index) { Click({kToolColumnX, ToolY(index)}); }
     void Save(const std::string& name) { DesignProgramOnX11::Save(GARDEN_SHOT_DIR, name); }
+    // Says which part of the garden the test is drawing: it drives the
+    // program at a person's pace, about a minute in all.
+    static void Step(const char* what) {
+        std::fprintf(stderr, "garden: %s\n", what);
+        std::fflush(stderr);
+    }
 };
 
 TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The plan at zoom 1: a pixel is a plan point (half an inch).
+    Step("the ground: topography, lawn, path, edging, fence, gate, mulch bed");
     Run({"key", "--window", id_, "ctrl+e", "sleep", "0.5"});
 
     Tool(12);  // Topography: a hill at the back
@@ -58,6 +67,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Drag({100, 610}, {180, 690});
     EXPECT_TRUE(Drawn({140, 610}));
 
+    Step("the house: walls, door, window, roof");
     Tool(0);  // Wall: a house, segment by segment
     Drag({560, 110}, {860, 110});
     Drag({860, 110}, {860, 300});
@@ -71,6 +81,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Tool(3);  // Roof over the house
     Drag({550, 100}, {870, 310});
 
+    Step("the deck with steps, a railing, stairs");
     Tool(14);  // Deck in front of the house
     Points({{620, 320}, {820, 320}, {820, 420}, {620, 420}});
     EXPECT_TRUE(Drawn({720, 420}));
@@ -84,6 +95,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Tool(4);  // Stairs down from the deck's side
     Points({{830, 370}, {920, 370}});
 
+    Step("a shed, a dimension, a label");
     Tool(13);  // CAD rectangle: a shed
     Drag({430, 120}, {510, 200});
     GeneralTool(2);  // Dimension of the lawn's width
@@ -104,6 +116,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The viewpoint: its button shares the frame with the 3D window and fits
     // the lot into the plan. The eye goes to the gate, looking up the path;
     // the view's triangle follows the drag.
+    Step("the viewpoint");
     GeneralTool(6);
     std::this_thread::sleep_for(800ms);
     const Pt eye{248, 448}, target{300, 380};
