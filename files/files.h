@@ -111,6 +111,10 @@ const void* LoadResourceData(const char* type, const char* name, HGLOBAL* handle
 void FreeResourceData(HGLOBAL handle);
 
 // ---- BMP export ------------------------------------------------------------------
+// Sends the frame the final render (5285), then writes the client area of
+// the 3D view (gRenderWindow) as it presented it as a 24-bit BMP file
+// (created, or truncated when it exists); a file that cannot be made or
+// written beeps. Needs a design with settings, the view and the frame.
 void ExportBMP(const char* path);
 
 // ---- Area measurement ----------------------------------------------------------
