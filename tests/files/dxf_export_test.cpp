@@ -74,9 +74,22 @@ std::vector<Line> EzdxfLines(const std::string& path, std::string* log) {
 
 class DxfExport : public ExchangeUi {
 protected:
+    // Answers the next save chooser with the file and keeps its title (the
+    // later handler sees the chooser first).
+    void SaveAndKeepTitle(const std::string& name) {
+        SaveAs(name);
+        auto seen = std::make_shared<bool>(false);
+        S().OnModal([this, seen](harness::ModalEvent& e, intptr_t&) {
+            if (*seen || e.kind != "savefile") return false;
+            *seen = true;
+            const auto* ofn = static_cast<const OPENFILENAMEA*>(e.data);
+            titles_.push_back(ofn->lpstrTitle ? ofn->lpstrTitle : "");
+            return false;
+        });
+    }
     // File > Export > DXF... with the keyboard, answered with the file.
     std::string ExportFromMenu(const std::string& name) {
-        SaveAs(name);
+        SaveAndKeepTitle(name);
         showMenus_ = true;
         S().KeyDown(VK_MENU);
         S().Key('F');
@@ -90,7 +103,7 @@ protected:
         return ReadText(FolderPath(name));
     }
     std::string Export3D(const std::string& name) {
-        SaveAs(name);
+        SaveAndKeepTitle(name);
         Command(CMD_EXPORT_DXF_3D);
         return ReadText(FolderPath(name));
     }
@@ -123,6 +136,8 @@ protected:
         });
         Repaint();
     }
+
+    std::vector<std::string> titles_;
 };
 
 TEST_F(DxfExport, AnEmptyDesignIsTheHeaderFollowedByTheTrailer) {
@@ -168,6 +183,7 @@ TEST_F(DxfExport, APlanLoadsInADxfReaderWithTheLinesThePlanDrew) {
         }
         EXPECT_TRUE(found);
     }
+    EXPECT_EQ(titles_, (std::vector<std::string>{"Export DXF", "Export 3D DXF"}));
 }
 
 }  // namespace
