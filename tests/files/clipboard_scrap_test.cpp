@@ -83,12 +83,12 @@ TEST_F(Scrap, AScrapNoCopyMakesPastesWhatIsWhole) {
         Bytes bytes;
         uint32_t pasted;
     };
-    for (const Hostile& c : {Hostile{"negative vertex count", withCount(0xFFFFFFFFu), 0},
-                             Hostile{"huge vertex count", withCount(0x7FFFFFFFu), 0},
-                             Hostile{"negative child count", wall, 0},
-                             Hostile{"no end tag", line, 1},
-                             Hostile{"a kind no tool makes", Bytes(unknown).S(400), 1},
-                             Hostile{"a tag no record has", Bytes().S(999).S(12345), 0}}) {
+    for (const Hostile& c :
+         {Hostile{"negative vertex count", withCount(0xFFFFFFFFu), 0},
+          Hostile{"huge vertex count", withCount(0x7FFFFFFFu), 0},
+          Hostile{"negative child count", wall, 0}, Hostile{"no end tag", line, 1},
+          Hostile{"a kind no tool makes", Bytes(unknown).S(400), 1},
+          Hostile{"a tag no record has", Bytes().S(999).S(12345), 0}}) {
         SCOPED_TRACE(c.what);
         DeleteLayerObjects(Floor(0));
         gScrapLayer = nullptr;  // no floor remembered: the working floor takes it
