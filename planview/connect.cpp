@@ -4,6 +4,7 @@
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
+#include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
 #include "view3d/upcalls.h"
 
@@ -11,6 +12,7 @@ void ConnectPlanView() {
     ConnectBuilders();
     ConnectPalettes();
     ConnectStatusBar();
+    ConnectInputPolling();
     gModelUpcalls.InvalidatePlan = InvalidatePlan;
     gModelUpcalls.DrawSelectionBox = DrawSelectionBox;
     gModelUpcalls.DrawPointHandle = DrawPointHandle;
@@ -25,4 +27,10 @@ void ConnectPlanView() {
     gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
     gView3DUpcalls.DrawPlanView = DrawPlanView;
     gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
+    gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
+        DrawDesign(dc, first, update, flags, nullptr);
+    };
+    gFileUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
+    gFileUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gFileUpcalls.ShowReadoutMessage = ShowReadoutMessage;
 }
