@@ -1,5 +1,6 @@
 // The plan view answers the calls of the layers below it.
 #include "builders/builders.h"
+#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
@@ -16,4 +17,7 @@ void ConnectPlanView() {
     gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+    gDialogUpcalls.InvalidatePlan = InvalidatePlan;
+    gDialogUpcalls.ResetViewHeight = ResetViewHeight;
+    gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
 }

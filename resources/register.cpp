@@ -6,4 +6,6 @@ void RegisterResources() {
     RegisterMenus();
     RegisterStrings();
     RegisterShellDialogs();
+    RegisterDesignDialogs();
+    RegisterMoveRotateDialogs();
 }

@@ -14,6 +14,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
+#include "resources/template_ids.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 
@@ -64,6 +65,13 @@ void PlanUi::SetUp() {
             return true;
         }
         if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
+            r = 0;
+            return true;
+        }
+        // The design's dialogs and the property sheet are cancelled too,
+        // unless a test lets them run for its input.
+        bool design = (e.kind == "dialog" && e.id != DIALOG_SPLASH) || e.kind == "propertysheet";
+        if (design && !showDialogs_) {
             r = 0;
             return true;
         }

@@ -96,6 +96,7 @@ protected:
     std::vector<std::string> menus_;
     std::vector<std::string> boxes_;
     UINT menuAnswer_ = 0;
-    bool showMenus_ = false;  // pop-up menus run for real, answered by input
+    bool showMenus_ = false;    // pop-up menus run for real, answered by input
+    bool showDialogs_ = false;  // dialogs and sheets run for real, answered by input
     size_t startModals_ = 0;
 };

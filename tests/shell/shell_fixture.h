@@ -47,11 +47,12 @@ protected:
             r = IDNO;
             return true;
         });
-        // The file, colour and font choosers are cancelled unless a test
-        // answers them.
+        // The file, colour and font choosers, the property sheet and the
+        // design's dialogs are cancelled unless a test answers them.
         session.OnModal([](harness::ModalEvent& e, intptr_t& r) {
+            bool design = e.kind == "dialog" && e.id != DIALOG_SPLASH && e.id != DIALOG_ABOUT;
             if (e.kind != "openfile" && e.kind != "savefile" && e.kind != "color" &&
-                e.kind != "font")
+                e.kind != "font" && e.kind != "propertysheet" && !design)
                 return false;
             r = 0;
             return true;
