@@ -198,14 +198,23 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
     }
 }
 
+// A lot side as typed: a number in the lot's unit, or, for a lot in feet,
+// feet and inches (5'-6" is 5.5 feet).
+float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
+    float v = dlg::AbsLength(dialog, item);
+    if (GetSettingU16(s, DS_LOT_UNIT) == kLotFeet && dlg::TypedInFeetAndInches(dialog, item))
+        v /= 12.0f;
+    return v;
+}
+
 void LotOk(HWND dialog, DesignSettings* s) {
-    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    SetSettingU16(s, DS_NUMBER_FORMAT, kWholeNumbers);
-    SetSettingF32(s, DS_LOT_WIDTH, dlg::AbsLength(dialog, kLotWidth));
-    SetSettingF32(s, DS_LOT_DEPTH, dlg::AbsLength(dialog, kLotDepth));
-    SetSettingU16(s, DS_NUMBER_FORMAT, format);
     LRESULT selected = SendDlgItemMessageA(dialog, kLotUnit, CB_GETCURSEL, 0, 0);
     if (selected == 0 || selected == 1) SetSettingU16(s, DS_LOT_UNIT, uint16_t(selected + 1));
+    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    SetSettingU16(s, DS_NUMBER_FORMAT, kWholeNumbers);
+    SetSettingF32(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));
+    SetSettingF32(s, DS_LOT_DEPTH, ReadLotSide(dialog, kLotDepth, s));
+    SetSettingU16(s, DS_NUMBER_FORMAT, format);
     ClampLotSize(s);
     // The stored sizes keep within 500 feet, in the lot's unit.
     const float cap = GetSettingU16(s, DS_LOT_UNIT) == kLotMetres ? kMaxLotMetres : kMaxLot;

@@ -32,6 +32,10 @@ void Inform(const char* text);
 // The absolute value of the length typed into a field.
 float AbsLength(HWND dialog, int item);
 
+// Whether a field's text has the feet and inches form (a "-" after its
+// first character), which reads as inches.
+bool TypedInFeetAndInches(HWND dialog, int item);
+
 // The check state of a check box as 1 or 0.
 uint8_t Checked(HWND dialog, int item);
 

@@ -1,6 +1,5 @@
 // The length and integer fields of every dialog, the radio and check helpers
 // and the colour swatch, with the services the dialogs share.
-#include <cfloat>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +48,14 @@ double ReadPart(const std::string& part) {
     return negative ? -value : value;
 }
 
-// A value that no float holds saturates, so that nothing later divides by
-// or loops over an infinity.
+// A length beyond any design saturates at 1e30, so that whatever unit and
+// scale convert it later, it stays finite: nothing divides by or loops over
+// an infinity.
+constexpr double kLongest = 1e30;
+
 float ToFloat(double v) {
-    if (v > FLT_MAX) return FLT_MAX;
-    if (v < -FLT_MAX) return -FLT_MAX;
+    if (v > kLongest) return float(kLongest);
+    if (v < -kLongest) return float(-kLongest);
     return static_cast<float>(v);
 }
 
@@ -161,6 +163,15 @@ float GetDlgItemLength(HWND dialog, int item) {
         v *= 0.3937;
     return ToFloat(v);
 }
+
+namespace dlg {
+
+bool TypedInFeetAndInches(HWND dialog, int item) {
+    std::string text = FieldText(dialog, item);
+    return text.size() > 1 && text.find('-', 1) != std::string::npos;
+}
+
+}  // namespace dlg
 
 float GetDlgItemAngle(HWND dialog, int item) {
     if (!dlg::Settings()) return 0.0f;

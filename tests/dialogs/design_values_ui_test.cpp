@@ -130,6 +130,17 @@ TEST_F(DesignValues, ALotLargerThanFiveHundredFeetIsCut) {
     EXPECT_FLOAT_EQ(Lot(DS_LOT_BOTTOM), 1200.0f);
 }
 
+TEST_F(DesignValues, ALotInFeetTakesFeetAndInches) {
+    Ctrl('L');
+    Type("30'-6\"");
+    Fill(9, "20");
+    Enter();
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 30.5f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_DEPTH), 20.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_RIGHT), 366.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_BOTTOM), 240.0f);
+}
+
 TEST_F(DesignValues, ALotSmallerThanTheDesignGrowsToHoldIt) {
     MakeWall({{-1000, 0}, {1000, 0}});
     Ctrl('L');

@@ -2,7 +2,6 @@
 // shows, through a real edit control.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -81,10 +80,14 @@ TEST_F(Fields, AnAngleIsNeverConverted) {
     EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 18.0f);
 }
 
+// Far beyond any design a length saturates, so that converting it to plan
+// points in any unit still gives a number.
 TEST_F(Fields, LongRunsOfDigitsStayFinite) {
-    EXPECT_FLOAT_EQ(Read(std::string(250, '9')), FLT_MAX);
-    EXPECT_FLOAT_EQ(Read("-" + std::string(250, '9')), -FLT_MAX);
-    EXPECT_FLOAT_EQ(Read(std::string(250, '9') + "-" + std::string(250, '9')), FLT_MAX);
+    EXPECT_FLOAT_EQ(Read(std::string(250, '9')), 1e30f);
+    EXPECT_FLOAT_EQ(Read("-" + std::string(250, '9')), -1e30f);
+    EXPECT_FLOAT_EQ(Read(std::string(250, '9') + "-" + std::string(250, '9')), 1e30f);
+    SetSettingU16(s, DS_UNIT_CODE, UNIT_MILES);
+    EXPECT_TRUE(std::isfinite(UnitsToPoints(Read(std::string(250, '9')), s, 0)));
     // A field holds at most 254 characters: the rest is not read.
     EXPECT_FLOAT_EQ(Read(std::string(254, '0') + "7"), 0.0f);
 }

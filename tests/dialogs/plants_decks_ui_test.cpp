@@ -173,6 +173,27 @@ TEST_F(PlantsDecks, TheDeckElevationMovesEveryVertex) {
     EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DECK_ELEVATION), 24.0f);
 }
 
+TEST_F(PlantsDecks, DeckStepsTakeTheirSizeAndHandrails) {
+    ObjectRecord* deck = Deck();
+    Menu(150, 0, 10005);  // "Insert Steps"
+    ObjectRecord* steps = deck->firstChild;
+    ASSERT_NE(steps, nullptr);
+    Repaint();
+    DoubleClick(ScreenOf(150, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(22), "60.00\"");
+    EXPECT_EQ(Text(23), "24.00\"");
+    EXPECT_TRUE(Checked(53));
+    Fill(22, "4-0");
+    ClickItem(54);
+    Enter();
+    OpeningInfo* info = GetOpeningInfo(steps);
+    EXPECT_FLOAT_EQ(info->width, 96.0f);
+    EXPECT_EQ(info->count1, 1);
+    EXPECT_EQ(info->count2, 0);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DECK_STEPS_WIDTH), 60.0f);
+}
+
 TEST_F(PlantsDecks, MoveByCartesianAndPolarOffsets) {
     ObjectRecord* box = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 100}}, 1);
     Command(CMD_SELECT_ALL);
