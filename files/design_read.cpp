@@ -188,40 +188,21 @@ bool ReadHostedChildren(ObjectRecord* host, int16_t childTag, int16_t kindA, int
     return !gStreamEnded;
 }
 
-// Every vertex selection flag of the layers, to be put back after a regroup.
-using SelectionSnapshot = std::vector<std::pair<VertexRecord*, uint8_t>>;
-
-void SnapshotObject(ObjectRecord* o, const ObjectRecord* skipA, const ObjectRecord* skipB,
-                    SelectionSnapshot& out) {
-    if (o == skipA || o == skipB) return;
-    for (VertexRecord* v = o->firstVertex; v; v = v->next) out.emplace_back(v, v->selected);
-    for (ObjectRecord* c = o->firstChild; c; c = c->next) SnapshotObject(c, skipA, skipB, out);
-}
-
-SelectionSnapshot SnapshotSelection(LayerRecord* first, const ObjectRecord* skipA,
-                                    const ObjectRecord* skipB) {
-    SelectionSnapshot out;
-    for (LayerRecord* l = first; l; l = l->next) {
-        for (ObjectRecord* o = l->firstObject; o; o = o->next) SnapshotObject(o, skipA, skipB, out);
-    }
-    return out;
-}
-
-// Groups a dimension with its label again, as the dimension tool groups them.
-// The selection of every other object is kept.
+// Groups a dimension with its label again, as the dimension tool groups them:
+// the two selected and grouped (when their floor is shown), the selection of
+// every other object as it was. The pair is grouped directly, as grouping the
+// selection would group it with every other object deselected, so that a
+// read touches no other object and stays linear in the design's size.
 void RegroupDimension(ObjectRecord* dimension, ObjectRecord* label) {
-    DocumentRecord* doc = gCurrentDocument;
-    if (!doc) return;
-    // Every other object of every layer is deselected for the grouping (not
-    // only those of the working floor, which a deselection over the layers
-    // reaches), so that no selected object elsewhere joins the group.
-    SelectionSnapshot saved = SnapshotSelection(doc->firstLayer, dimension, label);
-    for (auto& entry : saved) entry.first->selected = 0;
+    if (!gCurrentDocument) return;
     SelectDesignObject(dimension, SELECT_ON, false);
     SelectDesignObject(label, SELECT_ON, false);
-    GroupSelectedObjects(doc->firstLayer);
     gCurrentGroup = nullptr;
-    for (auto& [vertex, selected] : saved) vertex->selected = selected;
+    if (dimension->layer && dimension->layer->visible && label->layer == dimension->layer) {
+        AddToCurrentGroup(dimension);
+        AddToCurrentGroup(label);
+    }
+    gCurrentGroup = nullptr;
 }
 
 // The label of a dimension: header, vertices and its label record.
@@ -555,10 +536,14 @@ HWND ReadTextObject(ObjectRecord* o) {
     if (!ReadRawFont(&font) || !edit) return edit;
     HFONT handle = CreateFontIndirectA(&font);
     if (handle) {
+        // The text owns its window's font: the one the window was made with
+        // goes when the stored one takes its place.
+        auto previous = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
         SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(handle), 0);
-        // A window that keeps no font leaves the font to us.
         if (reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)) != handle) {
-            DeleteObject(handle);
+            DeleteObject(handle);  // a window that keeps no font leaves it to us
+        } else if (previous && previous != handle) {
+            DeleteObject(previous);
         }
     }
     EnableWindow(edit, FALSE);

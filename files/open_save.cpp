@@ -158,10 +158,12 @@ void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
     while (doc->firstLayer) DeleteLayer(doc->firstLayer);
     FreeDesignSettings(doc->settings);
     doc->firstLayer = fresh->firstLayer;
+    doc->lastLayer = fresh->lastLayer;
     doc->workingLayer = fresh->workingLayer;
     doc->currentViewLayer = nullptr;
     doc->settings = fresh->settings;
-    fresh->firstLayer = fresh->workingLayer = fresh->currentViewLayer = nullptr;
+    fresh->firstLayer = fresh->lastLayer = nullptr;
+    fresh->workingLayer = fresh->currentViewLayer = nullptr;
     fresh->settings = nullptr;
     FreeDocumentRecord(fresh);
 }

@@ -28,6 +28,7 @@ void DeleteLayerOf(DocumentRecord* doc, LayerRecord* layer) {
     if (!layer) return;
     if (doc) {
         MoveLayerReference(&doc->firstLayer, layer);
+        if (doc->lastLayer == layer) doc->lastLayer = layer->previous;
         MoveLayerReference(&doc->workingLayer, layer);
         if (doc->currentViewLayer == layer) doc->currentViewLayer = nullptr;
     }
@@ -89,6 +90,7 @@ DocumentRecord* NewDocumentRecord() {
     second->next = third;
     third->previous = second;
     doc->firstLayer = first;
+    doc->lastLayer = third;
     doc->workingLayer = first;
     doc->undoCode = UNDO_NONE;
     doc->rulerStartX = -144.0f;
@@ -117,6 +119,7 @@ LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
     layer->visible = visible;
     layer->working = working;
     layer->firstObject = firstObject;
+    ResetObjectTail(layer);
     layer->floorHeight = DEFAULT_FLOOR_HEIGHT;
     return layer;
 }
@@ -128,13 +131,16 @@ void AppendLayer(LayerRecord* layer) {
     if (!doc->firstLayer) {
         layer->previous = nullptr;
         doc->firstLayer = layer;
+        doc->lastLayer = layer;
         doc->workingLayer = layer;
         return;
     }
-    LayerRecord* tail = doc->firstLayer;
+    // A chain linked by hand may have no tail yet, or one it has grown past.
+    LayerRecord* tail = doc->lastLayer ? doc->lastLayer : doc->firstLayer;
     while (tail->next) tail = tail->next;
     tail->next = layer;
     layer->previous = tail;
+    doc->lastLayer = layer;
 }
 
 void UnlinkLayer(LayerRecord* layer) {
@@ -163,6 +169,7 @@ void DeleteLayerObjects(LayerRecord* layer) {
         DisposeObject(o);
         o = next;
     }
+    layer->lastObject = nullptr;
 }
 
 LayerRecord* FindLayerByName(const char* name) {
@@ -187,12 +194,22 @@ void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer) {
     if (!layer->firstObject) {
         object->previous = nullptr;
         layer->firstObject = object;
+        layer->lastObject = object;
         return;
     }
-    ObjectRecord* tail = layer->firstObject;
+    // A chain linked by hand may have no tail yet, or one it has grown past.
+    ObjectRecord* tail = layer->lastObject ? layer->lastObject : layer->firstObject;
     while (tail->next) tail = tail->next;
     tail->next = object;
     object->previous = tail;
+    layer->lastObject = object;
+}
+
+void ResetObjectTail(LayerRecord* layer) {
+    if (!layer) return;
+    ObjectRecord* o = layer->firstObject;
+    while (o && o->next) o = o->next;
+    layer->lastObject = o;
 }
 
 DesignSettings* CurrentSettings() {

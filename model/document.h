@@ -35,7 +35,10 @@ void DeleteLayerObjects(LayerRecord* layer);
 LayerRecord* FindLayerByName(const char* name);
 // The sum of the floor heights (inches) of the layers before it.
 float GetFloorElevation(const LayerRecord* layer);
+// Appends at the tail that the layer keeps (lastObject), without a walk.
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer);
+// Finds the tail of a layer's object chain relinked by hand.
+void ResetObjectTail(LayerRecord* layer);
 LayerRecord* GetViewLayerForCommand(uint32_t command);
 void ActivateViewLayer(LayerRecord* layer);
 // The normalised rectangle {left, top, right, bottom} of two corners.

@@ -59,11 +59,8 @@ void ForgetHostVertex(ObjectRecord* wall, const VertexRecord* v) {
 // Unlinks and frees one vertex of an object.
 void RemoveVertex(ObjectRecord* object, VertexRecord* v) {
     ForgetHostVertex(object, v);
-    if (v->previous) v->previous->next = v->next;
-    if (v->next) v->next->previous = v->previous;
-    if (object->firstVertex == v) object->firstVertex = v->next;
+    UnlinkVertex(v, object);
     std::free(v);
-    if (object->vertexCount) object->vertexCount--;
 }
 
 // Frees the vertices after `keep` (or, with `before`, those before it).
@@ -86,6 +83,7 @@ void OpenLoopAt(ObjectRecord* wall, VertexRecord* b) {
     last->next = oldFirst;
     oldFirst->previous = last;
     wall->firstVertex = b;
+    wall->lastVertex = a;
     wall->closed = 0;
 }
 
@@ -226,6 +224,8 @@ void LinkCopy(ObjectRecord* copy, ObjectRecord* parent, ObjectRecord* previousSi
         copy->next = previousSibling->next;
         if (previousSibling->next) previousSibling->next->previous = copy;
         previousSibling->next = copy;
+        LayerRecord* l = previousSibling->parent ? nullptr : previousSibling->layer;
+        if (l && l->lastObject == previousSibling) l->lastObject = copy;
     } else if (parent) {
         copy->parent = parent;
         copy->next = parent->firstChild;

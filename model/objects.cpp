@@ -31,6 +31,7 @@ ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 
     o->variant = variant;
     if (planBounds) std::memcpy(o->planBounds, planBounds, sizeof o->planBounds);
     o->firstVertex = firstVertex;
+    ResetVertexTail(o);
     o->firstChild = firstChild;
     o->parent = parent;
     o->layer = layer;
@@ -73,9 +74,17 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
 
 VertexRecord* GetLastVertex(const ObjectRecord* object) {
     if (!object) return nullptr;
-    VertexRecord* v = object->firstVertex;
+    // A chain linked by hand may have no tail yet, or one it has grown past.
+    VertexRecord* v = object->lastVertex ? object->lastVertex : object->firstVertex;
     while (v && v->next) v = v->next;
     return v;
+}
+
+void ResetVertexTail(ObjectRecord* object) {
+    if (!object) return;
+    VertexRecord* v = object->firstVertex;
+    while (v && v->next) v = v->next;
+    object->lastVertex = v;
 }
 
 void AppendVertex(VertexRecord* vertex, ObjectRecord* object) {
@@ -89,6 +98,7 @@ void AppendVertex(VertexRecord* vertex, ObjectRecord* object) {
     } else {
         object->firstVertex = vertex;
     }
+    object->lastVertex = vertex;
     object->vertexCount++;
 }
 
@@ -106,7 +116,38 @@ void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord*
         if (object->firstVertex) object->firstVertex->previous = vertex;
         object->firstVertex = vertex;
     }
+    if (!vertex->next) object->lastVertex = vertex;
     object->vertexCount++;
+}
+
+void UnlinkVertex(VertexRecord* vertex, ObjectRecord* object) {
+    if (!vertex || !object) return;
+    if (vertex->previous) vertex->previous->next = vertex->next;
+    if (vertex->next) vertex->next->previous = vertex->previous;
+    if (object->firstVertex == vertex) object->firstVertex = vertex->next;
+    if (object->lastVertex == vertex) object->lastVertex = vertex->previous;
+    vertex->previous = vertex->next = nullptr;
+    if (object->vertexCount) object->vertexCount--;
+}
+
+VertexRecord* DetachVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
+    if (!vertex || !object) return nullptr;
+    VertexRecord* rest = vertex->next;
+    vertex->next = nullptr;
+    object->lastVertex = vertex;
+    uint32_t moved = 0;
+    for (VertexRecord* w = rest; w; w = w->next) ++moved;
+    object->vertexCount = moved > object->vertexCount ? 0 : object->vertexCount - moved;
+    if (rest) rest->previous = nullptr;
+    return rest;
+}
+
+void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
+    for (VertexRecord* v = DetachVerticesAfter(vertex, object); v;) {
+        VertexRecord* next = v->next;
+        std::free(v);
+        v = next;
+    }
 }
 
 void FreeVertices(ObjectRecord* object) {
@@ -116,8 +157,10 @@ void FreeVertices(ObjectRecord* object) {
         std::free(v);
         v = next;
     }
-    // The head is cleared as well, so that nothing can reach the freed chain.
+    // The head and the tail are cleared as well, so that nothing can reach
+    // the freed chain.
     object->firstVertex = nullptr;
+    object->lastVertex = nullptr;
     object->vertexCount = 0;
 }
 
@@ -156,6 +199,9 @@ void UnlinkObject(ObjectRecord* object) {
         object->parent->firstChild = next;
     } else if (object->layer && object->layer->firstObject == object) {
         object->layer->firstObject = next;
+    }
+    if (!next && object->layer && object->layer->lastObject == object) {
+        object->layer->lastObject = prev;
     }
     if (next) next->previous = prev;
     object->previous = nullptr;

@@ -20,8 +20,20 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
                         const float position[3], const float out[3], const float cross[3],
                         ObjectRecord* owner);
 
+// The vertex chain keeps its tail in lastVertex: these helpers keep it, so
+// that appending takes no walk. Code that relinks a chain by hand calls
+// ResetVertexTail afterwards.
 void AppendVertex(VertexRecord* vertex, ObjectRecord* object);
 void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord* predecessor);
+// Takes a vertex out of its object's chain (not freed), one vertex fewer.
+void UnlinkVertex(VertexRecord* vertex, ObjectRecord* object);
+// Cuts the chain after `vertex` and returns the rest (a chain of its own,
+// not counted in the object any more).
+VertexRecord* DetachVerticesAfter(VertexRecord* vertex, ObjectRecord* object);
+// Frees the vertices after `vertex`.
+void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object);
+// Finds the tail of a chain relinked by hand.
+void ResetVertexTail(ObjectRecord* object);
 void FreeVertices(ObjectRecord* object);
 void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
                             uint8_t selected);

@@ -118,6 +118,7 @@ void MoveVerticesReversed(ObjectRecord* donor, ObjectRecord* base) {
         v = prev;
     }
     donor->firstVertex = nullptr;
+    donor->lastVertex = nullptr;
     donor->vertexCount = 0;
 }
 

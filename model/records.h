@@ -42,6 +42,7 @@ inline bool operator!=(const RGB16& a, const RGB16& b) {
 // One per design window.
 struct DocumentRecord {
     LayerRecord* firstLayer;        // head of the layer chain
+    LayerRecord* lastLayer;         // its tail, so that appending takes no walk
     LayerRecord* workingLayer;      // the working floor: tools create objects on it
     LayerRecord* currentViewLayer;  // view layer last chosen by a view command, or none
     HWND toolbarWindow;             // the toolbar shown for this design
@@ -72,7 +73,8 @@ struct LayerRecord {
     uint8_t visible;             // 0: skipped by every walker over layers
     uint8_t working;             // 1: the tools edit and select its objects
     ObjectRecord* firstObject;
-    float floorHeight;  // inches; 96.0 at creation
+    ObjectRecord* lastObject;  // the tail of the object chain (in memory only)
+    float floorHeight;         // inches; 96.0 at creation
     LayerRecord* next;
 };
 
@@ -183,6 +185,7 @@ struct ObjectRecord {
     float planBounds[4];  // {top, left, bottom, right} in the plan view's coordinates
     float box3D[6];       // {elevation, x, depth minima; elevation, x, depth maxima}
     VertexRecord* firstVertex;
+    VertexRecord* lastVertex;  // the tail of the vertex chain (in memory only)
     ObjectRecord* firstChild;
     ObjectRecord* parent;  // the host or group holding this object as a child
     LayerRecord* layer;    // none for children and generated parts

@@ -99,6 +99,7 @@ void ReverseVertexRows(ObjectRecord* object) {
                 tail->next = runFirst;
                 runFirst->previous = tail;
             }
+            ResetVertexTail(object);
             return;
         }
         if (tail) {
@@ -115,6 +116,7 @@ void ReverseVertexRows(ObjectRecord* object) {
         tail->next = rest;
         if (rest) rest->previous = tail;
     }
+    ResetVertexTail(object);
 }
 
 void SetSurfaceFacing(ObjectRecord* object) {

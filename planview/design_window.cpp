@@ -62,8 +62,9 @@ DocumentRecord* MakeDocument() {
     if (!doc) return nullptr;
     LayerRecord* first = NewLayer(LAYER_FIRST_FLOOR, 1, 1, nullptr);
     if (!first) MessageBeep(0);
-    ChainFloor(ChainFloor(first, LAYER_SECOND_FLOOR), LAYER_THIRD_FLOOR);
+    LayerRecord* third = ChainFloor(ChainFloor(first, LAYER_SECOND_FLOOR), LAYER_THIRD_FLOOR);
     doc->firstLayer = first;
+    doc->lastLayer = third ? third : first;
     doc->workingLayer = first;
     doc->toolbarWindow = gToolbarWindow;
     doc->settings = NewDesignSettings();

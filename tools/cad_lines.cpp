@@ -148,10 +148,7 @@ float ClosingDistance(const DesignSettings* s) {
 void DropLastVertex(ObjectRecord* figure) {
     VertexRecord* v = GetLastVertex(figure);
     if (!v) return;
-    if (v->previous)
-        v->previous->next = nullptr;
-    else
-        figure->firstVertex = nullptr;
+    UnlinkVertex(v, figure);
     std::free(v);
     RecountVertices(figure);
 }

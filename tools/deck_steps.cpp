@@ -112,12 +112,7 @@ int CheckStepFits(ObjectRecord* steps) {
     info->centerFromA = c;
     info->centerToB = length - c;
     const float base = doc ? InchesToPoints(GetFloorElevation(deck->layer), doc->settings) : 0.0f;
-    for (VertexRecord* v = first->next->next; v;) {
-        VertexRecord* next = v->next;
-        std::free(v);
-        v = next;
-    }
-    first->next->next = nullptr;
+    FreeVerticesAfter(first->next, steps);
     PlaceOnSide(info->hostA, angle, c - w / 2.0f, -base, first->position);
     PlaceOnSide(info->hostA, angle, c + w / 2.0f, -base, first->next->position);
     steps->vertexCount = 2;

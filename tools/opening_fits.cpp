@@ -45,12 +45,7 @@ namespace {
 bool KeepTwoVertices(ObjectRecord* opening) {
     VertexRecord* first = opening->firstVertex;
     if (!first || !first->next) return false;
-    for (VertexRecord* v = first->next->next; v;) {
-        VertexRecord* next = v->next;
-        std::free(v);
-        v = next;
-    }
-    first->next->next = nullptr;
+    FreeVerticesAfter(first->next, opening);
     opening->vertexCount = 2;
     return true;
 }

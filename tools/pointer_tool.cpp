@@ -354,16 +354,14 @@ void FinishWall(ObjectRecord* wall) {
 void CloseWallAtFirst(ObjectRecord* wall, VertexRecord* first, VertexRecord* last) {
     CopyPoint(first->position, last->position);
     RehomeWallOpenings(wall, last, first, wall);
-    if (last->previous) last->previous->next = nullptr;
-    wall->vertexCount--;
+    UnlinkVertex(last, wall);
     wall->closed = 1;
     std::free(last);
 }
 
 void CloseWallAtLast(ObjectRecord* wall, VertexRecord* dragged, VertexRecord* first) {
     RehomeWallOpenings(wall, dragged, first, wall);
-    if (dragged->previous) dragged->previous->next = nullptr;
-    wall->vertexCount--;
+    UnlinkVertex(dragged, wall);
     wall->closed = 1;
     std::free(dragged);
 }

@@ -33,13 +33,7 @@ int RoundedHeight(const ObjectRecord* wall) {
 
 // Detaches the vertices that follow v in its chain.
 VertexRecord* DetachAfter(ObjectRecord* o, VertexRecord* v) {
-    VertexRecord* rest = v->next;
-    v->next = nullptr;
-    uint32_t moved = 0;
-    for (VertexRecord* w = rest; w; w = w->next) ++moved;
-    o->vertexCount = moved > o->vertexCount ? 0 : o->vertexCount - moved;
-    if (rest) rest->previous = nullptr;
-    return rest;
+    return DetachVerticesAfter(v, o);
 }
 
 void AppendChain(ObjectRecord* target, VertexRecord* chain) {
@@ -127,6 +121,7 @@ bool JoinWalls(ObjectRecord* a, VertexRecord* endA, ObjectRecord* b, VertexRecor
         if (endA->previous) endA->previous->next = nullptr;
         endA->previous = nullptr;
         a->firstVertex = endA;
+        a->lastVertex = endA;
         a->vertexCount = 1;
         InsertChainReversed(b, chain == endA ? nullptr : chain, endB);
         DisposeObject(a);

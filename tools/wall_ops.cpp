@@ -49,11 +49,8 @@ void RemoveMergedPoint(ObjectRecord* wall, VertexRecord* p, VertexRecord* q, Ver
         if (info && info->hostA == q) info->centerFromA += pq;
     }
     RepointOpenings(wall, q, p, r);
-    if (q->previous) q->previous->next = q->next;
-    if (q->next) q->next->previous = q->previous;
-    if (wall->firstVertex == q) wall->firstVertex = q->next;
+    UnlinkVertex(q, wall);
     std::free(q);
-    if (wall->vertexCount > 0) wall->vertexCount--;
 }
 
 // The seam of a closed wall: its last point, then its first point, each

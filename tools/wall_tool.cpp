@@ -251,10 +251,7 @@ ObjectRecord* CloseWall(const WallLine& line) {
 
 // Takes v out of its wall's chain.
 void Detach(ObjectRecord* wall, VertexRecord* v) {
-    if (v->previous) v->previous->next = v->next;
-    if (v->next) v->next->previous = v->previous;
-    if (wall->firstVertex == v) wall->firstVertex = v->next;
-    v->previous = v->next = nullptr;
+    UnlinkVertex(v, wall);
 }
 
 // Moves W2's vertices into W1 so that the end vertex becomes the start
@@ -290,6 +287,7 @@ ObjectRecord* JoinTwoWalls(const WallLine& line) {
         v = next;
     }
     w2->firstVertex = nullptr;
+    w2->lastVertex = nullptr;
     w2->vertexCount = 0;
     MoveWallOpenings(w2, w1);
     DisposeObject(w2);

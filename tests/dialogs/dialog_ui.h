@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 class DialogUi : public PlanUi {
 protected:

@@ -1,7 +1,7 @@
 # Every dialog end to end in the real program, opened as a user opens it.
-vdeck_test(dialogs_ui_tests NOMAIN LABELS dialogs e2e
+vdeck_test(dialogs_ui_tests LABELS dialogs e2e
   SOURCES
-    ${PROJECT_SOURCE_DIR}/tests/planview/plan_ui_fixture.cpp
+    ${PROJECT_SOURCE_DIR}/tests/support/plan_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_ui.cpp
     ${CMAKE_CURRENT_LIST_DIR}/walls_doors_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/design_values_ui_test.cpp
@@ -9,7 +9,7 @@ vdeck_test(dialogs_ui_tests NOMAIN LABELS dialogs e2e
     ${CMAKE_CURRENT_LIST_DIR}/plants_decks_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bad_input_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gallery_ui_test.cpp
-  LIBS shell plan_scene vdeck_test_main)
+  LIBS vdeck_program_fixture plan_scene)
 target_include_directories(dialogs_ui_tests PRIVATE "${PROJECT_SOURCE_DIR}")
 add_dependencies(dialogs_ui_tests vdeck)
 target_compile_definitions(dialogs_ui_tests PRIVATE

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -16,6 +17,9 @@
 namespace {
 
 struct World {
+    // The caller's working folder, taken before the session makes its own
+    // program folder current: libFuzzer's paths are the caller's.
+    const std::filesystem::path workingFolder = std::filesystem::current_path();
     harness::Session session;
     std::string input;
     SheetShownTextProc shown = nullptr;
@@ -40,6 +44,7 @@ struct World {
         }
         shown = reinterpret_cast<SheetShownTextProc>(
             reinterpret_cast<void*>(GetProcAddress(gEstimatorLibrary, "SheetShownText")));
+        std::filesystem::current_path(workingFolder);
     }
 };
 

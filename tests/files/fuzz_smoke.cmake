@@ -42,5 +42,5 @@ execute_process(
 string(REGEX MATCHALL "Executed [^\n]+" executed "${err}")
 list(LENGTH executed ran)
 if(NOT single EQUAL 0 OR NOT ran EQUAL count)
-  message(FATAL_ERROR "the design reader did not read its ${count} seeds one by one:\n${err}")
+  message(FATAL_ERROR "${WHAT} did not read its ${count} seeds one by one:\n${err}")
 endif()

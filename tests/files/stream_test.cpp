@@ -2,6 +2,7 @@
 // writes and counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -193,6 +194,40 @@ TEST_F(StreamTest, AFileWrittenAgainHoldsOnlyTheNewBytes) {
     ASSERT_TRUE(WriteShort(int16_t(400)));
     ASSERT_TRUE(CloseStreamFile());
     EXPECT_EQ(Read("old"), (std::vector<uint8_t>{0x01, 0x90}));
+}
+
+// Writes gather in blocks: a device that takes no bytes fails the block that
+// filled, and the close fails for the bytes still gathered.
+TEST_F(StreamTest, AFullDiskFailsTheBlockOrTheClose) {
+    ASSERT_TRUE(CreateStreamFile("/dev/full"));
+    EXPECT_TRUE(WriteLong(int32_t(1)));
+    EXPECT_FALSE(CloseStreamFile());
+    ASSERT_TRUE(CreateStreamFile("/dev/full"));
+    const std::vector<uint8_t> block(70000, 7);
+    EXPECT_FALSE(WriteSome(block.data(), int32_t(block.size())));
+    EXPECT_EQ(gStreamFailed, 1);
+    CloseStreamFile();
+}
+
+// Reads and skips come out of the read-ahead block at the file's positions.
+TEST_F(StreamTest, ReadsAndSkipsKeepTheirPlaceAcrossBlocks) {
+    std::vector<uint8_t> bytes(200000);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+    Write("big", bytes);
+    ASSERT_TRUE(OpenStreamFileForRead(Path("big").c_str()));
+    uint8_t b = 0;
+    ASSERT_TRUE(ReadSome(&b, 1));
+    EXPECT_TRUE(SkipSome(65534));
+    EXPECT_EQ(GetMark(gFileRef), 65535);
+    ASSERT_TRUE(ReadSome(&b, 1));
+    EXPECT_EQ(b, bytes[65535]);
+    EXPECT_TRUE(SkipSome(100000));
+    EXPECT_EQ(GetStreamBytesLeft(), int32_t(bytes.size()) - 165536);
+    std::vector<uint8_t> rest(bytes.size() - 165536);
+    ASSERT_TRUE(ReadSome(rest.data(), int32_t(rest.size())));
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), bytes.begin() + 165536));
+    EXPECT_FALSE(ReadSome(&b, 1));
+    EXPECT_EQ(GetLength(gFileRef), int32_t(bytes.size()));
 }
 
 TEST_F(StreamTest, CountsAreCheckedAgainstTheBytesLeft) {

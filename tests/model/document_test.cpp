@@ -92,6 +92,35 @@ TEST_F(DocumentTest, DeleteLayerMovesTheDocumentReferences) {
     EXPECT_EQ(third->next, nullptr);
 }
 
+// The tails of the object and layer chains follow unlinking, disposal and
+// deletion, so that an append lands after the real last one.
+TEST_F(DocumentTest, AppendsLandAfterTheRealTailOfObjectsAndLayers) {
+    ObjectRecord* a = Make(OBJ_LINE, {{0, 0}, {1, 1}}, first);
+    ObjectRecord* b = Make(OBJ_LINE, {{0, 0}, {2, 2}}, first);
+    ObjectRecord* c = Make(OBJ_LINE, {{0, 0}, {3, 3}}, first);
+    DisposeObject(c);
+    ObjectRecord* d = Make(OBJ_LINE, {{0, 0}, {4, 4}}, first);
+    EXPECT_EQ(b->next, d);
+    EXPECT_EQ(d->previous, b);
+    UnlinkObject(d);
+    UnlinkObject(b);
+    AddObjectToLayer(d, first);
+    EXPECT_EQ(a->next, d);
+    EXPECT_EQ(d->previous, a);
+    DisposeObject(b);
+    DeleteLayerObjects(first);
+    EXPECT_EQ(first->firstObject, nullptr);
+    ObjectRecord* e = Make(OBJ_LINE, {{0, 0}, {5, 5}}, first);
+    EXPECT_EQ(first->firstObject, e);
+    EXPECT_EQ(e->previous, nullptr);
+
+    DeleteLayer(third);
+    LayerRecord* l = NewLayer("Another", 1, 0, nullptr);
+    AppendLayer(l);
+    EXPECT_EQ(second->next, l);
+    EXPECT_EQ(l->previous, second);
+}
+
 TEST_F(DocumentTest, AppendLayerToAnEmptyChainMakesItFirstAndWorking) {
     DeleteLayer(first);
     DeleteLayer(second);

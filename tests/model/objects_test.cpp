@@ -1,4 +1,7 @@
 // Objects and vertices: making, linking, unlinking, freeing and kind data.
+#include <cstdlib>
+#include <functional>
+
 #include "model_fixture.h"
 
 namespace {
@@ -88,6 +91,70 @@ TEST_F(ObjectsTest, UnlinkFirstChildMovesTheParentsHead) {
     EXPECT_EQ(first->firstObject, second_object);
     EXPECT_EQ(wall->layer, nullptr);
     DisposeObject(wall);
+}
+
+// The vertex chain's tail follows every edit, so that an append lands after
+// the real last vertex.
+TEST_F(ObjectsTest, TheVertexTailFollowsEveryEditOfTheChain) {
+    auto walkLast = [](const ObjectRecord* o) {
+        VertexRecord* v = o->firstVertex;
+        while (v && v->next) v = v->next;
+        return v;
+    };
+    const struct {
+        const char* what;
+        std::function<void(ObjectRecord*)> edit;
+    } edits[] = {
+        {"unlink the last",
+         [](ObjectRecord* o) {
+             VertexRecord* v = GetLastVertex(o);
+             UnlinkVertex(v, o);
+             std::free(v);
+         }},
+        {"unlink the first",
+         [](ObjectRecord* o) {
+             VertexRecord* v = o->firstVertex;
+             UnlinkVertex(v, o);
+             std::free(v);
+         }},
+        {"free after the second",
+         [](ObjectRecord* o) { FreeVerticesAfter(o->firstVertex->next, o); }},
+        {"insert after the last",
+         [](ObjectRecord* o) {
+             InsertVertexAfter(NewVertex(1, 0, 0, 0, 0, 0, 9, 0, 9, 0, 0, 0, 0, 0, 0, o), o,
+                               GetLastVertex(o));
+         }},
+        {"reverse", [](ObjectRecord* o) { ReverseVertexRows(o); }},
+        {"free all", [](ObjectRecord* o) { FreeVertices(o); }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        ObjectRecord* o = Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, first);
+        e.edit(o);
+        EXPECT_EQ(o->lastVertex ? o->lastVertex : walkLast(o), walkLast(o));
+        EXPECT_EQ(CountVertexChain(o), o->vertexCount);
+        VertexRecord* before = walkLast(o);
+        VertexRecord* added = NewVertex(1, 0, 0, 0, 0, 0, 7, 0, 7, 0, 0, 0, 0, 0, 0, o);
+        AppendVertex(added, o);
+        EXPECT_EQ(walkLast(o), added);
+        EXPECT_EQ(added->previous, before);
+        EXPECT_EQ(o->firstVertex, before ? o->firstVertex : added);
+        EXPECT_EQ(CountVertexChain(o), o->vertexCount);
+        DisposeObject(o);
+    }
+    // A chain cut off and handed on is a chain of its own.
+    ObjectRecord* o = Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 0}}, first);
+    VertexRecord* rest = DetachVerticesAfter(o->firstVertex, o);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->previous, nullptr);
+    EXPECT_EQ(GetLastVertex(o), o->firstVertex);
+    EXPECT_EQ(o->vertexCount, 1u);
+    for (VertexRecord* v = rest; v;) {
+        VertexRecord* next = v->next;
+        std::free(v);
+        v = next;
+    }
+    DisposeObject(o);
 }
 
 TEST_F(ObjectsTest, DisposeFreesEverythingAnObjectHolds) {

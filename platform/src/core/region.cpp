@@ -86,6 +86,39 @@ Region Region::FromRows(int firstRow, const std::vector<std::vector<Span>>& rows
     return r;
 }
 
+Region Region::FromRects(const std::vector<RECT>& rects) {
+    std::vector<const RECT*> byTop;
+    byTop.reserve(rects.size());
+    std::vector<int> ys;
+    ys.reserve(2 * rects.size());
+    for (const RECT& r : rects) {
+        if (r.right <= r.left || r.bottom <= r.top) continue;
+        byTop.push_back(&r);
+        ys.push_back(r.top);
+        ys.push_back(r.bottom);
+    }
+    std::sort(ys.begin(), ys.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    std::sort(byTop.begin(), byTop.end(),
+              [](const RECT* a, const RECT* b) { return a->top < b->top; });
+    Region out;
+    std::vector<const RECT*> active;
+    std::vector<Span> spans;
+    size_t next = 0;
+    for (size_t i = 0; i + 1 < ys.size(); ++i) {
+        const int y = ys[i];
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [y](const RECT* r) { return r->bottom <= y; }),
+                     active.end());
+        while (next < byTop.size() && byTop[next]->top <= y) active.push_back(byTop[next++]);
+        spans.clear();
+        for (const RECT* r : active) spans.push_back(Span{r->left, r->right});
+        normalize(spans);
+        out.Append(y, ys[i + 1], std::vector<Span>(spans));
+    }
+    return out;
+}
+
 RECT Region::Bounds() const {
     RECT r{0, 0, 0, 0};
     if (bands_.empty()) return r;

@@ -31,6 +31,8 @@ public:
     // Builds a region from rows of spans: rows[i] holds the spans of row
     // firstRow + i (they need not be sorted or disjoint).
     static Region FromRows(int firstRow, const std::vector<std::vector<Span>>& rows);
+    // The union of rectangles (empty ones are left out), in one sweep.
+    static Region FromRects(const std::vector<RECT>& rects);
 
     bool Empty() const { return bands_.empty(); }
     RECT Bounds() const;  // all zero when empty

@@ -10,13 +10,32 @@
 namespace plat::screen {
 namespace {
 
+// Drawing marks many small rectangles (one per line, glyph or fill), so
+// marking only lists them; they become one region when the backend is
+// handed the changed parts, or when the list is long.
+constexpr size_t kMaxPending = 1 << 16;
+
 struct State {
     Surface surface;
     std::vector<uint32_t> pixels;
     Region dirty;
+    std::vector<RECT> pending;  // changed too, not yet in `dirty`
+    bool allDirty = false;      // `dirty` is the whole screen: nothing to add
     uint32_t lastPresent = 0;
     bool everPresented = false;
 };
+
+void foldPending(State& s) {
+    if (s.pending.empty()) return;
+    s.dirty = s.dirty.Union(Region::FromRects(s.pending));
+    s.pending.clear();
+}
+
+void clearDirty(State& s) {
+    s.dirty.Clear();
+    s.pending.clear();
+    s.allDirty = false;
+}
 
 State& state() {
     static State s;
@@ -58,8 +77,16 @@ void MarkDirty(const RECT& r) {
     State& s = state();
     RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
            std::min<LONG>(r.right, s.surface.width), std::min<LONG>(r.bottom, s.surface.height)};
-    if (c.right <= c.left || c.bottom <= c.top) return;
-    s.dirty = s.dirty.Union(Region(c));
+    if (c.right <= c.left || c.bottom <= c.top || s.allDirty) return;
+    if (!s.pending.empty()) {
+        // Consecutive marks often repeat or lie inside one another.
+        const RECT& last = s.pending.back();
+        if (c.left >= last.left && c.top >= last.top && c.right <= last.right &&
+            c.bottom <= last.bottom)
+            return;
+    }
+    if (s.pending.size() >= kMaxPending) foldPending(s);
+    s.pending.push_back(c);
 }
 
 void Clear(COLORREF color) {
@@ -70,24 +97,27 @@ void Clear(COLORREF color) {
 
 void MarkAllDirty() {
     State& s = state();
+    s.pending.clear();
     s.dirty = Region(0, 0, s.surface.width, s.surface.height);
+    s.allDirty = true;
 }
 
 void Flush(bool force) {
     State& s = state();
-    if (s.dirty.Empty() || !HaveBackend()) return;
+    if ((s.dirty.Empty() && s.pending.empty()) || !HaveBackend()) return;
     // The rate limit runs on real time even under the virtual clock.
     Backend& b = GetBackend();
     if (b.IsHeadless()) {
-        s.dirty.Clear();
+        clearDirty(s);
         return;
     }
     uint32_t now = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                              std::chrono::steady_clock::now().time_since_epoch())
                                              .count());
     if (!force && s.everPresented && now - s.lastPresent < 16) return;
+    foldPending(s);
     b.Present(s.surface, s.dirty);
-    s.dirty.Clear();
+    clearDirty(s);
     s.lastPresent = now;
     s.everPresented = true;
 }

@@ -22,16 +22,12 @@ inline int posMod(int64_t v, int m) {
     return static_cast<int>(r < 0 ? r + m : r);
 }
 
-bool ropIgnoresDest(int rop) {
-    return rop == R2_BLACK || rop == R2_WHITE || rop == R2_COPYPEN || rop == R2_NOTCOPYPEN;
-}
-
 // Writes [x0, x1) of surface row sy; the span is already clipped.
 void rawSolid(const Surface& s, int sy, int x0, int x1, uint32_t v, int rop) {
     uint32_t mask = ValueMask(s);
     if (s.bpp == 32) {
         uint32_t* p = s.Row32(sy);
-        if (ropIgnoresDest(rop)) {
+        if (RopIgnoresDest(rop)) {
             std::fill(p + x0, p + x1, Rop2(rop, v, 0) & mask);
         } else if (rop == R2_NOT) {
             for (int x = x0; x < x1; ++x) p[x] = (p[x] ^ 0xFFFFFF) & mask;
@@ -44,7 +40,7 @@ void rawSolid(const Surface& s, int sy, int x0, int x1, uint32_t v, int rop) {
         }
         return;
     }
-    if (ropIgnoresDest(rop)) {
+    if (RopIgnoresDest(rop)) {
         uint32_t w = Rop2(rop, v, 0) & mask;
         for (int x = x0; x < x1; ++x) WriteValue(s, x, sy, w);
         return;
@@ -60,7 +56,7 @@ void rawPattern(const Surface& s, int sy, int x0, int x1, const Ink& ink, int ro
     int px = posMod(static_cast<int64_t>(x0) - ink.orgX, ink.pw);
     for (int x = x0; x < x1; ++x) {
         if (op[px]) {
-            uint32_t d = ropIgnoresDest(rop) ? 0 : ReadValue(s, x, sy);
+            uint32_t d = RopIgnoresDest(rop) ? 0 : ReadValue(s, x, sy);
             WriteValue(s, x, sy, Rop2(rop, pix[px], d) & mask);
         }
         if (++px == ink.pw) px = 0;
@@ -83,8 +79,8 @@ bool Canvas::Begin(DC& d) {
     ox = d.origin.x;
     oy = d.origin.y;
     clip = &ClipRef(d);
-    clipIsRect = clip->Complexity() == SIMPLEREGION;
-    RECT b = clip->Bounds();
+    clipIsRect = d.clipCacheIsRect;
+    const RECT& b = d.clipCacheBounds;
     cb = RECT{b.left - ox, b.top - oy, b.right - ox, b.bottom - oy};
     return true;
 }
@@ -153,7 +149,7 @@ void PaintPixel(Canvas& c, int x, int y, uint32_t value, int rop) {
         uint32_t& p = s.Row32(sy)[sx];
         p = Rop2(rop, value, p & mask) & mask;
     } else {
-        uint32_t d = ropIgnoresDest(rop) ? 0 : ReadValue(s, sx, sy);
+        uint32_t d = RopIgnoresDest(rop) ? 0 : ReadValue(s, sx, sy);
         WriteValue(s, sx, sy, Rop2(rop, value, d) & mask);
     }
     c.Mark(x, y, x + 1, y + 1);
@@ -211,7 +207,67 @@ Ink BrushInk(const Canvas& c, HBRUSH hbrush) {
     return Ink{};
 }
 
-PenInfo GetPenInfo(const Canvas& c) {
+namespace {
+
+uint64_t sPensDestroyed = 0;
+
+// The pen a canvas used last: drawing calls one after another with the same
+// pen, background and mapping on a 32-bit surface get the same answer, which
+// depends on nothing else there (pens never change; a palette index is not
+// remembered, as the palette may change).
+struct PenMemo {
+    bool valid = false;
+    HPEN pen = nullptr;
+    COLORREF bkColor = 0;
+    int bkMode = 0;
+    SIZE windowExt{}, viewportExt{};
+    uint64_t pensDestroyed = 0;
+    PenInfo info;
+
+    bool Matches(const DC& dc) const {
+        return valid && pen == dc.s.pen && bkColor == dc.s.bkColor && bkMode == dc.s.bkMode &&
+               windowExt.cx == dc.s.windowExt.cx && windowExt.cy == dc.s.windowExt.cy &&
+               viewportExt.cx == dc.s.viewportExt.cx && viewportExt.cy == dc.s.viewportExt.cy &&
+               pensDestroyed == sPensDestroyed;
+    }
+};
+
+PenMemo sPenMemo;
+
+bool IsPaletteIndex(COLORREF c) {
+    return (c >> 24) == 0x01;
+}
+
+PenInfo ComputePenInfo(const Canvas& c);
+
+}  // namespace
+
+void PenDestroyed() {
+    ++sPensDestroyed;
+}
+
+const PenInfo& GetPenInfo(const Canvas& c) {
+    const DC& dc = *c.dc;
+    const bool remember = c.s->bpp == 32 && !IsPaletteIndex(dc.s.bkColor);
+    if (remember && sPenMemo.Matches(dc)) return sPenMemo.info;
+    sPenMemo.valid = false;
+    sPenMemo.info = ComputePenInfo(c);
+    const Pen* p = GetPen(dc.s.pen);
+    if (remember && p && !IsPaletteIndex(p->color)) {
+        sPenMemo.valid = true;
+        sPenMemo.pen = dc.s.pen;
+        sPenMemo.bkColor = dc.s.bkColor;
+        sPenMemo.bkMode = dc.s.bkMode;
+        sPenMemo.windowExt = dc.s.windowExt;
+        sPenMemo.viewportExt = dc.s.viewportExt;
+        sPenMemo.pensDestroyed = sPensDestroyed;
+    }
+    return sPenMemo.info;
+}
+
+namespace {
+
+PenInfo ComputePenInfo(const Canvas& c) {
     PenInfo info;
     const DC& dc = *c.dc;
     Pen* p = GetPen(dc.s.pen);
@@ -233,24 +289,20 @@ PenInfo GetPenInfo(const Canvas& c) {
     info.paintGaps = dc.s.bkMode == OPAQUE;
     if (info.wide) return info;
     switch (kind) {
-        case PS_DASH: info.dashes = {18, 6}; break;
-        case PS_DOT: info.dashes = {3, 3}; break;
-        case PS_DASHDOT: info.dashes = {9, 6, 3, 6}; break;
-        case PS_DASHDOTDOT: info.dashes = {9, 3, 3, 3, 3, 3}; break;
-        case PS_ALTERNATE: info.dashes = {1, 1}; break;
+        case PS_DASH: info.dashes.Set({18, 6}); break;
+        case PS_DOT: info.dashes.Set({3, 3}); break;
+        case PS_DASHDOT: info.dashes.Set({9, 6, 3, 6}); break;
+        case PS_DASHDOTDOT: info.dashes.Set({9, 3, 3, 3, 3, 3}); break;
+        case PS_ALTERNATE: info.dashes.Set({1, 1}); break;
         case PS_USERSTYLE: {
-            int64_t total = 0;
-            for (DWORD d : p->userStyle) {
-                int v = static_cast<int>(std::min<DWORD>(d, 1 << 20));
-                info.dashes.push_back(v);
-                total += v;
-            }
-            if (total == 0) info.dashes.clear();
-            if (info.dashes.size() % 2) {
+            DashPattern& d = info.dashes;
+            for (DWORD v : p->userStyle) d.Add(static_cast<int>(std::min<DWORD>(v, 1 << 20)));
+            if (d.total == 0) {
+                d = DashPattern{};
+            } else if (d.count % 2) {
                 // An odd count repeats with on and off swapped.
-                std::vector<int> twice = info.dashes;
-                twice.insert(twice.end(), info.dashes.begin(), info.dashes.end());
-                info.dashes = std::move(twice);
+                const int n = d.count;
+                for (int i = 0; i < n; ++i) d.Add(d.lengths[i]);
             }
             break;
         }
@@ -259,17 +311,25 @@ PenInfo GetPenInfo(const Canvas& c) {
     return info;
 }
 
+}  // namespace
+
 bool DashOn(const PenInfo& pen, int64_t pos) {
-    if (pen.dashes.empty()) return true;
-    int64_t total = 0;
-    for (int d : pen.dashes) total += d;
-    int64_t r = pos % total;
-    if (r < 0) r += total;
-    for (size_t i = 0; i < pen.dashes.size(); ++i) {
-        if (r < pen.dashes[i]) return i % 2 == 0;
-        r -= pen.dashes[i];
+    const DashPattern& d = pen.dashes;
+    if (d.empty()) return true;
+    int64_t r = pos % d.total;
+    if (r < 0) r += d.total;
+    for (int i = 0; i < d.count; ++i) {
+        if (r < d.lengths[i]) return i % 2 == 0;
+        r -= d.lengths[i];
     }
     return true;
+}
+
+void PaintSink::Add(int64_t y, int64_t x0, int64_t x1) {
+    if (y < c_.cb.top || y >= c_.cb.bottom) return;
+    PaintSpan(c_, static_cast<int>(y),
+              static_cast<int>(std::clamp<int64_t>(x0, INT32_MIN, INT32_MAX)),
+              static_cast<int>(std::clamp<int64_t>(x1, INT32_MIN, INT32_MAX)), ink_, rop_);
 }
 
 Bounds CanvasBounds(const Canvas& c) {

@@ -171,6 +171,8 @@ const Region& ClipRef(DC& dc) {
             dc.clipCache = dc.vis;
         }
         dc.clipCacheValid = true;
+        dc.clipCacheIsRect = dc.clipCache.Complexity() == SIMPLEREGION;
+        dc.clipCacheBounds = dc.clipCache.Bounds();
     }
     return dc.clipCache;
 }

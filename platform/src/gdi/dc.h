@@ -77,6 +77,8 @@ struct DC {
     bool visValid = false;  // vis, origin and surface are current
     Region clipCache;       // EffectiveClip, surface coordinates
     bool clipCacheValid = false;
+    bool clipCacheIsRect = false;  // clipCache is one rectangle (or empty)
+    RECT clipCacheBounds{0, 0, 0, 0};
     int stylePos = 0;  // dash position of a styled pen, carried by LineTo
 };
 

@@ -10,6 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "dc.h"
@@ -53,6 +56,23 @@ inline uint32_t Rop2(int rop, uint32_t p, uint32_t d) {
         default: return p;  // R2_COPYPEN
     }
 }
+
+// Whether a raster operation writes the same value whatever the pixel held:
+// then a pixel painted twice is a pixel painted once.
+inline bool RopIgnoresDest(int rop) {
+    return rop == R2_BLACK || rop == R2_WHITE || rop == R2_COPYPEN || rop == R2_NOTCOPYPEN;
+}
+
+// ---- Reads of OpenGL windows -----------------------------------------------
+// A window DC whose window presented an OpenGL picture reads that picture
+// where its client area is covered. PresentedSource copies the part of the
+// surface rectangle [x0, x1) x [y0, y1) that lies in the picture into `out`
+// (backed by `bytes`, its top-left at `offset` on the surface); false when
+// the window has no picture there. PresentedPixel answers one pixel of the
+// surface the same way.
+bool PresentedSource(DC& src, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Surface& out,
+                     std::vector<uint8_t>& bytes, POINT& offset);
+bool PresentedPixel(DC& dc, int x, int y, COLORREF& out);
 
 // ---- Colours of a DC -------------------------------------------------------
 // Plain RGB for PALETTERGB and for PALETTEINDEX (through the DC's palette).
@@ -101,7 +121,50 @@ void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop);
 void PaintRegion(Canvas& c, const Region& rgn, const Ink& ink, int rop);
 void PaintPixel(Canvas& c, int x, int y, uint32_t value, int rop);
 
+// Where shape builders hand their pixels, row by row: [x0, x1) of row y,
+// device coordinates, rows and spans in any order.
+class SpanSink {
+public:
+    virtual void Add(int64_t y, int64_t x0, int64_t x1) = 0;
+
+protected:
+    ~SpanSink() = default;
+};
+
+// Paints the spans handed to it with one ink, clipped; for shapes whose
+// spans do not overlap, or for raster operations that ignore the
+// destination, where an overlap paints nothing twice over.
+class PaintSink final : public SpanSink {
+public:
+    PaintSink(Canvas& c, Ink ink, int rop) : c_(c), ink_(std::move(ink)), rop_(rop) {}
+    void Add(int64_t y, int64_t x0, int64_t x1) override;
+
+private:
+    Canvas& c_;
+    Ink ink_;
+    int rop_;
+};
+
 // ---- Pens ------------------------------------------------------------------
+// The on, off, on, off ... lengths of a styled pen: at most 16 of a user
+// style, twice over when their count is odd.
+struct DashPattern {
+    int lengths[32] = {};
+    int count = 0;
+    int64_t total = 0;
+    bool empty() const { return count == 0; }
+    void Set(std::initializer_list<int> values) {
+        count = 0;
+        total = 0;
+        for (int v : values) Add(v);
+    }
+    void Add(int v) {
+        if (count == 32) return;
+        lengths[count++] = v;
+        total += v;
+    }
+};
+
 struct PenInfo {
     bool null = true;
     bool wide = false;  // width of two device pixels or more
@@ -109,12 +172,17 @@ struct PenInfo {
     bool insideFrame = false;
     UINT cap = PS_ENDCAP_ROUND;
     UINT join = PS_JOIN_ROUND;
-    uint32_t on = 0;          // pen colour value
-    uint32_t off = 0;         // gap colour value (bk colour)
-    bool paintGaps = false;   // OPAQUE background mode
-    std::vector<int> dashes;  // on, off, on, off ... lengths; empty: solid
+    uint32_t on = 0;         // pen colour value
+    uint32_t off = 0;        // gap colour value (bk colour)
+    bool paintGaps = false;  // OPAQUE background mode
+    DashPattern dashes;      // empty: solid
 };
-PenInfo GetPenInfo(const Canvas& c);
+// The pen of the canvas's DC as drawing uses it; the answer holds until the
+// next call.
+const PenInfo& GetPenInfo(const Canvas& c);
+// Tells GetPenInfo that a pen object went, so that nothing it remembers of
+// a pen can stand for another one made with the same handle.
+void PenDestroyed();
 // Whether dash position `pos` is on.
 bool DashOn(const PenInfo& pen, int64_t pos);
 
@@ -139,6 +207,9 @@ struct DPoint {
 };
 
 // Polygon scan conversion with ALTERNATE or WINDING (figures are closed).
+// The spans come row by row, each row's spans apart from one another.
+void ScanPolygons(const std::vector<std::vector<FixPoint>>& polygons, int fillMode, const Bounds& b,
+                  SpanSink& out);
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b);
 
@@ -157,11 +228,19 @@ Region RowsRegion(const RowShape& s);
 // outline), and the rest.
 Region RowsBoundary(const RowShape& s);
 Region RowsInterior(const RowShape& s);
+// The same as spans, which do not overlap one another.
+void RowsSpans(const RowShape& s, SpanSink& out);
+void RowsBoundarySpans(const RowShape& s, SpanSink& out);
+void RowsInteriorSpans(const RowShape& s, SpanSink& out);
 
 // The pixels within width/2 of a polyline (device coordinates), with caps
 // at open ends and joins at vertices, as one set.
 Region StrokeRegion(const std::vector<DPoint>& pts, bool closed, double width, UINT cap, UINT join,
                     const Bounds& b);
+// The same pixels as overlapping convex pieces, for raster operations that
+// ignore the destination.
+void StrokeSpans(const std::vector<DPoint>& pts, bool closed, double width, UINT cap, UINT join,
+                 const Bounds& b, SpanSink& out);
 
 // Pixels to a region.
 Region PixelsRegion(std::vector<POINT>& pixels);
@@ -220,8 +299,10 @@ void PathPolyline(DC& dc, const std::vector<DPoint>& pts, bool closed, bool newF
 void PathClose(DC& dc);
 
 // Draws a cosmetic or wide polyline with the DC's pen (lines.cpp). Points in
-// device coordinates; with `closed` the last point joins the first.
-void StrokePolyline(Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed);
+// device coordinates; with `closed` the last point joins the first; the dash
+// pattern starts at `startPos`. Each pixel is painted once.
+void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, bool closed,
+                    int64_t startPos = 0);
 // The pixels a pen would draw for a polyline, as on and off (gap) sets.
 void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
                    Region& on, Region& off, int64_t startPos = 0);
@@ -242,6 +323,59 @@ inline FixPoint ToFix(double x, double y) {
     return FixPoint{fix(x), fix(y)};
 }
 
+// The pixels of a Bresenham line that lie inside bounds: i runs from `first`
+// to `last`, the minor offset of pixel `first` is `minorAt` with the
+// remainder `rem` (of 2 * major); empty when first > last.
+struct BresenhamRange {
+    int64_t first = 1, last = 0, minorAt = 0, rem = 0;
+};
+
+// W is wide enough for the products of the line's lengths and the bounds.
+template <class W>
+BresenhamRange BresenhamClip(int64_t n, int64_t major, int64_t minor, int64_t smaj, int64_t smin,
+                             int64_t maj0, int64_t min0, int64_t majLo, int64_t majHi,
+                             int64_t minLo, int64_t minHi) {
+    BresenhamRange out;
+    // Range of i whose major coordinate lies in the bounds.
+    int64_t ia, ib;
+    if (smaj > 0) {
+        ia = majLo - maj0;
+        ib = majHi - maj0;
+    } else {
+        ia = maj0 - majHi;
+        ib = maj0 - majLo;
+    }
+    if (ia < 0) ia = 0;
+    if (ib > n - 1) ib = n - 1;
+    if (ia > ib) return out;
+    // The minor offset of pixel i is floor((2 i minor + major) / (2 major)).
+    W twoMaj = 2 * static_cast<W>(major == 0 ? 1 : major);
+    if (minor > 0) {
+        // Offsets that keep the minor coordinate inside the bounds.
+        int64_t mLo = smin > 0 ? minLo - min0 : min0 - minHi;
+        int64_t mHi = smin > 0 ? minHi - min0 : min0 - minLo;
+        if (mHi < 0) return out;
+        W twoMin = 2 * static_cast<W>(minor);
+        if (mLo > 0) {
+            W need = twoMaj * mLo - major;  // 2 i minor >= need
+            W i = (need + twoMin - 1) / twoMin;
+            if (i > ia) ia = static_cast<int64_t>(i > ib + 1 ? ib + 1 : i);
+        }
+        W lim = twoMaj * (static_cast<W>(mHi) + 1) - major;  // 2 i minor < lim
+        W i = (lim + twoMin - 1) / twoMin - 1;
+        if (i < ib) ib = static_cast<int64_t>(i < ia - 1 ? ia - 1 : i);
+        if (ia > ib) return out;
+    } else if (min0 < minLo || min0 > minHi) {
+        return out;  // a horizontal or vertical line that runs outside the bounds
+    }
+    W num = static_cast<W>(2) * ia * minor + major;
+    out.first = ia;
+    out.last = ib;
+    out.minorAt = static_cast<int64_t>(num / twoMaj);
+    out.rem = static_cast<int64_t>(num % twoMaj);
+    return out;
+}
+
 template <class F>
 void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast, const Bounds& b,
                F&& fn) {
@@ -256,43 +390,17 @@ void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
     int64_t maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
     int64_t majLo = xMajor ? b.left : b.top, majHi = xMajor ? b.right - 1 : b.bottom - 1;
     int64_t minLo = xMajor ? b.top : b.left, minHi = xMajor ? b.bottom - 1 : b.right - 1;
-    // Range of i whose major coordinate lies in the bounds.
-    int64_t ia, ib;
-    if (smaj > 0) {
-        ia = majLo - maj0;
-        ib = majHi - maj0;
-    } else {
-        ia = maj0 - majHi;
-        ib = maj0 - majLo;
-    }
-    if (ia < 0) ia = 0;
-    if (ib > n - 1) ib = n - 1;
-    if (ia > ib) return;
-    // The minor offset of pixel i is floor((2 i minor + major) / (2 major)).
-    __int128 twoMaj = 2 * static_cast<__int128>(major == 0 ? 1 : major);
-    if (minor > 0) {
-        // Offsets that keep the minor coordinate inside the bounds.
-        int64_t mLo = smin > 0 ? minLo - min0 : min0 - minHi;
-        int64_t mHi = smin > 0 ? minHi - min0 : min0 - minLo;
-        if (mHi < 0) return;
-        __int128 twoMin = 2 * static_cast<__int128>(minor);
-        if (mLo > 0) {
-            __int128 need = twoMaj * mLo - major;  // 2 i minor >= need
-            __int128 i = (need + twoMin - 1) / twoMin;
-            if (i > ia) ia = static_cast<int64_t>(i > ib + 1 ? ib + 1 : i);
-        }
-        __int128 lim = twoMaj * (static_cast<__int128>(mHi) + 1) - major;  // 2 i minor < lim
-        __int128 i = (lim + twoMin - 1) / twoMin - 1;
-        if (i < ib) ib = static_cast<int64_t>(i < ia - 1 ? ia - 1 : i);
-        if (ia > ib) return;
-    } else if (min0 < minLo || min0 > minHi) {
-        return;  // a horizontal or vertical line that runs outside the bounds
-    }
-    __int128 num = static_cast<__int128>(2) * ia * minor + major;
-    int64_t m = static_cast<int64_t>(num / twoMaj);
-    int64_t rem = static_cast<int64_t>(num % twoMaj);
-    int64_t tm = static_cast<int64_t>(twoMaj), step = 2 * minor;
-    for (int64_t i = ia; i <= ib; ++i) {
+    // Lines and bounds within 2^30 keep every product below 2^63.
+    constexpr int64_t kSmall = int64_t(1) << 30;
+    auto small = [&](int64_t v) { return v > -kSmall && v < kSmall; };
+    const bool narrow = small(major) && small(min0) && small(minLo) && small(minHi);
+    const BresenhamRange r = narrow ? BresenhamClip<int64_t>(n, major, minor, smaj, smin, maj0,
+                                                             min0, majLo, majHi, minLo, minHi)
+                                    : BresenhamClip<__int128>(n, major, minor, smaj, smin, maj0,
+                                                              min0, majLo, majHi, minLo, minHi);
+    int64_t m = r.minorAt, rem = r.rem;
+    int64_t tm = 2 * (major == 0 ? 1 : major), step = 2 * minor;
+    for (int64_t i = r.first; i <= r.last; ++i) {
         int64_t a = maj0 + smaj * i, c = min0 + smin * m;
         if (xMajor)
             fn(static_cast<int>(a), static_cast<int>(c), i);

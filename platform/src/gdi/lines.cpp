@@ -7,6 +7,9 @@
 // Wide pens draw all pixels within half the width of the centre line, with
 // caps and joins, as one pixel set per call.
 #include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <memory_resource>
 
 #include "internal.h"
 
@@ -22,17 +25,136 @@ int64_t majorLength(POINT a, POINT b) {
     return std::max(dx, dy);
 }
 
+// Calls fn(x, y, on) for the pixels of one cosmetic segment inside the
+// bounds, `on` telling the pen's pixels from the gaps of its dash pattern,
+// which is at `start` on the segment's first pixel.
+template <class F>
+void segmentPixels(const Bounds& bb, const PenInfo& pen, POINT a, POINT b, int64_t start, F&& fn) {
+    if (pen.dashes.empty()) {
+        Bresenham(a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t) { fn(x, y, true); });
+        return;
+    }
+    // The pattern is looked up once, at the first pixel inside the bounds,
+    // and stepped from there.
+    const DashPattern& d = pen.dashes;
+    int64_t next = INT64_MIN;  // the position the cursor stands at
+    int dash = 0;
+    int64_t left = 0;  // pixels left in dash `dash`
+    Bresenham(a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t i) {
+        const int64_t pos = start + i;
+        if (pos != next) {
+            int64_t r = pos % d.total;
+            if (r < 0) r += d.total;
+            dash = 0;
+            while (r >= d.lengths[dash]) r -= d.lengths[dash++];
+            left = d.lengths[dash] - r;
+        }
+        fn(x, y, dash % 2 == 0);
+        next = pos + 1;
+        if (--left == 0) {
+            dash = dash + 1 == d.count ? 0 : dash + 1;
+            left = d.lengths[dash];
+            // A zero length is skipped as DashOn skips it.
+            while (left == 0) {
+                dash = dash + 1 == d.count ? 0 : dash + 1;
+                left = d.lengths[dash];
+            }
+        }
+    });
+}
+
+// Writes pixels straight into a 32-bit surface clipped to a rectangle, the
+// plan's case. Each write is one write; the caller marks what it painted.
+class DirectPixels {
+public:
+    explicit DirectPixels(Canvas& c)
+        : bits_(c.s->bits), stride_(c.s->stride), ox_(c.ox), oy_(c.oy) {}
+    static bool Usable(const Canvas& c) { return c.clipIsRect && c.s->bpp == 32; }
+    // (x, y) lies inside the clip bounds; `value` is what the raster
+    // operation leaves whatever the pixel held.
+    [[gnu::always_inline]] void Store(int x, int y, uint32_t value) { At(x, y) = value; }
+    // The pen's value combined with the pixel.
+    [[gnu::always_inline]] void Combine(int rop, int x, int y, uint32_t value) {
+        uint32_t& p = At(x, y);
+        p = Rop2(rop, value, p & 0xFFFFFF) & 0xFFFFFF;
+    }
+
+private:
+    [[gnu::always_inline]] uint32_t& At(int x, int y) {
+        return reinterpret_cast<uint32_t*>(bits_ + stride_ * (y + oy_))[x + ox_];
+    }
+
+    uint8_t* bits_;
+    ptrdiff_t stride_;
+    int ox_, oy_;
+};
+
+// The bounds of the pixels painted, marked on the canvas once.
+struct PaintedBox {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+    [[gnu::always_inline]] void Add(int x, int y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    void MarkOn(Canvas& c) const {
+        if (x0 <= x1) c.Mark(x0, y0, x1 + 1, y1 + 1);
+    }
+};
+
+// Calls fn(put) with put(x, y, value) writing a pen value under the raster
+// operation: a plain store where the operation ignores the pixel, the
+// inverting operations of drag feedback spelt out, so that the loop that
+// calls put needs no choice per pixel.
+template <class F>
+void withWriter(DirectPixels& px, int rop, F&& fn) {
+    switch (rop) {
+        case R2_COPYPEN:
+            fn([&](int x, int y, uint32_t v) { px.Store(x, y, v & 0xFFFFFF); });
+            return;
+        case R2_NOTXORPEN:
+            fn([&](int x, int y, uint32_t v) { px.Combine(R2_NOTXORPEN, x, y, v); });
+            return;
+        case R2_XORPEN:
+            fn([&](int x, int y, uint32_t v) { px.Combine(R2_XORPEN, x, y, v); });
+            return;
+        case R2_NOT: fn([&](int x, int y, uint32_t v) { px.Combine(R2_NOT, x, y, v); }); return;
+        default:
+            if (RopIgnoresDest(rop)) {
+                fn([&](int x, int y, uint32_t v) { px.Store(x, y, Rop2(rop, v, 0) & 0xFFFFFF); });
+            } else {
+                fn([&](int x, int y, uint32_t v) { px.Combine(rop, x, y, v); });
+            }
+            return;
+    }
+}
+
 // One cosmetic segment; `pos` is the dash position of its first pixel and
 // moves on by the pixels the segment covers.
 void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& pos, int rop) {
     Bounds bb = clipBounds(c);
     int64_t start = pos;
-    if (pen.dashes.empty()) {
-        Bresenham(a.x, a.y, b.x, b.y, false, bb,
-                  [&](int x, int y, int64_t) { PaintPixel(c, x, y, pen.on, rop); });
+    if (DirectPixels::Usable(c)) {
+        DirectPixels px(c);
+        PaintedBox box;
+        withWriter(px, rop, [&](auto&& put) {
+            int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+            segmentPixels(bb, pen, a, b, start, [&](int x, int y, bool on) {
+                if (on) {
+                    put(x, y, pen.on);
+                } else if (pen.paintGaps) {
+                    put(x, y, pen.off);
+                } else {
+                    return;
+                }
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            });
+            box = PaintedBox{x0, y0, x1, y1};
+        });
+        box.MarkOn(c);
     } else {
-        Bresenham(a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t i) {
-            if (DashOn(pen, start + i))
+        segmentPixels(bb, pen, a, b, start, [&](int x, int y, bool on) {
+            if (on)
                 PaintPixel(c, x, y, pen.on, rop);
             else if (pen.paintGaps)
                 PaintPixel(c, x, y, pen.off, rop);
@@ -41,7 +163,7 @@ void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& p
     pos += majorLength(a, b);
 }
 
-std::vector<DPoint> toD(const std::vector<POINT>& pts) {
+std::vector<DPoint> toD(std::span<const POINT> pts) {
     std::vector<DPoint> out;
     out.reserve(pts.size());
     for (const POINT& p : pts) out.push_back(DPoint{double(p.x), double(p.y)});
@@ -55,11 +177,24 @@ Ink penInk(const PenInfo& pen) {
     return ink;
 }
 
-std::vector<POINT> devicePoints(const DC& dc, const POINT* pts, size_t n) {
-    std::vector<POINT> out;
-    out.reserve(n);
+Ink gapInk(const PenInfo& pen) {
+    Ink ink;
+    ink.kind = Ink::kSolid;
+    ink.value = pen.off;
+    return ink;
+}
+
+// Room on the stack for the points and pixels of small figures, so that they
+// cost no heap allocation; larger ones spill over to the heap.
+template <size_t Bytes>
+struct Scratch {
+    alignas(std::max_align_t) std::byte bytes[Bytes];
+    std::pmr::monotonic_buffer_resource arena{bytes, Bytes};
+};
+
+void devicePoints(const DC& dc, const POINT* pts, size_t n, std::pmr::vector<POINT>& out) {
+    out.reserve(out.size() + n);
     for (size_t i = 0; i < n; ++i) out.push_back(ToDevice(dc, pts[i].x, pts[i].y));
-    return out;
 }
 
 std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
@@ -69,41 +204,116 @@ std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
     return out;
 }
 
+// Paints sorted pixels as runs along their rows.
+void paintRuns(Canvas& c, const std::pmr::vector<POINT>& px, const Ink& ink, int rop) {
+    for (size_t i = 0; i < px.size();) {
+        size_t j = i + 1;
+        while (j < px.size() && px[j].y == px[i].y && px[j].x == px[j - 1].x + 1) ++j;
+        PaintSpan(c, px[i].y, px[i].x, px[j - 1].x + 1, ink, rop);
+        i = j;
+    }
+}
+
+void sortPixels(std::pmr::vector<POINT>& px) {
+    std::sort(px.begin(), px.end(),
+              [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    px.erase(std::unique(px.begin(), px.end(),
+                         [](const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }),
+             px.end());
+}
+
 // Draws a single segment with the DC's pen; `pos` carries the dash position.
 void drawSegment(DC& dc, POINT a, POINT b, int64_t& pos) {
     Canvas c;
     if (!c.Begin(dc)) return;
-    PenInfo pen = GetPenInfo(c);
+    const PenInfo& pen = GetPenInfo(c);
     if (pen.null) return;
     if (!pen.wide) {
         cosmeticSegment(c, pen, a, b, pos, dc.s.rop2);
         return;
     }
-    PaintRegion(c, StrokeRegion(toD({a, b}), false, pen.width, pen.cap, pen.join, CanvasBounds(c)),
-                penInk(pen), dc.s.rop2);
+    const POINT ends[2] = {a, b};
+    StrokePolyline(c, pen, ends, false);
 }
 
 // Draws a polyline as one pixel set, each pixel once, the dash pattern
 // running on from `pos`.
-void drawPolyline(DC& dc, const std::vector<POINT>& pts, int64_t& pos) {
+void drawPolyline(DC& dc, std::span<const POINT> pts, int64_t& pos) {
     int64_t start = pos;
     for (size_t i = 0; i + 1 < pts.size(); ++i) pos += majorLength(pts[i], pts[i + 1]);
     Canvas c;
     if (!c.Begin(dc)) return;
-    PenInfo pen = GetPenInfo(c);
-    if (pen.null) return;
-    Region on, off;
-    OutlinePixels(c, pen, pts, false, on, off, start);
-    PaintShape(c, pen, on, off, Region(), false);
+    StrokePolyline(c, GetPenInfo(c), pts, false, start);
 }
 
 }  // namespace
 
-void StrokePolyline(Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed) {
+void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, bool closed,
+                    int64_t startPos) {
     if (pen.null || pts.empty()) return;
-    Region on, off;
-    OutlinePixels(c, pen, pts, closed, on, off);
-    PaintShape(c, pen, on, off, Region(), false);
+    const int rop = c.dc->s.rop2;
+    if (pen.wide) {
+        std::vector<DPoint> d = toD(pts);
+        if (RopIgnoresDest(rop)) {
+            PaintSink sink(c, penInk(pen), rop);
+            StrokeSpans(d, closed, pen.width, pen.cap, pen.join, CanvasBounds(c), sink);
+        } else {
+            PaintRegion(c, StrokeRegion(d, closed, pen.width, pen.cap, pen.join, CanvasBounds(c)),
+                        penInk(pen), rop);
+        }
+        return;
+    }
+    const Bounds bb = clipBounds(c);
+    const size_t n = pts.size();
+    const size_t segs = n == 1 ? 0 : closed ? n : n - 1;
+    // Calls fn(x, y, on) for every pixel of every segment, in order.
+    auto eachPixel = [&](auto&& fn) {
+        int64_t pos = startPos;
+        for (size_t s = 0; s < segs; ++s) {
+            POINT a = pts[s], b = pts[(s + 1) % n];
+            segmentPixels(bb, pen, a, b, pos, fn);
+            pos += majorLength(a, b);
+        }
+    };
+    const bool gaps = pen.paintGaps && !pen.dashes.empty();
+    if (RopIgnoresDest(rop) && DirectPixels::Usable(c)) {
+        // A pixel painted twice is painted once here: the segments go
+        // straight to the surface, the gaps first so that the pen wins where
+        // a gap meets a dash.
+        DirectPixels px(c);
+        PaintedBox box;
+        withWriter(px, rop, [&](auto&& put) {
+            int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+            auto paint = [&](int x, int y, uint32_t v) {
+                put(x, y, v);
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            };
+            if (gaps)
+                eachPixel([&](int x, int y, bool on) {
+                    if (!on) paint(x, y, pen.off);
+                });
+            eachPixel([&](int x, int y, bool on) {
+                if (on) paint(x, y, pen.on);
+            });
+            box = PaintedBox{x0, y0, x1, y1};
+        });
+        box.MarkOn(c);
+        return;
+    }
+    // Every pixel once: the pixels are gathered, sorted and painted as runs.
+    Scratch<8192> scratch;
+    std::pmr::vector<POINT> on(&scratch.arena), off(&scratch.arena);
+    eachPixel([&](int x, int y, bool isOn) { (isOn ? on : off).push_back(POINT{x, y}); });
+    sortPixels(on);
+    paintRuns(c, on, penInk(pen), rop);
+    if (!gaps) return;
+    sortPixels(off);
+    std::pmr::vector<POINT> gapOnly(&scratch.arena);
+    std::set_difference(
+        off.begin(), off.end(), on.begin(), on.end(), std::back_inserter(gapOnly),
+        [](const POINT& a, const POINT& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    paintRuns(c, gapOnly, gapInk(pen), rop);
 }
 
 void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
@@ -123,12 +333,8 @@ void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>
     if (n == 1) segs = 0;
     for (size_t s = 0; s < segs; ++s) {
         POINT a = pts[s], b = pts[(s + 1) % n];
-        int64_t start = pos;
-        Bresenham(a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t i) {
-            if (DashOn(pen, start + i))
-                onPx.push_back(POINT{x, y});
-            else
-                offPx.push_back(POINT{x, y});
+        segmentPixels(bb, pen, a, b, pos, [&](int x, int y, bool isOn) {
+            (isOn ? onPx : offPx).push_back(POINT{x, y});
         });
         pos += majorLength(a, b);
     }
@@ -148,12 +354,7 @@ void PaintShape(Canvas& c, const PenInfo& pen, const Region& on, const Region& o
     }
     if (pen.null) return;
     PaintRegion(c, on, penInk(pen), rop);
-    if (pen.paintGaps && !off.Empty()) {
-        Ink gap;
-        gap.kind = Ink::kSolid;
-        gap.value = pen.off;
-        PaintRegion(c, off, gap, rop);
-    }
+    if (pen.paintGaps && !off.Empty()) PaintRegion(c, off, gapInk(pen), rop);
 }
 
 }  // namespace plat::gdi
@@ -199,8 +400,11 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
         PathPolyline(*dc, devicePointsD(*dc, points, count), false, true);
         return TRUE;
     }
+    Scratch<1024> scratch;
+    std::pmr::vector<POINT> pts(&scratch.arena);
+    devicePoints(*dc, points, size_t(count), pts);
     int64_t pos = 0;
-    drawPolyline(*dc, devicePoints(*dc, points, count), pos);
+    drawPolyline(*dc, pts, pos);
     return TRUE;
 }
 
@@ -214,8 +418,10 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
                      ToDeviceD(*dc, from.x, from.y));
         return TRUE;
     }
-    std::vector<POINT> pts{ToDevice(*dc, from.x, from.y)};
-    for (DWORD i = 0; i < count; ++i) pts.push_back(ToDevice(*dc, points[i].x, points[i].y));
+    Scratch<1024> scratch;
+    std::pmr::vector<POINT> pts(&scratch.arena);
+    pts.push_back(ToDevice(*dc, from.x, from.y));
+    devicePoints(*dc, points, count, pts);
     int64_t pos = dc->stylePos;
     drawPolyline(*dc, pts, pos);
     dc->stylePos = static_cast<int>(pos % (1 << 30));

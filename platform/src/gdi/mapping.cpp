@@ -12,6 +12,7 @@ constexpr int64_t kCoordLimit = int64_t(1) << 30;
 // a * b / c rounded half away from zero, as MulDiv rounds.
 int64_t mulDivRound(int64_t a, int64_t b, int64_t c) {
     if (c == 0) return 0;
+    if (b == c) return a;  // equal extents: a plain translation
     __int128 n = static_cast<__int128>(a) * b;
     bool neg = (n < 0) != (c < 0);
     __int128 an = n < 0 ? -n : n, ac = c < 0 ? -static_cast<__int128>(c) : c;

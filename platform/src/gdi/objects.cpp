@@ -150,6 +150,7 @@ void ReleaseObject(HGDIOBJ h) {
 
 void DestroyObject(GdiObject* o) {
     if (!o) return;
+    if (o->kind == HandleKind::Pen) PenDestroyed();
     FreeHandle(o->handle);
     if (o == stock().defaultBitmap) stock().defaultBitmap = nullptr;
     delete o;

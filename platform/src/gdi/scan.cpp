@@ -3,6 +3,8 @@
 // Region of device pixels limited to the part of device space asked for.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 #include "internal.h"
 
@@ -12,8 +14,9 @@ namespace {
 constexpr int64_t kEps = kFix / 64;  // the sample point sits 1/64 pixel right of and below (x, y)
 constexpr double kEpsD = 1.0 / 64;
 
-int64_t ceilDiv(__int128 a, __int128 b) {  // b > 0
-    __int128 q = a / b;
+template <class W>
+int64_t ceilDiv(W a, W b) {  // b > 0
+    W q = a / b;
     if (a % b != 0 && a > 0) ++q;
     return static_cast<int64_t>(q);
 }
@@ -22,14 +25,28 @@ struct Edge {
     int64_t x0, y0, x1, y1;  // y0 < y1, fixed point
     int dir;
     int firstRow, lastRow;  // rows whose sample line crosses the edge
+    bool narrow;            // every product below fits 64 bits
 };
 
 // Pixel column where a span starts for a crossing at row sample ys.
+template <class W>
+int64_t crossingStartIn(const Edge& e, int64_t ys) {
+    W den = e.y1 - e.y0;
+    W num = static_cast<W>(e.x0) * den + static_cast<W>(ys - e.y0) * (e.x1 - e.x0);
+    return ceilDiv<W>(num - kEps * den, den * kFix);
+}
+
 int64_t crossingStart(const Edge& e, int64_t ys) {
-    __int128 den = e.y1 - e.y0;
-    __int128 num =
-        static_cast<__int128>(e.x0) * den + static_cast<__int128>(ys - e.y0) * (e.x1 - e.x0);
-    return ceilDiv(num - kEps * den, den * kFix);
+    return e.narrow ? crossingStartIn<int64_t>(e, ys) : crossingStartIn<__int128>(e, ys);
+}
+
+// Fixed-point values below 2^28 keep the products of crossingStart below
+// 2^62 (rows are sampled inside the edge, so |ys - y0| <= y1 - y0).
+bool narrowEdge(const Edge& e) {
+    constexpr int64_t kLimit = int64_t(1) << 28;
+    auto small = [](int64_t v) { return v > -kLimit && v < kLimit; };
+    return small(e.x0) && small(e.x1) && small(e.y0) && small(e.y1) && small(e.y1 - e.y0) &&
+           small(e.x1 - e.x0);
 }
 
 int clampToInt(int64_t v, int lo, int hi) {
@@ -37,10 +54,10 @@ int clampToInt(int64_t v, int lo, int hi) {
 }
 
 // Collects spans of rows in any order and makes a region of them.
-class RowBuilder {
+class RowBuilder final : public SpanSink {
 public:
     explicit RowBuilder(const Bounds& b) : b_(b) {}
-    void Add(int64_t y, int64_t x0, int64_t x1) {  // [x0, x1)
+    void Add(int64_t y, int64_t x0, int64_t x1) override {  // [x0, x1)
         if (y < b_.top || y >= b_.bottom) return;
         int a = clampToInt(x0, b_.left, b_.right), c = clampToInt(x1, b_.left, b_.right);
         if (a >= c) return;
@@ -85,7 +102,7 @@ bool convexRow(const std::vector<DPoint>& poly, double y, double& lo, double& hi
     return any && hi > lo;
 }
 
-void addConvex(RowBuilder& rb, const std::vector<DPoint>& poly, const Bounds& b) {
+void addConvex(SpanSink& rb, const std::vector<DPoint>& poly, const Bounds& b) {
     if (poly.size() < 3) return;
     double ymin = poly[0].y, ymax = poly[0].y;
     for (const DPoint& p : poly) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
@@ -99,7 +116,7 @@ void addConvex(RowBuilder& rb, const std::vector<DPoint>& poly, const Bounds& b)
     }
 }
 
-void addDisc(RowBuilder& rb, DPoint c, double r, const Bounds& b) {
+void addDisc(SpanSink& rb, DPoint c, double r, const Bounds& b) {
     int64_t r0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(c.y - r - kEpsD)), b.top);
     int64_t r1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(c.y + r - kEpsD)), b.bottom);
     for (int64_t y = r0; y < r1; ++y) {
@@ -114,9 +131,12 @@ void addDisc(RowBuilder& rb, DPoint c, double r, const Bounds& b) {
 
 }  // namespace
 
-Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
-                     const Bounds& b) {
-    std::vector<Edge> edges;
+void ScanPolygons(const std::vector<std::vector<FixPoint>>& polygons, int fillMode, const Bounds& b,
+                  SpanSink& rb) {
+    // Small polygons scan without heap allocation.
+    alignas(std::max_align_t) std::byte scratch[4096];
+    std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
+    std::pmr::vector<Edge> edges(&arena);
     for (const auto& poly : polygons) {
         size_t n = poly.size();
         if (n < 2) continue;
@@ -128,18 +148,19 @@ Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fil
             if (p.y > q.y) std::swap(p, q);
             e.x0 = p.x, e.y0 = p.y, e.x1 = q.x, e.y1 = q.y;
             // Rows r with y0 <= r * kFix + kEps < y1.
-            e.firstRow = clampToInt(ceilDiv(e.y0 - kEps, kFix), b.top, b.bottom);
-            e.lastRow = clampToInt(ceilDiv(e.y1 - kEps, kFix) - 1, b.top - 1, b.bottom - 1);
+            e.firstRow = clampToInt(ceilDiv<int64_t>(e.y0 - kEps, kFix), b.top, b.bottom);
+            e.lastRow =
+                clampToInt(ceilDiv<int64_t>(e.y1 - kEps, kFix) - 1, b.top - 1, b.bottom - 1);
             if (e.firstRow > e.lastRow) continue;
+            e.narrow = narrowEdge(e);
             edges.push_back(e);
         }
     }
-    if (edges.empty()) return Region();
+    if (edges.empty()) return;
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& c) { return a.firstRow < c.firstRow; });
-    RowBuilder rb(b);
-    std::vector<const Edge*> active;
-    std::vector<std::pair<int64_t, int>> xs;
+    std::pmr::vector<const Edge*> active(&arena);
+    std::pmr::vector<std::pair<int64_t, int>> xs(&arena);
     size_t next = 0;
     int y = edges[0].firstRow;
     while (next < edges.size() || !active.empty()) {
@@ -167,6 +188,12 @@ Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fil
         }
         ++y;
     }
+}
+
+Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
+                     const Bounds& b) {
+    RowBuilder rb(b);
+    ScanPolygons(polygons, fillMode, b, rb);
     return rb.Build();
 }
 
@@ -207,12 +234,34 @@ RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, i
     return s;
 }
 
-Region RowsRegion(const RowShape& s) {
-    std::vector<std::vector<Span>> rows(s.rows.size());
+void RowsSpans(const RowShape& s, SpanSink& out) {
     for (size_t i = 0; i < s.rows.size(); ++i)
         if (s.rows[i].first <= s.rows[i].second)
-            rows[i].push_back(Span{s.rows[i].first, s.rows[i].second + 1});
-    return Region::FromRows(s.top, rows);
+            out.Add(s.top + int64_t(i), s.rows[i].first, int64_t(s.rows[i].second) + 1);
+}
+
+namespace {
+
+// Spans of rows given in order from the shape's top row into a region.
+class ShapeRows final : public SpanSink {
+public:
+    explicit ShapeRows(const RowShape& s) : top_(s.top), rows_(s.rows.size()) {}
+    void Add(int64_t y, int64_t x0, int64_t x1) override {
+        rows_[size_t(y - top_)].push_back(Span{int(x0), int(x1)});
+    }
+    Region Build() const { return Region::FromRows(top_, rows_); }
+
+private:
+    int top_;
+    std::vector<std::vector<Span>> rows_;
+};
+
+}  // namespace
+
+Region RowsRegion(const RowShape& s) {
+    ShapeRows rows(s);
+    RowsSpans(s, rows);
+    return rows.Build();
 }
 
 // The interior interval of row i: pixels whose four neighbours are in the shape.
@@ -226,37 +275,52 @@ static std::pair<int, int> interiorOf(const RowShape& s, size_t i) {
     return {lo, hi};
 }
 
-Region RowsBoundary(const RowShape& s) {
-    std::vector<std::vector<Span>> rows(s.rows.size());
+void RowsBoundarySpans(const RowShape& s, SpanSink& out) {
     for (size_t i = 0; i < s.rows.size(); ++i) {
         auto [a, b] = s.rows[i];
         if (a > b) continue;
+        const int64_t y = s.top + int64_t(i);
         auto [lo, hi] = interiorOf(s, i);
         if (lo > hi) {
-            rows[i].push_back(Span{a, b + 1});
+            out.Add(y, a, int64_t(b) + 1);
             continue;
         }
-        if (lo > a) rows[i].push_back(Span{a, lo});
-        if (hi < b) rows[i].push_back(Span{hi + 1, b + 1});
+        if (lo > a) out.Add(y, a, lo);
+        if (hi < b) out.Add(y, int64_t(hi) + 1, int64_t(b) + 1);
     }
-    return Region::FromRows(s.top, rows);
+}
+
+void RowsInteriorSpans(const RowShape& s, SpanSink& out) {
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        auto [lo, hi] = interiorOf(s, i);
+        if (lo <= hi) out.Add(s.top + int64_t(i), lo, int64_t(hi) + 1);
+    }
+}
+
+Region RowsBoundary(const RowShape& s) {
+    ShapeRows rows(s);
+    RowsBoundarySpans(s, rows);
+    return rows.Build();
 }
 
 Region RowsInterior(const RowShape& s) {
-    std::vector<std::vector<Span>> rows(s.rows.size());
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        auto [lo, hi] = interiorOf(s, i);
-        if (lo <= hi) rows[i].push_back(Span{lo, hi + 1});
-    }
-    return Region::FromRows(s.top, rows);
+    ShapeRows rows(s);
+    RowsInteriorSpans(s, rows);
+    return rows.Build();
 }
 
 Region StrokeRegion(const std::vector<DPoint>& pts, bool closed, double width, UINT cap, UINT join,
                     const Bounds& b) {
     RowBuilder rb(b);
+    StrokeSpans(pts, closed, width, cap, join, b, rb);
+    return rb.Build();
+}
+
+void StrokeSpans(const std::vector<DPoint>& pts, bool closed, double width, UINT cap, UINT join,
+                 const Bounds& b, SpanSink& rb) {
     double r = width / 2.0;
     size_t n = pts.size();
-    if (n == 0) return Region();
+    if (n == 0) return;
     // Skip the parts far outside the bounds.
     auto far = [&](const DPoint& p, const DPoint& q) {
         double m = r + 2;
@@ -273,7 +337,7 @@ Region StrokeRegion(const std::vector<DPoint>& pts, bool closed, double width, U
                        {pts[0].x + r, pts[0].y + r},
                        {pts[0].x - r, pts[0].y + r}},
                       b);
-        return rb.Build();
+        return;
     }
     auto normal = [&](const DPoint& p, const DPoint& q, double& nx, double& ny) {
         double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
@@ -337,7 +401,6 @@ Region StrokeRegion(const std::vector<DPoint>& pts, bool closed, double width, U
             }
         }
     }
-    return rb.Build();
 }
 
 Region PixelsRegion(std::vector<POINT>& px) {

@@ -50,6 +50,47 @@ void penExtent(const PenInfo& pen, int& g, int& k) {
     k = bandHi(pen.width) + 1;
 }
 
+Ink penInkOf(const PenInfo& pen) {
+    Ink ink;
+    ink.kind = Ink::kSolid;
+    ink.value = pen.on;
+    return ink;
+}
+
+// A rectangle with a solid pen (or none) as spans: the frame between the
+// outer and the inner box in the pen, the inner box in the brush, each pixel
+// once.
+void paintFrame(Canvas& c, const PenInfo& pen, const Box& box) {
+    Box outer = box, inner{box.l, box.t, box.r - 1, box.b - 1};
+    if (!pen.null && pen.width <= 1) {
+        inner = Box{box.l + 1, box.t + 1, box.r - 1, box.b - 1};
+    } else if (!pen.null) {
+        int g, k;
+        penExtent(pen, g, k);
+        inner = Box{box.l + k, box.t + k, box.r - k, box.b - k};
+        outer = Box{box.l - g, box.t - g, box.r + g, box.b + g};
+    }
+    const int rop = c.dc->s.rop2;
+    const Ink ink = pen.null ? Ink{} : penInkOf(pen);
+    const Ink brush = inner.Empty() ? Ink{} : BrushInk(c, c.dc->s.brush);
+    if (pen.null) outer = inner;
+    auto x = [](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    const int64_t y0 = std::max<int64_t>(outer.t, c.cb.top);
+    const int64_t y1 = std::min<int64_t>(outer.b, c.cb.bottom);
+    for (int64_t y = y0; y < y1; ++y) {
+        const int row = static_cast<int>(y);
+        if (inner.Empty() || y < inner.t || y >= inner.b) {
+            PaintSpan(c, row, x(outer.l), x(outer.r), ink, rop);
+            continue;
+        }
+        PaintSpan(c, row, x(outer.l), x(inner.l), ink, rop);
+        PaintSpan(c, row, x(inner.l), x(inner.r), brush, rop);
+        PaintSpan(c, row, x(inner.r), x(outer.r), ink, rop);
+    }
+}
+
 double angleOf(double x, double y, double cx, double cy) {
     double a = std::atan2(-(y - cy), x - cx);
     return a < 0 ? a + kTwoPi : a;
@@ -220,6 +261,24 @@ bool drawRoundShape(HDC hdc, int l, int t, int r, int b, int64_t ew, int64_t eh,
     Canvas c;
     if (!c.Begin(*dc)) return true;
     PenInfo pen = GetPenInfo(c);
+    if (pen.null || (pen.width <= 1 && pen.dashes.empty())) {
+        // A one-pixel outline and the interior are rows of spans apart from
+        // one another: painted as they come, each pixel once.
+        const int rop = dc->s.rop2;
+        PaintSink brush(c, BrushInk(c, dc->s.brush), rop);
+        if (pen.null) {
+            Box s{box.l, box.t, box.r - 1, box.b - 1};
+            RowsSpans(RoundRectRows(s.l, s.t, s.r, s.b, ellipse ? s.r - s.l : ew,
+                                    ellipse ? s.b - s.t : eh, CanvasBounds(c)),
+                      brush);
+            return true;
+        }
+        RowShape rows = RoundRectRows(box.l, box.t, box.r, box.b, ew, eh, curveBounds(c, box, pen));
+        RowsInteriorSpans(rows, brush);
+        PaintSink outline(c, penInkOf(pen), rop);
+        RowsBoundarySpans(rows, outline);
+        return true;
+    }
     Region outline, interior;
     roundShape(c, pen, box, ew, eh, outline, interior);
     Region on = outline, off;
@@ -279,7 +338,8 @@ bool drawArc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye
             PathLineTo(*dc, from, ps);
         } else {
             Canvas c;
-            if (c.Begin(*dc)) StrokePolyline(c, GetPenInfo(c), {roundPt(from), roundPt(ps)}, false);
+            const POINT line[2] = {roundPt(from), roundPt(ps)};
+            if (c.Begin(*dc)) StrokePolyline(c, GetPenInfo(c), line, false);
         }
     }
     if (PathOpen(*dc)) {
@@ -379,10 +439,23 @@ bool drawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
     Canvas c;
     if (!c.Begin(*dc)) return true;
     PenInfo pen = GetPenInfo(c);
-    Region fill;
     Brush* brush = GetBrush(dc->s.brush);
-    if (brush && brush->style != BS_NULL)
-        fill = PolygonRegion(fixPolys(polys), dc->s.polyFillMode, CanvasBounds(c));
+    const bool filled = brush && brush->style != BS_NULL;
+    const int rop = dc->s.rop2;
+    const bool gaps = !pen.null && !pen.dashes.empty();
+    if (RopIgnoresDest(rop) &&
+        (!gaps || (pen.paintGaps && polys.size() == 1) || (!pen.paintGaps && !filled))) {
+        // A pixel painted twice is painted once here: the fill goes as it is
+        // scanned and the outline over it, as the pen's pixels would win.
+        if (filled) {
+            PaintSink sink(c, BrushInk(c, dc->s.brush), rop);
+            ScanPolygons(fixPolys(polys), dc->s.polyFillMode, CanvasBounds(c), sink);
+        }
+        for (const auto& p : polys) StrokePolyline(c, pen, p, true);
+        return true;
+    }
+    Region fill;
+    if (filled) fill = PolygonRegion(fixPolys(polys), dc->s.polyFillMode, CanvasBounds(c));
     Region on, off;
     for (const auto& p : polys) {
         Region a, b;
@@ -461,6 +534,10 @@ BOOL WINAPI Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     Canvas c;
     if (!c.Begin(*dc)) return TRUE;
     PenInfo pen = GetPenInfo(c);
+    if (pen.null || pen.wide || pen.dashes.empty()) {
+        paintFrame(c, pen, box);
+        return TRUE;
+    }
     Region on, off, fill;
     if (pen.null) {
         fill = Region(box.l, box.t, box.r - 1, box.b - 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 using plat::Region;
 
 namespace {
@@ -64,4 +67,25 @@ TEST(Region, OffsetMovesEveryBand) {
     EXPECT_TRUE(r.Contains(-3, 5));
     EXPECT_TRUE(r.Contains(8, 16));
     EXPECT_FALSE(r.Contains(0, 0));
+}
+
+// The screen lists what drawing changed as rectangles and makes them one
+// region when it hands them on: the same region as their union one by one.
+TEST(Region, ManyRectanglesMakeTheRegionOfTheirUnion) {
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % uint32_t(n));
+    };
+    for (int count : {0, 1, 2, 7, 300}) {
+        std::vector<RECT> rects;
+        Region one;
+        for (int i = 0; i < count; ++i) {
+            const int x = next(200) - 20, y = next(150) - 20;
+            RECT r{x, y, x + next(40), y + next(25)};  // some of them empty
+            rects.push_back(r);
+            one = one.Union(Region(r));
+        }
+        EXPECT_TRUE(Region::FromRects(rects) == one) << count;
+    }
 }

@@ -1,4 +1,6 @@
 // Filled shapes, brushes and the sixteen ROP2 modes.
+#include <functional>
+
 #include "gdi_fixture.h"
 
 using gdi_test::DibDC;
@@ -372,6 +374,117 @@ TEST(GdiRop2, MonochromeBitmapsCombineBits) {
     SelectObject(dc, old);
     DeleteObject(bmp);
     DeleteDC(dc);
+}
+
+// Lines and figures take direct paths where the raster operation ignores the
+// destination and the clip is one rectangle. On a white surface R2_MASKPEN
+// paints what R2_COPYPEN paints but takes the general path, and so does a
+// clip of more than one rectangle: each figure, with each kind of pen, gives
+// the same pixels all three ways.
+TEST(GdiShapes, DirectPathsPaintWhatTheGeneralPathPaints) {
+    constexpr int kW = 160, kH = 120;
+    const DWORD user[3] = {5, 2, 1};
+    LOGBRUSH solid{BS_SOLID, RGB(200, 30, 60), 0};
+    const struct {
+        const char* name;
+        std::function<HPEN()> pen;
+        int bkMode;
+    } pens[] = {
+        {"solid", [] { return CreatePen(PS_SOLID, 0, RGB(10, 20, 30)); }, TRANSPARENT},
+        {"dash", [] { return CreatePen(PS_DASH, 1, RGB(0, 90, 0)); }, TRANSPARENT},
+        {"dot opaque", [] { return CreatePen(PS_DOT, 1, RGB(0, 0, 200)); }, OPAQUE},
+        {"user style opaque",
+         [&] { return ExtCreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &solid, 3, user); }, OPAQUE},
+        {"wide round", [] { return CreatePen(PS_SOLID, 5, RGB(120, 0, 120)); }, TRANSPARENT},
+        {"wide square miter",
+         [&] {
+             return ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_SQUARE | PS_JOIN_MITER, 4, &solid, 0,
+                                 nullptr);
+         },
+         TRANSPARENT},
+        {"inside frame", [] { return CreatePen(PS_INSIDEFRAME, 3, RGB(60, 60, 0)); }, TRANSPARENT},
+        {"null", [] { return CreatePen(PS_NULL, 1, 0); }, TRANSPARENT},
+    };
+    const POINT zigzag[] = {{5, 5}, {60, 40}, {20, 70}, {90, 12}, {30, 30}, {150, 100}};
+    const POINT retrace[] = {{20, 50}, {141, 50}, {20, 50}, {141, 57}};
+    const POINT star[] = {{80, 10}, {100, 90}, {40, 35}, {120, 35}, {60, 90}};
+    const POINT two[] = {{10, 80}, {50, 80}, {50, 110}, {10, 110}, {20, 85}, {40, 85}, {30, 105}};
+    const INT twoCounts[] = {4, 3};
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 128));
+    HBRUSH fill = CreateSolidBrush(RGB(240, 160, 100));
+    const struct {
+        const char* name;
+        HBRUSH brush;
+        std::function<void(HDC)> draw;
+    } figures[] = {
+        // Separate calls that cross would mask one another's pixels.
+        {"line to", fill,
+         [&](HDC dc) {
+             MoveToEx(dc, -20, 3, nullptr);
+             LineTo(dc, 60, 40);
+             LineTo(dc, 100, 20);
+             LineTo(dc, 150, 100);
+             LineTo(dc, 170, 20);
+         }},
+        {"polyline", fill, [&](HDC dc) { Polyline(dc, zigzag, 6); }},
+        // Back over its own pixels: where a dash meets a gap, the dash wins.
+        {"polyline over itself", fill, [&](HDC dc) { Polyline(dc, retrace, 4); }},
+        {"polyline to", fill,
+         [&](HDC dc) {
+             MoveToEx(dc, 150, 5, nullptr);
+             PolylineTo(dc, star, 5);
+         }},
+        {"winding polygon", fill,
+         [&](HDC dc) {
+             SetPolyFillMode(dc, WINDING);
+             Polygon(dc, star, 5);
+             SetPolyFillMode(dc, ALTERNATE);
+         }},
+        {"hatched polygon", hatch, [&](HDC dc) { Polygon(dc, star, 5); }},
+        {"polypolygon", fill, [&](HDC dc) { PolyPolygon(dc, two, twoCounts, 2); }},
+        {"rectangles", hatch,
+         [&](HDC dc) {
+             Rectangle(dc, 100, 60, 150, 95);
+             Rectangle(dc, 4, 4, 6, 6);
+         }},
+        {"ellipse", fill, [&](HDC dc) { Ellipse(dc, 60, 70, 118, 112); }},
+        {"round rectangle", fill, [&](HDC dc) { RoundRect(dc, 120, 5, 155, 50, 12, 9); }},
+    };
+    // Every pixel but the bottom right corner, which no figure reaches.
+    HRGN clip = CreateRectRgn(0, 0, kW, kH - 1);
+    HRGN row = CreateRectRgn(0, kH - 1, kW - 1, kH);
+    CombineRgn(clip, clip, row, RGN_OR);
+    DibDC direct(kW, kH), masked(kW, kH), clipped(kW, kH);
+    ASSERT_EQ(SelectClipRgn(clipped.dc, clip), COMPLEXREGION);
+    for (const auto& p : pens) {
+        for (const auto& f : figures) {
+            SCOPED_TRACE(std::string(p.name) + ", " + f.name);
+            auto paint = [&](DibDC& d, int rop) {
+                d.Fill(kWhite);
+                SetROP2(d.dc, rop);
+                SetBkColor(d.dc, RGB(250, 200, 0));
+                SetBkMode(d.dc, p.bkMode);
+                HPEN pen = p.pen();
+                HGDIOBJ oldPen = SelectObject(d.dc, pen);
+                HGDIOBJ oldBrush = SelectObject(d.dc, f.brush);
+                f.draw(d.dc);
+                SelectObject(d.dc, oldBrush);
+                SelectObject(d.dc, oldPen);
+                DeleteObject(pen);
+            };
+            paint(direct, R2_COPYPEN);
+            paint(masked, R2_MASKPEN);
+            paint(clipped, R2_COPYPEN);
+            EXPECT_EQ(direct.At(kW - 1, kH - 1), kWhite);
+            if (std::string(p.name) != "null") EXPECT_GT(direct.CountNot(kWhite), 20);
+            EXPECT_TRUE(direct.Snapshot() == masked.Snapshot());
+            EXPECT_TRUE(direct.Snapshot() == clipped.Snapshot());
+        }
+    }
+    DeleteObject(clip);
+    DeleteObject(row);
+    DeleteObject(hatch);
+    DeleteObject(fill);
 }
 
 }  // namespace

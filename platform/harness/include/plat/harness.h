@@ -43,6 +43,7 @@ struct Options {
     std::string appDir;        // copied as the program folder ("" = empty folder)
     uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
     uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
+    bool openGL = true;        // false: a machine without OpenGL (no pixel format, no context)
     // A file name in the program folder that the program's own module answers
     // for (GetModuleFileName), so that it finds its folder there; "" = the
     // test binary.
