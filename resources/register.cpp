@@ -8,4 +8,5 @@ void RegisterResources() {
     RegisterShellDialogs();
     RegisterDesignDialogs();
     RegisterMoveRotateDialogs();
+    RegisterDxfTexts();
 }

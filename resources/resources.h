@@ -7,7 +7,8 @@
 void RegisterPictures();
 
 // Every resource of the design program: the pictures, menu 128 and the
-// accelerators "MdiAccel", the string table and every dialog template. Start-up calls it once.
+// accelerators "MdiAccel", the string table, every dialog template and the DXF
+// texts. Start-up calls it once.
 void RegisterResources();
 void RegisterMenus();
 void RegisterStrings();
@@ -16,3 +17,6 @@ void RegisterShellDialogs();
 void RegisterDesignDialogs();
 // "Move" and "Rotate".
 void RegisterMoveRotateDialogs();
+// The custom resources "HDRS" and "TLRS" (id 1): the texts that open and
+// close a DXF export.
+void RegisterDxfTexts();
