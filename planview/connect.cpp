@@ -1,5 +1,6 @@
 // The plan view answers the calls of the layers below it.
 #include "builders/builders.h"
+#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
@@ -27,6 +28,9 @@ void ConnectPlanView() {
     gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
     gView3DUpcalls.DrawPlanView = DrawPlanView;
     gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
+    gDialogUpcalls.InvalidatePlan = InvalidatePlan;
+    gDialogUpcalls.ResetViewHeight = ResetViewHeight;
+    gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
     gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
         DrawDesign(dc, first, update, flags, nullptr);
     };
