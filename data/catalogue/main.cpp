@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "data/catalogue/plants.h"
+#include "data/catalogue/presets.h"
 #include "data/catalogue/raster.h"
 #include "data/catalogue/textures.h"
+#include "tools/tools.h"
 
 namespace {
 
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
     try {
         WriteTextures(argv[1]);
         WritePlants(argv[1]);
+        ConnectTools();
+        cat::WritePresets(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_catalogue: %s\n", e.what());
         return 1;
