@@ -53,6 +53,7 @@ void WriteTextures(const std::string& app) {
     const std::vector<cat::TextureSpec> all = cat::SurfaceTextures();
     ForEach(all.size(), [&](size_t i) {
         const cat::TextureSpec& t = all[i];
+        cat::CheckRepeats(t);
         const std::string base = app + "/TEXTURES/" + t.folder + "/" + t.file;
         cat::WriteFile(base + ".VTX", cat::EncodeBmp(cat::RenderTexture(t)));
         cat::WriteFile(base + ".VPV", cat::EncodeBmp(cat::RenderTexturePreview(t)));

@@ -135,15 +135,20 @@ double Relief(const std::function<double(double, double)>& h, double x, double y
 Rgb WoodGrain(double x, double y, double W, double H, Rgb light, Rgb dark, uint32_t seed,
               double ringScale, double figure, double ringOffset) {
     const int p = int(seed % kPlaneCount);
-    const double warp = Field(p, x, y, W, H, 16, 5) - 0.5;
+    // Long, gently wandering growth rings along x: the pale early wood of a
+    // ring darkens into its late wood, which ends sharply at the next ring.
+    const double warp = Field(p, x, y, W, H, 24, 4) - 0.5;
     const double sway =
-        1.2 * std::sin(2 * kPi * x / W * std::fmax(1, std::round(W / 24)) + double(seed % 100));
-    const double t = (y + ringOffset + figure * warp * 2.5 + sway * 0.4) * ringScale;
-    const double ring = std::pow(Frac(t), 2.2);
-    const double fibre = Field(1, x, y, W, H, 3, 0.25);
-    const double tone = Field((p + 5) % kPlaneCount, x, y, W, H, 6, 3);
-    const Rgb c = Mix(light, dark, 0.6 * ring + 0.3 * fibre);
-    return Shade(c, 0.9 + 0.2 * tone);
+        std::sin(2 * kPi * x / W * std::fmax(1, std::round(W / 24)) + double(seed % 100));
+    // A whole number of rings over the repeat, so that they repeat with it.
+    const double rings = std::fmax(1.0, std::round(H * ringScale)) / H;
+    const double t = (y + ringOffset + figure * warp * 1.6 + sway * 0.3) * rings;
+    const double f = Frac(t);
+    const double ring = SmoothStep(0.5, 0.9, f) * (1.0 - SmoothStep(0.92, 1.0, f));
+    const double fibre = Field(1, x, y, W, H, 3, 0.2);
+    const double tone = Field((p + 5) % kPlaneCount, x, y, W, H, 8, 3);
+    const Rgb c = Mix(light, dark, 0.75 * ring + 0.3 * (fibre - 0.3));
+    return Shade(c, 0.92 + 0.16 * tone);
 }
 
 StoneHit StoneCells(double x, double y, double W, double H, int cellsX, int cellsY, uint32_t seed,

@@ -101,6 +101,19 @@ public:
                 pic.at(x, y) = c;
             }
         }
+        // A lone pixel of ground between four of the plant is filled with
+        // their colour: the black inside the plant would show as a pinhole.
+        auto ground = [&](int x, int y) {
+            const Bytes b = ToBytes(pic.at(x, y));
+            return (b.r | b.g | b.b) == 0;
+        };
+        for (int y = 1; y + 1 < kSide; ++y)
+            for (int x = 1; x + 1 < kSide; ++x)
+                if (ground(x, y) && !ground(x - 1, y) && !ground(x + 1, y) && !ground(x, y - 1) &&
+                    !ground(x, y + 1))
+                    pic.at(x, y) = (pic.at(x - 1, y) + pic.at(x + 1, y) + pic.at(x, y - 1) +
+                                    pic.at(x, y + 1)) *
+                                   0.25;
         return pic;
     }
 

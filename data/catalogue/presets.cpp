@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
@@ -181,27 +182,47 @@ Picture PlanPreview(DocumentRecord* doc) {
     return pic;
 }
 
-std::string PresetPath(const std::string& app, const std::string& folder, const std::string& name) {
-    return app + "/TEXTURES/" + folder + "/" + name;
+// The file of a preset in the program folder, named as the program names it
+// (the preview, or the template), with the one "TEXTURES" folder that the
+// catalogue shares.
+std::string PresetFile(const std::string& app, int16_t tool, uint16_t style, uint32_t entry,
+                       bool preview) {
+    char savedFolder[MAX_PATH];
+    std::memcpy(savedFolder, gAppDirectory, sizeof(savedFolder));
+    const int16_t savedTool = gPaletteTool;
+    std::strcpy(gAppDirectory, "P");
+    gPaletteTool = tool;
+    char path[MAX_PATH] = "";
+    if (preview)
+        GetPresetPreviewPath(style, entry, path, sizeof(path));
+    else
+        GetPresetTemplatePath(tool, style, entry, path, sizeof(path));
+    std::memcpy(gAppDirectory, savedFolder, sizeof(savedFolder));
+    gPaletteTool = savedTool;
+    std::string rel = path + std::strlen("P\\Textures\\");
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    const std::string ext = preview ? ".vpv" : ".vtm";
+    if (rel.size() < ext.size() || rel.compare(rel.size() - ext.size(), ext.size(), ext) != 0)
+        throw std::runtime_error("no preset file for tool " + std::to_string(tool));
+    return app + "/TEXTURES/" + rel;
 }
 
 // Writes the template of the current design and its preview.
-void Keep(const std::string& app, const std::string& folder, const std::string& name) {
+void Keep(const std::string& app, int16_t tool, uint16_t style, uint32_t entry) {
     DocumentRecord* doc = gCurrentDocument;
     SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
-    const std::string base = PresetPath(app, folder, name);
-    std::filesystem::create_directories(std::filesystem::path(base).parent_path());
-    if (!DesignFileWrite((base + ".vtm").c_str()))
-        throw std::runtime_error("cannot write " + base + ".vtm");
-    WriteFile(base + ".vpv", EncodeBmp(PlanPreview(doc)));
+    const std::string vtm = PresetFile(app, tool, style, entry, false);
+    std::filesystem::create_directories(std::filesystem::path(vtm).parent_path());
+    if (!DesignFileWrite(vtm.c_str())) throw std::runtime_error("cannot write " + vtm);
+    WriteFile(PresetFile(app, tool, style, entry, true), EncodeBmp(PlanPreview(doc)));
 }
 
 // One preset: a fresh design, the maker's objects, its files.
-void Preset(const std::string& app, const std::string& folder, const std::string& name,
+void Preset(const std::string& app, int16_t tool, uint16_t style, uint32_t entry,
             const std::function<void(PresetDesign&)>& make) {
     PresetDesign design;
     make(design);
-    Keep(app, folder, name);
+    Keep(app, tool, style, entry);
 }
 
 template <class T>
@@ -273,7 +294,7 @@ void Rooms(const std::string& app) {
         rooms.push_back(Clipped(w, d, c));
     int n = 1;
     for (const Outline& o : rooms) {
-        Preset(app, "Walls", "ROOM" + std::to_string(n++), [&](PresetDesign&) {
+        Preset(app, TOOL_WALL, 102, uint32_t(n++), [&](PresetDesign&) {
             Require(MakeWallObject(o.pts.data(), o.count(), true), "room");
         });
     }
@@ -281,7 +302,7 @@ void Rooms(const std::string& app) {
     for (const std::array<double, 3>& r :
          std::initializer_list<std::array<double, 3>>{{24, 14, 12}, {28, 16, 16}, {20, 20, 10}}) {
         const double w = r[0], d = r[1], at = r[2];
-        Preset(app, "Walls", "ROOM" + std::to_string(n++), [&](PresetDesign&) {
+        Preset(app, TOOL_WALL, 102, uint32_t(n++), [&](PresetDesign&) {
             const Outline o = Rect(w, d);
             Require(MakeWallObject(o.pts.data(), o.count(), true), "room");
             // From the inner face of one side to the other's.
@@ -305,7 +326,7 @@ void Roofs(const std::string& app) {
                                  {36, 22}, {44, 26}, {22, 16}, {30, 20}, {38, 24}, {48, 28},
                                  {24, 18}, {32, 22}, {40, 26}, {48, 30}, {30, 20}, {40, 28}};
     for (int n = 1; n <= 18; ++n) {
-        Preset(app, "Roofs", "ROOF" + std::to_string(n), [&](PresetDesign& d) {
+        Preset(app, TOOL_ROOF, 1, uint32_t(n), [&](PresetDesign& d) {
             SetSettingU16(d.settings(), DS_ROOF_STYLE, uint16_t(styles[n - 1]));
             const float w = Ft(sizes[n - 1][0]), h = Ft(sizes[n - 1][1]);
             const float a[3] = {-std::round(w / 2), 0.0f, -std::round(h / 2)};
@@ -327,7 +348,7 @@ void Stairs(const std::string& app) {
         {Line({{0, 0}, {0, 8}, {8, 8}}), 48}, {Line({{0, 0}, {0, 6}, {6, 6}, {6, 0}}), 42},
         {Line({{0, 0}, {0, 12}}), 60}};
     for (int n = 1; n <= 7; ++n) {
-        Preset(app, "Stairs", "SSTAIR" + std::to_string(n), [&](PresetDesign& d) {
+        Preset(app, TOOL_STAIR, 1, uint32_t(n), [&](PresetDesign& d) {
             SetSettingF32(d.settings(), DS_STAIR_WIDTH, float(flights[n - 1].width));
             const Outline& p = flights[n - 1].path;
             ObjectRecord* path = MakePolylineObject(p.pts.data(), p.count(), straight, false);
@@ -337,7 +358,7 @@ void Stairs(const std::string& app) {
     }
     const double arcs[3][2] = {{10, 10}, {14, 12}, {-12, 14}};
     for (int n = 1; n <= 3; ++n) {
-        Preset(app, "Stairs", "CSTAIR" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_STAIR, 2, uint32_t(n), [&](PresetDesign&) {
             const float s[3] = {0.0f, 0.0f, 0.0f};
             const float p[3] = {Ft(arcs[n - 1][0]), 0.0f, Ft(arcs[n - 1][1])};
             Require(MakeCurvedStair(s, p, 0), "curved stair");
@@ -354,7 +375,7 @@ void Railings(const std::string& app) {
                                  Line({{0, 0}, {8, 0}, {12, 4}, {20, 4}}),
                                  Line({{0, 0}, {24, 0}})};
     for (int n = 1; n <= 7; ++n) {
-        Preset(app, "Railing", "SRAIL" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_RAILING, 1, uint32_t(n), [&](PresetDesign&) {
             const Outline& p = straight[n - 1];
             ObjectRecord* path = MakePolylineObject(p.pts.data(), p.count(),
                                                     GetPolylineOptions(TOOL_RAILING, 1), false);
@@ -366,7 +387,7 @@ void Railings(const std::string& app) {
                                Line({{0, 0}, {6, 4}, {12, 0}, {18, 4}}),
                                Line({{0, 8}, {2, 2}, {8, 0}, {14, 2}, {16, 8}})};
     for (int n = 1; n <= 3; ++n) {
-        Preset(app, "Railing", "CRAIL" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_RAILING, 2, uint32_t(n), [&](PresetDesign&) {
             const Outline& p = curved[n - 1];
             ObjectRecord* path = MakePolylineObject(p.pts.data(), p.count(),
                                                     GetPolylineOptions(TOOL_RAILING, 2), false);
@@ -389,8 +410,7 @@ void Floors(const std::string& app) {
                                   1153, 1102, 1107, 1164, 1104, 1158, 1154};
     for (int style = 1; style <= 2; ++style) {
         for (int n = 1; n <= 15; ++n) {
-            const std::string name = (style == 1 ? "FLOOR" : "FLOORE") + std::to_string(n);
-            Preset(app, "Floors", name, [&](PresetDesign& d) {
+            Preset(app, TOOL_FLOORING, uint16_t(style), uint32_t(n), [&](PresetDesign& d) {
                 // Interior flooring lies on an upper floor; on the first floor
                 // the tool makes ground covers.
                 if (style == 1) d.doc()->workingLayer = d.doc()->firstLayer->next;
@@ -419,7 +439,7 @@ void Paths(const std::string& app) {
                                 Line({{0, 0}, {16, 0}})};
     const uint32_t materials[5] = {1103, 955, 1203, 1106, 1115};
     for (int n = 1; n <= 20; ++n) {
-        Preset(app, "Paths", "PATH" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_PATHWAY, 1, uint32_t(n), [&](PresetDesign&) {
             const bool drive = n > 10;
             gPathwayWidth = drive ? 120.0f : 36.0f;
             gPathwayTexture = materials[(n - 1) % 5];
@@ -450,7 +470,7 @@ void Fills(const std::string& app) {
     const uint32_t materials[5] = {1115, 1111, 1109, 1116, 1113};
     const double sizes[5][2] = {{10, 10}, {14, 9}, {12, 12}, {16, 10}, {18, 12}};
     for (int n = 1; n <= 5; ++n) {
-        Preset(app, "Fill", "FILL" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_FILL_REGION, 1, uint32_t(n), [&](PresetDesign&) {
             gFillTexture = materials[n - 1];
             const float a[3] = {0, 0, 0}, c[3] = {Ft(sizes[n - 1][0]), 0, Ft(sizes[n - 1][1])};
             ObjectRecord* oval = nullptr;
@@ -472,7 +492,7 @@ void Edgings(const std::string& app) {
                                Line({{0, 0}, {0, 10}, {6, 14}, {14, 12}}), Line({{0, 0}, {20, 0}})};
     const uint32_t textures[5] = {1502, 1514, 0, 1502, 1514};
     for (int n = 1; n <= 5; ++n) {
-        Preset(app, "Edging", "EDGING" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_EDGING, 1, uint32_t(n), [&](PresetDesign&) {
             gEdgingTexture = textures[n - 1];
             const Outline& o = shapes[n - 1];
             ObjectRecord* e =
@@ -501,7 +521,7 @@ void Fences(const std::string& app) {
     const uint16_t styles[4] = {703, 700, 701, 702};
     const uint32_t textures[4] = {1512, 0, 1502, 1514};
     for (int n = 1; n <= 13; ++n) {
-        Preset(app, "Fences", "FENCE" + std::to_string(n), [&](PresetDesign& d) {
+        Preset(app, TOOL_FENCE, 1, uint32_t(n), [&](PresetDesign& d) {
             const int k = (n - 1) % 4;
             SetSettingU16(d.settings(), DS_FENCE_STYLE, styles[k]);
             gFenceTexture = textures[k];
@@ -524,7 +544,7 @@ void Topos(const std::string& app) {
                                Regular(7, 12)};
     const float heights[6] = {24, 36, 30, 18, 24, 48};
     for (int n = 1; n <= 6; ++n) {
-        Preset(app, "Topos", "TOPO" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_TOPOGRAPHY, 1, uint32_t(n), [&](PresetDesign&) {
             gTopographyHeight = heights[n - 1];
             const Outline& o = shapes[n - 1];
             ObjectRecord* t = MakePolylineObject(o.pts.data(), o.count(),
@@ -547,7 +567,7 @@ void CadShapes(const std::string& app) {
         TOOL_CAD_SPLINE};
     const uint16_t saved = gCadSubTool;
     for (int n = 1; n <= 25; ++n) {
-        Preset(app, "CAD", "CAD" + std::to_string(n), [&](PresetDesign&) {
+        Preset(app, TOOL_CAD, 1, uint32_t(n), [&](PresetDesign&) {
             gCadSubTool = subTools[n - 1];
             const float o[3] = {0, 0, 0};
             auto at = [](double x, double z) { return std::array<float, 3>{Ft(x), 0, Ft(z)}; };
@@ -653,7 +673,7 @@ void Decks(const std::string& app) {
                                LShape(20, 18, 8, 8), Regular(8, 8), Clipped(18, 14, 5),
                                Rect(24, 16)};
     for (int n = 1; n <= 7; ++n) {
-        Preset(app, "Decks", "WDECK" + std::to_string(n), [&](PresetDesign& d) {
+        Preset(app, TOOL_DECK, 1, uint32_t(n), [&](PresetDesign& d) {
             SetSettingU8(d.settings(), DS_DECK_HANDRAIL, 1);
             const Outline& o = shapes[n - 1];
             ObjectRecord* deck =
@@ -800,49 +820,35 @@ Picture GatePreview(double width, double scale) {
 }
 
 void OpeningPreviews(const std::string& app) {
-    struct DoorStyle {
-        const char* prefix;
-        std::vector<int> codes;   // feet and inches (garages whole feet)
-        std::vector<int> widths;  // inches
-        double height;
-    };
-    const DoorStyle doors[9] = {
-        {"WCo",
-         {80, 70, 60, 50, 40, 30, 28, 26, 24, 20},
-         {96, 84, 72, 60, 48, 36, 32, 30, 28, 24},
-         80},
-        {"PCo",
-         {80, 70, 60, 50, 40, 30, 28, 26, 24, 20},
-         {96, 84, 72, 60, 48, 36, 32, 30, 28, 24},
-         80},
-        {"WId", {30, 28, 26, 24, 20, 18, 16, 10}, {36, 32, 30, 28, 24, 20, 18, 12}, 80},
-        {"PId", {30, 28, 26, 24, 20, 18, 16, 10}, {36, 32, 30, 28, 24, 20, 18, 12}, 80},
-        {"WEd", {36, 30, 28, 26}, {42, 36, 32, 30}, 80},
-        {"PEd", {36, 30, 28, 26}, {42, 36, 32, 30}, 80},
-        {"WSd", {60, 56, 50}, {72, 66, 60}, 80},
-        {"ASd", {60, 56, 50}, {72, 66, 60}, 80},
-        {"Gd", {18, 16, 15, 12, 10, 9, 8}, {216, 192, 180, 144, 120, 108, 96}, 84}};
+    // The widths of the door presets by style (inches; the height is 80, and
+    // 84 for garage doors), drawn at one scale for the style.
+    const std::vector<int> doors[9] = {{96, 84, 72, 60, 48, 36, 32, 30, 28, 24},
+                                       {96, 84, 72, 60, 48, 36, 32, 30, 28, 24},
+                                       {36, 32, 30, 28, 24, 20, 18, 12},
+                                       {36, 32, 30, 28, 24, 20, 18, 12},
+                                       {42, 36, 32, 30},
+                                       {42, 36, 32, 30},
+                                       {72, 66, 60},
+                                       {72, 66, 60},
+                                       {216, 192, 180, 144, 120, 108, 96}};
     for (int style = 1; style <= 9; ++style) {
-        const DoorStyle& d = doors[style - 1];
-        const double widest = *std::max_element(d.widths.begin(), d.widths.end());
-        const double scale = std::min(44.0 / widest, 40.0 / d.height);
-        for (size_t i = 0; i < d.codes.size(); ++i)
-            WriteFile(PresetPath(app, "Doors", d.prefix + std::to_string(d.codes[i]) + ".vpv"),
-                      EncodeBmp(DoorPreview(style, d.widths[i], d.height, scale)));
+        const std::vector<int>& widths = doors[style - 1];
+        const double height = style == 9 ? 84 : 80;
+        const double scale = std::min(44.0 / widths.front(), 40.0 / height);
+        for (size_t i = 0; i < widths.size(); ++i)
+            WriteFile(PresetFile(app, TOOL_DOOR, uint16_t(style), uint32_t(i + 1), true),
+                      EncodeBmp(DoorPreview(style, widths[i], height, scale)));
     }
-    const char* windows[4] = {"WWin", "AWin", "WCas", "ACas"};
-    const int codes[5] = {60, 50, 40, 30, 20};
+    // Windows: n = 1 to 25 from 72 by 72 down to 24 by 24 inches.
     for (int style = 1; style <= 4; ++style) {
         for (int n = 1; n <= 25; ++n) {
             const int c = (n - 1) % 5, r = (n - 1) / 5;
-            const std::string name = std::string(windows[style - 1]) + std::to_string(codes[c]) +
-                                     std::to_string(codes[r]) + ".vpv";
-            WriteFile(PresetPath(app, "Windows", name),
+            WriteFile(PresetFile(app, TOOL_WINDOW, uint16_t(style), uint32_t(n), true),
                       EncodeBmp(WindowPreview(style, 72 - 12 * c, 72 - 12 * r, 40.0 / 72.0)));
         }
     }
     for (int n = 1; n <= 6; ++n)
-        WriteFile(PresetPath(app, "Gates", "GATE" + std::to_string(n) + ".vpv"),
+        WriteFile(PresetFile(app, TOOL_GATE, 1, uint32_t(n), true),
                   EncodeBmp(GatePreview(36 + 12 * (n - 1), 38.0 / 96.0)));
 }
 

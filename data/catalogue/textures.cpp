@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace cat {
 
@@ -323,8 +324,9 @@ Sampler Ashlar(std::vector<Rgb> stones, Rgb mortar, double W, double H, std::vec
     return [=](double x, double y) {
         double top = 0;
         size_t c = 0;
-        while (c + 1 < heights.size() && y >= top + heights[c]) top += heights[c++];
-        const double ly = y - top, ch = heights[c];
+        const double yy = Wrap(y, H);
+        while (c + 1 < heights.size() && yy >= top + heights[c]) top += heights[c++];
+        const double ly = yy - top, ch = heights[c];
         const double seg = W / perCourse, off = Rand(seed, int(c)) * seg;
         const double xs = Wrap(x - off, W);
         int i = int(xs / seg);
@@ -470,12 +472,25 @@ Sampler GridTile(double t, double grout, double W, double H, TileLook k, Bond bo
     };
 }
 
-Sampler DiagonalTile(double step, double grout, double W, double H, TileLook k) {
-    Sampler grid = GridTile(step, grout, 2 * W, 2 * H, k);
+// Square tiles turned by 45 degrees, k tiles along each diagonal of the
+// repeat (so that the turned grid repeats with it).
+Sampler DiagonalTile(int k, double grout, double W, double H, TileLook look) {
+    const double step = W / std::sqrt(2.0) / k;
     return [=](double x, double y) {
-        // Turned by 45 degrees: the grid's step along the diagonals.
         const double a = (x + y) / std::sqrt(2.0), b = (y - x) / std::sqrt(2.0);
-        return grid(Wrap(a, 2 * W), Wrap(b + W, 2 * H));
+        const int i = int(std::floor(a / step)), j = int(std::floor(b / step));
+        Unit2 u{i, j, a - i * step, b - j * step, step, step, false};
+        // A shift by the repeat moves (i, j) by (k, -k) or (k, k).
+        const uint32_t id =
+            Hash(1451, uint32_t(WrapInt(i + j, 2 * k)), uint32_t(WrapInt(i - j, 2 * k)));
+        Rgb base = look.checker ? look.colors[size_t((i + j) & 1)] : Pick(look.colors, Hash(id, 3));
+        base = Vary(base, Unit(id), look.vary);
+        Rgb c = TileSurface(look, base, x, y, W, H, id);
+        const double fx = (u.lx - grout) / (u.w - grout), fy = (u.ly - grout) / (u.h - grout);
+        c = Shade(c, 1.0 + look.gloss * (0.7 - std::sqrt((fx - 0.3) * (fx - 0.3) +
+                                                         (fy - 0.3) * (fy - 0.3))));
+        const Rgb g = Shade(look.grout, 0.9 + 0.15 * Noise(7, x, y, W, H, 0.3));
+        return Mix(c, g, JointMask(u, grout, 0.05));
     };
 }
 
@@ -562,7 +577,7 @@ std::vector<TextureSpec> Tiles() {
             plain({0xD8C7A8, 0xCDBA98}, Hex(0xE2D8C6), 0.02, false, TileFace::Travertine, 0.1)));
     add("Beige 12-Inch Tile", 24, 24, GridTile(12, 0.2, 24, 24, plain({0xD9CBB0}, grout)));
     add("Gray 12-Inch Tile", 24, 24, GridTile(12, 0.2, 24, 24, plain({0xA8A7A3}, Hex(0x7D7A74))));
-    add("Diagonal Beige Tile", 24, 24, DiagonalTile(12, 0.2, 24, 24, plain({0xD6C7AB}, grout)));
+    add("Diagonal Beige Tile", 24, 24, DiagonalTile(2, 0.2, 24, 24, plain({0xD6C7AB}, grout)));
     add("Blue Mosaic Tile", 8, 8,
         GridTile(1, 0.12, 8, 8,
                  plain({0x2F5E9E, 0x4A7FC0, 0x3A6EB0, 0x6A98D0}, white, 0.1, false, TileFace::Plain,
@@ -603,7 +618,7 @@ std::vector<TextureSpec> Tiles() {
         GridTile(12, 0.08, 24, 24,
                  plain({0x2E2D30}, Hex(0x707070), 0.12, false, TileFace::Marble, 0.04)));
     add("Diagonal Checkerboard Tile", 24, 24,
-        DiagonalTile(12, 0.15, 24, 24, plain({0x2A2A2C, 0xEEECE6}, Hex(0x8A8A8A), 0.1, true)));
+        DiagonalTile(2, 0.15, 24, 24, plain({0x2A2A2C, 0xEEECE6}, Hex(0x8A8A8A), 0.1, true)));
     add("Basket Weave Tile", 16, 16,
         GridTile(4, 0.15, 16, 16, plain({0xEFEDE7, 0xE6E3DB}, Hex(0xA8A49C), 0.08), Bond::Basket,
                  2));
@@ -829,7 +844,7 @@ Sampler Shingles(Finish f, double exposure, double minW, double maxW, double W, 
                 ly += exposure;
             }
         }
-        Rgb c = BoardFace(f, y, lx + Rand(id, 2) * 40, H * 4, sw * 4, id);
+        Rgb c = BoardFace(f, y, lx + Rand(id, 2) * 40, H, sw * 4, id);
         c = Vary(c, Rand(id, 1), 0.25);
         c = Shade(c, 0.88 + 0.14 * (ly / exposure));
         c = Shade(c, 0.6 + 0.4 * Step(0.5, ly, 0.25));
@@ -894,8 +909,8 @@ std::vector<TextureSpec> Sidings() {
         Shingles(WoodF(kGray), 7, 4, 10, 36, 35, false, 0.25, seed + 19));
     add("White Shingle Siding", 36, 35,
         Shingles(PaintF(0xEEEDE6), 7, 4, 10, 36, 35, false, 0.2, seed + 20));
-    add("Scalloped Shingle Siding", 36, 35,
-        Shingles(PaintF(0xD9CDB0), 7, 6, 6, 36, 35, true, 0, seed + 21));
+    add("Scalloped Shingle Siding", 36, 28,
+        Shingles(PaintF(0xD9CDB0), 7, 6, 6, 36, 28, true, 0, seed + 21));
     add("Log Siding", 48, 48, LogSiding(kPine, 8, 48, 48, seed + 22));
     add("Gray Vertical Siding", 48, 48, Grooved(PaintF(0x9EA1A3), 12, 48, 48, seed + 23));
     add("White Vertical Siding", 48, 48, Grooved(PaintF(0xEFEFEA), 12, 48, 48, seed + 24));
@@ -922,8 +937,10 @@ Sampler ThreeTab(std::vector<Rgb> tones, double W, double H) {
         const double e = 5, tab = 12;
         const int r = int(std::floor(y / e));
         const double ly = y - r * e;
-        const double lx = Wrap(x + (WrapInt(r, 2) ? tab / 2 : 0), tab);
-        const uint32_t id = Hash(1251, uint32_t(WrapInt(r, int(H / e))), uint32_t(x / tab));
+        const double xs = x + (WrapInt(r, 2) ? tab / 2 : 0);
+        const double lx = Wrap(xs, tab);
+        const uint32_t id = Hash(1251, uint32_t(WrapInt(r, int(H / e))),
+                                 uint32_t(WrapInt(int(std::floor(xs / tab)), int(W / tab))));
         Rgb c = Shade(Granules(tones, x, y, W, H), 0.92 + 0.14 * Unit(id));
         c = Shade(c, 0.6 + 0.4 * Step(0.5, ly, 0.2));  // the course above
         if (lx < 0.3 && ly > 0.6) c = Shade(c, 0.3);   // the slot between tabs
@@ -1097,8 +1114,8 @@ Sampler DiagonalDeck(DeckLook k, double W, double H, uint32_t seed) {
     const double pitch = W / std::sqrt(2.0) / 3.0, gap = 0.25, board = pitch - gap;
     return [=](double x, double y) {
         const double a = (x - y) / std::sqrt(2.0), b = (x + y) / std::sqrt(2.0);
-        const double period = W * std::sqrt(2.0);
-        const double bb = Wrap(b, W / std::sqrt(2.0));
+        const double period = W / std::sqrt(2.0);  // of both turned axes
+        const double bb = Wrap(b, period);
         const int i = int(bb / pitch);
         const double l = bb - i * pitch;
         if (l >= board) return Hex(0x2A241E);
@@ -1241,10 +1258,10 @@ Rgb Houndstooth(const FabricColor& c, double x, double y) {
     return dark ? Shade(c.main, 0.75) : kCream;
 }
 Rgb Argyle(const FabricColor& c, double x, double y) {
-    const double u = Wrap(x, 2.0) - 1.0, v = (Wrap(y, 3.0) - 1.5) / 1.5;
+    const double u = Wrap(x, 2.0) - 1.0, v = (Wrap(y, 4.0) - 2.0) / 2.0;
     const double d = std::fabs(u) + std::fabs(v);
     Rgb base = d < 1.0 ? c.main : c.accent;
-    const double lx = Wrap(x + y * 2.0 / 3.0, 2.0), ly = Wrap(x - y * 2.0 / 3.0, 2.0);
+    const double lx = Wrap(x + y / 2.0, 2.0), ly = Wrap(x - y / 2.0, 2.0);
     if (lx < 0.06 || ly < 0.06) base = kCream;
     return base;
 }
@@ -1394,7 +1411,7 @@ std::vector<TextureSpec> Fills() {
     add("Cedar Mulch", 24, 24,
         mulch({0xB07A4E, 0xC48E5E, 0x8E5E3A, 0xD4A070}, Hex(0x4A3020), 1102));
     add("Light Concrete", 48, 48, Concrete(Hex(0xC2C0B8), 48, 48, 0.06, 0.05));
-    add("River Rock", 24, 24,
+    add("River Pebbles", 24, 24,
         Pebbles(Tones({0x9C958A, 0x7E7A74, 0xB5A994, 0x6A635C, 0xC4BBAA}), Hex(0x3A342E), 2.2, 0.1,
                 0.6, 24, 24, 1104));
     add("Lava Rock", 24, 24,
@@ -1517,8 +1534,8 @@ std::vector<TextureSpec> Pavers() {
     add("Gray Cobblestone Pavers", 24, 24,
         Fieldstone(Tones({0x8E8C88, 0x7A7874, 0xA29E96}), Hex(0x4A4640), 24, 24, 6, 0.1, 0.3, 0.6,
                    1205));
-    add("Hexagon Concrete Pavers", 24, 21,
-        HexTile(24, 21, 3, 3,
+    add("Hexagon Concrete Pavers", 24, 28,
+        HexTile(24, 28, 3, 4,
                 TileLook{Tones({0xA8A49C, 0x9A968E, 0xB4B0A8}), false, 0.15, Hex(0x6E6A62), 0.0,
                          TileFace::Mottled},
                 0.05));
@@ -1620,6 +1637,22 @@ std::vector<TextureSpec> SurfaceTextures() {
         all.insert(all.end(), v.begin(), v.end());
     }
     return all;
+}
+
+void CheckRepeats(const TextureSpec& t) {
+    gSampleInches = double(std::max(t.width, t.height)) / t.pixels;
+    const bool wrapsUp = t.folder != "SKY";  // the sky wraps only around
+    for (int i = 0; i < 200; ++i) {
+        const double x = Rand(77, i, 1) * t.width, y = Rand(77, i, 2) * t.height;
+        const Bytes a = ToBytes(t.sample(x, y));
+        for (int k = 0; k < (wrapsUp ? 2 : 1); ++k) {
+            const Bytes b = ToBytes(k ? t.sample(x, y + t.height) : t.sample(x + t.width, y));
+            if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1)
+                throw std::runtime_error(t.folder + "\\" + t.file + " does not repeat at " +
+                                         std::to_string(x) + "," + std::to_string(y) + " " +
+                                         (k ? "up" : "across"));
+        }
+    }
 }
 
 Picture RenderTexture(const TextureSpec& t) {

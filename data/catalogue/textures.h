@@ -22,6 +22,9 @@ struct TextureSpec {
 
 std::vector<TextureSpec> SurfaceTextures();
 
+// Throws when the pattern does not repeat every width by height inches (the
+// sky: across only), as GL_REPEAT shows it.
+void CheckRepeats(const TextureSpec& t);
 // The image of one repeat (pixels x pixels, 2 x 2 samples a pixel) and the
 // 51 x 51 preview, which shows a square of the larger side at its true
 // proportions.
