@@ -55,19 +55,27 @@ namespace {
 // The owner whose parts list ends at gPartsTail while a PartsTail guard lives.
 ObjectRecord* gTailOwner = nullptr;
 ObjectRecord* gPartsTail = nullptr;
+// How many parts that owner holds.
+int gTailParts = 0;
 
 }  // namespace
 
-PartsTail::PartsTail(ObjectRecord* owner) : savedOwner_(gTailOwner), savedTail_(gPartsTail) {
+PartsTail::PartsTail(ObjectRecord* owner)
+    : savedOwner_(gTailOwner), savedTail_(gPartsTail), savedParts_(gTailParts) {
     gTailOwner = owner;
     gPartsTail = nullptr;
+    gTailParts = 0;
     ObjectRecord** head = GetPartsHead(owner);
-    for (ObjectRecord* p = head ? *head : nullptr; p; p = p->next) gPartsTail = p;
+    for (ObjectRecord* p = head ? *head : nullptr; p; p = p->next) {
+        gPartsTail = p;
+        ++gTailParts;
+    }
 }
 
 PartsTail::~PartsTail() {
     gTailOwner = savedOwner_;
     gPartsTail = savedTail_;
+    gTailParts = savedParts_;
 }
 
 void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part) {
@@ -81,12 +89,18 @@ void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part) {
     } else {
         AppendPart(head, part);
     }
-    if (owner == gTailOwner) gPartsTail = part;
+    if (owner == gTailOwner) {
+        gPartsTail = part;
+        ++gTailParts;
+    }
 }
 
 ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* lower,
                          const PlanPoint* upper, uint32_t n, const PartLook& look) {
     if (!owner || !lower || !upper || n == 0 || n > 4) return nullptr;
+    // Each count is capped, but a path of many sides or spans adds them up:
+    // one object gets no more boxes than one count may make.
+    if (owner == gTailOwner && gTailParts >= BUILDER_PART_LIMIT) return nullptr;
     float rows[2][4][3];
     for (uint32_t i = 0; i < n; ++i) {
         rows[0][i][0] = lower[i].x;

@@ -65,6 +65,7 @@ public:
 private:
     ObjectRecord* savedOwner_;
     ObjectRecord* savedTail_;
+    int savedParts_;
 };
 // The corners of the square of half size s on P turned to the direction a.
 void GetSquareCorners(PlanPoint p, float angle, float s, PlanPoint out[4]);
@@ -76,6 +77,9 @@ ObjectRecord* AddSquareBox(ObjectRecord* owner, int16_t kind, PlanPoint p, float
 
 // At most this many steps, balusters or posts come from one count.
 inline constexpr int BUILDER_COUNT_LIMIT = 10000;
+// At most this many box parts go to one staircase, railing or deck while its
+// builder runs (under a PartsTail guard), whatever its sides and spans add up to.
+inline constexpr int BUILDER_PART_LIMIT = BUILDER_COUNT_LIMIT;
 // The value truncated toward zero and clamped to [low, high]; low for a value
 // that is not a number.
 int ClampCount(double value, int low, int high);

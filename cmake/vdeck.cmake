@@ -19,22 +19,20 @@ function(vdeck_whole_platform target)
   add_dependencies(${target} platform)
 endfunction()
 
-# vdeck_test(name [NOMAIN] [CONNECT layer] LABELS a b SOURCES ... LIBS ...): a
-# GoogleTest binary whose tests are registered one by one with CTest and carry
-# the labels. CONNECT builders, view3d, palettes or tools fills, before the tests run,
-# the calls that the layers below make to that layer and to those it stands
-# on, as the program's start-up does.
+# vdeck_test(name [CONNECT layer] LABELS a b SOURCES ... LIBS ...): a GoogleTest
+# binary with the one test main (tests/support/main.cpp), whose tests are
+# registered one by one with CTest and carry the labels. CONNECT builders,
+# view3d, palettes or tools fills, before the tests run, the calls that the
+# layers below make to that layer and to those it stands on, as the program's
+# start-up does.
 function(vdeck_test name)
-  cmake_parse_arguments(T "NOMAIN" "CONNECT" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "CONNECT" "LABELS;SOURCES;LIBS" ${ARGN})
   if(T_CONNECT)
     list(APPEND T_SOURCES "${PROJECT_SOURCE_DIR}/tests/support/connect_${T_CONNECT}.cpp")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
-  if(NOT T_NOMAIN)
-    target_link_libraries(${name} PRIVATE GTest::gtest_main)
-  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vdeck_test_main GTest::gtest GTest::gmock)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     VDECK_APP_DIR="${VDECK_APP_DIR}"

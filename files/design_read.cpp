@@ -536,10 +536,14 @@ HWND ReadTextObject(ObjectRecord* o) {
     if (!ReadRawFont(&font) || !edit) return edit;
     HFONT handle = CreateFontIndirectA(&font);
     if (handle) {
+        // The text owns its window's font: the one the window was made with
+        // goes when the stored one takes its place.
+        auto previous = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
         SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(handle), 0);
-        // A window that keeps no font leaves the font to us.
         if (reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)) != handle) {
-            DeleteObject(handle);
+            DeleteObject(handle);  // a window that keeps no font leaves it to us
+        } else if (previous && previous != handle) {
+            DeleteObject(previous);
         }
     }
     EnableWindow(edit, FALSE);

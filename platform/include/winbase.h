@@ -210,6 +210,8 @@ LPSTR WINAPI GetCommandLineA(void);
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
 #define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
+#define ERROR_BUSY 170L
+#define ERROR_INVALID_PIXEL_FORMAT 2000L
 
 #define lstrcpy lstrcpyA
 #define lstrcpyn lstrcpynA

@@ -9,7 +9,9 @@
 
 #define WINAPI
 #define CALLBACK
+#ifndef APIENTRY  // <GL/gl.h> may have defined it (as nothing) already
 #define APIENTRY
+#endif
 #define WINAPIV
 #define PASCAL
 #define FAR

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder_random.h"
+#include "quiet_message_boxes.h"
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/model.h"
@@ -20,6 +21,7 @@ using Pt = std::array<float, 3>;  // x, y (grows downward), depth
 class BuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AnswerMessageBoxesAtOnce();  // nothing could press a button
         doc = NewDocumentRecord();
         ASSERT_NE(doc, nullptr);
         gCurrentDocument = doc;

@@ -20,6 +20,7 @@
 
 #include "files/files.h"
 #include "plat/harness.h"
+#include "plat/modal.h"
 #include "model/model.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
@@ -34,20 +35,25 @@ std::string ScratchFolder(const std::string& fallback) {
     return dir ? dir : fallback;
 }
 
+// The reader's messages (a damaged or unknown file) answer at once, and
+// nothing of them is kept: the inputs share the world, and what one input
+// leaves behind would grow with every input.
+struct AnswerAtOnce final : plat::ModalListener {
+    bool ModalStarts(plat::ModalEvent& event, intptr_t& result) override {
+        result = event.kind == "messagebox" ? IDOK : 0;
+        return true;
+    }
+};
+
 struct World {
     // The caller's working folder, taken before the session makes its own
     // program folder current.
     const std::filesystem::path workingFolder = std::filesystem::current_path();
     harness::Session session;
     std::string folder, input, output;
+    AnswerAtOnce answers;
 
     World() {
-        // The reader's messages (a damaged or unknown file) answer at once.
-        session.OnModal([](harness::ModalEvent& e, intptr_t& result) {
-            if (e.kind != "messagebox") return false;
-            result = IDOK;
-            return true;
-        });
         std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", session.Folder().c_str());
         folder = ScratchFolder(session.Folder());
         input = folder + "/input.VQR";
@@ -58,6 +64,7 @@ struct World {
         RegisterClassA(&wc);
         gPlanWindow = CreateWindowExA(0, "FuzzPlan", "", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
                                       nullptr, nullptr, nullptr);
+        plat::SetModalListener(&answers);
         // Paths of the reader are absolute (the program folder's); libFuzzer's
         // are the caller's.
         std::filesystem::current_path(workingFolder);

@@ -8,14 +8,6 @@ namespace {
 
 using OperationsTest = ModelTest;
 
-TransformParams Move(float dx, float dy, float dz) {
-    TransformParams t = {};
-    t.offset[0] = dx;
-    t.offset[1] = dy;
-    t.offset[2] = dz;
-    return t;
-}
-
 TEST_F(OperationsTest, HiddenLayersAreUntouched) {
     ObjectRecord* line = Make(OBJ_LINE, {{0, 0}, {5, 5}}, second);
     second->visible = 0;

@@ -74,15 +74,15 @@ TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
         if (a.ctrl)
             CtrlKey(a.vk);
         else {
-            session.Key(a.vk);
-            session.Run();
+            S().Key(a.vk);
+            S().Run();
         }
         if (a.id == CMD_EXIT) break;  // the frame is gone
         ASSERT_FALSE(gCommands.empty());
         EXPECT_EQ(gCommands.front(), a.id);
     }
-    ASSERT_TRUE(session.Exited());
-    EXPECT_EQ(session.ExitCode(), 0);
+    ASSERT_TRUE(S().Exited());
+    EXPECT_EQ(S().ExitCode(), 0);
     // Paste changed the design, so closing it asked (and was answered No);
     // nothing else asked anything.
     for (const std::string& text : boxes) EXPECT_EQ(text, "Save changes before closing?");
@@ -118,7 +118,7 @@ TEST_F(Commands, NewOpensAFurtherDesignWindowStaggeredAndCurrent) {
     EXPECT_EQ(gCurrentDocument, DocumentOf(second));
     EXPECT_EQ(gCascadeIndex, 2);
     EXPECT_EQ(gUntitledCounter, 3);
-    session.SavePng(Shot("shell_two_designs.png"));
+    S().SavePng(Shot("shell_two_designs.png"));
 }
 
 TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
@@ -131,7 +131,7 @@ TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
     EXPECT_NE(boxes[0].find("No design windows are open."), std::string::npos);
     EXPECT_TRUE(DesignWindows().empty());
 
-    session.AnswerMessageBox("No design windows are open.", IDYES);
+    S().AnswerMessageBox("No design windows are open.", IDYES);
     CtrlKey('A');
     ASSERT_EQ(DesignWindows().size(), 1u);
     EXPECT_EQ(Title(ActiveDesign()), "Untitled2");
@@ -139,10 +139,10 @@ TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
 
 TEST_F(Commands, ClosingAChangedDesignAsksAndCancelKeepsIt) {
     SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
-    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     CtrlKey('W');
     EXPECT_EQ(DesignWindows().size(), 1u);
-    session.AnswerMessageBox("Save changes before closing?", IDNO);
+    S().AnswerMessageBox("Save changes before closing?", IDNO);
     CtrlKey('W');
     EXPECT_TRUE(DesignWindows().empty());
 }
@@ -154,7 +154,7 @@ TEST_F(Commands, CloseAllClosesTheOthersWhenOneRefuses) {
     // The middle design is changed and its close is cancelled.
     DocumentRecord* changed = DocumentOf(DesignWindows()[1]);
     SetSettingU8(changed->settings, DS_MODIFIED, 1);
-    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     Command(CMD_CLOSE_ALL);
     std::vector<HWND> left = DesignWindows();
     ASSERT_EQ(left.size(), 1u);
@@ -226,39 +226,39 @@ bool OnWorkingFloor(const ObjectRecord* wanted) {
 
 TEST_F(Commands, CutDeletesOnlyWhatTheCopyKept) {
     ObjectRecord* kept = nullptr;
-    session.Call([&] { kept = SelectedRectangle(); });
-    session.Run();
+    S().Call([&] { kept = SelectedRectangle(); });
+    S().Run();
     ASSERT_NE(kept, nullptr);
     // No copy was made: the selection stays and the design is not changed.
     CtrlKey('X');
     EXPECT_TRUE(OnWorkingFloor(kept));
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
     // With a copy in the clipboard the cut deletes it.
-    session.Call([] {
+    S().Call([] {
         gPrivateScrapSize = 16;
         gPrivateScrap = static_cast<uint8_t*>(calloc(1, 16));
     });
-    session.Run();
+    S().Run();
     CtrlKey('X');
     EXPECT_FALSE(OnWorkingFloor(kept));
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
-    session.Call([] { FreePrivateScrap(); });
-    session.Run();
+    S().Call([] { FreePrivateScrap(); });
+    S().Run();
 }
 
 TEST_F(Commands, ArrowKeysAndTheNudgeMenuMoveTheSelection) {
     ObjectRecord* rect = nullptr;
     float x0 = 0, z0 = 0;
-    session.Call([&] {
+    S().Call([&] {
         rect = SelectedRectangle();
         x0 = rect->firstVertex->position[0];
         z0 = rect->firstVertex->position[2];
     });
-    session.Run();
+    S().Run();
     ASSERT_NE(rect, nullptr);
-    session.Key(VK_RIGHT);
-    session.Key(VK_DOWN);
-    session.Run();
+    S().Key(VK_RIGHT);
+    S().Key(VK_DOWN);
+    S().Run();
     EXPECT_GT(rect->firstVertex->position[0], x0);
     EXPECT_GT(rect->firstVertex->position[2], z0);
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
@@ -278,12 +278,12 @@ TEST_F(Commands, TheFloorsKeyWithoutItsDialogChangesNothing) {
 TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
     // An object that is no longer in the design (freed) is not touched.
     ObjectRecord* gone = nullptr;
-    session.Call([&] {
+    S().Call([&] {
         gone = SelectedRectangle();
         UnlinkObject(gone);
         DisposeObject(gone);
     });
-    session.Run();
+    S().Run();
     for (uint16_t id : {CMD_AREA_PATHWAY, CMD_AREA_FLOOR, CMD_AREA_FILL, CMD_AREA_DECK})
         Command(id, reinterpret_cast<LPARAM>(gone));
     Command(CMD_AREA_PATHWAY, 12345);
@@ -291,16 +291,16 @@ TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
     // walked for its surface: another object's is never read as parts.
     ObjectRecord* own = nullptr;
     void* data = calloc(1, 4);
-    session.Call([&] {
+    S().Call([&] {
         own = SelectedRectangle();
         own->kindData = data;
     });
-    session.Run();
+    S().Run();
     Command(CMD_AREA_FILL, reinterpret_cast<LPARAM>(own));
     Command(CMD_AREA_PATHWAY, reinterpret_cast<LPARAM>(own));
     EXPECT_TRUE(OnWorkingFloor(own));
-    session.Call([&] { own->kindData = nullptr; });
-    session.Run();
+    S().Call([&] { own->kindData = nullptr; });
+    S().Run();
     free(data);
 }
 
@@ -467,21 +467,21 @@ protected:
     // Answers the next save dialog with a file of the session's folder and
     // notes the name it proposed.
     void SaveAs(const std::string& name) {
-        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+        S().OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
             if (e.kind != "savefile") return false;
             proposed.push_back(e.caption);  // the name the dialog opens with
             auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
-            std::string path = session.Folder() + "/" + name;
+            std::string path = S().Folder() + "/" + name;
             snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
             r = 1;
             return true;
         });
     }
     void OpenNext(const std::string& name) {
-        session.OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
+        S().OnModal([this, name](harness::ModalEvent& e, intptr_t& r) {
             if (e.kind != "openfile") return false;
             auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
-            std::string path = session.Folder() + "/" + name;
+            std::string path = S().Folder() + "/" + name;
             snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
             r = 1;
             return true;
@@ -550,7 +550,7 @@ TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt
     SaveAs("Deck.VQR");
     CtrlKey('S');
     ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
-    const std::string damaged = session.Folder() + "/Bad.VQR";
+    const std::string damaged = S().Folder() + "/Bad.VQR";
     const char bytes[] = {0, 0, 0x28, 0x6F, 0, 2, 0, 0};  // cut off inside the settings
     FILE* f = fopen(damaged.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -581,13 +581,13 @@ TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
     LineRecord(b, 10351, 0, 50);
     LineRecord(b, 10351, 0, 80);
     b.v.resize(b.size() - 30);  // the second line is cut in its record
-    const std::string path = session.Folder() + "/Cut.VQR";
+    const std::string path = S().Folder() + "/Cut.VQR";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     fwrite(b.v.data(), 1, b.v.size(), f);
     fclose(f);
     std::vector<std::string> shownWhileOpen;
-    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+    S().OnModal([&](harness::ModalEvent& e, intptr_t& r) {
         if (e.kind != "messagebox" || e.caption != "File Error - Unrecognized Format") return false;
         // The design already shows in its window when the message comes.
         DocumentRecord* doc = DocumentOf(ActiveDesign());
@@ -613,11 +613,11 @@ TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
     EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
     auto questions = [this] {
         int n = 0;
-        for (const harness::ModalEvent& e : session.ModalLog())
+        for (const harness::ModalEvent& e : S().ModalLog())
             n += e.text == "Save changes before closing?";
         return n;
     };
-    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     Command(CMD_CLOSE);
     EXPECT_EQ(questions(), 1);
     EXPECT_EQ(DesignWindows().size(), 1u);
@@ -652,7 +652,7 @@ TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     LineRecord(b, 10351, 0, 50);
     b.Add(LayerRecordBytes("Third Floor", 1, 0, 96.0f));
     b.S(400);
-    const std::string path = session.Folder() + "/Narrow.VQR";
+    const std::string path = S().Folder() + "/Narrow.VQR";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     fwrite(b.v.data(), 1, b.v.size(), f);
@@ -687,11 +687,11 @@ TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
     DocumentRecord* doc = DocumentOf(first);
     ASSERT_NE(doc, nullptr);
     SetSettingU8(doc->settings, DS_MODIFIED, 1);
-    session.AnswerMessageBox("Save changes before closing?", IDYES);
+    S().AnswerMessageBox("Save changes before closing?", IDYES);
     SaveAs("Yard.VQR");
     LRESULT answer = 0;
-    session.Call([&] { answer = SendMessageA(first, WM_QUERYENDSESSION, 0, 0); });
-    session.Run();
+    S().Call([&] { answer = SendMessageA(first, WM_QUERYENDSESSION, 0, 0); });
+    S().Run();
     EXPECT_NE(answer, 0);
     EXPECT_EQ(Title(first), "Yard.VQR");
     EXPECT_EQ(Title(second), "Untitled2");
@@ -735,7 +735,7 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
     CtrlKey('S');
     ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
     std::vector<harness::ModalEvent> shown;
-    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+    S().OnModal([&](harness::ModalEvent& e, intptr_t& r) {
         if (e.kind != "messagebox") return false;
         shown.push_back(e);
         r = IDOK;
@@ -750,23 +750,23 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
         SCOPED_TRACE(c.name);
         shown.clear();
         SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
-        const int beeps = session.Beeps();
+        const int beeps = S().Beeps();
         SaveAs(c.name);
         if (std::string(c.name).rfind("locked/", 0) == 0) {
-            ReadOnlyFolder locked(session, session.Folder() + "/locked");
+            ReadOnlyFolder locked(S(), S().Folder() + "/locked");
             Command(CMD_SAVE_AS);
         } else {
             Command(CMD_SAVE_AS);
         }
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].caption, gAlertTitle);
-        const std::string path = session.Folder() + "/" + c.name;
+        const std::string path = S().Folder() + "/" + c.name;
         EXPECT_EQ(shown[0].text,
                   "The design could not be saved to \"" + path + "\".\n\n" + c.reason);
-        EXPECT_GT(session.Beeps(), beeps);  // the beep stays
+        EXPECT_GT(S().Beeps(), beeps);  // the beep stays
         EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
         ASSERT_NE(gCurrentDocument->filePath, nullptr);
-        EXPECT_EQ(std::string(gCurrentDocument->filePath), session.Folder() + "/Deck.VQR");
+        EXPECT_EQ(std::string(gCurrentDocument->filePath), S().Folder() + "/Deck.VQR");
         EXPECT_EQ(GetSettingU32(gCurrentDocument->settings, DS_MODIFIED), 1u);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
@@ -782,10 +782,10 @@ TEST_F(Saving, AnExitWhoseSaveFailsStaysWithTheDesign) {
     SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
     HWND design = ActiveDesign();
     DocumentRecord* doc = gCurrentDocument;
-    session.AnswerMessageBox("Save changes before closing?", IDYES);
+    S().AnswerMessageBox("Save changes before closing?", IDYES);
     SaveAs("no such folder/Deck.VQR");
     CtrlKey('Q');
-    ASSERT_FALSE(session.Exited());
+    ASSERT_FALSE(S().Exited());
     ASSERT_TRUE(IsWindow(gFrameWindow));
     ASSERT_TRUE(IsWindow(design));
     EXPECT_EQ(DocumentOf(design), doc);
@@ -806,8 +806,8 @@ TEST_F(Saving, ACancelledSaveAsChangesNothing) {
     EXPECT_EQ(Title(ActiveDesign()), "Untitled1");
     EXPECT_EQ(gDesignNameCounter, 1);
     bool saved = true;
-    session.Call([&] { saved = SaveCurrentDesignAs(); });
-    session.Run();
+    S().Call([&] { saved = SaveCurrentDesignAs(); });
+    S().Run();
     EXPECT_FALSE(saved);
 }
 
@@ -819,7 +819,7 @@ class ScreenColors : public ProgramTest {};
 
 TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
     COLORREF offered = 0;
-    session.OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+    S().OnModal([&](harness::ModalEvent& e, intptr_t& r) {
         if (e.kind != "color") return false;
         auto* cc = static_cast<CHOOSECOLORA*>(e.data);
         offered = cc->rgbResult;
@@ -856,8 +856,8 @@ class SiblingMessages : public ProgramTest {
 protected:
     // The program reads the channel when it next polls its input.
     void Deliver() {
-        session.Call([] {});
-        session.Run();
+        S().Call([] {});
+        S().Run();
     }
 };
 

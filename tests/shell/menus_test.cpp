@@ -17,11 +17,11 @@ protected:
     }
     void Escape() {
         while (OpenPopups() > 0) {
-            session.Key(VK_ESCAPE);
-            session.Run();
+            S().Key(VK_ESCAPE);
+            S().Run();
         }
-        session.Key(VK_ESCAPE);
-        session.Run();
+        S().Key(VK_ESCAPE);
+        S().Run();
     }
     HWND MakeSecondDesign() {
         CtrlKey('N');
@@ -43,7 +43,7 @@ TEST_F(Menus, EveryTopLevelMenuOpensWithItsItems) {
         HMENU popup = OpenMenu(i);
         EXPECT_EQ(OpenPopups(), 1);
         if (firstIds[i]) EXPECT_EQ(GetMenuItemID(popup, 0), firstIds[i]);
-        if (i == 2) session.SavePng(Shot("shell_design_menu.png"));
+        if (i == 2) S().SavePng(Shot("shell_design_menu.png"));
         Escape();
         EXPECT_EQ(OpenPopups(), 0);
     }
@@ -55,28 +55,28 @@ TEST_F(Menus, AnItemUnderThePointerShowsItsHelpInTheStatusBar) {
     auto barPixels = [&] {
         std::vector<COLORREF> px;
         for (int y = bar.top; y < bar.bottom; ++y)
-            for (int x = bar.left; x < bar.left + 300; ++x) px.push_back(session.Pixel(x, y));
+            for (int x = bar.left; x < bar.left + 300; ++x) px.push_back(S().Pixel(x, y));
         return px;
     };
     std::vector<COLORREF> before = barPixels();
     HMENU file = OpenMenu(0);
     POINT p = ItemCentre(file, PositionOf(file, CMD_SAVE));
-    session.Move(p.x, p.y);
-    session.Run();
+    S().Move(p.x, p.y);
+    S().Run();
     EXPECT_EQ(gLastStatusId, CMD_SAVE);
     char expected[256] = {};
     ASSERT_GT(LoadStringA(gAppInstance, CMD_SAVE, expected, sizeof(expected)), 0);
     // The help text replaced "Press F1 for Help" in the status bar.
     EXPECT_NE(barPixels(), before);
-    session.SavePng(Shot("shell_menu_help.png"));
+    S().SavePng(Shot("shell_menu_help.png"));
     Escape();
 }
 
 TEST_F(Menus, ClosingTheMenuPutsBackTheGeneralHelp) {
     HMENU file = OpenMenu(0);
     POINT p = ItemCentre(file, PositionOf(file, CMD_SAVE));
-    session.Move(p.x, p.y);
-    session.Run();
+    S().Move(p.x, p.y);
+    S().Run();
     ASSERT_EQ(gLastStatusId, CMD_SAVE);
     Escape();
     // No item is under the pointer any more: the bar reads "Press F1 for Help".
@@ -96,7 +96,7 @@ TEST_F(Menus, CheckMarksFollowTheDesignWithTheWindowMaximisedAndRestored) {
         SCOPED_TRACE(maximised ? "maximised" : "restored");
         if (!maximised) {
             SendMessageA(gClientWindow, WM_MDIRESTORE, reinterpret_cast<WPARAM>(ActiveDesign()), 0);
-            session.Run();
+            S().Run();
             ASSERT_EQ(GetMenuItemCount(gMainMenu), 7);
         } else {
             ASSERT_EQ(GetMenuItemCount(gMainMenu), 8);
@@ -174,7 +174,7 @@ TEST_F(Menus, TheWindowMenuListsBothDesignsAndActivatesTheChosenOne) {
     GetMenuStringA(window, FIRST_DESIGN_WINDOW_ID + 1, two, sizeof(two), MF_BYCOMMAND);
     EXPECT_NE(std::string(one).find("Untitled1"), std::string::npos);
     EXPECT_NE(std::string(two).find("Untitled2"), std::string::npos);
-    session.SavePng(Shot("shell_window_menu.png"));
+    S().SavePng(Shot("shell_window_menu.png"));
     ChooseItem(window, FIRST_DESIGN_WINDOW_ID);
     EXPECT_EQ(ActiveDesign(), first);
     EXPECT_EQ(gCurrentDocument, DocumentOf(first));
@@ -195,7 +195,7 @@ TEST_F(Menus, TheWindowMenuArrangesThePlanAndThe3DWindow) {
     RECT o;
     GetWindowRect(gOrbiskWindow, &o);
     EXPECT_EQ(o.right - o.left, mc.right / 2);
-    session.SavePng(Shot("shell_split_view.png"));
+    S().SavePng(Shot("shell_split_view.png"));
 
     ChooseItem(OpenMenu(5), CMD_3D_QUARTER_VIEW);
     EXPECT_TRUE(IsZoomed(design));

@@ -1,5 +1,5 @@
-// The design program started through its own WinMain in the headless
-// harness, with helpers to reach its frame, menus and design windows.
+// The design program (program_fixture.h) with helpers to reach its frame,
+// menus and design windows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plat/harness.h"
+#include "program_fixture.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "planview/planview.h"
@@ -18,85 +19,23 @@
 
 namespace shelltest {
 
-// Every WM_COMMAND id the frame received, recorded in front of its procedure.
+// Every WM_COMMAND id the frame received.
 inline std::vector<uint16_t> gCommands;
-inline WNDPROC gFrameProc = nullptr;
 
-inline LRESULT CALLBACK RecordingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COMMAND) gCommands.push_back(LOWORD(wParam));
-    return CallWindowProcA(gFrameProc, hwnd, msg, wParam, lParam);
-}
-
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public ProgramFixture {
 protected:
-    static harness::Options ProgramOptions() {
-        harness::Options o;
-        o.appDir = VDECK_APP_DIR;
-        o.width = 1024;
-        o.height = 768;
-        return o;
-    }
-
     void SetUp() override {
         gCommands.clear();
-        // A question that no test answers is answered No, so that nothing
-        // opens behind a test's back.
-        session.OnModal([this](harness::ModalEvent& e, intptr_t& r) {
-            if (e.kind != "messagebox") return false;
-            boxes.push_back(e.text);
-            r = IDNO;
-            return true;
-        });
-        // The file, colour and font choosers are cancelled unless a test
-        // answers them.
-        session.OnModal([](harness::ModalEvent& e, intptr_t& r) {
-            if (e.kind != "openfile" && e.kind != "savefile" && e.kind != "color" &&
-                e.kind != "font")
-                return false;
-            r = 0;
-            return true;
-        });
-        session.Start([] {
-            return WinMain(GetModuleHandleA(nullptr), nullptr, const_cast<LPSTR>(""),
-                           SW_SHOWDEFAULT);
-        });
-        session.Run();
-        ASSERT_TRUE(IsWindow(gFrameWindow));
-        gFrameProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC));
-        SetWindowLongPtrA(gFrameWindow, GWLP_WNDPROC,
-                          reinterpret_cast<LONG_PTR>(RecordingFrameProc));
+        ProgramFixture::SetUp();
     }
-
-    void TearDown() override {
-        if (!session.Exited() && IsWindow(gFrameWindow)) {
-            // Leave without questions: nothing is modified any more.
-            for (HWND w : DesignWindows()) {
-                DocumentRecord* doc = DocumentOf(w);
-                if (doc && doc->settings) SetSettingU8(doc->settings, DS_MODIFIED, 0);
-            }
-            PostMessageA(gFrameWindow, WM_CLOSE, 0, 0);
-            session.Run();
-        }
+    void OnFrameCommand(uint16_t id, LPARAM lParam) override {
+        ProgramFixture::OnFrameCommand(id, lParam);
+        gCommands.push_back(id);
     }
-
-    static std::vector<HWND> DesignWindows() {
-        std::vector<HWND> out;
-        if (!gClientWindow) return out;
-        for (HWND w = GetWindow(gClientWindow, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            char cls[32] = {};
-            GetClassNameA(w, cls, sizeof(cls));
-            if (std::string(cls) == "DocumentClass") out.push_back(w);
-        }
-        return out;
-    }
+    void OnMessageBox(const harness::ModalEvent& box) override { boxes.push_back(box.text); }
 
     static HWND ActiveDesign() {
         return reinterpret_cast<HWND>(SendMessageA(gClientWindow, WM_MDIGETACTIVE, 0, 0));
-    }
-
-    static DocumentRecord* DocumentOf(HWND design) {
-        HWND plan = reinterpret_cast<HWND>(GetWindowLongPtrA(design, 0));
-        return plan ? reinterpret_cast<DocumentRecord*>(GetWindowLongPtrA(plan, 0)) : nullptr;
     }
 
     static std::string Title(HWND w) {
@@ -136,8 +75,8 @@ protected:
     HMENU OpenMenu(int menu) {
         int pos = BarPosition(menu);
         POINT p = ItemCentre(gMainMenu, pos);
-        session.Click(p.x, p.y);
-        session.Run();
+        S().Click(p.x, p.y);
+        S().Run();
         return GetSubMenu(gMainMenu, pos);
     }
 
@@ -146,27 +85,26 @@ protected:
         int pos = PositionOf(popup, id);
         ASSERT_GE(pos, 0) << "no item " << id;
         POINT p = ItemCentre(popup, pos);
-        session.Click(p.x, p.y);
-        session.Run();
+        S().Click(p.x, p.y);
+        S().Run();
     }
 
     void Command(uint16_t id, LPARAM lParam = 0) {
-        session.Call([id, lParam] { SendFrameCommand(id, lParam); });
-        session.Run();
+        S().Call([id, lParam] { SendFrameCommand(id, lParam); });
+        S().Run();
     }
 
     void CtrlKey(int vk) {
-        session.KeyDown(VK_CONTROL);
-        session.Key(vk);
-        session.KeyUp(VK_CONTROL);
-        session.Run();
+        S().KeyDown(VK_CONTROL);
+        S().Key(vk);
+        S().KeyUp(VK_CONTROL);
+        S().Run();
     }
 
     static std::string Shot(const std::string& name) {
         return std::string(VDECK_SCREENSHOT_DIR) + "/" + name;
     }
 
-    harness::Session session{ProgramOptions()};
     std::vector<std::string> boxes;  // the texts of the message boxes shown
 };
 

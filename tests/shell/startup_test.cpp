@@ -17,10 +17,10 @@ class StartUp : public ProgramTest {};
 
 TEST_F(StartUp, TheSplashShowsForThreeSecondsAndClosesByItself) {
     bool splashShown = false;
-    for (const harness::ModalEvent& e : session.ModalLog())
+    for (const harness::ModalEvent& e : S().ModalLog())
         if (e.kind == "dialog" && e.id == DIALOG_SPLASH) splashShown = true;
     EXPECT_TRUE(splashShown);
-    EXPECT_GE(session.Now(), 3000u);
+    EXPECT_GE(S().Now(), 3000u);
     // Nothing is left of it: the only top-level window is the frame.
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
         if (IsWindowVisible(w)) EXPECT_EQ(w, gFrameWindow);
@@ -69,18 +69,18 @@ TEST_F(StartUp, TheFrameIsMaximisedWithEveryPart) {
     // The tool windows hold their buttons; the Pointer is the current tool.
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
     EXPECT_EQ(gSelectedToolButton, GetWindow(gMainToolWindow, GW_CHILD));
-    session.SavePng(Shot("shell_started.png"));
+    S().SavePng(Shot("shell_started.png"));
 }
 
 TEST_F(StartUp, AResizeForgetsTheStripScrollsButThatOfTheObjects) {
     for (uint32_t& offset : gSymbarScroll) offset = 52;
     for (uint32_t& offset : gPresetScroll) offset = 52;
-    session.Call([] {
+    S().Call([] {
         RECT c;
         GetClientRect(gFrameWindow, &c);
         SendMessageA(gFrameWindow, WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(c.right, c.bottom));
     });
-    session.Run();
+    S().Run();
     // One slot per symbol-bar mode, mode 1 first: the objects are mode 3.
     const uint32_t expected[5] = {0, 0, 52, 0, 0};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(gSymbarScroll[i], expected[i]) << "slot " << i;
@@ -105,19 +105,19 @@ TEST_F(StartUp, OneMaximisedDesignWindowTitledUntitled1IsCurrent) {
 }
 
 TEST_F(StartUp, ClosingTheFrameEndsTheProgramWithExitCodeZero) {
-    session.CloseDisplay();
-    session.Run();
-    ASSERT_TRUE(session.Exited());
-    EXPECT_EQ(session.ExitCode(), 0);
+    S().CloseDisplay();
+    S().Run();
+    ASSERT_TRUE(S().Exited());
+    EXPECT_EQ(S().ExitCode(), 0);
     EXPECT_TRUE(boxes.empty()) << "an unchanged design closes without a question";
 }
 
 TEST_F(StartUp, AChangedDesignAsksBeforeTheFrameClosesAndCancelKeepsBoth) {
     SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
-    session.AnswerMessageBox("Save changes before closing?", IDCANCEL);
-    session.CloseDisplay();
-    session.Run();
-    EXPECT_FALSE(session.Exited());
+    S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
+    S().CloseDisplay();
+    S().Run();
+    EXPECT_FALSE(S().Exited());
     EXPECT_TRUE(IsWindow(gFrameWindow));
     EXPECT_EQ(DesignWindows().size(), 1u);
 }
@@ -127,7 +127,7 @@ TEST_F(StartUp, AChangedDesignAsksBeforeTheFrameClosesAndCancelKeepsBoth) {
 namespace {
 
 TEST_F(StartUp, TheProgramFolderIsTheWorkingDirectory) {
-    std::string folder = session.Folder();
+    std::string folder = S().Folder();
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     EXPECT_EQ(std::string(gAppDirectory), folder);
     EXPECT_EQ(std::string(gHelpFile), folder + "\\V!DECK.HLP");

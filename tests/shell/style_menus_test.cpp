@@ -10,7 +10,7 @@
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "shell/shell.h"
-#include "tests/shell/shell_b_program.h"
+#include "tests/shell/shell_program.h"
 #include "tools/tools.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
-#include "tests/shell/shell_b_program.h"
+#include "shell/command_ids.h"
+#include "tests/shell/shell_program.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
 
@@ -187,7 +188,7 @@ TEST_F(ToolWindows, TextSettingsAreTheTextCommand) {
     POINT p = Centre(Button(gMainToolWindow, TOOL_TEXT));
     S().DoubleClick(p.x, p.y);
     S().Run();
-    EXPECT_EQ(Commands(), std::vector<int>{30});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_TEXT_FONT});
 }
 
 // ---- Instant buttons --------------------------------------------------------------
@@ -221,7 +222,7 @@ protected:
 
 TEST_F(InstantButtons, ReleaseInsideRunsTheActionAndReturnsToThePointer) {
     ClickButton(walkPane_, 400);
-    EXPECT_EQ(Commands(), std::vector<int>{5189});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_WALK_THROUGH});
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
     EXPECT_EQ(gSelectedToolButton, Button(gMainToolWindow, TOOL_POINTER));
 }
@@ -245,7 +246,7 @@ TEST_F(InstantButtons, MovingOffAndBackBeforeTheReleaseRuns) {
     S().Move(p.x, p.y);
     S().Release(p.x, p.y);
     S().Run();
-    EXPECT_EQ(Commands(), std::vector<int>{5190});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_FLY_AROUND});
 }
 
 // ---- The floor pop-up --------------------------------------------------------------

@@ -11,7 +11,8 @@
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
-#include "tests/shell/shell_b_program.h"
+#include "shell/command_ids.h"
+#include "tests/shell/shell_program.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST_F(Toolbar, StripButtonShowsTheSymbolBarThenSendsItsCommand) {
     // It keeps its pressed look.
     EXPECT_EQ(EdgeAround(gToolbarWindow, RECT{569, 2, 601, 27}), -1);
     ClickAt(585, 15);
-    EXPECT_EQ(Commands(), std::vector<int>{5248});
+    EXPECT_EQ(Commands(), std::vector<int>{CMD_SYMBAR_OBJECTS});
 }
 
 TEST_F(Toolbar, PlantButtonChoosesThePlantsMode) {

@@ -10,12 +10,14 @@
 #include <utility>
 
 #include "current_tool.h"
+#include "quiet_message_boxes.h"
 #include "model/model.h"
 #include "model/program.h"
 
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AnswerMessageBoxesAtOnce();  // nothing could press a button
         doc = NewDocumentRecord();
         ASSERT_NE(doc, nullptr);
         gCurrentDocument = doc;
@@ -125,3 +127,12 @@ protected:
     LayerRecord* second = nullptr;
     LayerRecord* third = nullptr;
 };
+
+// A move by (dx, dy, dz), as the move operations take it.
+inline TransformParams Move(float dx, float dy, float dz) {
+    TransformParams t = {};
+    t.offset[0] = dx;
+    t.offset[1] = dy;
+    t.offset[2] = dz;
+    return t;
+}

@@ -1,4 +1,4 @@
-// For test binaries that drive no windows: every message box answers at once
+// For tests that run no program session: every message box answers at once
 // with its first button, since nothing could press one.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 class CadTools : public PlanUi {
 public:

@@ -3,7 +3,7 @@
 #include "tests/tools/tool_ops_fixture.h"
 
 #include "builders/builders.h"
-#include "tests/builders/stairs_fixture.h"
+#include "tests/builders/deck_fixture.h"
 
 #include "model/units.h"
 
@@ -102,38 +102,8 @@ TEST_F(DeckSteps, StepsThatNoLongerFitAreRemovedWithOneMessage) {
     EXPECT_EQ(CheckDeckSteps(kept), 1);
 }
 
-// The same on the builders' test deck, a 200 by 200 square at an elevation of
-// 24 inches, whose rebuild keeps its steps where they fit.
-class DeckTest : public StairsTest {
-protected:
-    void SetUp() override {
-        StairsTest::SetUp();
-        deck =
-            Make(OBJ_DECK, {{0, -48, 0}, {200, -48, 0}, {200, -48, 200}, {0, -48, 200}}, first, 1);
-        deck->params[0] = 24.0f;
-        deck->params[1] = 6.0f;
-        for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->railHeight = 36.0f;
-    }
-    VertexRecord* V(uint32_t i) { return GetVertexAt(deck, i); }
-    size_t CountChildren() const {
-        size_t n = 0;
-        for (ObjectRecord* c = deck->firstChild; c; c = c->next) ++n;
-        return n;
-    }
-    // Steps on the side from vertex i, centred at `at` along it.
-    void Steps(uint32_t i, float at, float width) {
-        VertexRecord* a = V(i);
-        VertexRecord* b = a->next ? a->next : deck->firstVertex;
-        a->sideFlags |= SIDE_STEPS;
-        AddDeckSideSteps(deck, a, b);
-        ObjectRecord* child = deck->firstChild;
-        while (child->next) child = child->next;
-        OpeningInfo* info = GetOpeningInfo(child);
-        info->centerFromA = at;
-        info->width = width;
-    }
-    ObjectRecord* deck = nullptr;
-};
+// The same on the builders' test deck, whose rebuild keeps its steps where
+// they fit.
 
 TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
     Steps(0, 100, 60);

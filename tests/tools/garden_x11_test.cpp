@@ -6,6 +6,7 @@
 // the plan, and the screen is kept as a picture to look at.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <utility>
 
 #include "tests/support/x11_display.h"
@@ -81,6 +82,12 @@ protected:
         Append(args, {"click", "3", "sleep", "0.9"});
         Run(args);
     }
+    // Says which part of the garden the test is drawing: it drives the
+    // program at a person's pace, about a minute in all.
+    static void Step(const char* what) {
+        std::fprintf(stderr, "garden: %s\n", what);
+        std::fflush(stderr);
+    }
     // Something other than the plan's colour near (x, y); the grid's dots
     // do not count.
     bool Drawn(Pt p) {
@@ -104,6 +111,7 @@ protected:
 
 TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The plan at zoom 1: a pixel is a plan point (half an inch).
+    Step("the ground: topography, lawn, path, edging, fence, gate, mulch bed");
     Run({"key", "--window", id_, "ctrl+e", "sleep", "0.5"});
 
     Tool(12);  // Topography: a hill at the back
@@ -130,6 +138,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Drag({100, 610}, {180, 690});
     EXPECT_TRUE(Drawn({140, 610}));
 
+    Step("the house: walls, door, window, roof");
     Tool(0);  // Wall: a house, segment by segment
     Drag({560, 110}, {860, 110});
     Drag({860, 110}, {860, 300});
@@ -143,6 +152,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Tool(3);  // Roof over the house
     Drag({550, 100}, {870, 310});
 
+    Step("the deck with steps, a railing, stairs");
     Tool(14);  // Deck in front of the house
     Points({{620, 320}, {820, 320}, {820, 420}, {620, 420}});
     EXPECT_TRUE(Drawn({720, 420}));
@@ -156,6 +166,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Tool(4);  // Stairs down from the deck's side
     Points({{830, 370}, {920, 370}});
 
+    Step("a shed, a dimension, a label");
     Tool(13);  // CAD rectangle: a shed
     Drag({430, 120}, {510, 200});
     GeneralTool(2);  // Dimension of the lawn's width
@@ -176,6 +187,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The viewpoint: its button shares the frame with the 3D window and fits
     // the lot into the plan. The eye goes to the gate, looking up the path;
     // the view's triangle follows the drag.
+    Step("the viewpoint");
     GeneralTool(6);
     std::this_thread::sleep_for(800ms);
     const Pt eye{248, 448}, target{300, 380};

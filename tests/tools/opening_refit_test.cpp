@@ -10,14 +10,6 @@ namespace {
 
 using OperationsTest = PlanModelTest;
 
-TransformParams Move(float dx, float dy, float dz) {
-    TransformParams t = {};
-    t.offset[0] = dx;
-    t.offset[1] = dy;
-    t.offset[2] = dz;
-    return t;
-}
-
 TEST_F(OperationsTest, MoveReachesSelectedObjectsButNotTheirOpenings) {
     ObjectRecord* wall = MakeWall({{0, 0}, {100, 0}, {100, 100}}, first, 0);
     ObjectRecord* window = MakeOpening(OBJ_WINDOW, wall, 0);

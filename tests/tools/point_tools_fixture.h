@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 using Point3 = std::array<float, 3>;
 

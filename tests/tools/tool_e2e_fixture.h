@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/planview/plan_ui_fixture.h"
+#include "plan_fixture.h"
 
 using P2 = std::array<float, 2>;  // a model point (x, depth) on the ground
 

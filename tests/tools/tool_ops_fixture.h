@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "quiet_message_boxes.h"
 #include "model/model.h"
 #include "plat/harness.h"
 #include "tools/tools.h"
@@ -20,6 +21,7 @@ using Pt = std::array<float, 3>;  // x, elevation (grows downward), depth
 class ToolOpsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        AnswerMessageBoxesAtOnce();  // nothing could press a button
         doc = NewDocumentRecord();
         ASSERT_NE(doc, nullptr);
         gCurrentDocument = doc;

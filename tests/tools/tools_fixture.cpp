@@ -90,20 +90,8 @@ std::string Compare(const ObjectImage& a, const ObjectImage& b, float tolerance,
 }
 
 void ToolsTest::SetUp() {
-    harness::Options options;
-    options.appDir = VDECK_APP_DIR;
-    session_ = std::make_unique<harness::Session>(options);
-    S().OnModal([this](harness::ModalEvent& e, intptr_t& r) {
-        if (e.kind != "messagebox") return false;
-        boxes.push_back(e.text);
-        r = IDNO;
-        return true;
-    });
-    S().Start([] {
-        char none[] = "";
-        return WinMain(GetModuleHandleA(nullptr), nullptr, none, SW_SHOWDEFAULT);
-    });
-    S().Run();
+    ProgramFixture::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_NE(Plan(), nullptr);
     ASSERT_NE(Doc(), nullptr);
     S().Call([this] {
@@ -121,17 +109,6 @@ void ToolsTest::SetUp() {
         InvalidatePlan();
     });
     S().Run();
-}
-
-void ToolsTest::TearDown() {
-    if (!session_ || S().Exited()) return;
-    S().Call([this] {
-        if (Settings()) SetSettingU8(Settings(), DS_MODIFIED, 0);
-    });
-    S().Run();
-    S().CloseDisplay();
-    S().Run();
-    session_.reset();
 }
 
 DocumentRecord* ToolsTest::Doc() const {

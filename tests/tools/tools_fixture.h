@@ -1,4 +1,4 @@
-// The design program in the headless harness with helpers for the tools:
+// The design program (program_fixture.h) with helpers for the tools:
 // objects made on the working floor, gestures given as model points, Undo by
 // its accelerator, the Edit menu's Undo item, snapshots of the model and of
 // the plan's pixels. The plan is seen from straight above at zoom 1 with
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "plat/harness.h"
+#include "program_fixture.h"
 #include "model/model.h"
 #include "windows.h"
 
@@ -46,17 +47,11 @@ using ModelImage = std::vector<std::vector<ObjectImage>>;  // per layer
 ::testing::AssertionResult SameModel(const ModelImage& a, const ModelImage& b,
                                      float tolerance = 1e-3f);
 
-class ToolsTest : public ::testing::Test {
+class ToolsTest : public ProgramFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    void OnMessageBox(const harness::ModalEvent& box) override { boxes.push_back(box.text); }
 
-    harness::Session& S() { return *session_; }
-    // Runs fn inside the program now.
-    void Do(std::function<void()> fn) {
-        S().Call(std::move(fn));
-        S().Run();
-    }
     DocumentRecord* Doc() const;
     DesignSettings* Settings() const;
     LayerRecord* Floor() const;
@@ -116,9 +111,6 @@ protected:
     int CountObjects() const;
 
     std::vector<std::string> boxes;  // texts of the message boxes shown
-
-private:
-    std::unique_ptr<harness::Session> session_;
 };
 
 }  // namespace toolstest

@@ -8,14 +8,6 @@ namespace {
 
 using TerrainTest = ModelTest;
 
-TransformParams Move(float dx, float dy, float dz) {
-    TransformParams t = {};
-    t.offset[0] = dx;
-    t.offset[1] = dy;
-    t.offset[2] = dz;
-    return t;
-}
-
 TEST_F(TerrainTest, MovingTopographyRemakesTheTerrainGrid) {
     std::free(gTerrainGrid);
     gTerrainGrid = nullptr;

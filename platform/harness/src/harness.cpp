@@ -21,6 +21,7 @@
 #include "listener.h"
 #include "user/messages_internal.h"
 #include "user/wm.h"
+#include "wgl/wgl.h"
 
 namespace fs = std::filesystem;
 
@@ -180,6 +181,7 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
         plat::runtime::SetProgramFile((fs::path(s.folder) / options.programFile).string());
     plat::clock::UseVirtual(true);
     plat::clock::SetStep(options.clockStepMs);
+    plat::wgl::SetAvailable(options.openGL);
     plat::SetHeadlessScreenSize(options.width, options.height);
     plat::SetBackend(plat::MakeHeadlessBackend());
     plat::EnsureBackend();
@@ -221,6 +223,7 @@ Session::~Session() {
     plat::wm::ClearQueue();
     pendingCalls().clear();
     plat::clock::UseVirtual(false);
+    plat::wgl::SetAvailable(true);
     plat::runtime::SetProgramFile("");
     std::error_code ec;
     fs::current_path(s.oldCwd, ec);
@@ -256,6 +259,8 @@ void Session::Start(std::function<int()> entry) {
         } catch (const std::exception& e) {
             report(std::string("the program threw: ") + e.what());
         }
+        // The thread's OpenGL context, if any, must not die with it.
+        plat::wgl::ReleaseThread();
         std::unique_lock<std::mutex> lock(s.m);
         s.exited = true;
         s.programTurn = false;

@@ -356,7 +356,10 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
     Canvas c;
     if (!c.Begin(*dc)) return CLR_INVALID;
     POINT p = ToDevice(*dc, x, y);
-    if (!c.Visible(p.x, p.y)) return CLR_INVALID;
+    if (!c.Visible(p.x, p.y)) {
+        COLORREF covered;
+        return PresentedPixel(*dc, p.x + c.ox, p.y + c.oy, covered) ? covered : CLR_INVALID;
+    }
     return ValueToColor(*c.s, ReadValue(*c.s, p.x + c.ox, p.y + c.oy));
 }
 

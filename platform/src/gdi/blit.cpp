@@ -305,9 +305,14 @@ BOOL stretch(HDC hdst, int x, int y, int w, int h, HDC hsrc, int xs, int ys, int
         if (t.sw == 0 || t.sh == 0) return TRUE;
         t.src = src->surface;
         t.conv = convFor(*src->surface, src, *c.s, *dst, false);
-        if (src->surface == c.s) {
-            int64_t ax = std::min(t.sx0, t.sx0 + t.sw), bx = std::max(t.sx0, t.sx0 + t.sw);
-            int64_t ay = std::min(t.sy0, t.sy0 + t.sh), by = std::max(t.sy0, t.sy0 + t.sh);
+        int64_t ax = std::min(t.sx0, t.sx0 + t.sw), bx = std::max(t.sx0, t.sx0 + t.sw);
+        int64_t ay = std::min(t.sy0, t.sy0 + t.sh), by = std::max(t.sy0, t.sy0 + t.sh);
+        POINT at;
+        if (PresentedSource(*src, ax, ay, bx, by, snap.s, snap.bytes, at)) {
+            t.src = &snap.s;
+            t.sx0 -= at.x;
+            t.sy0 -= at.y;
+        } else if (src->surface == c.s) {
             int64_t ox, oy;
             if (!snapshot(*src->surface, ax, ay, bx, by, snap, ox, oy)) return TRUE;
             t.src = &snap.s;

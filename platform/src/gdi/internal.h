@@ -63,6 +63,17 @@ inline bool RopIgnoresDest(int rop) {
     return rop == R2_BLACK || rop == R2_WHITE || rop == R2_COPYPEN || rop == R2_NOTCOPYPEN;
 }
 
+// ---- Reads of OpenGL windows -----------------------------------------------
+// A window DC whose window presented an OpenGL picture reads that picture
+// where its client area is covered. PresentedSource copies the part of the
+// surface rectangle [x0, x1) x [y0, y1) that lies in the picture into `out`
+// (backed by `bytes`, its top-left at `offset` on the surface); false when
+// the window has no picture there. PresentedPixel answers one pixel of the
+// surface the same way.
+bool PresentedSource(DC& src, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Surface& out,
+                     std::vector<uint8_t>& bytes, POINT& offset);
+bool PresentedPixel(DC& dc, int x, int y, COLORREF& out);
+
 // ---- Colours of a DC -------------------------------------------------------
 // Plain RGB for PALETTERGB and for PALETTEINDEX (through the DC's palette).
 COLORREF ResolveColor(const DC& dc, COLORREF color);

@@ -117,8 +117,9 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 w, POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))});
         case WM_NCPAINT: DefNcPaint(w, reinterpret_cast<HRGN>(wParam)); return 0;
         case WM_NCACTIVATE:
+            // The caption and frame show the state; lParam -1 asks for no repaint.
             w->activeCaption = wParam != 0;
-            if (w->Visible()) DefNcPaint(w, nullptr);
+            if (w->Visible() && lParam != -1) DefNcPaint(w, nullptr);
             return TRUE;
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: return DefNcMouse(w, msg, wParam, lParam);

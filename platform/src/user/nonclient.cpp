@@ -7,6 +7,7 @@
 #include "caption_button.h"
 #include "core/screen.h"
 #include "cursor.h"
+#include "wgl/wgl.h"
 #include "wm.h"
 
 namespace plat::wm {
@@ -284,11 +285,18 @@ void invertFrame(HDC hdc, const RECT& r, int t) {
 
 void CalcClient(Window* w) {
     RECT r = w->rect;
+    HWND hwnd = w->handle;
     Send(w, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&r));
+    if (!FromHandle(hwnd)) return;
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
+    SIZE before{w->client.right - w->client.left, w->client.bottom - w->client.top};
     w->client = RECT{r.left - w->rect.left, r.top - w->rect.top, r.right - w->rect.left,
                      r.bottom - w->rect.top};
+    // OpenGL framebuffers follow the client area before the window hears of it.
+    SIZE after{w->client.right - w->client.left, w->client.bottom - w->client.top};
+    if (after.cx != before.cx || after.cy != before.cy)
+        wgl::ClientResized(hwnd, after.cx, after.cy);
 }
 
 LRESULT DefNcCalcSize(Window* w, bool calcValidRects, LPARAM lParam) {
@@ -434,6 +442,11 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
     if (!IsWindow(hwnd)) return;
     SetCapture(hwnd);
     HDC screenDC = GetDC(nullptr);
+    // A child window moves and sizes inside its parent's client area: the
+    // cursor is held there and the outline is clipped to it.
+    bool child = w->IsChild() && w->parent && w->parent != Desktop();
+    RECT bounds = child ? ScreenClientRect(w->parent) : RECT{0, 0, 0, 0};
+    if (child) IntersectClipRect(screenDC, bounds.left, bounds.top, bounds.right, bounds.bottom);
     int thickness = hit == HTCAPTION
                         ? 3
                         : std::max(3, static_cast<int>(FrameInsets(w->style, w->exStyle).left));
@@ -462,6 +475,10 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
         }
         POINT p;
         GetCursorPos(&p);
+        if (child && bounds.right > bounds.left && bounds.bottom > bounds.top) {
+            p.x = std::clamp<LONG>(p.x, bounds.left, bounds.right - 1);
+            p.y = std::clamp<LONG>(p.y, bounds.top, bounds.bottom - 1);
+        }
         int dx = p.x - start.x, dy = p.y - start.y;
         RECT next = orig;
         if (hit == HTCAPTION) {

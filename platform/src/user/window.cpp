@@ -8,6 +8,7 @@
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "gdi/dc.h"
+#include "wgl/wgl.h"
 #include "wm.h"
 
 namespace plat::wm {
@@ -186,6 +187,7 @@ void releaseTree(Window* w) {
     for (Window* c : kids) releaseTree(c);
     RemoveMessagesFor(w->handle);
     unlinkChild(w);
+    wgl::WindowGone(w->handle);
     FreeHandle(reinterpret_cast<uintptr_t>(w->handle));
     if (w->busy > 0) {
         state().graveyard.push_back(w);

@@ -2,6 +2,7 @@
 // the headless harness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -564,4 +565,132 @@ TEST_F(WindowTest, RedrawWindowReachesChildrenOnlyWhenAsked) {
     RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     std::vector<std::string> both{"p:paint", "c:paint"};
     EXPECT_EQ(log, both);
+}
+
+namespace {
+
+// The 3D view's kind of window: a captioned tool window inside the frame.
+HWND makeToolChild(HWND parent, int x, int y, int w, int h) {
+    HWND c = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE, "Rec", "Tool",
+                             WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
+                                 WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+                             x, y, w, h, parent, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(c, GWLP_USERDATA, RGB(255, 255, 255));
+    return c;
+}
+
+RECT rectInParent(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, ACaptionedToolChildMovesAndSizesInsideItsParent) {
+    HWND frame = makeWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400);
+    HWND tool = makeToolChild(frame, 50, 50, 200, 150);
+    session.Run();
+    RECT wr;
+    GetWindowRect(tool, &wr);
+    POINT c{0, 0};
+    ClientToScreen(tool, &c);
+    int frameWidth = GetSystemMetrics(SM_CXFRAME);
+    EXPECT_EQ(c.y - wr.top, frameWidth + GetSystemMetrics(SM_CYSMCAPTION));  // the small caption
+    POINT grab{wr.left + 60, wr.top + frameWidth + 5};
+    ASSERT_EQ(SendMessageA(tool, WM_NCHITTEST, 0, MAKELPARAM(grab.x, grab.y)), HTCAPTION);
+
+    session.Drag(grab.x, grab.y, grab.x + 40, grab.y + 30);
+    session.Run();
+    RECT r = rectInParent(tool);
+    EXPECT_EQ(r.left, 90);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right - r.left, 200);
+
+    // Past the frame's client area the cursor is held at its edge.
+    RECT fc;
+    GetClientRect(frame, &fc);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&fc), 2);
+    GetWindowRect(tool, &wr);
+    grab = POINT{wr.left + 60, wr.top + frameWidth + 5};
+    session.Drag(grab.x, grab.y, fc.right + 300, fc.bottom + 300);
+    session.Run();
+    GetWindowRect(tool, &r);
+    EXPECT_EQ(r.left - wr.left, (fc.right - 1) - grab.x);
+    EXPECT_EQ(r.top - wr.top, (fc.bottom - 1) - grab.y);
+
+    // The thick frame sizes it.
+    SetWindowPos(tool, nullptr, 50, 50, 200, 150, SWP_NOZORDER);
+    session.Run();
+    GetWindowRect(tool, &wr);
+    session.Drag(wr.right - 2, wr.bottom - 2, wr.right + 48, wr.bottom + 28);
+    session.Run();
+    r = rectInParent(tool);
+    EXPECT_EQ(r.right - r.left, 250);
+    EXPECT_EQ(r.bottom - r.top, 180);
+    EXPECT_EQ(r.left, 50);
+}
+
+TEST_F(WindowTest, AToolChildsCloseBoxSendsClose) {
+    HWND frame = makeWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400);
+    HWND tool = makeToolChild(frame, 50, 50, 200, 150);
+    session.Run();
+    RECT wr;
+    GetWindowRect(tool, &wr);
+    int y = wr.top + GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2;
+    int x = wr.right - 1;
+    while (x > wr.left && SendMessageA(tool, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) --x;
+    ASSERT_GT(x, wr.right - 30);
+    session.Click(x, y);
+    session.Run();
+    EXPECT_FALSE(IsWindow(tool));  // WM_SYSCOMMAND SC_CLOSE, then WM_CLOSE
+    EXPECT_NE(std::find(log.begin(), log.end(), "Tool:destroy"), log.end());
+}
+
+TEST_F(WindowTest, NcActivateDrawsTheCaptionAsItsWParamSays) {
+    HWND frame = makeWindow("Rec", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400);
+    HWND tool = makeToolChild(frame, 50, 50, 200, 150);
+    session.Run();
+    RECT wr;
+    GetWindowRect(tool, &wr);
+    int x = wr.left + 100, y = wr.top + GetSystemMetrics(SM_CXFRAME) + 3;
+    SendMessageA(tool, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(session.Pixel(x, y), GetSysColor(COLOR_ACTIVECAPTION));
+    SendMessageA(tool, WM_NCACTIVATE, FALSE, 0);
+    EXPECT_EQ(session.Pixel(x, y), GetSysColor(COLOR_INACTIVECAPTION));
+    // lParam -1: the state changes without a repaint.
+    SendMessageA(tool, WM_NCACTIVATE, TRUE, -1);
+    EXPECT_EQ(session.Pixel(x, y), GetSysColor(COLOR_INACTIVECAPTION));
+    RedrawWindow(tool, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(session.Pixel(x, y), GetSysColor(COLOR_ACTIVECAPTION));
+}
+
+TEST_F(WindowTest, RedrawWindowNoChildrenLeavesChildrenAlone) {
+    HWND p = makeWindow("Rec", "p", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    makeWindow("Rec", "c", WS_CHILD | WS_VISIBLE, 10, 10, 30, 30, p);
+    session.Run();
+    log.clear();
+    // Without WS_CLIPCHILDREN the children are part of the repaint...
+    RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    std::vector<std::string> both{"p:paint", "c:paint"};
+    EXPECT_EQ(log, both);
+    log.clear();
+    // ...unless the caller says otherwise.
+    RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+    EXPECT_EQ(log, std::vector<std::string>{"p:paint"});
+}
+
+TEST_F(WindowTest, TheBusyCursorsAreStandardCursors) {
+    HCURSOR starting = LoadCursorA(nullptr, IDC_APPSTARTING);
+    HCURSOR wait = LoadCursorA(nullptr, IDC_WAIT);
+    ASSERT_NE(starting, nullptr);
+    ASSERT_NE(wait, nullptr);
+    EXPECT_NE(starting, wait);
+    EXPECT_NE(starting, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_APPSTARTING), starting);
+    HCURSOR before = SetCursor(starting);
+    EXPECT_EQ(SetCursor(wait), starting);
+    EXPECT_EQ(GetCursor(), wait);
+    SetCursor(before);
 }

@@ -46,6 +46,7 @@ struct Options {
     bool catalogue = false;
     uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
     uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
+    bool openGL = true;        // false: a machine without OpenGL (no pixel format, no context)
     // A file name in the program folder that the program's own module answers
     // for (GetModuleFileName), so that it finds its folder there; "" = the
     // test binary.

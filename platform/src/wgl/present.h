@@ -1,0 +1,23 @@
+// The per-window side of OpenGL: pixel formats and presented pictures.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "windows.h"
+
+namespace plat::wgl {
+
+int WindowPixelFormat(HWND hwnd);  // 0: none set
+void SetWindowPixelFormat(HWND hwnd, int format);
+
+// The buffer SwapBuffers reads the framebuffer into (width x height 32-bit
+// pixels, bottom row first); Present keeps it as the window's picture and
+// paints it into the window.
+std::vector<uint32_t>& PresentBuffer(HWND hwnd);
+void Present(HWND hwnd, int width, int height);
+
+// Forgets every window's pixel format and picture (shutdown).
+void ForgetWindows();
+
+}  // namespace plat::wgl
