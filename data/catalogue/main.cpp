@@ -49,46 +49,49 @@ std::string Profile(
     return out;
 }
 
-void WriteTextures(const std::string& app) {
-    const std::vector<cat::TextureSpec> all = cat::SurfaceTextures();
-    ForEach(all.size(), [&](size_t i) {
-        const cat::TextureSpec& t = all[i];
-        cat::CheckRepeats(t);
-        const std::string base = app + "/TEXTURES/" + t.folder + "/" + t.file;
-        cat::WriteFile(base + ".VTX", cat::EncodeBmp(cat::RenderTexture(t)));
-        cat::WriteFile(base + ".VPV", cat::EncodeBmp(cat::RenderTexturePreview(t)));
-        cat::WriteText(
-            base + ".VTI",
-            Profile({{"Size",
-                      {{"Width", std::to_string(t.width)}, {"Height", std::to_string(t.height)}}},
-                     {"Description", {{"Name", t.name}}}}));
-    });
+void WriteTexture(const std::string& app, const cat::TextureSpec& t) {
+    cat::CheckRepeats(t);
+    const std::string base = app + "/TEXTURES/" + t.folder + "/" + t.file;
+    cat::WriteFile(base + ".VTX", cat::EncodeBmp(cat::RenderTexture(t)));
+    cat::WriteFile(base + ".VPV", cat::EncodeBmp(cat::RenderTexturePreview(t)));
+    cat::WriteText(
+        base + ".VTI",
+        Profile(
+            {{"Size", {{"Width", std::to_string(t.width)}, {"Height", std::to_string(t.height)}}},
+             {"Description", {{"Name", t.name}}}}));
 }
 
-void WritePlants(const std::string& app) {
-    const std::vector<cat::PlantSpec> all = cat::Plants();
-    ForEach(all.size(), [&](size_t i) {
-        const cat::PlantSpec& p = all[i];
-        const std::string base = app + "/TEXTURES/" + p.folder + "/" + p.file;
-        const cat::Picture billboard = cat::DrawPlant(p);
-        // Every other image carries a comment line after its magic word.
-        cat::WriteFile(base + ".VTX",
-                       cat::EncodeBillboard(billboard, (p.id & 1) ? p.common.c_str() : nullptr));
-        if (p.preview) cat::WriteFile(base + ".VPV", cat::EncodeBmp(cat::PlantPreview(billboard)));
-        std::vector<std::pair<std::string, std::string>> keys = {
-            {"CommonName", p.common},
-            {"BotanicalName", p.botanical},
-            {"Type", std::to_string(p.type)},
-            {"Propagation", std::to_string(p.propagation)},
-            {"SunLight", std::to_string(p.sun)},
-            {"Water", std::to_string(p.water)},
-            {"SoilType", std::to_string(p.soil)},
-            {"MaximumGrowthHeight", std::to_string(p.maxHeight)}};
-        for (int z = 1; z <= 10; ++z)
-            keys.push_back(
-                {"Zone" + std::to_string(z), z >= p.zoneLow && z <= p.zoneHigh ? "1" : "0"});
-        keys.push_back({"AnnualGrowthRate", std::to_string(p.growthRate)});
-        cat::WriteText(base + ".VTI", Profile({{"Description", keys}}));
+void WritePlant(const std::string& app, const cat::PlantSpec& p) {
+    const std::string base = app + "/TEXTURES/" + p.folder + "/" + p.file;
+    const cat::Picture billboard = cat::DrawPlant(p);
+    // Every other image carries a comment line after its magic word.
+    cat::WriteFile(base + ".VTX",
+                   cat::EncodeBillboard(billboard, (p.id & 1) ? p.common.c_str() : nullptr));
+    if (p.preview) cat::WriteFile(base + ".VPV", cat::EncodeBmp(cat::PlantPreview(billboard)));
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"CommonName", p.common},
+        {"BotanicalName", p.botanical},
+        {"Type", std::to_string(p.type)},
+        {"Propagation", std::to_string(p.propagation)},
+        {"SunLight", std::to_string(p.sun)},
+        {"Water", std::to_string(p.water)},
+        {"SoilType", std::to_string(p.soil)},
+        {"MaximumGrowthHeight", std::to_string(p.maxHeight)}};
+    for (int z = 1; z <= 10; ++z)
+        keys.push_back({"Zone" + std::to_string(z), z >= p.zoneLow && z <= p.zoneHigh ? "1" : "0"});
+    keys.push_back({"AnnualGrowthRate", std::to_string(p.growthRate)});
+    cat::WriteText(base + ".VTI", Profile({{"Description", keys}}));
+}
+
+// The plants (the longer jobs) and the textures, on a few threads.
+void WritePictures(const std::string& app) {
+    const std::vector<cat::PlantSpec> plants = cat::Plants();
+    const std::vector<cat::TextureSpec> textures = cat::SurfaceTextures();
+    ForEach(plants.size() + textures.size(), [&](size_t i) {
+        if (i < plants.size())
+            WritePlant(app, plants[i]);
+        else
+            WriteTexture(app, textures[i - plants.size()]);
     });
 }
 
@@ -100,8 +103,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        WriteTextures(argv[1]);
-        WritePlants(argv[1]);
+        WritePictures(argv[1]);
         ConnectTools();
         cat::WritePresets(argv[1]);
     } catch (const std::exception& e) {

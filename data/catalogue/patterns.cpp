@@ -159,27 +159,40 @@ StoneHit StoneCells(double x, double y, double W, double H, int cellsX, int cell
     return {edge, round, c.id};
 }
 
-ChipHit Chips(double u, double v, int cells, uint32_t seed, double length, double width,
-              double angleSpread, double baseAngle) {
-    const double x = u * cells, y = v * cells;
+ChipField::ChipField(int cells, uint32_t seed, double length, double width, double angleSpread,
+                     double baseAngle)
+    : cells_(cells), width_(width), chips_(size_t(cells) * cells) {
+    for (int j = 0; j < cells; ++j) {
+        for (int i = 0; i < cells; ++i) {
+            const uint32_t h = Hash(seed, uint32_t(i), uint32_t(j));
+            const double a = baseAngle + (Unit(Hash(h, 2)) - 0.5) * angleSpread;
+            chips_[size_t(j) * cells + i] = {Unit(h),
+                                             Unit(Hash(h, 1)),
+                                             std::cos(a),
+                                             std::sin(a),
+                                             length * (0.6 + 0.4 * Unit(Hash(h, 3))),
+                                             uint32_t(j) * 4099u + uint32_t(i)};
+        }
+    }
+}
+
+ChipHit ChipField::operator()(double u, double v) const {
+    const double x = u * cells_, y = v * cells_;
     const int ix = int(std::floor(x)), iy = int(std::floor(y));
     ChipHit best{1e9, 0, 0};
     for (int j = -1; j <= 1; ++j) {
         for (int i = -1; i <= 1; ++i) {
             const int gx = ix + i, gy = iy + j;
-            const uint32_t wx = uint32_t(WrapInt(gx, cells)), wy = uint32_t(WrapInt(gy, cells));
-            const uint32_t h = Hash(seed, wx, wy);
-            const double px = gx + Unit(h), py = gy + Unit(Hash(h, 1));
-            const double a = baseAngle + (Unit(Hash(h, 2)) - 0.5) * angleSpread;
-            const double dx = x - px, dy = y - py;
-            const double along = dx * std::cos(a) + dy * std::sin(a);
-            const double across = -dx * std::sin(a) + dy * std::cos(a);
-            const double l = length * (0.6 + 0.4 * Unit(Hash(h, 3)));
-            const double d =
-                std::sqrt((along / l) * (along / l) + (across / width) * (across / width));
-            if (d < best.d) best = {d, wy * 4099u + wx, along / l};
+            const Chip& c =
+                chips_[size_t(WrapInt(gy, cells_)) * cells_ + size_t(WrapInt(gx, cells_))];
+            const double dx = x - (gx + c.px), dy = y - (gy + c.py);
+            const double along = (dx * c.ca + dy * c.sa) / c.length;
+            const double across = (-dx * c.sa + dy * c.ca) / width_;
+            const double d2 = along * along + across * across;
+            if (d2 < best.d) best = {d2, c.id, along};
         }
     }
+    best.d = std::sqrt(best.d);
     return best;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "data/catalogue/raster.h"
 
@@ -70,13 +71,29 @@ struct StoneHit {
 StoneHit StoneCells(double x, double y, double W, double H, int cellsX, int cellsY, uint32_t seed,
                     double jitter = 0.9);
 
-// Elongated chips of random direction (mulch, grass blades, straw).
+// Elongated chips of random direction (mulch, grass blades, straw): one chip
+// in each of cells x cells cells over [0, 1), repeating.
 struct ChipHit {
     double d;  // 0 on the chip's axis, 1 at its outline, more outside
     uint32_t id;
     double along;  // position along the chip, -1 to 1
 };
-ChipHit Chips(double u, double v, int cells, uint32_t seed, double length, double width,
-              double angleSpread, double baseAngle);
+class ChipField {
+public:
+    ChipField(int cells, uint32_t seed, double length, double width, double angleSpread,
+              double baseAngle);
+    ChipHit operator()(double u, double v) const;
+
+private:
+    struct Chip {
+        double px, py;  // in its cell
+        double ca, sa;  // its direction
+        double length;
+        uint32_t id;
+    };
+    int cells_;
+    double width_;
+    std::vector<Chip> chips_;
+};
 
 }  // namespace cat

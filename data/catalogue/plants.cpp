@@ -37,13 +37,31 @@ public:
         }
     }
 
+    // The ellipse turned by the angle, filled span by span: on each row of
+    // samples the inside is the interval between the roots of its equation.
     void Ellipse(double cx, double cy, double rx, double ry, Rgb c, double angle = 0) {
-        const double r = std::max(rx, ry), ca = std::cos(angle), sa = std::sin(angle);
-        Fill(cx - r, cy - r, cx + r, cy + r, c, [&](double x, double y) {
-            const double dx = x - cx, dy = y - cy;
-            const double u = (dx * ca + dy * sa) / rx, v = (-dx * sa + dy * ca) / ry;
-            return u * u + v * v <= 1.0;
-        });
+        const double ca = std::cos(angle), sa = std::sin(angle);
+        const double irx = 1 / (rx * rx), iry = 1 / (ry * ry);
+        const double A = ca * ca * irx + sa * sa * iry;
+        const double B = 2 * ca * sa * (irx - iry);
+        const double C = sa * sa * irx + ca * ca * iry;
+        const double half = std::sqrt(A / (A * C - B * B / 4));  // the vertical extent
+        const int sy0 = std::max(0, int(std::floor((cy - half) * kScale)));
+        const int sy1 = std::min(kSamples - 1, int(std::ceil((cy + half) * kScale)));
+        for (int sy = sy0; sy <= sy1; ++sy) {
+            const double dy = (sy + 0.5) / kScale - cy;
+            const double b = B * dy, disc = b * b - 4 * A * (C * dy * dy - 1);
+            if (disc < 0) continue;
+            const double r = std::sqrt(disc);
+            const double x0 = cx + (-b - r) / (2 * A), x1 = cx + (-b + r) / (2 * A);
+            const int sx0 = std::max(0, int(std::ceil(x0 * kScale - 0.5)));
+            const int sx1 = std::min(kSamples - 1, int(std::floor(x1 * kScale - 0.5)));
+            for (int sx = sx0; sx <= sx1; ++sx) {
+                const size_t i = size_t(sy) * kSamples + sx;
+                color_[i] = c;
+                covered_[i] = 1;
+            }
+        }
     }
 
     // A stroke from a to b whose half width goes from ra to rb.

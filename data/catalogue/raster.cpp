@@ -56,15 +56,14 @@ Rgb Picture::SampleWrapped(double u, double v) const {
 // ---- Pseudo-random values ------------------------------------------------------
 
 uint32_t Hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    uint32_t h = 0x9E3779B9u ^ a;
-    for (uint32_t k : {b, c, d, 0x85EBCA6Bu}) {
-        h ^= k + 0x7F4A7C15u + (h << 6) + (h >> 2);
-        h ^= h >> 16;
-        h *= 0x7FEB352Du;
-        h ^= h >> 15;
-        h *= 0x846CA68Bu;
-        h ^= h >> 16;
-    }
+    // The inputs mixed by odd multipliers, then the murmur finaliser.
+    uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^
+                 (c + 0x165667B1u) * 0xC2B2AE3Du ^ (d + 0x27D4EB2Fu) * 0x27D4EB2Du;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
     return h;
 }
 
@@ -176,7 +175,7 @@ CellHit Cells(double x, double y, int cx, int cy, uint32_t seed, double jitter) 
 // ---- Files -----------------------------------------------------------------------
 
 Bytes ToBytes(Rgb c) {
-    auto ch = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 255.0))); };
+    auto ch = [](double v) { return uint8_t(std::clamp(v, 0.0, 255.0) + 0.5); };
     return {ch(c.r), ch(c.g), ch(c.b)};
 }
 

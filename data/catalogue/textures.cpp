@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 namespace cat {
@@ -280,6 +281,7 @@ std::vector<TextureSpec> Concretes() {
 }
 
 Sampler Stucco(Rgb base, double W, double H, bool straw) {
+    const auto flecks = std::make_shared<const ChipField>(int(W / 2), 1403, 0.5, 0.05, kPi, 0);
     return [=](double x, double y) {
         auto height = [&](double a, double b) {
             return 0.6 * Noise(2, a, b, W, H, 6) + 0.3 * Noise(4, a, b, W, H, 1.5) +
@@ -288,7 +290,7 @@ Sampler Stucco(Rgb base, double W, double H, bool straw) {
         Rgb c = Shade(base, 0.92 + 0.1 * Noise(5, x, y, W, H, 24));
         c = Shade(c, Relief(height, x, y, 0.15, 1.4));
         if (straw) {
-            const ChipHit s = Chips(x / W, y / H, int(W / 2), 1403, 0.5, 0.05, kPi, 0);
+            const ChipHit s = (*flecks)(x / W, y / H);
             if (s.d < 1 && Unit(Hash(s.id, 7)) < 0.5) c = Mix(c, Hex(0xD9B56A), 0.7);
         }
         return c;
@@ -1323,13 +1325,18 @@ struct ChipLayer {
 
 Sampler ChipBed(std::vector<ChipLayer> layers, Rgb ground, double W, double H, uint32_t seed,
                 double tipLight = 0) {
+    std::vector<std::shared_ptr<const ChipField>> fields;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const ChipLayer& l = layers[i];
+        fields.push_back(std::make_shared<const ChipField>(l.cells, seed + uint32_t(i) * 101,
+                                                           l.length, l.width, l.spread, l.angle));
+    }
     return [=](double x, double y) {
         Rgb c = Shade(ground, 0.8 + 0.35 * Noise(2, x, y, W, H, 3));
         const double u = x / W, v = y / H;
         for (size_t i = 0; i < layers.size(); ++i) {
             const ChipLayer& l = layers[i];
-            const ChipHit h = Chips(u, v, l.cells, seed + uint32_t(i) * 101, l.length, l.width,
-                                    l.spread, l.angle);
+            const ChipHit h = (*fields[i])(u, v);
             const double soft = gSampleInches * l.cells / W * 3;
             if (h.d < 1.0 + soft) {
                 Rgb chip = Vary(Pick(l.tones, Hash(h.id, 1)), Unit(Hash(h.id, 2)), 0.3);
