@@ -1,6 +1,7 @@
 // The spreadsheet library: loading it with its entry points, and the cost
 // sheet laid out from gEstimatorList.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "estimator/estimator.h"
@@ -86,12 +87,24 @@ void SetFill(Fill fill) {
     }
 }
 
+// Whether the sheet could read the text as a number ("007", "1e3").
+bool LooksNumeric(const std::string& text) {
+    const char* start = text.c_str();
+    char* end = nullptr;
+    strtod(start, &end);
+    if (end == start) return false;
+    while (*end == ' ') ++end;
+    return *end == 0;
+}
+
 // A label from the hand-off file is always shown as the text it is: one that
-// starts with "=" (or with the apostrophe that marks a literal) is given a
-// leading apostrophe, so the sheet never takes it for a formula.
+// starts with "=" (or with the apostrophe that marks a literal), or that reads
+// as a number, is given a leading apostrophe, so the sheet never takes it for
+// a formula or a number.
 std::string Literal(const char* label) {
     std::string text = label;
-    if (!text.empty() && (text[0] == '=' || text[0] == '\'')) text.insert(text.begin(), '\'');
+    if (!text.empty() && (text[0] == '=' || text[0] == '\'' || LooksNumeric(text)))
+        text.insert(text.begin(), '\'');
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include "estimator/estimator.h"
 #include "resources/estimator/estimator_resources.h"
+#include "shared/dib.h"
 #include "shared/estimator_entry.h"
 
 HINSTANCE gAppInstance = nullptr;
@@ -64,6 +65,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     RegisterEstimatorResources();
     gAppCmdLine = commandLine ? commandLine : "";
     gAppInstance = instance;
+    // The estimator's pictures painted between two InitDIB calls share the
+    // palette of the first.
+    gDIBSharesPalette = 1;
     SetProgramFolder();
     strcpy(gAlertTitle, "Varko! Wardle");
     if (!previous && !MainInit(instance)) return 0;

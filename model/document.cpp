@@ -187,8 +187,21 @@ float GetFloorElevation(const LayerRecord* layer) {
     return sum;
 }
 
+namespace {
+uint64_t sObjectChainSerial = 0;
+}  // namespace
+
+uint64_t ObjectChainSerial() {
+    return sObjectChainSerial;
+}
+
+void ObjectChainChanged() {
+    ++sObjectChainSerial;
+}
+
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer) {
     if (!object || !layer) return;
+    ObjectChainChanged();
     object->layer = layer;
     object->next = nullptr;
     if (!layer->firstObject) {

@@ -35,6 +35,11 @@ void DeleteLayerObjects(LayerRecord* layer);
 LayerRecord* FindLayerByName(const char* name);
 // The sum of the floor heights (inches) of the layers before it.
 float GetFloorElevation(const LayerRecord* layer);
+// Changes whenever an object joins or leaves a chain (AddObjectToLayer,
+// UnlinkObject), so that a list of objects taken earlier can tell whether it
+// may still name freed ones.
+uint64_t ObjectChainSerial();
+void ObjectChainChanged();
 // Appends at the tail that the layer keeps (lastObject), without a walk.
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer);
 // Finds the tail of a layer's object chain relinked by hand.

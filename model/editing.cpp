@@ -226,6 +226,7 @@ void LinkCopy(ObjectRecord* copy, ObjectRecord* parent, ObjectRecord* previousSi
         previousSibling->next = copy;
         LayerRecord* l = previousSibling->parent ? nullptr : previousSibling->layer;
         if (l && l->lastObject == previousSibling) l->lastObject = copy;
+        ObjectChainChanged();
     } else if (parent) {
         copy->parent = parent;
         copy->next = parent->firstChild;

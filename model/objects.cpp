@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/bounds.h"
+#include "model/document.h"
 #include "model/parts_list.h"
 #include "model/settings.h"
 #include "model/upcalls.h"
@@ -191,6 +192,7 @@ void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, co
 
 void UnlinkObject(ObjectRecord* object) {
     if (!object) return;
+    ObjectChainChanged();
     ObjectRecord* prev = object->previous;
     ObjectRecord* next = object->next;
     if (prev) {

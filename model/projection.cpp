@@ -135,9 +135,13 @@ void TransformToView(float* x, float* y, float* z, float cosTilt, float sinTilt,
                      float sinTurn, float originX, float originY, float originZ, uint8_t zoom) {
     if (!x || !y || !z) return;
     if (zoom) {
-        *x = ZoomFloat(*x);
-        *y = ZoomFloat(*y);
-        *z = ZoomFloat(*z);
+        // ZoomFloat on each, with the zoom looked up once.
+        const float k = CurrentPlanZoom();
+        if (k != 1.0f) {
+            *x = float(double(*x) * k);
+            *y = float(double(*y) * k);
+            *z = float(double(*z) * k);
+        }
     }
     RotateToView(x, y, z, cosTilt, sinTilt, cosTurn, sinTurn, originX, originY, originZ);
 }

@@ -103,6 +103,10 @@ float InchesToPoints(float inches, const DesignSettings* settings) {
     return float(double(inches) / GetPlanScale(settings) * 72.0);
 }
 
+float CurrentPlanZoom() {
+    return CurrentZoom();
+}
+
 float ZoomFloat(float x) {
     float z = CurrentZoom();
     if (z == 1.0f) return x;

@@ -61,6 +61,8 @@ float InchesToPoints(float inches, const DesignSettings* settings);
 // The plan zoom family. Each uses the plan zoom of the current document and
 // returns its input unchanged without a current document or at zoom 1.0.
 float ZoomFloat(float x);
+// The factor ZoomFloat applies (1 without a current design).
+float CurrentPlanZoom();
 float UnzoomFloat(float x);
 // n * zoom + 0.5, truncated toward zero.
 int32_t ZoomInt(int32_t n);

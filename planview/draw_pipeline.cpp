@@ -296,8 +296,71 @@ void ApplyDragPreview(VertexRecord* copy, uint32_t flags, const DragTransform* d
     }
 }
 
+namespace {
+
+// Whether a walk with the flags draws anything of the object.
+bool DrawsAnything(const ObjectRecord* object, uint32_t flags) {
+    if (ShouldDrawObject(object, flags)) return true;
+    for (const ObjectRecord* c = object->firstChild; c; c = c->next)
+        if (DrawsAnything(c, flags)) return true;
+    return false;
+}
+
+// The listed objects of one visible layer. An object the walk passes leaves
+// the DC in the TRANSPARENT background mode, as DrawObject does.
+void DrawLayerList(HDC dc, LayerRecord* layer, const DrawList& list, const RECT* update,
+                   uint32_t flags, const DragTransform* drag) {
+    if (!layer || !layer->visible) return;
+    for (const DrawList::Entry& e : list.entries) {
+        if (e.layer != layer) continue;
+        if (e.passesOthers) SetBkMode(dc, TRANSPARENT);
+        if (e.object) DrawObject(dc, e.object, update, flags, drag);
+    }
+}
+
+// DrawDesign's walk, over every object or over the listed ones.
+void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const RECT* update,
+                uint32_t flags, const DragTransform* drag);
+
+}  // namespace
+
+DrawList CollectDrawList(LayerRecord* firstLayer, uint32_t flags) {
+    DrawList list;
+    list.chainSerial = ObjectChainSerial();
+    list.valid = true;
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
+        bool passed = false;
+        for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
+            if (!DrawsAnything(o, flags)) {
+                passed = true;
+                continue;
+            }
+            list.entries.push_back({o, layer, passed});
+            passed = false;
+        }
+        list.entries.push_back({nullptr, layer, passed});
+    }
+    return list;
+}
+
+void DrawDesignList(HDC dc, LayerRecord* firstLayer, const DrawList& list, const RECT* update,
+                    uint32_t flags, const DragTransform* drag) {
+    // Quiet and metafile drawing draw every object, and a list older than
+    // the chains may name freed objects: those walk the whole design.
+    const bool usable = list.valid && list.chainSerial == ObjectChainSerial() && drag &&
+                        !gQuietDraw && !gMetafileMode && !(flags & DRAW_ALL);
+    WalkDesign(dc, firstLayer, usable ? &list : nullptr, update, flags, drag);
+}
+
 void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags,
                 const DragTransform* drag) {
+    WalkDesign(dc, firstLayer, nullptr, update, flags, drag);
+}
+
+namespace {
+
+void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const RECT* update,
+                uint32_t flags, const DragTransform* drag) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return;
     DesignSettings* s = doc->settings;
@@ -313,20 +376,27 @@ void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t fl
     // A key press made before the redraw does not stop it.
     if (!gQuietDraw && !gMetafileMode && !drag) GetAsyncKeyState(VK_ESCAPE);
 
+    auto drawLayer = [&](LayerRecord* layer) -> uint8_t {
+        if (!list) return DrawLayer(dc, layer, update, flags, drag);
+        DrawLayerList(dc, layer, *list, update, flags, drag);
+        return 0;
+    };
     const RGB16 foreground = GetSettingRGB(s, DS_FOREGROUND_COLOR);
     SetSettingRGB(s, DS_FOREGROUND_COLOR, GetSettingRGB(s, DS_INACTIVE_COLOR));
     for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
         if (layer == doc->workingLayer || layer == doc->currentViewLayer) continue;
-        if (DrawLayer(dc, layer, update, flags, drag)) break;
+        if (drawLayer(layer)) break;
     }
     SetSettingRGB(s, DS_FOREGROUND_COLOR, foreground);
-    DrawLayer(dc, doc->workingLayer, update, flags, drag);
-    DrawLayer(dc, doc->currentViewLayer, update, flags, drag);
+    drawLayer(doc->workingLayer);
+    drawLayer(doc->currentViewLayer);
 
     DrawRuler(dc);
     if (feedback) SetCursor(previousCursor);
     if (!drag) SetStatusHelp(-1);
 }
+
+}  // namespace
 
 uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags,
                   const DragTransform* drag) {
@@ -380,7 +450,15 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
                      const DragTransform* drag) {
     const DesignSettings* s = CurrentSettings();
     if (!a || !b || !s) return;
-    VertexRecord ca = *a, cb = *b;
+    // A preview moves copies of the two vertices; the plan draws them as
+    // they are.
+    VertexRecord ca, cb;
+    const VertexRecord* pa = a;
+    const VertexRecord* pb = b;
+    if (drag) {
+        ca = *a, cb = *b;
+        pa = &ca, pb = &cb;
+    }
     HPEN gatePen = nullptr;
     HGDIOBJ previousPen = nullptr;
     HDC penDC = plan::Target(dc);
@@ -389,15 +467,16 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
         gatePen = CreatePen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
         if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);
     }
-    PreviewCopies(object, &ca, &cb, flags, drag);
+    if (drag) PreviewCopies(object, &ca, &cb, flags, drag);
     const uint32_t style = object ? object->style : 0;
-    if (ZeroVector(ca.outTangent) && ZeroVector(cb.inTangent)) {
-        const float* p = ca.position;
-        const float* q = cb.position;
+    if (ZeroVector(pa->outTangent) && ZeroVector(pb->inTangent)) {
+        const float* p = pa->position;
+        const float* q = pb->position;
         DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
         if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
     } else {
-        DrawCurve(dc, object, ca.position, ca.outTangent, cb.position, cb.inTangent, style == 801);
+        DrawCurve(dc, object, pa->position, pa->outTangent, pb->position, pb->inTangent,
+                  style == 801);
     }
     if (previousPen && penDC) SelectObject(penDC, previousPen);
     if (gatePen) DeleteObject(gatePen);
@@ -406,13 +485,19 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
 void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,
                       uint32_t flags, const DragTransform* drag) {
     if (!a || !b) return;
-    VertexRecord ca = *a, cb = *b;
-    PreviewCopies(object, &ca, &cb, flags, drag);
-    if (ZeroVector(ca.crossTangent) && ZeroVector(cb.crossTangent)) {
-        const float* p = ca.position;
-        const float* q = cb.position;
+    VertexRecord ca, cb;
+    const VertexRecord* pa = a;
+    const VertexRecord* pb = b;
+    if (drag) {
+        ca = *a, cb = *b;
+        PreviewCopies(object, &ca, &cb, flags, drag);
+        pa = &ca, pb = &cb;
+    }
+    if (ZeroVector(pa->crossTangent) && ZeroVector(pb->crossTangent)) {
+        const float* p = pa->position;
+        const float* q = pb->position;
         DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
         return;
     }
-    DrawCurve(dc, object, ca.position, ca.crossTangent, cb.position, cb.crossTangent, false);
+    DrawCurve(dc, object, pa->position, pa->crossTangent, pb->position, pb->crossTangent, false);
 }

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "model/objects.h"
 #include "model/program.h"
 #include "model/records.h"
@@ -27,6 +29,27 @@ void DrawDesign(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t fl
 // One visible layer; 1 when ESCAPE stopped it.
 uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags,
                   const DragTransform* drag);
+
+// The top-level objects of which a walk with these flags draws anything (the
+// object or one of its children passes ShouldDrawObject), in the order of
+// their layers, and where the walk passes objects it draws nothing of.
+struct DrawList {
+    struct Entry {
+        ObjectRecord* object;  // none: the end of the layer's objects
+        LayerRecord* layer;
+        bool passesOthers;  // objects drawn nothing of come before it
+    };
+    std::vector<Entry> entries;
+    uint64_t chainSerial = 0;
+    bool valid = false;
+};
+DrawList CollectDrawList(LayerRecord* firstLayer, uint32_t flags);
+// DrawDesign for a drag preview walking only the listed objects: the same
+// pixels, as long as the selection is as it was when the list was made.
+// A list made before an object joined or left a chain is not used: the walk
+// is DrawDesign's.
+void DrawDesignList(HDC dc, LayerRecord* firstLayer, const DrawList& list, const RECT* update,
+                    uint32_t flags, const DragTransform* drag);
 // One object (its symbol or vertex chain in its kind's pen) and its children.
 void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
                 const DragTransform* drag);

@@ -8,29 +8,30 @@
 // toward zero (so -2.5 gives -2), saturating at -32768 and 32767; NaN gives 0.
 // Every conversion of a float to a device or plan coordinate goes through
 // here instead of relying on an undefined float-to-integer conversion.
+// (A value is truncated by the conversion to an integer once it is known to
+// be in range: a whole limit is reached exactly when the value reaches it.)
 inline int16_t RoundToI16(double v) {
     if (std::isnan(v)) return 0;
-    double r = std::trunc(v + 0.5);
+    const double r = v + 0.5;
     if (r <= -32768.0) return INT16_MIN;
     if (r >= 32767.0) return INT16_MAX;
-    return static_cast<int16_t>(r);
+    return static_cast<int16_t>(static_cast<int32_t>(r));
 }
 
 // Truncates a plan value toward zero to a signed 16-bit value, saturating as
 // RoundToI16 does (NaN gives 0).
 inline int16_t TruncToI16(double v) {
     if (std::isnan(v)) return 0;
-    double r = std::trunc(v);
-    if (r <= -32768.0) return INT16_MIN;
-    if (r >= 32767.0) return INT16_MAX;
-    return static_cast<int16_t>(r);
+    if (v <= -32768.0) return INT16_MIN;
+    if (v >= 32767.0) return INT16_MAX;
+    return static_cast<int16_t>(static_cast<int32_t>(v));
 }
 
 // Rounds to a 32-bit integer the same way (add 0.5, truncate toward zero),
 // saturating at the 32-bit range; NaN gives 0.
 inline int32_t RoundToI32(double v) {
     if (std::isnan(v)) return 0;
-    double r = std::trunc(v + 0.5);
+    const double r = v + 0.5;
     if (r <= -2147483648.0) return INT32_MIN;
     if (r >= 2147483647.0) return INT32_MAX;
     return static_cast<int32_t>(r);

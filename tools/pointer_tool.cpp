@@ -288,6 +288,11 @@ void DrawVertexFeedback(HDC dc, ObjectRecord* h, const DragState& d, const Desig
     DrawEndDimension(dc, moved, neighbour);
 }
 
+// The objects the previews of this gesture draw, taken at the press: the
+// selection does not change while the Pointer drags it, so each mouse move
+// walks only them and not the whole design.
+DrawList gPointerPreview;
+
 void DrawFeedback(ObjectRecord* h, const DragState& d, DocumentRecord* doc, uint32_t view,
                   uint16_t phase) {
     HWND plan = gPlanWindow;
@@ -305,7 +310,9 @@ void DrawFeedback(ObjectRecord* h, const DragState& d, DocumentRecord* doc, uint
         uint32_t flags = DRAW_SELECTED | DRAW_XOR | DRAW_MOVE | DRAW_SELECTED_VERTICES;
         if (phase == TOOL_PHASE_DOWN) flags |= DRAW_BLACK;
         if (OneAxisMove(h)) flags |= DRAW_DOMINANT_AXIS;
-        DrawDesign(dc, doc->firstLayer, &client, flags, &drag);
+        if (phase == TOOL_PHASE_DOWN) gPointerPreview = CollectDrawList(doc->firstLayer, flags);
+        DrawDesignList(dc, doc->firstLayer, gPointerPreview, &client, flags, &drag);
+        if (phase == TOOL_PHASE_UP) gPointerPreview = DrawList{};
     }
     ReleaseDC(plan, dc);
 }

@@ -140,15 +140,28 @@ private:
         return {};
     }
 
+    // A decimal number: digits with an optional point, an optional exponent.
+    // Only this form is read, so "0x10" is no number here.
     Value Number() {
-        const char* start = s_.c_str() + pos_;
-        char* end = nullptr;
-        double n = strtod(start, &end);
-        if (end == start) {
+        size_t p = pos_, digits = 0;
+        while (p < s_.size() && IsDigit(s_[p])) ++p, ++digits;
+        if (p < s_.size() && s_[p] == '.') {
+            ++p;
+            while (p < s_.size() && IsDigit(s_[p])) ++p, ++digits;
+        }
+        if (digits == 0) {
             Fail(kErrValue);
             return {};
         }
-        pos_ += static_cast<size_t>(end - start);
+        if (p < s_.size() && (s_[p] == 'e' || s_[p] == 'E')) {
+            size_t q = p + 1;
+            if (q < s_.size() && (s_[q] == '+' || s_[q] == '-')) ++q;
+            size_t expDigits = 0;
+            while (q < s_.size() && IsDigit(s_[q])) ++q, ++expDigits;
+            if (expDigits > 0) p = q;
+        }
+        double n = strtod(s_.substr(pos_, p - pos_).c_str(), nullptr);
+        pos_ = p;
         return Finite(n);
     }
 
@@ -157,7 +170,6 @@ private:
         while (pos_ < s_.size() && IsAlpha(s_[pos_])) ++pos_;
         std::string name = s_.substr(start, pos_ - start);
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        size_t afterName = pos_;
         Skip();
         if (name == "SUM" && pos_ < s_.size() && s_[pos_] == '(') {
             ++pos_;
@@ -168,8 +180,12 @@ private:
         if (!ParseReference(s_, pos_, row, column)) {
             // A name that is no reference: a reference beyond the sheet's
             // last column or row is #REF!, anything else #VALUE!.
-            pos_ = afterName;
-            bool letters = !name.empty();
+            pos_ = start;
+            if (pos_ < s_.size() && s_[pos_] == '$') ++pos_;
+            size_t lettersStart = pos_;
+            while (pos_ < s_.size() && IsAlpha(s_[pos_])) ++pos_;
+            bool letters = pos_ > lettersStart;
+            if (letters && pos_ < s_.size() && s_[pos_] == '$') ++pos_;
             bool digits = false;
             while (pos_ < s_.size() && IsDigit(s_[pos_])) {
                 ++pos_;

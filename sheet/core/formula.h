@@ -1,4 +1,4 @@
-// Formulas: "=" followed by an expression of numbers, A1 references
+// Formulas: "=" followed by an expression of decimal numbers, A1 references
 // (optionally with "$"), + - * /, unary minus and plus, parentheses and
 // SUM over ranges and lists. A range is taken whichever corner comes first.
 // Text in arithmetic gives "#VALUE!", division by zero "#DIV/0!", a

@@ -33,6 +33,17 @@ bool IsPlaceholder(char c) {
     return c == '#' || c == '0' || c == ',' || c == '.';
 }
 
+// A value (not negative) cut to the 15 significant digits a spreadsheet
+// holds, so that a result a hair below a half in binary (10 times 1.15 is
+// 11.499999999999998) rounds as the decimal it stands for.
+double ToFifteenDigits(double value) {
+    if (!(value > 0)) return value;
+    int digits = 14 - static_cast<int>(std::floor(std::log10(value)));
+    if (digits <= 0 || digits > 300) return value;
+    double p = std::pow(10.0, digits);
+    return std::round(value * p) / p;
+}
+
 // The digits of value (not negative) under one run of placeholders.
 std::string Digits(double value, const std::string& run) {
     size_t point = run.find('.');
@@ -53,7 +64,7 @@ std::string Digits(double value, const std::string& run) {
     }
     // Halves round away from zero, as spreadsheets round.
     double scale = std::pow(10.0, decimals);
-    if (value * scale < 1e15) value = std::round(value * scale) / scale;
+    if (value * scale < 1e15) value = std::round(ToFifteenDigits(value * scale)) / scale;
     std::vector<char> buffer(420);
     snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
     std::string text = buffer.data();

@@ -23,6 +23,10 @@ TEST(FuzzCorpus, EverySeedReads) {
     RegisterClassA(&wc);
     gFrameWindow = CreateWindowExA(0, "SeedFrame", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                    nullptr, nullptr, nullptr);
+    // No library: the entry points of one an earlier test loaded are gone
+    // with its session.
+    gAppDirectory[0] = 0;
+    LoadEstimatorDLL();
     Handoff plants(10300);
     plants.Plant("Oak", 1).Plant("Oak", 1).Plant("oak", 1).Plant("Oak", 0).Short(77).End();
     Handoff cut = Handoff::Example();

@@ -156,7 +156,8 @@ TEST_F(Layout, NoPlantsGiveABackwardRangeThatShowsZero) {
 
 TEST_F(Layout, PlantNamesAreShownAsTheTextTheyAre) {
     Handoff h;
-    h.Plant("=SUM(A1:A9)", 1).Plant("'Quoted", 5).Plant("=1/0", 1).Plant("=1/0", 1).End();
+    h.Plant("=SUM(A1:A9)", 1).Plant("'Quoted", 5).Plant("007", 2).Plant("1e3 ", 2);
+    h.Plant("=1/0", 1).Plant("=1/0", 1).End();
     Lay(h);
     SheetReader sheet;
     // No deck rows: the plants start at row 12.
@@ -165,9 +166,12 @@ TEST_F(Layout, PlantNamesAreShownAsTheTextTheyAre) {
     EXPECT_EQ(sheet.Shown(12, 2), "1 Yr.");
     EXPECT_EQ(sheet.Shown(13, 1), "'Quoted");
     EXPECT_EQ(sheet.Shown(13, 2), "5 Yrs.");
-    EXPECT_EQ(sheet.Shown(14, 1), "=1/0");
-    EXPECT_EQ(sheet.Shown(14, 3), "2");
-    EXPECT_EQ(sheet.Shown(15, 3), "4");  // the totals row
+    // Names that read as numbers keep their text.
+    EXPECT_EQ(sheet.Shown(14, 1), "007");
+    EXPECT_EQ(sheet.Shown(15, 1), "1e3 ");
+    EXPECT_EQ(sheet.Shown(16, 1), "=1/0");
+    EXPECT_EQ(sheet.Shown(16, 3), "2");
+    EXPECT_EQ(sheet.Shown(17, 3), "6");  // the totals row
 }
 
 TEST_F(Layout, HugeNegativeAndNonFiniteValuesNeverCrash) {

@@ -3,6 +3,7 @@
 // keys, a reload while the sheet shows, and the ways the program ends.
 #include "plat/harness_process.h"
 
+#include "shared/dib.h"
 #include "tests/estimator/estimator_fixture.h"
 
 namespace {
@@ -71,6 +72,7 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     ASSERT_EQ(sheets, 1);
     EXPECT_GE(sheetAt - splashAt, 1000u);
     EXPECT_LT(sheetAt - splashAt, 1200u);
+    EXPECT_EQ(gDIBSharesPalette, 1) << "the estimator's pictures share one palette";
     HWND sheetWindow = Sheet();
     ASSERT_NE(sheetWindow, nullptr);
     EXPECT_TRUE(IsWindowVisible(sheetWindow));
@@ -95,7 +97,8 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_EQ(sheet.Shown(15, 4), "$12.50 ");
     EXPECT_EQ(sheet.Shown(15, 5), "$13 ");
     EXPECT_EQ(sheet.Shown(17, 5), "$13 ");
-    s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png");
+    std::filesystem::create_directories(VDECK_SHOT_DIR);
+    EXPECT_TRUE(s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png"));
 
     // The design program rewrites the file and asks for a reload: the sheet
     // is laid out again in the same window, the typed price gone.

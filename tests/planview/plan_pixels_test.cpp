@@ -251,7 +251,29 @@ TEST_F(PlanPixels, EveryKindUnderTheDragPreviews) {
         ExpectPicture(p.name);
         DrawDesign(dc_, doc_->firstLayer, &r, flags, &drag);
         EXPECT_TRUE(Screen() == plan) << p.name << " drawn twice";
+        // The walk over the objects taken at a press draws the same pixels.
+        const DrawList list = CollectDrawList(doc_->firstLayer, flags);
+        DrawDesignList(dc_, doc_->firstLayer, list, &r, flags, &drag);
+        ExpectPicture(p.name);
+        DrawDesignList(dc_, doc_->firstLayer, list, &r, flags, &drag);
+        EXPECT_TRUE(Screen() == plan) << p.name << " drawn twice from its list";
     }
+    // Once an object has left its chain the list may name freed objects:
+    // the whole design is walked instead.
+    const uint32_t flags = DRAW_SELECTED | DRAW_XOR | DRAW_SELECTED_VERTICES | DRAW_MOVE;
+    const DrawList list = CollectDrawList(doc_->firstLayer, flags);
+    ObjectRecord* gone = list.entries.front().object;
+    ASSERT_NE(gone, nullptr);
+    DisposeObject(gone);
+    Paint();
+    const std::vector<uint32_t> without = Screen();
+    DrawDesign(dc_, doc_->firstLayer, &r, flags, &drag);
+    const std::vector<uint32_t> whole = Screen();
+    DrawDesign(dc_, doc_->firstLayer, &r, flags, &drag);
+    DrawDesignList(dc_, doc_->firstLayer, list, &r, flags, &drag);
+    EXPECT_TRUE(Screen() == whole);
+    DrawDesignList(dc_, doc_->firstLayer, list, &r, flags, &drag);
+    EXPECT_TRUE(Screen() == without);
 }
 
 }  // namespace

@@ -36,6 +36,34 @@ TEST(RoundToI16, AddsHalfTruncatesTowardZeroAndSaturates) {
     for (const Case& c : cases) EXPECT_EQ(RoundToI16(c.in), c.out) << c.in;
 }
 
+TEST(RoundToI16, TruncationAndTheWideRoundingSaturateTheSameWay) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double in;
+        int trunc16;
+        int64_t round32;
+    } cases[] = {
+        {0.7, 0, 1},
+        {-0.7, 0, 0},
+        {-1.5, -1, -1},
+        {32766.99, 32766, 32767},
+        {32767.0, 32767, 32767},
+        {-32767.99, -32767, -32767},
+        {-32768.0, -32768, -32767},
+        {2147483646.4, 32767, 2147483646},
+        {2147483646.5, 32767, 2147483647},
+        {-2147483647.9, -32768, -2147483647},
+        {-2147483648.5, -32768, INT32_MIN},
+        {inf, 32767, INT32_MAX},
+        {-inf, -32768, INT32_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TruncToI16(c.in), c.trunc16) << c.in;
+        EXPECT_EQ(RoundToI32(c.in), c.round32) << c.in;
+    }
+}
+
 TEST(WrapToI16, NarrowsModulo65536) {
     EXPECT_EQ(WrapToI16(40000), 40000 - 65536);
     EXPECT_EQ(WrapToI16(-40000), -40000 + 65536);

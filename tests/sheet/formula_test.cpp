@@ -36,18 +36,22 @@ TEST_P(Formulas, Evaluate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Formulas,
-    ::testing::Values(
-        Case{"=1+2*3", "7"}, Case{"=(1+2)*3", "9"}, Case{"=-A1+B1", "8"}, Case{"=--A1", "2"},
-        Case{"=+A1", "2"}, Case{"=A1-A2-1", "-2"}, Case{"=B1/A1/5", "1"}, Case{"=(B8*B10)", "0"},
-        Case{"=a1*$B$1", "20"}, Case{"=A4+1", "1"}, Case{"=SUM(A1:A4)", "5"},
-        Case{"=SUM(A4:A1)", "5"}, Case{"=SUM(B1:A1)", "12"}, Case{"=SUM(A1,A2,B1)", "15"},
-        Case{"=SUM(A1:A2,B1,1)", "16"}, Case{"=sum(A1:B2)", "15"}, Case{"=SUM()", "0"},
-        Case{"=A3*2", "#VALUE!"}, Case{"=A3", "Oak"}, Case{"=-A3", "#VALUE!"},
-        Case{"=1/0", "#DIV/0!"}, Case{"=B1/A4", "#DIV/0!"}, Case{"=SUM(A1,1/0)", "#DIV/0!"},
-        Case{"=IW1", "#REF!"}, Case{"=A65537", "#REF!"}, Case{"=A0", "#REF!"},
-        Case{"=SUM(A1:ZZZ9)", "#REF!"}, Case{"=FOO(1)", "#VALUE!"}, Case{"=1+", "#VALUE!"},
-        Case{"=(1", "#VALUE!"}, Case{"=1)", "#VALUE!"}, Case{"=", "#VALUE!"},
-        Case{"=1e308*10", "#NUM!"}, Case{"=0.5", "0.5"}, Case{"= 1 + 2 ", "3"}));
+    ::testing::Values(Case{"=1+2*3", "7"}, Case{"=(1+2)*3", "9"}, Case{"=-A1+B1", "8"},
+                      Case{"=--A1", "2"}, Case{"=+A1", "2"}, Case{"=A1-A2-1", "-2"},
+                      Case{"=B1/A1/5", "1"}, Case{"=(B8*B10)", "0"}, Case{"=a1*$B$1", "20"},
+                      Case{"=A4+1", "1"}, Case{"=SUM(A1:A4)", "5"}, Case{"=SUM(A4:A1)", "5"},
+                      Case{"=SUM(B1:A1)", "12"}, Case{"=SUM(A1,A2,B1)", "15"},
+                      Case{"=SUM(A1:A2,B1,1)", "16"}, Case{"=sum(A1:B2)", "15"},
+                      Case{"=SUM()", "0"}, Case{"=A3*2", "#VALUE!"}, Case{"=A3", "Oak"},
+                      Case{"=-A3", "#VALUE!"}, Case{"=1/0", "#DIV/0!"}, Case{"=B1/A4", "#DIV/0!"},
+                      Case{"=SUM(A1,1/0)", "#DIV/0!"}, Case{"=IW1", "#REF!"},
+                      Case{"=A65537", "#REF!"}, Case{"=A0", "#REF!"},
+                      Case{"=SUM(A1:ZZZ9)", "#REF!"}, Case{"=FOO(1)", "#VALUE!"},
+                      Case{"=1+", "#VALUE!"}, Case{"=(1", "#VALUE!"}, Case{"=1)", "#VALUE!"},
+                      Case{"=", "#VALUE!"}, Case{"=1e308*10", "#NUM!"}, Case{"=0.5", "0.5"},
+                      Case{"= 1 + 2 ", "3"}, Case{"=1e2+2.5E-1", "100.25"}, Case{"=.5*2", "1"},
+                      Case{"=1e", "#VALUE!"}, Case{"=0x10", "#VALUE!"}, Case{"=0x1p4", "#VALUE!"},
+                      Case{"=$A$65537", "#REF!"}, Case{"=$IW1", "#REF!"}));
 
 TEST(Entries, NumbersLabelsAndLiteralLabels) {
     Sheet s;

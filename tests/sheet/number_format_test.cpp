@@ -28,22 +28,25 @@ constexpr const char* kCents = "$#,##0.00_);[Red]($#,##0.00)";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberFormats,
-    ::testing::Values(Case{5000, "#,##0", "5,000", false}, Case{0, "#,##0", "0", false},
-                      Case{999.5, "#,##0", "1,000", false},
-                      Case{1234567, "#,##0", "1,234,567", false},
-                      Case{-1234, "#,##0", "-1,234", false}, Case{-0.2, "#,##0", "0", false},
-                      Case{-5, kMoney, "($5)", true}, Case{5, kMoney, "$5 ", false},
-                      Case{0, kMoney, "$0 ", false}, Case{1234.56, kMoney, "$1,235 ", false},
-                      Case{12.5, kCents, "$12.50 ", false}, Case{-0.5, kCents, "($0.50)", true},
-                      Case{0, kCents, "$0.00 ", false}, Case{0.005, kCents, "$0.01 ", false},
-                      Case{3.14159, "0.00", "3.14", false}, Case{0.5, "#.##", ".5", false},
-                      Case{5, "#.##", "5.", false}, Case{7, "000", "007", false},
-                      Case{7, "\"Qty \"0", "Qty 7", false}, Case{7, "0\\%", "7%", false},
-                      Case{12.5, "", "12.5", false}, Case{3, "General", "3", false},
-                      Case{1e20, "", "1e+20", false}, Case{1.0 / 3, "", "0.3333333333", false},
-                      Case{2, "0;(0);\"zero\"", "2", false},
-                      Case{0, "0;(0);\"zero\"", "zero", false},
-                      Case{-2, "0;(0);\"zero\"", "(2)", false}));
+    ::testing::Values(
+        Case{5000, "#,##0", "5,000", false}, Case{0, "#,##0", "0", false},
+        Case{999.5, "#,##0", "1,000", false}, Case{1234567, "#,##0", "1,234,567", false},
+        Case{-1234, "#,##0", "-1,234", false}, Case{-0.2, "#,##0", "0", false},
+        Case{-5, kMoney, "($5)", true}, Case{5, kMoney, "$5 ", false},
+        Case{0, kMoney, "$0 ", false}, Case{1234.56, kMoney, "$1,235 ", false},
+        Case{12.5, kCents, "$12.50 ", false}, Case{-0.5, kCents, "($0.50)", true},
+        Case{0, kCents, "$0.00 ", false}, Case{0.005, kCents, "$0.01 ", false},
+        // Products a hair below a half in binary round as their
+        // decimals do.
+        Case{15 * 4.1, kMoney, "$62 ", false}, Case{-15 * 4.1, kMoney, "($62)", true},
+        Case{1.005, kCents, "$1.01 ", false}, Case{0.15 * 6.7, kCents, "$1.01 ", false},
+        Case{1.004999, kCents, "$1.00 ", false}, Case{3.14159, "0.00", "3.14", false},
+        Case{0.5, "#.##", ".5", false}, Case{5, "#.##", "5.", false}, Case{7, "000", "007", false},
+        Case{7, "\"Qty \"0", "Qty 7", false}, Case{7, "0\\%", "7%", false},
+        Case{12.5, "", "12.5", false}, Case{3, "General", "3", false},
+        Case{1e20, "", "1e+20", false}, Case{1.0 / 3, "", "0.3333333333", false},
+        Case{2, "0;(0);\"zero\"", "2", false}, Case{0, "0;(0);\"zero\"", "zero", false},
+        Case{-2, "0;(0);\"zero\"", "(2)", false}));
 
 TEST(NumberFormats, HugeValuesStayBounded) {
     sheet::Formatted f = sheet::FormatNumber(1e300, "#,##0");

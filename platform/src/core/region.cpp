@@ -5,261 +5,196 @@
 namespace plat {
 namespace {
 
-// Sorts spans and merges overlapping or touching ones.
-void normalize(std::vector<Span>& s) {
-    s.erase(std::remove_if(s.begin(), s.end(), [](const Span& v) { return v.x1 <= v.x0; }),
-            s.end());
-    if (s.size() < 2) return;
-    std::sort(s.begin(), s.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
-    size_t out = 0;
-    for (size_t i = 1; i < s.size(); ++i) {
-        if (s[i].x0 <= s[out].x1) {
-            s[out].x1 = std::max(s[out].x1, s[i].x1);
-        } else {
-            s[++out] = s[i];
-        }
-    }
-    s.resize(out + 1);
+pixman_box32_t Box(int left, int top, int right, int bottom) {
+    return pixman_box32_t{left, top, right, bottom};
 }
 
-// Combines two sorted, disjoint span lists with a boolean operator by
-// sweeping over their edges.
-template <class F>
-std::vector<Span> combineSpans(const std::vector<Span>& a, const std::vector<Span>& b, F in) {
-    std::vector<int> xs;
-    xs.reserve(2 * (a.size() + b.size()));
-    for (const Span& s : a) {
-        xs.push_back(s.x0);
-        xs.push_back(s.x1);
-    }
-    for (const Span& s : b) {
-        xs.push_back(s.x0);
-        xs.push_back(s.x1);
-    }
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<Span> out;
-    size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
-        int x = xs[i];
-        while (ia < a.size() && a[ia].x1 <= x) ++ia;
-        while (ib < b.size() && b[ib].x1 <= x) ++ib;
-        bool inA = ia < a.size() && a[ia].x0 <= x;
-        bool inB = ib < b.size() && b[ib].x0 <= x;
-        if (in(inA, inB)) {
-            if (!out.empty() && out.back().x1 == x)
-                out.back().x1 = xs[i + 1];
-            else
-                out.push_back({x, xs[i + 1]});
-        }
-    }
-    return out;
+bool EmptyRect(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
 }
 
-const std::vector<Span> kNoSpans;
+// Makes a region of boxes in any order, overlapping or not.
+void InitBoxes(pixman_region32_t* r, const std::vector<pixman_box32_t>& boxes) {
+    if (boxes.empty()) {
+        pixman_region32_init(r);
+        return;
+    }
+    pixman_region32_init_rects(r, boxes.data(), static_cast<int>(boxes.size()));
+}
 
 }  // namespace
+
+Region::Region() {
+    pixman_region32_init(&r_);
+}
 
 Region::Region(const RECT& r) : Region(r.left, r.top, r.right, r.bottom) {}
 
 Region::Region(int left, int top, int right, int bottom) {
-    if (right > left && bottom > top) bands_.push_back({top, bottom, {{left, right}}});
+    if (right > left && bottom > top) {
+        const pixman_box32_t box = Box(left, top, right, bottom);
+        pixman_region32_init_rects(&r_, &box, 1);
+    } else {
+        pixman_region32_init(&r_);
+    }
 }
 
-void Region::Append(int top, int bottom, std::vector<Span>&& spans) {
-    if (spans.empty() || bottom <= top) return;
-    if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {
-        bands_.back().bottom = bottom;
-        return;
+Region::Region(const Region& o) {
+    pixman_region32_init(&r_);
+    pixman_region32_copy(&r_, &o.r_);
+}
+
+Region::Region(Region&& o) noexcept : r_(o.r_) {
+    pixman_region32_init(&o.r_);
+}
+
+Region& Region::operator=(const Region& o) {
+    if (this != &o) pixman_region32_copy(&r_, &o.r_);
+    return *this;
+}
+
+Region& Region::operator=(Region&& o) noexcept {
+    if (this != &o) {
+        pixman_region32_fini(&r_);
+        r_ = o.r_;
+        pixman_region32_init(&o.r_);
     }
-    bands_.push_back({top, bottom, std::move(spans)});
+    return *this;
+}
+
+Region::~Region() {
+    pixman_region32_fini(&r_);
 }
 
 Region Region::FromRows(int firstRow, const std::vector<std::vector<Span>>& rows) {
-    Region r;
+    std::vector<pixman_box32_t> boxes;
     for (size_t i = 0; i < rows.size(); ++i) {
-        std::vector<Span> s = rows[i];
-        normalize(s);
-        int y = firstRow + static_cast<int>(i);
-        r.Append(y, y + 1, std::move(s));
+        const int y = firstRow + static_cast<int>(i);
+        for (const Span& s : rows[i])
+            if (s.x1 > s.x0) boxes.push_back(Box(s.x0, y, s.x1, y + 1));
     }
-    return r;
+    Region out;
+    pixman_region32_fini(&out.r_);
+    InitBoxes(&out.r_, boxes);
+    return out;
 }
 
 Region Region::FromRects(const std::vector<RECT>& rects) {
-    std::vector<const RECT*> byTop;
-    byTop.reserve(rects.size());
-    std::vector<int> ys;
-    ys.reserve(2 * rects.size());
-    for (const RECT& r : rects) {
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        byTop.push_back(&r);
-        ys.push_back(r.top);
-        ys.push_back(r.bottom);
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    std::sort(byTop.begin(), byTop.end(),
-              [](const RECT* a, const RECT* b) { return a->top < b->top; });
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rects.size());
+    for (const RECT& r : rects)
+        if (!EmptyRect(r)) boxes.push_back(Box(r.left, r.top, r.right, r.bottom));
     Region out;
-    std::vector<const RECT*> active;
-    std::vector<Span> spans;
-    size_t next = 0;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        const int y = ys[i];
-        active.erase(std::remove_if(active.begin(), active.end(),
-                                    [y](const RECT* r) { return r->bottom <= y; }),
-                     active.end());
-        while (next < byTop.size() && byTop[next]->top <= y) active.push_back(byTop[next++]);
-        spans.clear();
-        for (const RECT* r : active) spans.push_back(Span{r->left, r->right});
-        normalize(spans);
-        out.Append(y, ys[i + 1], std::vector<Span>(spans));
-    }
+    pixman_region32_fini(&out.r_);
+    InitBoxes(&out.r_, boxes);
     return out;
+}
+
+bool Region::Empty() const {
+    return !pixman_region32_not_empty(&r_);
 }
 
 RECT Region::Bounds() const {
-    RECT r{0, 0, 0, 0};
-    if (bands_.empty()) return r;
-    r.top = bands_.front().top;
-    r.bottom = bands_.back().bottom;
-    r.left = bands_.front().spans.front().x0;
-    r.right = bands_.front().spans.back().x1;
-    for (const Band& b : bands_) {
-        r.left = std::min(r.left, b.spans.front().x0);
-        r.right = std::max(r.right, b.spans.back().x1);
-    }
-    return r;
+    if (Empty()) return RECT{0, 0, 0, 0};
+    const pixman_box32_t* e = pixman_region32_extents(&r_);
+    return RECT{e->x1, e->y1, e->x2, e->y2};
 }
 
 int Region::Complexity() const {
-    if (bands_.empty()) return 1;                                     // NULLREGION
-    if (bands_.size() == 1 && bands_[0].spans.size() == 1) return 2;  // SIMPLEREGION
-    return 3;                                                         // COMPLEXREGION
+    const int n = pixman_region32_n_rects(&r_);
+    if (n == 0) return 1;  // NULLREGION
+    if (n == 1) return 2;  // SIMPLEREGION
+    return 3;              // COMPLEXREGION
 }
 
-const std::vector<Span>* Region::RowSpans(int y) const {
-    auto it = std::upper_bound(bands_.begin(), bands_.end(), y,
-                               [](int v, const Band& b) { return v < b.bottom; });
-    if (it == bands_.end() || it->top > y) return nullptr;
-    return &it->spans;
+const pixman_box32_t* Region::Boxes(int* count) const {
+    return pixman_region32_rectangles(&r_, count);
+}
+
+SpanList Region::RowSpans(int y) const {
+    int n = 0;
+    const pixman_box32_t* boxes = Boxes(&n);
+    const pixman_box32_t* end = boxes + n;
+    // The bands lie one under the other: the first box ending below y starts
+    // the band that holds row y, if any does.
+    const pixman_box32_t* p =
+        std::partition_point(boxes, end, [y](const pixman_box32_t& b) { return b.y2 <= y; });
+    if (p == end || p->y1 > y) return SpanList();
+    const pixman_box32_t* q = p;
+    while (q != end && q->y1 == p->y1) ++q;
+    return SpanList(p, q);
 }
 
 bool Region::Contains(int x, int y) const {
-    const std::vector<Span>* s = RowSpans(y);
-    if (!s) return false;
-    for (const Span& v : *s) {
-        if (x < v.x0) return false;
-        if (x < v.x1) return true;
-    }
-    return false;
+    return pixman_region32_contains_point(&r_, x, y, nullptr);
 }
 
 bool Region::Intersects(const RECT& r) const {
-    if (r.right <= r.left || r.bottom <= r.top) return false;
-    for (const Band& b : bands_) {
-        if (b.bottom <= r.top) continue;
-        if (b.top >= r.bottom) break;
-        for (const Span& v : b.spans)
-            if (v.x0 < r.right && v.x1 > r.left) return true;
-    }
-    return false;
+    if (EmptyRect(r) || Empty()) return false;
+    pixman_box32_t box = Box(r.left, r.top, r.right, r.bottom);
+    return pixman_region32_contains_rectangle(&r_, &box) != PIXMAN_REGION_OUT;
 }
 
 bool Region::ContainsRect(const RECT& r) const {
-    if (r.right <= r.left || r.bottom <= r.top) return true;
-    return Region(r).Subtract(*this).Empty();
+    if (EmptyRect(r)) return true;
+    pixman_box32_t box = Box(r.left, r.top, r.right, r.bottom);
+    return pixman_region32_contains_rectangle(&r_, &box) == PIXMAN_REGION_IN;
 }
 
 void Region::Offset(int dx, int dy) {
-    for (Band& b : bands_) {
-        b.top += dy;
-        b.bottom += dy;
-        for (Span& v : b.spans) {
-            v.x0 += dx;
-            v.x1 += dx;
-        }
-    }
+    pixman_region32_translate(&r_, dx, dy);
 }
 
-Region Region::Combine(const Region& a, const Region& b, Op op) {
-    std::vector<int> ys;
-    ys.reserve(2 * (a.bands_.size() + b.bands_.size()));
-    for (const Band& v : a.bands_) {
-        ys.push_back(v.top);
-        ys.push_back(v.bottom);
-    }
-    for (const Band& v : b.bands_) {
-        ys.push_back(v.top);
-        ys.push_back(v.bottom);
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-    Region out;
-    size_t ia = 0, ib = 0;
-    for (size_t i = 0; i + 1 < ys.size(); ++i) {
-        int y = ys[i];
-        while (ia < a.bands_.size() && a.bands_[ia].bottom <= y) ++ia;
-        while (ib < b.bands_.size() && b.bands_[ib].bottom <= y) ++ib;
-        const std::vector<Span>& sa =
-            (ia < a.bands_.size() && a.bands_[ia].top <= y) ? a.bands_[ia].spans : kNoSpans;
-        const std::vector<Span>& sb =
-            (ib < b.bands_.size() && b.bands_[ib].top <= y) ? b.bands_[ib].spans : kNoSpans;
-        std::vector<Span> spans;
-        switch (op) {
-            case Op::Union:
-                spans = combineSpans(sa, sb, [](bool x, bool z) { return x || z; });
-                break;
-            case Op::Intersect:
-                spans = combineSpans(sa, sb, [](bool x, bool z) { return x && z; });
-                break;
-            case Op::Subtract:
-                spans = combineSpans(sa, sb, [](bool x, bool z) { return x && !z; });
-                break;
-            case Op::Xor:
-                spans = combineSpans(sa, sb, [](bool x, bool z) { return x != z; });
-                break;
-        }
-        out.Append(y, ys[i + 1], std::move(spans));
-    }
-    return out;
+void Region::Clear() {
+    pixman_region32_clear(&r_);
 }
 
 Region Region::Union(const Region& o) const {
-    return Combine(*this, o, Op::Union);
+    Region out;
+    pixman_region32_union(&out.r_, &r_, &o.r_);
+    return out;
 }
+
 Region Region::Intersect(const Region& o) const {
-    return Combine(*this, o, Op::Intersect);
+    Region out;
+    pixman_region32_intersect(&out.r_, &r_, &o.r_);
+    return out;
 }
+
 Region Region::Subtract(const Region& o) const {
-    return Combine(*this, o, Op::Subtract);
+    Region out;
+    pixman_region32_subtract(&out.r_, &r_, &o.r_);
+    return out;
 }
+
 Region Region::Xor(const Region& o) const {
-    return Combine(*this, o, Op::Xor);
+    return Subtract(o).Union(o.Subtract(*this));
 }
 
 bool Region::operator==(const Region& o) const {
-    if (bands_.size() != o.bands_.size()) return false;
-    for (size_t i = 0; i < bands_.size(); ++i) {
-        const Band& x = bands_[i];
-        const Band& y = o.bands_[i];
-        if (x.top != y.top || x.bottom != y.bottom || x.spans != y.spans) return false;
-    }
-    return true;
+    // An empty region may keep where it was cut; every empty one is equal.
+    if (Empty() || o.Empty()) return Empty() == o.Empty();
+    return pixman_region32_equal(&r_, &o.r_);
+}
+
+BandList Region::Bands() const {
+    int n = 0;
+    const pixman_box32_t* boxes = Boxes(&n);
+    return BandList(boxes, boxes + n);
 }
 
 std::vector<RECT> Region::Rects() const {
+    int n = 0;
+    const pixman_box32_t* boxes = Boxes(&n);
     std::vector<RECT> out;
-    for (const Band& b : bands_)
-        for (const Span& v : b.spans) out.push_back(RECT{v.x0, b.top, v.x1, b.bottom});
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
     return out;
 }
 
 void Region::ClipSpan(int y, int x0, int x1, const std::function<void(int, int)>& fn) const {
-    const std::vector<Span>* s = RowSpans(y);
-    if (!s) return;
-    for (const Span& v : *s) {
+    for (const Span v : RowSpans(y)) {
         if (v.x0 >= x1) break;
         int a = std::max(x0, v.x0), b = std::min(x1, v.x1);
         if (a < b) fn(a, b);

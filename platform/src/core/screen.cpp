@@ -20,6 +20,7 @@ struct State {
     std::vector<uint32_t> pixels;
     Region dirty;
     std::vector<RECT> pending;  // changed too, not yet in `dirty`
+    RECT largest{0, 0, 0, 0};   // the largest of them (a window's background)
     bool allDirty = false;      // `dirty` is the whole screen: nothing to add
     uint32_t lastPresent = 0;
     bool everPresented = false;
@@ -29,12 +30,22 @@ void foldPending(State& s) {
     if (s.pending.empty()) return;
     s.dirty = s.dirty.Union(Region::FromRects(s.pending));
     s.pending.clear();
+    s.largest = RECT{0, 0, 0, 0};
 }
 
 void clearDirty(State& s) {
     s.dirty.Clear();
     s.pending.clear();
+    s.largest = RECT{0, 0, 0, 0};
     s.allDirty = false;
+}
+
+bool inside(const RECT& c, const RECT& r) {
+    return c.left >= r.left && c.top >= r.top && c.right <= r.right && c.bottom <= r.bottom;
+}
+
+int64_t area(const RECT& r) {
+    return int64_t(r.right - r.left) * (r.bottom - r.top);
 }
 
 State& state() {
@@ -78,15 +89,12 @@ void MarkDirty(const RECT& r) {
     RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
            std::min<LONG>(r.right, s.surface.width), std::min<LONG>(r.bottom, s.surface.height)};
     if (c.right <= c.left || c.bottom <= c.top || s.allDirty) return;
-    if (!s.pending.empty()) {
-        // Consecutive marks often repeat or lie inside one another.
-        const RECT& last = s.pending.back();
-        if (c.left >= last.left && c.top >= last.top && c.right <= last.right &&
-            c.bottom <= last.bottom)
-            return;
-    }
+    // Consecutive marks often repeat or lie inside one another, and a redraw
+    // draws inside the background it filled first.
+    if (!s.pending.empty() && (inside(c, s.pending.back()) || inside(c, s.largest))) return;
     if (s.pending.size() >= kMaxPending) foldPending(s);
     s.pending.push_back(c);
+    if (area(c) > area(s.largest)) s.largest = c;
 }
 
 void Clear(COLORREF color) {
@@ -98,6 +106,7 @@ void Clear(COLORREF color) {
 void MarkAllDirty() {
     State& s = state();
     s.pending.clear();
+    s.largest = RECT{0, 0, 0, 0};
     s.dirty = Region(0, 0, s.surface.width, s.surface.height);
     s.allDirty = true;
 }

@@ -232,8 +232,8 @@ void runTransfer(Canvas& c, const Transfer& t) {
         int a0 = static_cast<int>(x0 + c.ox), a1 = static_cast<int>(x1 + c.ox);
         if (c.clipIsRect) {
             spanFn(a0, a1);
-        } else if (const std::vector<Span>* spans = c.clip->RowSpans(sy)) {
-            for (const Span& v : *spans) {
+        } else {
+            for (const Span v : c.clip->RowSpans(sy)) {
                 int a = std::max(a0, v.x0), b = std::min(a1, v.x1);
                 if (a < b) spanFn(a, b);
             }

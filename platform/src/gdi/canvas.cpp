@@ -119,10 +119,8 @@ void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop) {
     if (c.clipIsRect) {
         rawSpan(c, sy, x0 + c.ox, x1 + c.ox, ink, rop);
     } else {
-        const std::vector<Span>* spans = c.clip->RowSpans(sy);
-        if (!spans) return;
         int a0 = x0 + c.ox, a1 = x1 + c.ox;
-        for (const Span& v : *spans) {
+        for (const Span v : c.clip->RowSpans(sy)) {
             if (v.x0 >= a1) break;
             int a = std::max(a0, v.x0), b = std::min(a1, v.x1);
             if (a < b) rawSpan(c, sy, a, b, ink, rop);
@@ -133,10 +131,10 @@ void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop) {
 
 void PaintRegion(Canvas& c, const Region& rgn, const Ink& ink, int rop) {
     if (ink.kind == Ink::kNone || rop == R2_NOP) return;
-    for (const Band& b : rgn.Bands()) {
+    for (const Band b : rgn.Bands()) {
         int y0 = std::max<int>(b.top, c.cb.top), y1 = std::min<int>(b.bottom, c.cb.bottom);
         for (int y = y0; y < y1; ++y)
-            for (const Span& v : b.spans) PaintSpan(c, y, v.x0, v.x1, ink, rop);
+            for (const Span v : b.spans) PaintSpan(c, y, v.x0, v.x1, ink, rop);
     }
 }
 

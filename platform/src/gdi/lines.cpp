@@ -40,27 +40,28 @@ void segmentPixels(const Bounds& bb, const PenInfo& pen, POINT a, POINT b, int64
     int64_t next = INT64_MIN;  // the position the cursor stands at
     int dash = 0;
     int64_t left = 0;  // pixels left in dash `dash`
-    Bresenham(a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t i) {
-        const int64_t pos = start + i;
-        if (pos != next) {
-            int64_t r = pos % d.total;
-            if (r < 0) r += d.total;
-            dash = 0;
-            while (r >= d.lengths[dash]) r -= d.lengths[dash++];
-            left = d.lengths[dash] - r;
-        }
-        fn(x, y, dash % 2 == 0);
-        next = pos + 1;
-        if (--left == 0) {
-            dash = dash + 1 == d.count ? 0 : dash + 1;
-            left = d.lengths[dash];
-            // A zero length is skipped as DashOn skips it.
-            while (left == 0) {
+    Bresenham(
+        a.x, a.y, b.x, b.y, false, bb, [&](int x, int y, int64_t i) __attribute__((always_inline)) {
+            const int64_t pos = start + i;
+            if (pos != next) {
+                int64_t r = pos % d.total;
+                if (r < 0) r += d.total;
+                dash = 0;
+                while (r >= d.lengths[dash]) r -= d.lengths[dash++];
+                left = d.lengths[dash] - r;
+            }
+            fn(x, y, dash % 2 == 0);
+            next = pos + 1;
+            if (--left == 0) {
                 dash = dash + 1 == d.count ? 0 : dash + 1;
                 left = d.lengths[dash];
+                // A zero length is skipped as DashOn skips it.
+                while (left == 0) {
+                    dash = dash + 1 == d.count ? 0 : dash + 1;
+                    left = d.lengths[dash];
+                }
             }
-        }
-    });
+        });
 }
 
 // Writes pixels straight into a 32-bit surface clipped to a rectangle, the

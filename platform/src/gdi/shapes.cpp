@@ -145,7 +145,7 @@ Region filterRegion(const Region& r, const Bounds& b, Pred pred) {
     std::vector<std::vector<Span>> rows;
     int first = 0;
     bool started = false;
-    for (const Band& band : r.Bands()) {
+    for (const Band band : r.Bands()) {
         int y0 = std::max(band.top, b.top), y1 = std::min(band.bottom, b.bottom);
         for (int y = y0; y < y1; ++y) {
             if (!started) {
@@ -154,7 +154,7 @@ Region filterRegion(const Region& r, const Bounds& b, Pred pred) {
             }
             rows.resize(static_cast<size_t>(y - first + 1));
             auto& row = rows.back();
-            for (const Span& s : band.spans) {
+            for (const Span s : band.spans) {
                 int x0 = std::max(s.x0, b.left), x1 = std::min(s.x1, b.right);
                 for (int x = x0; x < x1; ++x) {
                     if (!pred(x, y)) continue;
