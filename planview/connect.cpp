@@ -4,16 +4,24 @@
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
+#include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
 
 void ConnectPlanView() {
     ConnectBuilders();
     ConnectPalettes();
     ConnectStatusBar();
+    ConnectInputPolling();
     gModelUpcalls.InvalidatePlan = InvalidatePlan;
     gModelUpcalls.DrawSelectionBox = DrawSelectionBox;
     gModelUpcalls.DrawPointHandle = DrawPointHandle;
     gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+    gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
+        DrawDesign(dc, first, update, flags, nullptr);
+    };
+    gFileUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
+    gFileUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gFileUpcalls.ShowReadoutMessage = ShowReadoutMessage;
 }
