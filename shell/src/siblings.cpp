@@ -173,6 +173,9 @@ CommandResult RunSiblingCommand(uint16_t id, LPARAM) {
 void TakeFurnitureResult() {
     if (!gCurrentDocument || !gAppDirectory[0]) return;
     const std::string file = std::string(gAppDirectory) + "\\V!3DJWK.TMP";
+    // Only what the file brings is selected, centred and grouped: the
+    // user's own selection stays where it was.
+    DeselectEverything();
     gImporting = 1;
     bool read = ReadObjectFile(file.c_str());
     gImporting = 0;

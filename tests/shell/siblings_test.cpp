@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "files/files.h"
+#include "model/bounds.h"
 #include "model/constructors.h"
+#include "model/objects.h"
 #include "model/selection.h"
 #include "plat/harness_process.h"
 #include "shell_fixture.h"
@@ -72,6 +74,12 @@ protected:
         if (held) std::ofstream(Beside(name) + ".HOLD") << "";
     }
     void Release(const std::string& name) { fs::remove(Beside(name) + ".HOLD"); }
+    std::string Bytes(const std::string& name) const {
+        std::ifstream in(Beside(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
 
     // The argument vectors the recorder name saw, once it has written them.
     std::vector<Args> Runs(const std::string& name, size_t atLeast) const {
@@ -265,14 +273,8 @@ TEST_F(Siblings, PrintingHandsTheWholeDesignToThePrintManagerWithItsMode) {
         DesignFileWrite((Folder() + "\\SAME.VQR").c_str());
         SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
     });
-    auto bytes = [&](const std::string& name) {
-        std::ifstream in(Beside(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    };
-    EXPECT_FALSE(bytes("PRINT.TMP").empty());
-    EXPECT_EQ(bytes("PRINT.TMP"), bytes("SAME.VQR"));
+    EXPECT_FALSE(Bytes("PRINT.TMP").empty());
+    EXPECT_EQ(Bytes("PRINT.TMP"), Bytes("SAME.VQR"));
 }
 
 TEST_F(Siblings, APrintThatCannotWriteOrStartSaysSoAndStartsNothing) {
@@ -307,6 +309,82 @@ TEST(PrintHandOff, TheModeByteFollowsTheFileOnlyWhileTheLineIsShort) {
         std::string arg = PrintHandOffArgument(folder, 3);
         EXPECT_EQ(arg, folder + "\\PRINT.TMP" + (c.byte ? "\x03" : "")) << c.folder;
     }
+}
+
+class Furniture : public Siblings {
+protected:
+    // The program reads the channel when it next polls its input.
+    void Deliver(harness::Peer& from, const char* name) {
+        EXPECT_EQ(from.Broadcast(name), 1) << name;
+        S().Call([] {});
+        S().Run();
+    }
+    static int Count(const LayerRecord* floor) {
+        int n = 0;
+        for (const ObjectRecord* o = floor->firstObject; o; o = o->next) ++n;
+        return n;
+    }
+};
+
+TEST_F(Furniture, TheSavedObjectComesOntoTheWorkingFloorCentredOnTheLotAndGrouped) {
+    harness::Peer workbench;
+    ASSERT_TRUE(workbench.Joined());
+    // Two rectangles off the lot's centre, left by the furniture program.
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    Do([&] {
+        for (float x : {10.0f, 100.0f})
+            SelectDesignObject(CreateRectangleObject(x, 10, x + 50, 40, floor, true), 1, false);
+        ASSERT_TRUE(WriteObjectFile((Folder() + "\\V!3DJWK.TMP").c_str()));
+        while (ObjectRecord* o = floor->firstObject) {
+            UnlinkObject(o);
+            DisposeObject(o);
+        }
+    });
+    // The furniture program's file carries its 680-byte block after the
+    // header, where the design program's export leaves none.
+    std::string bytes = Bytes("V!3DJWK.TMP");
+    ASSERT_GT(bytes.size(), 10u);
+    bytes.insert(10, std::string(680, '\0'));
+    std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << bytes;
+    // What the user had selected stays as it was, out of the group.
+    ObjectRecord* mine = SelectedRectangle();
+    const float before[4] = {mine->planBounds[0], mine->planBounds[1], mine->planBounds[2],
+                             mine->planBounds[3]};
+    Deliver(workbench, "WORKBENCH CLOSING WITH NO UPDATE");
+    EXPECT_EQ(Count(floor), 1);
+    Deliver(workbench, "WORKBENCH CLOSING");
+    ASSERT_EQ(Count(floor), 2);
+    EXPECT_EQ(mine->parent, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mine->planBounds[i], before[i]);
+    ObjectRecord* group = floor->firstObject == mine ? mine->next : floor->firstObject;
+    EXPECT_EQ(group->kind, OBJ_GROUP);
+    const float* b = group->planBounds;
+    DesignSettings* s = gCurrentDocument->settings;
+    float lotX = (GetSettingF32(s, DS_LOT_LEFT) + GetSettingF32(s, DS_LOT_RIGHT)) / 2;
+    float lotZ = (GetSettingF32(s, DS_LOT_TOP) + GetSettingF32(s, DS_LOT_BOTTOM)) / 2;
+    EXPECT_NEAR((b[1] + b[3]) / 2, lotX, 1.5f);
+    EXPECT_NEAR((b[0] + b[2]) / 2, lotZ, 1.5f);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Furniture, ADamagedOrHostileFileAddsNothing) {
+    harness::Peer workbench;
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    const std::string bytes[] = {
+        std::string(),                           // empty
+        std::string("\x00\x00\x27\x10\x00", 5),  // cut off in its header
+        std::string("\x00\x00\x27\x10\x00\x02\x7f\xff\xff\xff\x00\xc8\xff\xff", 14),
+    };
+    for (const std::string& b : bytes) {
+        std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << b;
+        asked.clear();
+        Deliver(workbench, "WORKBENCH CLOSING");
+        EXPECT_EQ(Count(floor), 0);
+        EXPECT_TRUE(IsWindow(gFrameWindow));
+    }
+    fs::remove(Beside("V!3DJWK.TMP"));
+    Deliver(workbench, "WORKBENCH CLOSING");
+    EXPECT_EQ(Count(floor), 0);
 }
 
 }  // namespace
