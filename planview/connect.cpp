@@ -1,5 +1,6 @@
 // The plan view answers the calls of the layers below it.
 #include "builders/builders.h"
+#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
@@ -18,6 +19,9 @@ void ConnectPlanView() {
     gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+    gDialogUpcalls.InvalidatePlan = InvalidatePlan;
+    gDialogUpcalls.ResetViewHeight = ResetViewHeight;
+    gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
     gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
         DrawDesign(dc, first, update, flags, nullptr);
     };

@@ -20,7 +20,6 @@
 #include "view3d/view3d.h"
 
 char gHelpFile[MAX_PATH] = "";
-COLORREF gCustomColors[16] = {};
 uint16_t gScreenWidth = 0;
 uint16_t gScreenHeight = 0;
 HMENU gMainMenu = nullptr;
