@@ -1,7 +1,8 @@
 // The application shell: start-up, the frame window, the command dispatcher
 // and the shell's own values. The program-wide values that the layers below
 // read are in model/program.h, the frame's shared parts in
-// shell/common/frame_state.h; this header includes both.
+// shell/common/frame_state.h and the colour dialogs' custom colours in
+// shell/common/drawing.h; this header includes them.
 #pragma once
 
 #include <windows.h>
@@ -12,12 +13,12 @@
 #include "model/program.h"
 #include "model/records.h"
 #include "shared/close_enum.h"
+#include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
 
 // ---- The shell's values, set at start-up ------------------------------------
-extern char gHelpFile[MAX_PATH];    // gAppDirectory + "\V!DECK.HLP"
-extern COLORREF gCustomColors[16];  // shared by every colour dialog
+extern char gHelpFile[MAX_PATH];  // gAppDirectory + "\V!DECK.HLP"
 extern uint16_t gScreenWidth;
 extern uint16_t gScreenHeight;
 extern HMENU gMainMenu;     // menu 128, the frame's menu
@@ -25,20 +26,11 @@ extern HACCEL gMdiAccel;    // the accelerators "MdiAccel"
 extern UINT gSSClosingMsg;  // "CLOSING SPREADSHEET"
 extern UINT gSSUpdateMsg;   // "UPDATE SPREADSHEET"
 
-// The square scratch surface of gScratchSize logical units, (0, 0) at its
-// centre, used to measure areas by counting pixels; none when it could not
-// be made.
-extern HDC gScratchDC;
-extern int32_t gScratchSize;
-
 bool MainInit(HINSTANCE instance);
 void SetHelpFileName(char* buffer, size_t size);
 void InitCustomColors();
 INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-void CreateScratchDC();
-void ClearScratchDC();
-void FreeScratchDC();
 
 // ---- The frame window ------------------------------------------------------
 extern HFONT gFrameFont;

@@ -370,10 +370,10 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
         case CMD_WALK_THROUGH: return ViewingMethod(s, 1);
         case CMD_FLY_AROUND: return ViewingMethod(s, 2);
         case CMD_WALK_ELEVATION:
-            if (DoWalkThroughElevationDialog(s)) Repaint3DView();
+            if (DoWalkThroughElevationDialog(s) > 0) Repaint3DView();
             return R::DoneModified;
         case CMD_FLY_ALTITUDE:
-            if (DoFlyAroundAltitudeDialog(s)) Repaint3DView();
+            if (DoFlyAroundAltitudeDialog(s) > 0) Repaint3DView();
             return R::DoneModified;
         case CMD_HIDE_DOORS:
             SetSettingU32(s, DS_DOORS_HIDDEN, GetSettingU32(s, DS_DOORS_HIDDEN) ? 0 : 1);

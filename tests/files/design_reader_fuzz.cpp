@@ -4,124 +4,35 @@
 // open design, a design read from a file that does not read back once it is
 // written, and a template that changed the settings (or, failing, the
 // working floor).
-//
-// The platform runs headless and unattended, as for a test that drives no
-// windows: the reader's message boxes go to the listener without being built.
-// What every input shares (the plan window, the scratch folder, the
-// platform's first-use state) is made once, before the first input, so that
-// each input measures the reader. The working folder is never changed:
-// libFuzzer goes on reading and writing its corpus and artifacts by the paths
-// it was given, relative ones too.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
-
 #include "builders/build_util.h"
 #include "files/files.h"
-#include "plat/modal.h"
+#include "fuzz_world.h"
 #include "model/model.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
 
 namespace {
 
-// A folder in memory when the machine has one: every input is written and
-// read back as a file.
-std::string ScratchFolder() {
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-        std::string pattern = std::string(base) + "/vdeck_fuzz_XXXXXX";
-        if (const char* dir = mkdtemp(pattern.data())) return dir;
-    }
-    return ".";
-}
-
-// The reader's messages (a damaged or unknown file) answer at once, and
-// nothing of them is kept: the inputs share the world, and what one input
-// leaves behind would grow with every input.
-struct AnswerAtOnce final : plat::ModalListener {
-    bool ModalStarts(plat::ModalEvent& event, intptr_t& result) override {
-        result = event.kind == "messagebox" ? IDOK : 0;
-        return true;
-    }
-};
-
-struct World {
-    std::string folder, input, output;
-    AnswerAtOnce answers;
-
-    World()
-        : folder(ScratchFolder()), input(folder + "/input.VQR"), output(folder + "/output.VQR") {
-        // Headless whatever the caller's display, with the platform's files
-        // (profiles, channels) in the scratch folder, which is also the
-        // program folder the reader looks in.
-        setenv("PLATFORM_BACKEND", "headless", 1);
-        setenv("PLATFORM_WINDOWS_DIR", folder.c_str(), 1);
-        setenv("PLATFORM_IPC_DIR", folder.c_str(), 1);
-        std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", folder.c_str());
-        plat::SetModalListener(&answers);
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "FuzzPlan";
-        RegisterClassA(&wc);
-        gPlanWindow = CreateWindowExA(0, "FuzzPlan", "", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
-                                      nullptr, nullptr, nullptr);
-    }
-};
-
-World* gWorld = nullptr;
-
-// The scratch folder goes at exit. The world itself stays: the platform's
-// state outlives every input, and leaks are looked for after each input
-// instead.
-void RemoveScratchFolder() {
-    std::error_code ec;
-    if (gWorld->folder != ".") std::filesystem::remove_all(gWorld->folder, ec);
-}
+using fuzz::Close;
+using fuzz::CountObjects;
+using fuzz::OpenDesign;
+using fuzz::World;
 
 World& TheWorld() {
-    if (!gWorld) {
-        gWorld = new World;
-        std::atexit(RemoveScratchFolder);
-    }
-    return *gWorld;
+    return fuzz::TheWorld(".VQR");
 }
 
 void Fail(const char* what) {
     std::fprintf(stderr, "design reader broke its promise: %s\n", what);
     std::abort();
-}
-
-// An open design with one line, which no failed read may touch.
-DocumentRecord* OpenDesign() {
-    DocumentRecord* doc = NewDocumentRecord();
-    gCurrentDocument = doc;
-    const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* line = NewObject(OBJ_LINE, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero,
-                                   nullptr, nullptr, nullptr, doc->firstLayer, nullptr);
-    AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, line), line);
-    line->rowCount = 1;
-    AddObjectToLayer(line, doc->firstLayer);
-    return doc;
-}
-
-void Close(DocumentRecord* doc) {
-    gCurrentDocument = doc;
-    FreeDocumentRecord(doc);
-    gCurrentDocument = nullptr;
-    gCurrentGroup = nullptr;
-}
-
-uint32_t CountObjects(const LayerRecord* layer) {
-    uint32_t n = 0;
-    for (const ObjectRecord* o = layer->firstObject; o; o = o->next) ++n;
-    return n;
 }
 
 // The boxes, stones and boards one read may make. The builders' counts are
@@ -174,10 +85,7 @@ void ReadAsTemplate(const World& w) {
 // Writes the input where the reader reads it and runs it both ways.
 void RunInput(const uint8_t* data, size_t size) {
     World& w = TheWorld();
-    {
-        std::ofstream out(w.input, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
+    w.Put(data, size);
     ReadAsDesign(w);
     ReadAsTemplate(w);
 }
