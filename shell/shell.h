@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "model/program.h"
 #include "model/records.h"
@@ -38,6 +39,7 @@ extern uint8_t gWorkbenchMsgsRegistered;
 extern UINT gWorkbenchClosingMsg;   // "WORKBENCH CLOSING"
 extern UINT gWorkbenchNoUpdateMsg;  // "WORKBENCH CLOSING WITH NO UPDATE"
 extern uint8_t gEstimatorOpen;      // the estimator runs and has not reported closing
+extern HANDLE gEstimatorProcess;    // the estimator this program started, while it may run
 extern POINT gSliderOrigin;         // where the plant-growth slider bitmap is drawn
 extern RECT gSliderDownRect;
 extern RECT gSliderUpRect;
@@ -50,6 +52,15 @@ HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int hei
 // The key handler shared by the frame, the design window, the plan and the
 // other windows that take keys: Delete/Backspace clear, arrows nudge.
 void DoKeyDown(WPARAM key, LPARAM keyData);
+
+// ---- The sibling programs ------------------------------------------------------
+// The print manager's one argument: folder + "\PRINT.TMP", followed by the
+// raw mode byte (2 fit to page, 3 to scale) when the whole command line,
+// folder + "\PRTQUEUE.EXE " + the file, has 1 to 1189 characters.
+std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
+// "WORKBENCH CLOSING": the furniture program's object from "\V!3DJWK.TMP"
+// onto the working floor, centred on the lot and grouped.
+void TakeFurnitureResult();
 // Sets the menu's check marks and the Undo item from the current design.
 void UpdateMenus();
 

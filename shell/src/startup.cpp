@@ -79,6 +79,8 @@ void ResetRunState() {
     gCascadeIndex = 0;
     gInitialized = 0;
     gEstimatorOpen = 0;
+    if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
+    gEstimatorProcess = nullptr;
     gLastStatusId = -1;
     gStatusHintText[0] = gStatusMessageText[0] = gStatusTextBuffer[0] = 0;
 }

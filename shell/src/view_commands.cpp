@@ -1,6 +1,4 @@
-// The View and Window commands, the internal view requests, and the commands
-// of the sibling programs (received; they do nothing visible until the
-// hand-off files come).
+// The View and Window commands and the internal view requests.
 #include <cmath>
 #include <cstdio>
 
@@ -417,15 +415,5 @@ CommandResult RunWindowCommand(uint16_t id, LPARAM) {
                 MoveWindow(gOrbiskWindow, a.fc.left + 24, a.fc.top + 29, a.mc.right - a.mc.left,
                            a.mc.bottom - a.mc.top, TRUE);
             return ShowOrbisk(s);
-    }
-}
-
-CommandResult RunSiblingCommand(uint16_t id, LPARAM) {
-    switch (id) {
-        case CMD_ESTIMATE:
-        case CMD_PRINT_FIT:
-        case CMD_PRINT_SCALE:
-        case CMD_WRITE_PRINT_FILE: return R::Done;
-        default: return R::NotMine;
     }
 }
