@@ -59,14 +59,19 @@ Solid Box(P3 lo, P3 hi, uint32_t c) {
     return {{ring(lo.y), ring(hi.y)}, c};
 }
 
-// A bar of w x h from a to b (legs, slats, beams, chains).
+// A bar of w x h from a to b (legs, slats, beams, chains). A steep bar is
+// cut level at its ends, so that a leg stands flat on the ground.
 Solid Beam(P3 a, P3 b, double w, double h, uint32_t c) {
     const P3 d = Unit3(b - a);
     const P3 u = std::fabs(d.y) > 0.99 ? P3{1, 0, 0} : Unit3(P3{-d.z, 0, d.x});
     const P3 v = Unit3(Cross(u, d));
+    const bool level = std::fabs(d.y) > 0.2;
     auto ring = [&](P3 p) {
-        return std::vector<P3>{p - u * (w / 2) - v * (h / 2), p + u * (w / 2) - v * (h / 2),
-                               p + u * (w / 2) + v * (h / 2), p - u * (w / 2) + v * (h / 2)};
+        std::vector<P3> r{p - u * (w / 2) - v * (h / 2), p + u * (w / 2) - v * (h / 2),
+                          p + u * (w / 2) + v * (h / 2), p - u * (w / 2) + v * (h / 2)};
+        if (level)
+            for (P3& q : r) q = q + d * ((p.y - q.y) / d.y);
+        return r;
     };
     return {{ring(a), ring(b)}, c};
 }
@@ -377,8 +382,8 @@ RGB16 Colour16(uint32_t c) {
 }
 
 // A 3D object of the solid's rows on the layer, in plan points at the
-// design's scale; its vertices carry its colour (the object file's writer
-// takes the colours from the first vertex).
+// design's scale, with the model's elevation growing downwards; its vertices carry its colour (the
+// object file's writer takes the colours from the first vertex).
 ObjectRecord* MakeModel(const Solid& s, LayerRecord* layer) {
     const RGB16 c = Colour16(s.colour);
     ObjectRecord* o = NewObject(OBJ_MODEL, 1, 1, c, c, 1.0f, 6, 0, nullptr, nullptr, nullptr,
@@ -389,7 +394,7 @@ ObjectRecord* MakeModel(const Solid& s, LayerRecord* layer) {
         if (row.size() != s.rows[0].size()) throw std::runtime_error("rows of unequal length");
         for (const P3& p : row) {
             const float pos[3] = {InchesToPoints(float(p.x), settings),
-                                  InchesToPoints(float(p.y), settings),
+                                  -InchesToPoints(float(p.y), settings),
                                   InchesToPoints(float(p.z), settings)};
             VertexRecord* v = NewVertex(VERTEX_POINT, 0, 0, nullptr, pos, nullptr, nullptr, o);
             if (!v) throw std::runtime_error("no vertex");

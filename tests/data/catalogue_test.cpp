@@ -488,10 +488,17 @@ TEST_F(Templates, EveryTemplateMergesObjectsOfItsToolIntoAFreshDesign) {
 namespace {
 
 // The objects of the design's working floor and below, by kind; groups
-// counted apart. A 3D object is closed and has several rows of equal length.
+// counted apart. A 3D object is closed, has several rows of equal length and
+// stands on the ground: its elevations (growing downwards) reach up from 0.
 void CountImported(const ObjectRecord* o, std::map<int, int>& kinds, bool& wellFormed) {
     for (; o; o = o->next) {
         ++kinds[o->kind];
+        if (o->kind == OBJ_MODEL) {
+            float low = 0, high = 0;
+            for (const VertexRecord* v = o->firstVertex; v; v = v->next)
+                low = std::min(low, v->position[1]), high = std::max(high, v->position[1]);
+            wellFormed = wellFormed && high <= 0.01f && low < -1.0f;
+        }
         if (o->kind != OBJ_GROUP) {
             const uint32_t rows = o->rowCount ? o->rowCount : 1;
             wellFormed = wellFormed && o->closed && o->vertexCount >= 3 * rows &&
