@@ -23,6 +23,16 @@ void FillSymbar();
 void FillObjectSymbar();
 void AnimateZoomRect(int x, int y, POINT target, const RECT* targetRect);
 
+// The preview of preset `entry` of gPaletteTool in `style`: the program
+// folder, "\Textures\", the tool's folder and the preview's file; the path
+// ends with the folder when the style or the entry has no preset. The
+// buffer is left untouched without a program folder.
+void GetPresetPreviewPath(uint16_t style, uint32_t entry, char* path, size_t size);
+// The template that a drop of the tool's preset merges, built the same way
+// with ".vtm"; the door, window and gate presets have none and their path
+// ends with "\Textures\".
+void GetPresetTemplatePath(int16_t tool, uint16_t style, uint32_t entry, char* path, size_t size);
+
 // A fresh description of the library's plant (zeroed until the library is
 // read), owned by the plant object that takes it.
 PlantInfo* NewPlantInfo(int32_t plantId);

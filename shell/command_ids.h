@@ -16,6 +16,7 @@ enum : uint16_t {
     CMD_IMPORT_OBJECT = 5000,
     CMD_EXPORT_BMP = 5245,
     CMD_EXPORT_DXF = 5095,
+    CMD_EXPORT_DXF_3D = 5211,  // no menu item
     CMD_PRINT_SCALE = 5273,
     CMD_WRITE_PRINT_FILE = 5308,
     // Edit
@@ -57,6 +58,8 @@ enum : uint16_t {
     CMD_BACKGROUND_COLOR = 5030,
     CMD_RESET_COLORS = 5266,
     CMD_FLOORS = 5178,
+    CMD_LOAD_TRACE_IMAGE = 5280,
+    CMD_RESIZE_TRACE_IMAGE = 5282,
     // Options
     CMD_CUSTOM_WALL = 5172,
     CMD_CUSTOM_DOOR = 5173,

@@ -157,3 +157,15 @@ void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t
     cad::RecordCadShape(MakeArc(arc, orientation, kept));
     cad::EndCapture();
 }
+
+ObjectRecord* MakeCadCenterArc(float radius, float startDegrees, float sweepDegrees) {
+    DesignSettings* s = CurrentSettings();
+    if (!s || radius <= 0.0f) return nullptr;
+    const uint16_t orientation = GetViewOrientation(s);
+    const Axes axes = cad::AxesOf(orientation);
+    ArcFigure arc{{0, 0, 0, 0}, startDegrees, sweepDegrees};
+    CircleBox(cad::OnPlane(axes, gAnchorPoint), radius, arc.box);
+    ObjectRecord* made = MakeArc(arc, orientation, gAnchorPoint[axes.w]);
+    cad::RecordCadShape(made);
+    return made;
+}

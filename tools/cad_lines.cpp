@@ -209,10 +209,10 @@ void RunPolygonLoop(PolygonLoop& loop) {
 
 // The figure copied into a new curve, open or closed as it finished; the
 // temporary figure goes when the copy was made.
-void ReplaceFigure(PolygonLoop& loop) {
+ObjectRecord* ReplaceFigure(PolygonLoop& loop) {
     ObjectRecord* f = loop.figure;
     cad::PointRows rows(f->vertexCount);
-    if (!rows.ok()) return;
+    if (!rows.ok()) return nullptr;
     uint32_t n = 0;
     for (VertexRecord* v = f->firstVertex; v && n < rows.count; v = v->next, ++n) {
         Copy3(rows.positions + 3 * n, v->position);
@@ -224,9 +224,10 @@ void ReplaceFigure(PolygonLoop& loop) {
                                       nullptr, nullptr, n, loop.floor, true)
                   : CreateCurveLine(rows.positions, nullptr, rows.inTangents, rows.outTangents,
                                     nullptr, nullptr, n, loop.floor, true);
-    if (!shape) return;
+    if (!shape) return nullptr;
     DisposeObject(f);
     cad::RecordCadShape(shape);
+    return shape;
 }
 
 // The second click of a double click and the release start nothing: every
@@ -258,4 +259,22 @@ void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint
     }
     DropInputFor(wait);
     cad::EndCapture();
+}
+
+ObjectRecord* MakeCadFigure(const float* points, uint32_t count, bool closed) {
+    DesignSettings* s = CurrentSettings();
+    if (!s || !gCurrentDocument->workingLayer || !points || count < 2) return nullptr;
+    PolygonLoop loop{s, cad::AxesOf(GetViewOrientation(s)), gCadSubTool == TOOL_CAD_SPLINE};
+    loop.floor = gCurrentDocument->workingLayer;
+    loop.figure = AddFigurePoint(loop, points, 1);
+    if (!loop.figure) return nullptr;
+    for (uint32_t i = 1; i < count; ++i) AddFigurePoint(loop, points + 3 * i, 2);
+    // Finished as a click back on the first point or a double click leaves it.
+    const bool shut = closed && count >= 3;
+    loop.figure->kind = shut ? OBJ_REGION : OBJ_CURVE;
+    loop.figure->closed = shut ? 1 : 0;
+    AddFigurePoint(loop, points + 3 * (count - 1), 3);
+    ObjectRecord* shape = ReplaceFigure(loop);
+    if (!shape) DisposeObject(loop.figure);
+    return shape;
 }

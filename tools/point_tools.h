@@ -37,6 +37,12 @@ inline constexpr float POLYLINE_CLOSE_DISTANCE = 10.0f;
 ObjectRecord* TrackPolylinePoints(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
                                   const PolylineOptions& options);
 
+// The polyline that the point input makes from the points (three floats
+// each) on the working floor, ended as by a click back on the first point
+// (closed, for a closable tool) or by a double click (open); none as for
+// TrackPolylinePoints.
+ObjectRecord* MakePolylineObject(const float* points, uint32_t count,
+                                 const PolylineOptions& options, bool closed);
 // Constrains p against the last point for the view orientation: in the
 // plan to one of eight directions, in the elevations to one axis.
 void ConstrainPolylinePoint(uint16_t orientation, const float last[3], float p[3]);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/constructors.h"
+#include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/projection.h"
@@ -71,6 +72,8 @@ POINT MessagePoint(const MSG& msg) {
     }
     return p;
 }
+
+ObjectRecord* EndPolyline(ObjectRecord* polyline, const PolylineOptions& options, bool closed);
 
 // One run of the input, from the first point to the end.
 class PointInput {
@@ -232,22 +235,29 @@ bool PointInput::TakeClick(UINT message) {
 // Finishes the polyline; a closable shape of fewer than 3 points or an open
 // one of fewer than 2 is no shape and is dropped.
 ObjectRecord* PointInput::End() {
-    AddPolylinePoint(polyline_, 0.0f, 0.0f, 0.0f, floor_, 3, true);
-    const uint32_t n = CountVertexChain(polyline_);
+    ObjectRecord* made = EndPolyline(polyline_, options_, closed_);
     InvalidatePlan();
-    if (n < (options_.closable ? 3u : 2u)) {
-        DisposeObject(polyline_);
+    return made;
+}
+
+// The end of the input: the polyline closed or open as it ended, with the
+// tool's curves and the design's colour; dropped when it is too short.
+ObjectRecord* EndPolyline(ObjectRecord* polyline, const PolylineOptions& options, bool closed) {
+    AddPolylinePoint(polyline, 0.0f, 0.0f, 0.0f, polyline->layer, 3, true);
+    const uint32_t n = CountVertexChain(polyline);
+    if (n < (options.closable ? 3u : 2u)) {
+        DisposeObject(polyline);
         return nullptr;
     }
-    polyline_->closed = closed_ ? 1 : 0;
-    polyline_->kind = closed_ ? OBJ_REGION : OBJ_CURVE;
-    polyline_->vertexCount = n;
-    if (options_.curved) ComputeCurveHandles(polyline_);
-    polyline_->color1 = GetSettingRGB(settings_, DS_WALL_COLOR);
-    gLastCreatedObject = polyline_;
+    polyline->closed = closed ? 1 : 0;
+    polyline->kind = closed ? OBJ_REGION : OBJ_CURVE;
+    polyline->vertexCount = n;
+    if (options.curved) ComputeCurveHandles(polyline);
+    polyline->color1 = GetSettingRGB(CurrentSettings(), DS_WALL_COLOR);
+    gLastCreatedObject = polyline;
     gUndoAvailable = 1;
-    RecomputeObjectBounds(polyline_);
-    return polyline_;
+    RecomputeObjectBounds(polyline);
+    return polyline;
 }
 
 // The second click of an ending double click, and any other click within
@@ -314,4 +324,19 @@ ObjectRecord* TrackPolylinePoints(int32_t, int32_t, float, float, float, uint16_
     if (ran) SwallowClicks();
     EndGesture();
     return made;
+}
+
+ObjectRecord* MakePolylineObject(const float* points, uint32_t count,
+                                 const PolylineOptions& options, bool closed) {
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings || !doc->workingLayer || !points || count == 0) return nullptr;
+    ObjectRecord* polyline =
+        AddPolylinePoint(nullptr, points[0], points[1], points[2], doc->workingLayer, 1, true);
+    if (!polyline) return nullptr;
+    for (uint32_t i = 1; i < count; ++i) {
+        const float* p = points + 3 * i;
+        AddPolylinePoint(polyline, p[0], p[1], p[2], doc->workingLayer, 2, true);
+        if (options.curved) ComputeCurveHandles(polyline);
+    }
+    return EndPolyline(polyline, options, closed && options.closable);
 }

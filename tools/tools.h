@@ -106,6 +106,15 @@ void TrackCadPolygonTool(int32_t px, int32_t py, float x, float y, float z, uint
 void TrackCadArcTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase,
                      uint16_t subTool);
 void TrackCadMultigonTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
+// The polygon or, with gCadSubTool TOOL_CAD_SPLINE, the spline that the CAD
+// tool makes through the points (three floats each) clicked one by one,
+// finished closed or open; none without a design, a floor or two points.
+ObjectRecord* MakeCadFigure(const float* points, uint32_t count, bool closed);
+// The arc of the CAD arc tool about the press point (gAnchorPoint) of the
+// radius, from the start angle through the sweep (degrees), as its end-angle
+// loop leaves it; the release point (gReleasePoint) must differ from the
+// press. None without a design or a floor.
+ObjectRecord* MakeCadCenterArc(float radius, float startDegrees, float sweepDegrees);
 
 // ---- Dimension, text and CAD tools ------------------------------------------------
 // The alignment of new text objects' edit windows: TEXT_ALIGN_RIGHT,

@@ -4,6 +4,7 @@
 // end to end, closes a wall on itself, and makes the free end of a new wall
 // meet the nearest wall.
 #include <cmath>
+#include <vector>
 
 #include "builders/builders.h"
 #include "dialogs/dialogs.h"
@@ -348,10 +349,20 @@ void StopAtEndFace(const DesignSettings* s, WallLine* line) {
     line->e[2] = line->s[2] + dz;
 }
 
+// The kind, thickness, colours, height and stud spacing of a new wall.
+void SetNewWallFields(ObjectRecord* wall, const DesignSettings* s, const LayerRecord* floor) {
+    wall->kind = OBJ_WALL;
+    wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
+    wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
+    wall->color3 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+    wall->params[0] = InchesToUnits(floor->floorHeight, s);
+    wall->params[1] = GetStudSpacing(s);
+}
+
 // The fields every wall the tool makes or changes takes from the defaults.
 void ApplyWallDefaults(ObjectRecord* wall, const DesignSettings* s) {
     const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
-    wall->wallFlags = gAutomaticFlooring ? 0 : WALL_NO_ROOM_FLOOR;
+    wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
     wall->textureId = 0;
     wall->texture2Id = 0;
     wall->texture2Color = RGB16_UNSET;
@@ -400,12 +411,7 @@ ObjectRecord* NewWall(const DesignSettings* s, const WallLine& line, LayerRecord
     ObjectRecord* wall =
         CreateCurveLine(positions, nullptr, zero, zero, nullptr, nullptr, 2, floor, true);
     if (!wall) return nullptr;
-    wall->kind = OBJ_WALL;
-    wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
-    wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
-    wall->color3 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
-    wall->params[0] = InchesToUnits(floor->floorHeight, s);
-    wall->params[1] = GetStudSpacing(s);
+    SetNewWallFields(wall, s, floor);
     RebuildWall(wall);
     gLastCreatedObject = wall;
     gUndoAvailable = 1;
@@ -488,4 +494,30 @@ void TrackWallTool(int32_t px, int32_t py, float x, float y, float z, uint16_t p
         gMouseCaptured = 0;
         ReleaseCapture();
     }
+}
+
+ObjectRecord* MakeWallObject(const float* points, uint32_t count, bool closed) {
+    DocumentRecord* doc = gCurrentDocument;
+    DesignSettings* s = doc ? doc->settings : nullptr;
+    LayerRecord* floor = doc ? doc->workingLayer : nullptr;
+    if (!s || !floor || !points || count < 2 || (closed && count < 3)) return nullptr;
+    std::vector<float> zero(size_t(count) * 3, 0.0f);
+    ObjectRecord* wall = CreateCurveLine(points, nullptr, zero.data(), zero.data(), nullptr,
+                                         nullptr, count, floor, true);
+    if (!wall) return nullptr;
+    SetNewWallFields(wall, s, floor);
+    wall->closed = closed ? 1 : 0;
+    RebuildWall(wall);
+    // As a gesture finishes: the free ends meet the nearest wall, collinear
+    // points go, the defaults and the 3D form.
+    if (!closed) {
+        JoinWallCorner(wall, wall->firstVertex->next, wall->firstVertex, floor);
+        JoinWallCorner(wall, GetLastVertex(wall)->previous, GetLastVertex(wall), floor);
+        RebuildWall(wall);
+    }
+    MergeCollinearWallPoints(wall);
+    ApplyWallDefaults(wall, s);
+    UpdateObject3D(wall);
+    SelectDesignObject(wall, SELECT_OFF, false);
+    return wall;
 }

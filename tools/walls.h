@@ -36,6 +36,10 @@ inline constexpr float WALL_JOIN_KEEP = 10.0f;       // and keeps this much of t
 // release; also continues, joins, closes and T-joins walls.
 void TrackWallTool(int32_t px, int32_t py, float x, float y, float z, uint16_t phase);
 
+// A wall through the points (three floats each) on the working floor, closed
+// or open, made and finished as the Wall tool makes a wall drawn along them
+// segment by segment; none without a design, a floor or enough points.
+ObjectRecord* MakeWallObject(const float* points, uint32_t count, bool closed);
 // Moves the end vertex (the inner vertex gives the direction) so that the end
 // meets the near face of the nearest wall of the layer it points at, up to
 // 20 beyond the end.

@@ -14,6 +14,7 @@ float gFlyFieldOfView = 38.0f;
 float gWalkFieldOfView = 45.0f;
 uint32_t gFieldOfViewCommand = 5318;
 int16_t gPlantGrowthSteps = 23;
+float gLightBrightness = 1.2f;
 uint8_t gTrackingCamera = 0;
 
 void DisposeFace(FaceRecord*) {}
@@ -39,6 +40,7 @@ void SetupSceneFrame() {}
 void DrawSceneList(FaceRecord*) {}
 void SwapRenderBuffers() {}
 void SetupLightDirection() {}
+void NotifyCameraMoved(float, float, float) {}
 void TrackPlanZoom() {}
 void TrackCameraHeading() {}
 void TrackCameraPosition() {}

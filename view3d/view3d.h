@@ -29,6 +29,8 @@ void SetupSceneFrame();
 void DrawSceneList(FaceRecord* faces);
 void SwapRenderBuffers();
 void SetupLightDirection();
+// Told after the camera moves (x, eye height, -depth).
+void NotifyCameraMoved(float x, float eyeHeight, float depth);
 void TrackPlanZoom();
 void TrackCameraHeading();
 void TrackCameraPosition();
@@ -46,6 +48,7 @@ extern float gFlyFieldOfView;
 extern float gWalkFieldOfView;
 extern uint32_t gFieldOfViewCommand;
 extern int16_t gPlantGrowthSteps;
+extern float gLightBrightness;  // the brightness factor of the shading light
 extern uint8_t gTrackingCamera;
 
 // The terrain height grid: (gTerrainRows + 1) x (gTerrainColumns + 1) heights,

@@ -6,12 +6,14 @@
 
 #include <cstring>
 
+#include "files/upcalls.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "shell/common/frame_state.h"
 
 COLORREF gFontColor = 0;
+COLORREF gCustomColors[16] = {};
 
 // ---- Input polling -----------------------------------------------------------
 
@@ -87,6 +89,10 @@ bool CheckForAnyClick(MSG* msg) {
 
 bool IsMouseButtonDown() {
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+}
+
+void ConnectInputPolling() {
+    gFileUpcalls.IsMouseButtonDown = IsMouseButtonDown;
 }
 
 bool IsRightButtonDown() {

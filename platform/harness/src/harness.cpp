@@ -162,8 +162,13 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     char tmpl[] = "/tmp/vdeck-test-XXXXXX";
     if (const char* dir = mkdtemp(tmpl)) s.folder = dir;
     std::error_code ec;
-    if (!options.appDir.empty() && fs::is_directory(options.appDir))
-        fs::copy(options.appDir, s.folder, fs::copy_options::recursive, ec);
+    if (!options.appDir.empty() && fs::is_directory(options.appDir)) {
+        for (const fs::directory_entry& e : fs::directory_iterator(options.appDir, ec)) {
+            const std::string name = e.path().filename().string();
+            if (!options.catalogue && (name == "TEXTURES" || name == "Objects")) continue;
+            fs::copy(e.path(), fs::path(s.folder) / name, fs::copy_options::recursive, ec);
+        }
+    }
     fs::create_directories(fs::path(s.folder) / ".windows", ec);
     fs::create_directories(fs::path(s.folder) / ".ipc", ec);
     s.oldCwd = fs::current_path(ec).string();

@@ -40,7 +40,10 @@ using ModalHandler = std::function<bool(ModalEvent& event, intptr_t& result)>;
 struct Options {
     int width = 1024;
     int height = 768;
-    std::string appDir;        // copied as the program folder ("" = empty folder)
+    std::string appDir;  // copied as the program folder ("" = empty folder)
+    // The generated catalogue of appDir (its folders "TEXTURES" and
+    // "Objects", some fifty megabytes) is copied only when asked for.
+    bool catalogue = false;
     uint32_t stallMs = 60000;  // virtual ms a busy loop may go without input
     uint32_t clockStepMs = 1;  // virtual ms per clock read and poll
     bool openGL = true;        // false: a machine without OpenGL (no pixel format, no context)
