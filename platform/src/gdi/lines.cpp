@@ -194,14 +194,17 @@ bool withPointerWriter(int rop, F&& fn) {
 // 32-bit surface, the plan's common case: the same pixels as Bresenham
 // paints, each written once through a pointer, the dash pattern stepped as
 // segmentPixels steps it, the painted box taken from the first and the last
-// pixel painted (both coordinates move one way along a line). False (nothing
-// painted) when the case does not apply.
-bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop) {
+// pixel painted (both coordinates move one way along a line) and added to
+// `box`. False (nothing painted) when the case does not apply.
+bool fitsInside(const Canvas& c, POINT a, POINT b) {
     const RECT& cb = c.cb;
-    if (!DirectPixels::Usable(c)) return false;
-    if (std::min(a.x, b.x) < cb.left || std::max(a.x, b.x) >= cb.right ||
-        std::min(a.y, b.y) < cb.top || std::max(a.y, b.y) >= cb.bottom)
-        return false;
+    return std::min(a.x, b.x) >= cb.left && std::max(a.x, b.x) < cb.right &&
+           std::min(a.y, b.y) >= cb.top && std::max(a.y, b.y) < cb.bottom;
+}
+
+bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
+                   PaintedBox& box) {
+    if (!DirectPixels::Usable(c) || !fitsInside(c, a, b)) return false;
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int adx = std::abs(dx), ady = std::abs(dy);
     const bool xMajor = adx >= ady;
@@ -253,7 +256,8 @@ bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t star
     const int maj1 = maj + sMaj * i1, min1 = mnr + sMin * m1;
     const int x0 = xMajor ? maj0 : min0, y0 = xMajor ? min0 : maj0;
     const int x1 = xMajor ? maj1 : min1, y1 = xMajor ? min1 : maj1;
-    c.Mark(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+    box.Add(x0, y0);
+    box.Add(x1, y1);
     return true;
 }
 
@@ -262,7 +266,8 @@ bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t star
 void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& pos, int rop) {
     Bounds bb = clipBounds(c);
     int64_t start = pos;
-    if (segmentInside(c, pen, a, b, start, rop)) {
+    if (PaintedBox box; segmentInside(c, pen, a, b, start, rop, box)) {
+        box.MarkOn(c);
         pos += majorLength(a, b);
         return;
     }
@@ -424,6 +429,20 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         }
     };
     const bool gaps = pen.paintGaps && !pen.dashes.empty();
+    if (!gaps && RopIgnoresDest(rop) && DirectPixels::Usable(c) &&
+        std::all_of(pts.begin(), pts.end(), [&](POINT p) { return fitsInside(c, p, p); })) {
+        // Every pixel takes the pen's value, in whatever order: the segments
+        // are walked one by one.
+        PaintedBox box;
+        int64_t pos = startPos;
+        for (size_t s = 0; s < segs; ++s) {
+            POINT a = pts[s], b = pts[(s + 1) % n];
+            segmentInside(c, pen, a, b, pos, rop, box);
+            pos += majorLength(a, b);
+        }
+        box.MarkOn(c);
+        return;
+    }
     if (RopIgnoresDest(rop) && DirectPixels::Usable(c)) {
         // A pixel painted twice is painted once here: the segments go
         // straight to the surface, the gaps first so that the pen wins where

@@ -200,7 +200,7 @@ TEST(GdiLines, ClippedLinesKeepTheirPixels) {
 // to the pixels; under a clip of two rectangles covering the same pixels
 // each pixel is looked up in the clip. Both paint alike for every cosmetic
 // style, background mode and raster operation, the dash phase running on
-// from one LineTo to the next.
+// from one LineTo to the next; so do polylines.
 TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
     const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
     const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_MERGEPEN, R2_WHITE};
@@ -232,6 +232,7 @@ TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
                     SetBkColor(d->dc, RGB(0, 160, 0));
                     MoveToEx(d->dc, path[0].x, path[0].y, nullptr);
                     for (size_t i = 1; i < path.size(); ++i) LineTo(d->dc, path[i].x, path[i].y);
+                    Polyline(d->dc, path.data() + 30, int(path.size()) - 30);
                 }
                 int differ = 0;
                 for (int y = 0; y < 48; ++y)
