@@ -7,6 +7,7 @@
 #include "planview/planview.h"
 #include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
+#include "view3d/upcalls.h"
 
 void ConnectPlanView() {
     ConnectBuilders();
@@ -19,6 +20,14 @@ void ConnectPlanView() {
     gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+    gView3DUpcalls.SetStatusHelp = SetStatusHelp;
+    gView3DUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gView3DUpcalls.DrawViewpointMarker = DrawViewpointMarker;
+    gView3DUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
+    gView3DUpcalls.ResetViewHeight = ResetViewHeight;
+    gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
+    gView3DUpcalls.DrawPlanView = DrawPlanView;
+    gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
     gDialogUpcalls.InvalidatePlan = InvalidatePlan;
     gDialogUpcalls.ResetViewHeight = ResetViewHeight;
     gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
