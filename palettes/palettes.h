@@ -33,9 +33,13 @@ void GetPresetPreviewPath(uint16_t style, uint32_t entry, char* path, size_t siz
 // ends with "\Textures\".
 void GetPresetTemplatePath(int16_t tool, uint16_t style, uint32_t entry, char* path, size_t size);
 
-// A fresh description of the library's plant (zeroed until the library is
-// read), owned by the plant object that takes it.
+// A fresh description of the library's plant, read from the plant's
+// description file (all zero without a design or for an id outside 1 to
+// 1999), owned by the plant object that takes it; none when memory runs out.
 PlantInfo* NewPlantInfo(int32_t plantId);
+// Fills the record from the section "Description" of the plant's description
+// file; nothing without a record, a design or for an id outside 1 to 1999.
+void ReadPlantInfo(PlantInfo* info, int32_t plantId);
 // The plant's height and width by its age; with rescale the object is
 // resized to the new width.
 void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool rescale);

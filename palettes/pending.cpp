@@ -1,10 +1,6 @@
-// Stands in for the palettes until the preset strip, the symbol bar and the
-// plant library are built: the strips' windows and calls do nothing, and a
-// new plant's description is a zeroed record, as the library has not been
-// read.
+// Stands in for the palettes until the preset strip and the symbol bar are
+// built: the strips' windows and calls do nothing.
 #include "palettes/palettes.h"
-
-#include <cstdlib>
 
 int16_t gPaletteTool = 3000;
 uint16_t gSymbarMode = 2;
@@ -48,7 +44,3 @@ void SetToolPreset(uint16_t, int) {}
 void FillSymbar() {}
 void FillObjectSymbar() {}
 void AnimateZoomRect(int, int, POINT, const RECT*) {}
-
-PlantInfo* NewPlantInfo(int32_t) {
-    return static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo)));
-}

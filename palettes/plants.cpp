@@ -1,7 +1,11 @@
-// The growth rule of plants: a plant's height grows by its description's
-// annual rate at every growth step of its age, up to its maximum height, and
-// its width follows its height.
+// The plant library: a plant's description read from the description file
+// the texture catalogue names for its id, and the growth rule: a plant's
+// height grows by its description's annual rate at every growth step of its
+// age, up to its maximum height, and its width follows its height.
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
 
 #include "model/selection.h"
 #include "model/transforms.h"
@@ -9,6 +13,50 @@
 #include "palettes/palettes.h"
 #include "shared/rounding.h"
 #include "view3d/view3d.h"
+
+namespace {
+
+// A text key of the description: the value, unless it is missing ("Done").
+void ReadName(const char* key, char* field, const char* path) {
+    char buffer[60];
+    buffer[0] = 0;
+    GetPrivateProfileStringA("Description", key, "Done", buffer, sizeof(buffer), path);
+    if (std::strcmp(buffer, "Done") != 0)
+        std::snprintf(field, sizeof(PlantInfo::CommonName), "%s", buffer);
+}
+
+int ReadCode(const char* key, const char* path) {
+    return int(GetPrivateProfileIntA("Description", key, 0, path));
+}
+
+}  // namespace
+
+PlantInfo* NewPlantInfo(int32_t plantId) {
+    auto* info = static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo)));
+    if (info) ReadPlantInfo(info, plantId);
+    return info;
+}
+
+void ReadPlantInfo(PlantInfo* info, int32_t plantId) {
+    const DocumentRecord* doc = gCurrentDocument;
+    if (!info || plantId < 1 || plantId > 1999 || !doc || !doc->settings) return;
+    char path[MAX_PATH] = "";
+    GetTextureInfoPath(uint32_t(plantId), path, sizeof(path));
+    ReadName("CommonName", info->CommonName, path);
+    ReadName("BotanicalName", info->BotanicalName, path);
+    info->Type = uint16_t(ReadCode("Type", path));
+    info->Propagation = uint16_t(ReadCode("Propagation", path));
+    info->Water = uint16_t(ReadCode("Water", path));
+    info->SunLight = uint16_t(ReadCode("SunLight", path));
+    info->MaximumGrowthHeight = int16_t(uint16_t(ReadCode("MaximumGrowthHeight", path)));
+    info->SoilType = uint16_t(ReadCode("SoilType", path));
+    for (int i = 0; i < 10; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof(key), "Zone%d", i + 1);
+        info->Zone[i] = uint8_t(ReadCode(key, path));
+    }
+    info->AnnualGrowthRate = float(int16_t(uint16_t(ReadCode("AnnualGrowthRate", path))));
+}
 
 void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool rescale) {
     DocumentRecord* doc = gCurrentDocument;

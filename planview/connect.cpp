@@ -5,6 +5,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "shell/common/status_bar.h"
+#include "view3d/upcalls.h"
 
 void ConnectPlanView() {
     ConnectBuilders();
@@ -16,4 +17,12 @@ void ConnectPlanView() {
     gModelUpcalls.DrawOutlineXor = DrawOutlineXor;
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
+    gView3DUpcalls.SetStatusHelp = SetStatusHelp;
+    gView3DUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gView3DUpcalls.DrawViewpointMarker = DrawViewpointMarker;
+    gView3DUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
+    gView3DUpcalls.ResetViewHeight = ResetViewHeight;
+    gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
+    gView3DUpcalls.DrawPlanView = DrawPlanView;
+    gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
 }

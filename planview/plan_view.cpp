@@ -171,9 +171,9 @@ void ViewpointPress(HWND window, DocumentRecord* doc, int part) {
     EndCapture();
 }
 
-// The quick redraw of a Pan step: the grid in black and the design, drawn
-// off screen in quiet mode and copied to the window.
-void QuickRedraw(HWND window) {
+}  // namespace
+
+void QuickRedrawPlan(HWND window) {
     HBITMAP previous = nullptr;
     gPlanMemoryDC = CreateOffscreenDC(window, &previous, false);
     if (!gPlanMemoryDC) return;
@@ -202,7 +202,7 @@ void QuickRedraw(HWND window) {
     gQuietDraw = 0;
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void ScrollBarStep(HWND bar, HWND window, int axis, int16_t offset) {
     int current = GetScrollPos(bar, SB_CTL);
@@ -325,7 +325,7 @@ void TrackPlanScrollBar(HWND bar, HWND window, int axis, int16_t offset, uint8_t
     ScrollBarStep(bar, window, axis, offset);
     if (!redraw) return;
     if (gCurrentDocument && gInitialized)
-        QuickRedraw(window);
+        QuickRedrawPlan(window);
     else
         UpdateWindow(window);
 }

@@ -173,6 +173,9 @@ void PlanMouseDown(HDC dc, HWND window, UINT msg, LPARAM point);
 // One tool action through its three mouse phases, from the logical point (x, y).
 void TrackPlanMouse(HDC dc, HWND window, int32_t x, int32_t y);
 void TrackPanTool(HWND window);
+// The quick redraw of a Pan or zoom step: the grid and the design drawn off
+// screen in quiet mode and copied to the window.
+void QuickRedrawPlan(HWND window);
 // One scroll step of the Pan tool (axis 0 horizontal, 1 vertical), with a
 // quick off-screen redraw when redraw is set.
 void TrackPlanScrollBar(HWND bar, HWND window, int axis, int16_t offset, uint8_t redraw);

@@ -26,6 +26,17 @@ struct Cursor {
 #include "art/bitmap_11002.xpm"
 #include "art/bitmap_11003.xpm"
 #include "art/bitmap_11004.xpm"
+#include "art/bitmap_11005.xpm"
+#include "art/bitmap_11006.xpm"
+#include "art/bitmap_11007.xpm"
+#include "art/bitmap_11008.xpm"
+#include "art/bitmap_11009.xpm"
+#include "art/bitmap_11010.xpm"
+#include "art/bitmap_11011.xpm"
+#include "art/bitmap_11012.xpm"
+#include "art/bitmap_11013.xpm"
+#include "art/bitmap_11014.xpm"
+#include "art/bitmap_11015.xpm"
 #include "art/bitmap_11050.xpm"
 #include "art/bitmap_11051.xpm"
 #include "art/bitmap_12000.xpm"
@@ -185,6 +196,17 @@ constexpr Bitmap kBitmaps[] = {
     {4200, bitmap_11002_xpm},   // floor button, current
     {11050, bitmap_11050_xpm},  // 3D shadows off
     {11051, bitmap_11051_xpm},  // 3D shadows on
+    {11005, bitmap_11005_xpm},  // 3D window walk speed 6
+    {11006, bitmap_11006_xpm},  // 3D window walk speed 7
+    {11007, bitmap_11007_xpm},  // 3D window walk speed 8
+    {11008, bitmap_11008_xpm},  // 3D window walk speed 9
+    {11009, bitmap_11009_xpm},  // 3D window walk speed 10
+    {11010, bitmap_11010_xpm},  // 3D window field of view 1 of 5
+    {11011, bitmap_11011_xpm},  // 3D window field of view 2 of 5
+    {11012, bitmap_11012_xpm},  // 3D window field of view 3 of 5
+    {11013, bitmap_11013_xpm},  // 3D window field of view 4 of 5
+    {11014, bitmap_11014_xpm},  // 3D window field of view 5 of 5
+    {11015, bitmap_11015_xpm},  // 3D window view direction
     {3431, bitmap_11050_xpm},   // shadows button (its face follows the setting)
     {12000, bitmap_12000_xpm},  // toolbar: plant, object and four view layouts
     {11000, bitmap_11000_xpm},  // plant-growth slider

@@ -1,11 +1,12 @@
-// Tool windows and tool buttons, the floor pop-up, and the raised, sunken and
-// etched edges that the toolbar, the frame and the 3D window share.
+// Tool windows and tool buttons and the floor pop-up; the edges and etches
+// they draw are the shared drawing routines (shell/common/drawing.h).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "shell/common/drawing.h"
 #include "shell/shell.h"
 
 LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -14,10 +15,6 @@ void CreateToolButtons(HWND toolWindow, HINSTANCE instance, const ToolPaneDesc* 
 void ToolPaneClick(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void OpenToolSettings(ToolPaneRecord* record, HWND button, UINT msg, LPARAM lParam);
 void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND button);
-void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
-void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
-void DrawVerticalEtch(HWND window, HDC dc, const RECT* rect);
-void DrawHorizontalEtch(HWND window, HDC dc, const RECT* rect);
 void SetToolCursor(uint16_t tool);
 void DoFloorMenu(HWND button);
 

@@ -7,7 +7,8 @@
 void ConnectView3D() {
     gModelUpcalls.BuildObject3D = BuildObject3D;
     gModelUpcalls.UpdateObject3D = UpdateObject3D;
-    gModelUpcalls.FreeObjectFaces = FreeObjectFaces;
+    // A record being disposed of takes every face that points into it along.
+    gModelUpcalls.FreeObjectFaces = FreeFacesOfRecord;
     gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
     gFileUpcalls.BuildObject3D = BuildObject3D;

@@ -35,6 +35,13 @@ void DrawRectOutline(HDC dc, const RECT* rect);
 void DrawPlanRectOutline(const RECT* rect);
 bool IsNullRect(const RECT* rect);
 void CheckMenu(HMENU menu, UINT id, bool flag);
+// One-pixel 3D edges and etched separators in the system colours, shared by
+// the tool buttons, the toolbar, the frame and the 3D window; with no DC they
+// draw on the window's.
+void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect);
+void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect);
+void DrawVerticalEtch(HWND window, HDC dc, const RECT* rect);
+void DrawHorizontalEtch(HWND window, HDC dc, const RECT* rect);
 
 // ---- Off-screen drawing ----------------------------------------------------
 HDC CreateOffscreenDC(HWND window, HBITMAP* previous, bool color);

@@ -16,6 +16,7 @@
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
 #include "tools/tools.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 char gHelpFile[MAX_PATH] = "";
@@ -279,10 +280,19 @@ void FreeScratchDC() {
 namespace {
 
 // Every layer answers the calls of the layers below it (their upcalls.h); the
-// shell's key handler takes the keys of the plan's windows.
+// shell's key handler takes the keys of the plan's and the 3D view's
+// windows, and the shell makes the 3D window's tool panes.
 void ConnectLayers() {
     ConnectTools();
     gPlanUpcalls.DoKeyDown = DoKeyDown;
+    gView3DUpcalls.DoKeyDown = DoKeyDown;
+    gView3DUpcalls.CreateToolWindow = CreateToolWindow;
+    gView3DUpcalls.DrawPlantGrowthSlider = [](HDC dc, int16_t position) {
+        const uint8_t kept = gDrawHotHighlight;
+        gDrawHotHighlight = 1;
+        DrawPlantGrowthSlider(dc, position);
+        gDrawHotHighlight = kept;
+    };
 }
 
 }  // namespace

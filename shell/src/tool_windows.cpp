@@ -96,65 +96,7 @@ int WorkingFloorIndex() {
     return working;
 }
 
-void OneLineSolid(HDC dc, COLORREF color, int x0, int y0, int x1, int y1) {
-    HPEN pen = CreatePen(PS_SOLID, 1, color);
-    HGDIOBJ old = SelectObject(dc, pen);
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-    SelectObject(dc, old);
-    DeleteObject(pen);
-}
-
-// The four lines of an edge: top and left in the first colour, right and
-// bottom in the second.
-void DrawEdgeLines(HWND window, HDC dc, const RECT* rect, int first, int second) {
-    if (!rect) return;
-    HDC target = dc ? dc : (window ? GetDC(window) : nullptr);
-    if (!target) return;
-    const RECT& r = *rect;
-    COLORREF a = GetSysColor(first), b = GetSysColor(second);
-    OneLineSolid(target, a, r.left, r.top, r.right, r.top);
-    OneLineSolid(target, a, r.left, r.top, r.left, r.bottom);
-    OneLineSolid(target, b, r.right, r.top, r.right, r.bottom);
-    OneLineSolid(target, b, r.right, r.bottom, r.left - 1, r.bottom);
-    if (!dc) ReleaseDC(window, target);
-}
-
 }  // namespace
-
-// ---- Drawing -----------------------------------------------------------------
-
-void DrawRaisedEdge(HWND window, HDC dc, const RECT* rect) {
-    DrawEdgeLines(window, dc, rect, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
-}
-
-void DrawSunkenEdge(HWND window, HDC dc, const RECT* rect) {
-    DrawEdgeLines(window, dc, rect, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
-}
-
-void DrawVerticalEtch(HWND window, HDC dc, const RECT* rect) {
-    if (!rect) return;
-    HDC target = dc ? dc : (window ? GetDC(window) : nullptr);
-    if (!target) return;
-    const RECT& r = *rect;
-    OneLineSolid(target, GetSysColor(COLOR_BTNSHADOW), r.right - 1, r.top + 3, r.right - 1,
-                 r.bottom - 1);
-    OneLineSolid(target, GetSysColor(COLOR_BTNHIGHLIGHT), r.right, r.top + 3, r.right,
-                 r.bottom - 1);
-    if (!dc) ReleaseDC(window, target);
-}
-
-void DrawHorizontalEtch(HWND window, HDC dc, const RECT* rect) {
-    if (!rect) return;
-    HDC target = dc ? dc : (window ? GetDC(window) : nullptr);
-    if (!target) return;
-    const RECT& r = *rect;
-    OneLineSolid(target, GetSysColor(COLOR_BTNSHADOW), r.left + 1, r.bottom - 1, r.right + 1,
-                 r.bottom - 1);
-    OneLineSolid(target, GetSysColor(COLOR_BTNHIGHLIGHT), r.left + 1, r.bottom, r.right + 1,
-                 r.bottom);
-    if (!dc) ReleaseDC(window, target);
-}
 
 void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND) {
     if (!dc || !record) return;

@@ -14,7 +14,7 @@ TEST_F(PlantsTest, PlantCardStandsOnItsFloor) {
     EXPECT_EQ(card->age, 18.0f);
     EXPECT_EQ(card->variant, 0);
     ASSERT_NE(card->plantInfo, nullptr);
-    // The library reads no description yet: a zero cap makes the card 0 wide.
+    // Without a description file the cap is 0, and so is the card's width.
     EXPECT_EQ(card->firstVertex->next->position[0], 0.0f);
     EXPECT_EQ(card->firstVertex->position[1], -192.0f);
     EXPECT_EQ(card->firstVertex->frontTextureId, 12u);

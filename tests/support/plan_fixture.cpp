@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "builders/builders.h"
+#include "opening_maker.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/projection.h"
@@ -106,34 +107,7 @@ ObjectRecord* PlanUi::MakeWall(std::initializer_list<std::pair<float, float>> xz
 }
 
 ObjectRecord* PlanUi::MakeOpening(int16_t kind, ObjectRecord* host, uint32_t index) {
-    VertexRecord* a = GetVertexAt(host, index);
-    VertexRecord* b = a->next ? a->next : host->firstVertex;
-    float mx = (a->position[0] + b->position[0]) / 2, mz = (a->position[2] + b->position[2]) / 2;
-    const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(kind, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
-                                nullptr, host, nullptr, nullptr);
-    for (float dx : {-20.0f, 20.0f})
-        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, mx + dx, 0, mz, 0, 0, 0, 0, 0, 0, o), o);
-    o->rowCount = 1;
-    auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
-    info->kind = static_cast<uint16_t>(kind);
-    info->hostA = a;
-    info->hostB = b;
-    float length = GetLineLength(a->position[0], a->position[2], b->position[0], b->position[2]);
-    info->centerFromA = info->centerToB = length / 2;
-    info->width = 40.0f;
-    info->height = 80.0f;
-    o->kindData = info;
-    ObjectRecord** tail = &host->firstChild;
-    ObjectRecord* previous = nullptr;
-    while (*tail) {
-        previous = *tail;
-        tail = &(*tail)->next;
-    }
-    *tail = o;
-    o->previous = previous;
-    RecomputeObjectBounds(o);
-    return o;
+    return MakeHostedOpening(kind, host, index);
 }
 
 int PlanUi::CountObjects(const LayerRecord* layer) {

@@ -9,6 +9,7 @@
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/common/status_bar.h"
+#include "status_text.h"
 #include "files/files.h"
 #include "tests/files/fixtures.h"
 #include "tests/shell/shell_program.h"
@@ -30,31 +31,7 @@ protected:
     // text in the bar's font with its baseline at (5, 10).
     std::vector<COLORREF> Expected(const std::string& text) {
         RECT r = Client();
-        return Do([&] {
-            HDC screen = GetDC(nullptr);
-            HDC dc = CreateCompatibleDC(screen);
-            HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
-            HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-            HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
-            FillRect(dc, &r, face);
-            HFONT font = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 52, "Arial");
-            HGDIOBJ oldFont = SelectObject(dc, font);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-            SetTextAlign(dc, TA_BASELINE);
-            TextOutA(dc, 5, 10, text.c_str(), static_cast<int>(text.size()));
-            std::vector<COLORREF> px;
-            for (int y = 0; y < r.bottom; ++y)
-                for (int x = 0; x < r.right; ++x) px.push_back(GetPixel(dc, x, y));
-            SelectObject(dc, oldFont);
-            SelectObject(dc, oldBitmap);
-            DeleteObject(font);
-            DeleteObject(face);
-            DeleteObject(bitmap);
-            DeleteDC(dc);
-            ReleaseDC(nullptr, screen);
-            return px;
-        });
+        return Do([&] { return StatusBarWithText(text, r); });
     }
     std::string StringOf(int id) {
         return Do([=] {

@@ -1,0 +1,186 @@
+// Navigation with scripted mouse polls: the joystick walk of the 3D view at
+// its speeds, stepping the eye with the right button, flying within its
+// elevation limits, turning the eye from the plan's marker, the plan's zoom
+// drag and the plant-growth slider.
+#include <cmath>
+
+#include "model/model.h"
+#include "shell/command_ids.h"
+#include "shell/common/frame_state.h"
+#include "tests/view3d/orbisk_fixture.h"
+#include "view3d/view3d_internal.h"
+
+namespace {
+
+class Navigation : public OrbiskUi {
+protected:
+    void SetUp() override {
+        OrbiskUi::SetUp();
+        if (HasFatalFailure()) return;
+        PlainView();
+        Panel(-100, 100, 0, 192, {65535, 0, 0});
+    }
+    POINT ViewMiddle() const {
+        const RECT r = ViewRect();
+        return ViewScreen(r.right / 2, r.bottom / 2);
+    }
+    // Presses at `from`, holds the cursor (dx, dy) from it for a number of the
+    // loop's polls (each poll takes one scripted event: the cursor steps a
+    // pixel to and fro, which the joystick's division does not see) and lets go.
+    void Hold(POINT from, int dx, int dy, int button = 0, int polls = 60) {
+        S().Pause(1000);
+        S().Press(from.x, from.y, button);
+        for (int i = 0; i < polls; ++i)
+            S().Move(from.x + dx, from.y + dy + (i % 2 ? 0 : (dy < 0 ? -1 : 1)));
+        S().Release(from.x + dx, from.y + dy, button);
+        S().Run();
+    }
+    // Presses at `from`, moves in small steps through the points and lets go.
+    void Drag(POINT from, std::initializer_list<POINT> to) {
+        S().Pause(1000);
+        S().Press(from.x, from.y);
+        POINT last = from;
+        for (POINT p : to) {
+            for (int i = 1; i <= 10; ++i)
+                S().Move(last.x + (p.x - last.x) * i / 10, last.y + (p.y - last.y) * i / 10);
+            last = p;
+        }
+        for (int i = 0; i < 10; ++i) S().Move(last.x, last.y);
+        S().Release(last.x, last.y);
+        S().Run();
+    }
+    float Get(size_t offset) const { return GetSettingF32(Settings(), offset); }
+    void SetSpeed(int16_t speed) {
+        Do([speed] { SetSettingI16(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
+    }
+};
+
+TEST_F(Navigation, ACursorAboveThePressWalksForwardBySpeedSteps) {
+    const std::pair<int16_t, float> cases[] = {{6, 3.0f}, {7, 30.0f}, {10, 30.0f}};
+    for (auto [speed, step] : cases) {
+        SetSpeed(speed);
+        Camera(0, 400, 0, 96);
+        Hold(ViewMiddle(), 0, -60);
+        const float moved = 400.0f - Get(DS_WALK_DEPTH);
+        EXPECT_GE(moved, step) << speed;
+        EXPECT_NEAR(std::fmod(moved, step), 0.0f, 1e-3) << speed << ": " << moved;
+        EXPECT_NEAR(Get(DS_WALK_X), 0.0f, 1e-3);
+        EXPECT_EQ(Get(DS_WALK_HEADING), 0.0f);
+    }
+}
+
+TEST_F(Navigation, ACursorBesideThePressTurnsTheHeading) {
+    SetSpeed(7);
+    Hold(ViewMiddle(), 40, 0);  // 20 a pass from the press: 5 degrees to the right
+    const float heading = Get(DS_WALK_HEADING);
+    EXPECT_GT(heading, 180.0f);
+    EXPECT_NEAR(std::fmod(360.0f - heading, 5.0f), 0.0f, 1e-3);
+    EXPECT_EQ(Get(DS_WALK_DEPTH), 400.0f);
+}
+
+TEST_F(Navigation, TheRightButtonStepsTheEyeUpAndDownToItsStep) {
+    SetSpeed(7);
+    Do([] { gStepUpward = 0; });  // the press turns it upward
+    Hold(ViewMiddle(), 0, 0, 1);
+    EXPECT_GT(gEyeHeight, 96.0f);
+    EXPECT_NEAR(std::fmod(gEyeHeight - 96.0f, 4.0f), 0.0f, 1e-3);
+    Do([] {
+        gStepUpward = 1;  // the press turns it downward
+        gEyeHeight = 10.0f;
+    });
+    Hold(ViewMiddle(), 0, 0, 1);
+    EXPECT_EQ(gEyeHeight, 2.0f);  // no lower once the eye is within a step
+}
+
+TEST_F(Navigation, FlyingKeepsTheElevationBetweenFiveAndTwentyFive) {
+    SetSpeed(7);
+    Do([] {
+        DesignSettings* s = gCurrentDocument->settings;
+        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        SetSettingF32(s, DS_FLY_ELEVATION, 20.0f);
+        SetSettingF32(s, DS_FLY_AZIMUTH, 100.0f);
+    });
+    Hold(ViewMiddle(), 0, 100);
+    EXPECT_EQ(Get(DS_FLY_ELEVATION), 5.0f);
+    Hold(ViewMiddle(), 0, -100);
+    EXPECT_EQ(Get(DS_FLY_ELEVATION), 25.0f);
+    EXPECT_EQ(Get(DS_FLY_AZIMUTH), 100.0f);
+    Hold(ViewMiddle(), -30, 0);  // left turns the azimuth up, 5 a pass
+    const float turned = std::fmod(Get(DS_FLY_AZIMUTH) - 100.0f + 360.0f, 360.0f);
+    EXPECT_NEAR(std::fmod(turned, 5.0f), 0.0f, 1e-3);
+    EXPECT_GT(turned, 0.0f);
+}
+
+TEST_F(Navigation, TheMarkersTipTurnsTheEyeTowardTheCursorInThePlan) {
+    // The eye in the plan's upper left, clear of the 3D window.
+    Camera(-400, -400, 0, 96);
+    Repaint();
+    const POINT eye = ScreenOf(-400, -400);
+    // The tip points up at heading 0; to the right of the eye is 270.
+    Drag({eye.x, eye.y - 14}, {{eye.x + 40, eye.y - 10}, {eye.x + 100, eye.y}});
+    // (The eye lies between pixels: within a degree.)
+    EXPECT_NEAR(Get(DS_WALK_HEADING), 270.0f, 1.0f);
+    Drag({eye.x + 14, eye.y}, {{eye.x + 40, eye.y - 40}, {eye.x, eye.y - 100}});
+    EXPECT_NEAR(Get(DS_WALK_HEADING), 0.0f, 1.0f);  // past 359 it is taken below 0
+    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+}
+
+TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
+    // The Zoom tool's button: the sixth of the general tools.
+    const POINT zoomButton = ScreenOfClient(gMainToolWindow, 10, 5 * 22 + 11);
+    S().Pause(1000);
+    S().Click(zoomButton.x, zoomButton.y);
+    S().Run();
+    ASSERT_EQ(GetSettingF32(Settings(), DS_ZOOM), 0.6f);
+    RECT client;
+    GetClientRect(Plan(), &client);
+    const POINT c = ScreenOfClient(Plan(), client.right / 2, client.bottom / 2);
+    S().Pause(1000);
+    S().Press(c.x, c.y);
+    S().Pause(20);
+    int y = c.y;
+    for (int i = 0; i < 10; ++i) S().Move(c.x, y -= 30);  // up: zoom in to 3.0 and no further
+    S().Pause(10);
+    S().Release(c.x, y);
+    S().Run();
+    EXPECT_NEAR(GetSettingF32(Settings(), DS_ZOOM), 3.0f, 1e-4);
+    S().Pause(1000);
+    S().Press(c.x, c.y);
+    S().Pause(20);
+    y = c.y;
+    for (int i = 0; i < 12; ++i) S().Move(c.x, y += 30);  // down: out to 0.3 and no further
+    S().Pause(10);
+    S().Release(c.x, y);
+    S().Run();
+    EXPECT_NEAR(GetSettingF32(Settings(), DS_ZOOM), 0.3f, 1e-4);
+    EXPECT_NEAR(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 0.3f, 1e-4);
+    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    Shot3D("plan_zoomed_out");
+}
+
+TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesNothing) {
+    ObjectRecord* plant = nullptr;
+    Do([&] {
+        SetSettingF32(gCurrentDocument->settings, DS_GROWTH_POSITION, float(gPlantGrowthSteps));
+        plant = CreatePlantObject(gCurrentDocument->workingLayer, true, 500);
+    });
+    ASSERT_NE(plant, nullptr);
+    const float age = plant->age;
+    RECT frame;
+    GetClientRect(gFrameWindow, &frame);
+    const POINT up = ScreenOfClient(gFrameWindow, 11, frame.bottom - 98);
+    S().Pause(1000);
+    S().Click(up.x, up.y);
+    S().Run();
+    EXPECT_EQ(GetSettingF32(Settings(), DS_GROWTH_POSITION), float(gPlantGrowthSteps));
+    EXPECT_EQ(plant->age, age);
+    // One step back is taken.
+    const POINT down = ScreenOfClient(gFrameWindow, 11, frame.bottom - 28);
+    S().Pause(1000);
+    S().Click(down.x, down.y);
+    S().Run();
+    EXPECT_EQ(GetSettingF32(Settings(), DS_GROWTH_POSITION), float(gPlantGrowthSteps - 1));
+    EXPECT_EQ(plant->age, age - 1);
+}
+
+}  // namespace

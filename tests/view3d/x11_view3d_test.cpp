@@ -1,0 +1,188 @@
+// The 3D view of the real program under Xvfb with the X11 backend and real
+// input (xdotool): the test design opened from a file, the plan beside the
+// Orbisk window before and after a final-quality render; then a user's path:
+// a room with a door drawn on the plan, the toolbar's 3D button, a walk
+// forward with the mouse in the 3D view, back to the plan and a zoom with the
+// Zoom tool, the 3D picture following each edit. The screens are kept as
+// pictures.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "tests/view3d/test_design.h"
+#include "x11_display.h"
+
+using namespace x11test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The screen of 1024 x 768: the frame fills it; the 3D window's quarter
+// layout puts its view here.
+constexpr RECT kView{512, 452, 940, 700};
+constexpr RECT kPlanLeft{40, 80, 490, 720};  // the plan left of the 3D window
+
+// The toolbar's buttons and the general tools, in screen pixels.
+constexpr POINT kPlanFullView{635, 53};
+constexpr POINT kQuarterView{668, 53};
+constexpr POINT kWallTool{39, 52};
+constexpr POINT kDoorTool{72, 52};
+constexpr POINT kZoomTool{10, 186};
+// The final render button of the 3D window's third pane.
+constexpr POINT kFinalRender{750, 432};
+
+std::string Shots() {
+    return std::string(VDECK_BINARY_DIR) + "/tests/view3d/shots";
+}
+
+// A program folder of its own: the build's, with the test design's textures
+// and the design file.
+std::string MakeProgramFolder() {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vdeck_x11_view3d_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::copy(VDECK_APP_DIR, folder, fs::copy_options::recursive);
+    WriteTestTextures(folder.string());
+    std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", folder.c_str());
+    DocumentRecord* doc = NewDocumentRecord();
+    gCurrentDocument = doc;
+    BuildTestDesign();
+    DesignSettings* s = doc->settings;
+    SetSettingU8(s, DS_SHADOWS, 1);
+    SetSettingF32(s, DS_WALK_X, -60.0f);
+    SetSettingF32(s, DS_WALK_DEPTH, 700.0f);
+    SetSettingF32(s, DS_WALK_HEADING, 0.0f);
+    EXPECT_TRUE(DesignFileWrite((folder / "GARDEN.VQR").c_str()));
+    FreeDocumentRecord(doc);
+    gCurrentDocument = nullptr;
+    gAppDirectory[0] = 0;
+    return folder.string();
+}
+
+// How many pixels of a rectangle differ between two pictures of it.
+int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b) {
+    int n = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+class Display3D {
+public:
+    Display3D(const Xvfb& x, Window w) : x_(x), w_(w) {}
+    std::vector<unsigned long> Grab(RECT r) const {
+        std::vector<unsigned long> px;
+        for (int y = r.top; y < r.bottom; y += 2)
+            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(w_, x, y));
+        return px;
+    }
+    void Click(POINT p) const {
+        x_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+        Settle();
+    }
+    // A press at `from`, the mouse moved to `to` in steps, a release.
+    // One xdotool run: the moves a little apart in time, as a hand makes them.
+    void Drag(POINT from, POINT to, int holdMs = 0) const {
+        std::vector<std::string> args{"mousemove", std::to_string(from.x), std::to_string(from.y),
+                                      "mousedown", "1"};
+        for (int i = 1; i <= 8; ++i) {
+            args.insert(args.end(), {"sleep", "0.03", "mousemove",
+                                     std::to_string(from.x + (to.x - from.x) * i / 8),
+                                     std::to_string(from.y + (to.y - from.y) * i / 8)});
+        }
+        args.insert(args.end(), {"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
+        x_.Xdotool(args);
+        Settle();
+    }
+    void Settle(int ms = 400) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void Shot(const std::string& name) const {
+        fs::create_directories(Shots());
+        x_.SavePng(w_, 1024, 768, Shots() + "/" + name + ".png");
+    }
+
+private:
+    const Xvfb& x_;
+    Window w_;
+};
+
+}  // namespace
+
+TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
+    const std::string folder = MakeProgramFolder();
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
+    ASSERT_GT(program, 0);
+    Window win = x.WaitForWindow("V!DECK");
+    ASSERT_NE(win, 0u) << "the program's X window did not appear";
+    ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    Display3D screen(x, win);
+    screen.Settle(800);
+    const auto emptyPlan = screen.Grab(kPlanLeft);
+
+    // File > Open, the design's name typed into the chooser.
+    x.Xdotool({"key", "ctrl+o"});
+    screen.Settle(800);
+    x.Xdotool({"type", "GARDEN.VQR"});
+    x.Xdotool({"key", "Return"});
+    screen.Settle(1500);
+    EXPECT_GT(Changed(emptyPlan, screen.Grab(kPlanLeft)), 200) << "the design did not open";
+
+    screen.Click(kQuarterView);
+    screen.Settle(1500);
+    const auto painted = screen.Grab(kView);
+    screen.Shot("x11_design_3d");
+    int sky = 0;
+    for (unsigned long p : screen.Grab({kView.left, kView.top, kView.right, kView.top + 20}))
+        sky += (p & 0xFF) > ((p >> 16) & 0xFF);  // bluer than red
+    EXPECT_GT(sky, 300) << "no sky in the 3D view";
+
+    screen.Click(kFinalRender);
+    screen.Settle(4000);
+    const auto final = screen.Grab(kView);
+    screen.Shot("x11_design_final");
+    EXPECT_GT(Changed(painted, final), 50) << "the final render changed nothing";
+
+    // A room on the plan in front of the eye, wall by wall, and a door in it.
+    const POINT a{170, 500}, b{330, 500}, c{330, 620}, d{170, 620};
+    screen.Click(kWallTool);
+    for (auto [from, to] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) screen.Drag(from, to);
+    screen.Settle(1000);
+    const auto withRoom = screen.Grab(kView);
+    EXPECT_GT(Changed(final, withRoom), 200) << "the 3D view did not follow the walls";
+    // The door on the room's right wall, which faces the eye.
+    screen.Click(kDoorTool);
+    screen.Drag({330, 545}, {330, 575});
+    screen.Settle(1000);
+    const auto withDoor = screen.Grab(kView);
+    screen.Shot("x11_room_and_door");
+    EXPECT_GT(Changed(withRoom, withDoor), 5) << "the 3D view did not follow the door";
+
+    // The toolbar's 3D button, then a walk forward: the cursor held above the press.
+    screen.Click(kQuarterView);
+    const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
+    screen.Drag(middle, {middle.x, middle.y - 20}, 300);
+    screen.Settle(1000);
+    const auto walked = screen.Grab(kView);
+    screen.Shot("x11_walked");
+    EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";
+
+    // Back to the plan, and the Zoom tool's drag upward zooms it in.
+    screen.Click(kPlanFullView);
+    screen.Settle(800);
+    const auto planBefore = screen.Grab(kPlanLeft);
+    screen.Click(kZoomTool);
+    screen.Drag({480, 400}, {480, 300});
+    screen.Settle(1000);
+    EXPECT_GT(Changed(planBefore, screen.Grab(kPlanLeft)), 500) << "the plan did not zoom";
+    screen.Shot("x11_plan_zoomed");
+
+    x.RequestClose(win);
+    x.Xdotool({"key", "n"});  // no to saving the changed design
+    int st = 0;
+    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    fs::remove_all(folder);
+}
