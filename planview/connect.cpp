@@ -3,6 +3,7 @@
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
+#include "palettes/upcalls.h"
 #include "planview/planview.h"
 #include "shell/common/status_bar.h"
 #include "view3d/upcalls.h"
@@ -25,4 +26,7 @@ void ConnectPlanView() {
     gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
     gView3DUpcalls.DrawPlanView = DrawPlanView;
     gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
+    gPaletteUpcalls.SetStatusHelp = SetStatusHelp;
+    gPaletteUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gPaletteUpcalls.SetCurrentTool = [](uint16_t tool) { gCurrentTool = tool; };
 }
