@@ -47,6 +47,27 @@ bool WriteObjectExtension(const ObjectRecord* object);
 // vertex is not in the chain. The model is not changed.
 uint32_t HostVertexIndex(const ObjectRecord* host, const VertexRecord* vertex);
 
+// The parts of the records that object files share with design files.
+// Fields 1 to 17 of the object header (kind ... projection plane), with the
+// kind and the first and third colours given by the caller.
+bool WriteObjectHeaderCore(const ObjectRecord* object, int16_t kind, RGB16 color1, RGB16 color3);
+// A vertex's kind, flags, its 12 coordinates times scale, its two texture
+// ids and its four texture values.
+bool WriteVertexCore(const VertexRecord* vertex, float scale);
+// The writers of one object's header and vertex list, for the kind
+// extensions that hold whole objects: the design file's, or the shorter
+// records of object files.
+struct RecordWriters {
+    bool (*header)(const ObjectRecord* object);
+    bool (*points)(const ObjectRecord* object);
+};
+inline constexpr RecordWriters kDesignRecords{WriteObjectHeader, WriteObjectPoints};
+// A wall's or deck's children (tag, header, vertices, attachment record), a
+// dimension's label and record, a text's payload.
+bool WriteHostedChildren(const ObjectRecord* host, int16_t tag, const RecordWriters& records);
+bool WriteDimensionExtension(const ObjectRecord* dimension, const RecordWriters& records);
+bool WriteTextExtension(const ObjectRecord* text);
+
 // ---- Reading (into the current document) ----------------------------------
 // Per object read, after it has been finished: the default finishing of
 // design files, or the template finishing.
@@ -70,6 +91,18 @@ bool SkipTemplateLayerRecord();
 ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach,
                                ObjectFinish finish = ObjectFinish::Design);
 bool ReadObjectHeader(ObjectRecord* object);
+// The counterparts of the shared writers above (coordinates as stored).
+bool ReadObjectHeaderCore(ObjectRecord* object);
+bool ReadVertexCore(VertexRecord* vertex);
+// A new object for a record (kind OBJ_NONE, closed, colour 1 unset, colour 3
+// black, size 1, line style 6) on the layer; none (and gStreamEnded set) when
+// memory runs out.
+ObjectRecord* NewReadObject(LayerRecord* layer);
+// After a vertex list was read: the stored row count stays only when it
+// divides the vertices counted (or there are none), else it becomes 1.
+void SettleRowCount(ObjectRecord* object, uint16_t storedRows);
+// Makes the object the last member of the group (its layer the group's).
+void AppendGroupMember(ObjectRecord* group, ObjectRecord* member);
 bool ReadObjectPoints(ObjectRecord* object);
 bool ReadObjectExtension(ObjectRecord* object);
 HWND ReadTextObject(ObjectRecord* object);
@@ -82,3 +115,8 @@ void ConvertDeckStepFlags(ObjectRecord* deck, VertexRecord* sideStart, VertexRec
 bool DeleteIfMemberless(ObjectRecord* object);
 // The same for every object of the layers.
 void DeleteMemberlessGroups(LayerRecord* firstLayer);
+// The same for the objects of the layer after `tail` (all of them with none):
+// what a merge, an import or a paste added.
+void DeleteMemberlessGroupsAfter(LayerRecord* layer, ObjectRecord* tail);
+// The last object of the layer's chain, or none.
+ObjectRecord* LastLayerObject(LayerRecord* layer);

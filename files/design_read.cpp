@@ -80,29 +80,8 @@ void OutOfMemory() {
     gStreamEnded = 1;
 }
 
-ObjectRecord* NewReadObject(LayerRecord* layer) {
-    const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(OBJ_NONE, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
-                                nullptr, nullptr, layer, nullptr);
-    if (!o) OutOfMemory();
-    return o;
-}
-
 bool ReadVertexFields(VertexRecord* v) {
-    ReadShort(&v->kind);
-    ReadByte(&v->selected);
-    ReadByte(&v->selectable);
-    ReadByte(&v->locked);
-    ReadFloats(v->inTangent, 3);
-    ReadFloats(v->position, 3);
-    ReadFloats(v->outTangent, 3);
-    ReadFloats(v->crossTangent, 3);
-    ReadLong(&v->frontTextureId);
-    ReadLong(&v->backTextureId);
-    ReadFloat(&v->planarU);
-    ReadFloat(&v->planarV);
-    ReadFloat(&v->rowDistance);
-    ReadFloat(&v->rowLength);
+    ReadVertexCore(v);
     ReadRawColor(&v->frontColor);
     ReadRawColor(&v->backColor);
     if (HasObjectExtras(gReadVersion)) {
@@ -391,15 +370,23 @@ void SetViewForLayer(const LayerRecord* layer) {
                        &gSinViewTurn, gScaledView);
 }
 
-void AddToGroup(ObjectRecord* group, ObjectRecord* member) {
+}  // namespace
+
+ObjectRecord* NewReadObject(LayerRecord* layer) {
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* o = NewObject(OBJ_NONE, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
+                                nullptr, nullptr, layer, nullptr);
+    if (!o) OutOfMemory();
+    return o;
+}
+
+void AppendGroupMember(ObjectRecord* group, ObjectRecord* member) {
     member->layer = group->layer;
     member->previous = nullptr;
     AppendChild(group, member);
 }
 
-}  // namespace
-
-bool ReadObjectHeader(ObjectRecord* o) {
+bool ReadObjectHeaderCore(ObjectRecord* o) {
     ReadShort(&o->kind);
     ReadByte(&o->closed);
     ReadByte(&o->secondFlag);
@@ -419,6 +406,11 @@ bool ReadObjectHeader(ObjectRecord* o) {
     ReadRawFloats(o->textureFrame);
     ReadRawFloats(o->textureFrame + 4);
     ReadShort(&o->texturePlane);
+    return !gStreamEnded;
+}
+
+bool ReadObjectHeader(ObjectRecord* o) {
+    ReadObjectHeaderCore(o);
     ReadFloat(&o->age);
     if (HasObjectExtras(gReadVersion)) {
         ReadLong(&o->style);
@@ -431,6 +423,32 @@ bool ReadObjectHeader(ObjectRecord* o) {
         ReadLong(&o->paramFlags[1]);
     }
     return !gStreamEnded;
+}
+
+bool ReadVertexCore(VertexRecord* v) {
+    ReadShort(&v->kind);
+    ReadByte(&v->selected);
+    ReadByte(&v->selectable);
+    ReadByte(&v->locked);
+    ReadFloats(v->inTangent, 3);
+    ReadFloats(v->position, 3);
+    ReadFloats(v->outTangent, 3);
+    ReadFloats(v->crossTangent, 3);
+    ReadLong(&v->frontTextureId);
+    ReadLong(&v->backTextureId);
+    ReadFloat(&v->planarU);
+    ReadFloat(&v->planarV);
+    ReadFloat(&v->rowDistance);
+    ReadFloat(&v->rowLength);
+    return !gStreamEnded;
+}
+
+void SettleRowCount(ObjectRecord* o, uint16_t storedRows) {
+    // An object without vertices (a group) has no rows to walk: its stored
+    // count stays, so that it is written back as it was read.
+    const bool rowsFit =
+        o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
+    o->rowCount = rowsFit ? storedRows : 1;
 }
 
 bool ReadObjectPoints(ObjectRecord* o) {
@@ -460,11 +478,7 @@ bool ReadObjectPoints(ObjectRecord* o) {
     if (convertSteps && o->closed && o->vertexCount > 1) {
         ConvertDeckStepFlags(o, GetLastVertex(o), o->firstVertex);
     }
-    // An object without vertices (a group) has no rows to walk: its stored
-    // count stays, so that it is written back as it was read.
-    const bool rowsFit =
-        o->vertexCount == 0 || (storedRows != 0 && o->vertexCount % storedRows == 0);
-    o->rowCount = rowsFit ? storedRows : 1;
+    SettleRowCount(o, storedRows);
     return true;
 }
 
@@ -654,10 +668,10 @@ bool ReadDesignBody(const BodyOptions& options) {
                 lastRead = o;
                 ObjectRecord* label = std::exchange(sPendingLabel, nullptr);
                 if (!o) break;
-                if (openGroup) AddToGroup(openGroup, o);
+                if (openGroup) AppendGroupMember(openGroup, o);
                 if (options.selectRead) SelectDesignObject(o, SELECT_ON, false);
                 if (label && openGroup) {
-                    AddToGroup(openGroup, label);
+                    AppendGroupMember(openGroup, label);
                     RecomputeObjectBounds(label);
                     if (options.selectRead) SelectDesignObject(label, SELECT_ON, false);
                 }
@@ -699,5 +713,18 @@ void DeleteMemberlessGroups(LayerRecord* firstLayer) {
             DeleteIfMemberless(o);
             o = next;
         }
+    }
+}
+
+ObjectRecord* LastLayerObject(LayerRecord* layer) {
+    return layer ? layer->lastObject : nullptr;
+}
+
+void DeleteMemberlessGroupsAfter(LayerRecord* layer, ObjectRecord* tail) {
+    if (!layer) return;
+    for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o;) {
+        ObjectRecord* next = o->next;
+        DeleteIfMemberless(o);
+        o = next;
     }
 }

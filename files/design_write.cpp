@@ -56,20 +56,7 @@ bool WriteBitsAsFloat(uint32_t bits) {
 }
 
 bool WriteVertex(const VertexRecord* v) {
-    bool ok = WriteShort(v->kind);
-    ok = WriteByte(v->selected) && ok;
-    ok = WriteByte(v->selectable) && ok;
-    ok = WriteByte(v->locked) && ok;
-    ok = WriteFloats(v->inTangent, 3) && ok;
-    ok = WriteFloats(v->position, 3) && ok;
-    ok = WriteFloats(v->outTangent, 3) && ok;
-    ok = WriteFloats(v->crossTangent, 3) && ok;
-    ok = WriteLong(v->frontTextureId) && ok;
-    ok = WriteLong(v->backTextureId) && ok;
-    ok = WriteFloat(v->planarU) && ok;
-    ok = WriteFloat(v->planarV) && ok;
-    ok = WriteFloat(v->rowDistance) && ok;
-    ok = WriteFloat(v->rowLength) && ok;
+    bool ok = WriteVertexCore(v, 1.0f);
     ok = WriteRawColor(v->frontColor) && ok;
     ok = WriteRawColor(v->backColor) && ok;
     if (HasObjectExtras(gWriteVersion)) {
@@ -83,48 +70,6 @@ bool WriteVertex(const VertexRecord* v) {
         ok = WriteFloat(v->stepValues[1]) && ok;
     }
     return ok;
-}
-
-// A wall's or deck's children: tag, header, vertices and attachment record.
-bool WriteHostedChildren(const ObjectRecord* host, int16_t tag) {
-    int32_t count = 0;
-    for (const ObjectRecord* c = host->firstChild; c; c = c->next) ++count;
-    bool ok = WriteLong(count);
-    for (const ObjectRecord* c = host->firstChild; c; c = c->next) {
-        ok = WriteShort(tag) && ok;
-        ok = WriteObjectHeader(c) && ok;
-        ok = WriteObjectPoints(c) && ok;
-        uint8_t image[OPENING_IMAGE_SIZE] = {};
-        if (const OpeningInfo* info = GetOpeningInfo(c)) {
-            PutOpeningImage(*info, HostVertexIndex(host, info->hostA),
-                            HostVertexIndex(host, info->hostB), image);
-        }
-        ok = WriteSome(image, sizeof image) && ok;
-    }
-    return ok;
-}
-
-bool WriteDimensionExtension(const ObjectRecord* dimension) {
-    const DimensionLink* link = GetDimensionLink(dimension);
-    const ObjectRecord* label = link ? link->label : nullptr;
-    const DimensionLabelLink* labelLink = GetDimensionLabelLink(label);
-    bool ok;
-    if (labelLink) {
-        ok = WriteShort(TAG_DIMENSION_TEXT);
-        ok = WriteObjectHeader(label) && ok;
-        ok = WriteObjectPoints(label) && ok;
-        ok = WriteShort(labelLink->value0) && ok;
-        ok = WriteShort(labelLink->value1) && ok;
-        ok = WriteByte(labelLink->value2) && ok;
-        ok = WriteRawFont(labelLink->font) && ok;
-    } else {
-        ok = WriteShort(TAG_DIMENSION);
-    }
-    // A dimension without its record is stored with an empty one, so that
-    // the reader, which always expects the record, stays in step.
-    ok = WriteLong(link ? link->attributes : 0u) && ok;
-    ok = WriteBitsAsFloat(link ? link->value1 : 0u) && ok;
-    return WriteBitsAsFloat(link ? link->value2 : 0u) && ok;
 }
 
 int16_t TextAlignment(HWND edit) {
@@ -141,27 +86,6 @@ LOGFONTA TextFont(HWND edit) {
     LOGFONTA got;
     if (handle && GetObjectA(handle, sizeof got, &got) == int(sizeof got)) font = got;
     return font;
-}
-
-bool WriteTextExtension(const ObjectRecord* text) {
-    HWND edit = GetTextEditWindow(text);
-    std::string body;
-    if (edit) {
-        int n = GetWindowTextLengthA(edit);
-        if (n > 0) {
-            body.assign(size_t(n) + 1, '\0');
-            int got = GetWindowTextA(edit, body.data(), n + 1);
-            body.resize(size_t(got < 0 ? 0 : got));
-        }
-    }
-    // A text without its window is stored as an empty one: the reader always
-    // expects the text record.
-    const int32_t length = int32_t(body.size()) + 1;
-    bool ok = WriteLong(length);
-    ok = WriteSome(body.c_str(), length) && ok;
-    ok = WriteLong(int32_t(0)) && ok;
-    ok = WriteShort(edit ? TextAlignment(edit) : int16_t(0)) && ok;
-    return WriteRawFont(edit ? TextFont(edit) : gDimensionFont) && ok;
 }
 
 }  // namespace
@@ -192,6 +116,69 @@ bool IsKnownFileVersion(int32_t version) {
 uint32_t HostVertexIndex(const ObjectRecord* host, const VertexRecord* vertex) {
     int32_t index = GetVertexIndex(host, vertex);
     return index < 0 ? 0u : uint32_t(index);
+}
+
+// A wall's or deck's children: tag, header, vertices and attachment record.
+bool WriteHostedChildren(const ObjectRecord* host, int16_t tag, const RecordWriters& records) {
+    int32_t count = 0;
+    for (const ObjectRecord* c = host->firstChild; c; c = c->next) ++count;
+    bool ok = WriteLong(count);
+    for (const ObjectRecord* c = host->firstChild; c; c = c->next) {
+        ok = WriteShort(tag) && ok;
+        ok = records.header(c) && ok;
+        ok = records.points(c) && ok;
+        uint8_t image[OPENING_IMAGE_SIZE] = {};
+        if (const OpeningInfo* info = GetOpeningInfo(c)) {
+            PutOpeningImage(*info, HostVertexIndex(host, info->hostA),
+                            HostVertexIndex(host, info->hostB), image);
+        }
+        ok = WriteSome(image, sizeof image) && ok;
+    }
+    return ok;
+}
+
+bool WriteDimensionExtension(const ObjectRecord* dimension, const RecordWriters& records) {
+    const DimensionLink* link = GetDimensionLink(dimension);
+    const ObjectRecord* label = link ? link->label : nullptr;
+    const DimensionLabelLink* labelLink = GetDimensionLabelLink(label);
+    bool ok;
+    if (labelLink) {
+        ok = WriteShort(TAG_DIMENSION_TEXT);
+        ok = records.header(label) && ok;
+        ok = records.points(label) && ok;
+        ok = WriteShort(labelLink->value0) && ok;
+        ok = WriteShort(labelLink->value1) && ok;
+        ok = WriteByte(labelLink->value2) && ok;
+        ok = WriteRawFont(labelLink->font) && ok;
+    } else {
+        ok = WriteShort(TAG_DIMENSION);
+    }
+    // A dimension without its record is stored with an empty one, so that
+    // the reader, which always expects the record, stays in step.
+    ok = WriteLong(link ? link->attributes : 0u) && ok;
+    ok = WriteBitsAsFloat(link ? link->value1 : 0u) && ok;
+    return WriteBitsAsFloat(link ? link->value2 : 0u) && ok;
+}
+
+bool WriteTextExtension(const ObjectRecord* text) {
+    HWND edit = GetTextEditWindow(text);
+    std::string body;
+    if (edit) {
+        int n = GetWindowTextLengthA(edit);
+        if (n > 0) {
+            body.assign(size_t(n) + 1, '\0');
+            int got = GetWindowTextA(edit, body.data(), n + 1);
+            body.resize(size_t(got < 0 ? 0 : got));
+        }
+    }
+    // A text without its window is stored as an empty one: the reader always
+    // expects the text record.
+    const int32_t length = int32_t(body.size()) + 1;
+    bool ok = WriteLong(length);
+    ok = WriteSome(body.c_str(), length) && ok;
+    ok = WriteLong(int32_t(0)) && ok;
+    ok = WriteShort(edit ? TextAlignment(edit) : int16_t(0)) && ok;
+    return WriteRawFont(edit ? TextFont(edit) : gDimensionFont) && ok;
 }
 
 bool WriteDesignSettingsBlock(const DesignSettings* settings, float planZoom) {
@@ -245,15 +232,15 @@ bool WriteDesignObject(const ObjectRecord* object) {
     return ok;
 }
 
-bool WriteObjectHeader(const ObjectRecord* o) {
-    bool ok = WriteShort(o->kind);
+bool WriteObjectHeaderCore(const ObjectRecord* o, int16_t kind, RGB16 color1, RGB16 color3) {
+    bool ok = WriteShort(kind);
     ok = WriteByte(o->closed) && ok;
     ok = WriteByte(o->secondFlag) && ok;
-    ok = WriteColor(o->color1) && ok;
+    ok = WriteColor(color1) && ok;
     ok = WriteShort(o->wallFlags) && ok;  // the second colour triple
     ok = WriteShort(o->reserved[0]) && ok;
     ok = WriteShort(o->reserved[1]) && ok;
-    ok = WriteColor(o->color3) && ok;
+    ok = WriteColor(color3) && ok;
     ok = WriteFloat(o->size) && ok;
     ok = WriteShort(o->lineStyle) && ok;
     ok = WriteShort(o->variant) && ok;
@@ -264,7 +251,11 @@ bool WriteObjectHeader(const ObjectRecord* o) {
     ok = WriteLong(o->textureId) && ok;
     ok = WriteRawFloats(o->textureFrame) && ok;
     ok = WriteRawFloats(o->textureFrame + 4) && ok;
-    ok = WriteShort(o->texturePlane) && ok;
+    return WriteShort(o->texturePlane) && ok;
+}
+
+bool WriteObjectHeader(const ObjectRecord* o) {
+    bool ok = WriteObjectHeaderCore(o, o->kind, o->color1, o->color3);
     ok = WriteFloat(o->age) && ok;
     if (HasObjectExtras(gWriteVersion)) {
         ok = WriteLong(o->style) && ok;
@@ -279,6 +270,22 @@ bool WriteObjectHeader(const ObjectRecord* o) {
     return ok;
 }
 
+bool WriteVertexCore(const VertexRecord* v, float scale) {
+    bool ok = WriteShort(v->kind);
+    ok = WriteByte(v->selected) && ok;
+    ok = WriteByte(v->selectable) && ok;
+    ok = WriteByte(v->locked) && ok;
+    for (const float* triple : {v->inTangent, v->position, v->outTangent, v->crossTangent}) {
+        for (int i = 0; i < 3; ++i) ok = WriteFloat(triple[i] * scale) && ok;
+    }
+    ok = WriteLong(v->frontTextureId) && ok;
+    ok = WriteLong(v->backTextureId) && ok;
+    ok = WriteFloat(v->planarU) && ok;
+    ok = WriteFloat(v->planarV) && ok;
+    ok = WriteFloat(v->rowDistance) && ok;
+    return WriteFloat(v->rowLength) && ok;
+}
+
 bool WriteObjectPoints(const ObjectRecord* object) {
     bool ok = WriteLong(CountVertexChain(object));
     for (const VertexRecord* v = object->firstVertex; v; v = v->next) ok = WriteVertex(v) && ok;
@@ -286,12 +293,13 @@ bool WriteObjectPoints(const ObjectRecord* object) {
 }
 
 bool WriteObjectExtension(const ObjectRecord* object) {
-    if (object->kind == OBJ_WALL) return WriteHostedChildren(object, TAG_WALL_CHILD);
+    if (object->kind == OBJ_WALL)
+        return WriteHostedChildren(object, TAG_WALL_CHILD, kDesignRecords);
     if (object->kind == OBJ_DECK) {
         if (gWriteVersion != FILE_VERSION_10351) return true;
-        return WriteHostedChildren(object, TAG_DECK_CHILD);
+        return WriteHostedChildren(object, TAG_DECK_CHILD, kDesignRecords);
     }
-    if (IsDimensionKind(object->kind)) return WriteDimensionExtension(object);
+    if (IsDimensionKind(object->kind)) return WriteDimensionExtension(object, kDesignRecords);
     if (object->kind == OBJ_TEXT) return WriteTextExtension(object);
     return true;
 }

@@ -201,25 +201,11 @@ void SnapshotVertices(ObjectRecord* o, std::vector<std::pair<VertexRecord*, uint
     for (ObjectRecord* c = o->firstChild; c; c = c->next) SnapshotVertices(c, out);
 }
 
-ObjectRecord* LastObject(LayerRecord* layer) {
-    ObjectRecord* o = layer ? layer->firstObject : nullptr;
-    while (o && o->next) o = o->next;
-    return o;
-}
-
 // Disposes of the objects of the layer that follow `tail` (all with none).
 void DisposeObjectsAfter(LayerRecord* layer, ObjectRecord* tail) {
     for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o;) {
         ObjectRecord* next = o->next;
         DisposeObject(o);
-        o = next;
-    }
-}
-
-void DeleteMemberlessGroupsAfter(LayerRecord* layer, ObjectRecord* tail) {
-    for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o;) {
-        ObjectRecord* next = o->next;
-        DeleteIfMemberless(o);
         o = next;
     }
 }
@@ -346,7 +332,7 @@ bool TemplateFileRead(const char* path) {
     // which must not happen in the middle of the merge.
     EndEditChild();
     LayerRecord* floor = doc->workingLayer;
-    ObjectRecord* tail = LastObject(floor);
+    ObjectRecord* tail = LastLayerObject(floor);
     std::vector<std::pair<VertexRecord*, uint8_t>> selection;
     for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
         for (ObjectRecord* o = l->firstObject; o; o = o->next) SnapshotVertices(o, selection);

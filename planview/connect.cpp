@@ -5,6 +5,7 @@
 #include "palettes/palettes.h"
 #include "palettes/upcalls.h"
 #include "planview/planview.h"
+#include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
 #include "view3d/upcalls.h"
 
@@ -12,6 +13,7 @@ void ConnectPlanView() {
     ConnectBuilders();
     ConnectPalettes();
     ConnectStatusBar();
+    ConnectInputPolling();
     gModelUpcalls.InvalidatePlan = InvalidatePlan;
     gModelUpcalls.DrawSelectionBox = DrawSelectionBox;
     gModelUpcalls.DrawPointHandle = DrawPointHandle;
@@ -29,4 +31,10 @@ void ConnectPlanView() {
     gPaletteUpcalls.SetStatusHelp = SetStatusHelp;
     gPaletteUpcalls.ResetToPointerTool = ResetToPointerTool;
     gPaletteUpcalls.SetCurrentTool = [](uint16_t tool) { gCurrentTool = tool; };
+    gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
+        DrawDesign(dc, first, update, flags, nullptr);
+    };
+    gFileUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
+    gFileUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gFileUpcalls.ShowReadoutMessage = ShowReadoutMessage;
 }

@@ -6,4 +6,5 @@ void RegisterResources() {
     RegisterMenus();
     RegisterStrings();
     RegisterShellDialogs();
+    RegisterDxfTexts();
 }

@@ -7,9 +7,12 @@
 void RegisterPictures();
 
 // Every resource of the design program: the pictures, menu 128 and the
-// accelerators "MdiAccel", the string table and the shell's dialog
-// templates. Start-up calls it once.
+// accelerators "MdiAccel", the string table, the shell's dialog templates
+// and the DXF texts. Start-up calls it once.
 void RegisterResources();
 void RegisterMenus();
 void RegisterStrings();
 void RegisterShellDialogs();
+// The custom resources "HDRS" and "TLRS" (id 1): the texts that open and
+// close a DXF export.
+void RegisterDxfTexts();

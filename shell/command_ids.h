@@ -16,6 +16,7 @@ enum : uint16_t {
     CMD_IMPORT_OBJECT = 5000,
     CMD_EXPORT_BMP = 5245,
     CMD_EXPORT_DXF = 5095,
+    CMD_EXPORT_DXF_3D = 5211,  // no menu item
     CMD_PRINT_SCALE = 5273,
     CMD_WRITE_PRINT_FILE = 5308,
     // Edit

@@ -25,20 +25,11 @@ extern HACCEL gMdiAccel;    // the accelerators "MdiAccel"
 extern UINT gSSClosingMsg;  // "CLOSING SPREADSHEET"
 extern UINT gSSUpdateMsg;   // "UPDATE SPREADSHEET"
 
-// The square scratch surface of gScratchSize logical units, (0, 0) at its
-// centre, used to measure areas by counting pixels; none when it could not
-// be made.
-extern HDC gScratchDC;
-extern int32_t gScratchSize;
-
 bool MainInit(HINSTANCE instance);
 void SetHelpFileName(char* buffer, size_t size);
 void InitCustomColors();
 INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
-void CreateScratchDC();
-void ClearScratchDC();
-void FreeScratchDC();
 
 // ---- The frame window ------------------------------------------------------
 extern HFONT gFrameFont;

@@ -13,4 +13,5 @@ void ConnectView3D() {
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
     gFileUpcalls.BuildObject3D = BuildObject3D;
     gFileUpcalls.ResetTerrainGrid = ResetTerrainGrid;
+    gFileUpcalls.RebuildOrbisk = RebuildOrbisk;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "files/upcalls.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
@@ -87,6 +88,10 @@ bool CheckForAnyClick(MSG* msg) {
 
 bool IsMouseButtonDown() {
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
+}
+
+void ConnectInputPolling() {
+    gFileUpcalls.IsMouseButtonDown = IsMouseButtonDown;
 }
 
 bool IsRightButtonDown() {

@@ -218,14 +218,19 @@ void ExportBmp() {
     SetArrowCursor();
 }
 
-void ExportDxf() {
+// The plan as 2D lines ("Export DXF") or with their third coordinate
+// ("Export 3D DXF").
+void ExportDxf(bool threeD) {
     SetupDXFFileDialog(gFrameWindow);
     gFileName = "Untitled.DXF";
-    if (!GetDXFExportName(gFrameWindow, gFileName, gFileTitle)) return;
+    const bool chosen = threeD ? GetDXF3DExportName(gFrameWindow, gFileName, gFileTitle)
+                               : GetDXFExportName(gFrameWindow, gFileName, gFileTitle);
+    if (!chosen) return;
     SetWaitCursor();
-    gExportDXF2D = 1;
+    uint8_t& flag = threeD ? gExportDXF3D : gExportDXF2D;
+    flag = 1;
     ExportDXF(2, gFileName.c_str());
-    gExportDXF2D = 0;
+    flag = 0;
     SetArrowCursor();
     RedrawPlan();
 }
@@ -340,7 +345,8 @@ CommandResult RunFileCommand(uint16_t id, LPARAM) {
         case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
         case CMD_IMPORT_OBJECT: ImportObject(); break;
         case CMD_EXPORT_BMP: ExportBmp(); break;
-        case CMD_EXPORT_DXF: ExportDxf(); break;
+        case CMD_EXPORT_DXF: ExportDxf(false); break;
+        case CMD_EXPORT_DXF_3D: ExportDxf(true); break;
         case CMD_EXIT: SendMessageA(gFrameWindow, WM_CLOSE, 0, 0); break;
         case CMD_CLOSE_ALL: CloseAllDesigns(); break;
         default: return CommandResult::NotMine;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/files.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "planview/upcalls.h"
@@ -28,13 +29,8 @@ HMENU gMainMenu = nullptr;
 HACCEL gMdiAccel = nullptr;
 UINT gSSClosingMsg = 0;
 UINT gSSUpdateMsg = 0;
-HDC gScratchDC = nullptr;
-int32_t gScratchSize = 1000;
 
 namespace {
-
-HBITMAP gScratchBitmap = nullptr;
-HGDIOBJ gScratchPrevious = nullptr;
 
 constexpr int kPictureWidth = 506;
 constexpr int kPictureHeight = 356;
@@ -243,40 +239,6 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
             return TRUE;
         default: return FALSE;
     }
-}
-
-void CreateScratchDC() {
-    gScratchDC = nullptr;
-    HDC screen = GetDC(nullptr);
-    if (!screen) return;
-    HDC dc = CreateCompatibleDC(screen);
-    if (dc) {
-        SetMapMode(dc, GetMapMode(screen));
-        SetWindowOrgEx(dc, -gScratchSize / 2, -gScratchSize / 2, nullptr);
-        gScratchBitmap = CreateCompatibleBitmap(dc, gScratchSize, gScratchSize);
-        gScratchPrevious = gScratchBitmap ? SelectObject(dc, gScratchBitmap) : nullptr;
-        SetPolyFillMode(dc, WINDING);
-        SelectObject(dc, GetStockObject(BLACK_BRUSH));
-        SelectObject(dc, GetStockObject(NULL_PEN));
-        gScratchDC = dc;
-    }
-    ReleaseDC(nullptr, screen);
-}
-
-void ClearScratchDC() {
-    if (!gScratchDC) return;
-    RECT r{-gScratchSize / 2, -gScratchSize / 2, gScratchSize / 2, gScratchSize / 2};
-    FillRect(gScratchDC, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-}
-
-void FreeScratchDC() {
-    if (!gScratchDC) return;
-    if (gScratchPrevious) SelectObject(gScratchDC, gScratchPrevious);
-    if (gScratchBitmap) DeleteObject(gScratchBitmap);
-    DeleteDC(gScratchDC);
-    gScratchDC = nullptr;
-    gScratchBitmap = nullptr;
-    gScratchPrevious = nullptr;
 }
 
 namespace {

@@ -222,3 +222,31 @@ inline std::vector<VertexFields> PointsOf(const ObjectRecord* o) {
     for (const VertexRecord* v = o->firstVertex; v; v = v->next) out.push_back(VertexOf(v));
     return out;
 }
+
+// ---- Object files ----------------------------------------------------------
+// The 77-byte header: fields 1 to 17 of the design file's.
+inline void EncodeObjectFileHeader(Bytes& b, const HeaderFields& h) {
+    b.S(h.kind).U8(h.closed).U8(h.second).Color(h.color1).Color(h.color2).Color(h.color3);
+    b.F(h.size).S(h.lineStyle).S(h.variant).S(h.rows).L(h.count).U8(h.caps).S(h.facing);
+    b.L(h.texture);
+    for (float f : h.frame) b.LEF(f);
+    b.S(h.plane);
+}
+
+// The 77-byte vertex: no colours; the coordinates as given (object-file
+// units).
+inline void EncodeObjectFileVertex(Bytes& b, const VertexFields& x) {
+    b.S(x.kind).U8(x.selected).U8(x.selectable).U8(x.locked);
+    for (const float* a : {x.in, x.pos, x.out, x.cross}) b.F(a[0]).F(a[1]).F(a[2]);
+    b.L(x.frontTexture).L(x.backTexture).F(x.u).F(x.v).F(x.distance).F(x.length);
+}
+
+inline void EncodeObjectFilePoints(Bytes& b, const std::vector<VertexFields>& vs) {
+    b.L(uint32_t(vs.size()));
+    for (const VertexFields& v : vs) EncodeObjectFileVertex(b, v);
+}
+
+// The file header and the furniture program's block: the long and 680 bytes.
+inline Bytes ObjectFileStart(int32_t version = 10000, uint32_t blockLong = 0) {
+    return Bytes().L(uint32_t(version)).S(2).L(blockLong).Zeros(680);
+}

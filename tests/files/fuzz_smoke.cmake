@@ -1,15 +1,19 @@
 # A short fuzzing run of a reader over the seeds that the tests write.
 # Arguments: TESTS (the test binary), FUZZER, WORK (a scratch folder),
 # SECONDS, SUPPRESSIONS (the leak suppressions of third-party libraries),
-# WHAT (the reader's name in the failure message).
+# WHAT (the reader's name in the failure message), SEEDS (the tests that
+# write the seeds, FuzzCorpus.* unless given).
 if(NOT WHAT)
   set(WHAT "the design reader")
+endif()
+if(NOT SEEDS)
+  set(SEEDS "FuzzCorpus.*")
 endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus" "${WORK}/found")
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -E env "VDECK_FUZZ_CORPUS=${WORK}/corpus"
-          "${TESTS}" --gtest_filter=FuzzCorpus.*
+          "${TESTS}" --gtest_filter=${SEEDS}
   RESULT_VARIABLE seeded)
 if(NOT seeded EQUAL 0)
   message(FATAL_ERROR "the seeds could not be written")

@@ -224,23 +224,16 @@ bool OnWorkingFloor(const ObjectRecord* wanted) {
     return false;
 }
 
-TEST_F(Commands, CutDeletesOnlyWhatTheCopyKept) {
+TEST_F(Commands, CutDeletesWhatTheCopyKept) {
     ObjectRecord* kept = nullptr;
     S().Call([&] { kept = SelectedRectangle(); });
     S().Run();
     ASSERT_NE(kept, nullptr);
-    // No copy was made: the selection stays and the design is not changed.
-    CtrlKey('X');
-    EXPECT_TRUE(OnWorkingFloor(kept));
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
-    // With a copy in the clipboard the cut deletes it.
-    S().Call([] {
-        gPrivateScrapSize = 16;
-        gPrivateScrap = static_cast<uint8_t*>(calloc(1, 16));
-    });
-    S().Run();
+    // The copy fills the clipboard with the rectangle's record, then the cut
+    // deletes it and marks the design changed.
     CtrlKey('X');
     EXPECT_FALSE(OnWorkingFloor(kept));
+    EXPECT_GT(gPrivateScrapSize, 2);
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
     S().Call([] { FreePrivateScrap(); });
     S().Run();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "files/files.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
 #include "palettes/palettes.h"

@@ -163,6 +163,19 @@ public:
         return n;
     }
 
+    // The pixels of a rectangle of the window, row by row.
+    std::vector<unsigned long> Pixels(Window w, RECT r) const {
+        std::vector<unsigned long> out;
+        XImage* img = XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                AllPlanes, ZPixmap);
+        if (!img) return out;
+        for (int y = 0; y < r.bottom - r.top; ++y)
+            for (int x = 0; x < r.right - r.left; ++x)
+                out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
+        XDestroyImage(img);
+        return out;
+    }
+
     bool SavePng(Window w, int width, int height, const std::string& path) const {
         XImage* img = XGetImage(dpy_, w, 0, 0, width, height, AllPlanes, ZPixmap);
         if (!img) return false;

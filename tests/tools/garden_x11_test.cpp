@@ -7,9 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <utility>
 
-#include "tests/support/x11_display.h"
+#include "tests/support/x11_program.h"
 
 using namespace x11test;
 
@@ -25,88 +24,18 @@ constexpr int kToolColumnX = 10;
 int ToolY(int index) {
     return 76 + 22 * index;
 }
-constexpr unsigned long kPlan = 0x0068A0;
 
-using Pt = std::pair<int, int>;
-
-class GardenOnX11 : public ::testing::Test {
+class GardenOnX11 : public DesignProgramOnX11 {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(x_.Up()) << "Xvfb did not come up";
-        program_ = x_.StartDesignProgram();
-        ASSERT_GT(program_, 0);
-        win_ = x_.WaitForWindow("V!DECK");
-        ASSERT_NE(win_, 0u) << "the program's X window did not appear";
-        // The splash over the middle of the plan closes by itself.
-        ASSERT_EQ(x_.WaitForPixel(win_, 500, 400, kPlan, 10000ms), kPlan) << "no design window";
-        std::this_thread::sleep_for(500ms);
-        id_ = std::to_string(win_);
-    }
-    void TearDown() override { Kill(program_); }
-
-    std::vector<std::string> MoveTo(Pt p) {
-        return {"mousemove", "--window", id_, std::to_string(p.first), std::to_string(p.second)};
-    }
-    void Run(std::vector<std::string> args) { x_.Xdotool(args); }
-    void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
-        to.insert(to.end(), more.begin(), more.end());
-    }
-    void Click(Pt p, const char* button = "1") {
-        auto args = MoveTo(p);
-        Append(args, {"sleep", "0.2", "click", button, "sleep", "0.3"});
-        Run(args);
-    }
     void Tool(int index) { Click({ToolX(index), kToolRowY}); }
     void GeneralTool(int index) { Click({kToolColumnX, ToolY(index)}); }
-    // A press, moves in steps with the program given time to follow, and a
-    // release.
-    void Drag(Pt a, Pt b) {
-        auto args = MoveTo(a);
-        Append(args, {"sleep", "0.2", "mousedown", "1"});
-        for (int i = 1; i <= 4; ++i) {
-            Append(args, {"sleep", "0.1"});
-            Append(args, MoveTo({a.first + (b.first - a.first) * i / 4,
-                                 a.second + (b.second - a.second) * i / 4}));
-        }
-        Append(args, {"sleep", "0.2", "mouseup", "1", "sleep", "0.4"});
-        Run(args);
-    }
-    // The point input: a click at every point, a right click at the last
-    // one, and time for the ending's double-click wait.
-    void Points(std::initializer_list<Pt> points) {
-        std::vector<std::string> args;
-        for (Pt p : points) {
-            Append(args, MoveTo(p));
-            Append(args, {"sleep", "0.15", "click", "1", "sleep", "0.35"});
-        }
-        Append(args, {"click", "3", "sleep", "0.9"});
-        Run(args);
-    }
+    void Save(const std::string& name) { DesignProgramOnX11::Save(GARDEN_SHOT_DIR, name); }
     // Says which part of the garden the test is drawing: it drives the
     // program at a person's pace, about a minute in all.
     static void Step(const char* what) {
         std::fprintf(stderr, "garden: %s\n", what);
         std::fflush(stderr);
     }
-    // Something other than the plan's colour near (x, y); the grid's dots
-    // do not count.
-    bool Drawn(Pt p) {
-        for (int i = 0; i < 100; ++i) {
-            const RECT r{p.first - 3, p.second - 3, p.first + 4, p.second + 4};
-            if (49 - x_.Count(win_, r, kPlan) > 2) return true;
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
-    }
-    void Save(const std::string& name) {
-        std::filesystem::create_directories(GARDEN_SHOT_DIR);
-        x_.SavePng(win_, 1024, 768, std::string(GARDEN_SHOT_DIR) + "/" + name + ".png");
-    }
-
-    Xvfb x_{"1024x768x24"};
-    pid_t program_ = -1;
-    Window win_ = 0;
-    std::string id_;
 };
 
 TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {

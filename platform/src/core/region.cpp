@@ -125,6 +125,19 @@ SpanList Region::RowSpans(int y) const {
     return SpanList(p, q);
 }
 
+Band Region::BandAt(int y) const {
+    int n = 0;
+    const pixman_box32_t* boxes = Boxes(&n);
+    const pixman_box32_t* end = boxes + n;
+    const pixman_box32_t* p =
+        std::partition_point(boxes, end, [y](const pixman_box32_t& b) { return b.y2 <= y; });
+    if (p == end) return Band{p == boxes ? INT32_MIN : p[-1].y2, INT32_MAX, SpanList()};
+    if (p->y1 > y) return Band{p == boxes ? INT32_MIN : p[-1].y2, p->y1, SpanList()};
+    const pixman_box32_t* q = p;
+    while (q != end && q->y1 == p->y1) ++q;
+    return Band{p->y1, p->y2, SpanList(p, q)};
+}
+
 bool Region::Contains(int x, int y) const {
     return pixman_region32_contains_point(&r_, x, y, nullptr);
 }

@@ -130,6 +130,9 @@ public:
     void ClipSpan(int y, int x0, int x1, const std::function<void(int, int)>& fn) const;
     // The spans of row y (empty when outside).
     SpanList RowSpans(int y) const;
+    // The band that holds row y, or the rows around y that the region leaves
+    // out (no spans), as far as they reach.
+    Band BandAt(int y) const;
 
 private:
     const pixman_box32_t* Boxes(int* count) const;

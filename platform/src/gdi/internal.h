@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory_resource>
 #include <span>
 #include <utility>
 #include <vector>
@@ -208,8 +209,13 @@ struct DPoint {
 
 // Polygon scan conversion with ALTERNATE or WINDING (figures are closed).
 // The spans come row by row, each row's spans apart from one another.
-void ScanPolygons(const std::vector<std::vector<FixPoint>>& polygons, int fillMode, const Bounds& b,
-                  SpanSink& out);
+// Polygons are vectors of points (std:: or std::pmr:: ones).
+using PolygonList = std::vector<std::vector<FixPoint>>;
+using ScratchPolygonList = std::pmr::vector<std::pmr::vector<FixPoint>>;
+template <class Polygons>
+void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanSink& out);
+extern template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
+extern template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b);
 
@@ -304,7 +310,7 @@ void PathClose(DC& dc);
 void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, bool closed,
                     int64_t startPos = 0);
 // The pixels a pen would draw for a polyline, as on and off (gap) sets.
-void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
+void OutlinePixels(const Canvas& c, const PenInfo& pen, std::span<const POINT> pts, bool closed,
                    Region& on, Region& off, int64_t startPos = 0);
 // Paints the outline sets of a shape with the pen, and the fill (minus the
 // outline) with the brush, each pixel once.

@@ -90,6 +90,25 @@ private:
     int ox_, oy_;
 };
 
+// Whether surface pixels lie in a clip of many rectangles, for pixels that
+// come row after row: the band of the last row is kept.
+class ClipCursor {
+public:
+    explicit ClipCursor(const Region& clip) : clip_(clip) {}
+    [[gnu::always_inline]] bool Holds(int x, int y) {
+        if (y < band_.top || y >= band_.bottom) band_ = clip_.BandAt(y);
+        for (const Span v : band_.spans) {
+            if (x < v.x0) return false;
+            if (x < v.x1) return true;
+        }
+        return false;
+    }
+
+private:
+    const Region& clip_;
+    Band band_{0, 0, SpanList()};
+};
+
 // The bounds of the pixels painted, marked on the canvas once.
 struct PaintedBox {
     int x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
@@ -151,6 +170,21 @@ void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& p
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             });
             box = PaintedBox{x0, y0, x1, y1};
+        });
+        box.MarkOn(c);
+    } else if (c.s->bpp == 32) {
+        // A clip of many rectangles (a window under others): each pixel is
+        // looked up in the band of its row, kept from pixel to pixel.
+        DirectPixels px(c);
+        ClipCursor clip(*c.clip);
+        PaintedBox box;
+        withWriter(px, rop, [&](auto&& put) {
+            segmentPixels(bb, pen, a, b, start, [&](int x, int y, bool on) {
+                if (!on && !pen.paintGaps) return;
+                if (!clip.Holds(x + c.ox, y + c.oy)) return;
+                put(x, y, on ? pen.on : pen.off);
+                box.Add(x, y);
+            });
         });
         box.MarkOn(c);
     } else {
@@ -317,7 +351,7 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
     paintRuns(c, gapOnly, gapInk(pen), rop);
 }
 
-void OutlinePixels(const Canvas& c, const PenInfo& pen, const std::vector<POINT>& pts, bool closed,
+void OutlinePixels(const Canvas& c, const PenInfo& pen, std::span<const POINT> pts, bool closed,
                    Region& on, Region& off, int64_t startPos) {
     on.Clear();
     off.Clear();

@@ -131,8 +131,8 @@ void addDisc(SpanSink& rb, DPoint c, double r, const Bounds& b) {
 
 }  // namespace
 
-void ScanPolygons(const std::vector<std::vector<FixPoint>>& polygons, int fillMode, const Bounds& b,
-                  SpanSink& rb) {
+template <class Polygons>
+void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanSink& rb) {
     // Small polygons scan without heap allocation.
     alignas(std::max_align_t) std::byte scratch[4096];
     std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
@@ -189,6 +189,9 @@ void ScanPolygons(const std::vector<std::vector<FixPoint>>& polygons, int fillMo
         ++y;
     }
 }
+
+template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
+template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
 
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b) {

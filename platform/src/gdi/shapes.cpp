@@ -9,6 +9,8 @@
 // and height.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 #include "internal.h"
 
@@ -404,27 +406,33 @@ bool drawArc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye
     return true;
 }
 
-std::vector<std::vector<FixPoint>> fixPolys(const std::vector<std::vector<POINT>>& polys) {
-    std::vector<std::vector<FixPoint>> out;
+using PointLists = std::pmr::vector<std::pmr::vector<POINT>>;
+
+template <class Out>
+void fixPolys(const PointLists& polys, Out& out) {
     for (const auto& p : polys) {
-        std::vector<FixPoint> f;
+        out.emplace_back();
+        auto& f = out.back();
+        f.reserve(p.size());
         for (const POINT& q : p) f.push_back(FixPoint{int64_t(q.x) * kFix, int64_t(q.y) * kFix});
-        out.push_back(std::move(f));
     }
-    return out;
 }
 
 bool drawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons) {
     DC* dc = GetDC(hdc);
     if (!dc || !points || !counts || polygons <= 0) return false;
-    std::vector<std::vector<POINT>> polys;
+    // Small polygons are kept on the stack.
+    alignas(std::max_align_t) std::byte scratch[4096];
+    std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
+    PointLists polys(&arena);
     size_t k = 0;
     for (int i = 0; i < polygons; ++i) {
         if (counts[i] < 2 || counts[i] > (1 << 26)) return false;
-        std::vector<POINT> p;
+        polys.emplace_back();
+        auto& p = polys.back();
+        p.reserve(size_t(counts[i]));
         for (int j = 0; j < counts[i]; ++j, ++k)
             p.push_back(ToDevice(*dc, points[k].x, points[k].y));
-        polys.push_back(std::move(p));
     }
     if (PathOpen(*dc)) {
         k = 0;
@@ -449,13 +457,19 @@ bool drawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
         // scanned and the outline over it, as the pen's pixels would win.
         if (filled) {
             PaintSink sink(c, BrushInk(c, dc->s.brush), rop);
-            ScanPolygons(fixPolys(polys), dc->s.polyFillMode, CanvasBounds(c), sink);
+            ScratchPolygonList fixed(&arena);
+            fixPolys(polys, fixed);
+            ScanPolygons(fixed, dc->s.polyFillMode, CanvasBounds(c), sink);
         }
         for (const auto& p : polys) StrokePolyline(c, pen, p, true);
         return true;
     }
     Region fill;
-    if (filled) fill = PolygonRegion(fixPolys(polys), dc->s.polyFillMode, CanvasBounds(c));
+    if (filled) {
+        PolygonList fixed;
+        fixPolys(polys, fixed);
+        fill = PolygonRegion(fixed, dc->s.polyFillMode, CanvasBounds(c));
+    }
     Region on, off;
     for (const auto& p : polys) {
         Region a, b;

@@ -89,3 +89,23 @@ TEST(Region, ManyRectanglesMakeTheRegionOfTheirUnion) {
         EXPECT_TRUE(Region::FromRects(rects) == one) << count;
     }
 }
+
+// A row's band, or the gap around it, as far as each reaches: drawing keeps
+// it from pixel to pixel.
+TEST(Region, TheBandOfARowOrTheGapAroundIt) {
+    const Region r = Region(0, 10, 5, 20).Union(Region(10, 15, 20, 30)).Union(Region(0, 40, 5, 50));
+    const struct {
+        int y, top, bottom;
+        size_t spans;
+    } cases[] = {
+        {-100, INT32_MIN, 10, 0}, {10, 10, 15, 1}, {16, 15, 20, 2},        {25, 20, 30, 1},
+        {35, 30, 40, 0},          {49, 40, 50, 1}, {50, 50, INT32_MAX, 0},
+    };
+    for (const auto& c : cases) {
+        const plat::Band b = r.BandAt(c.y);
+        EXPECT_EQ(b.top, c.top) << c.y;
+        EXPECT_EQ(b.bottom, c.bottom) << c.y;
+        EXPECT_EQ(b.spans.size(), c.spans) << c.y;
+    }
+    EXPECT_EQ(Region().BandAt(3).spans.size(), 0u);
+}

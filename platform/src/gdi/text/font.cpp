@@ -71,13 +71,13 @@ bool Realize(gdi::FontImpl& f, double sx, double sy, Realized& out) {
     if (!(sy > 0) || !std::isfinite(sy)) sy = 1;
     int ppemX = 1, ppemY = 1;
     ChooseSize(f, sx, sy, ppemX, ppemY);
-    StrikeKey key{f.face.file, f.face.index, ppemX, ppemY, f.synthBold, f.synthItalic};
     out.font = &f;
     out.sx = sx;
     out.sy = sy;
     int esc = static_cast<int>(f.lf.lfEscapement % 3600);
     out.angle = esc < 0 ? esc + 3600 : esc;
-    out.strike = GetStrike(key, f.face.fixedPitch);
+    out.strike = GetStrike(f.face.file, f.face.index, ppemX, ppemY, f.synthBold, f.synthItalic,
+                           f.face.fixedPitch);
     return out.strike != nullptr;
 }
 

@@ -375,13 +375,18 @@ void Strike::Outline(uint8_t ch, int angle, double ox, double oy, std::vector<Fi
                   figures.end());
 }
 
-Strike* GetStrike(const StrikeKey& key, bool fixedPitch) {
+Strike* GetStrike(const std::string& file, int index, int ppemX, int ppemY, bool bold, bool italic,
+                  bool fixedPitch) {
     auto& strikes = Strikes();
-    for (auto& s : strikes)
-        if (s->key_ == key) {
+    for (auto& s : strikes) {
+        const StrikeKey& k = s->key_;
+        if (k.index == index && k.ppemX == ppemX && k.ppemY == ppemY && k.bold == bold &&
+            k.italic == italic && k.file == file) {
             s->lastUse_ = ++gClock;
             return s.get();
         }
+    }
+    const StrikeKey key{file, index, ppemX, ppemY, bold, italic};
     if (strikes.size() >= kMaxStrikes) {
         auto lru = std::min_element(strikes.begin(), strikes.end(),
                                     [](auto& a, auto& b) { return a->lastUse_ < b->lastUse_; });

@@ -77,7 +77,8 @@ public:
     void Outline(uint8_t ch, int angle, double ox, double oy, std::vector<Figure>& figures);
 
 private:
-    friend Strike* GetStrike(const StrikeKey& key, bool fixedPitch);
+    friend Strike* GetStrike(const std::string& file, int index, int ppemX, int ppemY, bool bold,
+                             bool italic, bool fixedPitch);
     Strike() = default;
     bool Open(const StrikeKey& key, bool fixedPitch);
     void ComputeMetrics();
@@ -107,8 +108,10 @@ private:
 
 // The strike for a face at a size; created on first use and kept in a
 // bounded cache (least recently used strikes are dropped). The pointer
-// stays valid until the next GetStrike or Shutdown.
-Strike* GetStrike(const StrikeKey& key, bool fixedPitch);
+// stays valid until the next GetStrike or Shutdown. The key is built only
+// for a new strike, so that finding one copies no file name.
+Strike* GetStrike(const std::string& file, int index, int ppemX, int ppemY, bool bold, bool italic,
+                  bool fixedPitch);
 
 // Largest ppem the renderer uses; larger requests are capped.
 constexpr int kMaxPpem = 4000;

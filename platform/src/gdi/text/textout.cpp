@@ -3,6 +3,8 @@
 // the DC's open path.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 #include <vector>
 
 #include "gdi/raster.h"
@@ -51,7 +53,11 @@ struct Layout {
     int u0 = 0;             // start of the run relative to the reference point
     int vb = 0;             // baseline relative to the reference point
     int width = 0;
-    std::vector<int> pos;  // origin of each character relative to the run start
+    // Origin of each character relative to the run start; a run of up to
+    // some hundred characters keeps them on the stack (see OutputText).
+    std::pmr::vector<int> pos;
+
+    explicit Layout(std::pmr::memory_resource* arena) : pos(arena) {}
 
     DevPoint Dev(double u, double v) const { return {rx + u * c - v * s, ry - (u * s + v * c)}; }
     bool Upright() const { return s == 0 && c == 1; }
@@ -62,8 +68,8 @@ struct Layout {
 };
 
 Layout MakeLayout(gdi::DC& dc, Realized& r, int x, int y, UINT align, const uint8_t* s, int n,
-                  const INT* dx) {
-    Layout L;
+                  const INT* dx, std::pmr::memory_resource* arena) {
+    Layout L(arena);
     bool cp = align & TA_UPDATECP;
     double rx = cp ? dc.s.curPos.x : x, ry = cp ? dc.s.curPos.y : y;
     gdi::LogicalToDevice(dc, rx, ry);
@@ -234,7 +240,9 @@ void FillTextRect(gdi::DC& dc, RECT r, const RECT* logicalClip) {
 bool OutputText(gdi::DC& dc, Realized& r, int x, int y, UINT align, UINT options, const RECT* rect,
                 const uint8_t* s, int n, const INT* dx) {
     if (!rect) options &= ~static_cast<UINT>(ETO_OPAQUE | ETO_CLIPPED);
-    Layout L = MakeLayout(dc, r, x, y, align, s, n, dx);
+    alignas(std::max_align_t) std::byte scratch[1024];
+    std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
+    Layout L = MakeLayout(dc, r, x, y, align, s, n, dx, &arena);
     if (dc.s.pathOpen) {
         RecordPath(dc, r, L, s, n);
     } else {

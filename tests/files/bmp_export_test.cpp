@@ -1,0 +1,158 @@
+// BMP export from an OpenGL view that presents a known picture: the final
+// render asked of the frame, the headers and the rows of the file byte for
+// byte, the picture kept where another window covers the view, a file that
+// cannot be made.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "model/program.h"
+#include "shell/command_ids.h"
+#include "tests/platform/wgl/wgl_fixture.h"
+
+namespace {
+
+std::vector<uint16_t>& FrameCommands() {
+    static std::vector<uint16_t> ids;
+    return ids;
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_COMMAND) FrameCommands().push_back(LOWORD(wParam));
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+uint32_t U32(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
+           uint32_t(b[at + 3]) << 24;
+}
+
+uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
+    return uint16_t(b[at] | b[at + 1] << 8);
+}
+
+class BmpExport : public wgltest::GLTest {
+protected:
+    static constexpr int kWidth = 301, kHeight = 120;  // rows padded to 904 bytes
+
+    void SetUp() override {
+        FrameCommands().clear();
+        std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", session.Folder().c_str());
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = FrameProc;
+        wc.lpszClassName = "BmpFrame";
+        RegisterClassA(&wc);
+        gFrameWindow = CreateWindowExA(0, "BmpFrame", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr,
+                                       nullptr, nullptr, nullptr);
+        doc_ = NewDocumentRecord();
+        gCurrentDocument = doc_;
+        gRenderWindow = MakeView(40, 30, kWidth, kHeight);
+        SetUpGL(gRenderWindow);
+        // Four quadrants: red top left, green top right, blue bottom left,
+        // white bottom right (OpenGL's rows count from the bottom).
+        glEnable(GL_SCISSOR_TEST);
+        Quadrant(0, kHeight / 2, kWidth / 2, kHeight - kHeight / 2, RGB(255, 0, 0));
+        Quadrant(kWidth / 2, kHeight / 2, kWidth - kWidth / 2, kHeight - kHeight / 2,
+                 RGB(0, 255, 0));
+        Quadrant(0, 0, kWidth / 2, kHeight / 2, RGB(0, 0, 255));
+        Quadrant(kWidth / 2, 0, kWidth - kWidth / 2, kHeight / 2, RGB(255, 255, 255));
+        glDisable(GL_SCISSOR_TEST);
+        ASSERT_TRUE(SwapBuffers(GetDC(gRenderWindow)));
+        session.Run();
+    }
+    void TearDown() override {
+        gRenderWindow = nullptr;
+        gFrameWindow = nullptr;
+        FreeDocumentRecord(doc_);
+        gCurrentDocument = nullptr;
+        gAppDirectory[0] = 0;
+    }
+    static void Quadrant(int x, int y, int w, int h, COLORREF c) {
+        glScissor(x, y, w, h);
+        Fill(c);
+    }
+    // The colour the view presented at (x, y) of its client area, top down.
+    static COLORREF Presented(int x, int y) {
+        const bool top = y < kHeight - kHeight / 2, left = x < kWidth / 2;
+        if (top) return left ? RGB(255, 0, 0) : RGB(0, 255, 0);
+        return left ? RGB(0, 0, 255) : RGB(255, 255, 255);
+    }
+    std::vector<uint8_t> Export(const std::string& name) {
+        const std::string path = session.Folder() + "/" + name;
+        ExportBMP(path.c_str());
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    // Every pixel of the file's bottom-up BGR rows against the picture.
+    static void ExpectPicture(const std::vector<uint8_t>& b) {
+        const size_t stride = 904;
+        ASSERT_EQ(b.size(), 54 + stride * kHeight);
+        int wrong = 0;
+        for (int row = 0; row < kHeight; ++row) {
+            const int y = kHeight - 1 - row;
+            for (int x = 0; x < kWidth; ++x) {
+                const uint8_t* p = &b[54 + stride * size_t(row) + size_t(x) * 3];
+                wrong += RGB(p[2], p[1], p[0]) != Presented(x, y);
+            }
+            for (size_t pad = size_t(kWidth) * 3; pad < stride; ++pad) {
+                EXPECT_EQ(b[54 + stride * size_t(row) + pad], 0) << row;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    DocumentRecord* doc_ = nullptr;
+};
+
+TEST_F(BmpExport, TheFileIsTheViewsPresentedPictureAs24BitRowsBottomUp) {
+    const std::vector<uint8_t> b = Export("view.bmp");
+    EXPECT_EQ(FrameCommands(), std::vector<uint16_t>{CMD_RENDER_FINAL});
+    ASSERT_GE(b.size(), 54u);
+    const uint32_t image = 904 * kHeight;
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(U32(b, 2), image + 54);
+    EXPECT_EQ(U32(b, 6), 0u);
+    EXPECT_EQ(U32(b, 10), 54u);
+    EXPECT_EQ(U32(b, 14), 40u);
+    EXPECT_EQ(U32(b, 18), uint32_t(kWidth));
+    EXPECT_EQ(U32(b, 22), uint32_t(kHeight));
+    EXPECT_EQ(U16(b, 26), 1);
+    EXPECT_EQ(U16(b, 28), 24);
+    EXPECT_EQ(U32(b, 30), uint32_t(BI_RGB));
+    EXPECT_EQ(U32(b, 34), image);
+    for (size_t at = 38; at < 54; at += 4) EXPECT_EQ(U32(b, at), 0u) << at;
+    ExpectPicture(b);
+    // ImageMagick reads it as a 24-bit BMP of the view's size.
+    const std::string command = std::string(VDECK_IDENTIFY) +
+                                " -format '%m %w %h %[channels] %z' '" + session.Folder() +
+                                "/view.bmp' 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char out[256] = {};
+    const size_t n = fread(out, 1, sizeof out - 1, pipe);
+    pclose(pipe);
+    EXPECT_EQ(std::string(out, n), "BMP3 301 120 srgb 8");
+}
+
+TEST_F(BmpExport, AWindowOverTheViewDoesNotReachTheFile) {
+    HWND cover = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 60, 50, 200, 80, nullptr,
+                                 nullptr, nullptr, nullptr);
+    session.Run();
+    ASSERT_NE(cover, nullptr);
+    ExpectPicture(Export("covered.bmp"));
+    DestroyWindow(cover);
+}
+
+TEST_F(BmpExport, AFileThatCannotBeMadeBeeps) {
+    const int before = session.Beeps();
+    EXPECT_TRUE(Export("no/such/folder/view.bmp").empty());
+    EXPECT_EQ(session.Beeps(), before + 1);
+    // An existing file is replaced whole.
+    { std::ofstream(session.Folder() + "/old.bmp") << std::string(200000, 'x'); }
+    ExpectPicture(Export("old.bmp"));
+}
+
+}  // namespace
