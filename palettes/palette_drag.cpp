@@ -273,8 +273,8 @@ void RightDragColorOrTexture(uint32_t value, HWND tile, UINT, LPARAM) {
         }
         if (m.message == WM_LBUTTONDOWN) break;
         if (m.message != WM_RBUTTONDOWN) continue;
-        POINT p{};
-        GetCursorPos(&p);
+        // Where this click was made: the cursor may have moved on since.
+        POINT p = m.pt;
         if (!gRenderWindow || WindowFromPoint(p) != gRenderWindow) continue;
         // The figure stays off the view while the surface is picked and marked.
         EraseStripDragOutline(gRightDragOutlineRect, kDarkGreen);

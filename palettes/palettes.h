@@ -119,6 +119,8 @@ void SetToolPreset(uint16_t tool, uint16_t style, uint32_t entry, float* size);
 // Thirty inverted outlines from a 44-pixel square at (x0, y0) to a rectangle
 // of rect's size centred at (x1, y1), screen coordinates, one tick apart.
 void AnimateZoomRect(int x0, int y0, int x1, int y1, const RECT* rect);
+// Rectangle k (0 to 29) of that animation.
+RECT ZoomRectFrame(int x0, int y0, int x1, int y1, const RECT* rect, int k);
 // Makes a drawing tool current from a preset tile.
 void SelectDrawingTool(uint16_t toolId);
 // The label of gPaletteTool: state 0 flat, 1 raised, 2 pressed.

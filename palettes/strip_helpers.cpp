@@ -172,24 +172,27 @@ void ScrollSymbar(int direction) {
         gSymbarScroll[gSymbarMode - 1] = uint32_t(gStripScrollPos);
 }
 
+RECT ZoomRectFrame(int x0, int y0, int x1, int y1, const RECT* rect, int k) {
+    const int w = (rect->right - rect->left) / 2, h = (rect->bottom - rect->top) / 2;
+    const int start[4] = {x0 - 22, y0 - 22, x0 + 22, y0 + 22};
+    const int end[4] = {x1 - w, y1 - h, x1 + w, y1 + h};
+    int side[4];
+    for (int i = 0; i < 4; ++i) {
+        const float step = float(end[i] - start[i]) / 29.0f;
+        side[i] = start[i] + int(float(k) * step + 0.5f);
+    }
+    return RECT{side[0], side[1], side[2], side[3]};
+}
+
 void AnimateZoomRect(int x0, int y0, int x1, int y1, const RECT* rect) {
     if (!rect) return;
     HDC dc = GetWindowDC(nullptr);
     if (!dc) return;
-    const int w = (rect->right - rect->left) / 2, h = (rect->bottom - rect->top) / 2;
-    const int start[4] = {x0 - 22, y0 - 22, x0 + 22, y0 + 22};
-    const int end[4] = {x1 - w, y1 - h, x1 + w, y1 + h};
-    float step[4];
-    for (int i = 0; i < 4; ++i) step[i] = float(end[i] - start[i]) / 29.0f;
     const int oldRop = SetROP2(dc, R2_NOTXORPEN);
     HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    auto frame = [&](int k) {
-        int side[4];
-        for (int i = 0; i < 4; ++i) side[i] = start[i] + int(float(k) * step[i] + 0.5f);
-        return RECT{side[0], side[1], side[2], side[3]};
-    };
+    auto frame = [&](int k) { return ZoomRectFrame(x0, y0, x1, y1, rect, k); };
     for (int k = 0; k < 30; ++k) {
         if (k > 0) OutlineRect(dc, frame(k - 1));
         OutlineRect(dc, frame(k));

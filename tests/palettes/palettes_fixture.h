@@ -63,6 +63,14 @@ protected:
         GetClientRect(gFrameWindow, &c);
         return c;
     }
+    // Clicks the strips' down arrow until the tile shows whole in its strip.
+    void ScrollIntoView(HWND tile) {
+        RECT strip{}, r{};
+        GetWindowRect(GetParent(tile), &strip);
+        const RECT c = FrameClient();
+        for (int i = 0; i < 40 && (GetWindowRect(tile, &r), r.bottom > strip.bottom); ++i)
+            Click(FramePoint(c.right - 27, c.bottom - 58));
+    }
     // Presses the label above the strips and answers its menu with id.
     void ChooseCategory(UINT id) {
         AnswerMenu(id);

@@ -126,12 +126,7 @@ protected:
         PressTool(tool);
         HWND tile = Tile(gPopListWindow, entry);
         ASSERT_NE(tile, nullptr);
-        // The strip's down arrow brings a tile below the strip's end in view.
-        RECT strip{}, r{};
-        GetWindowRect(gPopListWindow, &strip);
-        const RECT c = FrameClient();
-        for (int i = 0; i < 30 && (GetWindowRect(tile, &r), r.bottom > strip.bottom); ++i)
-            Click(FramePoint(c.right - 27, c.bottom - 58));
+        ScrollIntoView(tile);
         const POINT from = Centre(tile);
         S().Drag(from.x, from.y, at.x, at.y, 8);
         S().Run();
