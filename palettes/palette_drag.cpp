@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
+#include "palettes/strip_tiles.h"
 #include "shared/rounding.h"
 #include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
@@ -136,14 +137,6 @@ void Deselect() {
     SelectOnLayers(gCurrentDocument->firstLayer, SELECT_OFF, false);
 }
 
-void MoveSelection(float x, float e, float z) {
-    TransformParams t{};
-    t.offset[0] = x;
-    t.offset[1] = e;
-    t.offset[2] = z;
-    DoObjectCommandOnLayer(gCurrentDocument->workingLayer, true, OP_MOVE, ToOpParam(&t));
-}
-
 // The content of the tile, selected and centred on the lot, with the
 // animation from the tile to the drop.
 void PlaceContent(SymEntryRecord* record, HWND tile, POINT drop) {
@@ -159,15 +152,7 @@ void PlaceContent(SymEntryRecord* record, HWND tile, POINT drop) {
         ReadObjectFile(record->objectPath);
         SetCursorIfLoaded(gFingerCursor);
     }
-    float bounds[4];
-    CenterOnLot(true, bounds);
-    // Nothing arrived when the bounds come back inside out: no rectangle to show.
-    if (bounds[0] <= bounds[2] && bounds[1] <= bounds[3]) {
-        const RECT r{RoundToI32(bounds[1]), RoundToI32(bounds[0]), RoundToI32(bounds[3]),
-                     RoundToI32(bounds[2])};
-        const POINT from = TileCentreOnScreen(tile);
-        AnimateZoomRect(from.x, from.y, drop.x, drop.y, &r);
-    }
+    CentreAndAnimate(tile, drop);
     if (record->kind == SYMENTRY_OBJECT) SendMessageA(gFrameWindow, WM_COMMAND, 5205, 0);
 }
 
@@ -185,19 +170,19 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
     const uint16_t projection = GetViewOrientation(s);
     switch (projection) {
         case 1:
-            MoveSelection(float(p.px), float(p.py), 0.0f);
+            MoveWorkingSelection(float(p.px), float(p.py), 0.0f);
             SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
-            MoveSelection(0.0f, 0.0f, p.third);
+            MoveWorkingSelection(0.0f, 0.0f, p.third);
             break;
         case 3:
-            MoveSelection(0.0f, float(p.py), float(p.px));
+            MoveWorkingSelection(0.0f, float(p.py), float(p.px));
             SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
-            MoveSelection(p.third, 0.0f, 0.0f);
+            MoveWorkingSelection(p.third, 0.0f, 0.0f);
             break;
         default:
-            MoveSelection(float(p.px), 0.0f, float(p.py));
+            MoveWorkingSelection(float(p.px), 0.0f, float(p.py));
             SetSettingU16(s, DS_VIEW_ORIENTATION, 1);
-            MoveSelection(0.0f, p.third, 0.0f);
+            MoveWorkingSelection(0.0f, p.third, 0.0f);
             break;
     }
     SetSettingU16(s, DS_VIEW_ORIENTATION, projection);

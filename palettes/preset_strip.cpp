@@ -10,6 +10,7 @@
 #include "model/settings.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
+#include "palettes/strip_tiles.h"
 #include "palettes/upcalls.h"
 #include "shared/dib.h"
 #include "shared/rounding.h"
@@ -47,10 +48,6 @@ void RestoreDefaultHelp() {
     if (gLastStatusId != -1) gPaletteUpcalls.SetStatusHelp(-1);
 }
 
-void RedrawNow(HWND w, UINT extra = 0) {
-    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | extra);
-}
-
 // The model point under a screen point in the plan, and whether its rounded
 // x and depth lie on the lot (left and top inclusive).
 struct PlanDrop {
@@ -83,11 +80,7 @@ PlanDrop DropAt(POINT screen) {
 // Moves the selection of the working floor by an offset in one projection.
 void MoveSelection(DesignSettings* s, uint16_t projection, float x, float e, float z) {
     SetSettingU16(s, DS_VIEW_ORIENTATION, projection);
-    TransformParams t{};
-    t.offset[0] = x;
-    t.offset[1] = e;
-    t.offset[2] = z;
-    DoObjectCommandOnLayer(gCurrentDocument->workingLayer, true, OP_MOVE, ToOpParam(&t));
+    MoveWorkingSelection(x, e, z);
 }
 
 void Deselect() {
@@ -103,16 +96,7 @@ void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
     Deselect();
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     if (!InsertPresetTemplate(tile, record->style, record->entry, &drop.logical)) return;
-    float bounds[4];
-    CenterOnLot(true, bounds);
-    // With nothing inserted the bounds come back inside out: there is no
-    // rectangle to show the way to.
-    if (bounds[0] <= bounds[2] && bounds[1] <= bounds[3]) {
-        const RECT r{RoundToI32(bounds[1]), RoundToI32(bounds[0]), RoundToI32(bounds[3]),
-                     RoundToI32(bounds[2])};
-        const POINT from = TileCentreOnScreen(tile);
-        AnimateZoomRect(from.x, from.y, gPresetDropPoint.x, gPresetDropPoint.y, &r);
-    }
+    CentreAndAnimate(tile, gPresetDropPoint);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     MoveSelection(s, 1, 0.0f, E, 0.0f);
     MoveSelection(s, 2, float(X), 0.0f, float(Z));
@@ -122,23 +106,6 @@ void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
     if ((tool >= 3003 && tool <= 3010) || (tool >= 3012 && tool <= 3014))
         gPaletteUpcalls.ResetToPointerTool(1);
     if (gModelUpcalls.InvalidatePlan) gModelUpcalls.InvalidatePlan();
-}
-
-void SelectTile(PopEntryRecord* record, HWND tile) {
-    if (record->entry == gSelectedPaletteEntry) return;
-    const uint32_t old = gSelectedPaletteEntry;
-    gSelectedPaletteEntry = record->entry;
-    if (IsDrawingTool(gPaletteTool)) gPresetSelection[gPaletteTool - 3000] = record->entry;
-    if (old != 0xFFFFFFFFu) {
-        for (HWND w = GetWindow(GetParent(tile), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            PopEntryRecord* other = RecordOf(w);
-            if (other && other->entry == old) {
-                RedrawNow(w, RDW_ERASE);
-                break;
-            }
-        }
-    }
-    RedrawNow(tile);
 }
 
 void PaintTile(HWND tile) {
@@ -213,15 +180,7 @@ void LayoutPopList(HWND strip) {
             ReleaseDC(gFrameWindow, dc);
         }
     }
-    const bool visible = IsWindowVisible(strip) != FALSE;
-    if (visible)
-        SetWindowPos(strip, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE |
-                         SWP_NOSIZE);
-    if (HDC dc = GetDC(strip)) {
-        SetWindowOrgEx(dc, 0, 0, nullptr);
-        ReleaseDC(strip, dc);
-    }
+    const bool visible = HideStripForRefill(strip);
     gPresetTileCount = 0;
     DestroyPopEntries(strip);
     const bool drawing = IsDrawingTool(gPaletteTool);
@@ -249,9 +208,7 @@ void LayoutPopList(HWND strip) {
 }
 
 HWND CreatePopEntry(HWND strip, int, int y, int childId, uint16_t style) {
-    HWND tile =
-        CreateWindowExA(0, "PopEntryClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y, 53, 53,
-                        strip, reinterpret_cast<HMENU>(intptr_t(childId)), gAppInstance, nullptr);
+    HWND tile = CreateStripTile("PopEntryClass", strip, y, uint32_t(childId));
     if (!tile) return nullptr;
     auto* record = static_cast<PopEntryRecord*>(std::calloc(1, sizeof(PopEntryRecord)));
     if (record) {
@@ -263,10 +220,7 @@ HWND CreatePopEntry(HWND strip, int, int y, int childId, uint16_t style) {
 }
 
 void DestroyPopEntries(HWND strip) {
-    if (!strip) return;
-    while (HWND child = GetWindow(strip, GW_CHILD)) {
-        if (!DestroyWindow(child)) break;
-    }
+    DestroyStripTiles(strip);
 }
 
 LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -293,7 +247,9 @@ LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             SelectDrawingTool(uint16_t(gPaletteTool));
             ClearHotToolButton();
             if (!record) return 0;
-            SelectTile(record, hwnd);
+            SelectStripTile(
+                hwnd, record->entry,
+                IsDrawingTool(gPaletteTool) ? &gPresetSelection[gPaletteTool - 3000] : nullptr);
             DragPopEntry(record, hwnd, msg, lParam);
             MarkModified();
             return 0;

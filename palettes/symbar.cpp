@@ -12,6 +12,7 @@
 #include "model/program.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
+#include "palettes/strip_tiles.h"
 #include "palettes/upcalls.h"
 #include "shared/dib.h"
 #include "shell/common/drawing.h"
@@ -62,15 +63,7 @@ void PaintLabel(int state) {
 // Steps 3 to 5 of every fill: the strip hidden without a redraw, its origin
 // reset and its tiles gone; true when it was visible.
 bool EmptyStrip(HWND strip) {
-    const bool visible = IsWindowVisible(strip) != FALSE;
-    if (visible)
-        SetWindowPos(strip, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE |
-                         SWP_NOSIZE);
-    if (HDC dc = GetDC(strip)) {
-        SetWindowOrgEx(dc, 0, 0, nullptr);
-        ReleaseDC(strip, dc);
-    }
+    const bool visible = HideStripForRefill(strip);
     gSymEntryCount = 0;
     DestroySymEntries(strip);
     return visible;
@@ -101,24 +94,6 @@ std::string DescriptionKey(const char* path, const char* key, size_t limit) {
 
 void RedrawNow(HWND w, UINT extra = 0) {
     RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | extra);
-}
-
-void SelectTile(SymEntryRecord* record, HWND tile) {
-    if (record->entry == gSelectedPaletteEntry) return;
-    const uint32_t old = gSelectedPaletteEntry;
-    gSelectedPaletteEntry = record->entry;
-    const int slot = SymbarSelectionSlot(gSymbarMode);
-    if (slot >= 0) gSymbarSelection[slot] = record->entry;
-    if (old != kNone) {
-        for (HWND w = GetWindow(GetParent(tile), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
-            SymEntryRecord* other = RecordOf(w);
-            if (other && other->entry == old) {
-                RedrawNow(w, RDW_ERASE);
-                break;
-            }
-        }
-    }
-    RedrawNow(tile);
 }
 
 void PaintTile(HWND tile, SymEntryRecord* record, const DesignSettings* s) {
@@ -439,9 +414,7 @@ void FillObjectSymbar() {
 }
 
 HWND CreateSymEntry(HWND strip, uint32_t value, int y, uint32_t entry, uint16_t kind) {
-    HWND tile =
-        CreateWindowExA(0, "SymEntryClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y, 53, 53,
-                        strip, reinterpret_cast<HMENU>(uintptr_t(entry)), gAppInstance, nullptr);
+    HWND tile = CreateStripTile("SymEntryClass", strip, y, entry);
     if (!tile) return nullptr;
     // The class cursor is every tile's: it follows the mode of the last fill.
     HCURSOR cursor =
@@ -461,9 +434,7 @@ HWND CreateSymEntry(HWND strip, uint32_t value, int y, uint32_t entry, uint16_t 
 
 HWND CreateObjectSymEntry(HWND strip, const char* previewPath, const char* objectPath,
                           const char* descriptionPath, int y, uint32_t entry, uint16_t kind) {
-    HWND tile =
-        CreateWindowExA(0, "SymEntryClass", "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, y, 53, 53,
-                        strip, reinterpret_cast<HMENU>(uintptr_t(entry)), gAppInstance, nullptr);
+    HWND tile = CreateStripTile("SymEntryClass", strip, y, entry);
     if (!tile) return nullptr;
     if (gFingerDragCursor)
         SetClassLongPtrA(tile, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gFingerDragCursor));
@@ -479,10 +450,7 @@ HWND CreateObjectSymEntry(HWND strip, const char* previewPath, const char* objec
 }
 
 void DestroySymEntries(HWND strip) {
-    if (!strip) return;
-    while (HWND child = GetWindow(strip, GW_CHILD)) {
-        if (!DestroyWindow(child)) break;
-    }
+    DestroyStripTiles(strip);
 }
 
 LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -513,7 +481,10 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_LBUTTONDOWN:
             gPaletteMenuBusy = 0;
             ClearHotToolButton();
-            SelectTile(record, hwnd);
+            SelectStripTile(hwnd, record->entry,
+                            SymbarSelectionSlot(gSymbarMode) >= 0
+                                ? &gSymbarSelection[SymbarSelectionSlot(gSymbarMode)]
+                                : nullptr);
             HandleMouse(record, hwnd, msg, lParam, s);
             SetSettingU32(s, DS_MODIFIED, 1);
             return 0;
