@@ -193,4 +193,32 @@ TEST_F(PresetDrops, ACadPresetSetsItsSubToolAndMergesItsShape) {
     EXPECT_EQ(gCurrentTool, TOOL_POINTER);
 }
 
+TEST_F(PresetDrops, AGatePresetDroppedOnAFenceIsPlacedByTheGateTool) {
+    PressTool(TOOL_FENCE);
+    // Point by point: the tool waits for every click in its own loop.
+    const POINT a = ScreenOf(-300, 0), b = ScreenOf(300, 0);
+    S().Click(a.x, a.y);
+    S().Click(b.x, b.y);
+    S().Click(b.x, b.y, 1);  // the right button ends the fence
+    S().Run();
+    ObjectRecord* fence = Floor()->firstObject;
+    ASSERT_NE(fence, nullptr);
+    ASSERT_EQ(fence->kind, OBJ_FENCE);
+    const uint32_t before = fence->vertexCount;
+    S().Pause(1000);
+    DropTile(TOOL_GATE, 3, ScreenOf(0, 0));  // 60 wide
+    EXPECT_EQ(GetSettingF32(Settings(), DS_GATE_WIDTH), 60.0f);
+    // The gate tool placed a gate of that width where the tile was dropped.
+    EXPECT_EQ(fence->vertexCount, before + 2);
+    VertexRecord* gate = nullptr;
+    for (VertexRecord* v = fence->firstVertex; v; v = v->next)
+        if (v->kind == 6) gate = v;
+    ASSERT_NE(gate, nullptr);
+    ASSERT_NE(gate->next, nullptr);
+    EXPECT_NEAR(gate->next->position[0] - gate->position[0], UnitsToPoints(60.0f, Settings(), 0),
+                0.5f);
+    EXPECT_NEAR((gate->next->position[0] + gate->position[0]) / 2, 0.0f, 2.0f);
+    EXPECT_EQ(CountObjects(Floor()), 1);  // nothing merged
+}
+
 }  // namespace
