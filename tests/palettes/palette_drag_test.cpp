@@ -96,9 +96,16 @@ TEST_F(PaletteDrag, TheRightButtonAppliesAtEveryRightClickUntilALeftClick) {
     S().Click(at[1].x, at[1].y, 1);
     S().Key('A');  // dropped
     S().Click(at[2].x, at[2].y, 1);
-    EXPECT_TRUE(S().RunUntilPolling());
+    EXPECT_TRUE(S().RunUntilPolling());  // still waiting for the left click
+    EXPECT_NE(gSymDragging, 0);
+    // A cross marks each point applied to, until the view is drawn again.
+    for (const POINT& p : at) {
+        EXPECT_EQ(S().Pixel(p.x, p.y - 8), RGB(0, 0, 0));
+        EXPECT_EQ(S().Pixel(p.x - 8, p.y), RGB(0, 0, 0));
+    }
     S().Click(at[0].x, at[0].y + 30);
     S().Run();
+    for (const POINT& p : at) EXPECT_NE(S().Pixel(p.x, p.y - 8), RGB(0, 0, 0));
     for (ObjectRecord* p : panels) {
         bool textured = false;
         for (VertexRecord* v = p->firstVertex; v; v = v->next) textured |= SideHas(v, 851);
