@@ -1,48 +1,68 @@
 // The modal dialogs for the design's options, the tool defaults and the
-// properties of single objects, with their shared length helpers.
+// properties of single objects, with their shared length fields.
+//
+// Every launcher runs its dialog modally, owned by the frame, from the
+// template of the program instance, and returns what DialogBoxParam returned
+// (1 after OK, 0 after Cancel, -1 when the template is missing), or 0 at once
+// without settings. Callers take only a result above 0 as accepted. The
+// launchers that answer a bool answer whether the result was above 0.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
+#include <cstdint>
 
 #include "model/records.h"
 
 struct DesignSettings;
 
-// Launchers: each runs its dialog on the settings and returns the dialog's
-// end code (non-zero: accepted); 0 at once without settings.
+// ---- Launchers --------------------------------------------------------------
 int DoCustomWallDialog(DesignSettings* s);
 int DoCustomDoorDialog(DesignSettings* s);
 int DoCustomWindowDialog(DesignSettings* s);
 int DoCustomRoofDialog(DesignSettings* s);
 int DoDimensionsDialog(DesignSettings* s);
-int DoFloorHeightDialog(DesignSettings* s, int floor);
-int DoFloorsDialog(DesignSettings* s);
+int DoFloorHeightDialog(DesignSettings* s, int floor);  // floor 1, 2 or 3
+int DoFloorsDialog(DesignSettings* s);                  // no template: -1
 int DoUnitOfMeasureDialog(DesignSettings* s);
-int DoLotSizeDialog(DesignSettings* s);
+bool DoLotSizeDialog(DesignSettings* s);
 bool DoPlanViewZoomDialog(DesignSettings* s);
 int DoPlanScaleDialog(DesignSettings* s);
-bool DoWalkThroughElevationDialog(DesignSettings* s);
-bool DoFlyAroundAltitudeDialog(DesignSettings* s);
+int DoWalkThroughElevationDialog(DesignSettings* s);
+int DoFlyAroundAltitudeDialog(DesignSettings* s);
 int DoElevateObjectDialog();
 int DoElevateRoofDialog();
-int DoNudgeDistanceDialog(DesignSettings* s);
+bool DoNudgeDistanceDialog(DesignSettings* s);
+int DoResizeTraceImageDialog();  // 2 after "Original Size"
 int DoCustomStaircaseDialog(DesignSettings* s);
 int DoCustomRailingDialog(DesignSettings* s);
+int DoCustomWallSegmentDialog(DesignSettings* s);
 int DoCustomPathwayDialog(DesignSettings* s);
 int DoCustomFenceDialog(DesignSettings* s);
 int DoCustomGateDialog(DesignSettings* s);
+// Shows *elevation and writes the edited value back on OK.
 bool DoCustomTopographyDialog(DesignSettings* s, float* elevation);
 int DoPlantGrowthDialog(DesignSettings* s);
 int DoPlantingAgeDialog(DesignSettings* s);
 int DoLightingDialog(DesignSettings* s);
 int DoDeckElevationDialog(DesignSettings* s);
-bool DoGridProperties();
-int DoMoveDialog(int toolId);
-int DoRotateDialog(int toolId);
-void DoPlantDetailsDialog(DesignSettings* s, ObjectRecord* plant);
+int DoCustomDeckSideDialog(DesignSettings* s);  // 1 the clicked side, 2 the whole deck
+int DoCustomDeckStepsDialog(DesignSettings* s);
+int DoGridProperties();  // the property sheet's result
+int DoMoveDialog();
+int DoRotateDialog();
+// The description of a plant (kind 28 with its PlantInfo); changes nothing.
+int DoPlantDetailsDialog(DesignSettings* s, ObjectRecord* plant);
 
-// Property handlers of single objects.
+// ---- Property handlers of single objects ------------------------------------
+// Each lends the object's values to its dialog through the settings fields
+// the dialog edits, writes them back into the object after OK and rebuilds
+// it, and restores the lent fields whatever the dialog returned. A handler
+// does nothing for an object of another kind.
 void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s);
+// True after OK; the wall's height is then the typed one (the caller splits
+// or rebuilds the wall).
 bool EditWallSegmentProperties(ObjectRecord* wall, VertexRecord* start, DesignSettings* s);
 void EditDoorProperties(ObjectRecord* door, DesignSettings* s);
 void EditWindowProperties(ObjectRecord* window, DesignSettings* s);
@@ -56,8 +76,37 @@ void EditDeckElevation(ObjectRecord* deck, DesignSettings* s);
 void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettings* s);
 void EditDimensionProperties(ObjectRecord* dimension, DesignSettings* s);
 
-// Writes a length in the design's number format into out (at most outSize
-// bytes, always terminated).
-void FormatLength(float length, char* out, size_t outSize, const DesignSettings* s, uint8_t flag);
+// Limits the lot to 500 feet a side (one message when it was larger) and
+// makes the lot rectangle from it; the stored sizes stay as they are.
+void ClampLotSize(DesignSettings* s);
 
-extern uint8_t gAutomaticFlooring;  // 1: walls get automatic flooring
+// ---- Length fields and the other control helpers ----------------------------
+// The length typed into an edit field, in the design unit: digits, "." and
+// "-" only; a "-" after the first character starts the inches of a feet and
+// inches length. Centimetres become inches under the whole-inch formats of a
+// metric design. 0 without a current design.
+float GetDlgItemLength(HWND dialog, int item);
+// The same for an angle: never converted.
+float GetDlgItemAngle(HWND dialog, int item);
+// The field shows the length by FormatLength; with focus set it takes the
+// focus with its text selected.
+void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* s, bool focus,
+                      uint8_t raw);
+// Writes a length in the design's number format into out (at most outSize
+// bytes, always terminated): raw 0 the dialog form, 1 the raw form of the
+// readouts, labels and nudge distance.
+void FormatLength(float length, char* out, size_t outSize, const DesignSettings* s, uint8_t raw);
+// The field's text as a decimal integer: blanks, a sign, digits; 0 without
+// digits; beyond the range of 32 bits it saturates.
+int32_t GetDlgItemInteger(HWND dialog, int item);
+void SetDlgItemInteger(HWND dialog, int item, int32_t value, bool focus);
+void SetRadioButton(HWND dialog, int id, int first, int last);
+void SetDlgItemCheck(HWND dialog, int item, bool on);
+// Fills the item with the colour, framed by the item DC's pen, and validates it.
+void PaintColorSwatch(HWND dialog, int item, COLORREF color);
+
+// ---- Values that outlive one run of a dialog ---------------------------------
+extern uint8_t gAutoFlooring;      // 1: walls get automatic flooring
+extern float gDoorSwingAngle;      // degrees, of the hinged door being edited
+extern uint8_t gAutoDimensioning;  // the wall segment dialog's check boxes
+extern uint8_t gWindowDoorCallouts;

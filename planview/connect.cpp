@@ -1,5 +1,6 @@
 // The plan view answers the calls of the layers below it.
 #include "builders/builders.h"
+#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
@@ -31,6 +32,9 @@ void ConnectPlanView() {
     gPaletteUpcalls.SetStatusHelp = SetStatusHelp;
     gPaletteUpcalls.ResetToPointerTool = ResetToPointerTool;
     gPaletteUpcalls.SetCurrentTool = [](uint16_t tool) { gCurrentTool = tool; };
+    gDialogUpcalls.InvalidatePlan = InvalidatePlan;
+    gDialogUpcalls.ResetViewHeight = ResetViewHeight;
+    gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
     gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
         DrawDesign(dc, first, update, flags, nullptr);
     };

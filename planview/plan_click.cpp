@@ -376,7 +376,7 @@ void RunMenuItem(const Click& c, UINT id) {
             case OBJ_DECK_STEPS: return Properties(EditDeckStepsProperties, o, s);
             case OBJ_DIMENSION:
             case OBJ_DIMENSION_TEXT: return Properties(EditDimensionProperties, o, s);
-            case OBJ_PLANT: return DoPlantDetailsDialog(s, o);
+            case OBJ_PLANT: DoPlantDetailsDialog(s, o); return;
             case OBJ_TOPOGRAPHY: return EditTopography(o, s);
             case OBJ_TEXT: return ChooseFontOfText(o, c.first);
             default: break;

@@ -1,6 +1,7 @@
 // Every picture of the program, drawn as XPM (C source included here):
 // bitmaps by number, cursors by name with the point where the pointer acts,
-// and the program icon. Only pictures.cpp and the tests include this table.
+// the program icon and the dialogs' icons. Only pictures.cpp and the tests
+// include this table.
 #pragma once
 
 #include <span>
@@ -150,6 +151,19 @@ struct Cursor {
 #include "art/tool_4330.xpm"
 #include "art/tool_3432.xpm"
 #include "art/tool_4332.xpm"
+#include "art/bitmap_30036.xpm"
+#include "art/bitmap_arrows.xpm"
+#include "art/icon_104.xpm"
+#include "art/icon_105.xpm"
+#include "art/icon_50.xpm"
+#include "art/icon_51.xpm"
+#include "art/icon_52.xpm"
+#include "art/icon_53.xpm"
+#include "art/icon_54.xpm"
+#include "art/icon_55.xpm"
+#include "art/icon_56.xpm"
+#include "art/icon_57.xpm"
+#include "art/icon_60.xpm"
 
 // Tool buttons: the tool id for the normal face, the id plus 900 for the face
 // of the current tool (a pressed, dithered look). The floor and shadows
@@ -261,6 +275,16 @@ constexpr Bitmap kBitmaps[] = {
     {6016, bitmap_6016_xpm},    // palette label: Plant tool
     {6017, bitmap_6017_xpm},    // palette label: Object tool
     {6018, bitmap_6018_xpm},    // palette label: Deck
+    {30036, bitmap_30036_xpm},  // Plant Details: a scale of 50 feet
+};
+
+struct NamedBitmap {
+    const char* name;
+    Xpm xpm;
+};
+
+constexpr NamedBitmap kNamedBitmaps[] = {
+    {"ARROWS", bitmap_arrows_xpm},  // Dimensions: the seven end marks, one under another
 };
 
 constexpr Cursor kCursors[] = {
@@ -293,7 +317,18 @@ constexpr Cursor kCursors[] = {
 };
 
 constexpr Bitmap kIcons[] = {
-    {1, icon_1_xpm},  // program icon
+    {1, icon_1_xpm},      // program icon
+    {50, icon_50_xpm},    // 3D Lighting: the light from the bottom
+    {51, icon_51_xpm},    // from the bottom left
+    {52, icon_52_xpm},    // from the left
+    {53, icon_53_xpm},    // from the top left
+    {54, icon_54_xpm},    // from the top
+    {55, icon_55_xpm},    // from the top right
+    {56, icon_56_xpm},    // from the right
+    {57, icon_57_xpm},    // from the bottom right
+    {60, icon_60_xpm},    // the centre of the compass: the lit house
+    {104, icon_104_xpm},  // bright, high
+    {105, icon_105_xpm},  // dim, low
 };
 
 }  // namespace pictures

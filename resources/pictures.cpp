@@ -8,6 +8,9 @@ void RegisterPictures() {
     for (const pictures::Bitmap& b : pictures::kBitmaps) {
         plat::res::AddBitmap(b.id, {b.xpm.data()});
     }
+    for (const pictures::NamedBitmap& b : pictures::kNamedBitmaps) {
+        plat::res::AddBitmap(b.name, {b.xpm.data()});
+    }
     for (const pictures::Cursor& c : pictures::kCursors) {
         plat::res::AddCursor(c.name, {c.xpm.data(), c.hotX, c.hotY});
     }

@@ -6,5 +6,7 @@ void RegisterResources() {
     RegisterMenus();
     RegisterStrings();
     RegisterShellDialogs();
+    RegisterDesignDialogs();
+    RegisterMoveRotateDialogs();
     RegisterDxfTexts();
 }

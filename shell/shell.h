@@ -1,23 +1,25 @@
 // The application shell: start-up, the frame window, the command dispatcher
 // and the shell's own values. The program-wide values that the layers below
 // read are in model/program.h, the frame's shared parts in
-// shell/common/frame_state.h; this header includes both.
+// shell/common/frame_state.h and the colour dialogs' custom colours in
+// shell/common/drawing.h; this header includes them.
 #pragma once
 
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "model/program.h"
 #include "model/records.h"
 #include "shared/close_enum.h"
+#include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
 
 // ---- The shell's values, set at start-up ------------------------------------
-extern char gHelpFile[MAX_PATH];    // gAppDirectory + "\V!DECK.HLP"
-extern COLORREF gCustomColors[16];  // shared by every colour dialog
+extern char gHelpFile[MAX_PATH];  // gAppDirectory + "\V!DECK.HLP"
 extern uint16_t gScreenWidth;
 extern uint16_t gScreenHeight;
 extern HMENU gMainMenu;     // menu 128, the frame's menu
@@ -37,6 +39,7 @@ extern uint8_t gWorkbenchMsgsRegistered;
 extern UINT gWorkbenchClosingMsg;   // "WORKBENCH CLOSING"
 extern UINT gWorkbenchNoUpdateMsg;  // "WORKBENCH CLOSING WITH NO UPDATE"
 extern uint8_t gEstimatorOpen;      // the estimator runs and has not reported closing
+extern HANDLE gEstimatorProcess;    // the estimator this program started, while it may run
 extern POINT gSliderOrigin;         // where the plant-growth slider bitmap is drawn
 extern RECT gSliderDownRect;
 extern RECT gSliderUpRect;
@@ -49,6 +52,15 @@ HWND CreateToolWindow(const ToolPaneDesc* desc, int x, int y, int width, int hei
 // The key handler shared by the frame, the design window, the plan and the
 // other windows that take keys: Delete/Backspace clear, arrows nudge.
 void DoKeyDown(WPARAM key, LPARAM keyData);
+
+// ---- The sibling programs ------------------------------------------------------
+// The print manager's one argument: folder + "\PRINT.TMP", followed by the
+// raw mode byte (2 fit to page, 3 to scale) when the whole command line,
+// folder + "\PRTQUEUE.EXE " + the file, has 1 to 1189 characters.
+std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
+// "WORKBENCH CLOSING": the furniture program's object from "\V!3DJWK.TMP"
+// onto the working floor, centred on the lot and grouped.
+void TakeFurnitureResult();
 // Sets the menu's check marks and the Undo item from the current design.
 void UpdateMenus();
 

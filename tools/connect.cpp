@@ -1,5 +1,6 @@
 // The tools answer the calls of the layers below them.
 #include "builders/upcalls.h"
+#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "planview/planview.h"
@@ -25,4 +26,7 @@ void ConnectTools() {
     gPlanUpcalls.SplitWallSegment = SplitWallSegment;
     gPlanUpcalls.CheckWallOpenings = CheckWallOpenings;
     gPlanUpcalls.AddDeckSideSteps = AddDeckSideSteps;
+    gDialogUpcalls.CheckWallOpenings = CheckWallOpenings;
+    gDialogUpcalls.CheckFloorWallOpenings = CheckFloorWallOpenings;
+    gDialogUpcalls.RejoinFloorWalls = RejoinFloorWalls;
 }

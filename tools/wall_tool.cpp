@@ -362,7 +362,7 @@ void SetNewWallFields(ObjectRecord* wall, const DesignSettings* s, const LayerRe
 // The fields every wall the tool makes or changes takes from the defaults.
 void ApplyWallDefaults(ObjectRecord* wall, const DesignSettings* s) {
     const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
-    wall->wallFlags = gAutomaticFlooring ? 0 : WALL_NO_ROOM_FLOOR;
+    wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
     wall->textureId = 0;
     wall->texture2Id = 0;
     wall->texture2Color = RGB16_UNSET;

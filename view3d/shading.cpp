@@ -3,6 +3,7 @@
 // matrix.
 #include <cmath>
 
+#include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
 float gLightAngles[3] = {90.0f, 150.0f, 0.0f};

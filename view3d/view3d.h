@@ -86,6 +86,7 @@ extern float gFlyFieldOfView;
 extern float gWalkFieldOfView;
 extern uint32_t gFieldOfViewCommand;
 extern int16_t gPlantGrowthSteps;
+extern float gLightBrightness;  // multiplies the shade of the 3D view's faces; 1.2 at start
 extern uint8_t gTrackingCamera;
 
 // Fills the calls that the model, the builders and the design files make to

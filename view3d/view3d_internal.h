@@ -29,7 +29,6 @@ struct HSV16 {
 };
 extern float gLightAngles[3];   // degrees to the x, y and z axes
 extern float gLightCosines[3];  // their cosines, set by SetupLightDirection
-extern float gLightBrightness;  // multiplies the shade; 1.2 at start
 uint16_t MinOfRGB(uint16_t r, uint16_t g, uint16_t b);
 uint16_t MaxOfRGB(uint16_t r, uint16_t g, uint16_t b);
 void RGBToHSV(RGB16 rgb, HSV16* hsv);

@@ -14,6 +14,10 @@
 #include "data/catalogue/textures.h"
 #include "tools/tools.h"
 
+namespace plat::runtime {
+void Shutdown();
+}  // namespace plat::runtime
+
 namespace {
 
 // Runs job(i) for i = 0 .. count - 1 on a few threads; each job writes its
@@ -102,13 +106,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: make_catalogue PROGRAM_FOLDER\n");
         return 2;
     }
+    int rc = 0;
     try {
         WritePictures(argv[1]);
         ConnectTools();
         cat::WritePresets(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_catalogue: %s\n", e.what());
-        return 1;
+        rc = 1;
     }
-    return 0;
+    // Frees the platform's objects (stock pens, fonts, memory pictures), so
+    // that leak checks of the sanitizer build see a clean heap.
+    plat::runtime::Shutdown();
+    return rc;
 }

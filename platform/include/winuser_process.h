@@ -12,6 +12,21 @@
 // error code (ERROR_FILE_NOT_FOUND for a missing program).
 UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand);
 
+// Starts program (an absolute path; "X.EXE" is the executable "X" beside it)
+// with the argument vector argv (argv[0] first, a null pointer last), never
+// through a shell; the program gets its executable's path as argv[0] and the
+// other arguments unchanged. Only _P_NOWAIT: returns a process handle (as
+// intptr_t) for GetExitCodeProcess and CloseHandle, or -1 with errno set.
+#define _P_NOWAIT 1
+intptr_t _spawnv(int mode, const char* program, const char* const* argv);
+
+// STILL_ACTIVE while the process runs; the exit status once it has ended
+// (128 plus the signal's number when a signal ended it). Never waits.
+#define STILL_ACTIVE 259
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Forgets a process handle; a process still running is collected later.
+BOOL WINAPI CloseHandle(HANDLE object);
+
 #define ERROR_BAD_FORMAT 11L
 #define ERROR_PROC_NOT_FOUND 127L
 #define ERROR_BAD_EXE_FORMAT 193L

@@ -13,6 +13,7 @@
 #include "shell/common/frame_state.h"
 
 COLORREF gFontColor = 0;
+COLORREF gCustomColors[16] = {};
 
 // ---- Input polling -----------------------------------------------------------
 

@@ -51,5 +51,6 @@ void FreeOffscreenDC(HDC dc, HBITMAP previous);
 
 // ---- Font choice -----------------------------------------------------------
 extern COLORREF gFontColor;
+extern COLORREF gCustomColors[16];  // shared by every colour dialog
 bool ChooseDimensionFont(HWND owner);
 bool ChooseTextFont(HWND owner);

@@ -158,6 +158,19 @@ R TextFont() {
     return R::DoneModified;
 }
 
+// The trace image's scale; without a trace image, loading one instead.
+R ResizeTraceImage() {
+    DesignSettings* s = CurrentSettings();
+    if (GetTracePath(s).empty()) {
+        SendFrameCommand(CMD_LOAD_TRACE_IMAGE);
+        return R::Done;
+    }
+    DoResizeTraceImageDialog();
+    SetSettingU8(s, DS_TRACE_SHOWN, 1);
+    RedrawPlan();
+    return R::Done;
+}
+
 R VirtualRuler() {
     DocumentRecord* doc = gCurrentDocument;
     doc->rulerShown = doc->rulerShown ? 0 : 1;
@@ -185,7 +198,7 @@ CommandResult RunDesignCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     switch (id) {
         case CMD_GRID_PROPERTIES:
-            if (DoGridProperties()) RedrawPlan();
+            if (DoGridProperties() > 0) RedrawPlan();
             return R::DoneModified;
         case CMD_GRID_VISIBLE:
             Toggle(DS_GRID_VISIBLE);
@@ -211,6 +224,7 @@ CommandResult RunDesignCommand(uint16_t id, LPARAM) {
         case CMD_FLOOR_HEIGHT_FIRST: return FloorHeight(1);
         case CMD_FLOOR_HEIGHT_SECOND: return FloorHeight(2);
         case CMD_FLOOR_HEIGHT_THIRD: return FloorHeight(3);
+        case CMD_RESIZE_TRACE_IMAGE: return ResizeTraceImage();
         case CMD_WORKING_FLOOR_COLOR: return ScreenColor(DS_FOREGROUND_COLOR);
         case CMD_INACTIVE_FLOOR_COLOR: return ScreenColor(DS_INACTIVE_COLOR);
         case CMD_BACKGROUND_COLOR: return ScreenColor(DS_BACKGROUND_COLOR);

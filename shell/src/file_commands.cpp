@@ -386,11 +386,11 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
             return CommandResult::DoneModified;
         case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
         case CMD_MOVE:
-            DoMoveDialog(TOOL_POINTER);
+            DoMoveDialog();
             RedrawPlan();
             return CommandResult::DoneModified;
         case CMD_ROTATE:
-            DoRotateDialog(TOOL_ROTATE);
+            DoRotateDialog();
             RedrawPlan();
             return CommandResult::DoneModified;
         case CMD_ELEVATE_OBJECT:

@@ -323,14 +323,17 @@ bool OnLeftButtonDown(HWND frame, LPARAM lParam) {
 bool OnRegisteredMessage(HWND frame, UINT msg) {
     if (msg == gSSClosingMsg && gSSClosingMsg) {
         gEstimatorOpen = 0;
+        if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
+        gEstimatorProcess = nullptr;
         return true;
     }
     if (!gWorkbenchMsgsRegistered || (msg != gWorkbenchClosingMsg && msg != gWorkbenchNoUpdateMsg))
         return false;
     if (!gCurrentDocument || !gAppDirectory[0]) return false;
-    // The furniture program's object is taken in with the hand-off files; until
-    // then both messages only redraw the plan.
+    // Only the channel of the user's own programs delivers these: the
+    // furniture program has closed, the first after leaving its object.
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    if (msg == gWorkbenchClosingMsg) TakeFurnitureResult();
     if (gPlanWindow) RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     SetCursor(previous);
     (void)frame;

@@ -22,7 +22,6 @@
 #include "view3d/view3d.h"
 
 char gHelpFile[MAX_PATH] = "";
-COLORREF gCustomColors[16] = {};
 uint16_t gScreenWidth = 0;
 uint16_t gScreenHeight = 0;
 HMENU gMainMenu = nullptr;
@@ -82,6 +81,8 @@ void ResetRunState() {
     gCascadeIndex = 0;
     gInitialized = 0;
     gEstimatorOpen = 0;
+    if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
+    gEstimatorProcess = nullptr;
     gLastStatusId = -1;
     gStatusHintText[0] = gStatusMessageText[0] = gStatusTextBuffer[0] = 0;
     ResetPaletteState();

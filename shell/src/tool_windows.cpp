@@ -476,11 +476,11 @@ void OpenToolSettings(ToolPaneRecord* record, HWND, UINT, LPARAM) {
     if (!record || !s) return;
     switch (record->toolId) {
         case TOOL_POINTER:
-            DoMoveDialog(TOOL_POINTER);
+            DoMoveDialog();
             InvalidatePlan();
             break;
         case TOOL_ROTATE:
-            DoRotateDialog(TOOL_ROTATE);
+            DoRotateDialog();
             InvalidatePlan();
             break;
         case TOOL_DIMENSION: DoDimensionsDialog(s); break;
@@ -489,11 +489,11 @@ void OpenToolSettings(ToolPaneRecord* record, HWND, UINT, LPARAM) {
             if (DoPlanViewZoomDialog(s)) InvalidatePlan();
             break;
         case BUTTON_WALK:
-            if (DoWalkThroughElevationDialog(s) && gRenderWindow)
+            if (DoWalkThroughElevationDialog(s) > 0 && gRenderWindow)
                 InvalidateRect(gRenderWindow, nullptr, FALSE);
             break;
         case BUTTON_FLY:
-            if (DoFlyAroundAltitudeDialog(s) && gRenderWindow)
+            if (DoFlyAroundAltitudeDialog(s) > 0 && gRenderWindow)
                 InvalidateRect(gRenderWindow, nullptr, FALSE);
             break;
         default: break;

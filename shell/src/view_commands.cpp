@@ -1,6 +1,4 @@
-// The View and Window commands, the internal view requests, and the commands
-// of the sibling programs (received; they do nothing visible until the
-// hand-off files come).
+// The View and Window commands and the internal view requests.
 #include <cmath>
 #include <cstdio>
 
@@ -370,10 +368,10 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
         case CMD_WALK_THROUGH: return ViewingMethod(s, 1);
         case CMD_FLY_AROUND: return ViewingMethod(s, 2);
         case CMD_WALK_ELEVATION:
-            if (DoWalkThroughElevationDialog(s)) Repaint3DView();
+            if (DoWalkThroughElevationDialog(s) > 0) Repaint3DView();
             return R::DoneModified;
         case CMD_FLY_ALTITUDE:
-            if (DoFlyAroundAltitudeDialog(s)) Repaint3DView();
+            if (DoFlyAroundAltitudeDialog(s) > 0) Repaint3DView();
             return R::DoneModified;
         case CMD_HIDE_DOORS:
             SetSettingU32(s, DS_DOORS_HIDDEN, GetSettingU32(s, DS_DOORS_HIDDEN) ? 0 : 1);
@@ -417,15 +415,5 @@ CommandResult RunWindowCommand(uint16_t id, LPARAM) {
                 MoveWindow(gOrbiskWindow, a.fc.left + 24, a.fc.top + 29, a.mc.right - a.mc.left,
                            a.mc.bottom - a.mc.top, TRUE);
             return ShowOrbisk(s);
-    }
-}
-
-CommandResult RunSiblingCommand(uint16_t id, LPARAM) {
-    switch (id) {
-        case CMD_ESTIMATE:
-        case CMD_PRINT_FIT:
-        case CMD_PRINT_SCALE:
-        case CMD_WRITE_PRINT_FILE: return R::Done;
-        default: return R::NotMine;
     }
 }

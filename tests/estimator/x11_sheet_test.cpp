@@ -1,7 +1,8 @@
 // Both real programs under Xvfb with the X11 backend: the design program
 // runs, the estimator is started with a hand-off file as the design program
 // starts it, its sheet shows, a price typed with the keys changes the totals,
-// and closing the sheet ends the estimator and tells the design program.
+// and closing the sheet ends the estimator and tells the design program;
+// the design program's estimate button starts the estimator on its design.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -96,6 +97,48 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
         EXPECT_EQ(WEXITSTATUS(st), 0);
     }
     EXPECT_EQ(waitpid(design, &st, WNOHANG), 0) << "the design program ended too";
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    // A program folder of links to the built one: the hand-off file is
+    // written there, the programs are the built ones.
+    char folderTemplate[] = "/tmp/vdeck-x11-estimate-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name != "V!EST.TMP" && name != "V!PREFS.INI")
+            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+    }
+    std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
+    ASSERT_GT(design, 0);
+    Window designWindow = x.WaitForWindow("V!DECK");
+    ASSERT_NE(designWindow, 0u);
+    ASSERT_EQ(x.WaitForPixel(designWindow, 400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    // The estimator button, bottom right of the frame.
+    std::string id = std::to_string(designWindow);
+    x.Xdotool({"mousemove", "--window", id, "773", "566", "click", "1"});
+    Window sheet = OtherWindow(x, designWindow);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    EXPECT_TRUE(std::filesystem::exists(folder + "/V!EST.TMP"));
+    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    const unsigned long heading = 0xA0C0F0;
+    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+    std::this_thread::sleep_for(300ms);
+    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+
+    // Closing the sheet ends the estimator, whose window goes.
+    x.Xdotool({"key", "--window", std::to_string(sheet), "alt+F4"});
+    auto end = std::chrono::steady_clock::now() + 10000ms;
+    while (std::chrono::steady_clock::now() < end && OtherWindow(x, designWindow, 50ms) != 0)
+        std::this_thread::sleep_for(25ms);
+    EXPECT_EQ(OtherWindow(x, designWindow, 50ms), 0u) << "the estimator stayed";
     Kill(design);
     std::filesystem::remove_all(folder);
 }

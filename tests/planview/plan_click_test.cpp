@@ -1,6 +1,8 @@
 // Clicks on the plan: selection (SHIFT toggles), the properties of the
 // object under a double click, the context menu of its kind under a right
 // press, and the return to the Pointer.
+#include <cstdlib>
+
 #include "model/objects.h"
 #include "model/selection.h"
 #include "model/settings.h"
@@ -138,7 +140,10 @@ class Kinds : public PlanUi, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(Kinds, ADoubleClickOpensTheKindsPropertiesAndARightPressItsMenu) {
     const KindCase& k = GetParam();
-    Make(k.kind, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    ObjectRecord* o = Make(k.kind, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    // A plant shows its description, which a plant object holds.
+    if (k.kind == OBJ_PLANT)
+        Do([o] { o->plantInfo = static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo))); });
     Repaint();
     DoubleClick(ScreenOf(100, 0));
     if (k.dialog) {

@@ -3,7 +3,9 @@
 // the build's splash picture is a 506 x 356 24-bit BMP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -89,6 +91,9 @@ TEST(Pictures, EveryPictureIsAWellFormedXpm) {
     for (const auto& i : pictures::kIcons) {
         EXPECT_EQ(ParseXpm(i.xpm).error, "") << "icon " << i.id;
     }
+    for (const auto& b : pictures::kNamedBitmaps) {
+        EXPECT_EQ(ParseXpm(b.xpm).error, "") << "bitmap " << b.name;
+    }
 }
 
 TEST(Pictures, BitmapIdsAreUnique) {
@@ -123,6 +128,7 @@ TEST(Pictures, EveryLoadedBitmapExistsAtItsLayoutSize) {
         {{11000, 11001}, 20, 88},  // slider from its up button to its down button
         {{5200}, 52, 31},          // estimator button
         {{5000, 5001, 5005}, 24, 17},
+        {{30036}, 241, 22},  // the Plant Details scale of 50 feet
     };
     for (const Group& g : groups) {
         for (int id : g.ids) {
@@ -166,12 +172,38 @@ TEST(Pictures, EveryNamedCursorExistsWithItsHotSpotInside) {
     }
 }
 
-TEST(Pictures, ProgramIconIsResourceOne) {
-    ASSERT_EQ(std::size(pictures::kIcons), 1u);
-    EXPECT_EQ(pictures::kIcons[0].id, 1);
-    Parsed p = ParseXpm(pictures::kIcons[0].xpm);
-    EXPECT_EQ(p.width, 32);
-    EXPECT_EQ(p.height, 32);
+// The program icon 1 and the icons of "3D Lighting": the compass 50 to 57
+// round 60, bright 104 and dim 105; every icon 32 by 32.
+TEST(Pictures, IconsAreTheProgramsAndTheLightingDialogs) {
+    std::set<int> ids;
+    for (const auto& i : pictures::kIcons) {
+        EXPECT_TRUE(ids.insert(i.id).second) << "icon " << i.id << " twice";
+        Parsed p = ParseXpm(i.xpm);
+        EXPECT_EQ(p.width, 32) << "icon " << i.id;
+        EXPECT_EQ(p.height, 32) << "icon " << i.id;
+    }
+    EXPECT_EQ(ids, (std::set<int>{1, 50, 51, 52, 53, 54, 55, 56, 57, 60, 104, 105}));
+}
+
+// "ARROWS": the seven end marks of dimension lines one under another, in at
+// most 16 colours.
+TEST(Pictures, ArrowsAreTheSevenEndMarks) {
+    ASSERT_EQ(std::size(pictures::kNamedBitmaps), 1u);
+    EXPECT_STREQ(pictures::kNamedBitmaps[0].name, "ARROWS");
+    const auto& xpm = pictures::kNamedBitmaps[0].xpm;
+    Parsed p = ParseXpm(xpm);
+    EXPECT_EQ(p.width, 23);
+    EXPECT_EQ(p.height, 116);
+    int width = 0, height = 0, colours = 0;
+    std::sscanf(xpm[0], "%d %d %d", &width, &height, &colours);
+    EXPECT_LE(colours, 16);
+    // Each seventh of the picture holds a mark: black pixels.
+    for (int k = 0; k < 7; ++k) {
+        int black = 0;
+        for (int y = k * 116 / 7; y < (k + 1) * 116 / 7; ++y)
+            black += int(std::count(xpm[1 + colours + y], xpm[1 + colours + y] + 23, '#'));
+        EXPECT_GT(black, 10) << "mark " << k;
+    }
 }
 
 uint32_t Le(const std::vector<uint8_t>& d, size_t at, int bytes) {

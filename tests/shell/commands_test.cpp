@@ -31,6 +31,11 @@ namespace {
 
 class Commands : public ProgramTest {};
 
+// What printing says with no print manager beside the program.
+const char kNoPrintManager[] =
+    "An error occurred while attempting to print.  Please make sure your software was properly "
+    "installed and enough memory is available.";
+
 TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
     struct Accel {
         int vk;
@@ -83,10 +88,9 @@ TEST_F(Commands, EveryAcceleratorReachesTheDispatcherWithItsCommand) {
     }
     ASSERT_TRUE(S().Exited());
     EXPECT_EQ(S().ExitCode(), 0);
-    // Paste changed the design, so closing it asked (and was answered No);
-    // nothing else asked anything.
-    for (const std::string& text : boxes) EXPECT_EQ(text, "Save changes before closing?");
-    EXPECT_FALSE(boxes.empty());
+    // The print found no print manager; Paste changed the design, so closing
+    // it asked (and was answered No); nothing else asked anything.
+    EXPECT_EQ(boxes, (std::vector<std::string>{kNoPrintManager, "Save changes before closing?"}));
 }
 
 TEST_F(Commands, AnIdWithoutAHandlerReachesTheDesignWindowAndChangesNothing) {
@@ -196,6 +200,35 @@ TEST_F(Commands, ResetColorsGivesWhiteOnBlueAndStoresThem) {
     CtrlKey('N');
     RGB16 again = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     EXPECT_EQ(again.green / 257, 104);
+}
+
+TEST_F(Commands, TheHelpItemsAskTheHelpEngineWhichShowsNothing) {
+    struct Request {
+        std::string file, data;
+        UINT command;
+    };
+    std::vector<Request> asked;
+    S().OnModal([&](harness::ModalEvent& e, intptr_t&) {
+        if (e.kind != "winhelp") return false;
+        const char* data = static_cast<const char*>(e.data);
+        asked.push_back({e.text, e.flags == HELP_FINDER && data ? data : "", e.flags});
+        return false;
+    });
+    S().Key(VK_F1);
+    S().Run();
+    Command(CMD_HELP_SEARCH);
+    Command(CMD_HELP_USING);
+    const std::string help = gHelpFile;
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].file, help);
+    EXPECT_EQ(asked[0].command, static_cast<UINT>(HELP_FINDER));
+    EXPECT_EQ(asked[0].data, help.substr(0, help.size() - 3) + "CNT");
+    EXPECT_EQ(asked[1].command, static_cast<UINT>(HELP_PARTIALKEY));
+    EXPECT_EQ(asked[2].file, "WINHELP.HLP");
+    EXPECT_EQ(asked[2].command, static_cast<UINT>(HELP_INDEX));
+    // Nothing opens.
+    EXPECT_EQ(OpenPopups(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Commands, ViewZoomsAndFieldOfView) {
@@ -433,7 +466,8 @@ TEST_F(Commands, OnlyTheMarkedCommandsChangeTheDesignWhenTheirDialogsAreCancelle
             EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), mark ? 1 : 0);
         }
     }
-    EXPECT_TRUE(boxes.empty());
+    // Only the print, with no print manager installed, says anything.
+    EXPECT_EQ(boxes, std::vector<std::string>{kNoPrintManager});
 }
 
 TEST_F(Commands, TheTextToolReturnsToThePointerBeforeAnyCommand) {

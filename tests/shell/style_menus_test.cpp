@@ -32,8 +32,11 @@ protected:
         S().OnModal([this](harness::ModalEvent& e, intptr_t& result) {
             if (e.kind == "dialog") {
                 dialogs_.push_back(e.id);
-                if (e.id == DIALOG_CUSTOM_TOPOGRAPHY && dialogAnswer_ > 0)
-                    *static_cast<float*>(e.data) = 48.0f;
+                // An accepted topography dialog: 24 typed (half the height) and OK.
+                if (e.id == DIALOG_CUSTOM_TOPOGRAPHY && dialogAnswer_ > 0) {
+                    SetDlgItemTextA(e.hwnd, 5, "24");
+                    SendMessageA(e.hwnd, WM_COMMAND, IDOK, 0);
+                }
                 result = dialogAnswer_;
                 return true;
             }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/settings.h"
+#include "resources/template_ids.h"
 #include "shell/shell.h"
 
 namespace {
@@ -35,6 +36,14 @@ void ProgramFixture::SetUp() {
             return true;
         }
         if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
+            r = 0;
+            return true;
+        }
+        // The design's dialogs and the property sheet are cancelled too,
+        // unless a test lets them run for its input.
+        bool design = (e.kind == "dialog" && e.id != DIALOG_SPLASH && e.id != DIALOG_ABOUT) ||
+                      e.kind == "propertysheet";
+        if (design && !showDialogs_) {
             r = 0;
             return true;
         }

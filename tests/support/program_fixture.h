@@ -1,7 +1,8 @@
 // The design program started through its own WinMain in the headless
 // harness, one run per test: unanswered questions are answered No and the
-// file, colour and font choosers are cancelled, so that nothing opens behind
-// a test's back (a test's own answers take precedence); every command the
+// file, colour and font choosers, the design's dialogs and the property
+// sheet are cancelled, so that nothing opens behind a test's back (a test's
+// own answers take precedence, and a test may let the dialogs run); every command the
 // frame receives is recorded. At the end the program leaves without
 // questions. The fixtures of the shell, the plan view and the tools build on
 // this one.
@@ -47,4 +48,5 @@ protected:
 
     std::unique_ptr<harness::Session> session_;
     std::vector<std::pair<uint16_t, LPARAM>> frameCommands_;
+    bool showDialogs_ = false;  // the design's dialogs and sheets run, answered by input
 };

@@ -108,6 +108,18 @@ public:
         return Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"}, {Env(), "PLATFORM_BACKEND=x11"},
                      VDECK_APP_DIR);
     }
+
+    // Starts V!DECK and waits for its X window and for the plan of its design
+    // window to show at (x, y) in the plan's colour (the splash over it
+    // closes by itself). The window, or 0 when either did not come.
+    Window StartDesignProgramShowingPlan(pid_t& program, int x, int y, unsigned long plan) const {
+        program = StartDesignProgram();
+        if (program <= 0) return 0;
+        Window w = WaitForWindow("V!DECK");
+        if (!w || WaitForPixel(w, x, y, plan, 10000ms) != plan) return 0;
+        std::this_thread::sleep_for(500ms);
+        return w;
+    }
 #endif
 
     // Runs xdotool on this display and waits for it.

@@ -76,8 +76,9 @@ TEST(BmpTexture, FilesThatAreNotWholeReadablePicturesLoadNothing) {
     spec.width = 8;
     spec.height = 8;
     const std::vector<uint8_t> good = texfiles::MakeBmp(spec);
-    ASSERT_NE(Read(good), nullptr);
-    FreeTextureImage(Read(good));
+    TextureImage* whole = Read(good);
+    ASSERT_NE(whole, nullptr);
+    FreeTextureImage(whole);
     auto patched = [&](size_t at, uint32_t value, int bytes = 4) {
         std::vector<uint8_t> b = good;
         for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(value >> (8 * i));

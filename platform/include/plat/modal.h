@@ -18,6 +18,8 @@ namespace plat {
 // MDI children's titles), "openfile", "savefile", "color", "font",
 // "propertysheet", "exec" (text: the command line, caption: the
 // executable, data: the argument vector, a std::vector<std::string>) or
+// "winhelp" (a help request, never a loop: text: the help file, flags: the
+// command, data: its data; the answer is ignored) or
 // "window" (the modal loop of a top-level window that is no dialog, such as a
 // library's own window shown modally; text: its class name).
 struct ModalEvent {

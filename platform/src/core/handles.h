@@ -27,6 +27,7 @@ enum class HandleKind : uint8_t {
     Module,
     Resource,
     GLContext,
+    Process,
     Other,
 };
 

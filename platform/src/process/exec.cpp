@@ -1,5 +1,7 @@
-// WinExec: starts a program from an argument vector with posix_spawn, never
-// through a shell. The command line is split into the program (an absolute
+// WinExec and _spawnv: start a program from an argument vector with
+// posix_spawn, never through a shell. _spawnv takes the vector as it is and
+// gives back a process handle (GetExitCodeProcess, CloseHandle); WinExec
+// splits a command line. The command line is split into the program (an absolute
 // path, quoted or ending in ".EXE", else up to the first blank) and the rest,
 // which the program receives unchanged as its one argument. Programs of this
 // system keep the ".EXE" name in their command lines; the executable beside
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "core/runtime.h"
 #include "kernel/cp1252.h"
 #include "kernel/paths.h"
@@ -117,7 +120,16 @@ UINT fromErrno(int e) {
     }
 }
 
-UINT spawn(const std::vector<std::string>& args) {
+// A program started by _spawnv: reaped by GetExitCodeProcess, which keeps
+// its exit code; a handle closed while it runs hands it to the reaper.
+struct Process {
+    pid_t pid = 0;
+    bool ended = false;
+    DWORD exitCode = STILL_ACTIVE;
+    HANDLE handle = nullptr;
+};
+
+int startProcess(const std::vector<std::string>& args, pid_t& pid) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -135,13 +147,48 @@ UINT spawn(const std::vector<std::string>& args) {
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    return rc;
+}
+
+UINT spawn(const std::vector<std::string>& args) {
+    pid_t pid = 0;
+    int rc = startProcess(args, pid);
     if (rc != 0) return fromErrno(rc);
     spawner().children.push_back(pid);
     return 33;
+}
+
+void hookShutdown() {
+    if (!spawner().hooked) {
+        runtime::AtShutdown(&onShutdown);
+        spawner().hooked = true;
+    }
+}
+
+// Tells a listening harness of a start; true when it answered instead.
+bool answeredStart(const char* text, const std::string& exe, UINT flags,
+                   std::vector<std::string>& args, intptr_t& answer) {
+    auto describe = [&](plat::ModalEvent& event) {
+        event.kind = "exec";
+        event.text = text;
+        event.caption = exe;
+        event.flags = flags;
+        event.data = &args;
+    };
+    return AskModalListener(describe, answer);
+}
+
+// The executable a program path names, or "" with errno set.
+std::string resolveProgram(const char* program) {
+    std::string resolved;
+    uint32_t error = 0;
+    errno = ENOENT;
+    if (!program || !*program || !path::TryResolve(program, resolved, error)) return "";
+    if (resolved.empty() || resolved[0] != '/' || !isFolder(path::Folder(resolved))) return "";
+    return executableFor(resolved);
 }
 
 }  // namespace
@@ -165,10 +212,7 @@ using namespace plat;
 using namespace plat::process;
 
 UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand) {
-    if (!spawner().hooked) {
-        runtime::AtShutdown(&onShutdown);
-        spawner().hooked = true;
-    }
+    hookShutdown();
     ReapChildren();
     if (!commandLine) return ERROR_FILE_NOT_FOUND;
     Split parts = split(commandLine);
@@ -187,14 +231,72 @@ UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand) {
     std::vector<std::string> args{exe};
     if (!parts.rest.empty()) args.push_back(parts.rest);
     // A modal listener may answer for the program instead of starting it.
-    auto describe = [&](plat::ModalEvent& event) {
-        event.kind = "exec";
-        event.text = commandLine;
-        event.caption = exe;
-        event.flags = showCommand;
-        event.data = &args;
-    };
     intptr_t answer = 0;
-    if (AskModalListener(describe, answer)) return static_cast<UINT>(answer);
+    if (answeredStart(commandLine, exe, showCommand, args, answer))
+        return static_cast<UINT>(answer);
     return spawn(args);
+}
+
+intptr_t _spawnv(int mode, const char* program, const char* const* argv) {
+    hookShutdown();
+    ReapChildren();
+    if (mode != _P_NOWAIT || !argv || !argv[0]) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::string exe = resolveProgram(program);
+    if (exe.empty()) return -1;
+    // The program sees its own executable as argv[0]; the rest goes as given.
+    std::vector<std::string> args{exe};
+    std::string text = exe;
+    for (size_t i = 1; argv[i]; ++i) {
+        args.emplace_back(argv[i]);
+        text += ' ';
+        text += argv[i];
+    }
+    intptr_t answer = 0;
+    if (answeredStart(text.c_str(), exe, SW_SHOWNORMAL, args, answer)) return answer;
+    pid_t pid = 0;
+    int rc = startProcess(args, pid);
+    if (rc != 0) {
+        errno = rc;
+        return -1;
+    }
+    auto* p = new Process{pid};
+    p->handle = MakeHandle<HANDLE>(HandleKind::Process, p);
+    return reinterpret_cast<intptr_t>(p->handle);
+}
+
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
+    Process* p = Lookup<Process>(process, HandleKind::Process);
+    if (!p || !exitCode) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!p->ended) {
+        int status = 0;
+        pid_t r = waitpid(p->pid, &status, WNOHANG);
+        if (r == p->pid) {
+            p->ended = true;
+            p->exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+                                            : 128u + static_cast<DWORD>(WTERMSIG(status));
+        } else if (r < 0 && errno == ECHILD) {
+            p->ended = true;
+            p->exitCode = 0;
+        }
+    }
+    *exitCode = p->exitCode;
+    return TRUE;
+}
+
+BOOL WINAPI CloseHandle(HANDLE object) {
+    Process* p = Lookup<Process>(object, HandleKind::Process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!p->ended) spawner().children.push_back(p->pid);
+    FreeHandle(reinterpret_cast<uintptr_t>(object));
+    delete p;
+    return TRUE;
 }

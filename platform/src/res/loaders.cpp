@@ -7,6 +7,7 @@
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "kernel/paths.h"
+#include "plat/modal.h"
 #include "plat/resource_registry.h"
 
 namespace plat::res {
@@ -87,8 +88,19 @@ BOOL WINAPI FreeResource(HGLOBAL) {
 }
 
 // No help viewer exists here: every request fails quietly, with "file not
-// found" when the help file is missing.
-BOOL WINAPI WinHelpA(HWND, LPCSTR helpFile, UINT, ULONG_PTR) {
+// found" when the help file is missing. A listening harness hears of each
+// request (kind "winhelp"; text: the file, flags: the command, data: the
+// request's data) and its answer is ignored.
+BOOL WINAPI WinHelpA(HWND, LPCSTR helpFile, UINT command, ULONG_PTR data) {
+    intptr_t ignored = 0;
+    AskModalListener(
+        [&](plat::ModalEvent& event) {
+            event.kind = "winhelp";
+            event.text = helpFile ? helpFile : "";
+            event.flags = command;
+            event.data = reinterpret_cast<void*>(data);
+        },
+        ignored);
     struct stat st {};
     std::string path = helpFile ? path::Resolve(helpFile) : std::string();
     SetLastError(!path.empty() && stat(path.c_str(), &st) == 0 ? ERROR_INVALID_FUNCTION

@@ -121,6 +121,66 @@ TEST(WinExec, TheHarnessCanAnswerAStartAndSeesItsArgumentVector) {
     EXPECT_EQ(s.ModalLog().back().text, line);
 }
 
+// ---- _spawnv and process handles --------------------------------------------------
+
+TEST(Spawnv, StartsFromAnArgumentVectorAndReportsTheProcessUntilItEnds) {
+    harness::Session s;
+    installHelper(s, "echo");
+    // Blanks and bytes above 127 stay inside their argument.
+    std::string out = winPath(s, "OUT \xE9.TXT");
+    std::string program = winPath(s, "ECHO.EXE");
+    const char* argv[] = {program.c_str(), out.c_str(), nullptr};
+    intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
+    ASSERT_NE(started, -1);
+    HANDLE process = reinterpret_cast<HANDLE>(started);
+    DWORD code = 0;
+    ASSERT_TRUE(
+        waitFor([&] { return GetExitCodeProcess(process, &code) && code != STILL_ACTIVE; }));
+    EXPECT_EQ(code, 0u);
+    // The ended process keeps answering until its handle is closed.
+    EXPECT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(CloseHandle(process));
+    EXPECT_FALSE(GetExitCodeProcess(process, &code));
+    EXPECT_FALSE(CloseHandle(process));
+    std::vector<std::string> lines = readLines(s.Folder() + "/OUT \xE9.TXT");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], out);
+    ASSERT_EQ(harness::Spawned().size(), 1u);
+    EXPECT_EQ(harness::Spawned()[0], (std::vector<std::string>{s.Folder() + "/echo", out}));
+}
+
+TEST(Spawnv, AMissingOrRelativeProgramAndAnAnsweredFailureStartNothing) {
+    harness::Session s;
+    installHelper(s, "echo");
+    const char* argv[] = {"ECHO.EXE", nullptr};
+    EXPECT_EQ(_spawnv(_P_NOWAIT, "ECHO.EXE", argv), -1);  // never found in the current folder
+    std::string missing = winPath(s, "MISSING.EXE");
+    EXPECT_EQ(_spawnv(_P_NOWAIT, missing.c_str(), argv), -1);
+    std::string program = winPath(s, "ECHO.EXE");
+    EXPECT_EQ(_spawnv(_P_NOWAIT, program.c_str(), nullptr), -1);
+    s.OnModal([](harness::ModalEvent& e, intptr_t& result) {
+        if (e.kind != "exec") return false;
+        result = -1;
+        return true;
+    });
+    EXPECT_EQ(_spawnv(_P_NOWAIT, program.c_str(), argv), -1);
+    EXPECT_EQ(harness::Spawned().size(), 1u);
+    EXPECT_FALSE(fs::exists(s.Folder() + "/OUT.TXT"));
+}
+
+TEST(WinHelp, AnswersFalseAndTellsTheHarnessOfEachRequest) {
+    harness::Session s;
+    std::string file = winPath(s, "V!DECK.HLP");
+    EXPECT_FALSE(WinHelpA(nullptr, file.c_str(), HELP_FINDER, 7));
+    ASSERT_FALSE(s.ModalLog().empty());
+    const harness::ModalEvent& e = s.ModalLog().back();
+    EXPECT_EQ(e.kind, "winhelp");
+    EXPECT_EQ(e.text, file);
+    EXPECT_EQ(e.flags, static_cast<UINT>(HELP_FINDER));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(e.data), 7u);
+}
+
 // ---- Libraries ------------------------------------------------------------------
 
 class Library : public ::testing::Test {

@@ -1,0 +1,214 @@
+// The deck dialogs: the elevation of new decks or of one deck, the railing
+// and trim of one side or of the whole deck, and one flight of deck steps.
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "model/objects.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+// ---- Deck Elevation -------------------------------------------------------------------
+
+enum : int { kElevation = 5 };
+
+INT_PTR CALLBACK DeckElevationDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            SetDlgItemLength(dialog, kElevation, GetSettingF32(s, DS_DECK_ELEVATION), s, false, 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    SetSettingF32(s, DS_DECK_ELEVATION, GetDlgItemLength(dialog, kElevation));
+                    EndDialog(dialog, 1);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+// ---- Custom Deck Side -------------------------------------------------------------------
+
+enum : int {
+    kRailHeight = 20,
+    kSpacing = 21,
+    kHandrail = 50,
+    kSkirtTrim = 51,
+    kSelectedSide = 10,
+    kEntireDeck = 11,
+};
+
+int gApplyTo = 1;  // 1 the clicked side, 2 the whole deck
+
+INT_PTR CALLBACK CustomDeckSideDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            SetDlgItemLength(dialog, kRailHeight, GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT), s,
+                             false, 0);
+            SetDlgItemLength(dialog, kSpacing, GetSettingF32(s, DS_DECK_BALUSTER_SPACING), s, false,
+                             0);
+            SetDlgItemCheck(dialog, kHandrail, GetSettingU8(s, DS_DECK_HANDRAIL) != 0);
+            SetDlgItemCheck(dialog, kSkirtTrim, GetSettingU8(s, DS_DECK_SKIRT_TRIM) != 0);
+            gApplyTo = 1;
+            SetRadioButton(dialog, kSelectedSide, kSelectedSide, kEntireDeck);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case kSelectedSide: gApplyTo = 1; return TRUE;
+                case kEntireDeck: gApplyTo = 2; return TRUE;
+                case IDOK:
+                    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT,
+                                  GetDlgItemLength(dialog, kRailHeight));
+                    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, GetDlgItemLength(dialog, kSpacing));
+                    SetSettingU8(s, DS_DECK_HANDRAIL, dlg::Checked(dialog, kHandrail));
+                    SetSettingU8(s, DS_DECK_SKIRT_TRIM, dlg::Checked(dialog, kSkirtTrim));
+                    EndDialog(dialog, gApplyTo);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+// ---- Custom Deck Steps -------------------------------------------------------------------
+
+enum : int { kStepsWidth = 22, kStepsHeight = 23, kStepsLeft = 53, kStepsRight = 54 };
+
+INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            SetDlgItemLength(dialog, kStepsWidth, GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, false,
+                             0);
+            SetDlgItemLength(dialog, kStepsHeight, GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, false,
+                             0);
+            SetDlgItemCheck(dialog, kStepsLeft, GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT) != 0);
+            SetDlgItemCheck(dialog, kStepsRight,
+                            GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT) != 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    SetSettingF32(s, DS_DECK_STEPS_WIDTH, GetDlgItemLength(dialog, kStepsWidth));
+                    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, GetDlgItemLength(dialog, kStepsHeight));
+                    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, dlg::Checked(dialog, kStepsLeft));
+                    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT,
+                                 dlg::Checked(dialog, kStepsRight));
+                    EndDialog(dialog, 1);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+// A side's railing and trim from the settings, its other flags unchanged.
+void SetSide(VertexRecord* v, const DesignSettings* s) {
+    v->railHeight = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);
+    uint32_t flags = v->sideFlags & ~(SIDE_HANDRAIL | SIDE_SKIRT_TRIM);
+    if (GetSettingU8(s, DS_DECK_HANDRAIL)) flags |= SIDE_HANDRAIL;
+    if (GetSettingU8(s, DS_DECK_SKIRT_TRIM)) flags |= SIDE_SKIRT_TRIM;
+    v->sideFlags = flags;
+}
+
+}  // namespace
+
+int DoDeckElevationDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_DECK_ELEVATION, DeckElevationDialogProc) : 0;
+}
+
+int DoCustomDeckSideDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_DECK_SIDE, CustomDeckSideDialogProc) : 0;
+}
+
+int DoCustomDeckStepsDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_DECK_STEPS, CustomDeckStepsDialogProc) : 0;
+}
+
+void EditDeckElevation(ObjectRecord* deck, DesignSettings* s) {
+    if (!deck || deck->kind != OBJ_DECK || !s) return;
+    const float saved = GetSettingF32(s, DS_DECK_ELEVATION);
+    SetSettingF32(s, DS_DECK_ELEVATION, deck->params[0]);
+    if (DoDeckElevationDialog(s) > 0) {
+        deck->params[0] = GetSettingF32(s, DS_DECK_ELEVATION);
+        const float y = -UnitsToPoints(deck->params[0], s, 0);
+        for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->position[1] = y;
+        RebuildDeck(deck);
+        UpdateObject3D(deck);
+    }
+    SetSettingF32(s, DS_DECK_ELEVATION, saved);
+}
+
+void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettings* s) {
+    if (!deck || deck->kind != OBJ_DECK || !side || side->owner != deck || !s) return;
+    const float height = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);
+    const float spacing = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+    const uint8_t trim = GetSettingU8(s, DS_DECK_SKIRT_TRIM);
+    const uint8_t handrail = GetSettingU8(s, DS_DECK_HANDRAIL);
+
+    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, side->railHeight);
+    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, deck->params[1]);
+    SetSettingU8(s, DS_DECK_HANDRAIL, (side->sideFlags & SIDE_HANDRAIL) ? 1 : 0);
+    SetSettingU8(s, DS_DECK_SKIRT_TRIM, (side->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);
+    int result = DoCustomDeckSideDialog(s);
+    if (result > 0) {
+        deck->params[1] = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+        if (result == 1) {
+            SetSide(side, s);
+        } else {
+            for (VertexRecord* v = deck->firstVertex; v; v = v->next) SetSide(v, s);
+        }
+        RebuildDeck(deck);
+        UpdateObject3D(deck);
+    }
+
+    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, height);
+    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, spacing);
+    SetSettingU8(s, DS_DECK_SKIRT_TRIM, trim);
+    SetSettingU8(s, DS_DECK_HANDRAIL, handrail);
+}
+
+void EditDeckStepsProperties(ObjectRecord* steps, DesignSettings* s) {
+    OpeningInfo* info = steps && steps->kind == OBJ_DECK_STEPS ? GetOpeningInfo(steps) : nullptr;
+    if (!info || !s) return;
+    const float width = GetSettingF32(s, DS_DECK_STEPS_WIDTH);
+    const float height = GetSettingF32(s, DS_DECK_STEPS_HEIGHT);
+    const uint8_t left = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT);
+    const uint8_t right = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT);
+
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, PointsToUnits(info->width, s, 0));
+    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, PointsToUnits(info->height, s, 0));
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, info->count1 ? 1 : 0);
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, info->count2 ? 1 : 0);
+    if (DoCustomDeckStepsDialog(s) > 0) {
+        info->width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+        info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+        info->count1 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT) ? 1 : 0;
+        info->count2 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT) ? 1 : 0;
+        if (ObjectRecord* deck = steps->parent) {
+            RebuildDeck(deck);
+            UpdateObject3D(deck);
+        }
+    }
+
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, width);
+    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, height);
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, left);
+    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, right);
+}

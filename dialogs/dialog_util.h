@@ -1,0 +1,53 @@
+// What the dialogs share beside the public helpers of dialogs.h: the current
+// settings, running a template modally, centring, colours and messages.
+#pragma once
+
+#include <windows.h>
+
+#include "model/records.h"
+
+struct DesignSettings;
+
+namespace dlg {
+
+// The settings of the current design, none without one. Every procedure
+// takes them at each message and does nothing without them.
+DesignSettings* Settings();
+
+// Runs the template modally, owned by the frame, from the program instance,
+// with no creation parameter; the result as a 16-bit value.
+int Run(int templateId, DLGPROC proc);
+
+// Centres the window on the screen without resizing or activating it.
+void Center(HWND window);
+
+// A colour of the settings as a palette-relative colour reference, and back
+// (each 8-bit channel times 257).
+COLORREF ToColorRef(RGB16 color);
+RGB16 FromColorRef(COLORREF color);
+
+// A task-modal message with the information icon and the program's title.
+void Inform(const char* text);
+
+// The absolute value of the length typed into a field.
+float AbsLength(HWND dialog, int item);
+
+// Whether a field's text has the feet and inches form (a "-" after its
+// first character), which reads as inches.
+bool TypedInFeetAndInches(HWND dialog, int item);
+
+// The check state of a check box as 1 or 0.
+uint8_t Checked(HWND dialog, int item);
+
+// The leading decimal number of a text: blanks, a sign, digits, a point
+// and digits (no exponent), saturated to the range of a float.
+float LeadingNumber(const char* text);
+
+// A value truncated toward zero to 32 bits; beyond them it saturates, and a
+// value that is not a number is 0.
+int32_t Trunc32(double value);
+
+// The height of a door's or window's wall in plan points (96 without one).
+float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s);
+
+}  // namespace dlg

@@ -1,0 +1,341 @@
+// "Custom Wall" and "Custom Door": the defaults of the wall and door tools,
+// and the properties of one wall group or one door.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/upcalls.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "palettes/palettes.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+uint8_t gAutoFlooring = 1;
+float gDoorSwingAngle = 45.0f;
+
+namespace {
+
+// ---- Custom Wall --------------------------------------------------------------
+
+enum : int {
+    kWallThickness2 = 8,  // radios 8 to 13: 2, 4, 6, 8, 10 and 12
+    kWallThickness12 = 13,
+    kWallCustom = 14,
+    kWallCustomEdit = 5,
+    kWallFlooring = 15,
+    kWallStudEdit = 43,
+    kWallSwatch = 3,
+};
+constexpr int kWallSlot = 0;
+
+struct WallPending {
+    RGB16 color;
+    int choice;
+    float custom;
+    float thickness;
+} gWall;
+
+// 2, 4, ... 12 are the slots 1 to 6 of the wall tool; any other is custom.
+uint32_t WallStyleOf(float thickness) {
+    for (int k = 1; k <= 6; ++k)
+        if (thickness == float(2 * k)) return uint32_t(k);
+    return 1000;
+}
+
+void WallInit(HWND dialog, DesignSettings* s) {
+    gWall.color = GetSettingRGB(s, DS_WALL_COLOR);
+    gWall.choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
+    gWall.custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
+    gWall.thickness = GetSettingF32(s, DS_WALL_THICKNESS);
+    SetDlgItemLength(dialog, kWallCustomEdit, gWall.custom, s, false, 0);
+    SetDlgItemLength(dialog, kWallStudEdit, GetSettingF32(s, DS_STUD_SPACING), s, false, 0);
+    SetRadioButton(dialog, gWall.choice, kWallThickness2, kWallCustom);
+    CheckDlgButton(dialog, kWallFlooring, gAutoFlooring ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void WallOk(HWND dialog, DesignSettings* s) {
+    SetSettingRGB(s, DS_WALL_COLOR, gWall.color);
+    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(gWall.choice));
+    float thickness = gWall.thickness;
+    if (gWall.choice == kWallCustom) {
+        thickness = GetDlgItemLength(dialog, kWallCustomEdit);
+        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, thickness);
+    }
+    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
+    float stud = GetDlgItemLength(dialog, kWallStudEdit);
+    SetSettingF32(s, DS_STUD_SPACING, stud < 6.0f ? 16.0f : stud);
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            WallInit(dialog, s);
+            return TRUE;
+        case WM_PAINT:
+            PaintColorSwatch(dialog, kWallSwatch, dlg::ToColorRef(gWall.color));
+            return FALSE;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= kWallThickness2 && id <= kWallThickness12) {
+                gWall.thickness = float(2 * (id - kWallThickness2 + 1));
+            }
+            if (id >= kWallThickness2 && id <= kWallCustom) {
+                if (id != gWall.choice) {
+                    SetRadioButton(dialog, id, kWallThickness2, kWallCustom);
+                    gWall.choice = id;
+                }
+                return TRUE;
+            }
+            switch (id) {
+                case kWallFlooring:
+                    // Takes effect at once: Cancel keeps it.
+                    gAutoFlooring = dlg::Checked(dialog, kWallFlooring);
+                    return TRUE;
+                case IDOK:
+                    WallOk(dialog, s);
+                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
+                    return TRUE;
+                default: return FALSE;
+            }
+        }
+        default: return FALSE;
+    }
+}
+
+// ---- Custom Door ----------------------------------------------------------------
+
+enum : int {
+    kDoorCased = 500,
+    kDoorHinged = 501,
+    kDoorSliding = 502,
+    kDoorGarage = 503,
+    kDoorWidth = 23,
+    kDoorHeight = 24,
+    kDoorTrim = 25,
+    kDoorSwingGroup = 101,
+    kDoorAngleLabel = 84,
+    kDoorAngle = 85,
+    kDoorReverse = 3000,
+    kDoorSwatch = 3,
+};
+constexpr int kDoorSlot = 2;
+
+struct DoorPending {
+    int type;
+    float width, height, trim;
+    RGB16 trimColor;
+    bool editing;      // set only while EditDoorProperties runs
+    uint8_t hinge;     // the edited door's hinge side
+    uint8_t reversed;  // "Reverse Hinges"
+} gDoor;
+
+uint32_t DoorStyleOf(int type) {
+    switch (type) {
+        case kDoorCased: return 1;
+        case kDoorHinged: return 3;
+        case kDoorSliding: return 7;
+        case kDoorGarage: return 9;
+        default: return gToolStyle[kDoorSlot];
+    }
+}
+
+void ShowSwing(HWND dialog, bool show) {
+    for (int id : {kDoorSwingGroup, kDoorAngleLabel, kDoorAngle, kDoorReverse})
+        ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
+    if (!show) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", long(dlg::Trunc32(gDoorSwingAngle)));
+    SetDlgItemTextA(dialog, kDoorAngle, text);
+    CheckDlgButton(dialog, kDoorReverse, gDoor.reversed ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void ShowDoorSizes(HWND dialog, DesignSettings* s) {
+    SetDlgItemLength(dialog, kDoorWidth, gDoor.width, s, false, 0);
+    SetDlgItemLength(dialog, kDoorHeight, gDoor.height, s, false, 0);
+    SetDlgItemLength(dialog, kDoorTrim, gDoor.trim, s, false, 0);
+}
+
+void DoorInit(HWND dialog, DesignSettings* s) {
+    gDoor.type = GetSettingU16(s, DS_DOOR_TYPE);
+    gDoor.width = GetSettingF32(s, DS_DOOR_WIDTH);
+    gDoor.height = GetSettingF32(s, DS_DOOR_HEIGHT);
+    gDoor.trim = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
+    gDoor.trimColor = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+    ShowDoorSizes(dialog, s);
+    SetRadioButton(dialog, gDoor.type, kDoorCased, kDoorGarage);
+    gDoor.reversed = 0;
+    if (gDoor.editing) ShowSwing(dialog, gDoor.type == kDoorHinged);
+}
+
+void DoorType(HWND dialog, DesignSettings* s, int type) {
+    if (type == gDoor.type) return;
+    gDoor.type = type;
+    bool wide = type == kDoorSliding || type == kDoorGarage;
+    gDoor.width = wide ? 72.0f : 30.0f;
+    gDoor.height = 80.0f;
+    gDoor.trim = type == kDoorSliding ? 2.0f : type == kDoorGarage ? 4.0f : 3.0f;
+    ShowDoorSizes(dialog, s);
+    if (gDoor.editing) ShowSwing(dialog, type == kDoorHinged);
+}
+
+void DoorOk(HWND dialog, DesignSettings* s) {
+    SetSettingU16(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
+    SetSettingF32(s, DS_DOOR_WIDTH, dlg::AbsLength(dialog, kDoorWidth));
+    SetSettingF32(s, DS_DOOR_HEIGHT, dlg::AbsLength(dialog, kDoorHeight));
+    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, dlg::AbsLength(dialog, kDoorTrim));
+    if (gDoor.type == kDoorHinged && gDoor.editing) {
+        char text[255] = {};
+        GetDlgItemTextA(dialog, kDoorAngle, text, sizeof text);
+        float angle = dlg::LeadingNumber(text);
+        gDoorSwingAngle = angle == 0.0f ? 1.0f : angle;
+        if (gDoor.reversed) gDoor.hinge = gDoor.hinge ? 0 : 1;
+    }
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            DoorInit(dialog, s);
+            return TRUE;
+        case WM_PAINT:
+            PaintColorSwatch(dialog, kDoorSwatch, dlg::ToColorRef(gDoor.trimColor));
+            return FALSE;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= kDoorCased && id <= kDoorGarage) {
+                DoorType(dialog, s, id);
+                return TRUE;
+            }
+            switch (id) {
+                case kDoorReverse: gDoor.reversed = dlg::Checked(dialog, kDoorReverse); return TRUE;
+                case IDOK:
+                    DoorOk(dialog, s);
+                    gToolStyle[kDoorSlot] = DoorStyleOf(GetSettingU16(s, DS_DOOR_TYPE));
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    gToolStyle[kDoorSlot] = DoorStyleOf(GetSettingU16(s, DS_DOOR_TYPE));
+                    return TRUE;
+                default: return FALSE;
+            }
+        }
+        default: return FALSE;
+    }
+}
+}  // namespace
+
+int DoCustomWallDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_WALL, CustomWallDialogProc) : 0;
+}
+
+int DoCustomDoorDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_DOOR, CustomDoorDialogProc) : 0;
+}
+
+void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
+    if (!wall || wall->kind != OBJ_WALL || !s) return;
+    const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
+    const uint16_t choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
+    const float custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
+    const float thickness = GetSettingF32(s, DS_WALL_THICKNESS);
+    const float stud = GetSettingF32(s, DS_STUD_SPACING);
+
+    gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
+    SetSettingF32(s, DS_STUD_SPACING, wall->params[1]);
+    SetSettingRGB(s, DS_WALL_COLOR, wall->color1);
+    uint32_t style = WallStyleOf(wall->size);
+    if (style <= 6) {
+        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
+    } else {
+        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
+        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
+    }
+    SetSettingF32(s, DS_WALL_THICKNESS, wall->size);
+
+    if (DoCustomWallDialog(s) > 0) {
+        wall->params[1] = GetSettingF32(s, DS_STUD_SPACING);
+        wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
+        wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
+        wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
+        RebuildWall(wall);
+        gDialogUpcalls.CheckWallOpenings(wall);
+        LayerRecord* working = gCurrentDocument ? gCurrentDocument->workingLayer : nullptr;
+        gDialogUpcalls.RejoinFloorWalls(working, working);
+        UpdateObject3D(wall);
+    }
+
+    SetSettingRGB(s, DS_WALL_COLOR, color);
+    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, choice);
+    SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, custom);
+    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
+    SetSettingF32(s, DS_STUD_SPACING, stud);
+}
+
+void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
+    OpeningInfo* info = door && door->kind == OBJ_DOOR ? GetOpeningInfo(door) : nullptr;
+    if (!info || !s) return;
+    const float wallHeight = dlg::HostWallHeight(door, s);
+    const uint16_t type = GetSettingU16(s, DS_DOOR_TYPE);
+    const float width = GetSettingF32(s, DS_DOOR_WIDTH);
+    const float height = GetSettingF32(s, DS_DOOR_HEIGHT);
+    const float trim = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
+    const RGB16 trimColor = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+
+    SetSettingU16(s, DS_DOOR_TYPE, info->style);
+    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, info->trimWidth);
+    SetSettingF32(s, DS_DOOR_WIDTH, PointsToUnits(info->width, s, 0) - 2.0f * info->trimWidth);
+    SetSettingF32(s, DS_DOOR_HEIGHT, PointsToUnits(info->height, s, 0) - info->trimWidth);
+    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, door->color1);
+    gDoorSwingAngle = float(info->swingAngle * 57.29577951308232);
+    double whole = std::trunc(double(gDoorSwingAngle));
+    if (whole >= -5.0 && whole <= 4.0) gDoorSwingAngle = 45.0f;
+    gDoor.hinge = info->hingeAtFirst;
+    gDoor.editing = true;
+
+    if (DoCustomDoorDialog(s) > 0) {
+        if (GetSettingU16(s, DS_DOOR_TYPE) == kDoorHinged) {
+            info->hingeAtFirst = gDoor.hinge;
+            info->swingAngle = float(gDoorSwingAngle * 0.017453292519943295);
+            float deg = gDoorSwingAngle;
+            bool side = (deg >= 0.0f && deg <= 180.0f) || (deg > -360.0f && deg < -180.0f);
+            info->swingSide = side ? 4 : 0;
+        }
+        const float t = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
+        info->style = GetSettingU16(s, DS_DOOR_TYPE);
+        info->trimWidth = t;
+        info->width = UnitsToPoints(GetSettingF32(s, DS_DOOR_WIDTH) + 2.0f * t, s, 0);
+        info->height =
+            std::fmin(UnitsToPoints(GetSettingF32(s, DS_DOOR_HEIGHT) + t, s, 0), wallHeight - 6.0f);
+        door->color1 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+        ObjectRecord* wall = door->parent;
+        if (wall && wall->kind == OBJ_WALL) {
+            gDialogUpcalls.CheckWallOpenings(wall);
+            UpdateObject3D(wall);
+        }
+    }
+
+    gDoor.editing = false;
+    SetSettingU16(s, DS_DOOR_TYPE, type);
+    SetSettingF32(s, DS_DOOR_WIDTH, width);
+    SetSettingF32(s, DS_DOOR_HEIGHT, height);
+    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, trim);
+    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, trimColor);
+}

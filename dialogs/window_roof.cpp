@@ -1,0 +1,336 @@
+// "Custom Window" and "Custom Roof": the defaults of the window and roof
+// tools, and the properties of one window or one roof.
+#include <algorithm>
+#include <cmath>
+
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "dialogs/upcalls.h"
+#include "model/objects.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "palettes/palettes.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+// ---- Custom Window ----------------------------------------------------------------
+
+enum : int {
+    kWindowWidth = 23,
+    kWindowHeight = 24,
+    kWindowElevation = 25,
+    kWindowTrim = 28,
+    kGrillePreview = 29,
+    kGrilleColumns = 26,  // horizontal scroll bar
+    kGrilleRows = 17,     // vertical scroll bar
+    kWindowSwatch = 3,
+};
+constexpr int kMaxGrilles = 4;
+
+struct WindowPending {
+    int columns, rows;
+    RGB16 trimColor;
+} gWindow;
+
+void WindowInit(HWND dialog, DesignSettings* s) {
+    gWindow.columns = GetSettingU16(s, DS_WINDOW_GRILLE1);
+    gWindow.rows = GetSettingU16(s, DS_WINDOW_GRILLE2);
+    gWindow.trimColor = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
+    HWND columns = GetDlgItem(dialog, kGrilleColumns), rows = GetDlgItem(dialog, kGrilleRows);
+    SetScrollRange(columns, SB_CTL, 0, kMaxGrilles, FALSE);
+    SetScrollRange(rows, SB_CTL, 0, kMaxGrilles, FALSE);
+    SetScrollPos(columns, SB_CTL, gWindow.columns, TRUE);
+    SetScrollPos(rows, SB_CTL, gWindow.rows, TRUE);
+    // The bars hold the counts within 0 to 4.
+    gWindow.columns = GetScrollPos(columns, SB_CTL);
+    gWindow.rows = GetScrollPos(rows, SB_CTL);
+    SetDlgItemLength(dialog, kWindowWidth, GetSettingF32(s, DS_WINDOW_WIDTH), s, false, 0);
+    SetDlgItemLength(dialog, kWindowHeight, GetSettingF32(s, DS_WINDOW_HEIGHT), s, false, 0);
+    SetDlgItemLength(dialog, kWindowElevation, GetSettingF32(s, DS_WINDOW_ELEVATION), s, false, 0);
+    SetDlgItemLength(dialog, kWindowTrim, GetSettingF32(s, DS_WINDOW_TRIM_WIDTH), s, false, 0);
+}
+
+// A scroll of a grille bar: a line or a page moves the count by one, the
+// thumb sets it; the bar keeps it within its range.
+void WindowScroll(HWND dialog, HWND bar, WPARAM wParam) {
+    int* count = bar == GetDlgItem(dialog, kGrilleColumns) ? &gWindow.columns
+                 : bar == GetDlgItem(dialog, kGrilleRows)  ? &gWindow.rows
+                                                           : nullptr;
+    if (!count) return;
+    int value = *count;
+    switch (LOWORD(wParam)) {
+        case SB_LINEUP:
+        case SB_PAGEUP: value -= 1; break;
+        case SB_LINEDOWN:
+        case SB_PAGEDOWN: value += 1; break;
+        case SB_THUMBPOSITION: value = static_cast<int16_t>(HIWORD(wParam)); break;
+        default: return;
+    }
+    SetScrollPos(bar, SB_CTL, value, TRUE);
+    *count = GetScrollPos(bar, SB_CTL);
+    HWND preview = GetDlgItem(dialog, kGrillePreview);
+    RECT r;
+    GetClientRect(preview, &r);
+    MapWindowPoints(preview, dialog, reinterpret_cast<POINT*>(&r), 2);
+    InvalidateRect(dialog, &r, TRUE);
+}
+
+// The preview: a white pane framed twice, with the grille bars 2 pixels wide.
+void PaintGrillePreview(HWND dialog) {
+    HWND preview = GetDlgItem(dialog, kGrillePreview);
+    HDC dc = preview ? GetDC(preview) : nullptr;
+    if (!dc) return;
+    RECT r;
+    GetClientRect(preview, &r);
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FrameRect(dc, &r, black);
+    InflateRect(&r, -1, -1);
+    FrameRect(dc, &r, black);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    const float w = float(r.right - r.left), h = float(r.bottom - r.top);
+    for (int i = 1; i <= gWindow.columns; ++i) {
+        int x = r.left + int(float(i) * (w / float(gWindow.columns + 1)) + 0.5f);
+        MoveToEx(dc, x, r.top, nullptr);
+        LineTo(dc, x, r.bottom - 1);
+    }
+    for (int j = 1; j <= gWindow.rows; ++j) {
+        int y = r.top + int(float(j) * (h / float(gWindow.rows + 1)) + 0.5f);
+        MoveToEx(dc, r.left, y, nullptr);
+        LineTo(dc, r.right - 1, y);
+    }
+    SelectObject(dc, old);
+    DeleteObject(pen);
+    ReleaseDC(preview, dc);
+    ValidateRect(preview, nullptr);
+}
+
+void WindowPaint(HWND dialog) {
+    PAINTSTRUCT ps;
+    BeginPaint(dialog, &ps);
+    EndPaint(dialog, &ps);
+    PaintGrillePreview(dialog);
+    PaintColorSwatch(dialog, kWindowSwatch, dlg::ToColorRef(gWindow.trimColor));
+}
+
+void WindowOk(HWND dialog, DesignSettings* s) {
+    SetSettingU16(s, DS_WINDOW_GRILLE1, uint16_t(gWindow.columns));
+    SetSettingU16(s, DS_WINDOW_GRILLE2, uint16_t(gWindow.rows));
+    SetSettingF32(s, DS_WINDOW_WIDTH, dlg::AbsLength(dialog, kWindowWidth));
+    SetSettingF32(s, DS_WINDOW_HEIGHT, dlg::AbsLength(dialog, kWindowHeight));
+    SetSettingF32(s, DS_WINDOW_ELEVATION, dlg::AbsLength(dialog, kWindowElevation));
+    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, dlg::AbsLength(dialog, kWindowTrim));
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomWindowDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            WindowInit(dialog, s);
+            return TRUE;
+        case WM_HSCROLL:
+        case WM_VSCROLL: WindowScroll(dialog, reinterpret_cast<HWND>(lParam), wParam); return TRUE;
+        case WM_PAINT: WindowPaint(dialog); return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: WindowOk(dialog, s); return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+// ---- Custom Roof ---------------------------------------------------------------------
+
+enum : int {
+    kPitch4 = 9,  // radios 9 to 13: 4, 6, 8, 10 and 12 in 12
+    kPitch12 = 13,
+    kPitchCustom = 14,
+    kPitchEdit = 5,
+    kCathedral = 25,
+    kRoofSwatch = 3,
+};
+constexpr int kRoofSlot = 4;
+constexpr uint16_t kOneDecimal = 5059;
+
+struct RoofPending {
+    int choice;
+    uint16_t cathedral;
+    float pitch;
+    RGB16 color;
+} gRoof;
+
+uint32_t RoofStyleOf(float pitch) {
+    for (int k = 1; k <= 5; ++k)
+        if (pitch == float(2 + 2 * k)) return uint32_t(k);
+    return 1000;
+}
+
+void RoofInit(HWND dialog, DesignSettings* s) {
+    gRoof.choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
+    gRoof.cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
+    gRoof.pitch = GetSettingF32(s, DS_ROOF_PITCH);
+    gRoof.color = GetSettingRGB(s, DS_SWATCH_COLOR);
+    // The custom pitch is a plain number with one decimal, whatever the format.
+    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
+    SetDlgItemLength(dialog, kPitchEdit, GetSettingF32(s, DS_ROOF_CUSTOM_PITCH), s, false, 0);
+    SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    SetRadioButton(dialog, gRoof.choice, kPitch4, kPitchCustom);
+    CheckDlgButton(dialog, kCathedral, gRoof.cathedral == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void RoofOk(HWND dialog, DesignSettings* s) {
+    SetSettingU16(s, DS_CATHEDRAL_CEILING, gRoof.cathedral);
+    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(gRoof.choice));
+    float pitch = gRoof.pitch;
+    if (gRoof.choice == kPitchCustom) {
+        const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+        SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
+        pitch = dlg::AbsLength(dialog, kPitchEdit);
+        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, pitch);
+    }
+    SetSettingF32(s, DS_ROOF_PITCH, pitch);
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomRoofDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            RoofInit(dialog, s);
+            return TRUE;
+        case WM_PAINT:
+            PaintColorSwatch(dialog, kRoofSwatch, dlg::ToColorRef(gRoof.color));
+            return FALSE;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= kPitch4 && id <= kPitch12) gRoof.pitch = float(2 + 2 * (id - kPitch4 + 1));
+            if (id >= kPitch4 && id <= kPitchCustom) {
+                if (id != gRoof.choice) {
+                    SetRadioButton(dialog, id, kPitch4, kPitchCustom);
+                    gRoof.choice = id;
+                }
+                return TRUE;
+            }
+            switch (id) {
+                case kCathedral: gRoof.cathedral = dlg::Checked(dialog, kCathedral); return TRUE;
+                case IDOK:
+                    RoofOk(dialog, s);
+                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    return TRUE;
+                default: return FALSE;
+            }
+        }
+        default: return FALSE;
+    }
+}
+}  // namespace
+
+int DoCustomWindowDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_WINDOW, CustomWindowDialogProc) : 0;
+}
+
+int DoCustomRoofDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_ROOF, CustomRoofDialogProc) : 0;
+}
+
+void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
+    OpeningInfo* info = window && window->kind == OBJ_WINDOW ? GetOpeningInfo(window) : nullptr;
+    if (!info || !s) return;
+    const float wallHeight = dlg::HostWallHeight(window, s);
+    const uint16_t type = GetSettingU16(s, DS_WINDOW_TYPE);
+    const uint16_t columns = GetSettingU16(s, DS_WINDOW_GRILLE1);
+    const uint16_t rows = GetSettingU16(s, DS_WINDOW_GRILLE2);
+    const float width = GetSettingF32(s, DS_WINDOW_WIDTH);
+    const float height = GetSettingF32(s, DS_WINDOW_HEIGHT);
+    const float elevation = GetSettingF32(s, DS_WINDOW_ELEVATION);
+    const float trim = GetSettingF32(s, DS_WINDOW_TRIM_WIDTH);
+    const RGB16 trimColor = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
+
+    const float t = info->trimWidth;
+    SetSettingU16(s, DS_WINDOW_TYPE, info->style);
+    SetSettingU16(s, DS_WINDOW_GRILLE1, info->count1);
+    SetSettingU16(s, DS_WINDOW_GRILLE2, info->count2);
+    SetSettingF32(s, DS_WINDOW_WIDTH, PointsToUnits(info->width, s, 0) - 2.0f * t);
+    SetSettingF32(s, DS_WINDOW_HEIGHT, PointsToUnits(info->height, s, 0) - (2.0f + t));
+    SetSettingF32(s, DS_WINDOW_ELEVATION, PointsToUnits(info->elevation, s, 0) + 2.0f);
+    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, t);
+    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, window->color1);
+
+    if (DoCustomWindowDialog(s) > 0) {
+        const float nt = GetSettingF32(s, DS_WINDOW_TRIM_WIDTH);
+        window->color1 = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
+        info->style = GetSettingU16(s, DS_WINDOW_TYPE);
+        info->trimWidth = nt;
+        info->width = UnitsToPoints(2.0f * nt + GetSettingF32(s, DS_WINDOW_WIDTH), s, 0);
+        info->height = std::fmin(
+            UnitsToPoints(GetSettingF32(s, DS_WINDOW_HEIGHT) + nt + 2.0f, s, 0), wallHeight - 6.0f);
+        // Lowered to fit under the wall's top, and never below the floor.
+        float e = UnitsToPoints(GetSettingF32(s, DS_WINDOW_ELEVATION) - 2.0f, s, 0);
+        e = std::fmin(e, (wallHeight - 6.0f) - info->height);
+        info->elevation = std::fmax(e, 0.0f);
+        info->count1 = GetSettingU16(s, DS_WINDOW_GRILLE1);
+        info->count2 = GetSettingU16(s, DS_WINDOW_GRILLE2);
+        ObjectRecord* wall = window->parent;
+        if (wall && wall->kind == OBJ_WALL) {
+            gDialogUpcalls.CheckWallOpenings(wall);
+            UpdateObject3D(wall);
+        }
+    }
+
+    SetSettingU16(s, DS_WINDOW_TYPE, type);
+    SetSettingU16(s, DS_WINDOW_GRILLE1, columns);
+    SetSettingU16(s, DS_WINDOW_GRILLE2, rows);
+    SetSettingF32(s, DS_WINDOW_WIDTH, width);
+    SetSettingF32(s, DS_WINDOW_HEIGHT, height);
+    SetSettingF32(s, DS_WINDOW_ELEVATION, elevation);
+    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, trim);
+    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, trimColor);
+}
+
+void EditRoofProperties(ObjectRecord* roof, DesignSettings* s) {
+    if (!roof || roof->kind != OBJ_ROOF || !s) return;
+    const uint16_t choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
+    const float custom = GetSettingF32(s, DS_ROOF_CUSTOM_PITCH);
+    const float pitch = GetSettingF32(s, DS_ROOF_PITCH);
+    const uint16_t cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
+
+    SetSettingU16(s, DS_CATHEDRAL_CEILING,
+                  roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
+    SetSettingF32(s, DS_ROOF_PITCH, roof->size);
+    uint32_t style = RoofStyleOf(roof->size);
+    if (style <= 5) {
+        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
+    } else {
+        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
+        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, roof->size);
+    }
+
+    if (DoCustomRoofDialog(s) > 0) {
+        roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
+        roof->size = GetSettingF32(s, DS_ROOF_PITCH);
+        RebuildRoof(roof);
+        UpdateObject3D(roof);
+    }
+
+    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, choice);
+    SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, custom);
+    SetSettingF32(s, DS_ROOF_PITCH, pitch);
+    SetSettingU16(s, DS_CATHEDRAL_CEILING, cathedral);
+}

@@ -1,0 +1,186 @@
+// The sibling programs: estimating through the estimator V!3DEST, printing
+// through the print manager PRTQUEUE, and the object the furniture program
+// leaves when it closes. The programs are found beside the running
+// executable and started from an argument vector, never through a shell;
+// the hand-off files lie in the program folder.
+#include <windows.h>
+
+#include <string>
+
+#include "files/files.h"
+#include "model/document.h"
+#include "model/operations.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "shell/command_ids.h"
+#include "shell/shell.h"
+#include "shell/src/commands.h"
+
+HANDLE gEstimatorProcess = nullptr;
+
+namespace {
+
+using R = CommandResult;
+
+constexpr const char* kUpdateText =
+    "Wardle is already open.  Are you sure you want to update Wardle with your most recent "
+    "design changes?\n\nNOTE:  This will erase and update all values in Wardle.  Be sure to "
+    "save your work in Wardle before erasing and updating its contents.";
+constexpr const char* kWardleCaption = "Wardle Cannot Open";
+constexpr const char* kWriteFailedText =
+    "An error occurred while writing the estimator file for use with Wardle.";
+constexpr const char* kOpenFailedText =
+    "An error was detected while opening Wardle.  Please make sure your software was properly "
+    "installed and enough memory is available.";
+constexpr const char* kPrintFailedText =
+    "An error occurred while attempting to print.  Please make sure your software was properly "
+    "installed and enough memory is available.";
+
+// What the last 5308 made of the print hand-off file.
+bool gPrintFileWritten = false;
+
+// The folder of the running executable, without a trailing separator.
+std::string ExecutableFolder() {
+    std::string file(4096, '\0');
+    DWORD n = GetModuleFileNameA(nullptr, file.data(), static_cast<DWORD>(file.size()));
+    if (n == 0 || n >= file.size()) return "";
+    file.resize(n);
+    size_t cut = file.find_last_of("/\\");
+    return cut == std::string::npos ? "" : file.substr(0, cut);
+}
+
+// Starts the sibling program name (e.g. "V!3DEST.EXE") that lies beside the
+// running executable with the one argument given; a process handle, or null.
+HANDLE StartSibling(const char* name, const std::string& argument) {
+    std::string folder = ExecutableFolder();
+    if (folder.empty()) return nullptr;
+    std::string program = folder + "\\" + name;
+    const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
+    intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
+    return started == -1 ? nullptr : reinterpret_cast<HANDLE>(started);
+}
+
+// Later starts begin in the program folder, as the hand-off files do.
+void EnterProgramFolder() {
+    SetCurrentDirectoryA(gAppDirectory);
+}
+
+void DeselectEverything() {
+    SelectOnLayers(FirstLayer(), SELECT_MODE_DESELECT, true);
+}
+
+// The estimator counts as gone once its process has ended, even when it
+// never said "CLOSING SPREADSHEET".
+void ForgetEndedEstimator() {
+    if (!gEstimatorProcess) return;
+    DWORD code = STILL_ACTIVE;
+    if (GetExitCodeProcess(gEstimatorProcess, &code) && code == STILL_ACTIVE) return;
+    CloseHandle(gEstimatorProcess);
+    gEstimatorProcess = nullptr;
+    gEstimatorOpen = 0;
+}
+
+R Estimate() {
+    if (!gCurrentDocument || !gAppDirectory[0]) return R::Done;
+    ForgetEndedEstimator();
+    if (gEstimatorOpen &&
+        MessageBoxA(gFrameWindow, kUpdateText, "Update Wardle?", MB_YESNO) != IDYES)
+        return R::Done;
+    EnterProgramFolder();
+    DeselectEverything();
+    const std::string file = std::string(gAppDirectory) + "\\V!EST.TMP";
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    bool written = WriteEstimatorFile(file.c_str());
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    if (!written) {
+        MessageBoxA(nullptr, kWriteFailedText, kWardleCaption, MB_OK);
+        return R::Done;
+    }
+    if (gEstimatorOpen) {
+        // A notification: the estimator reloads the file in its own time.
+        PostMessageA(HWND_BROADCAST, gSSUpdateMsg, 0, 0);
+        return R::Done;
+    }
+    HANDLE process = StartSibling("V!3DEST.EXE", file);
+    if (!process) {
+        MessageBoxA(nullptr, kOpenFailedText, kWardleCaption, MB_OK);
+        return R::Done;
+    }
+    gEstimatorProcess = process;
+    gEstimatorOpen = 1;
+    return R::Done;
+}
+
+// 5308: the whole design into "\PRINT.TMP", its modified mark kept.
+R WritePrintFile() {
+    gPrintFileWritten = false;
+    DesignSettings* s = CurrentSettings();
+    if (!gCurrentDocument || !gPlanWindow || !s || !gAppDirectory[0]) return R::Done;
+    uint8_t modified = GetSettingU8(s, DS_MODIFIED);
+    gFileName = std::string(gAppDirectory) + "\\PRINT.TMP";
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    gPrintFileWritten = DesignFileWrite(gFileName.c_str());
+    if (!gPrintFileWritten) MessageBeep(0);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLAN_OF_WORKING_FLOOR, 0);
+    if (DesignSettings* now = CurrentSettings()) SetSettingU8(now, DS_MODIFIED, modified);
+    return R::Done;
+}
+
+R Print(uint8_t mode) {
+    if (!gCurrentDocument || !gAppDirectory[0]) return R::Done;
+    DeselectEverything();
+    gPrintFileWritten = false;
+    SendMessageA(gFrameWindow, WM_COMMAND, CMD_WRITE_PRINT_FILE, 0);
+    // Printing whatever an old hand-off file holds would print the wrong
+    // design: a failed write ends the command with the print error.
+    if (!gPrintFileWritten) {
+        MessageBoxA(nullptr, kPrintFailedText, "Print Manager Cannot Open", MB_OK);
+        return R::Done;
+    }
+    EnterProgramFolder();
+    HANDLE process = StartSibling("PRTQUEUE.EXE", PrintHandOffArgument(gAppDirectory, mode));
+    if (!process) {
+        MessageBoxA(nullptr, kPrintFailedText, "Print Manager Cannot Open", MB_OK);
+        return R::Done;
+    }
+    // The print manager runs on its own; nothing is kept about it.
+    CloseHandle(process);
+    return R::Done;
+}
+
+}  // namespace
+
+std::string PrintHandOffArgument(const std::string& folder, uint8_t mode) {
+    std::string argument = folder + "\\PRINT.TMP";
+    // The mode byte follows the file name when the whole command line
+    // (folder + "\PRTQUEUE.EXE " + argument) has 1 to 1189 characters.
+    size_t line = folder.size() + 14 + argument.size();
+    if (line >= 1 && line <= 1189) argument += static_cast<char>(mode);
+    return argument;
+}
+
+CommandResult RunSiblingCommand(uint16_t id, LPARAM) {
+    switch (id) {
+        case CMD_ESTIMATE: return Estimate();
+        case CMD_PRINT_FIT: return Print(2);
+        case CMD_PRINT_SCALE: return Print(3);
+        case CMD_WRITE_PRINT_FILE: return WritePrintFile();
+        default: return R::NotMine;
+    }
+}
+
+void TakeFurnitureResult() {
+    if (!gCurrentDocument || !gAppDirectory[0]) return;
+    const std::string file = std::string(gAppDirectory) + "\\V!3DJWK.TMP";
+    // Only what the file brings is selected, centred and grouped: the
+    // user's own selection stays where it was.
+    DeselectEverything();
+    gImporting = 1;
+    bool read = ReadObjectFile(file.c_str());
+    gImporting = 0;
+    if (!read) return;
+    float bounds[4];
+    CenterOnLot(true, bounds);
+    if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, CMD_GROUP_QUIET, 0);
+}

@@ -1,0 +1,119 @@
+// Texts that hold no usable length never stop the program: each typed into a
+// dialog whose value the builders, the plan or the camera then use, and the
+// design rebuilt and drawn again.
+#include <cmath>
+#include <string>
+
+#include "builders/builders.h"
+#include "dialogs/dialogs.h"
+#include "model/objects.h"
+#include "model/settings.h"
+#include "shell/command_ids.h"
+#include "tests/dialogs/dialog_ui.h"
+
+namespace {
+
+const std::string kDigits(250, '9');
+const char* const kTexts[] = {"0", "-5", "abc", "1e999", "-0-0", kDigits.c_str()};
+
+class BadInput : public DialogUi {
+protected:
+    void SetUp() override {
+        DialogUi::SetUp();
+        stair = Make(OBJ_STAIRS, {{0, 0}, {200, 0}});
+        stair->style = 800;
+        stair->params[0] = 48.0f;
+        stair->params[1] = 7.0f;
+        stair->params[2] = 10.0f;
+        stair->params[3] = 36.0f;
+        railing = Make(OBJ_RAILING, {{0, 100}, {200, 100}});
+        railing->style = 802;
+        railing->params[0] = 36.0f;
+        railing->params[1] = 6.0f;
+        wall = MakeWall({{0, 200}, {300, 200}});
+        deck = Make(OBJ_DECK, {{400, 0}, {600, 0}, {600, 200}, {400, 200}}, 1);
+        deck->params[0] = 24.0f;
+        deck->params[1] = 6.0f;
+        for (VertexRecord* v = deck->firstVertex; v; v = v->next) {
+            v->sideFlags = SIDE_HANDRAIL;
+            v->railHeight = 36.0f;
+        }
+        Repaint();
+    }
+    // Every field of the open dialog that the list names gets the text, then OK.
+    void Accept(std::initializer_list<int> fields, const std::string& text) {
+        ASSERT_NE(Dialog(), nullptr);
+        for (int id : fields) Fill(id, text);
+        Enter();
+        // A refusal leaves the dialog open: it is cancelled then.
+        if (Dialog()) Escape();
+        ASSERT_EQ(Dialog(), nullptr) << text;
+    }
+    static bool Usable(float v) { return std::isfinite(v); }
+    ObjectRecord *stair = nullptr, *railing = nullptr, *wall = nullptr, *deck = nullptr;
+};
+
+TEST_F(BadInput, StairsRailingsWallsAndDecksTakeAnyText) {
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(std::string(text).substr(0, 12));
+        DoubleClick(ScreenOf(100, 0));
+        Accept({3, 4, 5, 6}, text);
+        DoubleClick(ScreenOf(100, 100));
+        Accept({3, 4}, text);
+        DoubleClick(ScreenOf(150, 200));
+        ClickItem(14);
+        Accept({5, 43}, text);
+        Menu(500, 0, 10006);
+        ClickItem(11);
+        Accept({20, 21}, text);
+        Menu(500, 0, 10002);
+        Accept({5}, text);
+        Repaint();
+        for (float v : {stair->params[1], stair->params[2], railing->params[1], wall->size,
+                        deck->params[1], deck->params[0]})
+            EXPECT_TRUE(Usable(v));
+        EXPECT_GE(wall->params[1], 6.0f);
+        // A wall thousands of points thick would cover the others' places.
+        Do([this] {
+            wall->size = 4.0f;
+            RebuildWall(wall);
+        });
+    }
+}
+
+TEST_F(BadInput, TheDesignsValuesStayUsable) {
+    DesignSettings* s = Settings();
+    for (const char* text : kTexts) {
+        SCOPED_TRACE(std::string(text).substr(0, 12));
+        Command(CMD_LOT_SIZE);
+        Accept({8, 9}, text);
+        Command(CMD_GRID_PROPERTIES);
+        Accept({7, 8, 9, 10}, text);
+        Command(CMD_PLAN_VIEW_ZOOM);
+        Accept({6}, text);
+        Command(CMD_FLOOR_HEIGHT_FIRST);
+        Accept({7}, text);
+        Command(CMD_SELECT_ALL);
+        Command(CMD_MOVE);
+        Accept({5, 6}, text);
+        Command(CMD_ELEVATE_OBJECT);
+        Accept({5}, text);
+        Command(CMD_CUSTOM_GATE);
+        Accept({11}, text);
+        Command(CMD_WALK_ELEVATION);
+        Accept({5}, text);
+        Repaint();
+        float lot[4];
+        GetLotRect(s, lot);
+        EXPECT_LE(lot[3], 7200.0f);
+        EXPECT_GT(GetGridSpacingH(s), 0.0f);
+        EXPECT_LE(GetSettingF32(s, DS_GRID_SPACING_H), 500.0f);
+        EXPECT_GE(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.05f);
+        EXPECT_LE(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 3.0f);
+        EXPECT_GE(Floor()->floorHeight, 12.0f);
+        EXPECT_LE(Floor()->floorHeight, 1000.0f);
+        EXPECT_TRUE(Usable(stair->firstVertex->position[0]));
+    }
+}
+
+}  // namespace

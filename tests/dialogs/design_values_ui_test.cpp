@@ -1,0 +1,331 @@
+// The dialogs of the design's values, opened from their menu commands and
+// accelerators: dimensions, floor heights, units, lot, plan scale and zoom,
+// the grid sheet, nudge distance, camera heights, topography, elevating the
+// selection and the trace image's scale.
+#include <cstdlib>
+#include <cstring>
+
+#include "dialogs/dialogs.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "shell/command_ids.h"
+#include "tests/dialogs/dialog_ui.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+class DesignValues : public DialogUi {
+protected:
+    void Ctrl(int key) {
+        S().KeyDown(VK_CONTROL);
+        S().Key(key);
+        S().KeyUp(VK_CONTROL);
+        S().Run();
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& b : Boxes()) n += b.find(text) != std::string::npos;
+        return n;
+    }
+    float Lot(size_t field) const { return GetSettingF32(Settings(), field); }
+};
+
+TEST_F(DesignValues, ADimensionOpensWithTheRadioOfItsLowestMarkBit) {
+    ObjectRecord* dim = Make(OBJ_DIMENSION, {{0, 0}, {200, 0}});
+    auto* link = static_cast<DimensionLink*>(std::calloc(1, sizeof(DimensionLink)));
+    link->attributes = (1u << 2) | (1u << 4);
+    dim->kindData = link;
+    Repaint();
+    DoubleClick(ScreenOf(100, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Checked(10));
+    ShotOf("dimensions");
+    Enter();
+    EXPECT_EQ(link->attributes & 0x7Fu, 1u << 2);
+    // The settings are back as they were.
+    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE), 5089);
+    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 8);
+}
+
+TEST_F(DesignValues, AStyleChosenAndCancelledStaysInTheSettings) {
+    const uint32_t flags = GetSettingU32(Settings(), DS_DIM_ATTRIBUTES);
+    Command(CMD_DIMENSION_PROPERTIES);
+    EXPECT_TRUE(Checked(8));  // a new design: radio 8 although the style is 5089
+    ClickItem(12);
+    Escape();
+    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE), 5090);
+    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 8);
+    EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES), flags);
+    // After OK the flag word follows the style.
+    Command(CMD_DIMENSION_PROPERTIES);
+    ClickItem(13);
+    Enter();
+    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 13);
+    EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES) & 0x7Fu, 1u << 5);
+}
+
+TEST_F(DesignValues, ANegativeFloorHeightIsMadePositiveAndItsWallsFollow) {
+    ObjectRecord* follows = MakeWall({{0, 0}, {300, 0}});
+    follows->params[0] = 95.6f;
+    ObjectRecord* keeps = MakeWall({{0, 100}, {300, 100}});
+    keeps->params[0] = 97.0f;
+    LayerRecord* second = FindLayerByName("Second Floor");
+    const float zero[4] = {};
+    ObjectRecord* above = NewObject(OBJ_FILL, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero,
+                                    nullptr, nullptr, nullptr, second, nullptr);
+    AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, 10, -192, 10, 0, 0, 0, 0, 0, 0, above), above);
+    AddObjectToLayer(above, second);
+    Command(CMD_FLOOR_HEIGHT_FIRST);
+    ASSERT_NE(Dialog(), nullptr);
+    char caption[64] = {};
+    GetWindowTextA(Dialog(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "First Floor");
+    EXPECT_EQ(Text(7), "96.00\"");
+    Type("-120");
+    Enter();
+    EXPECT_EQ(Count("Negative floor heights are not allowed.  The negative floor height will be "
+                    "converted to positive."),
+              1);
+    EXPECT_EQ(Count("The floor height is not valid."), 0);
+    EXPECT_FLOAT_EQ(Floor()->floorHeight, 120.0f);
+    EXPECT_FLOAT_EQ(follows->params[0], 120.0f);
+    EXPECT_FLOAT_EQ(keeps->params[0], 97.0f);
+    // The floor above is raised by the 24 inches, 48 plan points.
+    EXPECT_FLOAT_EQ(above->firstVertex->position[1], -240.0f);
+}
+
+TEST_F(DesignValues, AFloorHeightOutOfRangeBecomesNinetySix) {
+    Command(CMD_FLOOR_HEIGHT_SECOND);
+    char caption[64] = {};
+    GetWindowTextA(Dialog(), caption, sizeof caption);
+    EXPECT_STREQ(caption, "Second Floor");
+    Type("8'-4\"");  // 100 inches: kept
+    Enter();
+    EXPECT_FLOAT_EQ(FindLayerByName("Second Floor")->floorHeight, 100.0f);
+    Command(CMD_FLOOR_HEIGHT_SECOND);
+    Type("1001");
+    Enter();
+    EXPECT_EQ(Count("The floor height is not valid.  The floor height will be set to a "
+                    "reasonable value."),
+              1);
+    EXPECT_FLOAT_EQ(FindLayerByName("Second Floor")->floorHeight, 96.0f);
+}
+
+TEST_F(DesignValues, ALotLargerThanFiveHundredFeetIsCut) {
+    Ctrl('L');
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(8), "150");
+    EXPECT_EQ(SendMessageA(Item(20), CB_GETCURSEL, 0, 0), 0);
+    Type("600");
+    Fill(9, "100");
+    Enter();
+    EXPECT_EQ(Count("The lot size is too large.  The maximum lot size of 500 will be used."), 1);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 500.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_DEPTH), 100.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_RIGHT), 6000.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_LEFT), -6000.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_BOTTOM), 1200.0f);
+}
+
+TEST_F(DesignValues, ALotInFeetTakesFeetAndInches) {
+    Ctrl('L');
+    Type("30'-6\"");
+    Fill(9, "20");
+    Enter();
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 30.5f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_DEPTH), 20.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_RIGHT), 366.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_BOTTOM), 240.0f);
+}
+
+TEST_F(DesignValues, ALotSmallerThanTheDesignGrowsToHoldIt) {
+    MakeWall({{-1000, 0}, {1000, 0}});
+    Ctrl('L');
+    Type("50");
+    Enter();
+    EXPECT_EQ(Count("The new lot size is smaller than the boundary of the design."), 1);
+    EXPECT_NEAR(Lot(DS_LOT_RIGHT), 1000.0f, 0.01f);
+    EXPECT_NEAR(Lot(DS_LOT_WIDTH), 2.0f * Lot(DS_LOT_RIGHT) / 72.0f * 36.0f / 12.0f, 0.01f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_DEPTH), 150.0f);
+}
+
+TEST_F(DesignValues, AMetricDesignShowsItsLotInMetres) {
+    Ctrl('M');
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Checked(3));
+    ClickItem(4);
+    Enter();
+    EXPECT_EQ(GetSettingU16(Settings(), DS_UNIT_SYSTEM), 4);
+    Ctrl('L');
+    EXPECT_EQ(Text(8), "46");
+    EXPECT_EQ(Text(9), "46");
+    EXPECT_EQ(SendMessageA(Item(20), CB_GETCURSEL, 0, 0), 1);
+    ShotOf("lot_size_metric");
+    Enter();
+    EXPECT_EQ(GetSettingU16(Settings(), DS_LOT_UNIT), 2);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 46.0f);
+}
+
+TEST_F(DesignValues, ThePlanScaleRescalesEveryZoomAndTheZoomDialogFollowsIt) {
+    DesignSettings* s = Settings();
+    Command(CMD_PLAN_VIEW_ZOOM);
+    EXPECT_EQ(Text(6), "60");
+    Escape();
+    Command(CMD_PLAN_SCALE);
+    EXPECT_TRUE(Checked(10));
+    ClickItem(8);
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.6f * 0.375f);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ELEVATION_VIEW_ZOOM), 0.5f * 0.375f);
+    EXPECT_EQ(GetSettingU16(s, DS_PLAN_SCALE_BUTTON), 8);
+    // The percentage is that of the chosen scale.
+    Command(CMD_PLAN_VIEW_ZOOM);
+    EXPECT_EQ(Text(6), "60");
+    Type("200");
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.75f);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 0.75f);
+    Command(CMD_PLAN_SCALE);
+    ClickItem(10);
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 2.0f);
+}
+
+TEST_F(DesignValues, AZoomBeyondItsLimitsIsHeldWithinThem) {
+    Command(CMD_PLAN_VIEW_ZOOM);
+    Type("1");
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 0.05f);
+    Command(CMD_PLAN_VIEW_ZOOM);
+    Type("99999999999999");
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 3.0f);
+}
+
+TEST_F(DesignValues, GridSpacingsOutsideTheirRangeTakeTheirDefaults) {
+    Ctrl('G');
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(7), "12.00\"");
+    ShotOf("grid_spacing");
+    Type("500");
+    Fill(8, "500.5");
+    Fill(9, "0");
+    Fill(10, "-1");
+    Enter();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_H), 500.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_V), 36.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_SNAP_SPACING_H), 2.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_SNAP_SPACING_V), 2.0f);
+}
+
+TEST_F(DesignValues, TheGridStylePageDrawsItsSampleAndKeepsTheChoice) {
+    Ctrl('G');
+    S().KeyDown(VK_CONTROL);
+    S().Key(VK_TAB);
+    S().KeyUp(VK_CONTROL);
+    S().Run();
+    EXPECT_TRUE(Checked(3000));
+    ClickItem(3001);
+    HWND sample = Item(3002);
+    ASSERT_NE(sample, nullptr);
+    // Lines every 10 pixels from the sample's top left corner, black on white.
+    EXPECT_EQ(ClientPixel(sample, 5, 10), RGB(0, 0, 0));
+    EXPECT_EQ(ClientPixel(sample, 10, 5), RGB(0, 0, 0));
+    EXPECT_EQ(ClientPixel(sample, 5, 5), RGB(255, 255, 255));
+    ShotOf("grid_style");
+    Enter();
+    EXPECT_EQ(GetSettingU16(Settings(), DS_GRID_STYLE), 1);
+    // Cancel keeps the settings.
+    Ctrl('G');
+    Fill(7, "6");
+    Escape();
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_H), 12.0f);
+}
+
+TEST_F(DesignValues, TheNudgeDistanceShowsFeetAndInches) {
+    Command(CMD_NUDGE_DISTANCE);
+    EXPECT_EQ(Text(6), "1'-0\"");
+    Type("2-6");
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_NUDGE_DISTANCE), 30.0f);
+}
+
+TEST_F(DesignValues, TheCameraHeightsAreTypedInTheDesignUnit) {
+    gEyeHeight = 96.0f;
+    Command(CMD_WALK_ELEVATION);
+    EXPECT_EQ(Text(5), "48.00\"");
+    Type("60");
+    Enter();
+    EXPECT_FLOAT_EQ(gEyeHeight, 120.0f);
+    Command(CMD_FLY_ALTITUDE);
+    Type("5'-0\"");
+    Enter();
+    EXPECT_FLOAT_EQ(gFlyDistance, 120.0f);
+}
+
+TEST_F(DesignValues, TopographyShowsHalfItsHeightAndStoresTwiceTheTyped) {
+    ObjectRecord* topo = Make(OBJ_TOPOGRAPHY, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    topo->size = 48.0f;
+    Repaint();
+    DoubleClick(ScreenOf(100, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(5), "24.00\"");
+    Type("30");
+    Enter();
+    EXPECT_FLOAT_EQ(topo->size, 60.0f);
+}
+
+TEST_F(DesignValues, ElevateObjectLeavesWallsRoofsAndPlantsWhereTheyAre) {
+    ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
+    ObjectRecord* roof = Make(OBJ_ROOF, {{0, 50}, {200, 50}, {200, 250}, {0, 250}}, 1);
+    ObjectRecord* plant = Make(OBJ_PLANT, {{400, 0}, {420, 0}});
+    ObjectRecord* fill = Make(OBJ_FILL, {{500, 0}, {600, 0}, {600, 100}}, 1);
+    Command(CMD_SELECT_ALL);
+    Command(CMD_ELEVATE_OBJECT);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(5), "0.00\"");
+    Type("10");
+    Enter();
+    for (ObjectRecord* kept : {wall, roof, plant}) {
+        EXPECT_FALSE(IsObjectSelected(kept)) << kept->kind;
+        EXPECT_FLOAT_EQ(kept->firstVertex->position[1], 0.0f) << kept->kind;
+    }
+    EXPECT_TRUE(IsObjectSelected(fill));
+    EXPECT_FLOAT_EQ(fill->firstVertex->position[1], -20.0f);
+    // Far beyond 5000 points nothing moves, but the dialog closes.
+    Command(CMD_ELEVATE_OBJECT);
+    Type("3000");
+    Enter();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(fill->firstVertex->position[1], -20.0f);
+}
+
+TEST_F(DesignValues, OriginalSizeResetsBothScalesAndAnswersTwo) {
+    DesignSettings* s = Settings();
+    std::strcpy(reinterpret_cast<char*>(s->bytes + DS_TRACE_PATH), "\\PLAN.BMP");
+    SetSettingF32(s, DS_TRACE_SCALE_H, 0.5f);
+    SetSettingF32(s, DS_TRACE_SCALE_V, 0.25f);
+    int result = -5;
+    S().Call([&result] { result = DoResizeTraceImageDialog(); });
+    S().Run();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(5), "50");
+    EXPECT_EQ(Text(6), "25");
+    Type("80");
+    ClickItem(3);
+    EXPECT_EQ(result, 2);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_H), 1.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_V), 1.0f);
+    // From the command, whatever the result, the image is then shown.
+    Command(CMD_RESIZE_TRACE_IMAGE);
+    Type("80");
+    Enter();
+    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_H), 0.8f);
+    EXPECT_EQ(GetSettingU8(s, DS_TRACE_SHOWN), 1);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+// The length and integer fields: what a typed text reads as, and what a field
+// shows, through a real edit control.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "model/document.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "plat/harness.h"
+
+namespace {
+
+constexpr int kField = 5;
+
+class Fields : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = std::make_unique<harness::Session>();
+        doc = NewDocumentRecord();
+        ASSERT_NE(doc, nullptr);
+        gCurrentDocument = doc;
+        s = doc->settings;
+        dialog = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+        CreateWindowExA(0, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, 0, 0, 100, 20, dialog,
+                        reinterpret_cast<HMENU>(intptr_t(kField)), nullptr, nullptr);
+    }
+    void TearDown() override {
+        DestroyWindow(dialog);
+        FreeDocumentRecord(doc);
+        session.reset();
+    }
+    float Read(const std::string& text) {
+        SetDlgItemTextA(dialog, kField, text.c_str());
+        return GetDlgItemLength(dialog, kField);
+    }
+    void Metric(uint16_t format) {
+        SetSettingU16(s, DS_UNIT_SYSTEM, 4);
+        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    }
+    std::unique_ptr<harness::Session> session;
+    DocumentRecord* doc = nullptr;
+    DesignSettings* s = nullptr;
+    HWND dialog = nullptr;
+};
+
+TEST_F(Fields, TypedTextsReadAsLengths) {
+    struct Case {
+        const char* text;
+        float length;
+    } cases[] = {
+        {"5-3", 63},   {"-5-3", -63},  {"5'-3\"", 63}, {"5-", 60},      {"5", 5},     {"--3", 3},
+        {" -5", 5},    {"1.5.2", 1.5}, {"", 0},        {"abc", 0},      {"12\"", 12}, {"-7", -7},
+        {"5-3-9", 99}, {"0.25", 0.25}, {".", 0},       {"1e999", 1999}, {"-", 0},     {"-.5-1", -7},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(Read(c.text), c.length) << '"' << c.text << '"';
+}
+
+TEST_F(Fields, CentimetresBecomeInchesOnlyUnderTheWholeInchFormatsOfAMetricDesign) {
+    Metric(5064);
+    EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f);
+    Metric(5063);
+    EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f);
+    // Under two decimals the number is taken in the design unit, as typed.
+    Metric(5060);
+    EXPECT_FLOAT_EQ(Read("30.48"), 30.48f);
+    SetSettingU16(s, DS_UNIT_SYSTEM, 3);
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    EXPECT_FLOAT_EQ(Read("30.48"), 30.48f);
+}
+
+TEST_F(Fields, AnAngleIsNeverConverted) {
+    Metric(5064);
+    SetDlgItemTextA(dialog, kField, "90");
+    EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 90.0f);
+    SetDlgItemTextA(dialog, kField, "1-6");
+    EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 18.0f);
+}
+
+// Far beyond any design a length saturates, so that converting it to plan
+// points in any unit still gives a number.
+TEST_F(Fields, LongRunsOfDigitsStayFinite) {
+    EXPECT_FLOAT_EQ(Read(std::string(250, '9')), 1e30f);
+    EXPECT_FLOAT_EQ(Read("-" + std::string(250, '9')), -1e30f);
+    EXPECT_FLOAT_EQ(Read(std::string(250, '9') + "-" + std::string(250, '9')), 1e30f);
+    SetSettingU16(s, DS_UNIT_CODE, UNIT_MILES);
+    EXPECT_TRUE(std::isfinite(UnitsToPoints(Read(std::string(250, '9')), s, 0)));
+    // A field holds at most 254 characters: the rest is not read.
+    EXPECT_FLOAT_EQ(Read(std::string(254, '0') + "7"), 0.0f);
+}
+
+TEST_F(Fields, NoLengthWithoutADesign) {
+    gCurrentDocument = nullptr;
+    EXPECT_EQ(Read("12"), 0.0f);
+    gCurrentDocument = doc;
+}
+
+TEST_F(Fields, IntegersWithSignsBlanksAndLongRuns) {
+    struct Case {
+        std::string text;
+        int32_t value;
+    } cases[] = {
+        {"42", 42},
+        {"  -17", -17},
+        {"\t+8 years", 8},
+        {"", 0},
+        {"abc", 0},
+        {"- 3", 0},
+        {"12-4", 12},
+        {std::string(254, '9'), INT32_MAX},
+        {"-" + std::string(253, '9'), INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SetDlgItemTextA(dialog, kField, c.text.c_str());
+        EXPECT_EQ(GetDlgItemInteger(dialog, kField), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST_F(Fields, ShownLengthsTakeTheFocusWithTheirTextSelected) {
+    ShowWindow(dialog, SW_SHOW);
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    SetDlgItemLength(dialog, kField, 63.0f, s, true, 1);
+    char text[32];
+    GetDlgItemTextA(dialog, kField, text, sizeof text);
+    EXPECT_STREQ(text, "5'-3\"");
+    HWND field = GetDlgItem(dialog, kField);
+    EXPECT_EQ(GetFocus(), field);
+    DWORD start = 0, end = 0;
+    SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 5u);
+    // The dialog form of the same format.
+    SetDlgItemLength(dialog, kField, 63.0f, s, false, 0);
+    GetDlgItemTextA(dialog, kField, text, sizeof text);
+    EXPECT_STREQ(text, "63.00\"");
+    SetDlgItemInteger(dialog, kField, -12, false);
+    GetDlgItemTextA(dialog, kField, text, sizeof text);
+    EXPECT_STREQ(text, "-12");
+}
+
+TEST_F(Fields, UnitsOutsideTheTableLeaveValuesUnconverted) {
+    for (uint16_t code : {0, 9, 65535}) {
+        SetSettingU16(s, DS_UNIT_CODE, code);
+        EXPECT_FLOAT_EQ(UnitsToInches(7.5f, s), 7.5f) << code;
+        EXPECT_FLOAT_EQ(InchesToUnits(7.5f, s), 7.5f) << code;
+    }
+    SetSettingU16(s, DS_UNIT_CODE, 2);
+    EXPECT_FLOAT_EQ(UnitsToInches(2.0f, s), 24.0f);
+    EXPECT_FLOAT_EQ(UnitsToInches(2.0f, nullptr), 2.0f);
+}
+
+}  // namespace

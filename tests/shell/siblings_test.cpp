@@ -1,0 +1,390 @@
+// Estimating and printing through the sibling programs, end to end: a small
+// recording program stands in for the estimator and the print manager in
+// the test's program folder, beside the program's own executable.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/files.h"
+#include "model/bounds.h"
+#include "model/constructors.h"
+#include "model/objects.h"
+#include "model/selection.h"
+#include "plat/harness_process.h"
+#include "shell_fixture.h"
+
+namespace fs = std::filesystem;
+using shelltest::ProgramTest;
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+const char kUpdateText[] =
+    "Wardle is already open.  Are you sure you want to update Wardle with your most recent "
+    "design changes?\n\nNOTE:  This will erase and update all values in Wardle.  Be sure to "
+    "save your work in Wardle before erasing and updating its contents.";
+const char kWriteFailed[] =
+    "An error occurred while writing the estimator file for use with Wardle.";
+const char kOpenFailed[] =
+    "An error was detected while opening Wardle.  Please make sure your software was properly "
+    "installed and enough memory is available.";
+const char kPrintFailed[] =
+    "An error occurred while attempting to print.  Please make sure your software was properly "
+    "installed and enough memory is available.";
+
+class Siblings : public ProgramTest {
+protected:
+    harness::Options ProgramOptions() const override {
+        harness::Options o = ProgramTest::ProgramOptions();
+        o.programFile = "V!DECK";
+        return o;
+    }
+    void SetUp() override {
+        ProgramTest::SetUp();
+        S().OnModal([this](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind != "messagebox") return false;
+            asked.push_back(
+                {e.text, e.caption, e.flags, e.hwnd ? GetWindow(e.hwnd, GW_OWNER) : nullptr});
+            if (e.caption == "Update Wardle?") {
+                r = answer;
+                return true;
+            }
+            return false;
+        });
+        for (const char* name : {"V!3DEST", "PRTQUEUE"}) fs::remove(Beside(name));
+    }
+    void TearDown() override {
+        // A held recorder ends with its test.
+        for (const char* name : {"V!3DEST", "PRTQUEUE"}) fs::remove(Beside(name) + ".HOLD");
+        ProgramTest::TearDown();
+    }
+
+    std::string Beside(const std::string& name) const { return S().Folder() + "/" + name; }
+    std::string Folder() const { return gAppDirectory; }
+
+    // The recorder as the sibling program name; held: it runs until released.
+    void Install(const std::string& name, bool held) {
+        fs::copy_file(VDECK_RECORDER, Beside(name), fs::copy_options::overwrite_existing);
+        fs::permissions(Beside(name), fs::perms::owner_all);
+        if (held) std::ofstream(Beside(name) + ".HOLD") << "";
+    }
+    void Release(const std::string& name) { fs::remove(Beside(name) + ".HOLD"); }
+    std::string Bytes(const std::string& name) const {
+        std::ifstream in(Beside(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    // The argument vectors the recorder name saw, once it has written them.
+    std::vector<Args> Runs(const std::string& name, size_t atLeast) const {
+        std::vector<Args> runs;
+        for (int tries = 0; tries < 2000; ++tries) {
+            runs.clear();
+            std::ifstream in(Beside(name) + ".ARGS", std::ios::binary);
+            std::string line;
+            while (std::getline(in, line)) {
+                Args args;
+                std::string arg;
+                for (char c : line) {
+                    if (c) {
+                        arg += c;
+                    } else {
+                        args.push_back(arg);
+                        arg.clear();
+                    }
+                }
+                runs.push_back(args);
+            }
+            if (runs.size() >= atLeast) break;
+            usleep(5000);
+        }
+        return runs;
+    }
+
+    // Waits until the estimator the program started has ended.
+    void WaitForEstimatorToEnd() {
+        for (int tries = 0; tries < 2000; ++tries) {
+            DWORD code = 0;
+            if (!gEstimatorProcess || !GetExitCodeProcess(gEstimatorProcess, &code) ||
+                code != STILL_ACTIVE)
+                return;
+            usleep(5000);
+        }
+        FAIL() << "the estimator did not end";
+    }
+
+    ObjectRecord* SelectedRectangle() {
+        ObjectRecord* o = nullptr;
+        Do([&] {
+            o = CreateRectangleObject(10, 10, 60, 40, gCurrentDocument->workingLayer, true);
+            SelectDesignObject(o, 1, false);
+        });
+        return o;
+    }
+
+    struct Box {
+        std::string text, caption;
+        UINT flags;
+        HWND owner;
+    };
+    std::vector<Box> asked;
+    intptr_t answer = IDNO;
+};
+
+std::string CurrentFolder() {
+    char buf[1024] = {};
+    GetCurrentDirectoryA(sizeof(buf), buf);
+    return buf;
+}
+
+TEST_F(Siblings, EstimateStartsTheEstimatorBesideTheProgramWithTheHandOffFile) {
+    Install("V!3DEST", true);
+    ObjectRecord* o = SelectedRectangle();
+    SetCurrentDirectoryA("/");
+    Command(CMD_ESTIMATE);
+    const std::string file = Folder() + "\\V!EST.TMP";
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(CurrentFolder(), Folder());
+    EXPECT_FALSE(IsObjectSelected(o));
+    EXPECT_TRUE(fs::exists(Beside("V!EST.TMP")));
+    ASSERT_FALSE(harness::Spawned().empty());
+    EXPECT_EQ(harness::Spawned().back(), (Args{Beside("V!3DEST"), file}));
+    EXPECT_EQ(Runs("V!3DEST", 1), (std::vector<Args>{{Beside("V!3DEST"), file}}));
+    EXPECT_EQ(gEstimatorOpen, 1);
+    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+}
+
+TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStartingAnother) {
+    Install("V!3DEST", true);
+    harness::Peer estimator;
+    ASSERT_TRUE(estimator.Joined());
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(gEstimatorOpen, 1);
+    size_t starts = harness::Spawned().size();
+    fs::remove(Beside("V!EST.TMP"));
+    // No: nothing is written, told or started.
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kUpdateText);
+    EXPECT_EQ(asked[0].caption, "Update Wardle?");
+    EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(asked[0].owner, gFrameWindow);
+    EXPECT_FALSE(fs::exists(Beside("V!EST.TMP")));
+    EXPECT_TRUE(estimator.Received().empty());
+    // Yes: the file is rewritten and the estimator told.
+    answer = IDYES;
+    Command(CMD_ESTIMATE);
+    EXPECT_TRUE(fs::exists(Beside("V!EST.TMP")));
+    std::vector<harness::Peer::Message> told = estimator.Received();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].name, "UPDATE SPREADSHEET");
+    EXPECT_EQ(harness::Spawned().size(), starts);
+    // Once the estimator says it closes, the next estimate starts it again.
+    estimator.Broadcast("CLOSING SPREADSHEET");
+    S().Call([] {});
+    S().Run();
+    EXPECT_EQ(gEstimatorOpen, 0);
+    asked.clear();
+    Command(CMD_ESTIMATE);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(harness::Spawned().size(), starts + 1);
+    EXPECT_EQ(gEstimatorOpen, 1);
+}
+
+TEST_F(Siblings, AnEstimatorThatEndedWithoutSayingSoIsStartedAgainWithoutAsking) {
+    Install("V!3DEST", false);
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(gEstimatorOpen, 1);
+    ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
+    WaitForEstimatorToEnd();
+    Command(CMD_ESTIMATE);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Runs("V!3DEST", 2).size(), 2u);
+    EXPECT_EQ(gEstimatorOpen, 1);
+}
+
+TEST_F(Siblings, AFailedEstimateSaysWhyAndLeavesTheEstimatorClosed) {
+    // A folder where the hand-off file cannot be made.
+    Install("V!3DEST", true);
+    fs::create_directory(Beside("V!EST.TMP"));
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kWriteFailed);
+    EXPECT_EQ(asked[0].caption, "Wardle Cannot Open");
+    EXPECT_EQ(asked[0].owner, nullptr);
+    EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_TRUE(harness::Spawned().empty());
+    // No estimator beside the program; one in the working folder is not it.
+    fs::remove(Beside("V!EST.TMP"));
+    fs::remove(Beside("V!3DEST"));
+    fs::create_directory(Beside("elsewhere"));
+    fs::copy_file(VDECK_RECORDER, Beside("elsewhere/V!3DEST"));
+    Do([&] { SetCurrentDirectoryA((S().Folder() + "/elsewhere").c_str()); });
+    asked.clear();
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kOpenFailed);
+    EXPECT_EQ(asked[0].caption, "Wardle Cannot Open");
+    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_FALSE(fs::exists(Beside("elsewhere/V!3DEST.ARGS")));
+}
+
+TEST_F(Siblings, AProgramFolderWithBlanksAndAccentsIsHandedOverWhole) {
+    const std::string folder = S().Folder() + "/Program Files \xE9t\xE9";
+    Do([&] {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+        snprintf(gAppDirectory, sizeof(gAppDirectory), "%s", folder.c_str());
+    });
+    Install("V!3DEST", true);
+    Install("PRTQUEUE", false);
+    Command(CMD_ESTIMATE);
+    CtrlKey('P');
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Runs("V!3DEST", 1), (std::vector<Args>{{Beside("V!3DEST"), folder + "\\V!EST.TMP"}}));
+    EXPECT_EQ(Runs("PRTQUEUE", 1),
+              (std::vector<Args>{{Beside("PRTQUEUE"), folder + "\\PRINT.TMP\x02"}}));
+}
+
+TEST_F(Siblings, PrintingHandsTheWholeDesignToThePrintManagerWithItsMode) {
+    Install("PRTQUEUE", false);
+    SelectedRectangle();
+    for (uint8_t modified : {0, 1}) {
+        SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, modified);
+        CtrlKey('P');
+        EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+        Command(CMD_PRINT_SCALE);
+        EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+    }
+    const std::string file = Folder() + "\\PRINT.TMP";
+    const Args fit{Beside("PRTQUEUE"), file + "\x02"}, scale{Beside("PRTQUEUE"), file + "\x03"};
+    EXPECT_EQ(Runs("PRTQUEUE", 4), (std::vector<Args>{fit, scale, fit, scale}));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(CurrentFolder(), Folder());
+    // The file is the design as a save writes it.
+    std::string saved;
+    Do([&] {
+        DesignFileWrite((Folder() + "\\SAME.VQR").c_str());
+        SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
+    });
+    EXPECT_FALSE(Bytes("PRINT.TMP").empty());
+    EXPECT_EQ(Bytes("PRINT.TMP"), Bytes("SAME.VQR"));
+}
+
+TEST_F(Siblings, APrintThatCannotWriteOrStartSaysSoAndStartsNothing) {
+    Install("PRTQUEUE", false);
+    fs::create_directory(Beside("PRINT.TMP"));
+    CtrlKey('P');
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kPrintFailed);
+    EXPECT_EQ(asked[0].caption, "Print Manager Cannot Open");
+    EXPECT_EQ(asked[0].owner, nullptr);
+    EXPECT_TRUE(harness::Spawned().empty());
+    fs::remove(Beside("PRINT.TMP"));
+    fs::remove(Beside("PRTQUEUE"));
+    asked.clear();
+    Command(CMD_PRINT_SCALE);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, kPrintFailed);
+    EXPECT_EQ(asked[0].caption, "Print Manager Cannot Open");
+    EXPECT_TRUE(fs::exists(Beside("PRINT.TMP")));
+}
+
+TEST(PrintHandOff, TheModeByteFollowsTheFileOnlyWhileTheLineIsShort) {
+    // The command line is the folder twice with "\PRTQUEUE.EXE " and
+    // "\PRINT.TMP": 2 x folder + 24 characters.
+    struct Case {
+        size_t folder;
+        bool byte;
+    } cases[] = {{1, true}, {582, true}, {583, false}, {2000, false}};
+    for (const Case& c : cases) {
+        std::string folder(c.folder, 'a');
+        folder[0] = '/';
+        std::string arg = PrintHandOffArgument(folder, 3);
+        EXPECT_EQ(arg, folder + "\\PRINT.TMP" + (c.byte ? "\x03" : "")) << c.folder;
+    }
+}
+
+class Furniture : public Siblings {
+protected:
+    // The program reads the channel when it next polls its input.
+    void Deliver(harness::Peer& from, const char* name) {
+        EXPECT_EQ(from.Broadcast(name), 1) << name;
+        S().Call([] {});
+        S().Run();
+    }
+    static int Count(const LayerRecord* floor) {
+        int n = 0;
+        for (const ObjectRecord* o = floor->firstObject; o; o = o->next) ++n;
+        return n;
+    }
+};
+
+TEST_F(Furniture, TheSavedObjectComesOntoTheWorkingFloorCentredOnTheLotAndGrouped) {
+    harness::Peer workbench;
+    ASSERT_TRUE(workbench.Joined());
+    // Two rectangles off the lot's centre, left by the furniture program.
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    Do([&] {
+        for (float x : {10.0f, 100.0f})
+            SelectDesignObject(CreateRectangleObject(x, 10, x + 50, 40, floor, true), 1, false);
+        ASSERT_TRUE(WriteObjectFile((Folder() + "\\V!3DJWK.TMP").c_str()));
+        while (ObjectRecord* o = floor->firstObject) {
+            UnlinkObject(o);
+            DisposeObject(o);
+        }
+    });
+    // The furniture program's file carries its 680-byte block after the
+    // header, where the design program's export leaves none.
+    std::string bytes = Bytes("V!3DJWK.TMP");
+    ASSERT_GT(bytes.size(), 10u);
+    bytes.insert(10, std::string(680, '\0'));
+    std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << bytes;
+    // What the user had selected stays as it was, out of the group.
+    ObjectRecord* mine = SelectedRectangle();
+    const float before[4] = {mine->planBounds[0], mine->planBounds[1], mine->planBounds[2],
+                             mine->planBounds[3]};
+    Deliver(workbench, "WORKBENCH CLOSING WITH NO UPDATE");
+    EXPECT_EQ(Count(floor), 1);
+    Deliver(workbench, "WORKBENCH CLOSING");
+    ASSERT_EQ(Count(floor), 2);
+    EXPECT_EQ(mine->parent, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(mine->planBounds[i], before[i]);
+    ObjectRecord* group = floor->firstObject == mine ? mine->next : floor->firstObject;
+    EXPECT_EQ(group->kind, OBJ_GROUP);
+    const float* b = group->planBounds;
+    DesignSettings* s = gCurrentDocument->settings;
+    float lotX = (GetSettingF32(s, DS_LOT_LEFT) + GetSettingF32(s, DS_LOT_RIGHT)) / 2;
+    float lotZ = (GetSettingF32(s, DS_LOT_TOP) + GetSettingF32(s, DS_LOT_BOTTOM)) / 2;
+    EXPECT_NEAR((b[1] + b[3]) / 2, lotX, 1.5f);
+    EXPECT_NEAR((b[0] + b[2]) / 2, lotZ, 1.5f);
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(Furniture, ADamagedOrHostileFileAddsNothing) {
+    harness::Peer workbench;
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    const std::string bytes[] = {
+        std::string(),                           // empty
+        std::string("\x00\x00\x27\x10\x00", 5),  // cut off in its header
+        std::string("\x00\x00\x27\x10\x00\x02\x7f\xff\xff\xff\x00\xc8\xff\xff", 14),
+    };
+    for (const std::string& b : bytes) {
+        std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << b;
+        asked.clear();
+        Deliver(workbench, "WORKBENCH CLOSING");
+        EXPECT_EQ(Count(floor), 0);
+        EXPECT_TRUE(IsWindow(gFrameWindow));
+    }
+    fs::remove(Beside("V!3DJWK.TMP"));
+    Deliver(workbench, "WORKBENCH CLOSING");
+    EXPECT_EQ(Count(floor), 0);
+}
+
+}  // namespace
