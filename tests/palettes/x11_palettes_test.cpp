@@ -26,7 +26,7 @@ constexpr POINT kPlantButton{551, 52};
 constexpr POINT kTextureButton{603, 432};  // in the 3D window's tool pane
 constexpr POINT kLabel{997, 72};           // above the strips
 constexpr POINT kDownArrow{997, 710};
-constexpr int kTileX = 997;                // tile n's middle: y = 120 + 52 (n - 1)
+constexpr int kTileX = 997;  // tile n's middle: y = 120 + 52 (n - 1)
 
 std::string Shots() {
     return std::string(VDECK_BINARY_DIR) + "/tests/palettes/shots";
@@ -38,9 +38,9 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
     return n;
 }
 
-class Screen {
+class UserScreen {
 public:
-    Screen(const Xvfb& x, Window w) : x_(x), w_(w) {}
+    UserScreen(const Xvfb& x, Window w) : x_(x), w_(w) {}
     std::vector<unsigned long> Grab(RECT r) const {
         std::vector<unsigned long> px;
         for (int y = r.top; y < r.bottom; y += 2)
@@ -93,7 +93,7 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
     ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    Screen screen(x, win);
+    UserScreen screen(x, win);
     screen.Settle(800);
 
     // The wall strip: a room dropped on the plan.
@@ -109,11 +109,14 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
     screen.Settle(1500);
     screen.Click(kTextureButton);
     screen.Settle(800);
-    const auto plain = screen.Grab(kView);
-    screen.Drag(TileAt(1), {(kView.left + kView.right) / 2, 575});
+    // The room stands on the horizon, just left of the view's middle.
+    constexpr RECT kWall{660, 560, 686, 592}, kSky{kView.left, kView.top, kView.right, 500};
+    const auto plainWall = screen.Grab(kWall), plainSky = screen.Grab(kSky);
+    screen.Drag(TileAt(1), {673, 578});
     screen.Settle(1000);
     screen.Shot("x11_brick_on_wall");
-    EXPECT_GT(Changed(plain, screen.Grab(kView)), 10) << "the wall did not take the texture";
+    EXPECT_GT(Changed(plainWall, screen.Grab(kWall)), 10) << "the wall did not take the texture";
+    EXPECT_EQ(Changed(plainSky, screen.Grab(kSky)), 0) << "the sky took it";
 
     // A curved railing: its family from the label's menu, drawn point by point.
     screen.Click(kRailingTool);
