@@ -33,16 +33,36 @@ WaitCursor::~WaitCursor() {
     if (previous_) SetCursor(previous_);
 }
 
+namespace {
+
+long gPartBudget = -1;
+
+}  // namespace
+
+void SetBuilderPartBudget(long parts) {
+    gPartBudget = parts;
+}
+
+bool BuilderPartBudgetSpent() {
+    return gPartBudget == 0;
+}
+
 ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
                              uint32_t n, LayerRecord* layer) {
-    if (!positions || n == 0) return nullptr;
-    // Zero tangents: every span of a part is straight.
-    float* zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
-    if (!zero) return nullptr;
+    if (!positions || n == 0 || BuilderPartBudgetSpent()) return nullptr;
+    if (gPartBudget > 0) --gPartBudget;
+    // Zero tangents: every span of a part is straight. The tangents of a box
+    // (up to eight points) fit the array.
+    float small[3 * 8] = {};
+    float* zero = small;
+    if (n > 8) {
+        zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
+        if (!zero) return nullptr;
+    }
     ObjectRecord* part =
         CreateCurveRegion(positions, positions2, zero, zero, positions2 ? zero : nullptr,
                           positions2 ? zero : nullptr, n, layer, true);
-    std::free(zero);
+    if (zero != small) std::free(zero);
     if (!part) return nullptr;
     UnlinkObject(part);
     part->kind = kind;

@@ -41,9 +41,17 @@ private:
 // row). None when it cannot be made; nothing is appended then.
 ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* positions,
                             const float* positions2, uint32_t n, LayerRecord* layer);
-// A part made as AddRegionPart but kept out of every list (unlinked).
+// A part made as AddRegionPart but kept out of every list (unlinked). None
+// once the part budget below is spent.
 ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
                              uint32_t n, LayerRecord* layer);
+// The region parts MakeRegionPart may still make, or a negative count for no
+// limit (the default, which the program keeps). A tool that reads untrusted
+// designs in bulk, such as the reader's fuzz target, sets a budget before
+// each design so that its time goes to reading rather than to making boxes.
+void SetBuilderPartBudget(long parts);
+// Whether the budget is spent: the builders' loops stop then.
+bool BuilderPartBudgetSpent();
 
 // Every vertex of the part gets the textures and colours on its two sides.
 void DressPartVertices(ObjectRecord* part, uint32_t frontTexture, uint32_t backTexture,

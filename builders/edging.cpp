@@ -43,7 +43,7 @@ void BuildEdgingSegment(ObjectRecord* edging, VertexRecord* start, VertexRecord*
     if (!edging || !start || !end || !run) return;
     WalkRunSpan(start, end, GetRunSampleCount(4), [&](const float p[3], const float q[3]) {
         BuildEdgingPieces(p[0], p[1], p[2], q[0], q[1], q[2], run, edging);
-        return gEdgingStonesLeft > 0;
+        return gEdgingStonesLeft > 0 && !BuilderPartBudgetSpent();
     });
 }
 
@@ -53,7 +53,7 @@ void BuildEdgingPieces(float x0, float y0, float z0, float x1, float y1, float z
     const float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};
     WalkRunChord(run, p, q, [&](const float at[3], float angle) {
         BuildEdgingPiece(edging, at[0], at[1], at[2], angle);
-        return --gEdgingStonesLeft > 0;
+        return --gEdgingStonesLeft > 0 && !BuilderPartBudgetSpent();
     });
 }
 

@@ -110,7 +110,7 @@ void BuildFenceSegment(ObjectRecord* fence, VertexRecord* start, VertexRecord* e
     const float length = s.length;
     float r = length;
     for (int boards = 0; r > st.board && r > st.gap; ++boards) {
-        if (boards == FENCE_BOARD_LIMIT) return;
+        if (boards == FENCE_BOARD_LIMIT || BuilderPartBudgetSpent()) return;
         BoardAt(fence, s, length - r, st.board, st.height);
         r -= st.board;
         if (r > st.board && r > st.gap && fence->textureId != FENCE_STYLE_PRIVACY) {

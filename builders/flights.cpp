@@ -95,12 +95,17 @@ void AppendOwnedPart(ObjectRecord* owner, ObjectRecord* part) {
     }
 }
 
+bool CanAddPart(const ObjectRecord* owner) {
+    // Each count is capped, but a path of many sides or spans adds them up:
+    // one object gets no more boxes than one count may make.
+    if (owner == gTailOwner && gTailParts >= BUILDER_PART_LIMIT) return false;
+    return !BuilderPartBudgetSpent();
+}
+
 ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* lower,
                          const PlanPoint* upper, uint32_t n, const PartLook& look) {
     if (!owner || !lower || !upper || n == 0 || n > 4) return nullptr;
-    // Each count is capped, but a path of many sides or spans adds them up:
-    // one object gets no more boxes than one count may make.
-    if (owner == gTailOwner && gTailParts >= BUILDER_PART_LIMIT) return nullptr;
+    if (!CanAddPart(owner)) return nullptr;
     float rows[2][4][3];
     for (uint32_t i = 0; i < n; ++i) {
         rows[0][i][0] = lower[i].x;
@@ -121,10 +126,11 @@ ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* low
 
 void GetSquareCorners(PlanPoint p, float angle, float s, PlanPoint out[4]) {
     const float side = angle + GEOM_HALF_PI;
-    out[0] = MoveInPlan(MoveInPlan(p, angle, s), side, -s);
-    out[1] = MoveInPlan(MoveInPlan(p, angle, s), side, s);
-    out[2] = MoveInPlan(MoveInPlan(p, angle, -s), side, s);
-    out[3] = MoveInPlan(MoveInPlan(p, angle, -s), side, -s);
+    const PlanPoint ahead = MoveInPlan(p, angle, s), behind = MoveInPlan(p, angle, -s);
+    out[0] = MoveInPlan(ahead, side, -s);
+    out[1] = MoveInPlan(ahead, side, s);
+    out[2] = MoveInPlan(behind, side, s);
+    out[3] = MoveInPlan(behind, side, -s);
 }
 
 ObjectRecord* AddSquareBox(ObjectRecord* owner, int16_t kind, PlanPoint p, float angle, float s,
@@ -221,7 +227,7 @@ void BuildStepFlight(ObjectRecord* owner, PlanPoint* l0, PlanPoint l1, PlanPoint
     const float firstTop = gRunElevation + r;
     PlanPoint prevL = *l0, prevR = *r0;
     int built = 0;
-    for (int i = 1; i <= n && gRunElevation <= top; ++i) {
+    for (int i = 1; i <= n && gRunElevation <= top && CanAddPart(owner); ++i) {
         const PlanPoint li = MoveInPlan(*l0, aL, float(i) * s);
         const PlanPoint ri = MoveInPlan(*r0, aL, float(i) * s);
         if ((gRunElevation + r > top || i == n) && gLastSegment) gLastStep = 1;
@@ -369,7 +375,7 @@ void BuildStairSideBalusters(PlanPoint* s, PlanPoint* t, float angle, ObjectReco
     const float step = run / float(n);
     const PartLook look{stair->firstVertex->frontColor, stair->texture2Id, stair->texture2Color};
     const int last = postAtEnd ? n - 1 : n;
-    for (int i = 1; i <= last; ++i) {
+    for (int i = 1; i <= last && CanAddPart(stair); ++i) {
         ++gBalusterCount;
         const PlanPoint p = MoveInPlan(*s, angle, float(i) * step + firstOffset);
         AddSquareBox(stair, OBJ_RAIL_POST, p, angle, 1.0f, s->y, s->y - h, look);
@@ -415,7 +421,7 @@ void BuildRailingSpan(PlanPoint a, PlanPoint b, float angle, ObjectRecord* owner
     const float step = len / float(n);
     if (!CanBuild(owner)) return;
     const PartLook look = MakeLook(texture, color);
-    for (int i = 0; i <= n; ++i) {
+    for (int i = 0; i <= n && CanAddPart(owner); ++i) {
         ++gBalusterCount;
         const PlanPoint p = MoveInPlan(a, angle, float(i) * step);
         AddSquareBox(owner, OBJ_RAIL_POST, p, angle, 1.0f, a.y, a.y - h, look);

@@ -51,6 +51,11 @@ inline PartLook MakeLook(uint32_t texture, RGB16 color) {
 // and appended to the owner's parts. None when it cannot be made.
 ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* lower,
                          const PlanPoint* upper, uint32_t n, const PartLook& look);
+// Whether AddBoxPart may still make a part for the owner: not once its
+// builder made BUILDER_PART_LIMIT parts (under a PartsTail guard) or the part
+// budget is spent. The builders' loops stop then, so that a count far beyond
+// what can be made costs nothing more.
+bool CanAddPart(const ObjectRecord* owner);
 // Appends a part to the owner's parts. While a PartsTail guard for the owner
 // lives, the tail is remembered, so that a builder making thousands of parts
 // does not walk the list for each one.

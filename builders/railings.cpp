@@ -95,7 +95,7 @@ void BuildCurvedRailingSegment(ObjectRecord* railing, VertexRecord* v, VertexRec
     gSpanBalustersLeft = BUILDER_COUNT_LIMIT;
     WalkRunSpan(v, w, GetRunSampleCount(6), [&](const float p[3], const float q[3]) {
         PlaceRailingBalusters(p[0], p[1], p[2], q[0], q[1], q[2], run, railing);
-        return gSpanBalustersLeft > 0;
+        return gSpanBalustersLeft > 0 && CanAddPart(railing);
     });
 }
 
@@ -105,7 +105,7 @@ void PlaceRailingBalusters(float x0, float y0, float z0, float x1, float y1, flo
     const float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};
     WalkRunChord(run, p, q, [&](const float point[3], float angle) {
         BuildCurvedRailingSpan(railing, point[0], point[1], point[2], angle);
-        return --gSpanBalustersLeft > 0;
+        return --gSpanBalustersLeft > 0 && CanAddPart(railing);
     });
 }
 

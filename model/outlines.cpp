@@ -1,5 +1,6 @@
 #include "model/outlines.h"
 
+#include <iterator>
 #include <vector>
 
 #include "model/bounds.h"
@@ -192,17 +193,25 @@ int16_t GetInteriorSide(const ObjectRecord* object) {
     const DesignSettings* s = gCurrentDocument->settings;
     if (!s) return 0;
     if (!HasInteriorSide(object->kind)) return 0;
-    std::vector<const VertexRecord*> row = FirstRow(object);
-    if (row.size() < 2) return 1;
+    uint32_t rows = 0;
+    const uint32_t n = GetRowVertexCount(object, &rows);
+    const VertexRecord* p0 = object->firstVertex;
+    const VertexRecord* p1 = p0 ? p0->next : nullptr;
+    if (n < 2 || !p1) return 1;
     int a1, a2;
     GetOrientationAxes(GetViewOrientation(s), &a1, &a2);
-    std::vector<POINT> polygon;
-    polygon.reserve(row.size());
-    for (const VertexRecord* v : row) {
-        polygon.push_back({RoundToI16(v->position[a1]), RoundToI16(v->position[a2])});
+    // The first row as a polygon; rows of generated boxes fit the array.
+    POINT small[16];
+    std::vector<POINT> large;
+    POINT* polygon = small;
+    if (n > std::size(small)) {
+        large.resize(n);
+        polygon = large.data();
     }
-    const VertexRecord* p0 = row[0];
-    const VertexRecord* p1 = row[1];
+    int count = 0;
+    for (const VertexRecord* v = p0; v && uint32_t(count) < n; v = v->next) {
+        polygon[count++] = {RoundToI16(v->position[a1]), RoundToI16(v->position[a2])};
+    }
     float length = 0;
     float angle = GetLineLengthAndAngle(p0->position[a1], p0->position[a2], p1->position[a1],
                                         p1->position[a2], &length);
@@ -210,8 +219,7 @@ int16_t GetInteriorSide(const ObjectRecord* object) {
     float my = p0->position[a2] + (p1->position[a2] - p0->position[a2]) / 2;
     float dx = 0, dy = 0;
     GetPointFromLengthAndAngle(angle + GEOM_HALF_PI, 2.0f, &dx, &dy);
-    bool inside = PointInPolygon(polygon.data(), int(polygon.size()), RoundToI16(mx + dx),
-                                 RoundToI16(my + dy), true);
+    bool inside = PointInPolygon(polygon, count, RoundToI16(mx + dx), RoundToI16(my + dy), true);
     return inside ? 1 : -1;
 }
 

@@ -1,7 +1,6 @@
 #include "model/rows.h"
 
 #include <utility>
-#include <vector>
 
 #include "model/objects.h"
 #include "model/outlines.h"
@@ -66,20 +65,22 @@ bool CheckInteriorSide(ObjectRecord* object, bool reverse) {
 
 VertexRecord* ReverseVertexRow(VertexRecord* first, uint32_t n) {
     if (!first || !first->next || n < 2) return nullptr;
-    std::vector<VertexRecord*> run;
-    for (VertexRecord* v = first; v && run.size() < n; v = v->next) run.push_back(v);
-    size_t k = run.size();
-    for (size_t i = 0; i < k; ++i) {
-        VertexRecord* v = run[i];
-        v->next = i > 0 ? run[i - 1] : nullptr;
-        v->previous = i + 1 < k ? run[i + 1] : nullptr;
+    // The run's links are turned in place, one vertex after the other.
+    VertexRecord* last = nullptr;
+    VertexRecord* v = first;
+    for (uint32_t i = 0; v && i < n; ++i) {
+        VertexRecord* following = v->next;
+        v->next = last;
+        v->previous = i + 1 < n ? following : nullptr;
         for (int c = 0; c < 3; ++c) {
             float in = v->inTangent[c];
             v->inTangent[c] = -v->outTangent[c];
             v->outTangent[c] = -in;
         }
+        last = v;
+        v = following;
     }
-    return run[k - 1];
+    return last;
 }
 
 void ReverseVertexRows(ObjectRecord* object) {

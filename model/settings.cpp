@@ -1,6 +1,7 @@
 // The design settings record: typed access, sanitising getters and defaults.
 #include "model/settings.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,16 +12,28 @@ bool Fits(const DesignSettings* s, size_t offset, size_t size) {
     return s && offset <= DESIGN_SETTINGS_SIZE && size <= DESIGN_SETTINGS_SIZE - offset;
 }
 
+// The record is little-endian: on a little-endian machine its bytes are the
+// value's own, copied at once.
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
 uint32_t ReadLE(const DesignSettings* s, size_t offset, size_t size) {
     if (!Fits(s, offset, size)) return 0;
     uint32_t v = 0;
-    for (size_t i = 0; i < size; ++i) v |= uint32_t(s->bytes[offset + i]) << (8 * i);
+    if constexpr (kLittleEndian) {
+        std::memcpy(&v, s->bytes + offset, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) v |= uint32_t(s->bytes[offset + i]) << (8 * i);
+    }
     return v;
 }
 
 void WriteLE(DesignSettings* s, size_t offset, size_t size, uint32_t v) {
     if (!Fits(s, offset, size)) return;
-    for (size_t i = 0; i < size; ++i) s->bytes[offset + i] = uint8_t(v >> (8 * i));
+    if constexpr (kLittleEndian) {
+        std::memcpy(s->bytes + offset, &v, size);
+    } else {
+        for (size_t i = 0; i < size; ++i) s->bytes[offset + i] = uint8_t(v >> (8 * i));
+    }
 }
 
 float PositiveOr(float v, float fallback) {

@@ -18,13 +18,48 @@ bool IsRoofPieceKind(int kind) {
     return kind == OBJ_ROOF_PLANE || kind == OBJ_ROOF_TRIANGLE || kind == 34 || kind == 35;
 }
 
+// A short list kept in place, and in a vector only once it outgrows the
+// array: the rows of the builders' boxes never reach the heap.
+template <typename T, size_t N>
+class ShortList {
+public:
+    ShortList() = default;
+    ShortList(const ShortList&) = delete;
+    ShortList& operator=(const ShortList&) = delete;
+
+    void push_back(T value) {
+        if (size_ < N) {
+            small_[size_++] = value;
+            return;
+        }
+        if (size_ == N) large_.assign(small_, small_ + N);
+        large_.push_back(value);
+        ++size_;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T operator[](size_t i) const { return size_ <= N ? small_[i] : large_[i]; }
+    T front() const { return (*this)[0]; }
+    T back() const { return (*this)[size_ - 1]; }
+    void clear() {
+        size_ = 0;
+        large_.clear();
+    }
+
+private:
+    T small_[N];
+    std::vector<T> large_;
+    size_t size_ = 0;
+};
+
+using Row = ShortList<const VertexRecord*, 16>;
+using Distances = ShortList<float, 18>;
+
 // The vertices of row `index` (from 0), fewer when the chain ends.
-std::vector<const VertexRecord*> GetRow(const ObjectRecord* object, uint32_t index, uint32_t n) {
-    std::vector<const VertexRecord*> row;
+void GetRow(const ObjectRecord* object, uint32_t index, uint32_t n, Row& row) {
     const VertexRecord* v = object->firstVertex;
     for (uint32_t skip = 0; v && skip < index * n; ++skip) v = v->next;
     for (; v && row.size() < n; v = v->next) row.push_back(v);
-    return row;
 }
 
 // The 3D length of the span P->Q; curved unless P's in-tangent and Q's
@@ -39,20 +74,18 @@ float RowSpanLength(const VertexRecord* p, const VertexRecord* q) {
 
 // The row whose measures the flag asks for, or an empty row when the object
 // has fewer than two rows or two vertices per row.
-std::vector<const VertexRecord*> MeasuredRow(const ObjectRecord* object, bool thirdRow) {
-    if (!object) return {};
+void MeasuredRow(const ObjectRecord* object, bool thirdRow, Row& row) {
+    if (!object) return;
     uint32_t rows = 0;
     uint32_t n = GetRowVertexCount(object, &rows);
-    if (rows < 2 || n < 2) return {};
-    std::vector<const VertexRecord*> row = GetRow(object, thirdRow && rows == 3 ? 2 : 0, n);
-    if (row.size() < 2) return {};
-    return row;
+    if (rows < 2 || n < 2) return;
+    GetRow(object, thirdRow && rows == 3 ? 2 : 0, n, row);
+    if (row.size() < 2) row.clear();
 }
 
 // The running distances of the row's vertices and, last, the row's length.
-std::vector<float> RowDistances(const std::vector<const VertexRecord*>& row, bool closed) {
-    std::vector<float> d;
-    if (row.empty()) return d;
+void RowDistances(const Row& row, bool closed, Distances& d) {
+    if (row.empty()) return;
     float sum = 0.0f;
     d.push_back(sum);
     for (size_t i = 1; i < row.size(); ++i) {
@@ -61,7 +94,6 @@ std::vector<float> RowDistances(const std::vector<const VertexRecord*>& row, boo
     }
     if (closed) sum += RowSpanLength(row.back(), row.front());
     d.push_back(sum);
-    return d;
 }
 
 }  // namespace
@@ -83,11 +115,13 @@ void ComputePlanarTextureCoords(ObjectRecord* object) {
     if (object->rowCount < 1 || !object->firstVertex) return;
     uint32_t rows = 0;
     uint32_t n = GetRowVertexCount(object, &rows);
-    std::vector<const VertexRecord*> row = GetRow(object, 0, n);
+    Row row;
+    GetRow(object, 0, n, row);
     if (row.empty()) return;
     float lo[3], hi[3];
     for (int i = 0; i < 3; ++i) lo[i] = hi[i] = row[0]->position[i];
-    for (const VertexRecord* v : row) {
+    for (size_t k = 0; k < row.size(); ++k) {
+        const VertexRecord* v = row[k];
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min(lo[i], v->position[i]);
             hi[i] = std::max(hi[i], v->position[i]);
@@ -131,14 +165,23 @@ void ComputeRowTextureU(ObjectRecord* object) {
     uint32_t rows = 0;
     uint32_t n = GetRowVertexCount(object, &rows);
     if (rows < 2 || n < 2) return;
-    std::vector<float> first = RowDistances(MeasuredRow(object, false), object->closed);
-    std::vector<float> third =
-        rows >= 3 ? RowDistances(MeasuredRow(object, true), object->closed) : first;
+    Row measured;
+    Distances first;
+    MeasuredRow(object, false, measured);
+    RowDistances(measured, object->closed, first);
     if (first.empty()) return;
-    if (third.empty()) third = first;
+    // The third row's measures, when the object has one; else the first's.
+    Distances thirdOwn;
+    const Distances* third = &first;
+    if (rows >= 3) {
+        Row measuredThird;
+        MeasuredRow(object, true, measuredThird);
+        RowDistances(measuredThird, object->closed, thirdOwn);
+        if (!thirdOwn.empty()) third = &thirdOwn;
+    }
     uint32_t row = 1, column = 1;
     for (VertexRecord* v = object->firstVertex; v && row <= rows; v = v->next) {
-        const std::vector<float>& d = row <= 2 ? first : third;
+        const Distances& d = row <= 2 ? first : *third;
         size_t k = std::min<size_t>(column - 1, d.size() - 2);
         v->rowLength = d.back();
         v->rowDistance = d[k];
@@ -150,13 +193,17 @@ void ComputeRowTextureU(ObjectRecord* object) {
 }
 
 float GetRowLength(const ObjectRecord* object, bool thirdRow) {
-    std::vector<const VertexRecord*> row = MeasuredRow(object, thirdRow);
+    Row row;
+    MeasuredRow(object, thirdRow, row);
     if (row.empty()) return 0.0f;
-    return RowDistances(row, object->closed).back();
+    Distances d;
+    RowDistances(row, object->closed, d);
+    return d.back();
 }
 
 float GetDistanceAlongRow(const ObjectRecord* object, uint32_t k, bool thirdRow) {
-    std::vector<const VertexRecord*> row = MeasuredRow(object, thirdRow);
+    Row row;
+    MeasuredRow(object, thirdRow, row);
     if (row.empty()) return 0.0f;
     float sum = 0.0f;
     size_t n = row.size();

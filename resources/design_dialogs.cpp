@@ -494,10 +494,17 @@ Dialog GridStyle() {
     return d;
 }
 
+// Registers a template. Controls wholly beyond its visible area are no tab
+// stops, so that tabbing never takes the focus where it cannot be seen.
+void AddDialog(int id, Dialog d) {
+    for (Item& i : d.items)
+        if (i.x >= d.cx || i.y >= d.cy) i.style &= ~DWORD(WS_TABSTOP);
+    plat::res::AddDialog(id, std::move(d));
+}
+
 }  // namespace
 
 void RegisterDesignDialogs() {
-    using plat::res::AddDialog;
     AddDialog(DIALOG_CUSTOM_WALL, CustomWall());
     AddDialog(DIALOG_CUSTOM_DOOR, CustomDoor());
     AddDialog(DIALOG_CUSTOM_WINDOW, CustomWindow());

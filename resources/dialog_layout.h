@@ -90,8 +90,10 @@ inline Item Cancel(short x, short y) {
 inline Item Owner(int id, short x, short y, short cx, short cy, DWORD extra = 0) {
     return Control("BUTTON", "", id, BS_OWNERDRAW | extra, x, y, cx, cy);
 }
+// A scroll bar is a tab stop: the arrow keys move it.
 inline Item Bar(int id, bool vertical, short x, short y, short cx, short cy) {
-    return Control("SCROLLBAR", "", id, (vertical ? SBS_VERT : SBS_HORZ) | WS_GROUP, x, y, cx, cy);
+    return Control("SCROLLBAR", "", id, (vertical ? SBS_VERT : SBS_HORZ) | WS_GROUP | WS_TABSTOP, x,
+                   y, cx, cy);
 }
 // An icon of the resources; the static takes the icon's size.
 inline Item Icon(int id, int icon, short x, short y) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/catalogue/objects.h"
 #include "data/catalogue/plants.h"
 #include "data/catalogue/presets.h"
 #include "data/catalogue/raster.h"
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
     try {
         WritePictures(argv[1]);
         ConnectTools();
+        cat::SketchWindow sketch;
         cat::WritePresets(argv[1]);
+        cat::WriteObjects(argv[1]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_catalogue: %s\n", e.what());
         rc = 1;

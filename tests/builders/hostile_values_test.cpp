@@ -87,14 +87,17 @@ TEST_F(HostileTest, RailingParameters) {
     longRail->params[1] = 0.0f;
     RebuildRailing(longRail);
     EXPECT_LE(gBalusterCount, BUILDER_COUNT_LIMIT + 1);
-    // The curved style at a tiny spacing: the cap holds for the whole span,
-    // not only for each of its sampled chords.
+    // The curved style at a tiny spacing: the walk stops once the railing
+    // holds as many parts as one object may get (a post and two rails per
+    // baluster), across its spans and their sampled chords, and counts no
+    // baluster beyond them.
     SetSettingU16(s, DS_CURVE_SAMPLES, 64);
     gBalusterCount = 0;
     ObjectRecord* curved = Railing({{0, 0, 0}, {1.0e5f, 0, 0}, {1.0e5f, 0, 1.0e5f}}, 803);
     curved->params[1] = 0.001f;
     RebuildRailing(curved);
-    EXPECT_EQ(gBalusterCount, 2 * BUILDER_COUNT_LIMIT);
+    EXPECT_EQ(CountParts(curved), size_t(BUILDER_PART_LIMIT));
+    EXPECT_LE(gBalusterCount, BUILDER_PART_LIMIT / 3 + 2);
     EXPECT_TRUE(AllFinite(curved));
 }
 
@@ -120,6 +123,19 @@ TEST_F(HostileTest, DeckParametersAndSteps) {
         BuildDeckRailing(d, info->hostA, info->hostB);
         ExpectSane(d, [](ObjectRecord*) {});
     }
+    // A deck of three railed sides far longer than any plan, at no baluster
+    // spacing: its sides stop once it holds the boxes one object may get (its
+    // edge boards come on top), instead of walking on to the cap of every
+    // side, and no baluster is counted beyond them.
+    gBalusterCount = 0;
+    ObjectRecord* vast =
+        Make(OBJ_DECK, {{0, -48, 0}, {0, -48, 131072}, {1.0e9f, -48, 300}}, first, 1);
+    vast->params[1] = 0.0f;
+    for (VertexRecord* v = vast->firstVertex; v; v = v->next) v->sideFlags = SIDE_HANDRAIL;
+    RebuildDeck(vast);
+    EXPECT_LE(CountParts(vast), size_t(BUILDER_PART_LIMIT) + 3);
+    EXPECT_LE(gBalusterCount, BUILDER_PART_LIMIT);
+    ExpectSane(vast, [](ObjectRecord*) {});
     // A side shorter than its steps: the steps go, the deck is built.
     ObjectRecord* d = Deck();
     d->firstVertex->next->position[0] = 5.0f;

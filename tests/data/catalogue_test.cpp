@@ -1,9 +1,11 @@
 // The generated catalogue of the program folder, walked as the program reads
 // it: every file the texture map names, the images through the program's
 // readers, the descriptions' keys, every preset file the preset strip names
-// and every template merged into a fresh design.
+// every template merged into a fresh design and every object file of the
+// object library imported into one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -480,3 +482,89 @@ TEST_F(Templates, EveryTemplateMergesObjectsOfItsToolIntoAFreshDesign) {
 }
 
 }  // namespace
+
+// ---- The object library --------------------------------------------------------------------
+
+namespace {
+
+// The objects of the design's working floor and below, by kind; groups
+// counted apart. A 3D object is closed and has several rows of equal length.
+void CountImported(const ObjectRecord* o, std::map<int, int>& kinds, bool& wellFormed) {
+    for (; o; o = o->next) {
+        ++kinds[o->kind];
+        if (o->kind != OBJ_GROUP) {
+            const uint32_t rows = o->rowCount ? o->rowCount : 1;
+            wellFormed = wellFormed && o->closed && o->vertexCount >= 3 * rows &&
+                         o->vertexCount % rows == 0 && CountVertexChain(o) == o->vertexCount &&
+                         (o->kind != OBJ_MODEL || rows >= 2);
+        }
+        CountImported(o->firstChild, kinds, wellFormed);
+    }
+}
+
+}  // namespace
+
+class ObjectLibrary : public Catalogue {};
+
+TEST_F(ObjectLibrary, EveryObjectFileImportsWithItsNameAndPreview) {
+    std::set<std::string> names;
+    int grouped = 0, loose = 0, symbols = 0;
+    for (const char* folder : {"Exterior", "Furniture", "Playground", "Pools"}) {
+        int files = 0;
+        for (const fs::directory_entry& e : fs::directory_iterator(kApp + "/Objects/" + folder)) {
+            if (e.path().extension() != ".VOB") continue;
+            ++files;
+            const std::string vob = e.path().string();
+            const std::string base = vob.substr(0, vob.size() - 3);
+            const std::string name = ProfileString(base + "VOD", "Description", "ObjectName");
+            EXPECT_NE(name, "Done") << vob;
+            EXPECT_TRUE(names.insert(name).second) << name << " twice";
+            const DibPicture preview = ReadWithDibModule(base + "VPV");
+            EXPECT_TRUE(preview.read && preview.width == 51 && preview.height == 51) << vob;
+            EXPECT_GT(PaintedPixels(base + "VPV"), 51 * 51 / 4) << vob;
+
+            // Version 10000, header word 2, the long and the 680 zero bytes.
+            const std::vector<uint8_t> bytes = ReadBytes(vob);
+            ASSERT_GT(bytes.size(), size_t(10 + 680)) << vob;
+            EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 6),
+                      (std::vector<uint8_t>{0, 0, 0x27, 0x10, 0, 2}))
+                << vob;
+            EXPECT_TRUE(std::all_of(bytes.begin() + 6, bytes.begin() + 10 + 680, [](uint8_t b) {
+                return b == 0;
+            })) << vob;
+
+            const bool symbol = ProfileInt(base + "OBD", "Style", "Object2D") == 1;
+            DocumentRecord* doc = NewDocumentRecord();
+            gCurrentDocument = doc;
+            gPlanWindow = reinterpret_cast<HWND>(uintptr_t(0x1001));  // never drawn on
+            EXPECT_TRUE(ReadObjectFile(vob.c_str())) << vob;
+            int top = 0;
+            bool allSelected = true;
+            for (ObjectRecord* o = doc->workingLayer->firstObject; o; o = o->next) {
+                ++top;
+                allSelected = allSelected && IsObjectSelected(o);
+            }
+            std::map<int, int> kinds;
+            bool wellFormed = true;
+            CountImported(doc->workingLayer->firstObject, kinds, wellFormed);
+            const int leafKind = symbol ? OBJ_MODEL_2D : OBJ_MODEL;
+            EXPECT_GT(kinds[leafKind], 0) << vob;
+            int total = 0;
+            for (const auto& [kind, count] : kinds) total += count;
+            EXPECT_EQ(kinds[leafKind] + kinds[OBJ_GROUP], total)
+                << vob << ": objects of other kinds";
+            EXPECT_TRUE(wellFormed) << vob;
+            EXPECT_TRUE(allSelected) << vob;
+            grouped += top == 1 && kinds[OBJ_GROUP] == 1;
+            loose += top > 1;
+            symbols += symbol;
+            FreeDocumentRecord(doc);
+            gCurrentDocument = nullptr;
+            gPlanWindow = nullptr;
+        }
+        EXPECT_GE(files, 3) << folder;
+    }
+    EXPECT_GT(grouped, 0) << "no file with a group bracket";
+    EXPECT_GT(loose, 0) << "no file of several loose objects";
+    EXPECT_GT(symbols, 0) << "no 2D symbol";
+}

@@ -133,7 +133,7 @@ TEST_F(DialogsOnX11, AUserTypesTheLotAWallsThicknessADoorAndAMove) {
     Click({500, 200}, "1", 2);
     ASSERT_TRUE(DialogShown());
     Save("x11_custom_wall");
-    Keys({"Right", "Right", "Right", "Right", "Return"});  // 10 inches
+    Keys({"Right", "Right", "Right", "Return"});  // from 4 to 10 inches
     ASSERT_TRUE(DialogGone());
     EXPECT_GT(Marked(500, 185, 215), before + 8) << "the wall is no thicker";
 

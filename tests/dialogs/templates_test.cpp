@@ -432,7 +432,11 @@ TEST_P(Templates, HoldEveryControlWhereItsProcedureExpectsIt) {
                 EXPECT_FALSE(Visible(w));
                 EXPECT_TRUE(Contains(client, r)) << "fits in the dialog when shown";
                 break;
-            case O: EXPECT_TRUE(r.left >= client.right || r.top >= client.bottom); break;
+            case O:
+                EXPECT_TRUE(r.left >= client.right || r.top >= client.bottom);
+                // Tabbing never takes the focus where it cannot be seen.
+                EXPECT_FALSE(GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP);
+                break;
         }
     }
 }

@@ -50,6 +50,28 @@ TEST_F(WallsDoors, AThicknessButtonSetsTheWallAndAStudSpacingBelowSixBecomesSixt
     EXPECT_EQ(gToolStyle[0], 5u);
 }
 
+// The keyboard starts on the checked thickness; tabbing passes over the
+// texture buttons beyond the dialog's edge, which no one could see focused.
+TEST_F(WallsDoors, TheKeysStartOnTheCheckedThicknessAndTabOnlyToWhatIsSeen) {
+    Command(CMD_CUSTOM_WALL);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(GetFocus(), Item(9));  // 4 inches
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), Item(5));
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), Item(15));
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), Item(IDOK));
+    Key(VK_TAB);
+    EXPECT_EQ(GetFocus(), Item(IDCANCEL));
+    Key(VK_TAB);
+    Key(VK_RIGHT);  // back on 4 inches: 6 inches
+    Enter();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 6.0f);
+    EXPECT_EQ(gToolStyle[0], 3u);
+}
+
 TEST_F(WallsDoors, AutomaticFlooringChangesAtOnceAndCancelStillSetsTheSlot) {
     gToolStyle[0] = 3;
     Command(CMD_CUSTOM_WALL);

@@ -1,14 +1,18 @@
 // Fuzz target of the design file reader (libFuzzer). Each input is read as a
-// design file into an open design and merged as a template. Besides crashes,
-// hangs and leaks it stops on two broken promises: a failed read that changed
-// the open design, and a design read from a file that does not read back
-// once it is written.
+// design file into an open design, and merged as a template. Besides crashes,
+// hangs and leaks it stops on broken promises: a failed read that changed the
+// open design, a design read from a file that does not read back once it is
+// written, and a template that changed the settings (or, failing, the
+// working floor).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <string>
 
+#include "builders/build_util.h"
 #include "files/files.h"
 #include "fuzz_world.h"
 #include "model/model.h"
@@ -31,19 +35,34 @@ void Fail(const char* what) {
     std::abort();
 }
 
+// The boxes, stones and boards one read may make. The builders' counts are
+// capped per object (10,000 balusters), but a few kilobytes can hold dozens
+// of objects at those caps, and every box costs as much as reading a whole
+// record: the budget keeps each input's time on the reader, while the
+// builders still run every loop with the values read and make their first
+// parts.
+constexpr long kPartsPerRead = 16;
+
+bool Read(bool (*read)(const char*), const std::string& path) {
+    SetBuilderPartBudget(kPartsPerRead);
+    const bool ok = read(path.c_str());
+    SetBuilderPartBudget(-1);
+    return ok;
+}
+
 void ReadAsDesign(const World& w) {
     DocumentRecord* doc = OpenDesign();
     LayerRecord* layers = doc->firstLayer;
     ObjectRecord* line = layers->firstObject;
     DesignSettings before = *doc->settings;
-    if (!DesignFileRead(w.input.c_str())) {
+    if (!Read(DesignFileRead, w.input)) {
         if (gCurrentDocument != doc || doc->firstLayer != layers || layers->firstObject != line ||
             line->next || std::memcmp(before.bytes, doc->settings->bytes, sizeof before.bytes)) {
             Fail("a failed read changed the open design");
         }
     } else {
         if (!DesignFileWrite(w.output.c_str())) Fail("a design read could not be written");
-        if (!DesignFileRead(w.output.c_str())) Fail("a design written does not read back");
+        if (!Read(DesignFileRead, w.output)) Fail("a design written does not read back");
     }
     Close(doc);
 }
@@ -53,7 +72,7 @@ void ReadAsTemplate(const World& w) {
     LayerRecord* floor = doc->workingLayer;
     ObjectRecord* line = floor->firstObject;
     DesignSettings before = *doc->settings;
-    const bool merged = TemplateFileRead(w.input.c_str());
+    const bool merged = Read(TemplateFileRead, w.input);
     if (std::memcmp(before.bytes, doc->settings->bytes, sizeof before.bytes)) {
         Fail("a template changed the settings");
     }
@@ -71,25 +90,48 @@ void RunInput(const uint8_t* data, size_t size) {
     ReadAsTemplate(w);
 }
 
-// One design of every kind the reader finishes, with a dimension, read once
-// before the inputs: the platform makes its classes, fonts and
+// An object of the kind on the design's first floor through the points
+// (x, depth), with the kind parameters given.
+ObjectRecord* AddObject(DocumentRecord* doc, int16_t kind, std::initializer_list<float> xz,
+                        std::initializer_list<float> params = {}, uint8_t closed = 0) {
+    const float zero[4] = {0, 0, 0, 0};
+    ObjectRecord* o = NewObject(kind, closed, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero,
+                                nullptr, nullptr, nullptr, doc->firstLayer, nullptr);
+    for (auto p = xz.begin(); p + 1 < xz.end(); p += 2) {
+        AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, p[0], 0, p[1], 0, 0, 0, 0, 0, 0, o), o);
+    }
+    int i = 0;
+    for (float value : params) o->params[i++] = value;
+    o->rowCount = 1;
+    AddObjectToLayer(o, doc->firstLayer);
+    RecomputeObjectBounds(o);
+    return o;
+}
+
+// One design of every kind the reader finishes, with a dimension and a text,
+// read twice before the inputs: the platform makes its classes, fonts and
 // tables on first use, and they stay.
 void WarmUp() {
     const std::string seed = TheWorld().folder + "/warm.VQR";
     DocumentRecord* doc = OpenDesign();
-    const float zero[4] = {0, 0, 0, 0};
-    for (int16_t kind : {OBJ_WALL, OBJ_ROOF, OBJ_PATHWAY, OBJ_EDGING, OBJ_FENCE, OBJ_STAIRS,
-                         OBJ_RAILING, OBJ_DECK}) {
-        ObjectRecord* o = NewObject(kind, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero, nullptr,
-                                    nullptr, nullptr, doc->firstLayer, nullptr);
-        AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o), o);
-        AppendVertex(NewVertex(1, 1, 0, 0, 0, 0, 90, 0, 40, 0, 0, 0, 0, 0, 0, o), o);
-        o->rowCount = 1;
-        AddObjectToLayer(o, doc->firstLayer);
-        RecomputeObjectBounds(o);
+    AddObject(doc, OBJ_WALL, {0, 0, 240, 0}, {96, 16});
+    AddObject(doc, OBJ_ROOF, {0, 0, 200, 0, 200, 100, 0, 100}, {}, 1)->size = 6.0f;
+    AddObject(doc, OBJ_PATHWAY, {0, 200, 100, 220})->size = 36.0f;
+    AddObject(doc, OBJ_EDGING, {0, 300, 100, 300});
+    AddObject(doc, OBJ_FENCE, {0, 400, 100, 400})->textureId = 700;
+    AddObject(doc, OBJ_STAIRS, {300, 0, 300, 100}, {48, 7, 10, 36})->style = 800;
+    AddObject(doc, OBJ_RAILING, {400, 0, 450, 60}, {36, 6})->style = 803;
+    ObjectRecord* deck = AddObject(doc, OBJ_DECK, {500, 0, 600, 0, 600, 80, 500, 80}, {24, 6}, 1);
+    for (VertexRecord* v = deck->firstVertex; v; v = v->next) {
+        v->sideFlags = SIDE_HANDRAIL;
+        v->railHeight = 36.0f;
     }
     CreateDimensionObject(0, 0, 300, 0, 150, 40, doc->firstLayer);
     gCurrentGroup = nullptr;
+    HWND edit = CreateTextEdit(WS_CHILD | ES_MULTILINE, 0, 0, 80, 20, gPlanWindow);
+    SetWindowTextA(edit, "North");
+    RECT r = {0, 0, 80, 20};
+    CreateTextObject(&r, edit, doc->firstLayer);
     DesignFileWrite(seed.c_str());
     Close(doc);
     std::ifstream in(seed, std::ios::binary);

@@ -76,6 +76,8 @@ inline void DeckRecord(Bytes& b, int32_t version, const DeckSide sides[4], bool 
     h.kind = 51;
     h.closed = 1;
     h.count = 4;
+    h.params[0] = 24.0f;  // elevation
+    h.params[1] = 6.0f;   // baluster spacing
     b.S(200);
     EncodeHeader(b, h, version);
     const float xz[4][2] = {{0, 0}, {400, 0}, {400, 300}, {0, 300}};
@@ -85,6 +87,7 @@ inline void DeckRecord(Bytes& b, int32_t version, const DeckSide sides[4], bool 
         v.side = sides[i].flags;
         v.step0 = sides[i].width;
         v.step1 = sides[i].height;
+        v.rail = 36.0f;
         vs.push_back(v);
     }
     EncodePoints(b, vs, version);

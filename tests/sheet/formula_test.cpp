@@ -3,6 +3,7 @@
 // errors, and bounded evaluation of deep nesting and long chains.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "sheet/core/sheet_model.h"
@@ -20,6 +21,11 @@ struct Case {
     const char* formula;
     const char* shown;
 };
+
+// A case prints as its formula.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.formula;
+}
 
 class Formulas : public ::testing::TestWithParam<Case> {};
 

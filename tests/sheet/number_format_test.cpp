@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "sheet/core/number_format.h"
 
@@ -13,6 +14,12 @@ struct Case {
     const char* shown;  // pads written as spaces
     bool red;
 };
+
+// A case prints as the value under its format, for example
+// "-5 under $#,##0_);[Red]($#,##0)".
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.value << " under \"" << c.format << '"';
+}
 
 class NumberFormats : public ::testing::TestWithParam<Case> {};
 

@@ -151,7 +151,10 @@ void restoreFocus(HWND dialog, DialogInfo* info) {
     HWND target = info && IsWindow(info->savedFocus) && IsChild(dialog, info->savedFocus)
                       ? info->savedFocus
                       : nullptr;
-    if (!target) target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    if (!target) {
+        target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+        if (target) target = checkedInGroup(dialog, target);
+    }
     // A dialog with nothing to focus keeps the keyboard itself.
     if (target)
         focusControl(target);
@@ -523,7 +526,8 @@ bool InitDialog(HWND dialog, LPARAM param) {
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     LRESULT r = SendMessageA(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(dialog)) return false;
-    if (r && first && IsWindow(first)) focusControl(first);
+    // A group of radio buttons takes the focus on its checked one.
+    if (r && first && IsWindow(first)) focusControl(checkedInGroup(dialog, first));
     return IsWindow(dialog);
 }
 

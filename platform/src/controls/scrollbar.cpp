@@ -471,7 +471,15 @@ void paintControl(HWND hwnd, HDC hdc) {
         return;
     }
     ControlColor(hwnd, hdc, WM_CTLCOLORSCROLLBAR);
-    drawBar(hdc, r, isVert(hwnd), *s, IsWindowEnabled(hwnd), None);
+    const bool enabled = IsWindowEnabled(hwnd);
+    drawBar(hdc, r, isVert(hwnd), *s, enabled, None);
+    // A bar with the keyboard's focus shows it on its thumb.
+    Geometry g = geometry(r, isVert(hwnd), *s, enabled);
+    if (GetFocus() == hwnd && g.hasThumb) {
+        RECT f = g.thumb;
+        InflateRect(&f, -2, -2);
+        if (f.right > f.left && f.bottom > f.top) DrawFocusRect(hdc, &f);
+    }
 }
 
 Track controlTrack(HWND hwnd) {
@@ -585,7 +593,9 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
                 return TRUE;
             }
             return DefWindowProcA(hwnd, msg, wParam, lParam);
-        case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+        case WM_ENABLE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS: InvalidateRect(hwnd, nullptr, FALSE); return 0;
         default: return controlMessage(hwnd, s, msg, wParam, lParam);
     }
 }

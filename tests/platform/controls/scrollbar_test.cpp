@@ -74,6 +74,26 @@ TEST_F(ScrollTest, ArrowsAndPageAreasSendTheirCodes) {
     EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50) << "the program moves the thumb, not the bar";
 }
 
+// The focus shows as a dotted frame inside the thumb (pixels 92 to 108 of
+// the bar at position 50) and goes with it.
+TEST_F(ScrollTest, TheFocusShowsOnTheThumb) {
+    auto column = [this] {
+        std::vector<COLORREF> c;
+        for (int y = r.top + 93; y < r.top + 107; ++y) c.push_back(session.Pixel(r.left + 2, y));
+        return c;
+    };
+    const std::vector<COLORREF> plain = column();
+    SetFocus(bar);
+    session.Run();
+    const std::vector<COLORREF> focused = column();
+    int changed = 0;
+    for (size_t i = 0; i < plain.size(); ++i) changed += plain[i] != focused[i];
+    EXPECT_GT(changed, 3);
+    SetFocus(host);
+    session.Run();
+    EXPECT_EQ(column(), plain);
+}
+
 TEST_F(ScrollTest, AnArrowHeldDownRepeats) {
     session.Press(r.left + 8, r.top + 191);
     for (int i = 0; i < 20; ++i) session.Pause(50);  // held for a second:
