@@ -80,6 +80,7 @@ TEST_F(BadInput, AMissingObjectFolderGivesAnEmptyStrip) {
 
 TEST_F(BadInput, ADamagedObjectFileShowsItsMessageAndLeavesNothingSelected) {
     const std::string folder = S().Folder() + "/Objects/Exterior/";
+    std::filesystem::remove_all(folder);  // the catalogue's own
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "BROKEN.VOB") << "this is no object file";
     PickPalette(5248);

@@ -98,14 +98,20 @@ TEST_F(PaletteDrag, TheRightButtonAppliesAtEveryRightClickUntilALeftClick) {
     S().Click(at[2].x, at[2].y, 1);
     EXPECT_TRUE(S().RunUntilPolling());  // still waiting for the left click
     EXPECT_NE(gSymDragging, 0);
-    // A cross marks each point applied to, until the view is drawn again.
-    for (const POINT& p : at) {
-        EXPECT_EQ(S().Pixel(p.x, p.y - 8), RGB(0, 0, 0));
-        EXPECT_EQ(S().Pixel(p.x - 8, p.y), RGB(0, 0, 0));
+    // A cross in the view's pen marks each point applied to, until the view
+    // is drawn again.
+    // (The last one lies under the drag figure, which follows the cursor.)
+    const COLORREF pen = S().Pixel(at[0].x, at[0].y - 8);
+    for (const POINT& p : {at[0], at[1]}) {
+        EXPECT_EQ(S().Pixel(p.x, p.y - 8), pen);
+        EXPECT_EQ(S().Pixel(p.x - 8, p.y), pen);
     }
     S().Click(at[0].x, at[0].y + 30);
     S().Run();
-    for (const POINT& p : at) EXPECT_NE(S().Pixel(p.x, p.y - 8), RGB(0, 0, 0));
+    for (const POINT& p : at) {
+        EXPECT_NE(S().Pixel(p.x, p.y - 8), pen);
+        EXPECT_NE(S().Pixel(p.x - 8, p.y), pen);
+    }
     for (ObjectRecord* p : panels) {
         bool textured = false;
         for (VertexRecord* v = p->firstVertex; v; v = v->next) textured |= SideHas(v, 851);
@@ -203,6 +209,7 @@ TEST_F(PlanDrops, ShiftAndControlTurnTheFirstTreesIntoTheirSecondLook) {
 TEST_F(PlanDrops, AnObjectFileArrivesGroupedAndAsksForItsElevation) {
     // Three rectangles written as one object file of the Exterior category.
     const std::string folder = S().Folder() + "/Objects/Exterior";
+    std::filesystem::remove_all(folder);  // the catalogue's own
     std::filesystem::create_directories(folder);
     Do([&] {
         for (float x : {-300.0f, 0.0f, 300.0f})

@@ -72,6 +72,7 @@ TEST_F(Symbar, EachPaletteToolFillsItsModeWithItsLabel) {
     }
     // An object file with both companions and one without any.
     const std::string folder = S().Folder() + "/Objects/Exterior/";
+    std::filesystem::remove_all(folder);  // the catalogue's own
     std::filesystem::create_directories(folder);
     for (const char* name : {"BENCH.VOB", "BENCH.VOD", "BARE.VOB"}) std::ofstream(folder + name);
     std::ofstream(folder + "BENCH.VOD") << "[Description]\nObjectName=Garden Bench\n";
