@@ -158,6 +158,22 @@ TEST_F(Siblings, EstimateStartsTheEstimatorBesideTheProgramWithTheHandOffFile) {
     EXPECT_EQ(Runs("V!3DEST", 1), (std::vector<Args>{{Beside("V!3DEST"), file}}));
     EXPECT_EQ(gEstimatorOpen, 1);
     EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    // The file holds the counts and the lot of the design, as the estimator
+    // reads them: the 6-byte header, then a tag and a 124-byte body each.
+    const std::string bytes = Bytes("V!EST.TMP");
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+        return v;
+    };
+    std::vector<int32_t> kinds;
+    for (size_t at = 6; at + 2 + 124 <= bytes.size(); at += 126) kinds.push_back(be32(at + 2));
+    EXPECT_EQ(kinds, (std::vector<int32_t>{11, 9, 8, 7}));
+    ASSERT_EQ(bytes.size(), 6u + 4 * 126 + 2);
+    uint32_t area = be32(6 + 3 * 126 + 2 + 28);  // the lot entry's f5
+    float lot;
+    std::memcpy(&lot, &area, 4);
+    EXPECT_FLOAT_EQ(lot, 22500.0f);
 }
 
 TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStartingAnother) {

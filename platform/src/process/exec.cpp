@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ extern char** environ;
 namespace plat::process {
 namespace {
 
+struct Process;
+
 struct Spawner {
     std::vector<pid_t> children;
+    std::vector<Process*> processes;  // the process handles not closed yet
     bool hooked = false;
 };
 
@@ -38,7 +42,12 @@ Spawner& spawner() {
     return s;
 }
 
+void closeProcess(Process* p);
+
+// As a process's handles close when it ends, the handles the program kept
+// are closed; programs still running are collected when they end.
 void onShutdown() {
+    while (!spawner().processes.empty()) closeProcess(spawner().processes.back());
     ReapChildren();
 }
 
@@ -264,6 +273,7 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv) {
     }
     auto* p = new Process{pid};
     p->handle = MakeHandle<HANDLE>(HandleKind::Process, p);
+    spawner().processes.push_back(p);
     return reinterpret_cast<intptr_t>(p->handle);
 }
 
@@ -295,8 +305,20 @@ BOOL WINAPI CloseHandle(HANDLE object) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!p->ended) spawner().children.push_back(p->pid);
-    FreeHandle(reinterpret_cast<uintptr_t>(object));
-    delete p;
+    closeProcess(p);
     return TRUE;
 }
+
+namespace plat::process {
+namespace {
+
+void closeProcess(Process* p) {
+    auto& open = spawner().processes;
+    open.erase(std::remove(open.begin(), open.end(), p), open.end());
+    if (!p->ended) spawner().children.push_back(p->pid);
+    FreeHandle(reinterpret_cast<uintptr_t>(p->handle));
+    delete p;
+}
+
+}  // namespace
+}  // namespace plat::process
