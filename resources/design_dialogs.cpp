@@ -2,6 +2,9 @@
 // design's values and the properties of single objects. Controls that the
 // procedures fill and read but the user never sees lie beyond the right edge
 // of the template (from x 300), outside its visible area.
+#include <algorithm>
+#include <utility>
+
 #include "plat/resource_registry.h"
 #include "resources/dialog_layout.h"
 #include "resources/resources.h"
@@ -27,13 +30,16 @@ short MiddleButtons(short cy) {
 }
 
 // One labelled field beside the two buttons of a small dialog, level with
-// their middle.
+// their middle. The field takes the room up to 4 units before the buttons,
+// at most 50, so that a length in centimetres ("1905.00 cm") shows whole.
 Dialog OneField(const char* caption, short cx, short cy, const char* label, short labelWidth,
                 int field) {
     Dialog d = Modal(caption, cx, cy);
     const short top = MiddleButtons(cy);
+    const short left = short(10 + labelWidth);
+    const short width = std::min<short>(50, short(cx - 7 - 46 - 4 - left));
     d.items.push_back(Label(label, 7, short(top + 11), labelWidth));
-    d.items.push_back(Edit(field, short(10 + labelWidth), short(top + 9), 40));
+    d.items.push_back(Edit(field, left, short(top + 9), width));
     Buttons(d, top);
     return d;
 }

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,34 @@ TEST_F(Layout, DimensionRadiosAreLevelWithTheirMarks) {
         int mark = arrows.top + 116 * (2 * k + 1) / 14;
         EXPECT_NEAR(MiddleY(Of(d, 8 + k)), mark, 2) << "radio " << 8 + k;
         EXPECT_LT(Of(d, 8 + k).right, arrows.left + 2);
+    }
+}
+
+// The fields of the one-length dialogs show a long length in centimetres
+// whole: the fly-around distance of a new design is "1905.00 cm".
+TEST_F(Layout, OneLengthFieldsShowALongMetricLengthWhole) {
+    const std::pair<int, int> fields[] = {
+        {DIALOG_FLOOR_HEIGHT, 7},        {DIALOG_WALK_THROUGH_ELEVATION, 5},
+        {DIALOG_FLY_AROUND_ALTITUDE, 5}, {DIALOG_ELEVATE_OBJECT, 5},
+        {DIALOG_ELEVATE_ROOF, 5},        {DIALOG_NUDGE_DISTANCE, 6},
+        {DIALOG_DECK_ELEVATION, 5},      {DIALOG_CUSTOM_PATHWAY, 11},
+        {DIALOG_CUSTOM_GATE, 11},
+    };
+    for (auto [id, field] : fields) {
+        HWND d = Make(id);
+        HWND edit = GetDlgItem(d, field);
+        ASSERT_NE(edit, nullptr) << id;
+        SetWindowTextA(edit, "1905.00 cm");
+        HDC dc = GetDC(edit);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, "1905.00 cm", 10, &size);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        RECT r;
+        SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&r));
+        EXPECT_GE(r.right - r.left, size.cx) << "template " << id;
     }
 }
 
