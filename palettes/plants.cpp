@@ -67,18 +67,18 @@ void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool res
     if (plant->variant != 0) steps += float(plant->variant + 3);
     const int32_t n = RoundToI32(steps);
     const float factor = float(double(info->AnnualGrowthRate) / 100.0 + 1.0);
-    float h = 12.0f;
-    // At most a few hundred steps matter; a stored growth position far beyond
-    // that would only spin here.
-    for (int32_t i = 0; i < n && i < 10000; ++i) h *= factor;
     const float cap = UnitsToPoints(float(info->MaximumGrowthHeight), doc->settings, 0);
+    float h = 12.0f;
+    // The count of steps comes from files unbounded: the growth stops at the
+    // cap, and a shrinking or steady plant is done long before the bound.
+    for (int32_t i = 0; i < n && i < 10000 && h <= cap; ++i) h *= factor;
     if (h > cap) h = cap;
     *height = h;
     *width = h * 0.85f;
     if (!rescale) return;
     const float* box = plant->box3D;
     const float extent = box[4] - box[1];
-    if (extent == 0.0f || !std::isfinite(extent)) return;  // nothing to scale from
+    if (!(extent > 0.0f) || !std::isfinite(extent)) return;  // nothing to scale from
     const float s = *width / extent;
     SelectDesignObject(plant, SELECT_ON, false);
     TransformParams t = {};

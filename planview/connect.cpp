@@ -4,6 +4,7 @@
 #include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
+#include "palettes/upcalls.h"
 #include "planview/planview.h"
 #include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
@@ -28,6 +29,9 @@ void ConnectPlanView() {
     gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
     gView3DUpcalls.DrawPlanView = DrawPlanView;
     gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
+    gPaletteUpcalls.SetStatusHelp = SetStatusHelp;
+    gPaletteUpcalls.ResetToPointerTool = ResetToPointerTool;
+    gPaletteUpcalls.SetCurrentTool = [](uint16_t tool) { gCurrentTool = tool; };
     gDialogUpcalls.InvalidatePlan = InvalidatePlan;
     gDialogUpcalls.ResetViewHeight = ResetViewHeight;
     gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;

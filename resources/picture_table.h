@@ -45,6 +45,29 @@ struct Cursor {
 #include "art/bitmap_5001.xpm"
 #include "art/bitmap_5005.xpm"
 #include "art/bitmap_5200.xpm"
+#include "art/bitmap_5100.xpm"
+#include "art/bitmap_5101.xpm"
+#include "art/bitmap_5102.xpm"
+#include "art/bitmap_5103.xpm"
+#include "art/bitmap_6000.xpm"
+#include "art/bitmap_6001.xpm"
+#include "art/bitmap_6002.xpm"
+#include "art/bitmap_6003.xpm"
+#include "art/bitmap_6004.xpm"
+#include "art/bitmap_6005.xpm"
+#include "art/bitmap_6006.xpm"
+#include "art/bitmap_6007.xpm"
+#include "art/bitmap_6008.xpm"
+#include "art/bitmap_6009.xpm"
+#include "art/bitmap_6010.xpm"
+#include "art/bitmap_6011.xpm"
+#include "art/bitmap_6012.xpm"
+#include "art/bitmap_6013.xpm"
+#include "art/bitmap_6014.xpm"
+#include "art/bitmap_6015.xpm"
+#include "art/bitmap_6016.xpm"
+#include "art/bitmap_6017.xpm"
+#include "art/bitmap_6018.xpm"
 #include "art/cursor_cad.xpm"
 #include "art/cursor_chopper1.xpm"
 #include "art/cursor_chopper2.xpm"
@@ -229,6 +252,29 @@ constexpr Bitmap kBitmaps[] = {
     {5000, bitmap_5000_xpm},    // ruler button, ruler hidden
     {5001, bitmap_5001_xpm},    // ruler button, ruler shown
     {5005, bitmap_5005_xpm},    // readout emblem
+    {5100, bitmap_5100_xpm},    // strip arrow up
+    {5101, bitmap_5101_xpm},    // strip arrow up, pressed
+    {5102, bitmap_5102_xpm},    // strip arrow down
+    {5103, bitmap_5103_xpm},    // strip arrow down, pressed
+    {6000, bitmap_6000_xpm},    // palette label: Wall
+    {6001, bitmap_6001_xpm},    // palette label: Door
+    {6002, bitmap_6002_xpm},    // palette label: Window
+    {6003, bitmap_6003_xpm},    // palette label: Roof
+    {6004, bitmap_6004_xpm},    // palette label: Flooring
+    {6005, bitmap_6005_xpm},    // palette label: Stair
+    {6006, bitmap_6006_xpm},    // palette label: Railing
+    {6007, bitmap_6007_xpm},    // palette label: Pathway
+    {6008, bitmap_6008_xpm},    // palette label: Fill region
+    {6009, bitmap_6009_xpm},    // palette label: Edging
+    {6010, bitmap_6010_xpm},    // palette label: Fence
+    {6011, bitmap_6011_xpm},    // palette label: Gate
+    {6012, bitmap_6012_xpm},    // palette label: Topography
+    {6013, bitmap_6013_xpm},    // palette label: CAD
+    {6014, bitmap_6014_xpm},    // palette label: Texture tool
+    {6015, bitmap_6015_xpm},    // palette label: Color tool
+    {6016, bitmap_6016_xpm},    // palette label: Plant tool
+    {6017, bitmap_6017_xpm},    // palette label: Object tool
+    {6018, bitmap_6018_xpm},    // palette label: Deck
     {30036, bitmap_30036_xpm},  // Plant Details: a scale of 50 feet
 };
 

@@ -14,6 +14,7 @@
 #include "shell/command_ids.h"
 #include "shell/shell.h"
 #include "shell/common/status_bar.h"
+#include "palettes/upcalls.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
 #include "tools/tools.h"
@@ -84,6 +85,7 @@ void ResetRunState() {
     gEstimatorProcess = nullptr;
     gLastStatusId = -1;
     gStatusHintText[0] = gStatusMessageText[0] = gStatusTextBuffer[0] = 0;
+    ResetPaletteState();
 }
 
 struct ClassDesc {
@@ -244,7 +246,8 @@ namespace {
 
 // Every layer answers the calls of the layers below it (their upcalls.h); the
 // shell's key handler takes the keys of the plan's and the 3D view's
-// windows, and the shell makes the 3D window's tool panes.
+// windows and of the strips, the shell makes the 3D window's tool panes, and
+// the strips' tiles set the plan's cursor of the tool they make current.
 void ConnectLayers() {
     ConnectTools();
     gPlanUpcalls.DoKeyDown = DoKeyDown;
@@ -256,6 +259,9 @@ void ConnectLayers() {
         DrawPlantGrowthSlider(dc, position);
         gDrawHotHighlight = kept;
     };
+    gPaletteUpcalls.DoKeyDown = DoKeyDown;
+    gPaletteUpcalls.SetToolCursor = SetToolCursor;
+    gPaletteUpcalls.CustomColors = gCustomColors;
 }
 
 }  // namespace

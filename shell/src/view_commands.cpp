@@ -192,7 +192,7 @@ R SquareFootage(uint16_t id, LPARAM lParam) {
         MapWindowPoints(pane, nullptr, reinterpret_cast<POINT*>(&target), 2);
         POINT start = gPressDevicePoint;
         ClientToScreen(gPlanWindow, &start);
-        AnimateZoomRect(start.x, start.y, middle, &target);
+        AnimateZoomRect(start.x, start.y, middle.x, middle.y, &target);
     }
     struct Texts {
         const char* calculating;

@@ -46,3 +46,45 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     ASSERT_TRUE(WaitExit(program, st, 10000ms)) << "the program did not end on close";
     EXPECT_TRUE(WIFEXITED(st));
 }
+
+// The toolbar's split button: the plan on the left half, the 3D view of the
+// design rendered on the right half (its ground green under the sky).
+TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
+    Xvfb x("800x600x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-split-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    pid_t program =
+        Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+    ASSERT_GT(program, 0);
+    Window win = x.WaitForWindow("V!DECK");
+    ASSERT_NE(win, 0u);
+    ASSERT_EQ(x.WaitForPixel(win, 400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    x.Xdotool({"mousemove", "--window", std::to_string(win), "700", "52", "click", "1"});
+    // The ground fills the lower part of the right half once rendered.
+    auto grassy = [&] {
+        XImage* img = XGetImage(x.Dpy(), win, 420, 420, 300, 100, AllPlanes, ZPixmap);
+        if (!img) return 0;
+        int n = 0;
+        for (int py = 0; py < 100; ++py)
+            for (int px = 0; px < 300; ++px) {
+                unsigned long p = XGetPixel(img, px, py);
+                int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+                n += g > r + 10 && g > b + 10;
+            }
+        XDestroyImage(img);
+        return n;
+    };
+    auto end = std::chrono::steady_clock::now() + 15000ms;
+    while (grassy() < 20000 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_GT(grassy(), 20000) << "no rendered ground on the right half";
+    // The left half is still the plan.
+    EXPECT_EQ(x.Pixel(win, 200, 300), kPlan);
+    std::this_thread::sleep_for(300ms);
+    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_split.png");
+    Kill(program);
+    std::filesystem::remove_all(folder);
+}

@@ -271,12 +271,18 @@ TEST_F(Siblings, AProgramFolderWithBlanksAndAccentsIsHandedOverWhole) {
 TEST_F(Siblings, PrintingHandsTheWholeDesignToThePrintManagerWithItsMode) {
     Install("PRTQUEUE", false);
     SelectedRectangle();
+    // Each print waits for its recorder to write before the next starts: the
+    // print manager runs on its own, so two started together may record in
+    // either order.
+    size_t started = 0;
     for (uint8_t modified : {0, 1}) {
         SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, modified);
         CtrlKey('P');
         EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+        ASSERT_EQ(Runs("PRTQUEUE", ++started).size(), started);
         Command(CMD_PRINT_SCALE);
         EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+        ASSERT_EQ(Runs("PRTQUEUE", ++started).size(), started);
     }
     const std::string file = Folder() + "\\PRINT.TMP";
     const Args fit{Beside("PRTQUEUE"), file + "\x02"}, scale{Beside("PRTQUEUE"), file + "\x03"};

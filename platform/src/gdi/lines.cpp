@@ -148,11 +148,129 @@ void withWriter(DirectPixels& px, int rop, F&& fn) {
     }
 }
 
+// Walks the n pixels of a Bresenham line with a pixel pointer: `majStep` and
+// `minStep` are the byte steps along the major and the minor axis. Calls
+// put(pixel, i, m) with the pixel's index and minor offset; returns the
+// minor offset of the last pixel.
+template <class Put>
+[[gnu::always_inline]] inline int walkLine(uint8_t* p, ptrdiff_t majStep, ptrdiff_t minStep, int n,
+                                           int major, int minor, Put put) {
+    const int tm = 2 * major, step = 2 * minor;
+    int rem = major, m = 0;
+    for (int i = 0; i + 1 < n; ++i) {
+        put(reinterpret_cast<uint32_t*>(p), i, m);
+        p += majStep;
+        rem += step;
+        if (rem >= tm) {
+            rem -= tm;
+            p += minStep;
+            ++m;
+        }
+    }
+    put(reinterpret_cast<uint32_t*>(p), n - 1, m);
+    return m;
+}
+
+// Calls fn(write) with write(pixel, value) storing a pen value under the
+// raster operation, spelt out for the operations the plan draws with; false
+// for the others.
+template <class F>
+bool withPointerWriter(int rop, F&& fn) {
+    switch (rop) {
+        case R2_COPYPEN: fn([](uint32_t* q, uint32_t v) { *q = v & 0xFFFFFF; }); return true;
+        case R2_XORPEN: fn([](uint32_t* q, uint32_t v) { *q = (*q ^ v) & 0xFFFFFF; }); return true;
+        case R2_NOTXORPEN:
+            fn([](uint32_t* q, uint32_t v) { *q = ~(*q ^ v) & 0xFFFFFF; });
+            return true;
+        case R2_NOT: fn([](uint32_t* q, uint32_t) { *q = ~*q & 0xFFFFFF; }); return true;
+        default:
+            if (!RopIgnoresDest(rop)) return false;
+            fn([rop](uint32_t* q, uint32_t v) { *q = Rop2(rop, v, 0) & 0xFFFFFF; });
+            return true;
+    }
+}
+
+// A cosmetic pen's segment whose ends lie inside a rectangular clip of a
+// 32-bit surface, the plan's common case: the same pixels as Bresenham
+// paints, each written once through a pointer, the dash pattern stepped as
+// segmentPixels steps it, the painted box taken from the first and the last
+// pixel painted (both coordinates move one way along a line) and added to
+// `box`. False (nothing painted) when the case does not apply.
+bool fitsInside(const Canvas& c, POINT a, POINT b) {
+    const RECT& cb = c.cb;
+    return std::min(a.x, b.x) >= cb.left && std::max(a.x, b.x) < cb.right &&
+           std::min(a.y, b.y) >= cb.top && std::max(a.y, b.y) < cb.bottom;
+}
+
+bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
+                   PaintedBox& box) {
+    if (!DirectPixels::Usable(c) || !fitsInside(c, a, b)) return false;
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool xMajor = adx >= ady;
+    const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    const Surface& s = *c.s;
+    const ptrdiff_t xStep = dx < 0 ? -4 : 4, yStep = dy < 0 ? -s.stride : s.stride;
+    uint8_t* p = s.Row(a.y + c.oy) + ptrdiff_t(a.x + c.ox) * 4;
+    const ptrdiff_t majStep = xMajor ? xStep : yStep, minStep = xMajor ? yStep : xStep;
+    // The first and the last pixel painted, as index and minor offset.
+    int i0 = -1, m0 = 0, i1 = -1, m1 = 0;
+    const bool handled = withPointerWriter(rop, [&](auto&& write) {
+        if (major == 0) return;  // no pixel: the last one is left out
+        if (pen.dashes.empty()) {
+            const uint32_t v = pen.on;
+            m1 = walkLine(p, majStep, minStep, major, major, minor,
+                          [&](uint32_t* q, int, int) { write(q, v); });
+            i0 = 0, i1 = major - 1;
+            return;
+        }
+        const DashPattern& d = pen.dashes;
+        int64_t r = start % d.total;
+        if (r < 0) r += d.total;
+        int dash = 0;
+        while (r >= d.lengths[dash]) r -= d.lengths[dash++];
+        int64_t left = d.lengths[dash] - r;
+        walkLine(p, majStep, minStep, major, major, minor, [&](uint32_t* q, int i, int m) {
+            const bool on = dash % 2 == 0;
+            if (on || pen.paintGaps) {
+                write(q, on ? pen.on : pen.off);
+                if (i0 < 0) i0 = i, m0 = m;
+                i1 = i, m1 = m;
+            }
+            if (--left == 0) {
+                dash = dash + 1 == d.count ? 0 : dash + 1;
+                left = d.lengths[dash];
+                // A zero length is skipped as DashOn skips it.
+                while (left == 0) {
+                    dash = dash + 1 == d.count ? 0 : dash + 1;
+                    left = d.lengths[dash];
+                }
+            }
+        });
+    });
+    if (!handled) return false;
+    if (i0 < 0) return true;
+    const int sMaj = (xMajor ? dx : dy) < 0 ? -1 : 1, sMin = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int maj = xMajor ? a.x : a.y, mnr = xMajor ? a.y : a.x;
+    const int maj0 = maj + sMaj * i0, min0 = mnr + sMin * m0;
+    const int maj1 = maj + sMaj * i1, min1 = mnr + sMin * m1;
+    const int x0 = xMajor ? maj0 : min0, y0 = xMajor ? min0 : maj0;
+    const int x1 = xMajor ? maj1 : min1, y1 = xMajor ? min1 : maj1;
+    box.Add(x0, y0);
+    box.Add(x1, y1);
+    return true;
+}
+
 // One cosmetic segment; `pos` is the dash position of its first pixel and
 // moves on by the pixels the segment covers.
 void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& pos, int rop) {
     Bounds bb = clipBounds(c);
     int64_t start = pos;
+    if (PaintedBox box; segmentInside(c, pen, a, b, start, rop, box)) {
+        box.MarkOn(c);
+        pos += majorLength(a, b);
+        return;
+    }
     if (DirectPixels::Usable(c)) {
         DirectPixels px(c);
         PaintedBox box;
@@ -311,6 +429,20 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         }
     };
     const bool gaps = pen.paintGaps && !pen.dashes.empty();
+    if (!gaps && RopIgnoresDest(rop) && DirectPixels::Usable(c) &&
+        std::all_of(pts.begin(), pts.end(), [&](POINT p) { return fitsInside(c, p, p); })) {
+        // Every pixel takes the pen's value, in whatever order: the segments
+        // are walked one by one.
+        PaintedBox box;
+        int64_t pos = startPos;
+        for (size_t s = 0; s < segs; ++s) {
+            POINT a = pts[s], b = pts[(s + 1) % n];
+            segmentInside(c, pen, a, b, pos, rop, box);
+            pos += majorLength(a, b);
+        }
+        box.MarkOn(c);
+        return;
+    }
     if (RopIgnoresDest(rop) && DirectPixels::Usable(c)) {
         // A pixel painted twice is painted once here: the segments go
         // straight to the surface, the gaps first so that the pen wins where

@@ -196,6 +196,51 @@ TEST(GdiLines, ClippedLinesKeepTheirPixels) {
         }
 }
 
+// Segments that lie wholly inside a rectangular clip are written straight
+// to the pixels; under a clip of two rectangles covering the same pixels
+// each pixel is looked up in the clip. Both paint alike for every cosmetic
+// style, background mode and raster operation, the dash phase running on
+// from one LineTo to the next; so do polylines.
+TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_ALTERNATE};
+    const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_MERGEPEN, R2_WHITE};
+    std::vector<POINT> path;
+    unsigned seed = 7;
+    auto next = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    for (int i = 0; i < 60; ++i) path.push_back(POINT{next(64), next(48)});
+    path.push_back(POINT{5, 5});
+    path.push_back(POINT{5, 5});  // a segment of no pixel
+    path.push_back(POINT{63, 5});
+    path.push_back(POINT{63, 47});
+    path.push_back(POINT{0, 0});
+    for (int style : styles)
+        for (int rop : rops)
+            for (int mode : {TRANSPARENT, OPAQUE}) {
+                // The lower right column is left out of the second clip; the
+                // segments never reach it.
+                DibDC rect(65, 48, RGB(30, 90, 200)), many(65, 48, RGB(30, 90, 200));
+                HRGN clip = CreateRectRgn(0, 0, 65, 20);
+                HRGN lower = CreateRectRgn(0, 20, 64, 48);
+                CombineRgn(clip, clip, lower, RGN_OR);
+                ASSERT_EQ(SelectClipRgn(many.dc, clip), COMPLEXREGION);
+                DeleteObject(clip);
+                DeleteObject(lower);
+                for (DibDC* d : {&rect, &many}) {
+                    Use(d->dc, style, 0, RGB(200, 40, 10));
+                    SetROP2(d->dc, rop);
+                    SetBkMode(d->dc, mode);
+                    SetBkColor(d->dc, RGB(0, 160, 0));
+                    MoveToEx(d->dc, path[0].x, path[0].y, nullptr);
+                    for (size_t i = 1; i < path.size(); ++i) LineTo(d->dc, path[i].x, path[i].y);
+                    Polyline(d->dc, path.data() + 30, int(path.size()) - 30);
+                }
+                int differ = 0;
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < 64; ++x) differ += rect.At(x, y) != many.At(x, y);
+                EXPECT_EQ(differ, 0) << "style " << style << " rop " << rop << " mode " << mode;
+            }
+}
+
 TEST(GdiLines, HugeCoordinatesCostOnlyTheirVisiblePart) {
     DibDC d(100, 100);
     auto t0 = std::chrono::steady_clock::now();
