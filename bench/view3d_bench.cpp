@@ -90,7 +90,7 @@ void Deck(LayerRecord* layer, float x, float z) {
 void WriteTextures(const std::filesystem::path& folder) {
     using texfiles::Rgb;
     auto pattern = [](int w, int h, std::function<Rgb(int, int)> f) {
-        texfiles::BmpSpec s;
+        texfiles::BmpPicture s;
         s.width = w;
         s.height = h;
         s.color = std::move(f);

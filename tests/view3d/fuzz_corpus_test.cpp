@@ -20,16 +20,16 @@ TEST(FuzzCorpus, EverySeedReads) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> bmps;
     for (uint16_t bits : {1, 4, 8, 24})
         for (bool core : {false, true}) {
-            texfiles::BmpSpec spec;
-            spec.width = 7;
-            spec.height = 3;
-            spec.bits = bits;
-            spec.core = core;
-            spec.palette = {{0, 0, 0}, {255, 255, 255}};
-            spec.color = [](int x, int y) { return Rgb{uint8_t(x * 30), uint8_t(y * 60), 9}; };
-            spec.index = [](int x, int) { return uint32_t(x % 2); };
+            texfiles::BmpPicture pic;
+            pic.width = 7;
+            pic.height = 3;
+            pic.bits = bits;
+            pic.core = core;
+            pic.palette = {{0, 0, 0}, {255, 255, 255}};
+            pic.color = [](int x, int y) { return Rgb{uint8_t(x * 30), uint8_t(y * 60), 9}; };
+            pic.index = [](int x, int) { return uint32_t(x % 2); };
             bmps.push_back({"b" + std::to_string(bits) + (core ? "core" : "") + ".VTX",
-                            texfiles::MakeBmp(spec)});
+                            texfiles::MakeBmp(pic)});
         }
     const auto pixel = [](int x, int y) { return Rgb{uint8_t(x), uint8_t(y), uint8_t(x ^ y)}; };
     const std::vector<std::pair<std::string, std::vector<uint8_t>>> billboards = {

@@ -29,12 +29,12 @@ uint8_t Clamp(int v) {
     return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-texfiles::BmpSpec Pattern(int w, int h, std::function<Rgb(int, int)> color) {
-    texfiles::BmpSpec spec;
-    spec.width = w;
-    spec.height = h;
-    spec.color = std::move(color);
-    return spec;
+texfiles::BmpPicture Pattern(int w, int h, std::function<Rgb(int, int)> color) {
+    texfiles::BmpPicture pic;
+    pic.width = w;
+    pic.height = h;
+    pic.color = std::move(color);
+    return pic;
 }
 
 ObjectRecord* Make(LayerRecord* layer, int16_t kind,

@@ -28,7 +28,7 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t v) {
 // A BMP of width x height pixels, colour(x, y) with y = 0 the top row. With
 // bits below 24 the palette is the colours' indices into `palette`
 // (index(x, y)); core selects the 12-byte header.
-struct BmpSpec {
+struct BmpPicture {
     int32_t width = 4;
     int32_t height = 4;
     uint16_t bits = 24;
@@ -39,7 +39,7 @@ struct BmpSpec {
     std::function<uint32_t(int, int)> index = [](int, int) { return 0u; };
 };
 
-inline std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> MakeBmp(const BmpPicture& s) {
     const uint32_t header = s.core ? 12 : 40;
     const uint32_t entry = s.core ? 3 : 4;
     // A core header has no colour count: its table always holds every colour

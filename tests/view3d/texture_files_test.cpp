@@ -10,7 +10,7 @@
 
 namespace {
 
-using texfiles::BmpSpec;
+using texfiles::BmpPicture;
 using texfiles::Rgb;
 
 TextureImage* Read(const std::vector<uint8_t>& bytes) {
@@ -38,18 +38,18 @@ TEST(BmpTexture, EveryDepthAndHeaderComesOutRedFirstFromTheBottomRow) {
         for (bool core : {false, true}) {
             for (bool topDown : {false, true}) {
                 if (core && topDown) continue;  // core headers have no sign
-                BmpSpec spec;
-                spec.width = 5;  // rows padded to four bytes
-                spec.height = 3;
-                spec.bits = bits;
-                spec.core = core;
-                spec.topDown = topDown;
-                spec.color = Picture;
-                spec.palette.assign(palette.begin(), palette.begin() + (bits == 1 ? 2 : 4));
-                spec.index = [bits](int x, int y) {
+                BmpPicture pic;
+                pic.width = 5;  // rows padded to four bytes
+                pic.height = 3;
+                pic.bits = bits;
+                pic.core = core;
+                pic.topDown = topDown;
+                pic.color = Picture;
+                pic.palette.assign(palette.begin(), palette.begin() + (bits == 1 ? 2 : 4));
+                pic.index = [bits](int x, int y) {
                     return uint32_t(y == 0 ? 1 : bits == 1 ? x % 2 : 2 + x % 2);
                 };
-                TextureImage* image = Read(texfiles::MakeBmp(spec));
+                TextureImage* image = Read(texfiles::MakeBmp(pic));
                 ASSERT_NE(image, nullptr) << bits << " core " << core << " top-down " << topDown;
                 EXPECT_EQ(image->width, 5);
                 EXPECT_EQ(image->height, 3);
@@ -62,7 +62,7 @@ TEST(BmpTexture, EveryDepthAndHeaderComesOutRedFirstFromTheBottomRow) {
                         EXPECT_TRUE(Same(bottom, Picture(x, 2)));
                     } else {
                         EXPECT_TRUE(Same(top, palette[1]));
-                        EXPECT_TRUE(Same(bottom, palette[spec.index(x, 2)])) << bits << " " << x;
+                        EXPECT_TRUE(Same(bottom, palette[pic.index(x, 2)])) << bits << " " << x;
                     }
                 }
                 FreeTextureImage(image);
@@ -72,10 +72,10 @@ TEST(BmpTexture, EveryDepthAndHeaderComesOutRedFirstFromTheBottomRow) {
 }
 
 TEST(BmpTexture, FilesThatAreNotWholeReadablePicturesLoadNothing) {
-    BmpSpec spec;
-    spec.width = 8;
-    spec.height = 8;
-    const std::vector<uint8_t> good = texfiles::MakeBmp(spec);
+    BmpPicture pic;
+    pic.width = 8;
+    pic.height = 8;
+    const std::vector<uint8_t> good = texfiles::MakeBmp(pic);
     TextureImage* whole = Read(good);
     ASSERT_NE(whole, nullptr);
     FreeTextureImage(whole);
@@ -103,7 +103,7 @@ TEST(BmpTexture, FilesThatAreNotWholeReadablePicturesLoadNothing) {
     };
     for (size_t i = 0; i < bad.size(); ++i) EXPECT_EQ(Read(bad[i]), nullptr) << i;
     // An 8-bit picture naming more colours than its bits can index.
-    BmpSpec eight = spec;
+    BmpPicture eight = pic;
     eight.bits = 4;
     eight.palette.assign(16, Rgb{1, 2, 3});
     std::vector<uint8_t> b = texfiles::MakeBmp(eight);
@@ -113,13 +113,13 @@ TEST(BmpTexture, FilesThatAreNotWholeReadablePicturesLoadNothing) {
 }
 
 TEST(BmpTexture, IndicesPastTheColourTableAreBlack) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bits = 8;
-    spec.palette = {{9, 9, 9}};
-    spec.index = [](int x, int) { return uint32_t(x == 0 ? 0 : 200); };
-    TextureImage* image = Read(texfiles::MakeBmp(spec));
+    BmpPicture pic;
+    pic.width = 2;
+    pic.height = 1;
+    pic.bits = 8;
+    pic.palette = {{9, 9, 9}};
+    pic.index = [](int x, int) { return uint32_t(x == 0 ? 0 : 200); };
+    TextureImage* image = Read(texfiles::MakeBmp(pic));
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(Same(At(image, 0, 0), Rgb{9, 9, 9}));
     EXPECT_TRUE(Same(At(image, 1, 0), Rgb{0, 0, 0}));
@@ -203,7 +203,7 @@ using TextureFiles = SceneTest;
 
 TEST_F(TextureFiles, ReadersOpenThePathsTheCatalogueNames) {
     texfiles::Write(std::string(session->Folder()) + "/TEXTURES/BRICK/BRICK1.VTX",
-                    texfiles::MakeBmp(BmpSpec{}));
+                    texfiles::MakeBmp(BmpPicture{}));
     texfiles::Write(std::string(session->Folder()) + "/TEXTURES/TREES/TREE1.VTX",
                     Billboard("P6\n256 256\n255\n"));
     char path[MAX_PATH];
