@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/region.h"
+#include "core/screen.h"
 #include "core/surface.h"
 #include "gdi_objects.h"
 #include "windows.h"
@@ -94,6 +95,9 @@ void FreeDC(HDC hdc);
 // manager for the origin and visible region when the window geometry
 // changed. Returns false when the DC cannot draw (no surface).
 bool Prepare(DC& dc);
+// The same, answered without a call for a window DC whose window geometry
+// is as it was when it last looked (every drawing call asks).
+inline bool PrepareQuick(DC& dc);
 // The clip of a DC in surface coordinates: visible region ∩ clip region.
 Region EffectiveClip(DC& dc);
 
@@ -102,7 +106,9 @@ void ClipChanged(DC& dc);
 
 // Marks a rectangle of the DC's surface as changed (surface coordinates);
 // forwards to the screen when the DC draws on it.
-void Touch(DC& dc, const RECT& surfaceRect);
+inline void Touch(DC& dc, const RECT& surfaceRect) {
+    if (dc.surface && dc.surface->isScreen) plat::screen::MarkDirtyQuick(surfaceRect);
+}
 
 }  // namespace plat::gdi
 
@@ -116,7 +122,22 @@ namespace plat::wm {
 bool GetDCVisibility(HWND hwnd, bool windowArea, bool paint, Surface*& surface, POINT& origin,
                      Region& vis);
 // Changes whenever any window moves, resizes, shows, hides, is restacked,
-// destroyed, or its paint region is set or cleared.
-uint64_t GeometrySerial();
+// destroyed, or its paint region is set or cleared (the window manager
+// counts it up).
+inline constinit uint64_t gGeometrySerial = 1;
+inline uint64_t GeometrySerial() {
+    return gGeometrySerial;
+}
 
 }  // namespace plat::wm
+
+namespace plat::gdi {
+
+inline bool PrepareQuick(DC& dc) {
+    if (dc.type == DCType::Window && dc.visValid && dc.surface &&
+        dc.visSerial == plat::wm::GeometrySerial())
+        return true;
+    return Prepare(dc);
+}
+
+}  // namespace plat::gdi

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <memory_resource>
+#include <span>
 
 #include "internal.h"
 
@@ -82,7 +84,7 @@ private:
 };
 
 // The x interval [lo, hi) of a convex polygon on the horizontal line y.
-bool convexRow(const std::vector<DPoint>& poly, double y, double& lo, double& hi) {
+bool convexRow(std::span<const DPoint> poly, double y, double& lo, double& hi) {
     bool any = false;
     size_t n = poly.size();
     for (size_t i = 0; i < n; ++i) {
@@ -102,7 +104,9 @@ bool convexRow(const std::vector<DPoint>& poly, double y, double& lo, double& hi
     return any && hi > lo;
 }
 
-void addConvex(SpanSink& rb, const std::vector<DPoint>& poly, const Bounds& b) {
+// The corners come in a list on the stack: no allocation per piece.
+void addConvex(SpanSink& rb, std::initializer_list<DPoint> corners, const Bounds& b) {
+    const std::span<const DPoint> poly(corners.begin(), corners.size());
     if (poly.size() < 3) return;
     double ymin = poly[0].y, ymax = poly[0].y;
     for (const DPoint& p : poly) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
