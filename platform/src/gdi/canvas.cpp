@@ -185,22 +185,33 @@ PenInfo ComputePenInfo(const Canvas& c);
 
 const PenInfo& GetPenInfoSlow(const Canvas& c) {
     const DC& dc = *c.dc;
-    PenMemo& m = gPenMemo;
-    m.valid = false;
-    m.info = ComputePenInfo(c);
     const Pen* p = GetPen(dc.s.pen);
-    if (c.s->bpp == 32 && !IsPaletteIndex(dc.s.bkColor) && p && !IsPaletteIndex(p->color) &&
-        p->userStyle.empty()) {
-        m.valid = true;
-        m.style = p->style;
-        m.width = p->width;
-        m.cosmetic = p->cosmetic;
-        m.color = p->color;
-        m.bkColor = dc.s.bkColor;
-        m.bkMode = dc.s.bkMode;
-        m.windowExt = dc.s.windowExt;
-        m.viewportExt = dc.s.viewportExt;
+    if (c.s->bpp != 32 || IsPaletteIndex(dc.s.bkColor) || !p || IsPaletteIndex(p->color) ||
+        !p->userStyle.empty()) {
+        static PenInfo once;
+        once = ComputePenInfo(c);
+        return once;
     }
+    for (int i = 0; i < kPenMemos; ++i)
+        if (gPenMemos[i].Matches(*p, dc)) {
+            gPenMemoLast = i;
+            return gPenMemos[i].info;
+        }
+    // The oldest makes room.
+    static int next = 0;
+    PenMemo& m = gPenMemos[next];
+    gPenMemoLast = next;
+    next = (next + 1) % kPenMemos;
+    m.valid = true;
+    m.style = p->style;
+    m.width = p->width;
+    m.cosmetic = p->cosmetic;
+    m.color = p->color;
+    m.bkColor = dc.s.bkColor;
+    m.bkMode = dc.s.bkMode;
+    m.windowExt = dc.s.windowExt;
+    m.viewportExt = dc.s.viewportExt;
+    m.info = ComputePenInfo(c);
     return m.info;
 }
 

@@ -37,8 +37,13 @@ void setOwner(const DCState& s, uintptr_t owner) {
 
 }  // namespace
 
-DC* GetDC(HDC hdc) {
-    return Lookup<DC>(hdc, HandleKind::DC);
+DC* FindDC(HDC hdc) {
+    DC* dc = Lookup<DC>(hdc, HandleKind::DC);
+    if (dc) {
+        gLastHDC = hdc;
+        gLastDC = dc;
+    }
+    return dc;
 }
 
 void RetainState(const DCState& s) {
@@ -94,6 +99,10 @@ void FreeDC(HDC hdc) {
     setOwner(dc->s, 0);
     ReleaseState(dc->s);
     for (DCState& st : dc->saved) ReleaseState(st);
+    if (gLastDC == dc) {
+        gLastHDC = nullptr;
+        gLastDC = nullptr;
+    }
     FreeHandle(dc->handle);
     delete dc;
 }

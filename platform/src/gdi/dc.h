@@ -83,7 +83,15 @@ struct DC {
     int stylePos = 0;  // dash position of a styled pen, carried by LineTo
 };
 
-DC* GetDC(HDC hdc);  // nullptr for invalid handles
+// The DC of a handle, nullptr for invalid handles. The last one found is
+// kept, as drawing calls come one after another on one DC; FreeDC forgets it.
+DC* FindDC(HDC hdc);
+inline constinit HDC gLastHDC = nullptr;
+inline constinit DC* gLastDC = nullptr;
+inline DC* GetDC(HDC hdc) {
+    if (hdc == gLastHDC && hdc) return gLastDC;
+    return FindDC(hdc);
+}
 
 // Window manager side: make, reset and free DCs for windows.
 HDC CreateWindowDC(HWND hwnd, bool windowArea, bool ownDC);

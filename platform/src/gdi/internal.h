@@ -218,12 +218,12 @@ struct PenInfo {
     bool paintGaps = false;  // OPAQUE background mode
     DashPattern dashes;      // empty: solid
 };
-// The pen a canvas used last, by what the answer depends on: the pen's
+// The pens canvases used last, by what the answer depends on: the pen's
 // style, width and colour (pens never change), the background and the
 // mapping's extents, on a 32-bit surface (a palette index or a user style
-// is not remembered). Drawing calls one after another with pens alike get
-// the answer without working it out again, whatever pen objects came and
-// went in between.
+// is not remembered). Drawing calls with pens alike to one of the last few
+// get the answer without working it out again, whatever pen objects came
+// and went in between.
 struct PenMemo {
     bool valid = false;
     UINT style = 0;
@@ -236,20 +236,24 @@ struct PenMemo {
     PenInfo info;
 
     bool Matches(const Pen& p, const DC& dc) const {
-        return p.style == style && p.width == width && p.color == color && p.cosmetic == cosmetic &&
-               p.userStyle.empty() && bkColor == dc.s.bkColor && bkMode == dc.s.bkMode &&
-               windowExt.cx == dc.s.windowExt.cx && windowExt.cy == dc.s.windowExt.cy &&
-               viewportExt.cx == dc.s.viewportExt.cx && viewportExt.cy == dc.s.viewportExt.cy;
+        return valid && p.style == style && p.width == width && p.color == color &&
+               p.cosmetic == cosmetic && p.userStyle.empty() && bkColor == dc.s.bkColor &&
+               bkMode == dc.s.bkMode && windowExt.cx == dc.s.windowExt.cx &&
+               windowExt.cy == dc.s.windowExt.cy && viewportExt.cx == dc.s.viewportExt.cx &&
+               viewportExt.cy == dc.s.viewportExt.cy;
     }
 };
-inline PenMemo gPenMemo;
+constexpr int kPenMemos = 4;
+inline PenMemo gPenMemos[kPenMemos];
+inline int gPenMemoLast = 0;  // the one that answered last
 const PenInfo& GetPenInfoSlow(const Canvas& c);
 // The pen of the canvas's DC as drawing uses it; the answer holds until the
 // next call.
 inline const PenInfo& GetPenInfo(const Canvas& c) {
-    if (gPenMemo.valid && c.s->bpp == 32) {
+    if (c.s->bpp == 32) {
+        const PenMemo& m = gPenMemos[gPenMemoLast];
         const Pen* p = GetPen(c.dc->s.pen);
-        if (p && gPenMemo.Matches(*p, *c.dc)) return gPenMemo.info;
+        if (p && m.Matches(*p, *c.dc)) return m.info;
     }
     return GetPenInfoSlow(c);
 }
@@ -376,7 +380,9 @@ Bitmap* NewBitmap(int width, int height, int bpp, bool dib, bool topDown);
 int CombineClip(DC& dc, const Region* rgn, int mode);
 
 // Paths: while a path is open, drawing calls record into it (paths.cpp).
-bool PathOpen(const DC& dc);
+inline bool PathOpen(const DC& dc) {
+    return dc.s.pathOpen;
+}
 void PathMoveTo(DC& dc, DPoint p);
 void PathLineTo(DC& dc, DPoint from, DPoint p);  // from: the position before
 // Without newFigure the points continue the current figure, or one that

@@ -161,6 +161,44 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         }
     }
     if (edges.empty()) return;
+    // The spans of row y between its crossings, sorted.
+    auto emitRow = [&](int y, const std::pair<int64_t, int>* xs, size_t k) {
+        if (fillMode == WINDING) {
+            int wind = 0;
+            int64_t start = 0;
+            for (size_t i = 0; i < k; ++i) {
+                const auto& [x, d] = xs[i];
+                int before = wind;
+                wind += d;
+                if (before == 0 && wind != 0) start = x;
+                if (before != 0 && wind == 0) rb.Add(y, start, x);
+            }
+        } else {
+            for (size_t i = 0; i + 1 < k; i += 2) rb.Add(y, xs[i].first, xs[i + 1].first);
+        }
+    };
+    constexpr size_t kFewEdges = 16;
+    if (edges.size() <= kFewEdges) {
+        // A few edges (a wall, an arrowhead): each row asks every edge, in
+        // the same order of crossings as below.
+        int top = edges[0].firstRow, bottom = edges[0].lastRow;
+        for (const Edge& e : edges)
+            top = std::min(top, e.firstRow), bottom = std::max(bottom, e.lastRow);
+        std::pair<int64_t, int> xs[kFewEdges];
+        for (int y = top; y <= bottom; ++y) {
+            const int64_t ys = static_cast<int64_t>(y) * kFix + kEps;
+            size_t k = 0;
+            for (const Edge& e : edges)
+                if (e.firstRow <= y && y <= e.lastRow) {
+                    const std::pair<int64_t, int> v{crossingStart(e, ys), e.dir};
+                    size_t j = k++;
+                    for (; j > 0 && v < xs[j - 1]; --j) xs[j] = xs[j - 1];
+                    xs[j] = v;
+                }
+            emitRow(y, xs, k);
+        }
+        return;
+    }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& c) { return a.firstRow < c.firstRow; });
     std::pmr::vector<const Edge*> active(&arena);
@@ -178,18 +216,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         xs.clear();
         for (const Edge* e : active) xs.emplace_back(crossingStart(*e, ys), e->dir);
         std::sort(xs.begin(), xs.end());
-        if (fillMode == WINDING) {
-            int wind = 0;
-            int64_t start = 0;
-            for (const auto& [x, d] : xs) {
-                int before = wind;
-                wind += d;
-                if (before == 0 && wind != 0) start = x;
-                if (before != 0 && wind == 0) rb.Add(y, start, x);
-            }
-        } else {
-            for (size_t i = 0; i + 1 < xs.size(); i += 2) rb.Add(y, xs[i].first, xs[i + 1].first);
-        }
+        emitRow(y, xs.data(), xs.size());
         ++y;
     }
 }
