@@ -322,7 +322,8 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
     key.sweep = sweep;
     key.orientation = GetViewOrientation(s);
     if (const SwingArc* arc = SwingArcOf(dc, key)) {
-        // Each span as the arc object's own would be drawn.
+        // Each span as the arc object's own would be drawn, as one row.
+        const plan::RowChain row(plan::Target(dc));
         VertexRecord a{}, b{};
         for (uint32_t i = 0; i + 1 < arc->count; ++i) {
             std::memcpy(a.position, &arc->positions[3 * i], sizeof a.position);
@@ -363,11 +364,22 @@ void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
     const float cx = (a->position[0] + b->position[0]) / 2.0f;
     const float cd = (b->position[2] + c->position[2]) / 2.0f;
     const float r = (b->position[0] - a->position[0]) / 2.0f;
+    // The star's directions, every 30 degrees: GetPointFromLengthAndAngle's
+    // cosine and negated sine of each, worked out once.
+    static const struct Directions {
+        double cosine[6], minusSine[6];
+        Directions() {
+            for (int i = 0; i < 6; ++i) {
+                const float angle = float(i) * 0.5235988f;
+                cosine[i] = std::cos(double(angle));
+                minusSine[i] = -std::sin(double(angle));
+            }
+        }
+    } star;
     for (int i = 0; i < 6; ++i) {
-        const float angle = float(i) * 0.5235988f;
         const float length = (i % 2 == 0) ? r : 0.9f * r;
-        float dx, dd;
-        GetPointFromLengthAndAngle(angle, length, &dx, &dd);
+        const float dx = float(star.cosine[i] * length);
+        const float dd = float(star.minusSine[i] * length);
         SymbolLine(dc, cx + dx, cd + dd, cx - dx, cd - dd);
     }
     const plan::ViewPoint centre = plan::ToView(cx, 0.0f, cd);
