@@ -36,21 +36,23 @@ bool EscapePressed() {
 
 // ---- Pens by kind -----------------------------------------------------------
 
-HPEN MakeObjectPen(const ObjectRecord* object, uint32_t flags, HDC dc) {
+// The pen of the object's kind, from the plan's cache. The DC is already in
+// the TRANSPARENT background mode.
+HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
     const DesignSettings* s = CurrentSettings();
     if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
-        return CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+        return plan::CachedPen(PS_SOLID, 0, RGB(0, 0, 0));
     }
     const COLORREF color = plan::Foreground(s);
     switch (object->kind) {
         case OBJ_DASHED_AREA:
-        case OBJ_ROOF: return CreatePen(PS_DASH, 0, color);
+        case OBJ_ROOF: return plan::CachedPen(PS_DASH, 0, color);
         case OBJ_PATHWAY:
         case OBJ_EDGING:
         case OBJ_FENCE:
-        case OBJ_RAILING: return CreatePen(PS_DOT, 0, color);
-        case OBJ_STAIRS: return CreatePen(PS_SOLID, 0, color);
-        default: SetBkMode(dc, TRANSPARENT); return CreatePen(PS_SOLID, 1, color);
+        case OBJ_RAILING: return plan::CachedPen(PS_DOT, 0, color);
+        case OBJ_STAIRS: return plan::CachedPen(PS_SOLID, 0, color);
+        default: return plan::CachedPen(PS_SOLID, 1, color);
     }
 }
 
@@ -238,13 +240,14 @@ void DrawCurve(HDC dc, ObjectRecord* object, const float p0[3], const float t0[3
     const float step = 1.0f / CurveSamples();
     float prev[3] = {};
     bool first = true;
+    plan::ModelChain chain(dc);
     for (float t = 0.0f; t <= 1.01f; t += step) {
         float cur[3];
         for (int i = 0; i < 3; ++i) {
             cur[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t * t, t * t * t);
         }
+        chain.To(cur);
         if (!first) {
-            DrawModelLine(dc, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2], 0);
             if (arrow && t + step > 1.01f) {
                 DrawArrowAt(dc, object, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2]);
             }
@@ -364,6 +367,7 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return;
     DesignSettings* s = doc->settings;
+    const plan::CacheWalk walk;
     const bool feedback = !drag && !gQuietDraw;
     HCURSOR previousCursor = nullptr;
     if (feedback) {
@@ -427,7 +431,7 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
     HGDIOBJ previousPen = nullptr;
     if (passes) {
         if (flags & DRAW_XOR) SetROP2(dc, R2_NOTXORPEN);
-        if (!gQuietDraw) pen = MakeObjectPen(object, flags, dc);
+        if (!gQuietDraw) pen = ObjectPen(object, flags);
         HDC penDC = plan::Target(dc);
         if (pen && penDC) previousPen = SelectObject(penDC, pen);
         if (!DrawByKind(dc, object, update, flags, drag, topView)) {
@@ -438,7 +442,6 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
         if (setsRop) SetROP2(dc, previousRop);
         HDC penDC = plan::Target(dc);
         if (previousPen && penDC) SelectObject(penDC, previousPen);
-        if (pen) DeleteObject(pen);
     }
     SetBkMode(dc, TRANSPARENT);
     for (ObjectRecord* child = object->firstChild; child; child = child->next) {
@@ -464,7 +467,7 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
     HDC penDC = plan::Target(dc);
     if (object && object->kind == OBJ_FENCE && a->kind == VERTEX_GATE) {
         const bool black = gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK));
-        gatePen = CreatePen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
+        gatePen = plan::CachedPen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
         if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);
     }
     if (drag) PreviewCopies(object, &ca, &cb, flags, drag);
@@ -479,7 +482,6 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
                   style == 801);
     }
     if (previousPen && penDC) SelectObject(penDC, previousPen);
-    if (gatePen) DeleteObject(gatePen);
 }
 
 void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,

@@ -55,6 +55,50 @@ void DeviceLine(HDC dc, float x0, float y0, float x1, float y1);
 // without going to the export: the lines the export does not take.
 void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1);
 
+// Pens, brushes and fonts made once per look and kept for the next figures
+// and redraws, so that drawing an object makes and deletes none. The cache
+// owns them: callers select them and select the previous object back, and
+// never delete them. Each kind keeps at most a few dozen; one more empties
+// that kind's cache first (the layer deletes an object still selected once
+// it is deselected). An object the layer no longer knows (its session
+// ended) is made again.
+HPEN CachedPen(int style, int width, COLORREF color);
+HBRUSH CachedBrush(COLORREF color);
+HFONT CachedFont(const LOGFONTA& font);
+// Deletes every cached object.
+void ReleaseCachedObjects();
+// Held over a walk that draws many figures: each cached object is checked
+// with the layer once in it rather than at every use.
+class CacheWalk {
+public:
+    CacheWalk();
+    ~CacheWalk();
+    CacheWalk(const CacheWalk&) = delete;
+    CacheWalk& operator=(const CacheWalk&) = delete;
+};
+
+// The segments between successive model points drawn as DrawModelLine
+// (without zoom) draws each, with every point projected once: the first
+// point moves, each later one draws from the one before.
+class ModelChain {
+public:
+    explicit ModelChain(HDC dc);
+    void To(const float p[3]);
+
+private:
+    struct Point {
+        float model[3];
+        float view[3];
+        int x, y;    // the view point rounded to the device
+        bool plain;  // needs no clipping at the near plane
+    };
+    HDC dc_;
+    float zoom_;
+    uint8_t perspective_;
+    bool started_ = false;
+    Point last_{};
+};
+
 // A pen or brush made for one figure: selected into the DC while it lives,
 // then the previous one selected back and it is deleted. One that cannot be
 // made is not selected.

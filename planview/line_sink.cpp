@@ -35,6 +35,35 @@ void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, flo
     }
 }
 
+namespace plan {
+
+ModelChain::ModelChain(HDC dc) : dc_(dc), zoom_(CurrentPlanZoom()), perspective_(gScaledView) {}
+
+void ModelChain::To(const float p[3]) {
+    Point next;
+    for (int i = 0; i < 3; ++i) next.model[i] = next.view[i] = p[i];
+    next.plain =
+        ProjectUnclippedPoint(&next.view[0], &next.view[1], &next.view[2], zoom_, perspective_);
+    next.x = Round(next.view[0]);
+    next.y = Round(next.view[1]);
+    if (started_) {
+        const Point& a = last_;
+        const bool direct =
+            dc_ && a.plain && next.plain && !gMetafileMode && !gExportDXF2D && !gExportDXF3D;
+        if (!direct) {
+            DrawModelLine(dc_, a.model[0], a.model[1], a.model[2], next.model[0], next.model[1],
+                          next.model[2], 0);
+        } else if (InsideLimits(a.view[0], a.view[1], next.view[0], next.view[1])) {
+            MoveToEx(dc_, a.x, a.y, nullptr);
+            LineTo(dc_, next.x, next.y);
+        }
+    }
+    last_ = next;
+    started_ = true;
+}
+
+}  // namespace plan
+
 void MetafileDrawModelLine(float x0, float y0, float z0, float x1, float y1, float z1) {
     if (!gMetafileMode || !gMetafileDC) return;
     ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
