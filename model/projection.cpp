@@ -211,19 +211,61 @@ void ClipSegmentToNearPlane(float* x0, float* y0, float* z0, float* x1, float* y
     }
 }
 
+namespace {
+
+// TransformToView of one point with the plan zoom k and the current view,
+// written out: the same operations in the same order, so the same values.
+inline void ViewOfPoint(float* x, float* y, float* z, float k) {
+    float px = *x, py = *y, pz = *z;
+    if (k != 1.0f) {
+        px = float(double(px) * k);
+        py = float(double(py) * k);
+        pz = float(double(pz) * k);
+    }
+    float ox = gViewOriginX, oy = gViewOriginY, oz = gViewOriginZ;
+    if (gScaledView) {
+        px *= gViewScale;
+        py *= gViewScale;
+        pz *= gViewScale;
+        ox *= gViewScale;
+        oy *= gViewScale;
+        oz *= gViewScale;
+    }
+    px -= ox;
+    py -= oy;
+    pz -= oz;
+    const double cosTilt = gCosViewTilt, sinTilt = gSinViewTilt;
+    const double cosTurn = gCosViewTurn, sinTurn = gSinViewTurn;
+    const float vx = float(cosTurn * px - sinTurn * pz);
+    const float w = float(sinTurn * px + cosTurn * pz);
+    *x = vx;
+    *y = float(cosTilt * py + sinTilt * w);
+    *z = float(-sinTilt * py + cosTilt * w);
+}
+
+}  // namespace
+
 void ProjectSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
                     uint8_t perspective) {
     if (!x0 || !y0 || !z0 || !x1 || !y1 || !z1) return;
-    TransformToView(x0, y0, z0, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-    TransformToView(x1, y1, z1, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-    ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+    const float k = CurrentPlanZoom();
+    ViewOfPoint(x0, y0, z0, k);
+    ViewOfPoint(x1, y1, z1, k);
+    const float n = GetNearPlane();
+    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
     if (perspective) {
         ApplyPerspective(x0, y0, z0, gEyeDistance, 0, 0, 0);
         ApplyPerspective(x1, y1, z1, gEyeDistance, 0, 0, 0);
     }
-    ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+}
+
+bool ProjectUnclippedPoint(float* x, float* y, float* z, float zoom, uint8_t perspective) {
+    ViewOfPoint(x, y, z, zoom);
+    const float n = GetNearPlane();
+    if (*z > n) return false;
+    if (perspective) ApplyPerspective(x, y, z, gEyeDistance, 0, 0, 0);
+    return !(*z > n);
 }
 
 void GetPlaneEquation(float x1, float y1, float z1, float x2, float y2, float z2, float x3,

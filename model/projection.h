@@ -54,6 +54,12 @@ float GetNearPlane();
 // The full projection of a model segment for drawing.
 void ProjectSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
                     uint8_t perspective);
+// What ProjectSegment makes of one end of a segment that needs no clipping,
+// with the plan zoom given (CurrentPlanZoom): false when the point lies
+// beyond the near plane before or after the perspective, where the segment
+// must go through ProjectSegment. Points of a chain projected once each give
+// the values ProjectSegment gives their segments.
+bool ProjectUnclippedPoint(float* x, float* y, float* z, float zoom, uint8_t perspective);
 // The plane through three points: normal (a, b, c) and d = normal . first point.
 void GetPlaneEquation(float x1, float y1, float z1, float x2, float y2, float z2, float x3,
                       float y3, float z3, float* a, float* b, float* c, float* d);

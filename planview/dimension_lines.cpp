@@ -102,8 +102,8 @@ private:
     bool released_ = false;
 };
 
-// The label font selected into the drawing and the measuring DC for one
-// label, then deselected and deleted.
+// The label font (from the plan's cache) selected into the drawing and the
+// measuring DC for one label, then deselected.
 class LabelFont {
 public:
     LabelFont(HDC draw, HDC measure, HFONT font) : draw_(draw), measure_(measure), font_(font) {
@@ -114,7 +114,6 @@ public:
     ~LabelFont() {
         if (oldMeasure_) SelectObject(measure_, oldMeasure_);
         if (oldDraw_) SelectObject(draw_, oldDraw_);
-        if (font_) DeleteObject(font_);
     }
     LabelFont(const LabelFont&) = delete;
     LabelFont& operator=(const LabelFont&) = delete;
@@ -151,8 +150,8 @@ void DrawBoxedLabel(HDC dc, HDC measure, View2 m, const LabelAngle& angle,
     {
         plan::ScopedObject pen(target, GetStockObject(NULL_PEN), false);
         HGDIOBJ brush =
-            gMetafileMode ? GetStockObject(WHITE_BRUSH) : CreateSolidBrush(plan::Background(s));
-        plan::ScopedObject fill(target, brush, !gMetafileMode);
+            gMetafileMode ? GetStockObject(WHITE_BRUSH) : plan::CachedBrush(plan::Background(s));
+        plan::ScopedObject fill(target, brush, false);
         Polygon(target, box, 4);
     }
     SetBkMode(target, TRANSPARENT);

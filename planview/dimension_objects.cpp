@@ -123,7 +123,7 @@ void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float 
                                   float(box.bottom));
             }
         } else {
-            FillBackgroundRect(dc, &box);
+            FillRect(dc, &box, plan::CachedBrush(plan::Background(s)));
             if (link->attributes & kBoxedLabel) DrawRectOutline(dc, &box);
         }
         const float xOffset = gMetafileMode ? gMetafileScaleX : 1.0f;
@@ -137,7 +137,6 @@ void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float 
         if (oldMeasure) SelectObject(measure, oldMeasure);
         if (oldDraw) SelectObject(target, oldDraw);
     }
-    if (font) DeleteObject(font);
     if (measure != dc && measure) ReleaseDC(gPlanWindow, measure);
 }
 

@@ -109,9 +109,7 @@ void DrawMark(HDC dc, float px, float py, float angle, uint32_t style, float fac
     const COLORREF color = gMetafileMode ? RGB(0, 0, 0) : Foreground(CurrentSettings());
     switch (bit) {
         case MARK_FILLED_ARROW: {
-            HBRUSH brush = CreateSolidBrush(color);
-            Triangle(dc, px, py, angle, 12.0f * factor, brush, true);
-            if (brush) DeleteObject(brush);
+            Triangle(dc, px, py, angle, 12.0f * factor, CachedBrush(color), true);
             break;
         }
         case MARK_HOLLOW_ARROW:
@@ -121,9 +119,7 @@ void DrawMark(HDC dc, float px, float py, float angle, uint32_t style, float fac
         case MARK_SLASH: Stroke(dc, px, py, angle + k45, angle - k135, 9.0f * factor); break;
         case MARK_BACKSLASH: Stroke(dc, px, py, angle + k135, angle - k45, 9.0f * factor); break;
         case MARK_DOT: {
-            HBRUSH brush = CreateSolidBrush(color);
-            Disc(dc, px, py, 2.0f * factor, brush);
-            if (brush) DeleteObject(brush);
+            Disc(dc, px, py, 2.0f * factor, CachedBrush(color));
             break;
         }
         case MARK_CIRCLE: Disc(dc, px, py, 6.0f * factor, GetStockObject(NULL_BRUSH)); break;
@@ -134,7 +130,7 @@ void DrawMark(HDC dc, float px, float py, float angle, uint32_t style, float fac
 HFONT MakeScaledFont(const LOGFONTA& font, float heightFactor) {
     LOGFONTA lf = font;
     lf.lfHeight = TruncToI32(double(float(font.lfHeight) * heightFactor) - 0.5);
-    return CreateFontIndirectA(&lf);
+    return CachedFont(lf);
 }
 
 HFONT MakeLabelFont(const LOGFONTA& font, float degrees, float heightFactor) {

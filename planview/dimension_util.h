@@ -42,9 +42,9 @@ void DrawMark(HDC dc, float px, float py, float angle, uint32_t style, float fac
 
 // A copy of the font turned by the angle in degrees (escapement and
 // orientation in tenths) with its height multiplied by the factor, less 0.5,
-// truncated.
+// truncated; from the plan's cache of objects, never deleted by the caller.
 HFONT MakeLabelFont(const LOGFONTA& font, float degrees, float heightFactor);
-// A copy of the font with only its height scaled the same way.
+// A copy of the font with only its height scaled the same way, cached too.
 HFONT MakeScaledFont(const LOGFONTA& font, float heightFactor);
 
 }  // namespace plan

@@ -5,6 +5,7 @@
 // drags; ESCAPE stops it between two objects.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "builders/builders.h"
 #include "model/document.h"
@@ -36,28 +37,44 @@ bool EscapePressed() {
 
 // ---- Pens by kind -----------------------------------------------------------
 
-HPEN MakeObjectPen(const ObjectRecord* object, uint32_t flags, HDC dc) {
+// The pen of the object's kind, from the plan's cache. The DC is already in
+// the TRANSPARENT background mode.
+HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
     const DesignSettings* s = CurrentSettings();
     if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
-        return CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+        return plan::CachedPen(PS_SOLID, 0, RGB(0, 0, 0));
     }
     const COLORREF color = plan::Foreground(s);
     switch (object->kind) {
         case OBJ_DASHED_AREA:
-        case OBJ_ROOF: return CreatePen(PS_DASH, 0, color);
+        case OBJ_ROOF: return plan::CachedPen(PS_DASH, 0, color);
         case OBJ_PATHWAY:
         case OBJ_EDGING:
         case OBJ_FENCE:
-        case OBJ_RAILING: return CreatePen(PS_DOT, 0, color);
-        case OBJ_STAIRS: return CreatePen(PS_SOLID, 0, color);
-        default: SetBkMode(dc, TRANSPARENT); return CreatePen(PS_SOLID, 1, color);
+        case OBJ_RAILING: return plan::CachedPen(PS_DOT, 0, color);
+        case OBJ_STAIRS: return plan::CachedPen(PS_SOLID, 0, color);
+        default: return plan::CachedPen(PS_SOLID, 1, color);
     }
 }
 
 // ---- Vertex chains ------------------------------------------------------------
 
+// Whether the spans of the object's row go as one chain: two spans or more,
+// drawn in the object's own pen (no gate of a fence) and without an arrow.
+bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
+    if (drag || object->kind == OBJ_FENCE || object->style == 800 || object->style == 801) {
+        return false;
+    }
+    const VertexRecord* v = object->firstVertex;
+    int spans = object->closed ? 1 : 0;
+    for (; v && v->next && spans < 2; v = v->next) ++spans;
+    return spans >= 2;
+}
+
 void DrawSingleRow(HDC dc, ObjectRecord* object, const RECT*, uint32_t flags,
                    const DragTransform* drag) {
+    std::optional<plan::RowChain> row;
+    if (RowIsOneChain(object, drag)) row.emplace(plan::Target(dc));
     VertexRecord* first = object->firstVertex;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v && v->next; v = v->next) {
@@ -238,14 +255,22 @@ void DrawCurve(HDC dc, ObjectRecord* object, const float p0[3], const float t0[3
     const float step = 1.0f / CurveSamples();
     float prev[3] = {};
     bool first = true;
+    std::optional<plan::ModelChain> own;
+    plan::ModelChain* chain = plan::RowChain::On(dc);
+    if (!chain) chain = &own.emplace(dc);
     for (float t = 0.0f; t <= 1.01f; t += step) {
         float cur[3];
         for (int i = 0; i < 3; ++i) {
             cur[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t * t, t * t * t);
         }
+        if (first) {
+            chain->Move(cur);
+        } else {
+            chain->To(cur);
+        }
         if (!first) {
-            DrawModelLine(dc, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2], 0);
             if (arrow && t + step > 1.01f) {
+                chain->Flush();
                 DrawArrowAt(dc, object, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2]);
             }
         }
@@ -267,6 +292,18 @@ void PreviewCopies(const ObjectRecord* object, VertexRecord* a, VertexRecord* b,
     ApplyDragPreview(a, flags, drag);
     ApplyDragPreview(b, flags, drag);
 }
+
+// Over a walk, an object's pen stays selected after it for the next one,
+// which selects its own only where it differs; the walk selects back the
+// pen it found at its end. Everything drawn between puts back the pen it
+// found, and parts and children are drawn after their object has drawn
+// with its pen, so each object still draws with its own.
+struct PenHold {
+    HDC dc = nullptr;            // the DC the objects' pens go into
+    HGDIOBJ original = nullptr;  // the pen the walk found there
+    HGDIOBJ current = nullptr;   // the pen the walk selected last
+};
+PenHold* gPenHold = nullptr;
 
 }  // namespace
 
@@ -364,6 +401,7 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return;
     DesignSettings* s = doc->settings;
+    const plan::CacheWalk walk;
     const bool feedback = !drag && !gQuietDraw;
     HCURSOR previousCursor = nullptr;
     if (feedback) {
@@ -381,6 +419,10 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
         DrawLayerList(dc, layer, *list, update, flags, drag);
         return 0;
     };
+    PenHold hold;
+    hold.dc = plan::Target(dc);
+    PenHold* outerHold = gPenHold;
+    gPenHold = &hold;
     const RGB16 foreground = GetSettingRGB(s, DS_FOREGROUND_COLOR);
     SetSettingRGB(s, DS_FOREGROUND_COLOR, GetSettingRGB(s, DS_INACTIVE_COLOR));
     for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
@@ -390,6 +432,8 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
     SetSettingRGB(s, DS_FOREGROUND_COLOR, foreground);
     drawLayer(doc->workingLayer);
     drawLayer(doc->currentViewLayer);
+    gPenHold = outerHold;
+    if (hold.original) SelectObject(hold.dc, hold.original);
 
     DrawRuler(dc);
     if (feedback) SetCursor(previousCursor);
@@ -427,9 +471,17 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
     HGDIOBJ previousPen = nullptr;
     if (passes) {
         if (flags & DRAW_XOR) SetROP2(dc, R2_NOTXORPEN);
-        if (!gQuietDraw) pen = MakeObjectPen(object, flags, dc);
+        if (!gQuietDraw) pen = ObjectPen(object, flags);
         HDC penDC = plan::Target(dc);
-        if (pen && penDC) previousPen = SelectObject(penDC, pen);
+        if (pen && penDC && gPenHold && gPenHold->dc == penDC) {
+            if (pen != gPenHold->current) {
+                HGDIOBJ found = SelectObject(penDC, pen);
+                if (!gPenHold->original) gPenHold->original = found;
+                gPenHold->current = pen;
+            }
+        } else if (pen && penDC) {
+            previousPen = SelectObject(penDC, pen);
+        }
         if (!DrawByKind(dc, object, update, flags, drag, topView)) {
             DrawOtherKind(dc, object, update, flags, drag, topView);
         }
@@ -438,7 +490,6 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
         if (setsRop) SetROP2(dc, previousRop);
         HDC penDC = plan::Target(dc);
         if (previousPen && penDC) SelectObject(penDC, previousPen);
-        if (pen) DeleteObject(pen);
     }
     SetBkMode(dc, TRANSPARENT);
     for (ObjectRecord* child = object->firstChild; child; child = child->next) {
@@ -464,7 +515,7 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
     HDC penDC = plan::Target(dc);
     if (object && object->kind == OBJ_FENCE && a->kind == VERTEX_GATE) {
         const bool black = gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK));
-        gatePen = CreatePen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
+        gatePen = plan::CachedPen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
         if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);
     }
     if (drag) PreviewCopies(object, &ca, &cb, flags, drag);
@@ -472,14 +523,18 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
     if (ZeroVector(pa->outTangent) && ZeroVector(pb->inTangent)) {
         const float* p = pa->position;
         const float* q = pb->position;
-        DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        if (plan::ModelChain* row = gatePen ? nullptr : plan::RowChain::On(dc)) {
+            row->Move(p);
+            row->To(q);
+        } else {
+            DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        }
         if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
     } else {
         DrawCurve(dc, object, pa->position, pa->outTangent, pb->position, pb->inTangent,
                   style == 801);
     }
     if (previousPen && penDC) SelectObject(penDC, previousPen);
-    if (gatePen) DeleteObject(gatePen);
 }
 
 void DrawCrossSegment(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord* b,

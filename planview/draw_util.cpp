@@ -1,6 +1,9 @@
 #include "planview/draw_util.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "model/projection.h"
 #include "model/settings.h"
@@ -43,14 +46,6 @@ ViewPoint ToViewWithPerspective(float x, float y, float z) {
     return p;
 }
 
-int Round(float v) {
-    return RoundToI16(v);
-}
-
-POINT RoundPoint(float x, float y) {
-    return POINT{Round(x), Round(y)};
-}
-
 float Angle(float x0, float y0, float x1, float y1) {
     float length = 0.0f;
     return GetLineLengthAndAngle(x0, y0, x1, y1, &length);
@@ -91,6 +86,131 @@ void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, flo
     if (!target) return;
     MoveToEx(target, Round(x0), Round(y0), nullptr);
     LineTo(target, Round(x1), Round(y1));
+}
+
+namespace {
+
+constexpr size_t kCachedPerKind = 32;
+
+// While a walk over the design runs, no session can end: an object checked
+// once in the walk stays good until its end.
+uint64_t gWalkSerial = 0;
+int gWalkDepth = 0;
+
+// One kind's cache: the description each object was made from beside it.
+template <class Desc, class Handle>
+class ObjectCache {
+public:
+    template <class Make, class Same>
+    Handle Get(const Desc& desc, Make make, Same same) {
+        const uint64_t trusted = gWalkDepth > 0 ? gWalkSerial : 0;
+        for (Entry& e : entries_) {
+            if (std::memcmp(&e.desc, &desc, sizeof(Desc)) != 0) continue;
+            if (trusted && e.checked == trusted) return e.handle;
+            // The layer may have ended the session that made it, and given
+            // its handle to another object since: it must still be what it
+            // was made as.
+            Desc now{};
+            if (GetObjectA(e.handle, int(sizeof(Desc)), &now) != int(sizeof(Desc)) ||
+                !same(now, desc)) {
+                e.handle = make(desc);
+            }
+            e.checked = trusted;
+            return e.handle;
+        }
+        if (entries_.size() >= kCachedPerKind) Release();
+        Handle h = make(desc);
+        if (h) entries_.push_back({desc, h, trusted});
+        return h;
+    }
+    void Release() {
+        for (Entry& e : entries_) {
+            Desc now{};
+            // Only what is still ours: a handle of an ended session may name
+            // another object now.
+            if (GetObjectA(e.handle, int(sizeof(Desc)), &now) == int(sizeof(Desc)) &&
+                std::memcmp(&now, &e.desc, sizeof(Desc)) == 0) {
+                DeleteObject(e.handle);
+            }
+        }
+        entries_.clear();
+    }
+
+private:
+    struct Entry {
+        Desc desc;
+        Handle handle;
+        uint64_t checked;  // the walk that last found it good, or 0
+    };
+    std::vector<Entry> entries_;
+};
+
+ObjectCache<LOGPEN, HPEN>& pens() {
+    static ObjectCache<LOGPEN, HPEN> c;
+    return c;
+}
+ObjectCache<LOGBRUSH, HBRUSH>& brushes() {
+    static ObjectCache<LOGBRUSH, HBRUSH> c;
+    return c;
+}
+ObjectCache<LOGFONTA, HFONT>& fonts() {
+    static ObjectCache<LOGFONTA, HFONT> c;
+    return c;
+}
+
+}  // namespace
+
+HPEN CachedPen(int style, int width, COLORREF color) {
+    LOGPEN desc{};
+    desc.lopnStyle = UINT(style);
+    desc.lopnWidth.x = width;
+    desc.lopnColor = color;
+    return pens().Get(
+        desc,
+        [](const LOGPEN& d) { return CreatePen(int(d.lopnStyle), d.lopnWidth.x, d.lopnColor); },
+        [](const LOGPEN& a, const LOGPEN& b) {
+            return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x &&
+                   a.lopnColor == b.lopnColor;
+        });
+}
+
+HBRUSH CachedBrush(COLORREF color) {
+    LOGBRUSH desc{};
+    desc.lbStyle = BS_SOLID;
+    desc.lbColor = color;
+    return brushes().Get(
+        desc, [](const LOGBRUSH& d) { return CreateSolidBrush(d.lbColor); },
+        [](const LOGBRUSH& a, const LOGBRUSH& b) {
+            return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor;
+        });
+}
+
+HFONT CachedFont(const LOGFONTA& font) {
+    LOGFONTA desc{};
+    desc = font;
+    // The face name compares up to its end only.
+    const size_t used = std::strlen(desc.lfFaceName);
+    std::memset(desc.lfFaceName + used, 0, sizeof(desc.lfFaceName) - used);
+    return fonts().Get(
+        desc, [](const LOGFONTA& d) { return CreateFontIndirectA(&d); },
+        [](const LOGFONTA& a, const LOGFONTA& b) {
+            return std::memcmp(&a, &b, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+                   std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+        });
+}
+
+CacheWalk::CacheWalk() {
+    if (gWalkDepth++ == 0) ++gWalkSerial;
+}
+
+CacheWalk::~CacheWalk() {
+    --gWalkDepth;
+}
+
+void ReleaseCachedObjects() {
+    pens().Release();
+    brushes().Release();
+    fonts().Release();
 }
 
 ScopedObject::ScopedObject(HDC dc, HGDIOBJ object, bool owned)

@@ -3,6 +3,8 @@
 // a swing, plants as a star in a circle, roofs with their ridge and hip
 // lines. The lines the DXF export takes go to it while it runs.
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "files/files.h"
@@ -119,11 +121,67 @@ bool SymbolView() {
     return plan::IsTopView() && !gQuietDraw && !gScaledView;
 }
 
+// The swing arc of a door: the vertices of the arc object the arc maker
+// builds for a box, start, sweep and orientation, kept for later redraws so
+// that drawing a door builds and frees no object.
+struct SwingKey {
+    float box[4];
+    float start, sweep;
+    uint32_t orientation;
+    bool operator==(const SwingKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+struct SwingKeyHash {
+    size_t operator()(const SwingKey& k) const {
+        uint64_t h = 1469598103934665603ull;
+        const auto* b = reinterpret_cast<const unsigned char*>(&k);
+        for (size_t i = 0; i < sizeof k; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+
+constexpr uint32_t kSwingMaxVertices = 16;
+
+struct SwingArc {
+    uint32_t count = 0;
+    float positions[3 * kSwingMaxVertices];
+    float inTangents[3 * kSwingMaxVertices];
+    float outTangents[3 * kSwingMaxVertices];
+};
+
+// Doors come and go as the design changes: past this many arcs the kept
+// ones are dropped and made again as they are drawn.
+constexpr size_t kSwingArcsKept = 8192;
+
+const SwingArc* SwingArcOf(HDC dc, const SwingKey& key) {
+    static std::unordered_map<SwingKey, SwingArc, SwingKeyHash> arcs;
+    if (auto it = arcs.find(key); it != arcs.end()) return &it->second;
+    // The arc maker spans at most 45 degrees per vertex: a sweep of less
+    // than a turn has at most 9 vertices, within the room kept.
+    if (!(std::fabs(key.sweep) < 360.0f)) return nullptr;
+    if (arcs.size() >= kSwingArcsKept) arcs.clear();
+    SwingArc arc;
+    gPlanUpcalls.MakeArcObject(dc, key.box, key.start, key.sweep, uint16_t(key.orientation), 0.0f,
+                               arc.positions, arc.inTangents, arc.outTangents, 0, &arc.count, 0);
+    return &arcs.emplace(key, arc).first->second;
+}
+
 void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
     VertexRecord* first = wall->firstVertex;
     if (!first || !first->next) return;
-    const uint8_t side = (!first->next->next || GetInteriorSide(wall) == -1) ? 1 : 0;
     constexpr uint32_t kBoth = SIDE_NO_AUTO_DIMENSION | SIDE_NO_CALLOUTS;
+    const DesignSettings* s = CurrentSettings();
+    if (!GetSettingU8(s, DS_AUTO_DIMENSIONS) && !GetSettingU8(s, DS_CALLOUTS)) {
+        // Nothing shows; each span that would be drawn only starts the
+        // rounding of halves afresh.
+        VertexRecord* v = first;
+        for (; v->next; v = v->next) {
+            if ((v->sideFlags & kBoth) != kBoth) gDimRoundToggle = 1;
+        }
+        if (wall->closed && (v->sideFlags & kBoth) != kBoth) gDimRoundToggle = 1;
+        return;
+    }
+    const uint8_t side = (!first->next->next || GetInteriorSide(wall) == -1) ? 1 : 0;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v->next; v = v->next) {
         if ((v->sideFlags & kBoth) != kBoth) DrawWallSegmentDimensions(dc, wall, v, v->next, side);
@@ -143,25 +201,34 @@ void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
     uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
     const uint32_t chain = CountVertexChain(solid);
     if (n > chain) n = chain;
-    std::vector<POINT> points;
-    points.reserve(n + 1);
-    std::vector<plan::ViewPoint> view;
+    // Most solids have a handful of points: those stay off the heap.
+    constexpr uint32_t kOnStack = 32;
+    POINT stackPoints[kOnStack + 1];
+    std::vector<POINT> heapPoints;
+    POINT* points = stackPoints;
+    if (n > kOnStack) {
+        heapPoints.resize(n + 1);
+        points = heapPoints.data();
+    }
+    uint32_t count = 0;
+    plan::ViewPoint first{}, last{};
     const VertexRecord* v = solid->firstVertex;
     for (uint32_t i = 0; i < n && v; ++i, v = v->next) {
         plan::ViewPoint p = plan::ToView(v->position[0], 0.0f, v->position[2]);
-        points.push_back(Scaled(p.x, p.y));
-        if (Exporting() && !view.empty()) ExportSpan(view.back(), p);
-        view.push_back(p);
+        points[count++] = Scaled(p.x, p.y);
+        if (Exporting() && i > 0) ExportSpan(last, p);
+        if (i == 0) first = p;
+        last = p;
     }
-    if (!points.empty()) {
-        points.push_back(points.front());
-        if (Exporting()) ExportSpan(view.back(), view.front());
+    if (count > 0) {
+        points[count++] = points[0];
+        if (Exporting()) ExportSpan(last, first);
         HDC target = plan::Target(dc);
         const COLORREF color = LineColor(s);
         SetPolyFillMode(target, WINDING);
-        plan::ScopedObject brush(target, CreateSolidBrush(color));
-        plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, color));
-        Polygon(target, points.data(), int(points.size()));
+        plan::ScopedObject brush(target, plan::CachedBrush(color), false);
+        plan::ScopedObject pen(target, plan::CachedPen(PS_SOLID, 1, color), false);
+        Polygon(target, points, int(count));
     }
     DrawWallDimensions(dc, wall);
 }
@@ -196,14 +263,14 @@ void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t fla
     const float half = UnitsToPoints(door->parent->size, s, 0) / 2.0f;
     {
         HDC target = plan::Target(dc);
-        plan::ScopedObject brush(target, CreateSolidBrush(GapColor(s)));
-        plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, GapColor(s)));
+        plan::ScopedObject brush(target, plan::CachedBrush(GapColor(s)), false);
+        plan::ScopedObject pen(target, plan::CachedPen(PS_SOLID, 1, GapColor(s)), false);
         DrawGap(dc, ax, ad, bx, bd, half + 3.0f);
     }
     const COLORREF threshold = LineColor(s);
     {
         HDC target = plan::Target(dc);
-        plan::ScopedObject pen(target, CreatePen(PS_DOT, 1, threshold));
+        plan::ScopedObject pen(target, plan::CachedPen(PS_DOT, 1, threshold), false);
         const Projected t = ProjectPlan(ax, ad, bx, bd);
         if (gExportDXF2D) {
             ExportLine(t.x0, t.y0, t.x1, t.y1, gExportMode, gExportFile);
@@ -249,11 +316,29 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
     if (!(swingFlags & kSwingDirection)) sweep -= 360.0f;
     const int16_t rounded = TruncToI16(sweep + 0.5f);
     if (!(rounded > -180 && rounded < 181) || (rounded >= -2 && rounded <= 2)) return;
-    uint32_t count = 0;
-    gPlanUpcalls.MakeArcObject(dc, box, start, sweep, GetViewOrientation(s), 0.0f, nullptr, nullptr,
-                               nullptr, 1, &count, 0);
+    SwingKey key{};
+    std::memcpy(key.box, box, sizeof key.box);
+    key.start = start;
+    key.sweep = sweep;
+    key.orientation = GetViewOrientation(s);
+    if (const SwingArc* arc = SwingArcOf(dc, key)) {
+        // Each span as the arc object's own would be drawn, as one row.
+        const plan::RowChain row(plan::Target(dc));
+        VertexRecord a{}, b{};
+        for (uint32_t i = 0; i + 1 < arc->count; ++i) {
+            std::memcpy(a.position, &arc->positions[3 * i], sizeof a.position);
+            std::memcpy(a.outTangent, &arc->outTangents[3 * i], sizeof a.outTangent);
+            std::memcpy(b.position, &arc->positions[3 * (i + 1)], sizeof b.position);
+            std::memcpy(b.inTangent, &arc->inTangents[3 * (i + 1)], sizeof b.inTangent);
+            DrawSegmentEdge(dc, nullptr, &a, &b, DRAW_ALL, nullptr);
+        }
+    } else {
+        uint32_t count = 0;
+        gPlanUpcalls.MakeArcObject(dc, box, start, sweep, key.orientation, 0.0f, nullptr, nullptr,
+                                   nullptr, 1, &count, 0);
+    }
     HDC target = plan::Target(dc);
-    plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, color));
+    plan::ScopedObject pen(target, plan::CachedPen(PS_SOLID, 1, color), false);
     SymbolLine(dc, float(q.x), float(q.y), float(p.x), float(p.y));
 }
 
@@ -264,8 +349,8 @@ void DrawWindowSymbol(HDC dc, ObjectRecord* window) {
     if (!OpeningEnds(window, &first, &second)) return;
     const float half = UnitsToPoints(window->parent->size, s, 0) / 2.0f;
     HDC target = plan::Target(dc);
-    plan::ScopedObject brush(target, CreateSolidBrush(GapColor(s)));
-    plan::ScopedObject pen(target, CreatePen(PS_SOLID, 1, LineColor(s)));
+    plan::ScopedObject brush(target, plan::CachedBrush(GapColor(s)), false);
+    plan::ScopedObject pen(target, plan::CachedPen(PS_SOLID, 1, LineColor(s)), false);
     DrawGap(dc, second->position[0], second->position[2], first->position[0], first->position[2],
             half + 4.0f);
 }
@@ -279,11 +364,22 @@ void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
     const float cx = (a->position[0] + b->position[0]) / 2.0f;
     const float cd = (b->position[2] + c->position[2]) / 2.0f;
     const float r = (b->position[0] - a->position[0]) / 2.0f;
+    // The star's directions, every 30 degrees: GetPointFromLengthAndAngle's
+    // cosine and negated sine of each, worked out once.
+    static const struct Directions {
+        double cosine[6], minusSine[6];
+        Directions() {
+            for (int i = 0; i < 6; ++i) {
+                const float angle = float(i) * 0.5235988f;
+                cosine[i] = std::cos(double(angle));
+                minusSine[i] = -std::sin(double(angle));
+            }
+        }
+    } star;
     for (int i = 0; i < 6; ++i) {
-        const float angle = float(i) * 0.5235988f;
         const float length = (i % 2 == 0) ? r : 0.9f * r;
-        float dx, dd;
-        GetPointFromLengthAndAngle(angle, length, &dx, &dd);
+        const float dx = float(star.cosine[i] * length);
+        const float dd = float(star.minusSine[i] * length);
         SymbolLine(dc, cx + dx, cd + dd, cx - dx, cd - dd);
     }
     const plan::ViewPoint centre = plan::ToView(cx, 0.0f, cd);

@@ -8,6 +8,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "palettes/palettes.h"
+#include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
@@ -126,6 +127,8 @@ void OnDestroy(HWND hwnd) {
     if (gCurrentDocument == doc) gCurrentDocument = nullptr;
     if (gPlanWindow == hwnd) gPlanWindow = nullptr;
     SetWindowLongPtrA(hwnd, 0, 0);
+    // The pens, brushes and fonts the plan kept for its figures.
+    plan::ReleaseCachedObjects();
 }
 
 void OnPress(HWND hwnd, UINT msg, LPARAM lParam) {

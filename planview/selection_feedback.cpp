@@ -182,7 +182,7 @@ void DrawSelectionBox(ObjectRecord* object) {
 void DrawDragOutline(HDC dc, const float box[6]) {
     if (!dc || !box) return;
     const int previousRop = SetROP2(dc, R2_NOTXORPEN);
-    plan::ScopedObject pen(dc, CreatePen(PS_DOT, 1, RGB(0, 0, 0)));
+    plan::ScopedObject pen(dc, plan::CachedPen(PS_DOT, 1, RGB(0, 0, 0)), false);
     const bool topView = plan::IsTopView();
     const bool x = HasExtent(box, X0), e = HasExtent(box, E0), d = HasExtent(box, D0);
     const float x0 = box[X0], x1 = box[X1], e0 = box[E0], e1 = box[E1], d0 = box[D0], d1 = box[D1];
@@ -215,7 +215,7 @@ void DrawOutlineXor(ObjectRecord* object) {
     PlanDC dc;
     if (!dc.get()) return;
     const int previousRop = SetROP2(dc.get(), R2_NOTXORPEN);
-    plan::ScopedObject pen(dc.get(), CreatePen(PS_SOLID, 1, RGB(0, 0, 0)));
+    plan::ScopedObject pen(dc.get(), plan::CachedPen(PS_SOLID, 1, RGB(0, 0, 0)), false);
     VertexRecord* first = object->firstVertex;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v && v->next; v = v->next) {

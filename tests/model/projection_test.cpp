@@ -1,6 +1,8 @@
 // View projection: rotation, perspective, near-plane clipping, planes and the
 // viewpoint marker.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "geometry_fixture.h"
 
@@ -139,6 +141,67 @@ TEST_F(ProjectionTest, ProjectSegmentTiltsTurnsZoomsAndClips) {
     EXPECT_EQ(gSegmentCulled, 1);
     EXPECT_EQ(gSegmentClipped, 0);
     EXPECT_LE(q[5], GetNearPlane());
+}
+
+// Each end through TransformToView, the near-plane clip, the perspective
+// and the clip again: the steps ProjectSegment stands for.
+void ProjectByTheSteps(float p[6], uint8_t perspective) {
+    for (int end : {0, 3}) {
+        TransformToView(&p[end], &p[end + 1], &p[end + 2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
+                        gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    }
+    ClipSegmentToNearPlane(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+    if (perspective) {
+        ApplyPerspective(&p[0], &p[1], &p[2], gEyeDistance, 0, 0, 0);
+        ApplyPerspective(&p[3], &p[4], &p[5], gEyeDistance, 0, 0, 0);
+    }
+    ClipSegmentToNearPlane(&p[0], &p[1], &p[2], &p[3], &p[4], &p[5]);
+}
+
+// The drawing code projects the points of a chain once each where no end
+// needs clipping: the values must be those of ProjectSegment to the bit, and
+// a point that needs clipping must be reported.
+TEST_F(ProjectionTest, PointsProjectedOnceGiveTheValuesOfTheirSegments) {
+    const float views[][2] = {{90, 0}, {0, 0}, {0, 90}, {35, 30}, {12, 250}};
+    const float segments[][6] = {{-470, 0, -300, -130.5f, 0, -300},
+                                 {12.25f, -48, 7, 1500, -96, -2200},
+                                 {0, 0, 0, 0, 0, 100},
+                                 {3.3f, 17.1f, -90.7f, -0.01f, 250, 33}};
+    for (uint8_t scaled : {0, 1}) {
+        gScaledView = scaled;
+        for (float zoom : {1.0f, 0.27f, 2.5f}) {
+            SetZoom(zoom);
+            for (const auto& view : views) {
+                SetView(view[0], view[1]);
+                for (const auto& seg : segments) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "view " << view[0] << "/" << view[1] << " zoom " << zoom
+                                 << " scaled " << int(scaled) << " from " << seg[0]);
+                    float steps[6], fast[6], ends[6];
+                    std::copy(seg, seg + 6, steps);
+                    std::copy(seg, seg + 6, fast);
+                    std::copy(seg, seg + 6, ends);
+                    gSegmentClipped = gSegmentCulled = 0;
+                    ProjectByTheSteps(steps, scaled);
+                    const uint8_t clipped = gSegmentClipped, culled = gSegmentCulled;
+                    gSegmentClipped = gSegmentCulled = 0;
+                    ProjectSegment(&fast[0], &fast[1], &fast[2], &fast[3], &fast[4], &fast[5],
+                                   scaled);
+                    EXPECT_EQ(std::memcmp(steps, fast, sizeof steps), 0);
+                    EXPECT_EQ(gSegmentClipped, clipped);
+                    EXPECT_EQ(gSegmentCulled, culled);
+                    const float k = CurrentPlanZoom();
+                    const bool first =
+                        ProjectUnclippedPoint(&ends[0], &ends[1], &ends[2], k, scaled);
+                    const bool second =
+                        ProjectUnclippedPoint(&ends[3], &ends[4], &ends[5], k, scaled);
+                    const bool plain = first && second;
+                    EXPECT_EQ(plain, !clipped && !culled);
+                    if (plain) EXPECT_EQ(std::memcmp(steps, ends, sizeof steps), 0);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ProjectionTest, PlaneEquationAndPlaneZ) {

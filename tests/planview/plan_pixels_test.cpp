@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/handles.h"
 #include "plat/harness.h"
 #include "model/model.h"
 #include "plan_scene.h"
@@ -114,7 +115,9 @@ protected:
         SetWindowOrgEx(dc_, -width / 2, -height / 2, nullptr);
     }
 
-    void TearDown() override {
+    void TearDown() override { Close(); }
+
+    void Close() {
         gShowSelections = false;
         gQuietDraw = 0;
         if (doc_) FreeDocumentRecord(doc_);
@@ -127,6 +130,9 @@ protected:
         }
         View(90.0f, 0.0f);
         session_.reset();
+        doc_ = nullptr;
+        plan_ = nullptr;
+        dc_ = nullptr;
     }
 
     void View(float tilt, float turn) {
@@ -216,6 +222,37 @@ TEST_F(PlanPixels, EveryKindInPlanAndElevation) {
     gQuietDraw = 1;
     Paint();
     ExpectPicture("gallery_quiet");
+}
+
+// The live pens, brushes and fonts of the layer.
+size_t LiveDrawingObjects() {
+    size_t n = 0;
+    for (plat::HandleKind kind :
+         {plat::HandleKind::Pen, plat::HandleKind::Brush, plat::HandleKind::Font}) {
+        plat::ForEachHandle(
+            kind, [](uintptr_t, void*, void* count) { ++*static_cast<size_t*>(count); }, &n);
+    }
+    return n;
+}
+
+// The plan keeps the pens, brushes and fonts of its figures from one redraw
+// to the next: redraws add none, and those of an ended session are never
+// drawn with.
+TEST_F(PlanPixels, RedrawsKeepTheirDrawingObjectsAcrossRedrawsAndSessions) {
+    Open(1024, 768);
+    scene::BuildGallery(doc_);
+    gShowSelections = true;
+    Paint();
+    const size_t live = LiveDrawingObjects();
+    for (int i = 0; i < 4; ++i) Paint();
+    EXPECT_EQ(LiveDrawingObjects(), live);
+    Close();
+
+    Open(1024, 768);
+    scene::BuildGallery(doc_);
+    gShowSelections = true;
+    Paint();
+    ExpectPicture("gallery_top");
 }
 
 // The previews of a drag of every object at once, as the Pointer draws them

@@ -314,6 +314,46 @@ std::vector<ObjectRecord*> BuildGallery(DocumentRecord* doc) {
     return made;
 }
 
+namespace {
+
+// A dimension made as the Dimension tool makes it, while every layer's
+// object chain is set aside. Making a dimension clears the selection of the
+// whole design and groups the selected objects (the new dimension and its
+// label): walks over every object, which over tens of thousands of objects,
+// one per dimension, would make the build quadratic. The mixed plan leaves
+// nothing else selected, so those walks change nothing but the new objects:
+// setting the chains aside changes nothing of the result.
+ObjectRecord* MakeDimensionAside(DocumentRecord* doc, XZ a, XZ b, XZ through, LayerRecord* layer) {
+    struct Chain {
+        LayerRecord* layer;
+        ObjectRecord* first;
+        ObjectRecord* last;
+    };
+    std::vector<Chain> aside;
+    for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
+        ObjectRecord* last = l->lastObject ? l->lastObject : l->firstObject;
+        while (last && last->next) last = last->next;
+        aside.push_back({l, l->firstObject, last});
+        l->firstObject = l->lastObject = nullptr;
+    }
+    ObjectRecord* d = MakeDimension(a, b, through, layer);
+    for (const Chain& c : aside) {
+        ObjectRecord* added = c.layer->firstObject;
+        if (!c.first) continue;  // the layer holds what was added, or nothing
+        c.layer->firstObject = c.first;
+        c.layer->lastObject = c.last;
+        if (!added) continue;
+        c.last->next = added;
+        added->previous = c.last;
+        ObjectRecord* tail = added;
+        while (tail->next) tail = tail->next;
+        c.layer->lastObject = tail;
+    }
+    return d;
+}
+
+}  // namespace
+
 void BuildMixedPlan(DocumentRecord* doc, int count) {
     LayerRecord* first = doc->firstLayer;
     LayerRecord* second = first->next;
@@ -340,7 +380,9 @@ void BuildMixedPlan(DocumentRecord* doc, int count) {
             case 5:
                 Make(OBJ_RECTANGLE, {{x, z}, {x + 60, z}, {x + 60, z + 50}, {x, z + 50}}, layer, 1);
                 break;
-            case 6: MakeDimension({x, z + 40}, {x + 60, z + 40}, {x + 30, z + 20}, layer); break;
+            case 6:
+                MakeDimensionAside(doc, {x, z + 40}, {x + 60, z + 40}, {x + 30, z + 20}, layer);
+                break;
             default: MakeRailing({{x, z}, {x + 60, z}, {x + 60, z + 50}}, layer); break;
         }
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls.h"
+#include "core/runtime.h"
 #include "gdi/text/prefixes.h"
 #include "user/wm.h"
 
@@ -94,9 +95,11 @@ HFONT DialogFont() {
     return font;
 }
 
-SIZE FontCell(HFONT font) {
+namespace {
+
+SIZE measureCell(HFONT font) {
     HDC hdc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(hdc, font ? font : DefaultFont());
+    HGDIOBJ old = SelectObject(hdc, font);
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
     SIZE letters{};
@@ -105,6 +108,30 @@ SIZE FontCell(HFONT font) {
     SelectObject(hdc, old);
     ReleaseDC(nullptr, hdc);
     return SIZE{(letters.cx / 26 + 1) / 2, tm.tmHeight};
+}
+
+FontMemo<SIZE>& cells() {
+    static FontMemo<SIZE> memo;
+    return memo;
+}
+
+void forgetCells() {
+    cells().Clear();
+}
+
+}  // namespace
+
+// Every dialog, message box and field asks for the cell of its font: each
+// font is measured once, until the layer shuts down.
+SIZE FontCell(HFONT font) {
+    if (!font) font = DefaultFont();
+    LOGFONTA key;
+    if (!FontMemo<SIZE>::Describe(font, key)) return measureCell(font);
+    if (const SIZE* known = cells().Find(key)) return *known;
+    runtime::AtShutdown(forgetCells);
+    const SIZE cell = measureCell(font);
+    cells().Keep(key, cell);
+    return cell;
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

@@ -3,6 +3,9 @@
 // small drawing pieces of the Windows 95 look.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "windows.h"
@@ -68,6 +71,59 @@ HFONT DefaultFont();
 HFONT DialogFont();
 // Height of the font's cell and its average character width.
 SIZE FontCell(HFONT font);
+
+// What was measured of the last few fonts, by their description: the
+// measurements of a font depend on nothing else, and a handle that was
+// deleted and made again may name another font, so it is no key. Many
+// windows share few fonts (every text of a design has a field of its own).
+// The store is fixed: the entry used longest ago makes room.
+template <class Measures, size_t N = 16>
+class FontMemo {
+public:
+    // The description of font into key; false for a handle that is no font.
+    static bool Describe(HFONT font, LOGFONTA& key) {
+        std::memset(&key, 0, sizeof key);
+        if (GetObjectA(font, sizeof key, &key) != sizeof key) return false;
+        // The name ends at its terminator: what follows it names nothing.
+        key.lfFaceName[LF_FACESIZE - 1] = 0;
+        const size_t end = std::strlen(key.lfFaceName);
+        std::memset(key.lfFaceName + end, 0, LF_FACESIZE - end);
+        return true;
+    }
+    const Measures* Find(const LOGFONTA& key) {
+        for (size_t i = 0; i < used_; ++i) {
+            if (std::memcmp(&entries_[i].key, &key, sizeof key)) continue;
+            entries_[i].lastUse = ++clock_;
+            return &entries_[i].measures;
+        }
+        return nullptr;
+    }
+    void Keep(const LOGFONTA& key, const Measures& measures) {
+        size_t slot = used_;
+        if (used_ < N) {
+            ++used_;
+        } else {
+            slot = 0;
+            for (size_t i = 1; i < N; ++i)
+                if (entries_[i].lastUse < entries_[slot].lastUse) slot = i;
+        }
+        Entry& e = entries_[slot];
+        e.key = key;
+        e.measures = measures;
+        e.lastUse = ++clock_;
+    }
+    void Clear() { used_ = 0; }
+
+private:
+    struct Entry {
+        LOGFONTA key;
+        Measures measures;
+        uint64_t lastUse;
+    };
+    Entry entries_[N] = {};
+    size_t used_ = 0;
+    uint64_t clock_ = 0;
+};
 
 // ---- Drawing ----------------------------------------------------------------------------
 void Fill(HDC hdc, const RECT& r, int sysColor);

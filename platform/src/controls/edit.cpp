@@ -83,16 +83,55 @@ int selMax(const EditState* s) {
 
 // ---- Metrics and layout ---------------------------------------------------------------
 
-void measureFont(HWND hwnd, EditState* s) {
+// What a field measures of its font: its line height, its average
+// character width and the widths of the 256 characters.
+struct EditMetrics {
+    int lineHeight = 13;
+    int avgWidth = 6;
+    int widths[256] = {};
+};
+
+FontMemo<EditMetrics>& editMetrics() {
+    static FontMemo<EditMetrics> memo;
+    return memo;
+}
+
+void forgetEditMetrics() {
+    editMetrics().Clear();
+}
+
+EditMetrics measureMetrics(HWND hwnd, HFONT font) {
+    EditMetrics m;
     HDC hdc = GetDC(hwnd);
-    HGDIOBJ old = SelectObject(hdc, s->font ? s->font : DefaultFont());
+    HGDIOBJ old = SelectObject(hdc, font);
     TEXTMETRICA tm{};
     GetTextMetricsA(hdc, &tm);
-    s->lineHeight = std::max<int>(1, tm.tmHeight);
-    GetCharWidth32A(hdc, 0, 255, s->widths);
+    m.lineHeight = std::max<int>(1, tm.tmHeight);
+    GetCharWidth32A(hdc, 0, 255, m.widths);
     SelectObject(hdc, old);
     ReleaseDC(hwnd, hdc);
-    s->avgWidth = std::max<int>(1, FontCell(s->font).cx);
+    m.avgWidth = std::max<int>(1, FontCell(font).cx);
+    return m;
+}
+
+// A field's font is measured once for all the fields that use it (a window
+// DC measures as any other), until the layer shuts down.
+void measureFont(HWND hwnd, EditState* s) {
+    HFONT font = s->font ? s->font : DefaultFont();
+    LOGFONTA key;
+    EditMetrics m;
+    if (!FontMemo<EditMetrics>::Describe(font, key)) {
+        m = measureMetrics(hwnd, font);
+    } else if (const EditMetrics* known = editMetrics().Find(key)) {
+        m = *known;
+    } else {
+        runtime::AtShutdown(forgetEditMetrics);
+        m = measureMetrics(hwnd, font);
+        editMetrics().Keep(key, m);
+    }
+    s->lineHeight = m.lineHeight;
+    std::memcpy(s->widths, m.widths, sizeof s->widths);
+    s->avgWidth = m.avgWidth;
     s->tabWidth = s->avgWidth * 8;
 }
 

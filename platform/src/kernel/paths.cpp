@@ -76,9 +76,25 @@ std::string FindInFolder(const std::string& dir, const std::string& name) {
 
 std::string Lookup(const std::string& linuxPath) {
     if (linuxPath.empty()) return linuxPath;
-    std::string cur = linuxPath[0] == '/' ? "/" : "";
+    const std::string root = linuxPath[0] == '/' ? "/" : "";
+    const std::vector<std::string> parts = split(linuxPath);
+    // Most paths name what exists as it is spelled, or a file about to be
+    // made in a folder that does: one look at the whole path (or at its
+    // folder) gives what the walk below gives after a look at every name.
+    if (!parts.empty()) {
+        std::string folder = root;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) folder = join(folder, parts[i]);
+        const std::string& last = parts.back();
+        const std::string whole = join(folder, last);
+        if (exists(whole)) return whole;
+        if (last != "." && last != ".." && (folder.empty() || exists(folder))) {
+            const std::string name = FindInFolder(folder, last);
+            return join(folder, name.empty() ? last : name);
+        }
+    }
+    std::string cur = root;
     bool found = true;  // cur exists as spelled so far
-    for (const std::string& part : split(linuxPath)) {
+    for (const std::string& part : parts) {
         std::string name = part;
         if (found && part != "." && part != "..") {
             name = FindInFolder(cur, part);

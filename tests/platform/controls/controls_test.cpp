@@ -300,6 +300,53 @@ TEST_F(ControlTest, AFieldNeverDeletesTheFontItIsGiven) {
     DeleteObject(font);
 }
 
+// A field lays its text out in the font it has now, also when that font took
+// the handle of a deleted one, and when a font it had before comes back.
+TEST_F(ControlTest, AFieldMeasuresTheFontItHasNow) {
+    struct Face {
+        const char* name;
+        LONG height;
+        LONG weight;
+    };
+    const Face faces[] = {{"Arial", -20, FW_NORMAL},
+                          {"Arial", -11, FW_NORMAL},
+                          {"Courier New", -14, FW_BOLD},
+                          {"Arial", -20, FW_NORMAL}};
+    HWND e = make("EDIT", "Wide\r\nmid", ES_MULTILINE, 10, 10, 300, 120);
+    HFONT previous = nullptr;
+    for (const Face& face : faces) {
+        // The font before goes first: the next one may take its handle.
+        if (previous) DeleteObject(previous);
+        LOGFONTA lf{};
+        lf.lfHeight = face.height;
+        lf.lfWeight = face.weight;
+        std::strcpy(lf.lfFaceName, face.name);
+        HFONT font = CreateFontIndirectA(&lf);
+        SendMessageA(e, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        // What the font measures on the screen.
+        HDC hdc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(hdc, font);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(hdc, &tm);
+        int widths[4] = {};
+        GetCharWidth32A(hdc, 'W', 'W', &widths[0]);
+        GetCharWidth32A(hdc, 'i', 'i', &widths[1]);
+        GetCharWidth32A(hdc, 'd', 'd', &widths[2]);
+        GetCharWidth32A(hdc, 'e', 'e', &widths[3]);
+        SelectObject(hdc, old);
+        ReleaseDC(nullptr, hdc);
+        const LRESULT start = SendMessageA(e, EM_POSFROMCHAR, 0, 0);
+        const LRESULT end = SendMessageA(e, EM_POSFROMCHAR, 4, 0);
+        const LRESULT next = SendMessageA(e, EM_POSFROMCHAR, 6, 0);
+        EXPECT_EQ(LOWORD(end) - LOWORD(start), widths[0] + widths[1] + widths[2] + widths[3])
+            << face.name << " " << face.height;
+        EXPECT_EQ(HIWORD(next) - HIWORD(start), tm.tmHeight) << face.name << " " << face.height;
+        previous = font;
+    }
+    DestroyWindow(e);
+    DeleteObject(previous);
+}
+
 TEST_F(ControlTest, MouseSetsTheCaretAndDragsASelection) {
     HWND e = make("EDIT", "abcdefgh", ES_AUTOHSCROLL, 10, 10, 200, 22);
     RECT r;

@@ -43,6 +43,26 @@ TEST_F(PathTest, ExactNameWinsAndAmbiguityMatchesNothing) {
     EXPECT_EQ(plat::path::Resolve("d\\ReadMe"), "d/ReadMe");  // two candidates: none chosen
 }
 
+TEST_F(PathTest, SpellingsOfExistingAndNewNamesComeOutAlike) {
+    Write(At("d/Sub/File.txt"), "x");
+    struct Case {
+        const char* win;
+        const char* linux;
+    } cases[] = {
+        {"d\\Sub\\\\File.txt\\", "d/Sub/File.txt"},  // doubled and trailing separators go
+        {"d\\Sub\\..\\Sub\\File.txt", "d/Sub/../Sub/File.txt"},
+        {"d\\Sub\\.", "d/Sub/."},
+        {"d\\sub\\..", "d/Sub/.."},
+        {"d\\Sub\\file.TXT", "d/Sub/File.txt"},    // a folder as spelled, its file in other case
+        {"d\\Sub\\New.txt", "d/Sub/New.txt"},      // a file about to be made
+        {"D\\sub\\New.txt", "d/Sub/New.txt"},      // in a folder spelled in other case
+        {"d\\Gone\\file.txt", "d/Gone/file.txt"},  // below a missing folder
+        {"d", "d"},
+        {"D", "d"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::path::Resolve(c.win), c.linux) << c.win;
+}
+
 TEST_F(PathTest, CheckedResolveRefusesNullEmptyAndOverlongNames) {
     std::string out;
     uint32_t error = 0;
