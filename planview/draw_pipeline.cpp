@@ -335,6 +335,12 @@ void ApplyDragPreview(VertexRecord* copy, uint32_t flags, const DragTransform* d
 
 namespace {
 
+// Asks for every cache line of an object record.
+void Prefetch(const ObjectRecord* o) {
+    const char* bytes = reinterpret_cast<const char*>(o);
+    for (size_t at = 0; at < sizeof(ObjectRecord); at += 64) __builtin_prefetch(bytes + at);
+}
+
 // Whether a walk with the flags draws anything of the object.
 bool DrawsAnything(const ObjectRecord* object, uint32_t flags) {
     if (ShouldDrawObject(object, flags)) return true;
@@ -446,10 +452,21 @@ uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags
                   const DragTransform* drag) {
     if (!layer || !layer->visible) return 0;
     const bool polls = !gQuietDraw && !gMetafileMode && !drag;
+    // The records of a big design lie beyond the processor's nearer caches:
+    // while one object draws, the whole record of the next is fetched, and
+    // once it has come, its first vertex and part and the record after it.
+    if (layer->firstObject) Prefetch(layer->firstObject);
     for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
+        ObjectRecord* next = o->next;
+        if (next) Prefetch(next);
         if (polls && EscapePressed()) return 1;
         if (!drag) DrawAttachedParts(dc, o, update, flags);
         DrawObject(dc, o, update, flags, drag);
+        if (next) {
+            __builtin_prefetch(next->firstVertex);
+            __builtin_prefetch(next->kindData);
+            if (next->next) Prefetch(next->next);
+        }
     }
     return 0;
 }

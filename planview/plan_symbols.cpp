@@ -197,31 +197,41 @@ void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
 void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
     const DesignSettings* s = CurrentSettings();
     if (!dc || !solid || !wall || !s) return;
-    // The first row of the solid, never more vertices than its chain holds.
-    uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
-    const uint32_t chain = CountVertexChain(solid);
-    if (n > chain) n = chain;
-    // Most solids have a handful of points: those stay off the heap.
+    // The first row of the solid, never more vertices than its chain holds
+    // (the walk ends with the chain). Most solids have a handful of points:
+    // those stay off the heap.
+    const uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
     constexpr uint32_t kOnStack = 32;
     POINT stackPoints[kOnStack + 1];
     std::vector<POINT> heapPoints;
     POINT* points = stackPoints;
-    if (n > kOnStack) {
-        heapPoints.resize(n + 1);
-        points = heapPoints.data();
-    }
     uint32_t count = 0;
     plan::ViewPoint first{}, last{};
     const VertexRecord* v = solid->firstVertex;
     for (uint32_t i = 0; i < n && v; ++i, v = v->next) {
         plan::ViewPoint p = plan::ToView(v->position[0], 0.0f, v->position[2]);
-        points[count++] = Scaled(p.x, p.y);
+        if (count == kOnStack && heapPoints.empty()) {
+            heapPoints.assign(stackPoints, stackPoints + count);
+        }
+        if (!heapPoints.empty()) {
+            heapPoints.push_back(Scaled(p.x, p.y));
+            points = heapPoints.data();
+            ++count;
+        } else {
+            points[count++] = Scaled(p.x, p.y);
+        }
         if (Exporting() && i > 0) ExportSpan(last, p);
         if (i == 0) first = p;
         last = p;
     }
     if (count > 0) {
-        points[count++] = points[0];
+        if (!heapPoints.empty()) {
+            heapPoints.push_back(heapPoints.front());
+            points = heapPoints.data();
+            ++count;
+        } else {
+            points[count++] = points[0];
+        }
         if (Exporting()) ExportSpan(last, first);
         HDC target = plan::Target(dc);
         const COLORREF color = LineColor(s);
