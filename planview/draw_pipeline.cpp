@@ -5,6 +5,7 @@
 // drags; ESCAPE stops it between two objects.
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "builders/builders.h"
 #include "model/document.h"
@@ -58,8 +59,22 @@ HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
 
 // ---- Vertex chains ------------------------------------------------------------
 
+// Whether the spans of the object's row go as one chain: two spans or more,
+// drawn in the object's own pen (no gate of a fence) and without an arrow.
+bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
+    if (drag || object->kind == OBJ_FENCE || object->style == 800 || object->style == 801) {
+        return false;
+    }
+    const VertexRecord* v = object->firstVertex;
+    int spans = object->closed ? 1 : 0;
+    for (; v && v->next && spans < 2; v = v->next) ++spans;
+    return spans >= 2;
+}
+
 void DrawSingleRow(HDC dc, ObjectRecord* object, const RECT*, uint32_t flags,
                    const DragTransform* drag) {
+    std::optional<plan::RowChain> row;
+    if (RowIsOneChain(object, drag)) row.emplace(plan::Target(dc));
     VertexRecord* first = object->firstVertex;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v && v->next; v = v->next) {
@@ -240,15 +255,22 @@ void DrawCurve(HDC dc, ObjectRecord* object, const float p0[3], const float t0[3
     const float step = 1.0f / CurveSamples();
     float prev[3] = {};
     bool first = true;
-    plan::ModelChain chain(dc);
+    std::optional<plan::ModelChain> own;
+    plan::ModelChain* chain = plan::RowChain::On(dc);
+    if (!chain) chain = &own.emplace(dc);
     for (float t = 0.0f; t <= 1.01f; t += step) {
         float cur[3];
         for (int i = 0; i < 3; ++i) {
             cur[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t * t, t * t * t);
         }
-        chain.To(cur);
+        if (first) {
+            chain->Move(cur);
+        } else {
+            chain->To(cur);
+        }
         if (!first) {
             if (arrow && t + step > 1.01f) {
+                chain->Flush();
                 DrawArrowAt(dc, object, prev[0], prev[1], prev[2], cur[0], cur[1], cur[2]);
             }
         }
@@ -270,6 +292,18 @@ void PreviewCopies(const ObjectRecord* object, VertexRecord* a, VertexRecord* b,
     ApplyDragPreview(a, flags, drag);
     ApplyDragPreview(b, flags, drag);
 }
+
+// Over a walk, an object's pen stays selected after it for the next one,
+// which selects its own only where it differs; the walk selects back the
+// pen it found at its end. Everything drawn between puts back the pen it
+// found, and parts and children are drawn after their object has drawn
+// with its pen, so each object still draws with its own.
+struct PenHold {
+    HDC dc = nullptr;            // the DC the objects' pens go into
+    HGDIOBJ original = nullptr;  // the pen the walk found there
+    HGDIOBJ current = nullptr;   // the pen the walk selected last
+};
+PenHold* gPenHold = nullptr;
 
 }  // namespace
 
@@ -300,6 +334,12 @@ void ApplyDragPreview(VertexRecord* copy, uint32_t flags, const DragTransform* d
 }
 
 namespace {
+
+// Asks for every cache line of an object record.
+void Prefetch(const ObjectRecord* o) {
+    const char* bytes = reinterpret_cast<const char*>(o);
+    for (size_t at = 0; at < sizeof(ObjectRecord); at += 64) __builtin_prefetch(bytes + at);
+}
 
 // Whether a walk with the flags draws anything of the object.
 bool DrawsAnything(const ObjectRecord* object, uint32_t flags) {
@@ -385,6 +425,10 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
         DrawLayerList(dc, layer, *list, update, flags, drag);
         return 0;
     };
+    PenHold hold;
+    hold.dc = plan::Target(dc);
+    PenHold* outerHold = gPenHold;
+    gPenHold = &hold;
     const RGB16 foreground = GetSettingRGB(s, DS_FOREGROUND_COLOR);
     SetSettingRGB(s, DS_FOREGROUND_COLOR, GetSettingRGB(s, DS_INACTIVE_COLOR));
     for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
@@ -394,6 +438,8 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
     SetSettingRGB(s, DS_FOREGROUND_COLOR, foreground);
     drawLayer(doc->workingLayer);
     drawLayer(doc->currentViewLayer);
+    gPenHold = outerHold;
+    if (hold.original) SelectObject(hold.dc, hold.original);
 
     DrawRuler(dc);
     if (feedback) SetCursor(previousCursor);
@@ -406,10 +452,21 @@ uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags
                   const DragTransform* drag) {
     if (!layer || !layer->visible) return 0;
     const bool polls = !gQuietDraw && !gMetafileMode && !drag;
+    // The records of a big design lie beyond the processor's nearer caches:
+    // while one object draws, the whole record of the next is fetched, and
+    // once it has come, its first vertex and part and the record after it.
+    if (layer->firstObject) Prefetch(layer->firstObject);
     for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
+        ObjectRecord* next = o->next;
+        if (next) Prefetch(next);
         if (polls && EscapePressed()) return 1;
         if (!drag) DrawAttachedParts(dc, o, update, flags);
         DrawObject(dc, o, update, flags, drag);
+        if (next) {
+            __builtin_prefetch(next->firstVertex);
+            __builtin_prefetch(next->kindData);
+            if (next->next) Prefetch(next->next);
+        }
     }
     return 0;
 }
@@ -433,7 +490,15 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
         if (flags & DRAW_XOR) SetROP2(dc, R2_NOTXORPEN);
         if (!gQuietDraw) pen = ObjectPen(object, flags);
         HDC penDC = plan::Target(dc);
-        if (pen && penDC) previousPen = SelectObject(penDC, pen);
+        if (pen && penDC && gPenHold && gPenHold->dc == penDC) {
+            if (pen != gPenHold->current) {
+                HGDIOBJ found = SelectObject(penDC, pen);
+                if (!gPenHold->original) gPenHold->original = found;
+                gPenHold->current = pen;
+            }
+        } else if (pen && penDC) {
+            previousPen = SelectObject(penDC, pen);
+        }
         if (!DrawByKind(dc, object, update, flags, drag, topView)) {
             DrawOtherKind(dc, object, update, flags, drag, topView);
         }
@@ -475,7 +540,12 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
     if (ZeroVector(pa->outTangent) && ZeroVector(pb->inTangent)) {
         const float* p = pa->position;
         const float* q = pb->position;
-        DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        if (plan::ModelChain* row = gatePen ? nullptr : plan::RowChain::On(dc)) {
+            row->Move(p);
+            row->To(q);
+        } else {
+            DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
+        }
         if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
     } else {
         DrawCurve(dc, object, pa->position, pa->outTangent, pb->position, pb->inTangent,

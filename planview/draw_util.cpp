@@ -46,14 +46,6 @@ ViewPoint ToViewWithPerspective(float x, float y, float z) {
     return p;
 }
 
-int Round(float v) {
-    return RoundToI16(v);
-}
-
-POINT RoundPoint(float x, float y) {
-    return POINT{Round(x), Round(y)};
-}
-
 float Angle(float x0, float y0, float x1, float y1) {
     float length = 0.0f;
     return GetLineLengthAndAngle(x0, y0, x1, y1, &length);

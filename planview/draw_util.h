@@ -9,6 +9,7 @@
 
 #include "model/document.h"
 #include "model/records.h"
+#include "shared/rounding.h"
 #include "shell/command_ids.h"
 
 struct DesignSettings;
@@ -38,8 +39,12 @@ ViewPoint ToView(float x, float y, float z);
 // The same, with the perspective of the scaled view when it is on.
 ViewPoint ToViewWithPerspective(float x, float y, float z);
 // A device coordinate: + 0.5, truncated to 16 bits.
-int Round(float v);
-POINT RoundPoint(float x, float y);
+inline int Round(float v) {
+    return RoundToI16(v);
+}
+inline POINT RoundPoint(float x, float y) {
+    return POINT{Round(x), Round(y)};
+}
 // The direction from point 0 to point 1 in [0, 2 pi), as
 // GetLineLengthAndAngle measures it (0 for a zero length).
 float Angle(float x0, float y0, float x1, float y1);
@@ -79,11 +84,23 @@ public:
 
 // The segments between successive model points drawn as DrawModelLine
 // (without zoom) draws each, with every point projected once: the first
-// point moves, each later one draws from the one before.
+// point moves, each later one draws from the one before. Where one-pixel
+// solid lines are copied onto the DC (the pixels of a run of segments are
+// then those of each drawn alone), a run of segments goes to the layer as
+// one polyline, drawn at the latest by Flush or at the end of the chain;
+// the current position is left at the last point, as LineTo leaves it.
 class ModelChain {
 public:
     explicit ModelChain(HDC dc);
+    ~ModelChain();
+    ModelChain(const ModelChain&) = delete;
+    ModelChain& operator=(const ModelChain&) = delete;
     void To(const float p[3]);
+    // Starts again at p without drawing to it (a run whose last point is
+    // p's pixel goes on).
+    void Move(const float p[3]);
+    // Draws what the chain holds back.
+    void Flush();
 
 private:
     struct Point {
@@ -92,11 +109,32 @@ private:
         int x, y;    // the view point rounded to the device
         bool plain;  // needs no clipping at the near plane
     };
+    static constexpr int kRun = 64;
     HDC dc_;
     float zoom_;
     uint8_t perspective_;
+    bool batches_;
     bool started_ = false;
     Point last_{};
+    POINT run_[kRun];
+    int runCount_ = 0;
+};
+
+// While one lives, the spans DrawSegmentEdge draws on its DC (the spans of
+// one row, drawn whole without a pen change between them) feed one chain.
+class RowChain {
+public:
+    explicit RowChain(HDC dc);
+    ~RowChain();
+    RowChain(const RowChain&) = delete;
+    RowChain& operator=(const RowChain&) = delete;
+    // The chain of the innermost row drawn on the DC, or none.
+    static ModelChain* On(HDC dc);
+
+private:
+    ModelChain chain_;
+    HDC dc_;
+    RowChain* outer_;
 };
 
 // A pen or brush made for one figure: selected into the DC while it lives,

@@ -36,8 +36,70 @@ void DrawModelLine(HDC dc, float x0, float y0, float z0, float x1, float y1, flo
 }
 
 namespace plan {
+namespace {
 
-ModelChain::ModelChain(HDC dc) : dc_(dc), zoom_(CurrentPlanZoom()), perspective_(gScaledView) {}
+// Whether separate segments and one polyline paint the same pixels on the
+// DC: the segments are copied in one colour, so that pixels drawn twice or
+// in another order come out the same, and the pen is one pixel wide and
+// solid, so that no dash pattern runs on across segments and no joins form.
+bool RunsAsPolyline(HDC dc) {
+    if (!dc || gMetafileMode || gExportDXF2D || gExportDXF3D) return false;
+    if (GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT) return false;
+    // The pen selected, found by selecting another one for a moment.
+    HGDIOBJ current = SelectObject(dc, GetStockObject(NULL_PEN));
+    if (!current) return false;
+    SelectObject(dc, current);
+    LOGPEN pen{};
+    if (GetObjectA(current, int(sizeof pen), &pen) != int(sizeof pen)) return false;
+    return pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1;
+}
+
+}  // namespace
+
+ModelChain::ModelChain(HDC dc)
+    : dc_(dc), zoom_(CurrentPlanZoom()), perspective_(gScaledView), batches_(RunsAsPolyline(dc)) {}
+
+ModelChain::~ModelChain() {
+    Flush();
+}
+
+void ModelChain::Flush() {
+    if (runCount_ >= 2) {
+        Polyline(dc_, run_, runCount_);
+        MoveToEx(dc_, run_[runCount_ - 1].x, run_[runCount_ - 1].y, nullptr);
+    }
+    runCount_ = 0;
+}
+
+void ModelChain::Move(const float p[3]) {
+    Point next;
+    for (int i = 0; i < 3; ++i) next.model[i] = next.view[i] = p[i];
+    next.plain =
+        ProjectUnclippedPoint(&next.view[0], &next.view[1], &next.view[2], zoom_, perspective_);
+    next.x = Round(next.view[0]);
+    next.y = Round(next.view[1]);
+    const bool goesOn = runCount_ > 0 && next.plain && run_[runCount_ - 1].x == next.x &&
+                        run_[runCount_ - 1].y == next.y;
+    if (!goesOn) Flush();
+    last_ = next;
+    started_ = true;
+}
+
+namespace {
+RowChain* gRowChain = nullptr;
+}  // namespace
+
+RowChain::RowChain(HDC dc) : chain_(dc), dc_(dc), outer_(gRowChain) {
+    gRowChain = this;
+}
+
+RowChain::~RowChain() {
+    gRowChain = outer_;
+}
+
+ModelChain* RowChain::On(HDC dc) {
+    return gRowChain && gRowChain->dc_ == dc ? &gRowChain->chain_ : nullptr;
+}
 
 void ModelChain::To(const float p[3]) {
     Point next;
@@ -50,12 +112,20 @@ void ModelChain::To(const float p[3]) {
         const Point& a = last_;
         const bool direct =
             dc_ && a.plain && next.plain && !gMetafileMode && !gExportDXF2D && !gExportDXF3D;
-        if (!direct) {
-            DrawModelLine(dc_, a.model[0], a.model[1], a.model[2], next.model[0], next.model[1],
-                          next.model[2], 0);
-        } else if (InsideLimits(a.view[0], a.view[1], next.view[0], next.view[1])) {
-            MoveToEx(dc_, a.x, a.y, nullptr);
-            LineTo(dc_, next.x, next.y);
+        const bool drawn = direct && InsideLimits(a.view[0], a.view[1], next.view[0], next.view[1]);
+        if (drawn && batches_) {
+            if (runCount_ == kRun) Flush();
+            if (runCount_ == 0) run_[runCount_++] = POINT{a.x, a.y};
+            run_[runCount_++] = POINT{next.x, next.y};
+        } else {
+            Flush();
+            if (!direct) {
+                DrawModelLine(dc_, a.model[0], a.model[1], a.model[2], next.model[0], next.model[1],
+                              next.model[2], 0);
+            } else if (drawn) {
+                MoveToEx(dc_, a.x, a.y, nullptr);
+                LineTo(dc_, next.x, next.y);
+            }
         }
     }
     last_ = next;

@@ -197,31 +197,41 @@ void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
 void DrawWallSolid(HDC dc, ObjectRecord* solid, ObjectRecord* wall) {
     const DesignSettings* s = CurrentSettings();
     if (!dc || !solid || !wall || !s) return;
-    // The first row of the solid, never more vertices than its chain holds.
-    uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
-    const uint32_t chain = CountVertexChain(solid);
-    if (n > chain) n = chain;
-    // Most solids have a handful of points: those stay off the heap.
+    // The first row of the solid, never more vertices than its chain holds
+    // (the walk ends with the chain). Most solids have a handful of points:
+    // those stay off the heap.
+    const uint32_t n = solid->rowCount >= 1 ? solid->vertexCount / solid->rowCount : 0;
     constexpr uint32_t kOnStack = 32;
     POINT stackPoints[kOnStack + 1];
     std::vector<POINT> heapPoints;
     POINT* points = stackPoints;
-    if (n > kOnStack) {
-        heapPoints.resize(n + 1);
-        points = heapPoints.data();
-    }
     uint32_t count = 0;
     plan::ViewPoint first{}, last{};
     const VertexRecord* v = solid->firstVertex;
     for (uint32_t i = 0; i < n && v; ++i, v = v->next) {
         plan::ViewPoint p = plan::ToView(v->position[0], 0.0f, v->position[2]);
-        points[count++] = Scaled(p.x, p.y);
+        if (count == kOnStack && heapPoints.empty()) {
+            heapPoints.assign(stackPoints, stackPoints + count);
+        }
+        if (!heapPoints.empty()) {
+            heapPoints.push_back(Scaled(p.x, p.y));
+            points = heapPoints.data();
+            ++count;
+        } else {
+            points[count++] = Scaled(p.x, p.y);
+        }
         if (Exporting() && i > 0) ExportSpan(last, p);
         if (i == 0) first = p;
         last = p;
     }
     if (count > 0) {
-        points[count++] = points[0];
+        if (!heapPoints.empty()) {
+            heapPoints.push_back(heapPoints.front());
+            points = heapPoints.data();
+            ++count;
+        } else {
+            points[count++] = points[0];
+        }
         if (Exporting()) ExportSpan(last, first);
         HDC target = plan::Target(dc);
         const COLORREF color = LineColor(s);
@@ -322,7 +332,8 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
     key.sweep = sweep;
     key.orientation = GetViewOrientation(s);
     if (const SwingArc* arc = SwingArcOf(dc, key)) {
-        // Each span as the arc object's own would be drawn.
+        // Each span as the arc object's own would be drawn, as one row.
+        const plan::RowChain row(plan::Target(dc));
         VertexRecord a{}, b{};
         for (uint32_t i = 0; i + 1 < arc->count; ++i) {
             std::memcpy(a.position, &arc->positions[3 * i], sizeof a.position);
@@ -363,11 +374,22 @@ void DrawPlantSymbol(HDC dc, ObjectRecord* plant) {
     const float cx = (a->position[0] + b->position[0]) / 2.0f;
     const float cd = (b->position[2] + c->position[2]) / 2.0f;
     const float r = (b->position[0] - a->position[0]) / 2.0f;
+    // The star's directions, every 30 degrees: GetPointFromLengthAndAngle's
+    // cosine and negated sine of each, worked out once.
+    static const struct Directions {
+        double cosine[6], minusSine[6];
+        Directions() {
+            for (int i = 0; i < 6; ++i) {
+                const float angle = float(i) * 0.5235988f;
+                cosine[i] = std::cos(double(angle));
+                minusSine[i] = -std::sin(double(angle));
+            }
+        }
+    } star;
     for (int i = 0; i < 6; ++i) {
-        const float angle = float(i) * 0.5235988f;
         const float length = (i % 2 == 0) ? r : 0.9f * r;
-        float dx, dd;
-        GetPointFromLengthAndAngle(angle, length, &dx, &dd);
+        const float dx = float(star.cosine[i] * length);
+        const float dd = float(star.minusSine[i] * length);
         SymbolLine(dc, cx + dx, cd + dd, cx - dx, cd - dd);
     }
     const plan::ViewPoint centre = plan::ToView(cx, 0.0f, cd);

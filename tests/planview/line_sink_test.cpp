@@ -1,6 +1,11 @@
 // The line sink: the ±30000 window, the export and metafile sinks, the 2D
 // lines of the plan window and the pen widths of bounds and hit tests.
+#include <array>
+#include <cmath>
+#include <vector>
+
 #include "files/files.h"
+#include "planview/draw_util.h"
 #include "plan_draw_fixture.h"
 
 namespace {
@@ -57,6 +62,84 @@ TEST_F(LineSinkTest, PlanDrawLineDrawsOnThePlanWindowsOwnDC) {
     PlanDrawLine(0, 100, 80, 100, 1);  // at depth 50, from 0 to 40
     EXPECT_NE(AtDevice(kOriginX + 20, kOriginY + 50), background);
     EXPECT_EQ(AtDevice(kOriginX + 60, kOriginY + 50), background);
+}
+
+// A chain of model points (a curve's samples) drawn through plan::ModelChain,
+// which may hand runs of segments to the layer as one polyline, paints what
+// the same segments drawn one by one through DrawModelLine paint: with the
+// pens and raster operations the plan draws in, inside the window, across
+// its edge, over itself and under a clip region of two pieces.
+TEST_F(LineSinkTest, AChainPaintsThePixelsOfItsSegmentsDrawnOneByOne) {
+    std::vector<std::vector<std::array<float, 3>>> chains;
+    std::vector<std::array<float, 3>> zigzag, spiral, edge;
+    for (int i = 0; i < 150; ++i) {
+        zigzag.push_back({-280.0f + 3.7f * float(i), 0.0f, (i % 2 ? 40.0f : -35.5f) + 0.3f * i});
+        const float a = 0.21f * float(i);
+        spiral.push_back({std::cos(a) * (20.0f + float(i)), -5.0f, std::sin(a) * (10.0f + i)});
+        edge.push_back({250.0f + 1.9f * float(i), 0.0f, -250.0f + 3.1f * float(i)});
+    }
+    chains = {zigzag, spiral, edge};
+    struct PenCase {
+        int style, width;
+    } pens[] = {{PS_SOLID, 1}, {PS_SOLID, 0}, {PS_DASH, 0}, {PS_DOT, 0}, {PS_SOLID, 3}};
+    HRGN twoPieces = CreateRectRgn(0, 0, 300, 200);
+    HRGN second = CreateRectRgn(200, 150, 640, 480);
+    CombineRgn(twoPieces, twoPieces, second, RGN_OR);
+    DeleteObject(second);
+    for (bool clipped : {false, true}) {
+        SelectClipRgn(dc, clipped ? twoPieces : nullptr);
+        for (int rop : {R2_COPYPEN, R2_NOTXORPEN}) {
+            for (const PenCase& p : pens) {
+                SCOPED_TRACE(testing::Message() << "pen " << p.style << "/" << p.width << " rop "
+                                                << rop << " clipped " << clipped);
+                HPEN pen = CreatePen(p.style, p.width, foreground);
+                HGDIOBJ old = SelectObject(dc, pen);
+                SetROP2(dc, rop);
+                Clear();
+                for (const auto& c : chains) {
+                    plan::ModelChain chain(dc);
+                    for (const auto& point : c) chain.To(point.data());
+                }
+                const std::vector<COLORREF> chained = Snapshot();
+                // Spans of seven points, each started with a move: every
+                // third one starts away from where the one before ended.
+                Clear();
+                for (const auto& c : chains) {
+                    plan::ModelChain chain(dc);
+                    for (size_t i = 0; i + 1 < c.size(); i += 6) {
+                        std::array<float, 3> start = c[i];
+                        if (i % 18 == 12) start[0] += 4.0f;
+                        chain.Move(start.data());
+                        for (size_t j = i + 1; j <= i + 6 && j < c.size(); ++j)
+                            chain.To(c[j].data());
+                    }
+                }
+                const std::vector<COLORREF> spans = Snapshot();
+                Clear();
+                for (const auto& c : chains) {
+                    for (size_t i = 0; i + 1 < c.size(); ++i)
+                        DrawModelLine(dc, c[i][0], c[i][1], c[i][2], c[i + 1][0], c[i + 1][1],
+                                      c[i + 1][2], 0);
+                }
+                EXPECT_TRUE(Snapshot() == chained);
+                Clear();
+                for (const auto& c : chains) {
+                    for (size_t i = 0; i + 1 < c.size(); ++i) {
+                        std::array<float, 3> a = c[i];
+                        if (i % 18 == 12) a[0] += 4.0f;
+                        DrawModelLine(dc, a[0], a[1], a[2], c[i + 1][0], c[i + 1][1], c[i + 1][2],
+                                      0);
+                    }
+                }
+                EXPECT_TRUE(Snapshot() == spans);
+                SetROP2(dc, R2_COPYPEN);
+                SelectObject(dc, old);
+                DeleteObject(pen);
+            }
+        }
+    }
+    SelectClipRgn(dc, nullptr);
+    DeleteObject(twoPieces);
 }
 
 TEST(PenWidthTest, WidthsFromTheObjectSize) {

@@ -30,6 +30,8 @@ bool openBackend(std::unique_ptr<Backend> b) {
     s.backend = std::move(b);
     s.opened = true;
     screen::Resize(w, h);
+    // The new backend has shown nothing of the screen yet.
+    screen::MarkAllDirty();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "backend/backend.h"
@@ -34,6 +35,7 @@ void foldPending(State& s) {
 }
 
 void clearDirty(State& s) {
+    gKnownDirty = RECT{0, 0, 0, 0};
     s.dirty.Clear();
     s.pending.clear();
     s.largest = RECT{0, 0, 0, 0};
@@ -88,13 +90,15 @@ void MarkDirty(const RECT& r) {
     State& s = state();
     RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
            std::min<LONG>(r.right, s.surface.width), std::min<LONG>(r.bottom, s.surface.height)};
-    if (c.right <= c.left || c.bottom <= c.top || s.allDirty) return;
+    if (c.right <= c.left || c.bottom <= c.top || s.allDirty || inside(c, gKnownDirty)) return;
     // Consecutive marks often repeat or lie inside one another, and a redraw
     // draws inside the background it filled first.
     if (!s.pending.empty() && (inside(c, s.pending.back()) || inside(c, s.largest))) return;
     if (s.pending.size() >= kMaxPending) foldPending(s);
     s.pending.push_back(c);
     if (area(c) > area(s.largest)) s.largest = c;
+    // What is pending stays dirty until the dirty parts are cleared.
+    if (area(s.largest) > area(gKnownDirty)) gKnownDirty = s.largest;
 }
 
 void Clear(COLORREF color) {
@@ -109,6 +113,7 @@ void MarkAllDirty() {
     s.largest = RECT{0, 0, 0, 0};
     s.dirty = Region(0, 0, s.surface.width, s.surface.height);
     s.allDirty = true;
+    gKnownDirty = RECT{0, 0, s.surface.width, s.surface.height};
 }
 
 void Flush(bool force) {
@@ -117,7 +122,10 @@ void Flush(bool force) {
     // The rate limit runs on real time even under the virtual clock.
     Backend& b = GetBackend();
     if (b.IsHeadless()) {
+        // Nothing is presented, so nothing need be marked until another
+        // backend opens (and takes the whole screen).
         clearDirty(s);
+        gKnownDirty = RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
         return;
     }
     uint32_t now = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -13,6 +13,15 @@ void Resize(int width, int height);  // keeps the overlapping pixels
 int Width();
 int Height();
 void MarkDirty(const RECT& r);
+// A rectangle of the screen known to lie wholly in its dirty parts (empty
+// when none is known): marking inside it changes nothing, so drawing, which
+// marks one small rectangle per call, checks it before calling MarkDirty.
+inline constinit RECT gKnownDirty{0, 0, 0, 0};
+inline void MarkDirtyQuick(const RECT& r) {
+    const RECT& k = gKnownDirty;
+    if (r.left >= k.left && r.top >= k.top && r.right <= k.right && r.bottom <= k.bottom) return;
+    MarkDirty(r);
+}
 // Fills the whole screen with one colour (a fresh start under the harness).
 void Clear(COLORREF color);
 void MarkAllDirty();

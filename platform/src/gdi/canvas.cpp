@@ -72,41 +72,9 @@ void rawSpan(Canvas& c, int sy, int x0, int x1, const Ink& ink, int rop) {
 
 }  // namespace
 
-bool Canvas::Begin(DC& d) {
-    dc = &d;
-    if (!Prepare(d)) return false;
-    s = d.surface;
-    ox = d.origin.x;
-    oy = d.origin.y;
-    clip = &ClipRef(d);
-    clipIsRect = d.clipCacheIsRect;
-    const RECT& b = d.clipCacheBounds;
-    cb = RECT{b.left - ox, b.top - oy, b.right - ox, b.bottom - oy};
-    return true;
-}
-
-Canvas::~Canvas() {
-    if (dc && s && s->isScreen && touched.right > touched.left && touched.bottom > touched.top) {
-        RECT r{touched.left + ox, touched.top + oy, touched.right + ox, touched.bottom + oy};
-        Touch(*dc, r);
-    }
-}
-
 bool Canvas::Visible(int x, int y) const {
     if (x < cb.left || x >= cb.right || y < cb.top || y >= cb.bottom) return false;
     return clipIsRect || clip->Contains(x + ox, y + oy);
-}
-
-void Canvas::Mark(int x0, int y0, int x1, int y1) {
-    if (!s || !s->isScreen) return;
-    if (touched.right <= touched.left) {
-        touched = RECT{x0, y0, x1, y1};
-        return;
-    }
-    touched.left = std::min<LONG>(touched.left, x0);
-    touched.top = std::min<LONG>(touched.top, y0);
-    touched.right = std::max<LONG>(touched.right, x1);
-    touched.bottom = std::max<LONG>(touched.bottom, y1);
 }
 
 void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop) {
@@ -207,31 +175,6 @@ Ink BrushInk(const Canvas& c, HBRUSH hbrush) {
 
 namespace {
 
-uint64_t sPensDestroyed = 0;
-
-// The pen a canvas used last: drawing calls one after another with the same
-// pen, background and mapping on a 32-bit surface get the same answer, which
-// depends on nothing else there (pens never change; a palette index is not
-// remembered, as the palette may change).
-struct PenMemo {
-    bool valid = false;
-    HPEN pen = nullptr;
-    COLORREF bkColor = 0;
-    int bkMode = 0;
-    SIZE windowExt{}, viewportExt{};
-    uint64_t pensDestroyed = 0;
-    PenInfo info;
-
-    bool Matches(const DC& dc) const {
-        return valid && pen == dc.s.pen && bkColor == dc.s.bkColor && bkMode == dc.s.bkMode &&
-               windowExt.cx == dc.s.windowExt.cx && windowExt.cy == dc.s.windowExt.cy &&
-               viewportExt.cx == dc.s.viewportExt.cx && viewportExt.cy == dc.s.viewportExt.cy &&
-               pensDestroyed == sPensDestroyed;
-    }
-};
-
-PenMemo sPenMemo;
-
 bool IsPaletteIndex(COLORREF c) {
     return (c >> 24) == 0x01;
 }
@@ -240,27 +183,36 @@ PenInfo ComputePenInfo(const Canvas& c);
 
 }  // namespace
 
-void PenDestroyed() {
-    ++sPensDestroyed;
-}
-
-const PenInfo& GetPenInfo(const Canvas& c) {
+const PenInfo& GetPenInfoSlow(const Canvas& c) {
     const DC& dc = *c.dc;
-    const bool remember = c.s->bpp == 32 && !IsPaletteIndex(dc.s.bkColor);
-    if (remember && sPenMemo.Matches(dc)) return sPenMemo.info;
-    sPenMemo.valid = false;
-    sPenMemo.info = ComputePenInfo(c);
     const Pen* p = GetPen(dc.s.pen);
-    if (remember && p && !IsPaletteIndex(p->color)) {
-        sPenMemo.valid = true;
-        sPenMemo.pen = dc.s.pen;
-        sPenMemo.bkColor = dc.s.bkColor;
-        sPenMemo.bkMode = dc.s.bkMode;
-        sPenMemo.windowExt = dc.s.windowExt;
-        sPenMemo.viewportExt = dc.s.viewportExt;
-        sPenMemo.pensDestroyed = sPensDestroyed;
+    if (c.s->bpp != 32 || IsPaletteIndex(dc.s.bkColor) || !p || IsPaletteIndex(p->color) ||
+        !p->userStyle.empty()) {
+        static PenInfo once;
+        once = ComputePenInfo(c);
+        return once;
     }
-    return sPenMemo.info;
+    for (int i = 0; i < kPenMemos; ++i)
+        if (gPenMemos[i].Matches(*p, dc)) {
+            gPenMemoLast = i;
+            return gPenMemos[i].info;
+        }
+    // The oldest makes room.
+    static int next = 0;
+    PenMemo& m = gPenMemos[next];
+    gPenMemoLast = next;
+    next = (next + 1) % kPenMemos;
+    m.valid = true;
+    m.style = p->style;
+    m.width = p->width;
+    m.cosmetic = p->cosmetic;
+    m.color = p->color;
+    m.bkColor = dc.s.bkColor;
+    m.bkMode = dc.s.bkMode;
+    m.windowExt = dc.s.windowExt;
+    m.viewportExt = dc.s.viewportExt;
+    m.info = ComputePenInfo(c);
+    return m.info;
 }
 
 namespace {
@@ -325,6 +277,16 @@ bool DashOn(const PenInfo& pen, int64_t pos) {
 
 void PaintSink::Add(int64_t y, int64_t x0, int64_t x1) {
     if (y < c_.cb.top || y >= c_.cb.bottom) return;
+    if (direct_) {
+        const int a = static_cast<int>(std::max<int64_t>(x0, c_.cb.left));
+        const int b = static_cast<int>(std::min<int64_t>(x1, c_.cb.right));
+        if (a >= b) return;
+        const int row = static_cast<int>(y);
+        uint32_t* p = c_.s->Row32(row + c_.oy) + c_.ox;
+        for (int x = a; x < b; ++x) p[x] = value_;
+        c_.Mark(a, row, b, row + 1);
+        return;
+    }
     PaintSpan(c_, static_cast<int>(y),
               static_cast<int>(std::clamp<int64_t>(x0, INT32_MIN, INT32_MAX)),
               static_cast<int>(std::clamp<int64_t>(x1, INT32_MIN, INT32_MAX)), ink_, rop_);
@@ -361,6 +323,29 @@ void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
             y1 = std::min<int64_t>(int64_t(y) + height, c.cb.bottom);
     int64_t x0 = std::max<int64_t>(x, c.cb.left),
             x1 = std::min<int64_t>(int64_t(x) + width, c.cb.right);
+    if (s.bpp == 32 && c.clipIsRect) {
+        // Straight into the pixels: the same values as below.
+        for (int64_t py = y0; py < y1; ++py) {
+            const uint8_t* row = mask + (py - y) * maskStride;
+            uint32_t* dst = s.Row32(static_cast<int>(py) + c.oy) + c.ox;
+            for (int64_t px = x0; px < x1; ++px) {
+                const int a = row[px - x];
+                if (a == 0) continue;
+                uint32_t& d = dst[px];
+                if (a == 255) {
+                    d = solid;
+                    continue;
+                }
+                auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
+                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+                d = uint32_t(mix(cr, dr) << 16) | uint32_t(mix(cg, dg) << 8) |
+                    uint32_t(mix(cbl, db));
+            }
+        }
+        c.Mark(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+               static_cast<int>(y1));
+        return;
+    }
     for (int64_t py = y0; py < y1; ++py) {
         const uint8_t* row = mask + (py - y) * maskStride;
         for (int64_t px = x0; px < x1; ++px) {

@@ -37,8 +37,13 @@ void setOwner(const DCState& s, uintptr_t owner) {
 
 }  // namespace
 
-DC* GetDC(HDC hdc) {
-    return Lookup<DC>(hdc, HandleKind::DC);
+DC* FindDC(HDC hdc) {
+    DC* dc = Lookup<DC>(hdc, HandleKind::DC);
+    if (dc) {
+        gLastHDC = hdc;
+        gLastDC = dc;
+    }
+    return dc;
 }
 
 void RetainState(const DCState& s) {
@@ -94,6 +99,10 @@ void FreeDC(HDC hdc) {
     setOwner(dc->s, 0);
     ReleaseState(dc->s);
     for (DCState& st : dc->saved) ReleaseState(st);
+    if (gLastDC == dc) {
+        gLastHDC = nullptr;
+        gLastDC = nullptr;
+    }
     FreeHandle(dc->handle);
     delete dc;
 }
@@ -161,19 +170,17 @@ bool Prepare(DC& dc) {
     }
 }
 
-const Region& ClipRef(DC& dc) {
-    if (!dc.clipCacheValid) {
-        if (dc.s.hasClip) {
-            Region c = dc.s.clip;
-            c.Offset(dc.origin.x, dc.origin.y);
-            dc.clipCache = c.Intersect(dc.vis);
-        } else {
-            dc.clipCache = dc.vis;
-        }
-        dc.clipCacheValid = true;
-        dc.clipCacheIsRect = dc.clipCache.Complexity() == SIMPLEREGION;
-        dc.clipCacheBounds = dc.clipCache.Bounds();
+const Region& RebuildClip(DC& dc) {
+    if (dc.s.hasClip) {
+        Region c = dc.s.clip;
+        c.Offset(dc.origin.x, dc.origin.y);
+        dc.clipCache = c.Intersect(dc.vis);
+    } else {
+        dc.clipCache = dc.vis;
     }
+    dc.clipCacheValid = true;
+    dc.clipCacheIsRect = dc.clipCache.Complexity() == SIMPLEREGION;
+    dc.clipCacheBounds = dc.clipCache.Bounds();
     return dc.clipCache;
 }
 
@@ -182,13 +189,14 @@ Region EffectiveClip(DC& dc) {
     return ClipRef(dc);
 }
 
-void Touch(DC& dc, const RECT& r) {
-    if (dc.surface && dc.surface->isScreen) plat::screen::MarkDirty(r);
-}
-
 HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
     GdiObject* o = GetObjectAny(object);
     if (!o) return nullptr;
+    return SelectInto(dc, object, *o);
+}
+
+HGDIOBJ SelectInto(DC& dc, HGDIOBJ object, GdiObject& obj) {
+    GdiObject* o = &obj;
     HGDIOBJ* slot = nullptr;
     switch (o->kind) {
         case HandleKind::Pen: slot = reinterpret_cast<HGDIOBJ*>(&dc.s.pen); break;
@@ -208,7 +216,8 @@ HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
     }
     HGDIOBJ old = *slot;
     if (old == object) return old;
-    RetainObject(object);
+    GdiObject* previous = GetObjectAny(old);
+    ++o->selectCount;
     if (o->kind == HandleKind::Bitmap) {
         setOwner(dc.s, 0);
         *slot = object;
@@ -219,7 +228,7 @@ HGDIOBJ SelectInto(DC& dc, HGDIOBJ object) {
         *slot = object;
     }
     // The previous object may be deleted now; its handle is still what we return.
-    ReleaseObject(old);
+    ReleaseObject(previous);
     return old;
 }
 
@@ -294,11 +303,13 @@ BOOL WINAPI RestoreDC(HDC hdc, int saved) {
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ object) {
     DC* dc = GetDC(hdc);
     if (!dc) return nullptr;
-    if (GetRegion(object)) {
+    GdiObject* o = GetObjectAny(object);
+    if (!o) return nullptr;
+    if (o->kind == HandleKind::Region) {
         int r = SelectClipRgn(hdc, static_cast<HRGN>(object));
         return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r));
     }
-    return SelectInto(*dc, object);
+    return SelectInto(*dc, object, *o);
 }
 
 HPALETTE WINAPI SelectPalette(HDC hdc, HPALETTE palette, BOOL) {

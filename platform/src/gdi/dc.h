@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/region.h"
+#include "core/screen.h"
 #include "core/surface.h"
 #include "gdi_objects.h"
 #include "windows.h"
@@ -82,7 +83,15 @@ struct DC {
     int stylePos = 0;  // dash position of a styled pen, carried by LineTo
 };
 
-DC* GetDC(HDC hdc);  // nullptr for invalid handles
+// The DC of a handle, nullptr for invalid handles. The last one found is
+// kept, as drawing calls come one after another on one DC; FreeDC forgets it.
+DC* FindDC(HDC hdc);
+inline constinit HDC gLastHDC = nullptr;
+inline constinit DC* gLastDC = nullptr;
+inline DC* GetDC(HDC hdc) {
+    if (hdc == gLastHDC && hdc) return gLastDC;
+    return FindDC(hdc);
+}
 
 // Window manager side: make, reset and free DCs for windows.
 HDC CreateWindowDC(HWND hwnd, bool windowArea, bool ownDC);
@@ -94,6 +103,9 @@ void FreeDC(HDC hdc);
 // manager for the origin and visible region when the window geometry
 // changed. Returns false when the DC cannot draw (no surface).
 bool Prepare(DC& dc);
+// The same, answered without a call for a window DC whose window geometry
+// is as it was when it last looked (every drawing call asks).
+inline bool PrepareQuick(DC& dc);
 // The clip of a DC in surface coordinates: visible region ∩ clip region.
 Region EffectiveClip(DC& dc);
 
@@ -102,7 +114,9 @@ void ClipChanged(DC& dc);
 
 // Marks a rectangle of the DC's surface as changed (surface coordinates);
 // forwards to the screen when the DC draws on it.
-void Touch(DC& dc, const RECT& surfaceRect);
+inline void Touch(DC& dc, const RECT& surfaceRect) {
+    if (dc.surface && dc.surface->isScreen) plat::screen::MarkDirtyQuick(surfaceRect);
+}
 
 }  // namespace plat::gdi
 
@@ -116,7 +130,22 @@ namespace plat::wm {
 bool GetDCVisibility(HWND hwnd, bool windowArea, bool paint, Surface*& surface, POINT& origin,
                      Region& vis);
 // Changes whenever any window moves, resizes, shows, hides, is restacked,
-// destroyed, or its paint region is set or cleared.
-uint64_t GeometrySerial();
+// destroyed, or its paint region is set or cleared (the window manager
+// counts it up).
+inline constinit uint64_t gGeometrySerial = 1;
+inline uint64_t GeometrySerial() {
+    return gGeometrySerial;
+}
 
 }  // namespace plat::wm
+
+namespace plat::gdi {
+
+inline bool PrepareQuick(DC& dc) {
+    if (dc.type == DCType::Window && dc.visValid && dc.surface &&
+        dc.visSerial == plat::wm::GeometrySerial())
+        return true;
+    return Prepare(dc);
+}
+
+}  // namespace plat::gdi

@@ -121,6 +121,7 @@ GdiObject* GetObjectAny(HGDIOBJ h);
 // deletes it.
 void RetainObject(HGDIOBJ h);
 void ReleaseObject(HGDIOBJ h);
+void ReleaseObject(GdiObject* o);  // null: nothing
 // Deletes an object now: frees its handle and its memory (stock ones too).
 void DestroyObject(GdiObject* object);
 // EnsureShutdownHook (above) registers ShutdownObjects with the runtime once.

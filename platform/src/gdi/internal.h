@@ -9,6 +9,7 @@
 // integer vertices leaves out its right and bottom edges.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory_resource>
@@ -81,7 +82,10 @@ COLORREF ResolveColor(const DC& dc, COLORREF color);
 
 // ---- Canvas ----------------------------------------------------------------
 // The effective clip of a prepared DC, cached until the clip or device changes.
-const Region& ClipRef(DC& dc);
+const Region& RebuildClip(DC& dc);
+inline const Region& ClipRef(DC& dc) {
+    return dc.clipCacheValid ? dc.clipCache : RebuildClip(dc);
+}
 
 struct Canvas {
     DC* dc = nullptr;
@@ -93,11 +97,37 @@ struct Canvas {
     RECT touched{0, 0, 0, 0};  // painted area, device coordinates
 
     // Prepares the DC; false when it has no surface to draw on.
-    bool Begin(DC& dc);
+    bool Begin(DC& d) {
+        dc = &d;
+        if (!PrepareQuick(d)) return false;
+        s = d.surface;
+        ox = d.origin.x;
+        oy = d.origin.y;
+        clip = &ClipRef(d);
+        clipIsRect = d.clipCacheIsRect;
+        const RECT& b = d.clipCacheBounds;
+        cb = RECT{b.left - ox, b.top - oy, b.right - ox, b.bottom - oy};
+        return true;
+    }
     // Hands the painted area to Touch.
-    ~Canvas();
+    ~Canvas() {
+        if (dc && s && s->isScreen && touched.right > touched.left && touched.bottom > touched.top)
+            Touch(*dc, RECT{touched.left + ox, touched.top + oy, touched.right + ox,
+                            touched.bottom + oy});
+    }
     bool Visible(int x, int y) const;
-    void Mark(int x0, int y0, int x1, int y1);  // half-open, device coordinates
+    // Half-open, device coordinates.
+    void Mark(int x0, int y0, int x1, int y1) {
+        if (!s || !s->isScreen) return;
+        if (touched.right <= touched.left) {
+            touched = RECT{x0, y0, x1, y1};
+            return;
+        }
+        touched.left = std::min<LONG>(touched.left, x0);
+        touched.top = std::min<LONG>(touched.top, y0);
+        touched.right = std::max<LONG>(touched.right, x1);
+        touched.bottom = std::max<LONG>(touched.bottom, y1);
+    }
 };
 
 // What a fill writes: nothing, one value, or a pattern aligned to the brush
@@ -137,13 +167,23 @@ protected:
 // destination, where an overlap paints nothing twice over.
 class PaintSink final : public SpanSink {
 public:
-    PaintSink(Canvas& c, Ink ink, int rop) : c_(c), ink_(std::move(ink)), rop_(rop) {}
+    PaintSink(Canvas& c, Ink ink, int rop)
+        : c_(c),
+          ink_(std::move(ink)),
+          rop_(rop),
+          direct_(c.clipIsRect && c.s->bpp == 32 && ink_.kind == Ink::kSolid &&
+                  RopIgnoresDest(rop)),
+          value_(Rop2(rop, ink_.value, 0) & 0xFFFFFF) {}
     void Add(int64_t y, int64_t x0, int64_t x1) override;
 
 private:
     Canvas& c_;
     Ink ink_;
     int rop_;
+    // One value written straight into a 32-bit surface under a rectangular
+    // clip: what PaintSpan writes there, without its choices per span.
+    bool direct_;
+    uint32_t value_;
 };
 
 // ---- Pens ------------------------------------------------------------------
@@ -178,12 +218,45 @@ struct PenInfo {
     bool paintGaps = false;  // OPAQUE background mode
     DashPattern dashes;      // empty: solid
 };
+// The pens canvases used last, by what the answer depends on: the pen's
+// style, width and colour (pens never change), the background and the
+// mapping's extents, on a 32-bit surface (a palette index or a user style
+// is not remembered). Drawing calls with pens alike to one of the last few
+// get the answer without working it out again, whatever pen objects came
+// and went in between.
+struct PenMemo {
+    bool valid = false;
+    UINT style = 0;
+    int width = 0;
+    bool cosmetic = false;
+    COLORREF color = 0;
+    COLORREF bkColor = 0;
+    int bkMode = 0;
+    SIZE windowExt{}, viewportExt{};
+    PenInfo info;
+
+    bool Matches(const Pen& p, const DC& dc) const {
+        return valid && p.style == style && p.width == width && p.color == color &&
+               p.cosmetic == cosmetic && p.userStyle.empty() && bkColor == dc.s.bkColor &&
+               bkMode == dc.s.bkMode && windowExt.cx == dc.s.windowExt.cx &&
+               windowExt.cy == dc.s.windowExt.cy && viewportExt.cx == dc.s.viewportExt.cx &&
+               viewportExt.cy == dc.s.viewportExt.cy;
+    }
+};
+constexpr int kPenMemos = 4;
+inline PenMemo gPenMemos[kPenMemos];
+inline int gPenMemoLast = 0;  // the one that answered last
+const PenInfo& GetPenInfoSlow(const Canvas& c);
 // The pen of the canvas's DC as drawing uses it; the answer holds until the
 // next call.
-const PenInfo& GetPenInfo(const Canvas& c);
-// Tells GetPenInfo that a pen object went, so that nothing it remembers of
-// a pen can stand for another one made with the same handle.
-void PenDestroyed();
+inline const PenInfo& GetPenInfo(const Canvas& c) {
+    if (c.s->bpp == 32) {
+        const PenMemo& m = gPenMemos[gPenMemoLast];
+        const Pen* p = GetPen(c.dc->s.pen);
+        if (p && m.Matches(*p, *c.dc)) return m.info;
+    }
+    return GetPenInfoSlow(c);
+}
 // Whether dash position `pos` is on.
 bool DashOn(const PenInfo& pen, int64_t pos);
 
@@ -261,7 +334,18 @@ void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
 
 // ---- Transform helpers -----------------------------------------------------
 // Device coordinates of a logical point, clamped to a safe range.
-POINT ToDevice(const DC& dc, int x, int y);
+POINT ToDeviceScaled(const DC& dc, int x, int y);
+inline POINT ToDevice(const DC& dc, int x, int y) {
+    const DCState& s = dc.s;
+    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
+        s.windowExt.cx == 0 || s.windowExt.cy == 0)
+        return ToDeviceScaled(dc, x, y);
+    // Equal extents: a plain translation.
+    constexpr int64_t lim = int64_t(1) << 30;
+    const int64_t dx = std::clamp<int64_t>(int64_t(x) - s.windowOrg.x + s.viewportOrg.x, -lim, lim);
+    const int64_t dy = std::clamp<int64_t>(int64_t(y) - s.windowOrg.y + s.viewportOrg.y, -lim, lim);
+    return POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)};
+}
 DPoint ToDeviceD(const DC& dc, double x, double y);
 // A logical rectangle in device coordinates, normalised.
 RECT ToDeviceRect(const DC& dc, int l, int t, int r, int b);
@@ -278,6 +362,7 @@ Bitmap* DefaultBitmap();  // the 1x1 monochrome bitmap of a fresh memory DC
 // Selects an object into the current state (references handled); returns
 // the previous one, or null when the object cannot be selected.
 HGDIOBJ SelectInto(DC& dc, HGDIOBJ object);
+HGDIOBJ SelectInto(DC& dc, HGDIOBJ object, GdiObject& o);  // o: the object of the handle
 void ReleaseState(DCState& s);
 void RetainState(const DCState& s);
 // The surface a bitmap draws on (memory DCs), or null.
@@ -295,7 +380,9 @@ Bitmap* NewBitmap(int width, int height, int bpp, bool dib, bool topDown);
 int CombineClip(DC& dc, const Region* rgn, int mode);
 
 // Paths: while a path is open, drawing calls record into it (paths.cpp).
-bool PathOpen(const DC& dc);
+inline bool PathOpen(const DC& dc) {
+    return dc.s.pathOpen;
+}
 void PathMoveTo(DC& dc, DPoint p);
 void PathLineTo(DC& dc, DPoint from, DPoint p);  // from: the position before
 // Without newFigure the points continue the current figure, or one that

@@ -105,7 +105,7 @@ POINT LogicalToDevicePoint(const DC& dc, int x, int y) {
     return lpToDp(dc, x, y, 0x7FFFFFFF);
 }
 
-POINT ToDevice(const DC& dc, int x, int y) {
+POINT ToDeviceScaled(const DC& dc, int x, int y) {
     return lpToDp(dc, x, y, kCoordLimit);
 }
 

@@ -131,10 +131,9 @@ Bitmap* DefaultBitmap() {
 }
 
 GdiObject* GetObjectAny(HGDIOBJ h) {
-    uintptr_t v = reinterpret_cast<uintptr_t>(h);
-    HandleKind k = HandleKindOf(v);
-    if (!isGdiKind(k)) return nullptr;
-    return static_cast<GdiObject*>(LookupHandle(v, k));
+    const handles::Slot* s = handles::SlotOf(reinterpret_cast<uintptr_t>(h));
+    if (!s || !isGdiKind(s->kind)) return nullptr;
+    return static_cast<GdiObject*>(s->object);
 }
 
 void RetainObject(HGDIOBJ h) {
@@ -142,7 +141,10 @@ void RetainObject(HGDIOBJ h) {
 }
 
 void ReleaseObject(HGDIOBJ h) {
-    GdiObject* o = GetObjectAny(h);
+    ReleaseObject(GetObjectAny(h));
+}
+
+void ReleaseObject(GdiObject* o) {
     if (!o) return;
     if (o->selectCount > 0) --o->selectCount;
     if (o->selectCount == 0 && o->deletePending && !o->stock) DestroyObject(o);
@@ -150,7 +152,6 @@ void ReleaseObject(HGDIOBJ h) {
 
 void DestroyObject(GdiObject* o) {
     if (!o) return;
-    if (o->kind == HandleKind::Pen) PenDestroyed();
     FreeHandle(o->handle);
     if (o == stock().defaultBitmap) stock().defaultBitmap = nullptr;
     delete o;

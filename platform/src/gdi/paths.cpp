@@ -6,10 +6,6 @@
 
 namespace plat::gdi {
 
-bool PathOpen(const DC& dc) {
-    return dc.s.pathOpen;
-}
-
 // The figure being drawn; a new one starts at `from` (the current position
 // before the call) when the last one was closed or there is none.
 static PathFigure& currentFigure(DC& dc, DPoint from) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <memory_resource>
+#include <span>
 
 #include "internal.h"
 
@@ -82,7 +84,7 @@ private:
 };
 
 // The x interval [lo, hi) of a convex polygon on the horizontal line y.
-bool convexRow(const std::vector<DPoint>& poly, double y, double& lo, double& hi) {
+bool convexRow(std::span<const DPoint> poly, double y, double& lo, double& hi) {
     bool any = false;
     size_t n = poly.size();
     for (size_t i = 0; i < n; ++i) {
@@ -102,7 +104,9 @@ bool convexRow(const std::vector<DPoint>& poly, double y, double& lo, double& hi
     return any && hi > lo;
 }
 
-void addConvex(SpanSink& rb, const std::vector<DPoint>& poly, const Bounds& b) {
+// The corners come in a list on the stack: no allocation per piece.
+void addConvex(SpanSink& rb, std::initializer_list<DPoint> corners, const Bounds& b) {
+    const std::span<const DPoint> poly(corners.begin(), corners.size());
     if (poly.size() < 3) return;
     double ymin = poly[0].y, ymax = poly[0].y;
     for (const DPoint& p : poly) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
@@ -157,6 +161,44 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         }
     }
     if (edges.empty()) return;
+    // The spans of row y between its crossings, sorted.
+    auto emitRow = [&](int y, const std::pair<int64_t, int>* xs, size_t k) {
+        if (fillMode == WINDING) {
+            int wind = 0;
+            int64_t start = 0;
+            for (size_t i = 0; i < k; ++i) {
+                const auto& [x, d] = xs[i];
+                int before = wind;
+                wind += d;
+                if (before == 0 && wind != 0) start = x;
+                if (before != 0 && wind == 0) rb.Add(y, start, x);
+            }
+        } else {
+            for (size_t i = 0; i + 1 < k; i += 2) rb.Add(y, xs[i].first, xs[i + 1].first);
+        }
+    };
+    constexpr size_t kFewEdges = 16;
+    if (edges.size() <= kFewEdges) {
+        // A few edges (a wall, an arrowhead): each row asks every edge, in
+        // the same order of crossings as below.
+        int top = edges[0].firstRow, bottom = edges[0].lastRow;
+        for (const Edge& e : edges)
+            top = std::min(top, e.firstRow), bottom = std::max(bottom, e.lastRow);
+        std::pair<int64_t, int> xs[kFewEdges];
+        for (int y = top; y <= bottom; ++y) {
+            const int64_t ys = static_cast<int64_t>(y) * kFix + kEps;
+            size_t k = 0;
+            for (const Edge& e : edges)
+                if (e.firstRow <= y && y <= e.lastRow) {
+                    const std::pair<int64_t, int> v{crossingStart(e, ys), e.dir};
+                    size_t j = k++;
+                    for (; j > 0 && v < xs[j - 1]; --j) xs[j] = xs[j - 1];
+                    xs[j] = v;
+                }
+            emitRow(y, xs, k);
+        }
+        return;
+    }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& c) { return a.firstRow < c.firstRow; });
     std::pmr::vector<const Edge*> active(&arena);
@@ -174,18 +216,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         xs.clear();
         for (const Edge* e : active) xs.emplace_back(crossingStart(*e, ys), e->dir);
         std::sort(xs.begin(), xs.end());
-        if (fillMode == WINDING) {
-            int wind = 0;
-            int64_t start = 0;
-            for (const auto& [x, d] : xs) {
-                int before = wind;
-                wind += d;
-                if (before == 0 && wind != 0) start = x;
-                if (before != 0 && wind == 0) rb.Add(y, start, x);
-            }
-        } else {
-            for (size_t i = 0; i + 1 < xs.size(); i += 2) rb.Add(y, xs[i].first, xs[i + 1].first);
-        }
+        emitRow(y, xs.data(), xs.size());
         ++y;
     }
 }

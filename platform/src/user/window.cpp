@@ -18,7 +18,6 @@ struct State {
     std::vector<std::unique_ptr<WindowClass>> classes;
     ATOM nextAtom = 0xC000;
     Window* desktop = nullptr;
-    uint64_t geometry = 1;
     std::vector<Window*> graveyard;   // destroyed windows still inside their procedures
     bool builtinsRegistered = false;  // the layer's own classes are registered
 };
@@ -253,10 +252,7 @@ std::vector<Window*> AllWindows() {
 }
 
 void BumpGeometry() {
-    ++state().geometry;
-}
-uint64_t GeometrySerial() {
-    return state().geometry;
+    ++gGeometrySerial;
 }
 
 POINT WindowOrigin(const Window* w) {

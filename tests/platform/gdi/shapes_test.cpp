@@ -1,5 +1,8 @@
 // Filled shapes, brushes and the sixteen ROP2 modes.
+#include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gdi_fixture.h"
 
@@ -412,6 +415,10 @@ TEST(GdiShapes, DirectPathsPaintWhatTheGeneralPathPaints) {
     const INT twoCounts[] = {4, 3};
     HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 128, 128));
     HBRUSH fill = CreateSolidBrush(RGB(240, 160, 100));
+    LOGFONTA lf{};
+    lf.lfHeight = -15;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT font = CreateFontIndirectA(&lf);
     const struct {
         const char* name;
         HBRUSH brush;
@@ -449,6 +456,14 @@ TEST(GdiShapes, DirectPathsPaintWhatTheGeneralPathPaints) {
          }},
         {"ellipse", fill, [&](HDC dc) { Ellipse(dc, 60, 70, 118, 112); }},
         {"round rectangle", fill, [&](HDC dc) { RoundRect(dc, 120, 5, 155, 50, 12, 9); }},
+        {"text", fill,
+         [&](HDC dc) {
+             HGDIOBJ old = SelectObject(dc, font);
+             SetTextColor(dc, RGB(20, 40, 160));
+             TextOutA(dc, -3, 40, "Wall 12'6\" gjq", 15);
+             TextOutA(dc, 90, 100, "3.60 m", 6);
+             SelectObject(dc, old);
+         }},
     };
     // Every pixel but the bottom right corner, which no figure reaches.
     HRGN clip = CreateRectRgn(0, 0, kW, kH - 1);
@@ -485,6 +500,41 @@ TEST(GdiShapes, DirectPathsPaintWhatTheGeneralPathPaints) {
     DeleteObject(row);
     DeleteObject(hatch);
     DeleteObject(fill);
+    DeleteObject(font);
+}
+
+// Polygons of a few edges scan row by row on their own; together with a
+// polygon of many edges that runs to and fro along one line across the
+// bitmap (its crossings come in pairs at one place, so it adds no pixel)
+// they take the general scan of an active edge list.
+TEST(GdiShapes, PolygonsOfFewEdgesFillAsAmongMany) {
+    constexpr int kW = 90, kH = 70;
+    unsigned seed = 11;
+    auto next = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 16) % n; };
+    std::vector<POINT> far;
+    for (int i = 0; i < 24; ++i) far.push_back(i % 2 ? POINT{71, kH + 9} : POINT{13, -7});
+    HBRUSH brush = CreateSolidBrush(RGB(200, 60, 20));
+    for (int round = 0; round < 60; ++round) {
+        std::vector<POINT> poly;
+        const int n = 3 + next(10);  // 3 to 12 corners, crossing themselves at times
+        for (int i = 0; i < n; ++i) poly.push_back(POINT{next(kW + 20) - 10, next(kH + 20) - 10});
+        for (int mode : {ALTERNATE, WINDING}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+            DibDC few(kW, kH), many(kW, kH);
+            std::vector<POINT> both = poly;
+            both.insert(both.end(), far.begin(), far.end());
+            const INT counts[2] = {n, INT(far.size())};
+            for (DibDC* d : {&few, &many}) {
+                SelectObject(d->dc, GetStockObject(NULL_PEN));
+                SelectObject(d->dc, brush);
+                SetPolyFillMode(d->dc, mode);
+            }
+            Polygon(few.dc, poly.data(), n);
+            PolyPolygon(many.dc, both.data(), counts, 2);
+            EXPECT_TRUE(few.Snapshot() == many.Snapshot());
+        }
+    }
+    DeleteObject(brush);
 }
 
 }  // namespace

@@ -138,4 +138,43 @@ TEST(GdiScreenDC, DrawsAnywhereOnTheScreenAndMarksItDirty) {
     plat::ShutdownBackend();
 }
 
+TEST(GdiScreenDC, EveryPresentGetsWhatChangedSinceTheLastOne) {
+    // Drawing under a headless backend, which is handed nothing ...
+    plat::SetHeadlessScreenSize(64, 48);
+    plat::SetBackend(plat::MakeHeadlessBackend());
+    ASSERT_TRUE(plat::EnsureBackend());
+    HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    MoveToEx(dc, 10, 20, nullptr);
+    LineTo(dc, 30, 20);
+    plat::screen::Flush(true);
+    LineTo(dc, 30, 30);
+    // ... then a backend of the same size that shows the screen: it gets all
+    // of it first.
+    plat::Region presented;
+    plat::SetBackend(std::make_unique<RecordingBackend>(&presented));
+    ASSERT_TRUE(plat::EnsureBackend());
+    plat::screen::Flush(true);
+    EXPECT_TRUE(presented.ContainsRect(RECT{0, 0, 64, 48}));
+    // A fill of the whole screen, presented, then a short line: the line is
+    // presented again, and nothing else.
+    RECT all{0, 0, 64, 48};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    plat::screen::Flush(true);
+    presented.Clear();
+    MoveToEx(dc, 10, 40, nullptr);
+    LineTo(dc, 20, 40);
+    plat::screen::Flush(true);
+    EXPECT_TRUE(presented.ContainsRect(RECT{10, 40, 20, 41}));
+    EXPECT_FALSE(presented.Contains(40, 10));
+    // Marks inside what is waiting to be presented change nothing of it.
+    presented.Clear();
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    LineTo(dc, 20, 10);
+    plat::screen::Flush(true);
+    EXPECT_TRUE(presented.ContainsRect(all));
+    DeleteDC(dc);
+    plat::ShutdownBackend();
+    plat::SetHeadlessScreenSize(1024, 768);
+}
+
 }  // namespace

@@ -32,16 +32,54 @@ int EmForCell(const FaceUnits& u, double cell) {
     return std::abs(cellOf(hi) - cell) < std::abs(cellOf(lo) - cell) ? hi : lo;
 }
 
+// The face chosen for the last request: fonts made one after another with
+// the same face name, pitch, weight class and slant (a label's font made
+// for each label) take it without matching again.
+struct FaceMemo {
+    bool valid = false;
+    char name[LF_FACESIZE] = {};
+    BYTE pitchAndFamily = 0;
+    bool bold = false, italic = false;
+    FaceChoice face;
+    FaceUnits units;
+    std::string faceName;
+
+    bool Matches(const LOGFONTA& lf, bool b, bool i) const {
+        return valid && lf.lfPitchAndFamily == pitchAndFamily && b == bold && i == italic &&
+               std::strcmp(lf.lfFaceName, name) == 0;
+    }
+};
+
+FaceMemo& faceMemo() {
+    static FaceMemo m;
+    return m;
+}
+
 }  // namespace
+
+void ForgetFaceMemo() {
+    faceMemo() = FaceMemo{};
+}
 
 gdi::FontImpl* NewFontImpl(const LOGFONTA& lf) {
     auto* f = new gdi::FontImpl();
     f->lf = lf;
     f->lf.lfFaceName[LF_FACESIZE - 1] = '\0';
     bool bold = WantsBold(lf.lfWeight), italic = lf.lfItalic != 0;
-    f->face = MatchFace(f->lf.lfFaceName, lf.lfPitchAndFamily, bold, italic);
-    f->units = GetFaceUnits(f->face.file, f->face.index);
-    f->faceName = ReportedFaceName(f->lf.lfFaceName, f->face);
+    FaceMemo& m = faceMemo();
+    if (!m.Matches(f->lf, bold, italic)) {
+        m.valid = true;
+        std::memcpy(m.name, f->lf.lfFaceName, LF_FACESIZE);
+        m.pitchAndFamily = lf.lfPitchAndFamily;
+        m.bold = bold;
+        m.italic = italic;
+        m.face = MatchFace(f->lf.lfFaceName, lf.lfPitchAndFamily, bold, italic);
+        m.units = GetFaceUnits(m.face.file, m.face.index);
+        m.faceName = ReportedFaceName(f->lf.lfFaceName, m.face);
+    }
+    f->face = m.face;
+    f->units = m.units;
+    f->faceName = m.faceName;
     f->synthBold = bold && !f->face.bold;
     f->synthItalic = italic && !f->face.italic;
     return f;

@@ -30,6 +30,8 @@ inline bool WantsBold(LONG weight) {
 }
 
 gdi::FontImpl* NewFontImpl(const LOGFONTA& lf);
+// Drops what NewFontImpl remembers of the last face chosen (at shutdown).
+void ForgetFaceMemo();
 
 // A font at the scale of a DC: `sx`, `sy` are device pixels per logical
 // unit (absolute), `angle` the escapement in tenths of a degree (0..3599).

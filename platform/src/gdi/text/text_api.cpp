@@ -80,6 +80,7 @@ void Shutdown() {
     // them; only the handles are forgotten here.
     std::fill(std::begin(gStock), std::end(gStock), nullptr);
     ShutdownGlyphs();
+    ForgetFaceMemo();
     ShutdownMatching();
 }
 
