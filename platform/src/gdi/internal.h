@@ -243,7 +243,7 @@ struct PenMemo {
                viewportExt.cy == dc.s.viewportExt.cy;
     }
 };
-constexpr int kPenMemos = 4;
+constexpr int kPenMemos = 8;
 inline PenMemo gPenMemos[kPenMemos];
 inline int gPenMemoLast = 0;  // the one that answered last
 const PenInfo& GetPenInfoSlow(const Canvas& c);
