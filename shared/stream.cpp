@@ -113,6 +113,20 @@ bool ReadFile(void* buffer, int32_t n) {
     return true;
 }
 
+// The next n bytes where the read-ahead block holds them all, taken as
+// ReadSome would take them; null when ReadSome has to look further (the
+// scrap, the end of the block, no file, a stream that ended). Most values of
+// a file come straight from here.
+const uint8_t* TakeBuffered(int32_t n) {
+    if (gUsePrivateScrap || gStreamEnded || gFileRef == HFILE_ERROR || sReadFile != gFileRef ||
+        sReadEnd - sReadAt < n) {
+        return nullptr;
+    }
+    const uint8_t* bytes = sReadBuffer + sReadAt;
+    sReadAt += n;
+    return bytes;
+}
+
 uint32_t BigEndian(const uint8_t* b, int n) {
     uint32_t v = 0;
     for (int i = 0; i < n; ++i) v = (v << 8) | b[i];
@@ -139,8 +153,12 @@ bool ReadSome(void* buffer, int32_t n) {
 bool ReadShort(uint16_t* destination) {
     if (!destination) return false;
     uint8_t b[2];
-    if (!ReadSome(b, 2)) return false;
-    *destination = uint16_t(BigEndian(b, 2));
+    const uint8_t* p = TakeBuffered(2);
+    if (!p) {
+        if (!ReadSome(b, 2)) return false;
+        p = b;
+    }
+    *destination = uint16_t((p[0] << 8) | p[1]);
     return true;
 }
 
@@ -155,8 +173,12 @@ bool ReadShort(int16_t* destination) {
 bool ReadLong(uint32_t* destination) {
     if (!destination) return false;
     uint8_t b[4];
-    if (!ReadSome(b, 4)) return false;
-    *destination = BigEndian(b, 4);
+    const uint8_t* p = TakeBuffered(4);
+    if (!p) {
+        if (!ReadSome(b, 4)) return false;
+        p = b;
+    }
+    *destination = (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
     return true;
 }
 

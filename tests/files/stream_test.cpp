@@ -230,6 +230,40 @@ TEST_F(StreamTest, ReadsAndSkipsKeepTheirPlaceAcrossBlocks) {
     EXPECT_EQ(GetLength(gFileRef), int32_t(bytes.size()));
 }
 
+// Values read the same wherever they fall: inside the read-ahead block, or
+// across its end.
+TEST_F(StreamTest, ValuesReadAlikeAcrossTheEndOfABlock) {
+    std::vector<uint8_t> bytes(140001);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 13 + (i >> 8));
+    Write("values", bytes);
+    for (const size_t lead : {size_t(0), size_t(1), size_t(3)}) {
+        ASSERT_TRUE(OpenStreamFileForRead(Path("values").c_str()));
+        std::vector<uint8_t> skipped(lead + 1);
+        ASSERT_TRUE(ReadSome(skipped.data(), int32_t(lead)));
+        size_t at = lead;
+        auto be = [&](size_t n) {
+            uint32_t v = 0;
+            for (size_t i = 0; i < n; ++i) v = (v << 8) | bytes[at + i];
+            at += n;
+            return v;
+        };
+        while (at + 6 <= bytes.size()) {
+            uint16_t s = 0;
+            uint32_t l = 0;
+            ASSERT_TRUE(ReadShort(&s));
+            ASSERT_EQ(s, be(2)) << "lead " << lead << " at " << at;
+            ASSERT_TRUE(ReadLong(&l));
+            ASSERT_EQ(l, be(4)) << "lead " << lead << " at " << at;
+        }
+        uint32_t last = 7;
+        if (bytes.size() - at < 4) {
+            EXPECT_FALSE(ReadLong(&last));
+            EXPECT_EQ(last, 7u) << "a short read leaves its destination";
+        }
+        CloseStreamFile();
+    }
+}
+
 TEST_F(StreamTest, CountsAreCheckedAgainstTheBytesLeft) {
     Write("ten", std::vector<uint8_t>(10, 0));
     struct Case {

@@ -58,8 +58,10 @@ std::string ToLinuxSpelling(std::string_view winPath) {
     return s;
 }
 
-std::string FindInFolder(const std::string& dir, const std::string& name) {
-    if (exists(join(dir, name))) return name;
+namespace {
+
+// The one entry of dir whose name is name in any case, or "".
+std::string MatchInFolder(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return "";
     std::string match;
@@ -74,6 +76,13 @@ std::string FindInFolder(const std::string& dir, const std::string& name) {
     return count == 1 ? match : "";
 }
 
+}  // namespace
+
+std::string FindInFolder(const std::string& dir, const std::string& name) {
+    if (exists(join(dir, name))) return name;
+    return MatchInFolder(dir, name);
+}
+
 std::string Lookup(const std::string& linuxPath) {
     if (linuxPath.empty()) return linuxPath;
     const std::string root = linuxPath[0] == '/' ? "/" : "";
@@ -82,14 +91,19 @@ std::string Lookup(const std::string& linuxPath) {
     // made in a folder that does: one look at the whole path (or at its
     // folder) gives what the walk below gives after a look at every name.
     if (!parts.empty()) {
-        std::string folder = root;
-        for (size_t i = 0; i + 1 < parts.size(); ++i) folder = join(folder, parts[i]);
-        const std::string& last = parts.back();
-        const std::string whole = join(folder, last);
+        std::string whole = root;
+        size_t folderLength = 0;
+        for (const std::string& part : parts) {
+            folderLength = whole.size();
+            if (!whole.empty() && whole.back() != '/') whole += '/';
+            whole += part;
+        }
         if (exists(whole)) return whole;
+        const std::string& last = parts.back();
+        const std::string folder = whole.substr(0, folderLength);
         if (last != "." && last != ".." && (folder.empty() || exists(folder))) {
-            const std::string name = FindInFolder(folder, last);
-            return join(folder, name.empty() ? last : name);
+            const std::string name = MatchInFolder(folder, last);
+            return name.empty() ? whole : join(folder, name);
         }
     }
     std::string cur = root;

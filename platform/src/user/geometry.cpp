@@ -166,7 +166,9 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     newScreen.right = newScreen.left + (newRect.right - newRect.left);
     newScreen.bottom = newScreen.top + (newRect.bottom - newRect.top);
     RECT area = unionRect(oldScreen, newScreen);
-    bool affectsScreen = wasVisible || show || (w->Visible() && ReallyVisible(w->parent));
+    // A window shown inside a hidden one (a control of a dialog being built)
+    // changes no pixel: nothing to compare before and after.
+    bool affectsScreen = wasVisible || ((show || w->Visible()) && ReallyVisible(w->parent));
     std::map<HWND, Snapshot> before;
     if (affectsScreen && !(flags & SWP_NOREDRAW)) before = snapshot(area);
 
