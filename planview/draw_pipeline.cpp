@@ -61,9 +61,22 @@ HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
 
 // Whether the spans of the object's row go as one chain: two spans or more,
 // drawn in the object's own pen (no gate of a fence) and without an arrow.
-bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
+// The kinds drawn dashed or dotted in their own colour never run as one
+// polyline, so their rows need not try.
+bool RowIsOneChain(const ObjectRecord* object, uint32_t flags, const DragTransform* drag) {
     if (drag || object->kind == OBJ_FENCE || object->style == 800 || object->style == 801) {
         return false;
+    }
+    const bool ownPen = !gMetafileMode && !(flags & (DRAW_XOR | DRAW_BLACK));
+    switch (object->kind) {
+        case OBJ_DASHED_AREA:
+        case OBJ_ROOF:
+        case OBJ_PATHWAY:
+        case OBJ_EDGING:
+        case OBJ_RAILING:
+            if (ownPen && !gQuietDraw) return false;
+            break;
+        default: break;
     }
     const VertexRecord* v = object->firstVertex;
     int spans = object->closed ? 1 : 0;
@@ -74,7 +87,7 @@ bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
 void DrawSingleRow(HDC dc, ObjectRecord* object, const RECT*, uint32_t flags,
                    const DragTransform* drag) {
     std::optional<plan::RowChain> row;
-    if (RowIsOneChain(object, drag)) row.emplace(plan::Target(dc));
+    if (RowIsOneChain(object, flags, drag)) row.emplace(plan::Target(dc));
     VertexRecord* first = object->firstVertex;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v && v->next; v = v->next) {

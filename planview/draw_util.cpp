@@ -97,12 +97,48 @@ constexpr size_t kCachedPerKind = 32;
 uint64_t gWalkSerial = 0;
 int gWalkDepth = 0;
 
+// What a kind's cache needs of the kind: the description of an object,
+// making one from it, and whether what the layer reports of an object is
+// that description.
+struct PenKind {
+    using Desc = LOGPEN;
+    using Handle = HPEN;
+    static HPEN Make(const LOGPEN& d) {
+        return CreatePen(int(d.lopnStyle), d.lopnWidth.x, d.lopnColor);
+    }
+    static bool Same(const LOGPEN& a, const LOGPEN& b) {
+        return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x &&
+               a.lopnColor == b.lopnColor;
+    }
+};
+
+struct BrushKind {
+    using Desc = LOGBRUSH;
+    using Handle = HBRUSH;
+    static HBRUSH Make(const LOGBRUSH& d) { return CreateSolidBrush(d.lbColor); }
+    static bool Same(const LOGBRUSH& a, const LOGBRUSH& b) {
+        return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor;
+    }
+};
+
+struct FontKind {
+    using Desc = LOGFONTA;
+    using Handle = HFONT;
+    static HFONT Make(const LOGFONTA& d) { return CreateFontIndirectA(&d); }
+    static bool Same(const LOGFONTA& a, const LOGFONTA& b) {
+        return std::memcmp(&a, &b, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+               std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+    }
+};
+
 // One kind's cache: the description each object was made from beside it.
-template <class Desc, class Handle>
+template <class Kind>
 class ObjectCache {
 public:
-    template <class Make, class Same>
-    Handle Get(const Desc& desc, Make make, Same same) {
+    using Desc = typename Kind::Desc;
+    using Handle = typename Kind::Handle;
+
+    Handle Get(const Desc& desc) {
         const uint64_t trusted = gWalkDepth > 0 ? gWalkSerial : 0;
         for (Entry& e : entries_) {
             if (std::memcmp(&e.desc, &desc, sizeof(Desc)) != 0) continue;
@@ -110,29 +146,20 @@ public:
             // The layer may have ended the session that made it, and given
             // its handle to another object since: it must still be what it
             // was made as.
-            Desc now{};
-            if (GetObjectA(e.handle, int(sizeof(Desc)), &now) != int(sizeof(Desc)) ||
-                !same(now, desc)) {
-                e.handle = make(desc);
-            }
+            if (!Ours(e)) e.handle = Kind::Make(desc);
             e.checked = trusted;
             return e.handle;
         }
         if (entries_.size() >= kCachedPerKind) Release();
-        Handle h = make(desc);
+        Handle h = Kind::Make(desc);
         if (h) entries_.push_back({desc, h, trusted});
         return h;
     }
     void Release() {
-        for (Entry& e : entries_) {
-            Desc now{};
-            // Only what is still ours: a handle of an ended session may name
-            // another object now.
-            if (GetObjectA(e.handle, int(sizeof(Desc)), &now) == int(sizeof(Desc)) &&
-                std::memcmp(&now, &e.desc, sizeof(Desc)) == 0) {
-                DeleteObject(e.handle);
-            }
-        }
+        // Only what is still ours: a handle of an ended session may name
+        // another object now.
+        for (Entry& e : entries_)
+            if (Ours(e)) DeleteObject(e.handle);
         entries_.clear();
     }
 
@@ -142,19 +169,24 @@ private:
         Handle handle;
         uint64_t checked;  // the walk that last found it good, or 0
     };
+    static bool Ours(const Entry& e) {
+        Desc now{};
+        return GetObjectA(e.handle, int(sizeof(Desc)), &now) == int(sizeof(Desc)) &&
+               Kind::Same(now, e.desc);
+    }
     std::vector<Entry> entries_;
 };
 
-ObjectCache<LOGPEN, HPEN>& pens() {
-    static ObjectCache<LOGPEN, HPEN> c;
+ObjectCache<PenKind>& pens() {
+    static ObjectCache<PenKind> c;
     return c;
 }
-ObjectCache<LOGBRUSH, HBRUSH>& brushes() {
-    static ObjectCache<LOGBRUSH, HBRUSH> c;
+ObjectCache<BrushKind>& brushes() {
+    static ObjectCache<BrushKind> c;
     return c;
 }
-ObjectCache<LOGFONTA, HFONT>& fonts() {
-    static ObjectCache<LOGFONTA, HFONT> c;
+ObjectCache<FontKind>& fonts() {
+    static ObjectCache<FontKind> c;
     return c;
 }
 
@@ -165,38 +197,24 @@ HPEN CachedPen(int style, int width, COLORREF color) {
     desc.lopnStyle = UINT(style);
     desc.lopnWidth.x = width;
     desc.lopnColor = color;
-    return pens().Get(
-        desc,
-        [](const LOGPEN& d) { return CreatePen(int(d.lopnStyle), d.lopnWidth.x, d.lopnColor); },
-        [](const LOGPEN& a, const LOGPEN& b) {
-            return a.lopnStyle == b.lopnStyle && a.lopnWidth.x == b.lopnWidth.x &&
-                   a.lopnColor == b.lopnColor;
-        });
+    return pens().Get(desc);
 }
 
 HBRUSH CachedBrush(COLORREF color) {
     LOGBRUSH desc{};
     desc.lbStyle = BS_SOLID;
     desc.lbColor = color;
-    return brushes().Get(
-        desc, [](const LOGBRUSH& d) { return CreateSolidBrush(d.lbColor); },
-        [](const LOGBRUSH& a, const LOGBRUSH& b) {
-            return a.lbStyle == b.lbStyle && a.lbColor == b.lbColor;
-        });
+    return brushes().Get(desc);
 }
 
 HFONT CachedFont(const LOGFONTA& font) {
-    LOGFONTA desc{};
-    desc = font;
+    LOGFONTA desc = font;
     // The face name compares up to its end only.
-    const size_t used = std::strlen(desc.lfFaceName);
-    std::memset(desc.lfFaceName + used, 0, sizeof(desc.lfFaceName) - used);
-    return fonts().Get(
-        desc, [](const LOGFONTA& d) { return CreateFontIndirectA(&d); },
-        [](const LOGFONTA& a, const LOGFONTA& b) {
-            return std::memcmp(&a, &b, offsetof(LOGFONTA, lfFaceName)) == 0 &&
-                   std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-        });
+    const size_t used = strnlen(desc.lfFaceName, sizeof desc.lfFaceName);
+    if (used < sizeof desc.lfFaceName) {
+        std::memset(desc.lfFaceName + used, 0, sizeof desc.lfFaceName - used);
+    }
+    return fonts().Get(desc);
 }
 
 CacheWalk::CacheWalk() {

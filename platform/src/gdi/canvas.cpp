@@ -84,7 +84,11 @@ void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop) {
     x1 = std::min<int>(x1, c.cb.right);
     if (x0 >= x1) return;
     int sy = y + c.oy;
-    if (c.clipIsRect) {
+    if (c.clipIsRect && ink.kind == Ink::kSolid && c.s->bpp == 32 && RopIgnoresDest(rop)) {
+        // One value straight into the row, as rawSolid writes it.
+        uint32_t* p = c.s->Row32(sy) + c.ox;
+        std::fill(p + x0, p + x1, Rop2(rop, ink.value, 0) & 0xFFFFFF);
+    } else if (c.clipIsRect) {
         rawSpan(c, sy, x0 + c.ox, x1 + c.ox, ink, rop);
     } else {
         int a0 = x0 + c.ox, a1 = x1 + c.ox;
