@@ -440,9 +440,16 @@ void InitDesignSettings(DesignSettings* s) {
     StoreTextProperties(s, &block);
 }
 
+// The defaults depend on nothing but themselves: they are worked out once,
+// and every new block starts as a copy of them.
 DesignSettings* NewDesignSettings() {
-    auto* s = static_cast<DesignSettings*>(std::calloc(1, sizeof(DesignSettings)));
-    InitDesignSettings(s);
+    static const DesignSettings defaults = [] {
+        DesignSettings d{};
+        InitDesignSettings(&d);
+        return d;
+    }();
+    auto* s = static_cast<DesignSettings*>(std::malloc(sizeof(DesignSettings)));
+    if (s) std::memcpy(s, &defaults, sizeof defaults);
     return s;
 }
 

@@ -213,6 +213,11 @@ TEST(SettingsLayout, NewDesignMatchesTableByteForByte) {
     for (size_t i = 0; i < DESIGN_SETTINGS_SIZE; ++i) {
         EXPECT_EQ(p.s->bytes[i], expected[i]) << "byte " << i;
     }
+    // A block changed leaves the next new one as it was.
+    std::memset(p.s->bytes, 0xA5, DESIGN_SETTINGS_SIZE);
+    SettingsPtr next;
+    ASSERT_NE(next.s, nullptr);
+    EXPECT_EQ(std::memcmp(next.s->bytes, expected.data(), DESIGN_SETTINGS_SIZE), 0);
 }
 
 TEST(SettingsLayout, WrittenAndReadBackKeepsEveryByte) {
