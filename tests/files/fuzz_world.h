@@ -72,12 +72,13 @@ struct World {
 
 inline World* gWorld = nullptr;
 
-// The scratch files go at exit. The world itself stays: the platform's state
-// outlives every input, and leaks are looked for after each input instead.
+// The scratch folder and the session's program folder go at exit. The world
+// itself stays: the platform's state outlives every input, and leaks are
+// looked for after each input instead.
 inline void RemoveScratchFiles() {
-    std::remove(gWorld->input.c_str());
-    std::remove(gWorld->output.c_str());
-    if (gWorld->folder != gWorld->session.Folder()) rmdir(gWorld->folder.c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(gWorld->folder, ignored);
+    std::filesystem::remove_all(gWorld->session.Folder(), ignored);
 }
 
 inline World& TheWorld(const std::string& extension) {
