@@ -109,6 +109,18 @@ void SetupViewTransform(float tilt, float turn, float* cosTilt, float* sinTilt, 
     PlaneOfPoints(p, *cosTilt, *sinTilt, *cosTurn, *sinTurn, perspective != 0, gWorkingPlane);
 }
 
+namespace {
+
+// The plan zoom applied to a model point, as ZoomFloat does to each value.
+inline void ScaleByZoom(float* x, float* y, float* z, float k) {
+    if (k == 1.0f) return;
+    *x = float(double(*x) * k);
+    *y = float(double(*y) * k);
+    *z = float(double(*z) * k);
+}
+
+}  // namespace
+
 void RotateToView(float* x, float* y, float* z, float cosTilt, float sinTilt, float cosTurn,
                   float sinTurn, float originX, float originY, float originZ) {
     if (!x || !y || !z) return;
@@ -134,15 +146,8 @@ void RotateToView(float* x, float* y, float* z, float cosTilt, float sinTilt, fl
 void TransformToView(float* x, float* y, float* z, float cosTilt, float sinTilt, float cosTurn,
                      float sinTurn, float originX, float originY, float originZ, uint8_t zoom) {
     if (!x || !y || !z) return;
-    if (zoom) {
-        // ZoomFloat on each, with the zoom looked up once.
-        const float k = CurrentPlanZoom();
-        if (k != 1.0f) {
-            *x = float(double(*x) * k);
-            *y = float(double(*y) * k);
-            *z = float(double(*z) * k);
-        }
-    }
+    // ZoomFloat on each, with the zoom looked up once.
+    if (zoom) ScaleByZoom(x, y, z, CurrentPlanZoom());
     RotateToView(x, y, z, cosTilt, sinTilt, cosTurn, sinTurn, originX, originY, originZ);
 }
 
@@ -213,34 +218,11 @@ void ClipSegmentToNearPlane(float* x0, float* y0, float* z0, float* x1, float* y
 
 namespace {
 
-// TransformToView of one point with the plan zoom k and the current view,
-// written out: the same operations in the same order, so the same values.
+// TransformToView of one point with the plan zoom k and the current view.
 inline void ViewOfPoint(float* x, float* y, float* z, float k) {
-    float px = *x, py = *y, pz = *z;
-    if (k != 1.0f) {
-        px = float(double(px) * k);
-        py = float(double(py) * k);
-        pz = float(double(pz) * k);
-    }
-    float ox = gViewOriginX, oy = gViewOriginY, oz = gViewOriginZ;
-    if (gScaledView) {
-        px *= gViewScale;
-        py *= gViewScale;
-        pz *= gViewScale;
-        ox *= gViewScale;
-        oy *= gViewScale;
-        oz *= gViewScale;
-    }
-    px -= ox;
-    py -= oy;
-    pz -= oz;
-    const double cosTilt = gCosViewTilt, sinTilt = gSinViewTilt;
-    const double cosTurn = gCosViewTurn, sinTurn = gSinViewTurn;
-    const float vx = float(cosTurn * px - sinTurn * pz);
-    const float w = float(sinTurn * px + cosTurn * pz);
-    *x = vx;
-    *y = float(cosTilt * py + sinTilt * w);
-    *z = float(-sinTilt * py + cosTilt * w);
+    ScaleByZoom(x, y, z, k);
+    RotateToView(x, y, z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn, gViewOriginX,
+                 gViewOriginY, gViewOriginZ);
 }
 
 }  // namespace
