@@ -86,14 +86,40 @@ void RoundedFeetInches(float inches, int32_t* feet, int32_t* inchesOut) {
     *inchesOut = in;
 }
 
-std::string FeetInchesText(int32_t feet, int32_t inches) {
-    char text[64];
-    if (feet != 0) {
-        std::snprintf(text, sizeof(text), "%ld'-%ld\"", long(feet), long(inches));
-    } else {
-        std::snprintf(text, sizeof(text), "%ld\"", long(inches));
+namespace {
+
+// Writes a value in decimal, a minus sign before a negative one, and
+// returns the end of the digits.
+char* Decimal(char* out, int32_t value) {
+    uint32_t magnitude = uint32_t(value);
+    if (value < 0) {
+        *out++ = '-';
+        magnitude = 0u - magnitude;
     }
-    return text;
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + magnitude % 10u);
+        magnitude /= 10u;
+    } while (magnitude != 0);
+    while (n > 0) *out++ = digits[--n];
+    return out;
+}
+
+}  // namespace
+
+std::string FeetInchesText(int32_t feet, int32_t inches) {
+    // 5'-11" or, without feet, 11".
+    char text[32];
+    char* end = text;
+    if (feet != 0) {
+        end = Decimal(end, feet);
+        *end++ = '\'';
+        *end++ = '-';
+    }
+    end = Decimal(end, inches);
+    *end++ = '"';
+    return std::string(text, end);
 }
 
 std::string MetresText(float inches) {

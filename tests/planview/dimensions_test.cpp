@@ -1,6 +1,7 @@
 // Dimension lines, the automatic dimensions of walls and decks, and the
 // dimension objects. A label is checked against the same text drawn with the
 // same font by GDI itself: the ink of the two must cover the same pixels.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -350,6 +351,23 @@ TEST(LengthTextTest, FeetAndInchesCarryTwelveInches) {
     int32_t feet = 0, inches = 0;
     plan::RoundedFeetInches(1e30f, &feet, &inches);  // saturates, no overflow
     EXPECT_EQ(feet, INT32_MAX);
+}
+
+// Negative and extreme feet and inches (a saturated or mirrored length) read
+// as printf writes them.
+TEST(LengthTextTest, FeetAndInchesReadAsPrintfWritesThem) {
+    const int32_t values[] = {0,  1,   -1,    9,       10,        -10,      11,
+                              99, 100, 12345, -987654, INT32_MAX, INT32_MIN};
+    for (int32_t feet : values) {
+        for (int32_t inches : values) {
+            char want[64];
+            if (feet != 0)
+                std::snprintf(want, sizeof want, "%ld'-%ld\"", long(feet), long(inches));
+            else
+                std::snprintf(want, sizeof want, "%ld\"", long(inches));
+            EXPECT_EQ(plan::FeetInchesText(feet, inches), want) << feet << " " << inches;
+        }
+    }
 }
 
 }  // namespace

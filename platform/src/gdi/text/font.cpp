@@ -107,15 +107,26 @@ void ChooseSize(const gdi::FontImpl& f, double sx, double sy, int& ppemX, int& p
 bool Realize(gdi::FontImpl& f, double sx, double sy, Realized& out) {
     if (!(sx > 0) || !std::isfinite(sx)) sx = 1;
     if (!(sy > 0) || !std::isfinite(sy)) sy = 1;
-    int ppemX = 1, ppemY = 1;
-    ChooseSize(f, sx, sy, ppemX, ppemY);
     out.font = &f;
     out.sx = sx;
     out.sy = sy;
     int esc = static_cast<int>(f.lf.lfEscapement % 3600);
     out.angle = esc < 0 ? esc + 3600 : esc;
+    // The font's request never changes, so the same scale picks the same
+    // strike again.
+    if (f.memoStrike && f.memoEpoch == StrikeEpoch() && f.memoSx == sx && f.memoSy == sy) {
+        f.memoStrike->Touch();
+        out.strike = f.memoStrike;
+        return true;
+    }
+    int ppemX = 1, ppemY = 1;
+    ChooseSize(f, sx, sy, ppemX, ppemY);
     out.strike = GetStrike(f.face.file, f.face.index, ppemX, ppemY, f.synthBold, f.synthItalic,
                            f.face.fixedPitch);
+    f.memoStrike = out.strike;
+    f.memoEpoch = StrikeEpoch();
+    f.memoSx = sx;
+    f.memoSy = sy;
     return out.strike != nullptr;
 }
 
@@ -156,6 +167,11 @@ int DeviceWidth(Realized& r, const uint8_t* s, int n) {
     long w = 0;
     for (int i = 0; i < n; ++i) w += r.strike->Advance(s[i]) + r.extraDev;
     return static_cast<int>(std::clamp<long>(w, -0x3FFFFFFF, 0x3FFFFFFF));
+}
+
+int LogicalHeight(const Realized& r) {
+    const StrikeMetrics& m = r.strike->Metrics();
+    return RoundPositive(m.ascent / r.sy) + RoundPositive(m.descent / r.sy);
 }
 
 int LogicalWidth(Realized& r, const uint8_t* s, int n) {

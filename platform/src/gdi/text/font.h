@@ -18,6 +18,11 @@ struct FontImpl {
     std::string faceName;  // what GetTextFace reports
     bool synthBold = false;
     bool synthItalic = false;
+    // The last realisation: the scale it was asked at and the strike it
+    // found, good while no strike has been released since (StrikeEpoch).
+    double memoSx = 0, memoSy = 0;
+    text::Strike* memoStrike = nullptr;
+    uint64_t memoEpoch = 0;
 };
 
 }  // namespace plat::gdi
@@ -51,6 +56,8 @@ bool Realize(gdi::FontImpl& f, double sx, double sy, Realized& out);
 
 // Text metrics in logical units.
 void LogicalMetrics(const Realized& r, TEXTMETRICA& tm);
+// Their tmHeight alone.
+int LogicalHeight(const Realized& r);
 
 // Width of a run in device pixels: advances plus the character extra.
 int DeviceWidth(Realized& r, const uint8_t* s, int n);

@@ -30,6 +30,7 @@ constexpr double kFlatness = 0.05;
 
 FT_Library gLibrary = nullptr;
 uint64_t gClock = 0;
+uint64_t gStrikeEpoch = 1;
 size_t gCacheBytes = 0;
 
 struct FaceEntry {
@@ -160,6 +161,15 @@ void Strike::DropGlyphs() {
     gCacheBytes -= std::min(gCacheBytes, cacheBytes_);
     cacheBytes_ = 0;
     glyphs_.clear();
+    std::fill(std::begin(upright_), std::end(upright_), nullptr);
+}
+
+void Strike::Touch() {
+    lastUse_ = ++gClock;
+}
+
+uint64_t StrikeEpoch() {
+    return gStrikeEpoch;
 }
 
 bool Strike::Open(const StrikeKey& key, bool fixedPitch) {
@@ -240,15 +250,13 @@ unsigned Strike::GlyphIndex(uint8_t ch) {
     return glyphIndex_[ch];
 }
 
-int Strike::Advance(uint8_t ch) {
-    if (advances_[ch] < 0) {
-        auto* face = static_cast<FT_Face>(face_);
-        FT_Activate_Size(static_cast<FT_Size>(size_));
-        int adv = 0;
-        if (FT_Load_Glyph(face, GlyphIndex(ch), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-            adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
-        advances_[ch] = std::max(0, adv) + boldExtra_;
-    }
+int Strike::LoadAdvance(uint8_t ch) {
+    auto* face = static_cast<FT_Face>(face_);
+    FT_Activate_Size(static_cast<FT_Size>(size_));
+    int adv = 0;
+    if (FT_Load_Glyph(face, GlyphIndex(ch), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+        adv = static_cast<int>((face->glyph->advance.x + 32) >> 6);
+    advances_[ch] = std::max(0, adv) + boldExtra_;
     return advances_[ch];
 }
 
@@ -328,12 +336,15 @@ GlyphImage Strike::Render(void* g, const PixelBox* clip) {
     return RenderOutline(&static_cast<FT_OutlineGlyph>(g)->outline, clip);
 }
 
-const GlyphImage* Strike::Glyph(uint8_t ch, int angle, int qx, int qy) {
+const GlyphImage* Strike::FindGlyph(uint8_t ch, int angle, int qx, int qy) {
     uint64_t key = (static_cast<uint64_t>(GlyphIndex(ch)) << 20) |
                    (static_cast<uint64_t>(angle) << 4) | (static_cast<uint64_t>(qx) << 2) |
                    static_cast<uint64_t>(qy);
     auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second.get();
+    if (it != glyphs_.end()) {
+        if (angle == 0 && qx == 0 && qy == 0) upright_[ch] = it->second.get();
+        return it->second.get();
+    }
     void* g = nullptr;
     std::unique_ptr<GlyphImage> img;
     if (LoadOutline(ch, angle, qx * 16L, -qy * 16L, &g)) {
@@ -350,7 +361,9 @@ const GlyphImage* Strike::Glyph(uint8_t ch, int angle, int qx, int qy) {
     if (gCacheBytes + bytes > kMaxCacheBytes) DropAllGlyphs();
     cacheBytes_ += bytes;
     gCacheBytes += bytes;
-    return glyphs_.emplace(key, std::move(img)).first->second.get();
+    const GlyphImage* found = glyphs_.emplace(key, std::move(img)).first->second.get();
+    if (angle == 0 && qx == 0 && qy == 0) upright_[ch] = found;
+    return found;
 }
 
 GlyphImage Strike::RenderClipped(uint8_t ch, int angle, int qx, int qy, const PixelBox& clip) {
@@ -391,6 +404,7 @@ Strike* GetStrike(const std::string& file, int index, int ppemX, int ppemY, bool
         auto lru = std::min_element(strikes.begin(), strikes.end(),
                                     [](auto& a, auto& b) { return a->lastUse_ < b->lastUse_; });
         strikes.erase(lru);
+        ++gStrikeEpoch;
     }
     std::unique_ptr<Strike> s(new Strike());
     if (!s->Open(key, fixedPitch)) return nullptr;
@@ -481,6 +495,7 @@ GlyphImage RasterizePolygon(const std::vector<DevPoint>& input, const PixelBox* 
 
 void ShutdownGlyphs() {
     Strikes().clear();
+    ++gStrikeEpoch;
     gCacheBytes = 0;
     for (FaceEntry& e : Faces()) FT_Done_Face(e.face);
     Faces().clear();

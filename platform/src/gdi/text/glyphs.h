@@ -62,13 +62,21 @@ public:
     bool FixedPitch() const { return fixedPitch_; }
     // Advance of one ANSI byte in whole device pixels (hinted; synthetic
     // bold included).
-    int Advance(uint8_t ch);
+    int Advance(uint8_t ch) {
+        const int a = advances_[ch];
+        return a >= 0 ? a : LoadAdvance(ch);
+    }
+    // Counts the strike as used now, as GetStrike does when it finds it.
+    void Touch();
     // The cached mask of a byte drawn at an angle (tenths of a degree,
     // counter-clockwise) with its origin offset by (qx, qy) quarter pixels
     // right and down; width 0 when the glyph has no ink, nullptr when it is
     // too large to cache (draw those with RenderClipped). Valid until the
     // next call of Glyph or GetStrike.
-    const GlyphImage* Glyph(uint8_t ch, int angle, int qx, int qy);
+    const GlyphImage* Glyph(uint8_t ch, int angle, int qx, int qy) {
+        if (angle == 0 && qx == 0 && qy == 0 && upright_[ch]) return upright_[ch];
+        return FindGlyph(ch, angle, qx, qy);
+    }
     // Renders a glyph without caching, only the part inside `clip`
     // (relative to the glyph's integer origin). Empty when nothing shows.
     GlyphImage RenderClipped(uint8_t ch, int angle, int qx, int qy, const PixelBox& clip);
@@ -83,6 +91,8 @@ private:
     bool Open(const StrikeKey& key, bool fixedPitch);
     void ComputeMetrics();
     unsigned GlyphIndex(uint8_t ch);
+    int LoadAdvance(uint8_t ch);
+    const GlyphImage* FindGlyph(uint8_t ch, int angle, int qx, int qy);
     // Loads a glyph and applies emboldening, slant, rotation and offset;
     // returns false when the glyph cannot be loaded.
     bool LoadOutline(uint8_t ch, int angle, long dx26, long dy26, void** glyphOut);
@@ -100,6 +110,9 @@ private:
     unsigned glyphIndex_[256];
     bool indexKnown_[256] = {};
     std::unordered_map<uint64_t, std::unique_ptr<GlyphImage>> glyphs_;
+    // The cached upright masks at whole-pixel origins by byte (the common
+    // case of plain text), beside their entries in glyphs_.
+    const GlyphImage* upright_[256] = {};
     size_t cacheBytes_ = 0;
     uint64_t lastUse_ = 0;
 
@@ -112,6 +125,9 @@ private:
 // for a new strike, so that finding one copies no file name.
 Strike* GetStrike(const std::string& file, int index, int ppemX, int ppemY, bool bold, bool italic,
                   bool fixedPitch);
+// Counts up whenever a strike is released: a strike pointer kept from a
+// GetStrike stays valid while this is unchanged.
+uint64_t StrikeEpoch();
 
 // Largest ppem the renderer uses; larger requests are capped.
 constexpr int kMaxPpem = 4000;

@@ -91,7 +91,10 @@ bool RealizeForDC(gdi::DC& dc, Realized& out) {
     if (!f->impl) f->impl = CreateFontImpl(f->lf);
     double sx = std::abs(gdi::ScaleX(dc)), sy = std::abs(gdi::ScaleY(dc));
     if (!Realize(*f->impl, sx, sy, out)) return false;
-    out.extraDev = static_cast<int>(std::lround(std::clamp(dc.s.charExtra * out.sx, -1e4, 1e4)));
+    out.extraDev =
+        dc.s.charExtra
+            ? static_cast<int>(std::lround(std::clamp(dc.s.charExtra * out.sx, -1e4, 1e4)))
+            : 0;
     return true;
 }
 
@@ -151,10 +154,8 @@ BOOL WINAPI GetTextExtentPoint32A(HDC hdc, LPCSTR s, int count, LPSIZE size) {
     text::Realized r;
     if (!dc || !size || count < 0 || (count > 0 && !s)) return FALSE;
     if (!text::RealizeForDC(*dc, r)) return FALSE;
-    TEXTMETRICA tm;
-    text::LogicalMetrics(r, tm);
     size->cx = count > 0 ? text::LogicalWidth(r, Bytes(s), count) : 0;
-    size->cy = tm.tmHeight;
+    size->cy = text::LogicalHeight(r);
     return TRUE;
 }
 

@@ -185,13 +185,24 @@ void DrawGlyphs(gdi::DC& dc, Realized& r, const Layout& L, const uint8_t* s, int
     int reach = 2 * (m.ascent + m.descent) + m.maxCharWidth + 4;
     bool aliased = r.font->lf.lfQuality == NONANTIALIASED_QUALITY;
     COLORREF color = dc.s.textColor;
+    const bool upright = L.Upright();
     for (int i = 0; i < n; ++i) {
         DevPoint o = L.Dev(L.u0 + L.pos[i], L.vb);
-        double fx = std::floor(o.x), fy = std::floor(o.y);
-        int qx = static_cast<int>(std::lround((o.x - fx) * 4));
-        int qy = static_cast<int>(std::lround((o.y - fy) * 4));
-        if (qx == 4) fx += 1, qx = 0;
-        if (qy == 4) fy += 1, qy = 0;
+        double fx, fy;
+        int qx = 0, qy = 0;
+        if (upright) {
+            // The reference point is whole and so are the offsets: the
+            // origin is on a pixel.
+            fx = o.x;
+            fy = o.y;
+        } else {
+            fx = std::floor(o.x);
+            fy = std::floor(o.y);
+            qx = static_cast<int>(std::lround((o.x - fx) * 4));
+            qy = static_cast<int>(std::lround((o.y - fy) * 4));
+            if (qx == 4) fx += 1, qx = 0;
+            if (qy == 4) fy += 1, qy = 0;
+        }
         if (fx + reach < visible.left || fx - reach > visible.right || fy + reach < visible.top ||
             fy - reach > visible.bottom)
             continue;
