@@ -1,6 +1,7 @@
 // Dimension objects in the plan: the two extension lines, the dimension line,
 // an end mark at each end in the object's own style and the measured length,
 // horizontal, in a box at its label's place.
+#include <cmath>
 #include <string>
 
 #include "model/document.h"
@@ -21,13 +22,13 @@ constexpr uint32_t kMarksOutside = 0x80;
 constexpr uint32_t kBoxedLabel = 0x100;
 constexpr uint32_t kMarkBits = 0x7F;
 
-// The line along p -> q from `from` to `to` beyond p.
+// The line along p -> q from `from` to `to` beyond p: both ends as
+// plan::Polar places them, the angle's cosine and sine taken once.
 void AlongLine(HDC dc, float px, float py, float qx, float qy, float from, float to) {
-    const float angle = plan::Angle(px, py, qx, qy);
-    float x0, y0, x1, y1;
-    plan::Polar(px, py, angle, from, &x0, &y0);
-    plan::Polar(px, py, angle, to, &x1, &y1);
-    plan::DeviceLine(dc, x0, y0, x1, y1);
+    const double angle = double(plan::Angle(px, py, qx, qy));
+    const double c = std::cos(angle), s = -std::sin(angle);
+    plan::DeviceLine(dc, px + float(c * from), py + float(s * from), px + float(c * to),
+                     py + float(s * to));
 }
 
 void ExtensionLine(HDC dc, const plan::ViewPoint& measured, const plan::ViewPoint& end) {

@@ -314,36 +314,41 @@ void FillDeviceRect(DC& dc, const RECT& r, COLORREF color) {
     for (int y = y0; y < y1; ++y) PaintSpan(c, y, r.left, r.right, ink, R2_COPYPEN);
 }
 
-void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
-               ptrdiff_t maskStride, COLORREF color) {
-    if (!mask || width <= 0 || height <= 0) return;
-    Canvas c;
-    if (!c.Begin(dc)) return;
+namespace {
+
+// The pixels of one mask in a resolved colour (`solid` its surface value).
+void BlendPixels(Canvas& c, COLORREF col, uint32_t solid, int x, int y, int width, int height,
+                 const uint8_t* mask, ptrdiff_t maskStride) {
     const Surface& s = *c.s;
-    COLORREF col = ResolveColor(dc, color);
-    uint32_t solid = ColorToValue(s, col);
     int cr = GetRValue(col), cg = GetGValue(col), cbl = GetBValue(col);
     int64_t y0 = std::max<int64_t>(y, c.cb.top),
             y1 = std::min<int64_t>(int64_t(y) + height, c.cb.bottom);
     int64_t x0 = std::max<int64_t>(x, c.cb.left),
             x1 = std::min<int64_t>(int64_t(x) + width, c.cb.right);
     if (s.bpp == 32 && c.clipIsRect) {
-        // Straight into the pixels: the same values as below.
+        // Straight into the pixels: the same values as below, the three
+        // channels mixed at once in 21-bit lanes of one word (red, green,
+        // blue from the top). A lane's f * a + b * (255 - a) + 127 stays
+        // below 2^16, and for such v, v / 255 is (v + 1 + (v >> 8)) >> 8.
+        constexpr uint64_t kLanes = (uint64_t{1} << 42) | (uint64_t{1} << 21) | 1;
+        constexpr uint64_t kByteLanes = 0xFF * kLanes;
+        const uint64_t fore = uint64_t(cr) << 42 | uint64_t(cg) << 21 | uint64_t(cbl);
         for (int64_t py = y0; py < y1; ++py) {
             const uint8_t* row = mask + (py - y) * maskStride;
             uint32_t* dst = s.Row32(static_cast<int>(py) + c.oy) + c.ox;
             for (int64_t px = x0; px < x1; ++px) {
-                const int a = row[px - x];
+                const uint32_t a = row[px - x];
                 if (a == 0) continue;
                 uint32_t& d = dst[px];
                 if (a == 255) {
                     d = solid;
                     continue;
                 }
-                auto mix = [a](int f, int b) { return (f * a + b * (255 - a) + 127) / 255; };
-                const int dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-                d = uint32_t(mix(cr, dr) << 16) | uint32_t(mix(cg, dg) << 8) |
-                    uint32_t(mix(cbl, db));
+                const uint64_t back =
+                    uint64_t(d & 0xFF0000) << 26 | uint64_t(d & 0xFF00) << 13 | (d & 0xFF);
+                const uint64_t v = fore * a + back * (255 - a) + 127 * kLanes;
+                const uint64_t q = ((v + kLanes + ((v >> 8) & kByteLanes)) >> 8) & kByteLanes;
+                d = uint32_t(q >> 26 & 0xFF0000) | uint32_t(q >> 13 & 0xFF00) | uint32_t(q & 0xFF);
             }
         }
         c.Mark(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
@@ -374,6 +379,32 @@ void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
         }
     }
     c.Mark(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+}
+
+}  // namespace
+
+void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
+               ptrdiff_t maskStride, COLORREF color) {
+    if (!mask || width <= 0 || height <= 0) return;
+    Canvas c;
+    if (!c.Begin(dc)) return;
+    COLORREF col = ResolveColor(dc, color);
+    BlendPixels(c, col, ColorToValue(*c.s, col), x, y, width, height, mask, maskStride);
+}
+
+MaskRun::MaskRun(DC& dc, COLORREF color) : dc_(dc), color_(color) {}
+
+void MaskRun::Blend(int x, int y, int width, int height, const uint8_t* mask,
+                    ptrdiff_t maskStride) {
+    if (!mask || width <= 0 || height <= 0) return;
+    Canvas c;
+    if (!c.Begin(dc_)) return;
+    if (c.s != surface_) {
+        resolved_ = ResolveColor(dc_, color_);
+        solid_ = ColorToValue(*c.s, resolved_);
+        surface_ = c.s;
+    }
+    BlendPixels(c, resolved_, solid_, x, y, width, height, mask, maskStride);
 }
 
 }  // namespace plat::gdi

@@ -27,6 +27,22 @@ void FillDeviceRect(DC& dc, const RECT& r, COLORREF color);
 // of the two.
 void BlendMask(DC& dc, int x, int y, int width, int height, const uint8_t* mask,
                ptrdiff_t maskStride, COLORREF color);
+// The masks of one colour blended one after another (the glyphs of a text
+// run): each Blend paints and marks what a BlendMask call of its own would,
+// with the colour resolved once for the run. The DC's palette, clip and
+// device must not change while it is used.
+class MaskRun {
+public:
+    MaskRun(DC& dc, COLORREF color);
+    void Blend(int x, int y, int width, int height, const uint8_t* mask, ptrdiff_t maskStride);
+
+private:
+    DC& dc_;
+    COLORREF color_;
+    const Surface* surface_ = nullptr;  // what the resolved colour is for
+    COLORREF resolved_ = 0;
+    uint32_t solid_ = 0;
+};
 // Adds a figure (device coordinates relative to the DC origin) to the DC's
 // open path; used to record glyph outlines between BeginPath and EndPath.
 // FillPath fills pixel (x, y) when the point (x + 1/64, y + 1/64) lies

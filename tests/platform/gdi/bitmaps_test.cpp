@@ -86,6 +86,37 @@ TEST(GdiMemoryDC, RasterServicesClipToTheBitmap) {
     EXPECT_EQ(d.At(9, 9), RGB(255, 255, 255));
 }
 
+// A mask blended straight into 32-bit pixels under a rectangular clip gives
+// what the pixel-by-pixel path of a clip region gives: every coverage over
+// every value of each channel, for a few colours.
+TEST(GdiMemoryDC, BlendedMaskIsTheSameUnderEitherClip) {
+    std::vector<uint8_t> mask(256 * 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) mask[y * 256 + x] = uint8_t(x);
+    for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(12, 200, 77), RGB(255, 0, 128)}) {
+        DibDC rect(256, 256, RGB(0, 0, 0)), region(256, 256, RGB(0, 0, 0));
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const uint32_t v = uint32_t(y) << 16 | uint32_t(255 - y) << 8 | uint32_t(y ^ x);
+                rect.bits[y * 256 + x] = region.bits[y * 256 + x] = v;
+            }
+        }
+        // All but the last pixel: a region of more than one rectangle.
+        HRGN all = CreateRectRgn(0, 0, 256, 256), corner = CreateRectRgn(255, 255, 256, 256);
+        CombineRgn(all, all, corner, RGN_DIFF);
+        SelectClipRgn(region.dc, all);
+        DeleteObject(all);
+        DeleteObject(corner);
+        plat::gdi::BlendMask(*plat::gdi::GetDC(rect.dc), 0, 0, 256, 256, mask.data(), 256, color);
+        plat::gdi::BlendMask(*plat::gdi::GetDC(region.dc), 0, 0, 256, 256, mask.data(), 256, color);
+        int differ = 0;
+        for (int i = 0; i < 256 * 256 - 1; ++i) differ += rect.bits[i] != region.bits[i];
+        EXPECT_EQ(differ, 0) << std::hex << color;
+        EXPECT_EQ(rect.bits[255], uint32_t(GetRValue(color)) << 16 |
+                                      uint32_t(GetGValue(color)) << 8 | GetBValue(color));
+    }
+}
+
 // A DIB section of any depth with a colour table, selected into a memory DC.
 struct AnyDib {
     HDC dc = CreateCompatibleDC(nullptr);

@@ -110,21 +110,20 @@ Layout MakeLayout(gdi::DC& dc, Realized& r, int x, int y, UINT align, const uint
 }
 
 // Blends a mask at device (x, y), limited to a clip rectangle.
-void Blend(gdi::DC& dc, int x, int y, const GlyphImage& img, COLORREF color, const RECT* clip,
-           bool aliased) {
+void Blend(gdi::MaskRun& run, int x, int y, const GlyphImage& img, const RECT* clip, bool aliased) {
     RECT box{x, y, x + img.width, y + img.height};
     if (clip) box = Intersect(box, *clip);
     if (EmptyRect(box)) return;
     const uint8_t* p = img.pixels.data() + (box.top - y) * img.width + (box.left - x);
     int w = box.right - box.left, h = box.bottom - box.top;
     if (!aliased) {
-        gdi::BlendMask(dc, box.left, box.top, w, h, p, img.width, color);
+        run.Blend(box.left, box.top, w, h, p, img.width);
         return;
     }
     std::vector<uint8_t> mono(static_cast<size_t>(w) * h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) mono[j * w + i] = p[j * img.width + i] >= 128 ? 255 : 0;
-    gdi::BlendMask(dc, box.left, box.top, w, h, mono.data(), w, color);
+    run.Blend(box.left, box.top, w, h, mono.data(), w);
 }
 
 // Fills a box of the text frame: a plain rectangle when upright, else a
@@ -140,7 +139,10 @@ void FillBox(gdi::DC& dc, const Layout& L, double u1, double u2, double v1, doub
     }
     PixelBox box{visible.left, visible.top, visible.right, visible.bottom};
     GlyphImage img = RasterizePolygon(L.Box(u1, u2, v1, v2), &box);
-    if (img.width) Blend(dc, img.left, img.top, img, color, nullptr, false);
+    if (img.width) {
+        gdi::MaskRun run(dc, color);
+        Blend(run, img.left, img.top, img, nullptr, false);
+    }
 }
 
 // Boxes of the underline and strikeout, in the text frame (v1, v2).
@@ -184,7 +186,7 @@ void DrawGlyphs(gdi::DC& dc, Realized& r, const Layout& L, const uint8_t* s, int
     const StrikeMetrics& m = r.strike->Metrics();
     int reach = 2 * (m.ascent + m.descent) + m.maxCharWidth + 4;
     bool aliased = r.font->lf.lfQuality == NONANTIALIASED_QUALITY;
-    COLORREF color = dc.s.textColor;
+    gdi::MaskRun run(dc, dc.s.textColor);
     const bool upright = L.Upright();
     for (int i = 0; i < n; ++i) {
         DevPoint o = L.Dev(L.u0 + L.pos[i], L.vb);
@@ -215,7 +217,7 @@ void DrawGlyphs(gdi::DC& dc, Realized& r, const Layout& L, const uint8_t* s, int
             big = r.strike->RenderClipped(s[i], r.angle, qx, qy, box);
             img = &big;
         }
-        if (img->width) Blend(dc, ox + img->left, oy + img->top, *img, color, clip, aliased);
+        if (img->width) Blend(run, ox + img->left, oy + img->top, *img, clip, aliased);
     }
 }
 
