@@ -391,8 +391,22 @@ struct Scratch {
 };
 
 void devicePoints(const DC& dc, const POINT* pts, size_t n, std::pmr::vector<POINT>& out) {
-    out.reserve(out.size() + n);
-    for (size_t i = 0; i < n; ++i) out.push_back(ToDevice(dc, pts[i].x, pts[i].y));
+    const DCState& s = dc.s;
+    const size_t at = out.size();
+    out.resize(at + n);
+    POINT* o = out.data() + at;
+    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
+        s.windowExt.cx == 0 || s.windowExt.cy == 0) {
+        for (size_t i = 0; i < n; ++i) o[i] = ToDevice(dc, pts[i].x, pts[i].y);
+        return;
+    }
+    // A plain translation, as ToDevice makes it, with its offset taken once.
+    constexpr int64_t lim = int64_t(1) << 30;
+    const int64_t ox = int64_t(s.viewportOrg.x) - s.windowOrg.x;
+    const int64_t oy = int64_t(s.viewportOrg.y) - s.windowOrg.y;
+    for (size_t i = 0; i < n; ++i)
+        o[i] = POINT{static_cast<LONG>(std::clamp<int64_t>(pts[i].x + ox, -lim, lim)),
+                     static_cast<LONG>(std::clamp<int64_t>(pts[i].y + oy, -lim, lim))};
 }
 
 std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
@@ -435,10 +449,8 @@ void drawSegment(DC& dc, POINT a, POINT b, int64_t& pos) {
 }
 
 // Draws a polyline as one pixel set, each pixel once, the dash pattern
-// running on from `pos`.
-void drawPolyline(DC& dc, std::span<const POINT> pts, int64_t& pos) {
-    int64_t start = pos;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) pos += majorLength(pts[i], pts[i + 1]);
+// starting at `start`.
+void drawPolyline(DC& dc, std::span<const POINT> pts, int64_t start) {
     Canvas c;
     if (!c.Begin(dc)) return;
     StrokePolyline(c, GetPenInfo(c), pts, false, start);
@@ -617,8 +629,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
     Scratch<1024> scratch;
     std::pmr::vector<POINT> pts(&scratch.arena);
     devicePoints(*dc, points, size_t(count), pts);
-    int64_t pos = 0;
-    drawPolyline(*dc, pts, pos);
+    drawPolyline(*dc, pts, 0);
     return TRUE;
 }
 
@@ -638,6 +649,7 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     devicePoints(*dc, points, count, pts);
     int64_t pos = dc->stylePos;
     drawPolyline(*dc, pts, pos);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) pos += majorLength(pts[i], pts[i + 1]);
     dc->stylePos = static_cast<int>(pos % (1 << 30));
     return TRUE;
 }
