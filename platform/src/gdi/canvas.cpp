@@ -189,22 +189,29 @@ PenInfo ComputePenInfo(const Canvas& c);
 
 const PenInfo& GetPenInfoSlow(const Canvas& c) {
     const DC& dc = *c.dc;
-    const Pen* p = GetPen(dc.s.pen);
+    Pen* p = GetPen(dc.s.pen);
     if (c.s->bpp != 32 || IsPaletteIndex(dc.s.bkColor) || !p || IsPaletteIndex(p->color) ||
         !p->userStyle.empty()) {
         static PenInfo once;
         once = ComputePenInfo(c);
         return once;
     }
+    // Pens taken in turn find their memo through the hint before the others
+    // are searched; a hint is only a guess, checked like the rest.
+    Pen& pen = *p;
+    if (gPenMemos[pen.memoHint].Matches(pen, dc)) {
+        gPenMemoLast = pen.memoHint;
+        return gPenMemos[pen.memoHint].info;
+    }
     for (int i = 0; i < kPenMemos; ++i)
-        if (gPenMemos[i].Matches(*p, dc)) {
-            gPenMemoLast = i;
+        if (gPenMemos[i].Matches(pen, dc)) {
+            gPenMemoLast = pen.memoHint = i;
             return gPenMemos[i].info;
         }
     // The oldest makes room.
     static int next = 0;
     PenMemo& m = gPenMemos[next];
-    gPenMemoLast = next;
+    gPenMemoLast = pen.memoHint = next;
     next = (next + 1) % kPenMemos;
     m.valid = true;
     m.style = p->style;
@@ -286,8 +293,11 @@ void PaintSink::Add(int64_t y, int64_t x0, int64_t x1) {
         const int b = static_cast<int>(std::min<int64_t>(x1, c_.cb.right));
         if (a >= b) return;
         const int row = static_cast<int>(y);
+        // The value is read once: the pixels written cannot be told apart
+        // from the sink's own members by the compiler.
+        const uint32_t v = value_;
         uint32_t* p = c_.s->Row32(row + c_.oy) + c_.ox;
-        for (int x = a; x < b; ++x) p[x] = value_;
+        for (int x = a; x < b; ++x) p[x] = v;
         c_.Mark(a, row, b, row + 1);
         return;
     }

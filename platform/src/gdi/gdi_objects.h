@@ -31,6 +31,7 @@ struct Pen : GdiObject {
     bool cosmetic = false;  // ExtCreatePen's PS_COSMETIC: one pixel at any mapping
     COLORREF color = 0;
     std::vector<DWORD> userStyle;
+    int memoHint = 0;  // the pen memo (canvas.cpp) that answered for it last
 };
 
 struct Bitmap;

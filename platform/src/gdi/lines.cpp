@@ -297,6 +297,42 @@ void insidePixels(const Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t
     box.Add(xMajor ? maj1 : min1, xMajor ? min1 : maj1);
 }
 
+// A solid pen's polyline whose points all lie inside a rectangular clip of
+// a 32-bit surface: the pixels insidePixels paints for each segment, each
+// segment walked on from where the one before ended (a walk ends on its
+// segment's far end) and the painted box kept as it goes.
+template <class Write>
+void solidPolylineInside(const Canvas& c, uint32_t v, std::span<const POINT> pts, size_t segs,
+                         Write& write, PaintedBox& box) {
+    const Surface& s = *c.s;
+    const size_t n = pts.size();
+    uint8_t* p = s.Row(pts[0].y + c.oy) + ptrdiff_t(pts[0].x + c.ox) * 4;
+    int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+    for (size_t k = 0; k < segs; ++k) {
+        const POINT a = pts[k], b = pts[k + 1 == n ? 0 : k + 1];
+        const int dx = b.x - a.x, dy = b.y - a.y;
+        const int adx = std::abs(dx), ady = std::abs(dy);
+        const bool xMajor = adx >= ady;
+        const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+        if (major == 0) continue;
+        const ptrdiff_t xStep = dx < 0 ? -4 : 4, yStep = dy < 0 ? -s.stride : s.stride;
+        LineWalk w{p, xMajor ? xStep : yStep, xMajor ? yStep : xStep, major, 2 * minor, 2 * major};
+        if (minor == 0) {
+            for (int i = 0; i < major; ++i, w.p += w.majStep) write(w.Pixel(), v);
+        } else {
+            paintRun(w, major, v, write);
+        }
+        p = w.p;
+        // The last pixel, as insidePixels finds it.
+        const bool back = 2 * minor > major;
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        const int lx = b.x - (xMajor || back ? sx : 0), ly = b.y - (!xMajor || back ? sy : 0);
+        x0 = std::min({x0, a.x, lx}), x1 = std::max({x1, a.x, lx});
+        y0 = std::min({y0, a.y, ly}), y1 = std::max({y1, a.y, ly});
+    }
+    box = PaintedBox{x0, y0, x1, y1};
+}
+
 // The same for the DC's raster operation; false (nothing painted) when the
 // case does not apply.
 bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
@@ -492,6 +528,10 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         // are walked one by one.
         PaintedBox box;
         withPointerWriter(rop, [&](auto&& write) {
+            if (pen.dashes.empty()) {
+                solidPolylineInside(c, pen.on, pts, segs, write, box);
+                return;
+            }
             int64_t pos = startPos;
             for (size_t s = 0; s < segs; ++s) {
                 POINT a = pts[s], b = pts[s + 1 == n ? 0 : s + 1];

@@ -297,6 +297,23 @@ TEST(GdiLines, EverySegmentPaintsAlikeUnderARectangleAndUnderAClipOfMany) {
                         << "style " << style << " rop " << rop << " mode " << mode << " segment "
                         << g.x0 << "," << g.y0 << " -> " << g.x1 << "," << g.y1;
                 }
+                // A polyline through the far ends of the star, each segment
+                // walked on from where the one before ended, points repeated.
+                std::vector<POINT> star;
+                for (size_t i = 0; i < std::size(steps) * std::size(steps); i += 4)
+                    star.push_back(POINT{segs[i].x1, segs[i].y1});
+                star.push_back(star.back());
+                star.push_back(POINT{0, 0});
+                for (DibDC* d : {&rect, &many}) {
+                    d->Fill(bg);
+                    Polyline(d->dc, star.data(), int(star.size()));
+                }
+                int differ = 0;
+                for (int y = 0; y < 48; ++y)
+                    for (int x = 0; x < (y < 20 ? 65 : 64); ++x)
+                        differ += rect.At(x, y) != many.At(x, y);
+                EXPECT_EQ(differ, 0)
+                    << "polyline style " << style << " rop " << rop << " mode " << mode;
             }
 }
 

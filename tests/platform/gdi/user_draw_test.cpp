@@ -177,4 +177,49 @@ TEST(GdiScreenDC, EveryPresentGetsWhatChangedSinceTheLastOne) {
     plat::SetHeadlessScreenSize(1024, 768);
 }
 
+// Lines written straight into the screen's pixels mark what they painted
+// from their ends: every pixel a segment or a polyline changes is presented,
+// in every direction, for a solid pen and for a dotted one whose gaps are
+// left alone.
+TEST(GdiScreenDC, LinesPresentEveryPixelTheyChange) {
+    plat::Region presented;
+    plat::SetBackend(std::make_unique<RecordingBackend>(&presented));
+    ASSERT_TRUE(plat::EnsureBackend());
+    HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    const plat::Surface& s = plat::screen::Get();
+    SetBkMode(dc, TRANSPARENT);
+    RECT all{0, 0, 64, 48};
+    const int steps[] = {-9, -4, -1, 0, 1, 4, 9};
+    for (int style : {PS_SOLID, PS_DOT}) {
+        HPEN pen = CreatePen(style, 0, RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(dc, pen);
+        for (bool poly : {false, true})
+            for (int dx : steps)
+                for (int dy : steps) {
+                    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                    plat::screen::Flush(true);
+                    presented.Clear();
+                    const POINT pts[4] = {
+                        {30, 23}, {30 + dx, 23 + dy}, {30 + dx, 23 + dy}, {30 - dy, 23 + dx}};
+                    if (poly) {
+                        Polyline(dc, pts, 4);
+                    } else {
+                        MoveToEx(dc, pts[0].x, pts[0].y, nullptr);
+                        LineTo(dc, pts[1].x, pts[1].y);
+                    }
+                    plat::screen::Flush(true);
+                    int missed = 0;
+                    for (int y = 0; y < 48; ++y)
+                        for (int x = 0; x < 64; ++x)
+                            missed += (s.Row32(y)[x] & 0xFFFFFF) != 0 && !presented.Contains(x, y);
+                    EXPECT_EQ(missed, 0)
+                        << "style " << style << " polyline " << poly << " to " << dx << "," << dy;
+                }
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    DeleteDC(dc);
+    plat::ShutdownBackend();
+}
+
 }  // namespace
