@@ -115,16 +115,33 @@ inline Palette* GetPalette(HGDIOBJ h) {
     return Get<Palette>(h, HandleKind::Palette);
 }
 
-// Any GDI object (pen, brush, font, bitmap, region, palette) behind a handle.
-GdiObject* GetObjectAny(HGDIOBJ h);
+// Any GDI object (pen, brush, font, bitmap, region, palette) behind a handle;
+// inline, as SelectObject asks it of every selection.
+inline GdiObject* GetObjectAny(HGDIOBJ h) {
+    const handles::Slot* s = handles::SlotOf(reinterpret_cast<uintptr_t>(h));
+    if (!s) return nullptr;
+    switch (s->kind) {
+        case HandleKind::Pen:
+        case HandleKind::Brush:
+        case HandleKind::Font:
+        case HandleKind::Bitmap:
+        case HandleKind::Region:
+        case HandleKind::Palette: return static_cast<GdiObject*>(s->object);
+        default: return nullptr;
+    }
+}
 // Selection references: a DC (or a state saved by SaveDC) holding an object.
 // Releasing the last reference of an object whose DeleteObject came meanwhile
 // deletes it.
 void RetainObject(HGDIOBJ h);
 void ReleaseObject(HGDIOBJ h);
-void ReleaseObject(GdiObject* o);  // null: nothing
 // Deletes an object now: frees its handle and its memory (stock ones too).
 void DestroyObject(GdiObject* object);
+inline void ReleaseObject(GdiObject* o) {  // null: nothing
+    if (!o) return;
+    if (o->selectCount > 0) --o->selectCount;
+    if (o->selectCount == 0 && o->deletePending && !o->stock) DestroyObject(o);
+}
 // EnsureShutdownHook (above) registers ShutdownObjects with the runtime once.
 
 // Frees every object at exit (leak checks see a clean heap), then the text

@@ -445,6 +445,27 @@ void devicePoints(const DC& dc, const POINT* pts, size_t n, std::pmr::vector<POI
                      static_cast<LONG>(std::clamp<int64_t>(pts[i].y + oy, -lim, lim))};
 }
 
+// Device coordinates of a segment's two logical ends, the mapping looked
+// at once: what ToDevice makes of each.
+void deviceEnds(const DC& dc, POINT& a, POINT& b) {
+    const DCState& s = dc.s;
+    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
+        s.windowExt.cx == 0 || s.windowExt.cy == 0) {
+        a = ToDevice(dc, a.x, a.y);
+        b = ToDevice(dc, b.x, b.y);
+        return;
+    }
+    constexpr int64_t lim = int64_t(1) << 30;
+    const int64_t ox = int64_t(s.viewportOrg.x) - s.windowOrg.x;
+    const int64_t oy = int64_t(s.viewportOrg.y) - s.windowOrg.y;
+    auto move = [&](POINT& p) {
+        p = POINT{static_cast<LONG>(std::clamp<int64_t>(p.x + ox, -lim, lim)),
+                  static_cast<LONG>(std::clamp<int64_t>(p.y + oy, -lim, lim))};
+    };
+    move(a);
+    move(b);
+}
+
 std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
     std::vector<DPoint> out;
     out.reserve(n);
@@ -654,7 +675,9 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
         return TRUE;
     }
     int64_t pos = dc->stylePos;
-    drawSegment(*dc, ToDevice(*dc, from.x, from.y), ToDevice(*dc, x, y), pos);
+    POINT to{x, y};
+    deviceEnds(*dc, from, to);
+    drawSegment(*dc, from, to, pos);
     dc->stylePos = static_cast<int>(pos % (1 << 30));
     return TRUE;
 }

@@ -87,11 +87,6 @@ void destroyDC(uintptr_t handle, void*, void*) {
     FreeDC(reinterpret_cast<HDC>(handle));
 }
 
-bool isGdiKind(HandleKind k) {
-    return k == HandleKind::Pen || k == HandleKind::Brush || k == HandleKind::Font ||
-           k == HandleKind::Bitmap || k == HandleKind::Region || k == HandleKind::Palette;
-}
-
 template <class T>
 int copyOut(const T& value, int size, void* buffer) {
     if (!buffer) return static_cast<int>(sizeof(T));
@@ -130,24 +125,12 @@ Bitmap* DefaultBitmap() {
     return b;
 }
 
-GdiObject* GetObjectAny(HGDIOBJ h) {
-    const handles::Slot* s = handles::SlotOf(reinterpret_cast<uintptr_t>(h));
-    if (!s || !isGdiKind(s->kind)) return nullptr;
-    return static_cast<GdiObject*>(s->object);
-}
-
 void RetainObject(HGDIOBJ h) {
     if (GdiObject* o = GetObjectAny(h)) ++o->selectCount;
 }
 
 void ReleaseObject(HGDIOBJ h) {
     ReleaseObject(GetObjectAny(h));
-}
-
-void ReleaseObject(GdiObject* o) {
-    if (!o) return;
-    if (o->selectCount > 0) --o->selectCount;
-    if (o->selectCount == 0 && o->deletePending && !o->stock) DestroyObject(o);
 }
 
 void DestroyObject(GdiObject* o) {
