@@ -37,21 +37,23 @@ bool EscapePressed() {
 
 // ---- Pens by kind -----------------------------------------------------------
 
-// The pen of the object's kind, from the plan's cache. The DC is already in
-// the TRANSPARENT background mode.
-HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
+// The pen of the object's kind, from the plan's cache, and whether it is
+// solid and one pixel wide. The DC is already in the TRANSPARENT background
+// mode.
+HPEN ObjectPen(const ObjectRecord* object, uint32_t flags, bool* thinSolid) {
     const DesignSettings* s = CurrentSettings();
+    *thinSolid = true;
     if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
         return plan::CachedPen(PS_SOLID, 0, RGB(0, 0, 0));
     }
     const COLORREF color = plan::Foreground(s);
     switch (object->kind) {
         case OBJ_DASHED_AREA:
-        case OBJ_ROOF: return plan::CachedPen(PS_DASH, 0, color);
+        case OBJ_ROOF: *thinSolid = false; return plan::CachedPen(PS_DASH, 0, color);
         case OBJ_PATHWAY:
         case OBJ_EDGING:
         case OBJ_FENCE:
-        case OBJ_RAILING: return plan::CachedPen(PS_DOT, 0, color);
+        case OBJ_RAILING: *thinSolid = false; return plan::CachedPen(PS_DOT, 0, color);
         case OBJ_STAIRS: return plan::CachedPen(PS_SOLID, 0, color);
         default: return plan::CachedPen(PS_SOLID, 1, color);
     }
@@ -60,34 +62,23 @@ HPEN ObjectPen(const ObjectRecord* object, uint32_t flags) {
 // ---- Vertex chains ------------------------------------------------------------
 
 // Whether the spans of the object's row go as one chain: two spans or more,
-// drawn in the object's own pen (no gate of a fence) and without an arrow.
-// The kinds drawn dashed or dotted in their own colour never run as one
-// polyline, so their rows need not try.
-bool RowIsOneChain(const ObjectRecord* object, uint32_t flags, const DragTransform* drag) {
-    if (drag || object->kind == OBJ_FENCE || object->style == 800 || object->style == 801) {
-        return false;
-    }
-    const bool ownPen = !gMetafileMode && !(flags & (DRAW_XOR | DRAW_BLACK));
-    switch (object->kind) {
-        case OBJ_DASHED_AREA:
-        case OBJ_ROOF:
-        case OBJ_PATHWAY:
-        case OBJ_EDGING:
-        case OBJ_RAILING:
-            if (ownPen && !gQuietDraw) return false;
-            break;
-        default: break;
-    }
+// without an arrow. A chain draws each span as DrawModelLine draws it and
+// projects each vertex once; it joins spans into one polyline only where
+// the pen and the DC make that paint the same pixels, so dashed and dotted
+// rows draw span by span through it. A fence's gate span, drawn in its own
+// pen, goes around the chain, which draws what it holds before it.
+bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
+    if (drag || object->style == 800 || object->style == 801) return false;
     const VertexRecord* v = object->firstVertex;
     int spans = object->closed ? 1 : 0;
     for (; v && v->next && spans < 2; v = v->next) ++spans;
     return spans >= 2;
 }
 
-void DrawSingleRow(HDC dc, ObjectRecord* object, const RECT*, uint32_t flags,
-                   const DragTransform* drag) {
+void DrawSingleRow(HDC dc, ObjectRecord* object, uint32_t flags, const DragTransform* drag,
+                   plan::PenLook pen) {
     std::optional<plan::RowChain> row;
-    if (RowIsOneChain(object, flags, drag)) row.emplace(plan::Target(dc));
+    if (RowIsOneChain(object, drag)) row.emplace(plan::Target(dc), pen);
     VertexRecord* first = object->firstVertex;
     VertexRecord* last = first;
     for (VertexRecord* v = first; v && v->next; v = v->next) {
@@ -139,12 +130,12 @@ void DrawRows(HDC dc, ObjectRecord* object, uint32_t flags, const DragTransform*
     }
 }
 
-void DrawVertexChain(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
-                     const DragTransform* drag) {
+void DrawVertexChain(HDC dc, ObjectRecord* object, uint32_t flags, const DragTransform* drag,
+                     plan::PenLook pen) {
     if (object->rowCount > 1) {
         DrawRows(dc, object, flags, drag);
     } else {
-        DrawSingleRow(dc, object, update, flags, drag);
+        DrawSingleRow(dc, object, flags, drag, pen);
     }
 }
 
@@ -208,15 +199,16 @@ bool DrawByKind(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
     return true;
 }
 
-void DrawOtherKind(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags,
-                   const DragTransform* drag, bool topView) {
+// `pen` tells what the object's pen in the target DC is, when that is known.
+void DrawOtherKind(HDC dc, ObjectRecord* object, uint32_t flags, const DragTransform* drag,
+                   bool topView, plan::PenLook pen) {
     if (!gQuietDraw && topView && IsWallPart(object)) {
         DrawWallSolid(dc, object, object->owner);
         return;
     }
     if (object->kind == OBJ_ROOF && !drag) DrawRoofLines(dc, object);
     if (object->kind == OBJ_DECK && !gDraggingObjects) DrawDeckDimensions(dc, object);
-    DrawVertexChain(dc, object, update, flags, drag);
+    DrawVertexChain(dc, object, flags, drag, pen);
 }
 
 // Draws the parts an object shows in place of, or beside, itself.
@@ -499,9 +491,12 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
     }
     HPEN pen = nullptr;
     HGDIOBJ previousPen = nullptr;
+    plan::PenLook selected = plan::PenLook::Unknown;  // the pen in the target DC
     if (passes) {
         if (flags & DRAW_XOR) SetROP2(dc, R2_NOTXORPEN);
-        if (!gQuietDraw) pen = ObjectPen(object, flags);
+        bool thinSolid = false;
+        if (!gQuietDraw) pen = ObjectPen(object, flags, &thinSolid);
+        const plan::PenLook look = thinSolid ? plan::PenLook::ThinSolid : plan::PenLook::Other;
         HDC penDC = plan::Target(dc);
         if (pen && penDC && gPenHold && gPenHold->dc == penDC) {
             if (pen != gPenHold->current) {
@@ -509,11 +504,13 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
                 if (!gPenHold->original) gPenHold->original = found;
                 gPenHold->current = pen;
             }
+            selected = look;
         } else if (pen && penDC) {
             previousPen = SelectObject(penDC, pen);
+            if (previousPen) selected = look;
         }
         if (!DrawByKind(dc, object, update, flags, drag, topView)) {
-            DrawOtherKind(dc, object, update, flags, drag, topView);
+            DrawOtherKind(dc, object, flags, drag, topView, selected);
         }
     }
     if (!gQuietDraw) {
@@ -544,6 +541,7 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
     HGDIOBJ previousPen = nullptr;
     HDC penDC = plan::Target(dc);
     if (object && object->kind == OBJ_FENCE && a->kind == VERTEX_GATE) {
+        if (plan::ModelChain* row = plan::RowChain::On(dc)) row->Flush();
         const bool black = gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK));
         gatePen = plan::CachedPen(PS_SOLID, 3, black ? RGB(0, 0, 0) : plan::Foreground(s));
         if (gatePen && penDC) previousPen = SelectObject(penDC, gatePen);

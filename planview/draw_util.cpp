@@ -58,11 +58,6 @@ void Polar(float x, float y, float angle, float length, float* outX, float* outY
     *outY = y + dy;
 }
 
-bool InsideLimits(float x0, float y0, float x1, float y1) {
-    auto inside = [](float v) { return v > -COORD_LIMIT && v < COORD_LIMIT; };
-    return inside(x0) && inside(y0) && inside(x1) && inside(y1);
-}
-
 void DeviceLine(HDC dc, float x0, float y0, float x1, float y1) {
     if (gMetafileMode) {
         MetafileDrawLine(x0, y0, x1, y1);

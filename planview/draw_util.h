@@ -51,7 +51,10 @@ float Angle(float x0, float y0, float x1, float y1);
 // (x, y) + polar(angle, length) in a plane whose second axis grows downward.
 void Polar(float x, float y, float angle, float length, float* outX, float* outY);
 // True when each value lies strictly inside +-COORD_LIMIT.
-bool InsideLimits(float x0, float y0, float x1, float y1);
+inline bool InsideLimits(float x0, float y0, float x1, float y1) {
+    auto inside = [](float v) { return v > -COORD_LIMIT && v < COORD_LIMIT; };
+    return inside(x0) && inside(y0) && inside(x1) && inside(y1);
+}
 
 // A line between device coordinates on the DC, or on the metafile DC with
 // its scales in metafile mode.
@@ -82,6 +85,10 @@ public:
     CacheWalk& operator=(const CacheWalk&) = delete;
 };
 
+// What a caller knows of the pen selected into a DC: nothing, a solid pen
+// one pixel wide, or another.
+enum class PenLook : uint8_t { Unknown, ThinSolid, Other };
+
 // The segments between successive model points drawn as DrawModelLine
 // (without zoom) draws each, with every point projected once: the first
 // point moves, each later one draws from the one before. Where one-pixel
@@ -89,9 +96,14 @@ public:
 // then those of each drawn alone), a run of segments goes to the layer as
 // one polyline, drawn at the latest by Flush or at the end of the chain;
 // the current position is left at the last point, as LineTo leaves it.
+// A point given again as it was given last, or as the chain's first point,
+// takes the projection it had then.
 class ModelChain {
 public:
     explicit ModelChain(HDC dc);
+    // The same, told what the pen selected into the DC is (Unknown: it is
+    // looked for).
+    ModelChain(HDC dc, PenLook pen);
     ~ModelChain();
     ModelChain(const ModelChain&) = delete;
     ModelChain& operator=(const ModelChain&) = delete;
@@ -110,12 +122,16 @@ private:
         bool plain;  // needs no clipping at the near plane
     };
     static constexpr int kRun = 64;
+    // The point p in the view: the one before or the first reused where p is
+    // bit for bit its model point, else projected.
+    void Place(const float p[3], Point* out) const;
     HDC dc_;
     float zoom_;
     uint8_t perspective_;
     bool batches_;
     bool started_ = false;
     Point last_{};
+    Point first_{};
     POINT run_[kRun];
     int runCount_ = 0;
 };
@@ -125,6 +141,8 @@ private:
 class RowChain {
 public:
     explicit RowChain(HDC dc);
+    // The same, told what the pen selected into the DC is.
+    RowChain(HDC dc, PenLook pen);
     ~RowChain();
     RowChain(const RowChain&) = delete;
     RowChain& operator=(const RowChain&) = delete;

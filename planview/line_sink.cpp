@@ -2,6 +2,8 @@
 // coordinates is projected here and goes to the screen, to the DXF export or
 // to the metafile DC; the 2D line routines of the metafile and of the plan
 // window's own DC.
+#include <cstring>
+
 #include "files/files.h"
 #include "model/projection.h"
 #include "model/units.h"
@@ -42,22 +44,37 @@ namespace {
 // DC: the segments are copied in one colour, so that pixels drawn twice or
 // in another order come out the same, and the pen is one pixel wide and
 // solid, so that no dash pattern runs on across segments and no joins form.
-bool RunsAsPolyline(HDC dc) {
+bool CopiesOnTheDC(HDC dc) {
     if (!dc || gMetafileMode || gExportDXF2D || gExportDXF3D) return false;
-    if (GetROP2(dc) != R2_COPYPEN || GetMapMode(dc) != MM_TEXT) return false;
+    return GetROP2(dc) == R2_COPYPEN && GetMapMode(dc) == MM_TEXT;
+}
+
+bool ThinSolid(HGDIOBJ pen) {
+    LOGPEN desc{};
+    if (GetObjectA(pen, int(sizeof desc), &desc) != int(sizeof desc)) return false;
+    return desc.lopnStyle == PS_SOLID && desc.lopnWidth.x <= 1;
+}
+
+bool RunsAsPolyline(HDC dc) {
+    if (!CopiesOnTheDC(dc)) return false;
     // The pen selected, found by selecting another one for a moment.
     HGDIOBJ current = SelectObject(dc, GetStockObject(NULL_PEN));
     if (!current) return false;
     SelectObject(dc, current);
-    LOGPEN pen{};
-    if (GetObjectA(current, int(sizeof pen), &pen) != int(sizeof pen)) return false;
-    return pen.lopnStyle == PS_SOLID && pen.lopnWidth.x <= 1;
+    return ThinSolid(current);
 }
 
 }  // namespace
 
 ModelChain::ModelChain(HDC dc)
     : dc_(dc), zoom_(CurrentPlanZoom()), perspective_(gScaledView), batches_(RunsAsPolyline(dc)) {}
+
+ModelChain::ModelChain(HDC dc, PenLook pen)
+    : dc_(dc),
+      zoom_(CurrentPlanZoom()),
+      perspective_(gScaledView),
+      batches_(pen == PenLook::Unknown ? RunsAsPolyline(dc)
+                                       : pen == PenLook::ThinSolid && CopiesOnTheDC(dc)) {}
 
 ModelChain::~ModelChain() {
     Flush();
@@ -71,16 +88,33 @@ void ModelChain::Flush() {
     runCount_ = 0;
 }
 
+void ModelChain::Place(const float p[3], Point* out) const {
+    // The projection depends on the model point alone while the chain
+    // lives: the same bits give the same view point.
+    if (started_) {
+        if (std::memcmp(p, last_.model, sizeof last_.model) == 0) {
+            *out = last_;
+            return;
+        }
+        if (std::memcmp(p, first_.model, sizeof first_.model) == 0) {
+            *out = first_;
+            return;
+        }
+    }
+    for (int i = 0; i < 3; ++i) out->model[i] = out->view[i] = p[i];
+    out->plain =
+        ProjectUnclippedPoint(&out->view[0], &out->view[1], &out->view[2], zoom_, perspective_);
+    out->x = Round(out->view[0]);
+    out->y = Round(out->view[1]);
+}
+
 void ModelChain::Move(const float p[3]) {
     Point next;
-    for (int i = 0; i < 3; ++i) next.model[i] = next.view[i] = p[i];
-    next.plain =
-        ProjectUnclippedPoint(&next.view[0], &next.view[1], &next.view[2], zoom_, perspective_);
-    next.x = Round(next.view[0]);
-    next.y = Round(next.view[1]);
+    Place(p, &next);
     const bool goesOn = runCount_ > 0 && next.plain && run_[runCount_ - 1].x == next.x &&
                         run_[runCount_ - 1].y == next.y;
     if (!goesOn) Flush();
+    if (!started_) first_ = next;
     last_ = next;
     started_ = true;
 }
@@ -90,6 +124,10 @@ RowChain* gRowChain = nullptr;
 }  // namespace
 
 RowChain::RowChain(HDC dc) : chain_(dc), dc_(dc), outer_(gRowChain) {
+    gRowChain = this;
+}
+
+RowChain::RowChain(HDC dc, PenLook pen) : chain_(dc, pen), dc_(dc), outer_(gRowChain) {
     gRowChain = this;
 }
 
@@ -103,11 +141,8 @@ ModelChain* RowChain::On(HDC dc) {
 
 void ModelChain::To(const float p[3]) {
     Point next;
-    for (int i = 0; i < 3; ++i) next.model[i] = next.view[i] = p[i];
-    next.plain =
-        ProjectUnclippedPoint(&next.view[0], &next.view[1], &next.view[2], zoom_, perspective_);
-    next.x = Round(next.view[0]);
-    next.y = Round(next.view[1]);
+    Place(p, &next);
+    if (!started_) first_ = next;
     if (started_) {
         const Point& a = last_;
         const bool direct =

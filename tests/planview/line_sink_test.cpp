@@ -68,17 +68,23 @@ TEST_F(LineSinkTest, PlanDrawLineDrawsOnThePlanWindowsOwnDC) {
 // which may hand runs of segments to the layer as one polyline, paints what
 // the same segments drawn one by one through DrawModelLine paint: with the
 // pens and raster operations the plan draws in, inside the window, across
-// its edge, over itself and under a clip region of two pieces.
+// its edge, over itself, back to its first point and under a clip region of
+// two pieces; whether the chain finds the pen itself or is told what it is.
 TEST_F(LineSinkTest, AChainPaintsThePixelsOfItsSegmentsDrawnOneByOne) {
     std::vector<std::vector<std::array<float, 3>>> chains;
-    std::vector<std::array<float, 3>> zigzag, spiral, edge;
+    std::vector<std::array<float, 3>> zigzag, spiral, edge, loop;
     for (int i = 0; i < 150; ++i) {
         zigzag.push_back({-280.0f + 3.7f * float(i), 0.0f, (i % 2 ? 40.0f : -35.5f) + 0.3f * i});
         const float a = 0.21f * float(i);
         spiral.push_back({std::cos(a) * (20.0f + float(i)), -5.0f, std::sin(a) * (10.0f + i)});
         edge.push_back({250.0f + 1.9f * float(i), 0.0f, -250.0f + 3.1f * float(i)});
     }
-    chains = {zigzag, spiral, edge};
+    // A closed figure that comes back to its first point, twice.
+    for (int i = 0; i < 15; ++i) {
+        const float a = 0.9f * float(i % 7);
+        loop.push_back({-150.0f + 60.3f * std::cos(a), 0.0f, 120.7f + 40.1f * std::sin(a)});
+    }
+    chains = {zigzag, spiral, edge, loop};
     struct PenCase {
         int style, width;
     } pens[] = {{PS_SOLID, 1}, {PS_SOLID, 0}, {PS_DASH, 0}, {PS_DOT, 0}, {PS_SOLID, 3}};
@@ -101,6 +107,18 @@ TEST_F(LineSinkTest, AChainPaintsThePixelsOfItsSegmentsDrawnOneByOne) {
                     for (const auto& point : c) chain.To(point.data());
                 }
                 const std::vector<COLORREF> chained = Snapshot();
+                // Told the pen: solid and one pixel wide or not, and told
+                // nothing of it.
+                const bool thin = p.style == PS_SOLID && p.width <= 1;
+                for (plan::PenLook look : {thin ? plan::PenLook::ThinSolid : plan::PenLook::Other,
+                                           plan::PenLook::Unknown}) {
+                    Clear();
+                    for (const auto& c : chains) {
+                        plan::ModelChain chain(dc, look);
+                        for (const auto& point : c) chain.To(point.data());
+                    }
+                    EXPECT_TRUE(Snapshot() == chained) << "told " << int(look);
+                }
                 // Spans of seven points, each started with a move: every
                 // third one starts away from where the one before ended.
                 Clear();
