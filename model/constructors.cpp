@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "model/bounds.h"
 #include "model/curves.h"
@@ -226,57 +227,143 @@ ObjectRecord* CreatePolygonObject(float cx, float cy, float px, float py, LayerR
     return o;
 }
 
+namespace {
+
+// The spans of an arc: at most the span angle each, at least one, and a
+// bound on their number (a span angle near 0 would never finish).
+int ViewArcSpans(float sweepAngle, float spanAngle) {
+    double segments = spanAngle != 0.0f ? std::ceil(std::fabs(sweepAngle / spanAngle)) : 1.0;
+    if (!(segments >= 1.0)) segments = 1.0;
+    if (segments > 3600.0) segments = 3600.0;
+    return int(segments);
+}
+
+// A box that is not square (and not flat) squashes the circle to itself.
+bool SquashesArc(float x1, float y1, float x2, float y2) {
+    const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
+    return w != h && w > 0.0f && h > 0.0f;
+}
+
+bool SwapAxesOf(uint16_t orientation, int* i, int* j) {
+    if (orientation == 2) {
+        *i = 1, *j = 2;
+        return true;
+    }
+    if (orientation == 3) {
+        *i = 0, *j = 2;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+uint32_t ViewArcVertexCount(float sweepAngle, float spanAngle) {
+    return sweepAngle != 0.0f ? uint32_t(ViewArcSpans(sweepAngle, spanAngle)) + 1 : 0;
+}
+
+float ViewArcRadius(float x1, float y1, float x2, float y2) {
+    const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
+    return (w > h ? w : h) / 2.0f;
+}
+
+void ViewArcAboutOrigin(float radius, float startAngle, float sweepAngle, float spanAngle,
+                        ArcVertex* out) {
+    if (sweepAngle == 0.0f) return;
+    const int n = ViewArcSpans(sweepAngle, spanAngle);
+    const float step = sweepAngle / float(n);
+    // One span of the step angle, symmetric about angle 0: [0] start and [1]
+    // end points, [2] start and [3] end tangents, each (x, y). The start
+    // lies at +step/2 (the second axis points down), the end at -step/2.
+    float span[4][2];
+    GetArcCurvePoints(step * kDegrees, radius, &span[0][0], &span[2][0], &span[3][0], &span[1][0],
+                      &span[0][1], &span[2][1], &span[3][1], &span[1][1]);
+    ShiftArcSpan(span, (startAngle + sweepAngle - step / 2.0f) * kDegrees);
+    // The vertices run from start + sweep by -step to start, whichever way
+    // the arc turns: the span's first end lies at start + sweep.
+    auto put = [&](int end) {
+        *out++ = ArcVertex{{span[end][0], span[end][1], 0.0f},
+                           {span[end + 2][0], span[end + 2][1], 0.0f}};
+    };
+    put(0);
+    put(1);
+    for (int i = 1; i < n; ++i) {
+        ShiftArcSpan(span, -step * kDegrees);
+        put(1);
+    }
+}
+
+void PlaceViewArc(const ArcVertex* origin, uint32_t count, float x1, float y1, float x2, float y2,
+                  float kept, uint16_t orientation, ArcVertex* out) {
+    const float cx = (x1 + x2) / 2.0f, cy = (y1 + y2) / 2.0f;
+    const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
+    const bool squash = SquashesArc(x1, y1, x2, y2);
+    const float fx = w > h ? 1.0f : w / h;
+    const float fy = w > h ? h / w : 1.0f;
+    int i = 0, j = 0;
+    const bool swap = SwapAxesOf(orientation, &i, &j);
+    for (uint32_t k = 0; k < count; ++k) {
+        ArcVertex v{{cx + origin[k].position[0], cy + origin[k].position[1], kept},
+                    {origin[k].tangent[0], origin[k].tangent[1], 0.0f}};
+        if (squash) {
+            // As a resize about the centre scales the vertex: its tangent
+            // unless that is zero in the plane, and its point.
+            if (v.tangent[0] != 0.0f || v.tangent[1] != 0.0f) {
+                ScalePointAbout(&v.tangent[0], &v.tangent[1], 0.0f, 0.0f, fx, fy);
+            }
+            ScalePointAbout(&v.position[0], &v.position[1], cx, cy, fx, fy);
+        }
+        if (swap) {
+            std::swap(v.position[i], v.position[j]);
+            std::swap(v.tangent[i], v.tangent[j]);
+        }
+        out[k] = v;
+    }
+}
+
+bool MakeViewArc(float x1, float y1, float x2, float y2, float startAngle, float sweepAngle,
+                 float kept, uint16_t orientation, float spanAngle, std::vector<ArcVertex>* out) {
+    out->clear();
+    DocumentRecord* doc = gCurrentDocument;
+    if (!doc || !doc->settings || (x1 == x2 && y1 == y2)) return false;
+    out->resize(ViewArcVertexCount(sweepAngle, spanAngle));
+    ViewArcAboutOrigin(ViewArcRadius(x1, y1, x2, y2), startAngle, sweepAngle, spanAngle,
+                       out->data());
+    PlaceViewArc(out->data(), uint32_t(out->size()), x1, y1, x2, y2, kept, orientation,
+                 out->data());
+    return true;
+}
+
 ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float startAngle,
                                   float sweepAngle, float kept, uint16_t orientation,
                                   float spanAngle) {
+    std::vector<ArcVertex> arc;
+    // In the view plane first: the object's bounds and texture coordinates
+    // are those of the unswapped arc.
+    if (!MakeViewArc(x1, y1, x2, y2, startAngle, sweepAngle, kept, 1, spanAngle, &arc)) {
+        return nullptr;
+    }
     DocumentRecord* doc = gCurrentDocument;
-    if (!doc || !doc->settings || (x1 == x2 && y1 == y2)) return nullptr;
     const uint16_t savedOrientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
     SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 1);
     float bounds[4];
     CornerBounds(x1, y1, x2, y2, bounds);
-    const float cx = (x1 + x2) / 2.0f, cy = (y1 + y2) / 2.0f;
-    const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
-    const float radius = (w > h ? w : h) / 2.0f;
-    double segments = spanAngle != 0.0f ? std::ceil(std::fabs(sweepAngle / spanAngle)) : 1.0;
-    if (!(segments >= 1.0)) segments = 1.0;
-    if (segments > 3600.0) segments = 3600.0;  // a span angle near 0 would never finish
-    const int n = int(segments);
-    const float step = sweepAngle / float(n);
     ObjectRecord* o =
         MakeObject(OBJ_ARC, 0, Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0}, bounds, nullptr);
-    if (o && sweepAngle != 0.0f) {
-        // One span of the step angle, symmetric about angle 0: [0] start and [1]
-        // end points, [2] start and [3] end tangents, each (x, y). The start
-        // lies at +step/2 (the second axis points down), the end at -step/2.
-        float span[4][2];
-        GetArcCurvePoints(step * kDegrees, radius, &span[0][0], &span[2][0], &span[3][0],
-                          &span[1][0], &span[0][1], &span[2][1], &span[3][1], &span[1][1]);
-        ShiftArcSpan(span, (startAngle + sweepAngle - step / 2.0f) * kDegrees);
-        // The vertices run from start + sweep by -step to start, whichever
-        // way the arc turns: the span's first end lies at start + sweep.
+    if (o && !arc.empty()) {
         constexpr uint16_t kArcVertex = 5;
-        auto addEnd = [&](int end) {
-            const float tangent[3] = {span[end + 2][0], span[end + 2][1], 0.0f};
-            AddPoint(o, cx + span[end][0], cy + span[end][1], kept, 1, tangent, tangent,
+        for (const ArcVertex& v : arc) {
+            AddPoint(o, v.position[0], v.position[1], v.position[2], 1, v.tangent, v.tangent,
                      kArcVertex);
-        };
-        addEnd(0);
-        addEnd(1);
-        for (int i = 1; i < n; ++i) {
-            ShiftArcSpan(span, -step * kDegrees);
-            addEnd(1);
         }
         o->rowCount = 1;
     }
-    if (o && w != h && w > 0.0f && h > 0.0f) {
-        TransformParams t = {};
-        t.scale[0] = w > h ? 1.0f : w / h;
-        t.scale[1] = w > h ? h / w : 1.0f;
-        t.scale[2] = 1.0f;
-        t.anchor[0] = cx;
-        t.anchor[1] = cy;
-        ResizeObject(o, &t);
+    if (o && SquashesArc(x1, y1, x2, y2)) {
+        // What a resize leaves behind.
+        RecomputeObjectBounds(o);
+        ComputePlanarTextureCoords(o);
+        ComputeRowTextureU(o);
+        o->changed = 1;
     }
     if (o) {
         SwapForOrientation(o, orientation);

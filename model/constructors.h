@@ -1,6 +1,8 @@
 // Object constructors used by the tools, the builders and the palettes.
 #pragma once
 
+#include <vector>
+
 #include "model/records.h"
 
 // Point arrays hold three f32 (x, elevation, depth) per point.
@@ -25,7 +27,36 @@ ObjectRecord* CreateRectangleObject(float x1, float y1, float x2, float y2, Laye
                                     bool designStyles);
 ObjectRecord* CreatePolygonObject(float cx, float cy, float px, float py, LayerRecord* layer,
                                   uint16_t n, bool designStyles, float third);
-// Angles in degrees.
+// One vertex of a view arc: its point and its tangent, which is both the
+// vertex's in and out tangent.
+struct ArcVertex {
+    float position[3];
+    float tangent[3];
+};
+// View arcs, angles in degrees. The arc in the box (x1, y1)-(x2, y2) runs
+// from start + sweep back to start in spans of at most the span angle; it is
+// circular with the radius of the box's longer side, squashed to the box
+// when that is not square, at the kept third coordinate, its axes swapped for
+// the view orientation. Its vertices are an arc about the origin moved to the
+// box's centre, so that one arc about the origin serves every box of its
+// radius and angles.
+//
+// The vertex count: one more than the spans, none for a zero sweep.
+uint32_t ViewArcVertexCount(float sweepAngle, float spanAngle);
+// Half the longer side of the box.
+float ViewArcRadius(float x1, float y1, float x2, float y2);
+// The arc of the radius about the origin of the view plane ((x, y), z 0)
+// into ViewArcVertexCount(sweepAngle, spanAngle) vertices.
+void ViewArcAboutOrigin(float radius, float startAngle, float sweepAngle, float spanAngle,
+                        ArcVertex* out);
+// An arc about the origin placed in the box; `out` may be `origin`.
+void PlaceViewArc(const ArcVertex* origin, uint32_t count, float x1, float y1, float x2, float y2,
+                  float kept, uint16_t orientation, ArcVertex* out);
+// The vertices of the arc in the box, made without an object; false (and
+// none) without a design or for a box that is a point.
+bool MakeViewArc(float x1, float y1, float x2, float y2, float startAngle, float sweepAngle,
+                 float kept, uint16_t orientation, float spanAngle, std::vector<ArcVertex>* out);
+// The arc as an object of its own (no layer); none where MakeViewArc fails.
 ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float startAngle,
                                   float sweepAngle, float kept, uint16_t orientation,
                                   float spanAngle);

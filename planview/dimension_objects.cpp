@@ -44,6 +44,46 @@ std::string LengthText(float points, const DesignSettings* s) {
     return plan::FeetInchesText(feet, in);
 }
 
+// The width of a label's text and its font's ascent, descent, widest
+// character and leading on the measuring DC. Within one walk over the
+// design nothing changes the DC's mapping or text spacing, and a cached
+// font keeps its handle while no cached object is made or deleted: the
+// measures of the last text in the last font are kept for the next label.
+struct LabelMeasures {
+    int32_t width = 0;
+    uint16_t info[4] = {};
+};
+
+LabelMeasures MeasureLabel(HDC measure, HFONT font, const std::string& text) {
+    struct Kept {
+        uint64_t walk = 0;
+        uint64_t version = 0;
+        HDC dc = nullptr;
+        HFONT font = nullptr;
+        std::string text;
+        LabelMeasures measures;
+    };
+    static Kept kept;
+    const uint64_t walk = plan::CacheWalk::Current();
+    const uint64_t version = plan::CachedObjectsVersion();
+    if (walk && kept.walk == walk && kept.version == version && kept.dc == measure &&
+        kept.font == font && kept.text == text) {
+        return kept.measures;
+    }
+    LabelMeasures m;
+    m.width = GetTextWidth(measure, text.c_str());
+    GetFontInfo(measure, &m.info[0], &m.info[1], &m.info[2], &m.info[3]);
+    if (walk) {
+        kept.walk = walk;
+        kept.version = version;
+        kept.dc = measure;
+        kept.font = font;
+        kept.text = text;
+        kept.measures = m;
+    }
+    return m;
+}
+
 RECT LabelBox(float cx, float cy, int32_t width, const uint16_t info[4]) {
     const float w = float(width) / 2.0f;
     const float h = float(info[0] + info[1] + info[3]) / 2.0f;
@@ -111,9 +151,9 @@ void DrawDimensionText(HDC dc, DimensionLink* link, float p1x, float p1y, float 
         const float length =
             GetLineLength(UnzoomFloat(p1x), UnzoomFloat(p1y), UnzoomFloat(p2x), UnzoomFloat(p2y));
         const std::string text = LengthText(length, s);
-        const int32_t width = GetTextWidth(measure, text.c_str());
-        uint16_t info[4] = {};
-        GetFontInfo(measure, &info[0], &info[1], &info[2], &info[3]);
+        const LabelMeasures measures = MeasureLabel(measure, font, text);
+        const int32_t width = measures.width;
+        const uint16_t* info = measures.info;
         float cx = 0.0f, cy = 0.0f;
         GetObjectCenter(link->label, &cx, &cy);
         const RECT box = LabelBox(cx, cy, width, info);

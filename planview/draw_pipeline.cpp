@@ -35,7 +35,53 @@ bool EscapePressed() {
     return GetAsyncKeyState(VK_ESCAPE) != 0;
 }
 
+// A layer's walk polls the keyboard before its first object and then
+// before every 16th: a poll costs more than most objects draw, and a redraw
+// stopped at most 15 objects later stops as soon to the eye.
+constexpr uint32_t kObjectsPerPoll = 16;
+
 // ---- Pens by kind -----------------------------------------------------------
+
+// Over a walk, an object's pen stays selected after it for the next one,
+// which selects its own only where it differs; the walk selects back the
+// pen it found at its end. Everything drawn between puts back the pen it
+// found, and parts and children are drawn after their object has drawn
+// with its pen, so each object still draws with its own. The pens of the
+// last kinds are kept beside their descriptions: while no cached object is
+// made or deleted, the cache would give the same. The view does not change
+// while a walk draws: whether it is the top view is asked once for it.
+struct PenHold {
+    HDC dc = nullptr;            // the DC the objects' pens go into
+    HGDIOBJ original = nullptr;  // the pen the walk found there
+    HGDIOBJ current = nullptr;   // the pen the walk selected last
+    int8_t topView = -1;         // IsTopView, once asked (-1 before)
+    struct KeptPen {
+        int style = 0;
+        int width = 0;
+        COLORREF color = 0;
+        uint64_t version = 0;  // CachedObjectsVersion when it was kept
+        HPEN pen = nullptr;
+    };
+    KeptPen kept[4];
+    unsigned nextKept = 0;
+};
+PenHold* gPenHold = nullptr;
+
+// CachedPen, through the walk's kept pens.
+HPEN WalkPen(int style, int width, COLORREF color) {
+    PenHold* hold = gPenHold;
+    if (!hold) return plan::CachedPen(style, width, color);
+    const uint64_t version = plan::CachedObjectsVersion();
+    for (const PenHold::KeptPen& k : hold->kept) {
+        if (k.pen && k.version == version && k.style == style && k.width == width &&
+            k.color == color) {
+            return k.pen;
+        }
+    }
+    HPEN pen = plan::CachedPen(style, width, color);
+    hold->kept[hold->nextKept++ % 4] = {style, width, color, plan::CachedObjectsVersion(), pen};
+    return pen;
+}
 
 // The pen of the object's kind, from the plan's cache, and whether it is
 // solid and one pixel wide. The DC is already in the TRANSPARENT background
@@ -44,18 +90,18 @@ HPEN ObjectPen(const ObjectRecord* object, uint32_t flags, bool* thinSolid) {
     const DesignSettings* s = CurrentSettings();
     *thinSolid = true;
     if (gMetafileMode || (flags & (DRAW_XOR | DRAW_BLACK))) {
-        return plan::CachedPen(PS_SOLID, 0, RGB(0, 0, 0));
+        return WalkPen(PS_SOLID, 0, RGB(0, 0, 0));
     }
     const COLORREF color = plan::Foreground(s);
     switch (object->kind) {
         case OBJ_DASHED_AREA:
-        case OBJ_ROOF: *thinSolid = false; return plan::CachedPen(PS_DASH, 0, color);
+        case OBJ_ROOF: *thinSolid = false; return WalkPen(PS_DASH, 0, color);
         case OBJ_PATHWAY:
         case OBJ_EDGING:
         case OBJ_FENCE:
-        case OBJ_RAILING: *thinSolid = false; return plan::CachedPen(PS_DOT, 0, color);
-        case OBJ_STAIRS: return plan::CachedPen(PS_SOLID, 0, color);
-        default: return plan::CachedPen(PS_SOLID, 1, color);
+        case OBJ_RAILING: *thinSolid = false; return WalkPen(PS_DOT, 0, color);
+        case OBJ_STAIRS: return WalkPen(PS_SOLID, 0, color);
+        default: return WalkPen(PS_SOLID, 1, color);
     }
 }
 
@@ -298,18 +344,6 @@ void PreviewCopies(const ObjectRecord* object, VertexRecord* a, VertexRecord* b,
     ApplyDragPreview(b, flags, drag);
 }
 
-// Over a walk, an object's pen stays selected after it for the next one,
-// which selects its own only where it differs; the walk selects back the
-// pen it found at its end. Everything drawn between puts back the pen it
-// found, and parts and children are drawn after their object has drawn
-// with its pen, so each object still draws with its own.
-struct PenHold {
-    HDC dc = nullptr;            // the DC the objects' pens go into
-    HGDIOBJ original = nullptr;  // the pen the walk found there
-    HGDIOBJ current = nullptr;   // the pen the walk selected last
-};
-PenHold* gPenHold = nullptr;
-
 }  // namespace
 
 uint8_t gPlanRedrawPending = 0;
@@ -461,10 +495,14 @@ uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags
     // while one object draws, the whole record of the next is fetched, and
     // once it has come, its first vertex and part and the record after it.
     if (layer->firstObject) Prefetch(layer->firstObject);
+    uint32_t untilPoll = 0;
     for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
         ObjectRecord* next = o->next;
         if (next) Prefetch(next);
-        if (polls && EscapePressed()) return 1;
+        if (polls && untilPoll-- == 0) {
+            if (EscapePressed()) return 1;
+            untilPoll = kObjectsPerPoll - 1;
+        }
         if (!drag) DrawAttachedParts(dc, o, update, flags);
         DrawObject(dc, o, update, flags, drag);
         if (next) {
@@ -487,7 +525,12 @@ void DrawObject(HDC dc, ObjectRecord* object, const RECT* update, uint32_t flags
     if (!gQuietDraw) {
         passes = ShouldDrawObject(object, flags);
         SetBkMode(dc, TRANSPARENT);
-        topView = plan::IsTopView();
+        if (!gPenHold) {
+            topView = plan::IsTopView();
+        } else {
+            if (gPenHold->topView < 0) gPenHold->topView = plan::IsTopView() ? 1 : 0;
+            topView = gPenHold->topView != 0;
+        }
     }
     HPEN pen = nullptr;
     HGDIOBJ previousPen = nullptr;

@@ -91,6 +91,7 @@ constexpr size_t kCachedPerKind = 32;
 // once in the walk stays good until its end.
 uint64_t gWalkSerial = 0;
 int gWalkDepth = 0;
+uint64_t gObjectsVersion = 0;  // cached objects made and deleted
 
 // What a kind's cache needs of the kind: the description of an object,
 // making one from it, and whether what the layer reports of an object is
@@ -141,12 +142,16 @@ public:
             // The layer may have ended the session that made it, and given
             // its handle to another object since: it must still be what it
             // was made as.
-            if (!Ours(e)) e.handle = Kind::Make(desc);
+            if (!Ours(e)) {
+                e.handle = Kind::Make(desc);
+                ++gObjectsVersion;
+            }
             e.checked = trusted;
             return e.handle;
         }
         if (entries_.size() >= kCachedPerKind) Release();
         Handle h = Kind::Make(desc);
+        ++gObjectsVersion;
         if (h) entries_.push_back({desc, h, trusted});
         return h;
     }
@@ -156,6 +161,7 @@ public:
         for (Entry& e : entries_)
             if (Ours(e)) DeleteObject(e.handle);
         entries_.clear();
+        ++gObjectsVersion;
     }
 
 private:
@@ -218,6 +224,14 @@ CacheWalk::CacheWalk() {
 
 CacheWalk::~CacheWalk() {
     --gWalkDepth;
+}
+
+uint64_t CacheWalk::Current() {
+    return gWalkDepth > 0 ? gWalkSerial : 0;
+}
+
+uint64_t CachedObjectsVersion() {
+    return gObjectsVersion;
 }
 
 void ReleaseCachedObjects() {

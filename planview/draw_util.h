@@ -75,6 +75,9 @@ HBRUSH CachedBrush(COLORREF color);
 HFONT CachedFont(const LOGFONTA& font);
 // Deletes every cached object.
 void ReleaseCachedObjects();
+// Counts the cached objects made and deleted: while it stays, a handle the
+// cache gave in a walk is still the one it gives for that description.
+uint64_t CachedObjectsVersion();
 // Held over a walk that draws many figures: each cached object is checked
 // with the layer once in it rather than at every use.
 class CacheWalk {
@@ -83,6 +86,9 @@ public:
     ~CacheWalk();
     CacheWalk(const CacheWalk&) = delete;
     CacheWalk& operator=(const CacheWalk&) = delete;
+    // A number of the outermost walk running, different for each; 0 outside
+    // a walk.
+    static uint64_t Current();
 };
 
 // What a caller knows of the pen selected into a DC: nothing, a solid pen

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
@@ -121,13 +122,11 @@ bool SymbolView() {
     return plan::IsTopView() && !gQuietDraw && !gScaledView;
 }
 
-// The swing arc of a door: the vertices of the arc object the arc maker
-// builds for a box, start, sweep and orientation, kept for later redraws so
-// that drawing a door builds and frees no object.
+// The swing arcs of doors about the origin, by radius, start and sweep, kept
+// for later doors and redraws: a door moves its arc to the centre of its box
+// (the arc maker's own last step), so that drawing a door works out no arc.
 struct SwingKey {
-    float box[4];
-    float start, sweep;
-    uint32_t orientation;
+    float radius, start, sweep;
     bool operator==(const SwingKey& o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
@@ -140,29 +139,29 @@ struct SwingKeyHash {
     }
 };
 
+// The arc maker spans at most 45 degrees per vertex: a sweep of less than a
+// turn has at most 9 vertices.
+constexpr float kSwingSpan = 45.0f;
 constexpr uint32_t kSwingMaxVertices = 16;
 
 struct SwingArc {
     uint32_t count = 0;
-    float positions[3 * kSwingMaxVertices];
-    float inTangents[3 * kSwingMaxVertices];
-    float outTangents[3 * kSwingMaxVertices];
+    ArcVertex vertices[kSwingMaxVertices];
 };
 
 // Doors come and go as the design changes: past this many arcs the kept
 // ones are dropped and made again as they are drawn.
-constexpr size_t kSwingArcsKept = 8192;
+constexpr size_t kSwingArcsKept = 4096;
 
-const SwingArc* SwingArcOf(HDC dc, const SwingKey& key) {
+const SwingArc* SwingArcOf(const SwingKey& key) {
     static std::unordered_map<SwingKey, SwingArc, SwingKeyHash> arcs;
     if (auto it = arcs.find(key); it != arcs.end()) return &it->second;
-    // The arc maker spans at most 45 degrees per vertex: a sweep of less
-    // than a turn has at most 9 vertices, within the room kept.
-    if (!(std::fabs(key.sweep) < 360.0f)) return nullptr;
+    const uint32_t count = ViewArcVertexCount(key.sweep, kSwingSpan);
+    if (count > kSwingMaxVertices) return nullptr;
     if (arcs.size() >= kSwingArcsKept) arcs.clear();
     SwingArc arc;
-    gPlanUpcalls.MakeArcObject(dc, key.box, key.start, key.sweep, uint16_t(key.orientation), 0.0f,
-                               arc.positions, arc.inTangents, arc.outTangents, 0, &arc.count, 0);
+    arc.count = count;
+    ViewArcAboutOrigin(key.radius, key.start, key.sweep, kSwingSpan, arc.vertices);
     return &arcs.emplace(key, arc).first->second;
 }
 
@@ -326,25 +325,27 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
     if (!(swingFlags & kSwingDirection)) sweep -= 360.0f;
     const int16_t rounded = TruncToI16(sweep + 0.5f);
     if (!(rounded > -180 && rounded < 181) || (rounded >= -2 && rounded <= 2)) return;
-    SwingKey key{};
-    std::memcpy(key.box, box, sizeof key.box);
-    key.start = start;
-    key.sweep = sweep;
-    key.orientation = GetViewOrientation(s);
-    if (const SwingArc* arc = SwingArcOf(dc, key)) {
-        // Each span as the arc object's own would be drawn, as one row.
+    // The arc maker's box {top, left, bottom, right} as its two corners.
+    const float x1 = box[1], y1 = box[0], x2 = box[3], y2 = box[2];
+    const uint16_t orientation = GetViewOrientation(s);
+    const SwingArc* arc = nullptr;
+    if (!(x1 == x2 && y1 == y2)) arc = SwingArcOf({ViewArcRadius(x1, y1, x2, y2), start, sweep});
+    if (arc) {
+        ArcVertex placed[kSwingMaxVertices];
+        PlaceViewArc(arc->vertices, arc->count, x1, y1, x2, y2, 0.0f, orientation, placed);
+        // Each span as the arc maker would draw it, as one row.
         const plan::RowChain row(plan::Target(dc));
         VertexRecord a{}, b{};
         for (uint32_t i = 0; i + 1 < arc->count; ++i) {
-            std::memcpy(a.position, &arc->positions[3 * i], sizeof a.position);
-            std::memcpy(a.outTangent, &arc->outTangents[3 * i], sizeof a.outTangent);
-            std::memcpy(b.position, &arc->positions[3 * (i + 1)], sizeof b.position);
-            std::memcpy(b.inTangent, &arc->inTangents[3 * (i + 1)], sizeof b.inTangent);
+            std::memcpy(a.position, placed[i].position, sizeof a.position);
+            std::memcpy(a.outTangent, placed[i].tangent, sizeof a.outTangent);
+            std::memcpy(b.position, placed[i + 1].position, sizeof b.position);
+            std::memcpy(b.inTangent, placed[i + 1].tangent, sizeof b.inTangent);
             DrawSegmentEdge(dc, nullptr, &a, &b, DRAW_ALL, nullptr);
         }
-    } else {
+    } else if (!(x1 == x2 && y1 == y2)) {
         uint32_t count = 0;
-        gPlanUpcalls.MakeArcObject(dc, box, start, sweep, key.orientation, 0.0f, nullptr, nullptr,
+        gPlanUpcalls.MakeArcObject(dc, box, start, sweep, orientation, 0.0f, nullptr, nullptr,
                                    nullptr, 1, &count, 0);
     }
     HDC target = plan::Target(dc);

@@ -2,6 +2,8 @@
 #include "tools/arcs.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "model/constructors.h"
 #include "model/objects.h"
@@ -24,11 +26,17 @@ void CopyPoint(float* array, uint32_t index, const float v[3]) {
     array[3 * index + 2] = v[2];
 }
 
-void CopyVertex(const VertexRecord* v, uint32_t index, float* positions, float* inTangents,
+void CopyVertex(const ArcVertex& v, uint32_t index, float* positions, float* inTangents,
                 float* outTangents) {
-    CopyPoint(positions, index, v->position);
-    CopyPoint(inTangents, index, v->inTangent);
-    CopyPoint(outTangents, index, v->outTangent);
+    CopyPoint(positions, index, v.position);
+    CopyPoint(inTangents, index, v.tangent);
+    CopyPoint(outTangents, index, v.tangent);
+}
+
+void SetVertex(const ArcVertex& from, VertexRecord* v) {
+    std::memcpy(v->position, from.position, sizeof v->position);
+    std::memcpy(v->inTangent, from.tangent, sizeof v->inTangent);
+    std::memcpy(v->outTangent, from.tangent, sizeof v->outTangent);
 }
 
 // An angle brought into (-pi, pi].
@@ -70,19 +78,23 @@ void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngl
                    float* outTangents, uint8_t draw, uint32_t* count, uint8_t closed) {
     if (!dc || !box || !count) return;
     *count = 0;
-    ObjectRecord* arc = CreateViewArcObject(box[1], box[0], box[3], box[2], startAngle, sweepAngle,
-                                            kept, orientation, 45.0f);
-    if (!arc) return;
-    const uint32_t n = CountVertexChain(arc);
-    *count = closed && n > 0 ? n - 1 : n;
-    uint32_t i = 0;
-    VertexRecord* v = arc->firstVertex;
-    for (; v && v->next; v = v->next, ++i) {
-        CopyVertex(v, i, positions, inTangents, outTangents);
-        if (draw) DrawSegmentEdge(dc, arc, v, v->next, DRAW_ALL, nullptr);
+    std::vector<ArcVertex> arc;
+    if (!MakeViewArc(box[1], box[0], box[3], box[2], startAngle, sweepAngle, kept, orientation,
+                     45.0f, &arc)) {
+        return;
     }
-    if (v && !closed) CopyVertex(v, i, positions, inTangents, outTangents);
-    DisposeObject(arc);
+    const uint32_t n = uint32_t(arc.size());
+    *count = closed && n > 0 ? n - 1 : n;
+    const uint32_t copied = closed && n > 0 ? n - 1 : n;
+    for (uint32_t i = 0; i < copied; ++i) CopyVertex(arc[i], i, positions, inTangents, outTangents);
+    if (!draw) return;
+    // Each span as the arc's own vertices would be drawn.
+    VertexRecord a{}, b{};
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        SetVertex(arc[i], &a);
+        SetVertex(arc[i + 1], &b);
+        DrawSegmentEdge(dc, nullptr, &a, &b, DRAW_ALL, nullptr);
+    }
 }
 
 float DrawArcFeedback(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t qx, int32_t qy,

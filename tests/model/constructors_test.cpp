@@ -1,5 +1,7 @@
 // Object constructors.
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "model_fixture.h"
 
@@ -42,6 +44,52 @@ TEST_F(ConstructorsTest, ArcVerticesRunFromTheEndAngleToTheStart) {
     EXPECT_NEAR(flat->firstVertex->next->position[0], 40, 1e-3);
     DisposeObject(flat);
     EXPECT_EQ(CreateViewArcObject(3, 3, 3, 3, 0, 90, 0, 1, 30), nullptr);
+}
+
+// The arc about the origin for a box's radius, placed in the box, is the
+// box's own arc object bit for bit (what lets the door swings keep one arc
+// per radius and angles): door boxes of odd and even
+// sides, with whole and half centres, at negative places, squashed, in each
+// view orientation.
+TEST_F(ConstructorsTest, AnArcAboutTheOriginPlacedInABoxIsTheBoxsOwnArc) {
+    struct Box {
+        float x1, y1, x2, y2;
+    } boxes[] = {{-41, -41, 41, 41},   {-40, -40, 41, 41},    {3, 7, 85, 89},
+                 {-900, 12, -818, 94}, {-0.5f, 0, 81.5f, 82}, {-1200, -1300, -1118, -1218},
+                 {10, 10, 92, 60},     {92, 60, 10, 10},      {-77.25f, 3.5f, 4.75f, 85.5f}};
+    struct Angles {
+        float start, sweep;
+    } angles[] = {{0, 90}, {270, -90}, {33.7f, 179.9f}, {180, -2.6f}, {359.5f, 120}};
+    for (const Angles& a : angles) {
+        const uint32_t n = ViewArcVertexCount(a.sweep, 45);
+        for (const Box& b : boxes) {
+            std::vector<ArcVertex> origin(n);
+            ViewArcAboutOrigin(ViewArcRadius(b.x1, b.y1, b.x2, b.y2), a.start, a.sweep, 45,
+                               origin.data());
+            for (uint16_t orientation = 1; orientation <= 3; ++orientation) {
+                SCOPED_TRACE(testing::Message() << a.start << "+" << a.sweep << " at " << b.x1
+                                                << "," << b.y1 << " orientation " << orientation);
+                std::vector<ArcVertex> placed(n);
+                PlaceViewArc(origin.data(), n, b.x1, b.y1, b.x2, b.y2, 7, orientation,
+                             placed.data());
+                ObjectRecord* arc = CreateViewArcObject(b.x1, b.y1, b.x2, b.y2, a.start, a.sweep, 7,
+                                                        orientation, 45);
+                ASSERT_NE(arc, nullptr);
+                ASSERT_EQ(arc->vertexCount, n);
+                uint32_t i = 0;
+                for (VertexRecord* v = arc->firstVertex; v; v = v->next, ++i) {
+                    EXPECT_EQ(std::memcmp(v->position, placed[i].position, sizeof v->position), 0)
+                        << i;
+                    EXPECT_EQ(std::memcmp(v->inTangent, placed[i].tangent, sizeof v->inTangent), 0)
+                        << i;
+                    EXPECT_EQ(std::memcmp(v->outTangent, placed[i].tangent, sizeof v->outTangent),
+                              0)
+                        << i;
+                }
+                DisposeObject(arc);
+            }
+        }
+    }
 }
 
 TEST_F(ConstructorsTest, RectangleBoundsAreNormalised) {

@@ -159,6 +159,25 @@ TEST_F(DimensionsTest, DimensionObjectsShowTheirLengthHorizontally) {
     }
 }
 
+TEST_F(DimensionsTest, LabelsDrawnInOneRedrawEachFitTheirOwnTextAndFont) {
+    // One walk draws them all: the same text twice, a wider text, and the
+    // first text again in a bigger font, then in the first font.
+    ObjectRecord* a = scene::MakeDimension({-260, -150}, {-200, -150}, {-230, -180}, first);
+    ObjectRecord* b = scene::MakeDimension({-60, -150}, {0, -150}, {-30, -180}, first);
+    ObjectRecord* c = scene::MakeDimension({60, -150}, {270, -150}, {165, -180}, first);
+    ObjectRecord* d = scene::MakeDimension({-260, 100}, {-200, 100}, {-230, 70}, first);
+    ObjectRecord* e = scene::MakeDimension({60, 100}, {120, 100}, {90, 70}, first);
+    DimensionLabelLink* big = GetDimensionLabelLink(GetDimensionLink(d)->label);
+    ASSERT_NE(big, nullptr);
+    big->font.lfHeight = big->font.lfHeight * 2;
+    Draw();
+    ExpectObjectLabel(a, "2'-6\"");
+    ExpectObjectLabel(b, "2'-6\"");
+    ExpectObjectLabel(c, "8'-9\"");
+    ExpectObjectLabel(d, "2'-6\"");
+    ExpectObjectLabel(e, "2'-6\"");
+}
+
 TEST_F(DimensionsTest, DimensionObjectDrawsExtensionsLineAndMarks) {
     // Measures (-100, 60) to (100, 60), its line at depth 0.
     scene::MakeDimension({-100, 60}, {100, 60}, {0, 0}, first);

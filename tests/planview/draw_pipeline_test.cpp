@@ -202,27 +202,30 @@ TEST_F(EscapeTest, AKeyPressedBeforeTheRedrawDoesNotStopIt) {
 }
 
 TEST_F(EscapeTest, EscapeStopsAFloorBetweenObjectsAndTheWorkingFloorIsStillDrawn) {
-    // Each poll of the keyboard takes one scripted event: the redraw's first
-    // poll and the polls before the first nine objects take the moves, the
-    // tenth poll the key.
-    for (int i = 0; i < 10; ++i) session->Move(600, 10 + i);
+    // Each poll of the keyboard takes one scripted event. A floor is polled
+    // before its first object and before every 16th: the redraw's first poll
+    // and the polls before objects 0 and 16 take the moves, the poll before
+    // object 32 the key.
+    for (int i = 0; i < 3; ++i) session->Move(600, 10 + i);
     session->KeyDown(VK_ESCAPE);
     session->KeyUp(VK_ESCAPE);
     Draw();
-    EXPECT_EQ(LinesDrawn(), 9);
-    for (int i = 0; i < 9; ++i) EXPECT_NE(At(-295.0f + float(i) * 10.0f, -80), background);
+    EXPECT_EQ(LinesDrawn(), 32);
+    for (int i = 0; i < 32; ++i) EXPECT_NE(At(-295.0f + float(i) * 10.0f, -80), background);
     // The key was let go: the working floor is drawn whole.
     EXPECT_EQ(At(150, 100), foreground);
     EXPECT_EQ(At(150, 120), foreground);
 }
 
 TEST_F(EscapeTest, AHeldKeyStopsTheWorkingFloorAtOnceToo) {
-    for (int i = 0; i < 5; ++i) session->Move(600, 10 + i);
+    // The first poll and the one before object 0 take the moves, the one
+    // before object 16 the key.
+    for (int i = 0; i < 2; ++i) session->Move(600, 10 + i);
     session->KeyDown(VK_ESCAPE);
     Draw();
     session->KeyUp(VK_ESCAPE);
     session->Run();
-    EXPECT_EQ(LinesDrawn(), 4);
+    EXPECT_EQ(LinesDrawn(), 16);
     EXPECT_EQ(At(150, 100), background);
     EXPECT_EQ(At(150, 120), background);
 }
