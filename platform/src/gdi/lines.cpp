@@ -148,27 +148,45 @@ void withWriter(DirectPixels& px, int rop, F&& fn) {
     }
 }
 
-// Walks the n pixels of a Bresenham line with a pixel pointer: `majStep` and
-// `minStep` are the byte steps along the major and the minor axis. Calls
-// put(pixel, i, m) with the pixel's index and minor offset; returns the
-// minor offset of the last pixel.
-template <class Put>
-[[gnu::always_inline]] inline int walkLine(uint8_t* p, ptrdiff_t majStep, ptrdiff_t minStep, int n,
-                                           int major, int minor, Put put) {
-    const int tm = 2 * major, step = 2 * minor;
-    int rem = major, m = 0;
-    for (int i = 0; i + 1 < n; ++i) {
-        put(reinterpret_cast<uint32_t*>(p), i, m);
+// A Bresenham walk with a pixel pointer: `majStep` and `minStep` are the
+// byte steps along the major and the minor axis. The remainder starts at
+// `major`, grows by 2 * minor a pixel and takes the minor step each time it
+// reaches 2 * major, so that pixel i lies floor((2 i minor + major) /
+// (2 major)) pixels along the minor axis, where Bresenham puts it.
+struct LineWalk {
+    uint8_t* p;
+    ptrdiff_t majStep, minStep;
+    int rem, step, twoMajor;
+
+    uint32_t* Pixel() const { return reinterpret_cast<uint32_t*>(p); }
+    [[gnu::always_inline]] void Next() {
         p += majStep;
         rem += step;
-        if (rem >= tm) {
-            rem -= tm;
+        if (rem >= twoMajor) {
+            rem -= twoMajor;
             p += minStep;
-            ++m;
         }
     }
-    put(reinterpret_cast<uint32_t*>(p), n - 1, m);
-    return m;
+    // Moves on by n pixels at once.
+    void Skip(int64_t n) {
+        const int64_t r = rem + n * step, k = r / twoMajor;
+        rem = static_cast<int>(r - k * twoMajor);
+        p += n * majStep + k * minStep;
+    }
+};
+
+// The minor offset of pixel i of a line, as LineWalk steps it.
+inline int minorOffset(int64_t i, int major, int minor) {
+    return static_cast<int>((2 * i * minor + major) / (2 * int64_t(major)));
+}
+
+// Writes n pixels of the walk with one value and moves past them.
+template <class Write>
+[[gnu::always_inline]] inline void paintRun(LineWalk& w, int n, uint32_t v, Write& write) {
+    for (int k = 0; k < n; ++k) {
+        write(w.Pixel(), v);
+        w.Next();
+    }
 }
 
 // Calls fn(write) with write(pixel, value) storing a pen value under the
@@ -190,75 +208,102 @@ bool withPointerWriter(int rop, F&& fn) {
     }
 }
 
-// A cosmetic pen's segment whose ends lie inside a rectangular clip of a
-// 32-bit surface, the plan's common case: the same pixels as Bresenham
-// paints, each written once through a pointer, the dash pattern stepped as
-// segmentPixels steps it, the painted box taken from the first and the last
-// pixel painted (both coordinates move one way along a line) and added to
-// `box`. False (nothing painted) when the case does not apply.
+// Whether both ends of a segment lie inside the clip bounds.
 bool fitsInside(const Canvas& c, POINT a, POINT b) {
     const RECT& cb = c.cb;
     return std::min(a.x, b.x) >= cb.left && std::max(a.x, b.x) < cb.right &&
            std::min(a.y, b.y) >= cb.top && std::max(a.y, b.y) < cb.bottom;
 }
 
-bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
-                   PaintedBox& box) {
-    if (!DirectPixels::Usable(c) || !fitsInside(c, a, b)) return false;
+// A cosmetic pen's segment whose ends lie inside a rectangular clip of a
+// 32-bit surface, the plan's common case: the same pixels as Bresenham
+// paints, each written once through a pointer with no test per pixel, the
+// dash pattern stepped as segmentPixels steps it but a dash at a time, the
+// painted box taken from the first and the last pixel painted (both
+// coordinates move one way along a line) and added to `box`. Every step the
+// walk takes stays on the surface: the step after the last pixel lands on
+// `b`, which the line leaves out but which lies inside.
+template <class Write>
+void insidePixels(const Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start,
+                  Write& write, PaintedBox& box) {
     const int dx = b.x - a.x, dy = b.y - a.y;
     const int adx = std::abs(dx), ady = std::abs(dy);
     const bool xMajor = adx >= ady;
     const int major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+    if (major == 0) return;  // no pixel: the last one is left out
     const Surface& s = *c.s;
     const ptrdiff_t xStep = dx < 0 ? -4 : 4, yStep = dy < 0 ? -s.stride : s.stride;
-    uint8_t* p = s.Row(a.y + c.oy) + ptrdiff_t(a.x + c.ox) * 4;
-    const ptrdiff_t majStep = xMajor ? xStep : yStep, minStep = xMajor ? yStep : xStep;
-    // The first and the last pixel painted, as index and minor offset.
-    int i0 = -1, m0 = 0, i1 = -1, m1 = 0;
-    const bool handled = withPointerWriter(rop, [&](auto&& write) {
-        if (major == 0) return;  // no pixel: the last one is left out
-        if (pen.dashes.empty()) {
+    LineWalk w{s.Row(a.y + c.oy) + ptrdiff_t(a.x + c.ox) * 4,
+               xMajor ? xStep : yStep,
+               xMajor ? yStep : xStep,
+               major,
+               2 * minor,
+               2 * major};
+    if (pen.dashes.empty()) {
+        if (minor == 0) {
             const uint32_t v = pen.on;
-            m1 = walkLine(p, majStep, minStep, major, major, minor,
-                          [&](uint32_t* q, int, int) { write(q, v); });
-            i0 = 0, i1 = major - 1;
-            return;
+            uint8_t* p = w.p;
+            for (int k = 0; k < major; ++k, p += w.majStep)
+                write(reinterpret_cast<uint32_t*>(p), v);
+        } else {
+            paintRun(w, major, pen.on, write);
         }
-        const DashPattern& d = pen.dashes;
-        int64_t r = start % d.total;
-        if (r < 0) r += d.total;
-        int dash = 0;
-        while (r >= d.lengths[dash]) r -= d.lengths[dash++];
-        int64_t left = d.lengths[dash] - r;
-        walkLine(p, majStep, minStep, major, major, minor, [&](uint32_t* q, int i, int m) {
-            const bool on = dash % 2 == 0;
-            if (on || pen.paintGaps) {
-                write(q, on ? pen.on : pen.off);
-                if (i0 < 0) i0 = i, m0 = m;
-                i1 = i, m1 = m;
-            }
-            if (--left == 0) {
+        // The last pixel is one step back from b along the major axis, and
+        // along the minor one too when the walk's last step took it: pixel
+        // major - 1 lies minor - 1 along when 2 minor > major, else minor.
+        const bool back = 2 * minor > major;
+        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        const int lx = b.x - (xMajor || back ? sx : 0), ly = b.y - (!xMajor || back ? sy : 0);
+        box.x0 = std::min({box.x0, a.x, lx}), box.x1 = std::max({box.x1, a.x, lx});
+        box.y0 = std::min({box.y0, a.y, ly}), box.y1 = std::max({box.y1, a.y, ly});
+        return;
+    }
+    // A styled pen: the pattern is looked up once and stepped a dash at a time.
+    const DashPattern& d = pen.dashes;
+    int64_t r = start % d.total;
+    if (r < 0) r += d.total;
+    int dash = 0;
+    while (r >= d.lengths[dash]) r -= d.lengths[dash++];
+    int64_t left = d.lengths[dash] - r;  // pixels left in dash `dash`
+    // The first and the last pixel painted.
+    int i0 = -1, i1 = 0;
+    for (int i = 0; i < major;) {
+        const int n = static_cast<int>(std::min<int64_t>(left, major - i));
+        const bool on = dash % 2 == 0;
+        if (on || pen.paintGaps) {
+            paintRun(w, n, on ? pen.on : pen.off, write);
+            if (i0 < 0) i0 = i;
+            i1 = i + n - 1;
+        } else {
+            w.Skip(n);
+        }
+        i += n;
+        left -= n;
+        if (left == 0) {
+            // A zero length is skipped as DashOn skips it.
+            do {
                 dash = dash + 1 == d.count ? 0 : dash + 1;
                 left = d.lengths[dash];
-                // A zero length is skipped as DashOn skips it.
-                while (left == 0) {
-                    dash = dash + 1 == d.count ? 0 : dash + 1;
-                    left = d.lengths[dash];
-                }
-            }
-        });
-    });
-    if (!handled) return false;
-    if (i0 < 0) return true;
+            } while (left == 0);
+        }
+    }
+    if (i0 < 0) return;
+    const int m0 = minorOffset(i0, major, minor), m1 = minorOffset(i1, major, minor);
     const int sMaj = (xMajor ? dx : dy) < 0 ? -1 : 1, sMin = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const int maj = xMajor ? a.x : a.y, mnr = xMajor ? a.y : a.x;
     const int maj0 = maj + sMaj * i0, min0 = mnr + sMin * m0;
     const int maj1 = maj + sMaj * i1, min1 = mnr + sMin * m1;
-    const int x0 = xMajor ? maj0 : min0, y0 = xMajor ? min0 : maj0;
-    const int x1 = xMajor ? maj1 : min1, y1 = xMajor ? min1 : maj1;
-    box.Add(x0, y0);
-    box.Add(x1, y1);
-    return true;
+    box.Add(xMajor ? maj0 : min0, xMajor ? min0 : maj0);
+    box.Add(xMajor ? maj1 : min1, xMajor ? min1 : maj1);
+}
+
+// The same for the DC's raster operation; false (nothing painted) when the
+// case does not apply.
+bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
+                   PaintedBox& box) {
+    if (!DirectPixels::Usable(c) || !fitsInside(c, a, b)) return false;
+    return withPointerWriter(rop,
+                             [&](auto&& write) { insidePixels(c, pen, a, b, start, write, box); });
 }
 
 // One cosmetic segment; `pos` is the dash position of its first pixel and
@@ -346,8 +391,22 @@ struct Scratch {
 };
 
 void devicePoints(const DC& dc, const POINT* pts, size_t n, std::pmr::vector<POINT>& out) {
-    out.reserve(out.size() + n);
-    for (size_t i = 0; i < n; ++i) out.push_back(ToDevice(dc, pts[i].x, pts[i].y));
+    const DCState& s = dc.s;
+    const size_t at = out.size();
+    out.resize(at + n);
+    POINT* o = out.data() + at;
+    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
+        s.windowExt.cx == 0 || s.windowExt.cy == 0) {
+        for (size_t i = 0; i < n; ++i) o[i] = ToDevice(dc, pts[i].x, pts[i].y);
+        return;
+    }
+    // A plain translation, as ToDevice makes it, with its offset taken once.
+    constexpr int64_t lim = int64_t(1) << 30;
+    const int64_t ox = int64_t(s.viewportOrg.x) - s.windowOrg.x;
+    const int64_t oy = int64_t(s.viewportOrg.y) - s.windowOrg.y;
+    for (size_t i = 0; i < n; ++i)
+        o[i] = POINT{static_cast<LONG>(std::clamp<int64_t>(pts[i].x + ox, -lim, lim)),
+                     static_cast<LONG>(std::clamp<int64_t>(pts[i].y + oy, -lim, lim))};
 }
 
 std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
@@ -390,10 +449,8 @@ void drawSegment(DC& dc, POINT a, POINT b, int64_t& pos) {
 }
 
 // Draws a polyline as one pixel set, each pixel once, the dash pattern
-// running on from `pos`.
-void drawPolyline(DC& dc, std::span<const POINT> pts, int64_t& pos) {
-    int64_t start = pos;
-    for (size_t i = 0; i + 1 < pts.size(); ++i) pos += majorLength(pts[i], pts[i + 1]);
+// starting at `start`.
+void drawPolyline(DC& dc, std::span<const POINT> pts, int64_t start) {
     Canvas c;
     if (!c.Begin(dc)) return;
     StrokePolyline(c, GetPenInfo(c), pts, false, start);
@@ -434,12 +491,14 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         // Every pixel takes the pen's value, in whatever order: the segments
         // are walked one by one.
         PaintedBox box;
-        int64_t pos = startPos;
-        for (size_t s = 0; s < segs; ++s) {
-            POINT a = pts[s], b = pts[(s + 1) % n];
-            segmentInside(c, pen, a, b, pos, rop, box);
-            pos += majorLength(a, b);
-        }
+        withPointerWriter(rop, [&](auto&& write) {
+            int64_t pos = startPos;
+            for (size_t s = 0; s < segs; ++s) {
+                POINT a = pts[s], b = pts[s + 1 == n ? 0 : s + 1];
+                insidePixels(c, pen, a, b, pos, write, box);
+                pos += majorLength(a, b);
+            }
+        });
         box.MarkOn(c);
         return;
     }
@@ -570,8 +629,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* points, int count) {
     Scratch<1024> scratch;
     std::pmr::vector<POINT> pts(&scratch.arena);
     devicePoints(*dc, points, size_t(count), pts);
-    int64_t pos = 0;
-    drawPolyline(*dc, pts, pos);
+    drawPolyline(*dc, pts, 0);
     return TRUE;
 }
 
@@ -591,6 +649,7 @@ BOOL WINAPI PolylineTo(HDC hdc, const POINT* points, DWORD count) {
     devicePoints(*dc, points, count, pts);
     int64_t pos = dc->stylePos;
     drawPolyline(*dc, pts, pos);
+    for (size_t i = 0; i + 1 < pts.size(); ++i) pos += majorLength(pts[i], pts[i + 1]);
     dc->stylePos = static_cast<int>(pos % (1 << 30));
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // their pattern phase, background modes, wide pens, clipping and huge
 // coordinates.
 #include <chrono>
+#include <iterator>
 #include <vector>
 
 #include "gdi_fixture.h"
@@ -238,6 +239,64 @@ TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
                 for (int y = 0; y < 48; ++y)
                     for (int x = 0; x < 64; ++x) differ += rect.At(x, y) != many.At(x, y);
                 EXPECT_EQ(differ, 0) << "style " << style << " rop " << rop << " mode " << mode;
+            }
+}
+
+// Segment by segment, the same comparison over a table of lines: all eight
+// octants, horizontal, vertical and 45 degree lines, lengths of no pixel,
+// one and two, ends on the edges of the clip and ends outside it crossing
+// each edge. Each segment is drawn there and back, the way back starting in
+// the dash pattern where the way there ended.
+TEST(GdiLines, EverySegmentPaintsAlikeUnderARectangleAndUnderAClipOfMany) {
+    struct Seg {
+        int x0, y0, x1, y1;
+    };
+    std::vector<Seg> segs;
+    const int steps[] = {-21, -13, -7, -2, -1, 0, 1, 2, 7, 13, 21};
+    for (int dx : steps)
+        for (int dy : steps) segs.push_back({30, 23, 30 + dx, 23 + dy});
+    const Seg edges[] = {
+        {0, 0, 64, 0},    {64, 0, 0, 19},   {0, 47, 63, 47},  {63, 47, 63, 0},  {0, 47, 0, 0},
+        {0, 0, 47, 47},   {63, 0, 16, 47},  {64, 19, 0, 19},  {-5, 10, 70, 30}, {70, 5, -8, 40},
+        {10, -9, 40, 60}, {50, 60, 20, -4}, {-3, -3, 60, 60}, {-30, 2, 90, 9},  {5, -40, 12, 90},
+        {-1, 24, 31, 24}, {31, 24, 80, 24}, {20, -1, 20, 60}, {-9, -9, -1, -1}, {66, 50, 99, 80},
+    };
+    segs.insert(segs.end(), std::begin(edges), std::end(edges));
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOTDOT};
+    const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_NOTCOPYPEN, R2_MERGEPEN};
+    const COLORREF bg = RGB(30, 90, 200);
+    DibDC rect(65, 48, bg), many(65, 48, bg);
+    HRGN clip = CreateRectRgn(0, 0, 65, 20);
+    HRGN lower = CreateRectRgn(0, 20, 64, 48);
+    CombineRgn(clip, clip, lower, RGN_OR);
+    ASSERT_EQ(SelectClipRgn(many.dc, clip), COMPLEXREGION);
+    DeleteObject(clip);
+    DeleteObject(lower);
+    for (int style : styles)
+        for (int rop : rops)
+            for (int mode : {TRANSPARENT, OPAQUE}) {
+                for (DibDC* d : {&rect, &many}) {
+                    Use(d->dc, style, 0, RGB(200, 40, 10));
+                    SetROP2(d->dc, rop);
+                    SetBkMode(d->dc, mode);
+                    SetBkColor(d->dc, RGB(0, 160, 0));
+                }
+                for (const Seg& g : segs) {
+                    for (DibDC* d : {&rect, &many}) {
+                        d->Fill(bg);
+                        MoveToEx(d->dc, g.x0, g.y0, nullptr);
+                        LineTo(d->dc, g.x1, g.y1);
+                        LineTo(d->dc, g.x0, g.y0);
+                    }
+                    int differ = 0;
+                    // Column 64 below row 20 lies outside the second clip.
+                    for (int y = 0; y < 48; ++y)
+                        for (int x = 0; x < (y < 20 ? 65 : 64); ++x)
+                            differ += rect.At(x, y) != many.At(x, y);
+                    EXPECT_EQ(differ, 0)
+                        << "style " << style << " rop " << rop << " mode " << mode << " segment "
+                        << g.x0 << "," << g.y0 << " -> " << g.x1 << "," << g.y1;
+                }
             }
 }
 
