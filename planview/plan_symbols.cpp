@@ -76,6 +76,30 @@ void SymbolLine(HDC dc, float x0, float d0, float x1, float d1) {
     LineTo(target, b.x, b.y);
 }
 
+// plan::ProjectedLine of two points already taken to the view (plan::ToView
+// is the transform ProjectSegment starts with): the near plane clip, the
+// perspective and the rest as it does them.
+void ViewLine(HDC dc, plan::ViewPoint p, plan::ViewPoint q) {
+    const float n = GetNearPlane();
+    if (p.z > n || q.z > n) ClipSegmentToNearPlane(&p.x, &p.y, &p.z, &q.x, &q.y, &q.z);
+    if (gScaledView) {
+        ApplyPerspective(&p.x, &p.y, &p.z, gEyeDistance, 0, 0, 0);
+        ApplyPerspective(&q.x, &q.y, &q.z, gEyeDistance, 0, 0, 0);
+    }
+    if (p.z > n || q.z > n) ClipSegmentToNearPlane(&p.x, &p.y, &p.z, &q.x, &q.y, &q.z);
+    if (gMetafileMode) {
+        p.x *= gMetafileScaleX;
+        q.x *= gMetafileScaleX;
+        p.y *= gMetafileScaleY;
+        q.y *= gMetafileScaleY;
+    }
+    if (!plan::InsideLimits(p.x, p.y, q.x, q.y)) return;
+    HDC target = plan::Target(dc);
+    if (!target) return;
+    MoveToEx(target, Round(p.x), Round(p.y), nullptr);
+    LineTo(target, Round(q.x), Round(q.y));
+}
+
 COLORREF LineColor(const DesignSettings* s) {
     return gMetafileMode ? RGB(0, 0, 0) : plan::Foreground(s);
 }
@@ -409,8 +433,10 @@ void DrawRoofLines(HDC dc, ObjectRecord* roof) {
     HDC target = plan::Target(dc);
     if (!target) return;
     // The pen moves to a, draws to b and to c, and moves on to d.
+    plan::ViewPoint corner[4] = {};
     for (int i = 0; i < 4 && v[i]; ++i) {
-        plan::ViewPoint p = plan::ToView(v[i]->position[0], v[i]->position[1], v[i]->position[2]);
+        const plan::ViewPoint p = corner[i] =
+            plan::ToView(v[i]->position[0], v[i]->position[1], v[i]->position[2]);
         POINT d = Scaled(p.x, p.y);
         if (i == 1 || i == 2) {
             LineTo(target, d.x, d.y);
@@ -439,9 +465,13 @@ void DrawRoofLines(HDC dc, ObjectRecord* roof) {
     }
     if (movesP) Polar(P[0], P[2], pAngle, h, &P[0], &P[2]);
     if (movesQ) Polar(Q[0], Q[2], qAngle, h, &Q[0], &Q[2]);
-    plan::ProjectedLine(dc, a[0], a[1], a[2], P[0], P[1], P[2]);
-    plan::ProjectedLine(dc, d[0], d[1], d[2], P[0], P[1], P[2]);
-    plan::ProjectedLine(dc, b[0], b[1], b[2], Q[0], Q[1], Q[2]);
-    plan::ProjectedLine(dc, c[0], c[1], c[2], Q[0], Q[1], Q[2]);
-    plan::ProjectedLine(dc, P[0], P[1], P[2], Q[0], Q[1], Q[2]);
+    // Each corner and ridge end is taken to the view once for the lines
+    // that share it.
+    const plan::ViewPoint vp = plan::ToView(P[0], P[1], P[2]);
+    const plan::ViewPoint vq = plan::ToView(Q[0], Q[1], Q[2]);
+    ViewLine(dc, corner[0], vp);
+    ViewLine(dc, corner[3], vp);
+    ViewLine(dc, corner[1], vq);
+    ViewLine(dc, corner[2], vq);
+    ViewLine(dc, vp, vq);
 }
