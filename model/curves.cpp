@@ -86,22 +86,9 @@ void FillGeometry(Matrix4 g, int axis, const VertexRecord* c00, const VertexReco
 
 }  // namespace
 
-void GetCurveCoefficients(float p0, float t0, float p1, float t1, float* a, float* b, float* c,
-                          float* d) {
-    if (!a || !b || !c || !d) return;
-    *a = 2 * p0 - 2 * p1 + t0 + t1;
-    *b = -3 * p0 + 3 * p1 - 2 * t0 - t1;
-    *c = t0;
-    *d = p0;
-}
-
 void GetSpanCoefficients(float p0, float p1, float t0, float t1, float* a, float* b, float* c,
                          float* d) {
     GetCurveCoefficients(p0, t0, p1, t1, a, b, c, d);
-}
-
-float GetCurveValue(float a, float b, float c, float d, float t, float t2, float t3) {
-    return a * t3 + b * t2 + c * t + d;
 }
 
 float GetCurveSlope(float a, float b, float c, float t, float t2) {

@@ -13,14 +13,23 @@ typedef float Matrix4[4][4];  // row-major
 typedef float Vector4[4];
 
 // The cubic a t^3 + b t^2 + c t + d of one coordinate of a span, from its start
-// value, start tangent, end value and end tangent.
-void GetCurveCoefficients(float p0, float t0, float p1, float t1, float* a, float* b, float* c,
-                          float* d);
+// value, start tangent, end value and end tangent. Inline, as the value below:
+// the plan evaluates them for every sample of every curved span it draws.
+inline void GetCurveCoefficients(float p0, float t0, float p1, float t1, float* a, float* b,
+                                 float* c, float* d) {
+    if (!a || !b || !c || !d) return;
+    *a = 2 * p0 - 2 * p1 + t0 + t1;
+    *b = -3 * p0 + 3 * p1 - 2 * t0 - t1;
+    *c = t0;
+    *d = p0;
+}
 // The same with the arguments start value, end value, start tangent, end tangent.
 void GetSpanCoefficients(float p0, float p1, float t0, float t1, float* a, float* b, float* c,
                          float* d);
 // a t^3 + b t^2 + c t + d, given the powers of t.
-float GetCurveValue(float a, float b, float c, float d, float t, float t2, float t3);
+inline float GetCurveValue(float a, float b, float c, float d, float t, float t2, float t3) {
+    return a * t3 + b * t2 + c * t + d;
+}
 // 3a t^2 + 2b t + c.
 float GetCurveSlope(float a, float b, float c, float t, float t2);
 // The Hermite span of the circular arc of the given sweep about the origin
