@@ -30,10 +30,6 @@ bool IsTopView() {
     return GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR;
 }
 
-HDC Target(HDC dc) {
-    return gMetafileMode ? gMetafileDC : dc;
-}
-
 ViewPoint ToView(float x, float y, float z) {
     TransformToView(&x, &y, &z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/document.h"
+#include "model/program.h"
 #include "model/records.h"
 #include "shared/rounding.h"
 #include "shell/command_ids.h"
@@ -27,7 +28,9 @@ COLORREF Foreground(const DesignSettings* s);
 COLORREF Background(const DesignSettings* s);
 bool IsTopView();
 // The metafile DC in metafile mode, else the given one.
-HDC Target(HDC dc);
+inline HDC Target(HDC dc) {
+    return gMetafileMode ? gMetafileDC : dc;
+}
 
 struct ViewPoint {
     float x;

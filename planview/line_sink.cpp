@@ -88,7 +88,7 @@ void ModelChain::Flush() {
     runCount_ = 0;
 }
 
-void ModelChain::Place(const float p[3], Point* out) const {
+[[gnu::always_inline]] inline void ModelChain::Place(const float p[3], Point* out) const {
     // The projection depends on the model point alone while the chain
     // lives: the same bits give the same view point.
     if (started_) {
