@@ -186,6 +186,44 @@ private:
     uint32_t value_;
 };
 
+// Writes the spans handed to it with one value straight into a 32-bit
+// surface under a rectangular clip, for a solid ink whose raster operation
+// ignores the destination: the pixels PaintSink writes there, with the
+// spans taken inline and the painted area handed to the canvas once.
+class DirectSpans final : public SpanSink {
+public:
+    static bool Usable(const Canvas& c, const Ink& ink, int rop) {
+        return c.clipIsRect && c.s->bpp == 32 && ink.kind == Ink::kSolid && RopIgnoresDest(rop);
+    }
+    DirectSpans(Canvas& c, const Ink& ink, int rop)
+        : c_(c), value_(Rop2(rop, ink.value, 0) & 0xFFFFFF) {}
+    ~DirectSpans() {
+        if (right_ > left_) c_.Mark(left_, top_, right_, bottom_);
+    }
+    DirectSpans(const DirectSpans&) = delete;
+    DirectSpans& operator=(const DirectSpans&) = delete;
+    void Add(int64_t y, int64_t x0, int64_t x1) override {
+        if (y < c_.cb.top || y >= c_.cb.bottom) return;
+        const int a = static_cast<int>(std::max<int64_t>(x0, c_.cb.left));
+        const int b = static_cast<int>(std::min<int64_t>(x1, c_.cb.right));
+        if (a >= b) return;
+        const int row = static_cast<int>(y);
+        uint32_t* p = c_.s->Row32(row + c_.oy) + c_.ox;
+        std::fill(p + a, p + b, value_);
+        if (right_ <= left_) {
+            left_ = a, right_ = b, top_ = row, bottom_ = row + 1;
+            return;
+        }
+        left_ = std::min(left_, a), right_ = std::max(right_, b);
+        top_ = std::min(top_, row), bottom_ = std::max(bottom_, row + 1);
+    }
+
+private:
+    Canvas& c_;
+    uint32_t value_;
+    int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // the painted area so far
+};
+
 // ---- Pens ------------------------------------------------------------------
 // The on, off, on, off ... lengths of a styled pen: at most 16 of a user
 // style, twice over when their count is odd.
@@ -282,35 +320,77 @@ struct DPoint {
 
 // Polygon scan conversion with ALTERNATE or WINDING (figures are closed).
 // The spans come row by row, each row's spans apart from one another.
-// Polygons are vectors of points (std:: or std::pmr:: ones).
+// Polygons are vectors of points (std:: or std::pmr:: ones); the sink is a
+// SpanSink, or DirectSpans to have its spans written inline.
 using PolygonList = std::vector<std::vector<FixPoint>>;
 using ScratchPolygonList = std::pmr::vector<std::pmr::vector<FixPoint>>;
-template <class Polygons>
-void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanSink& out);
+template <class Polygons, class Sink>
+void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, Sink& out);
 extern template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
 extern template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
+extern template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, DirectSpans&);
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b);
 
 // Convex shapes given as one pixel interval [l, r] per row.
 struct RowShape {
     int top = 0;
-    std::vector<std::pair<int, int>> rows;  // empty row: first > second
+    std::pmr::vector<std::pair<int, int>> rows;  // empty row: first > second
+    RowShape() = default;
+    explicit RowShape(std::pmr::memory_resource* mem) : rows(mem) {}
     bool Has(int y) const { return y >= top && y < top + static_cast<int>(rows.size()); }
 };
 // The pixels of a rounded rectangle in the box [l, r) x [t, b) whose corners
 // are quarter ellipses of size ew x eh (an ellipse when they fill the box).
+// The rows are kept in `mem`.
 RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, int64_t eh,
-                       const Bounds& bounds);
+                       const Bounds& bounds,
+                       std::pmr::memory_resource* mem = std::pmr::get_default_resource());
 Region RowsRegion(const RowShape& s);
 // The pixels of a shape that have a 4-neighbour outside it (a one-pixel
 // outline), and the rest.
 Region RowsBoundary(const RowShape& s);
 Region RowsInterior(const RowShape& s);
-// The same as spans, which do not overlap one another.
-void RowsSpans(const RowShape& s, SpanSink& out);
-void RowsBoundarySpans(const RowShape& s, SpanSink& out);
-void RowsInteriorSpans(const RowShape& s, SpanSink& out);
+// The same as spans, which do not overlap one another, to a SpanSink or a
+// sink of its own type (whose Add is then called directly).
+template <class Sink>
+void RowsSpans(const RowShape& s, Sink& out) {
+    for (size_t i = 0; i < s.rows.size(); ++i)
+        if (s.rows[i].first <= s.rows[i].second)
+            out.Add(s.top + int64_t(i), s.rows[i].first, int64_t(s.rows[i].second) + 1);
+}
+// The interior interval of row i: pixels whose four neighbours are in the shape.
+inline std::pair<int, int> RowsInteriorOf(const RowShape& s, size_t i) {
+    if (i == 0 || i + 1 >= s.rows.size()) return {1, 0};
+    auto [a, b] = s.rows[i];
+    auto [au, bu] = s.rows[i - 1];
+    auto [ad, bd] = s.rows[i + 1];
+    if (a > b || au > bu || ad > bd) return {1, 0};
+    int lo = std::max({a + 1, au, ad}), hi = std::min({b - 1, bu, bd});
+    return {lo, hi};
+}
+template <class Sink>
+void RowsBoundarySpans(const RowShape& s, Sink& out) {
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        auto [a, b] = s.rows[i];
+        if (a > b) continue;
+        const int64_t y = s.top + int64_t(i);
+        auto [lo, hi] = RowsInteriorOf(s, i);
+        if (lo > hi) {
+            out.Add(y, a, int64_t(b) + 1);
+            continue;
+        }
+        if (lo > a) out.Add(y, a, lo);
+        if (hi < b) out.Add(y, int64_t(hi) + 1, int64_t(b) + 1);
+    }
+}
+template <class Sink>
+void RowsInteriorSpans(const RowShape& s, Sink& out) {
+    for (size_t i = 0; i < s.rows.size(); ++i) {
+        auto [lo, hi] = RowsInteriorOf(s, i);
+        if (lo <= hi) out.Add(s.top + int64_t(i), lo, int64_t(hi) + 1);
+    }
+}
 
 // The pixels within width/2 of a polyline (device coordinates), with caps
 // at open ends and joins at vertices, as one set.

@@ -28,6 +28,11 @@ struct Edge {
     int dir;
     int firstRow, lastRow;  // rows whose sample line crosses the edge
     bool narrow;            // every product below fits 64 bits
+    // A narrow edge's crossing of the next row asked, kept exactly as
+    // ceil(n / d) = at with n = at * d - rem, 0 <= rem < d, and the step of
+    // one row split likewise: kFix * (x1 - x0) = stepAt * d + stepRem with
+    // 0 <= stepRem < d.
+    int64_t at, rem, d, stepAt, stepRem;
 };
 
 // Pixel column where a span starts for a crossing at row sample ys.
@@ -49,6 +54,36 @@ bool narrowEdge(const Edge& e) {
     auto small = [](int64_t v) { return v > -kLimit && v < kLimit; };
     return small(e.x0) && small(e.x1) && small(e.y0) && small(e.y1) && small(e.y1 - e.y0) &&
            small(e.x1 - e.x0);
+}
+
+// Readies a narrow edge to give its crossings row by row from `row` on:
+// each Next() is crossingStart of the row after the one before, in exact
+// integer steps instead of a division per row.
+void startSteps(Edge& e, int row) {
+    const int64_t den = e.y1 - e.y0, ys = int64_t(row) * kFix + kEps;
+    const int64_t n = e.x0 * den + (ys - e.y0) * (e.x1 - e.x0) - kEps * den;
+    e.d = den * kFix;
+    e.at = ceilDiv<int64_t>(n, e.d);
+    e.rem = e.at * e.d - n;
+    const int64_t step = kFix * (e.x1 - e.x0);
+    e.stepAt = step / e.d;
+    e.stepRem = step % e.d;
+    if (e.stepRem < 0) e.stepRem += e.d, --e.stepAt;
+}
+
+int64_t nextCrossing(Edge& e, int64_t ys) {
+    if (!e.narrow) return crossingStart(e, ys);
+    const int64_t x = e.at;
+    // n + step = (at + stepAt) * d + (stepRem - rem), with |stepRem - rem| < d.
+    const int64_t over = e.stepRem - e.rem;
+    e.at += e.stepAt;
+    if (over > 0) {
+        ++e.at;
+        e.rem = e.d - over;
+    } else {
+        e.rem = -over;
+    }
+    return x;
 }
 
 int clampToInt(int64_t v, int lo, int hi) {
@@ -135,8 +170,8 @@ void addDisc(SpanSink& rb, DPoint c, double r, const Bounds& b) {
 
 }  // namespace
 
-template <class Polygons>
-void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanSink& rb) {
+template <class Polygons, class Sink>
+void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, Sink& rb) {
     // Small polygons scan without heap allocation.
     alignas(std::max_align_t) std::byte scratch[4096];
     std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
@@ -157,6 +192,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
                 clampToInt(ceilDiv<int64_t>(e.y1 - kEps, kFix) - 1, b.top - 1, b.bottom - 1);
             if (e.firstRow > e.lastRow) continue;
             e.narrow = narrowEdge(e);
+            if (e.narrow) startSteps(e, e.firstRow);
             edges.push_back(e);
         }
     }
@@ -188,9 +224,9 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         for (int y = top; y <= bottom; ++y) {
             const int64_t ys = static_cast<int64_t>(y) * kFix + kEps;
             size_t k = 0;
-            for (const Edge& e : edges)
+            for (Edge& e : edges)
                 if (e.firstRow <= y && y <= e.lastRow) {
-                    const std::pair<int64_t, int> v{crossingStart(e, ys), e.dir};
+                    const std::pair<int64_t, int> v{nextCrossing(e, ys), e.dir};
                     size_t j = k++;
                     for (; j > 0 && v < xs[j - 1]; --j) xs[j] = xs[j - 1];
                     xs[j] = v;
@@ -201,7 +237,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
     }
     std::sort(edges.begin(), edges.end(),
               [](const Edge& a, const Edge& c) { return a.firstRow < c.firstRow; });
-    std::pmr::vector<const Edge*> active(&arena);
+    std::pmr::vector<Edge*> active(&arena);
     std::pmr::vector<std::pair<int64_t, int>> xs(&arena);
     size_t next = 0;
     int y = edges[0].firstRow;
@@ -214,7 +250,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
         if (active.empty()) continue;
         int64_t ys = static_cast<int64_t>(y) * kFix + kEps;
         xs.clear();
-        for (const Edge* e : active) xs.emplace_back(crossingStart(*e, ys), e->dir);
+        for (Edge* e : active) xs.emplace_back(nextCrossing(*e, ys), e->dir);
         std::sort(xs.begin(), xs.end());
         emitRow(y, xs.data(), xs.size());
         ++y;
@@ -223,17 +259,18 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, SpanS
 
 template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
 template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
+template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, DirectSpans&);
 
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b) {
     RowBuilder rb(b);
-    ScanPolygons(polygons, fillMode, b, rb);
+    ScanPolygons(polygons, fillMode, b, static_cast<SpanSink&>(rb));
     return rb.Build();
 }
 
 RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, int64_t eh,
-                       const Bounds& bounds) {
-    RowShape s;
+                       const Bounds& bounds, std::pmr::memory_resource* mem) {
+    RowShape s(mem);
     if (r <= l || b <= t) return s;
     ew = std::min<int64_t>(std::llabs(ew), r - l);
     eh = std::min<int64_t>(std::llabs(eh), b - t);
@@ -268,12 +305,6 @@ RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, i
     return s;
 }
 
-void RowsSpans(const RowShape& s, SpanSink& out) {
-    for (size_t i = 0; i < s.rows.size(); ++i)
-        if (s.rows[i].first <= s.rows[i].second)
-            out.Add(s.top + int64_t(i), s.rows[i].first, int64_t(s.rows[i].second) + 1);
-}
-
 namespace {
 
 // Spans of rows given in order from the shape's top row into a region.
@@ -296,39 +327,6 @@ Region RowsRegion(const RowShape& s) {
     ShapeRows rows(s);
     RowsSpans(s, rows);
     return rows.Build();
-}
-
-// The interior interval of row i: pixels whose four neighbours are in the shape.
-static std::pair<int, int> interiorOf(const RowShape& s, size_t i) {
-    if (i == 0 || i + 1 >= s.rows.size()) return {1, 0};
-    auto [a, b] = s.rows[i];
-    auto [au, bu] = s.rows[i - 1];
-    auto [ad, bd] = s.rows[i + 1];
-    if (a > b || au > bu || ad > bd) return {1, 0};
-    int lo = std::max({a + 1, au, ad}), hi = std::min({b - 1, bu, bd});
-    return {lo, hi};
-}
-
-void RowsBoundarySpans(const RowShape& s, SpanSink& out) {
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        auto [a, b] = s.rows[i];
-        if (a > b) continue;
-        const int64_t y = s.top + int64_t(i);
-        auto [lo, hi] = interiorOf(s, i);
-        if (lo > hi) {
-            out.Add(y, a, int64_t(b) + 1);
-            continue;
-        }
-        if (lo > a) out.Add(y, a, lo);
-        if (hi < b) out.Add(y, int64_t(hi) + 1, int64_t(b) + 1);
-    }
-}
-
-void RowsInteriorSpans(const RowShape& s, SpanSink& out) {
-    for (size_t i = 0; i < s.rows.size(); ++i) {
-        auto [lo, hi] = interiorOf(s, i);
-        if (lo <= hi) out.Add(s.top + int64_t(i), lo, int64_t(hi) + 1);
-    }
 }
 
 Region RowsBoundary(const RowShape& s) {

@@ -93,6 +93,19 @@ void paintFrame(Canvas& c, const PenInfo& pen, const Box& box) {
     }
 }
 
+// Hands spans(sink) a sink that paints with the ink: one that writes them
+// inline where it can, else a PaintSink.
+template <class F>
+void paintSpans(Canvas& c, const Ink& ink, int rop, F&& spans) {
+    if (DirectSpans::Usable(c, ink, rop)) {
+        DirectSpans sink(c, ink, rop);
+        spans(sink);
+    } else {
+        PaintSink sink(c, ink, rop);
+        spans(static_cast<SpanSink&>(sink));
+    }
+}
+
 double angleOf(double x, double y, double cx, double cy) {
     double a = std::atan2(-(y - cy), x - cx);
     return a < 0 ? a + kTwoPi : a;
@@ -265,20 +278,28 @@ bool drawRoundShape(HDC hdc, int l, int t, int r, int b, int64_t ew, int64_t eh,
     PenInfo pen = GetPenInfo(c);
     if (pen.null || (pen.width <= 1 && pen.dashes.empty())) {
         // A one-pixel outline and the interior are rows of spans apart from
-        // one another: painted as they come, each pixel once.
+        // one another: painted as they come, each pixel once. The rows of a
+        // small shape are kept on the stack.
         const int rop = dc->s.rop2;
-        PaintSink brush(c, BrushInk(c, dc->s.brush), rop);
+        alignas(std::max_align_t) std::byte scratch[2048];
+        std::pmr::monotonic_buffer_resource arena(scratch, sizeof scratch);
+        const Ink brush = BrushInk(c, dc->s.brush);
         if (pen.null) {
+            if (brush.kind == Ink::kNone) return true;
             Box s{box.l, box.t, box.r - 1, box.b - 1};
-            RowsSpans(RoundRectRows(s.l, s.t, s.r, s.b, ellipse ? s.r - s.l : ew,
-                                    ellipse ? s.b - s.t : eh, CanvasBounds(c)),
-                      brush);
+            paintSpans(c, brush, rop, [&](auto& sink) {
+                RowsSpans(RoundRectRows(s.l, s.t, s.r, s.b, ellipse ? s.r - s.l : ew,
+                                        ellipse ? s.b - s.t : eh, CanvasBounds(c), &arena),
+                          sink);
+            });
             return true;
         }
-        RowShape rows = RoundRectRows(box.l, box.t, box.r, box.b, ew, eh, curveBounds(c, box, pen));
-        RowsInteriorSpans(rows, brush);
-        PaintSink outline(c, penInkOf(pen), rop);
-        RowsBoundarySpans(rows, outline);
+        RowShape rows =
+            RoundRectRows(box.l, box.t, box.r, box.b, ew, eh, curveBounds(c, box, pen), &arena);
+        // No brush paints nothing and marks nothing.
+        if (brush.kind != Ink::kNone)
+            paintSpans(c, brush, rop, [&](auto& sink) { RowsInteriorSpans(rows, sink); });
+        paintSpans(c, penInkOf(pen), rop, [&](auto& sink) { RowsBoundarySpans(rows, sink); });
         return true;
     }
     Region outline, interior;
@@ -456,10 +477,11 @@ bool drawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
         // A pixel painted twice is painted once here: the fill goes as it is
         // scanned and the outline over it, as the pen's pixels would win.
         if (filled) {
-            PaintSink sink(c, BrushInk(c, dc->s.brush), rop);
             ScratchPolygonList fixed(&arena);
             fixPolys(polys, fixed);
-            ScanPolygons(fixed, dc->s.polyFillMode, CanvasBounds(c), sink);
+            paintSpans(c, BrushInk(c, dc->s.brush), rop, [&](auto& sink) {
+                ScanPolygons(fixed, dc->s.polyFillMode, CanvasBounds(c), sink);
+            });
         }
         for (const auto& p : polys) StrokePolyline(c, pen, p, true);
         return true;

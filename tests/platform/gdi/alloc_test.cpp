@@ -1,6 +1,6 @@
 // The common figures of a plan cost no heap allocation once the pen, the
 // brush and the font are made: a one-pixel line, a short polyline, a solid
-// rectangle and fill, a polygon and a glyph run. The binary counts every
+// rectangle and fill, a polygon, an ellipse and a glyph run. The binary counts every
 // operator new.
 #include <atomic>
 #include <cstdlib>
@@ -79,6 +79,13 @@ TEST(GdiAllocations, CommonFiguresAllocateNothing) {
         {"rectangle", [&] { Rectangle(d.dc, 20, 20, 90, 80); }},
         {"fill", [&] { FillRect(d.dc, &area, brush); }},
         {"polygon", [&] { Polygon(d.dc, wall, 6); }},
+        {"ellipse", [&] { Ellipse(d.dc, 100, 70, 160, 130); }},
+        {"hollow ellipse",
+         [&] {
+             SelectObject(d.dc, GetStockObject(NULL_BRUSH));
+             Ellipse(d.dc, 120, 90, 140, 110);
+             SelectObject(d.dc, brush);
+         }},
         {"inverted polyline",
          [&] {
              SetROP2(d.dc, R2_NOTXORPEN);

@@ -1,4 +1,5 @@
 // Filled shapes, brushes and the sixteen ROP2 modes.
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -532,6 +533,169 @@ TEST(GdiShapes, PolygonsOfFewEdgesFillAsAmongMany) {
             Polygon(few.dc, poly.data(), n);
             PolyPolygon(many.dc, both.data(), counts, 2);
             EXPECT_TRUE(few.Snapshot() == many.Snapshot());
+        }
+    }
+    DeleteObject(brush);
+}
+
+// Where a fill may write its spans straight into the surface (a solid brush
+// or pen, a raster operation that ignores the destination, a rectangular
+// clip) it paints what the general path paints: R2_MASKPEN on white, and a
+// clip of the same rectangle plus one far pixel that no figure reaches.
+// The figures cross each clip edge, are tiny, or degenerate; the calls of
+// one figure do not overlap (R2_MASKPEN would combine them).
+TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
+    constexpr int kW = 64, kH = 48;
+    const RECT area{8, 6, 56, 40};  // the clip; figures run over every side
+    const POINT wall[] = {{2, 10}, {60, 12}, {58, 20}, {20, 18}, {21, 45}, {4, 44}};
+    const POINT sliver[] = {{30, 1}, {31, 47}, {30, 47}};
+    const POINT flat[] = {{5, 20}, {40, 20}, {60, 20}};
+    const POINT dot[] = {{30, 30}, {31, 30}, {31, 31}, {30, 31}};
+    const POINT two[] = {{10, 10}, {50, 30}};
+    const POINT bow[] = {{0, 0}, {62, 46}, {62, 0}, {0, 46}};
+    const POINT pair[] = {{5, 5}, {25, 5}, {25, 25}, {5, 25}, {15, 8}, {60, 30}, {10, 45}};
+    const INT pairCounts[] = {4, 3};
+    const struct {
+        const char* name;
+        std::function<void(HDC)> draw;
+    } figures[] = {
+        {"ellipse over the left edge", [](HDC dc) { Ellipse(dc, 2, 12, 20, 30); }},
+        {"ellipse over the top edge", [](HDC dc) { Ellipse(dc, 20, 0, 44, 14); }},
+        {"ellipse over the right edge", [](HDC dc) { Ellipse(dc, 50, 10, 63, 33); }},
+        {"ellipse over the bottom edge", [](HDC dc) { Ellipse(dc, 15, 33, 47, 48); }},
+        {"ellipse over the whole clip", [](HDC dc) { Ellipse(dc, -5, -8, 70, 55); }},
+        {"ellipse outside", [](HDC dc) { Ellipse(dc, 57, 41, 63, 47); }},
+        {"tiny ellipses",
+         [](HDC dc) {
+             Ellipse(dc, 20, 20, 21, 21);
+             Ellipse(dc, 24, 20, 26, 22);
+             Ellipse(dc, 28, 20, 31, 23);
+             Ellipse(dc, 33, 20, 37, 24);
+             Ellipse(dc, 7, 5, 10, 8);
+         }},
+        {"flat and inverted ellipses",
+         [](HDC dc) {
+             Ellipse(dc, 12, 34, 50, 35);
+             Ellipse(dc, 52, 8, 53, 38);
+             Ellipse(dc, 45, 30, 15, 12);
+             Ellipse(dc, 20, 20, 20, 30);
+         }},
+        {"round rectangles",
+         [](HDC dc) {
+             RoundRect(dc, 3, 3, 40, 30, 12, 9);
+             RoundRect(dc, 42, 20, 62, 46, 40, 40);
+             RoundRect(dc, 20, 35, 23, 38, 2, 2);
+         }},
+        {"wall", [&](HDC dc) { Polygon(dc, wall, 6); }},
+        {"sliver", [&](HDC dc) { Polygon(dc, sliver, 3); }},
+        {"flat polygon", [&](HDC dc) { Polygon(dc, flat, 3); }},
+        {"one pixel polygon", [&](HDC dc) { Polygon(dc, dot, 4); }},
+        {"two point polygon", [&](HDC dc) { Polygon(dc, two, 2); }},
+        {"bow tie", [&](HDC dc) { Polygon(dc, bow, 4); }},
+        {"polypolygon", [&](HDC dc) { PolyPolygon(dc, pair, pairCounts, 2); }},
+    };
+    const struct {
+        const char* name;
+        int pen;  // stock object
+        int mode;
+    } pens[] = {{"black pen", BLACK_PEN, ALTERNATE}, {"null pen", NULL_PEN, WINDING}};
+    HBRUSH solid = CreateSolidBrush(RGB(200, 30, 60));
+    HBRUSH hollow = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    HRGN rect = CreateRectRgnIndirect(&area);
+    HRGN complex = CreateRectRgnIndirect(&area);
+    HRGN corner = CreateRectRgn(kW - 1, kH - 1, kW, kH);
+    CombineRgn(complex, complex, corner, RGN_OR);
+    DibDC direct(kW, kH), masked(kW, kH), clipped(kW, kH);
+    ASSERT_EQ(SelectClipRgn(direct.dc, rect), SIMPLEREGION);
+    ASSERT_EQ(SelectClipRgn(masked.dc, rect), SIMPLEREGION);
+    ASSERT_EQ(SelectClipRgn(clipped.dc, complex), COMPLEXREGION);
+    for (const auto& p : pens) {
+        for (HBRUSH brush : {solid, hollow}) {
+            for (const auto& f : figures) {
+                SCOPED_TRACE(std::string(p.name) + (brush == solid ? ", solid, " : ", hollow, ") +
+                             f.name);
+                auto paint = [&](DibDC& d, int rop) {
+                    d.Fill(kWhite);
+                    SetROP2(d.dc, rop);
+                    SetPolyFillMode(d.dc, p.mode);
+                    SelectObject(d.dc, GetStockObject(p.pen));
+                    SelectObject(d.dc, brush);
+                    f.draw(d.dc);
+                };
+                paint(direct, R2_COPYPEN);
+                paint(masked, R2_MASKPEN);
+                paint(clipped, R2_COPYPEN);
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x)
+                        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                            ASSERT_EQ(direct.At(x, y), kWhite) << x << "," << y;
+                EXPECT_TRUE(direct.Snapshot() == masked.Snapshot())
+                    << direct.Picture(kWhite, 0, 0, kW, kH);
+                EXPECT_TRUE(direct.Snapshot() == clipped.Snapshot())
+                    << direct.Picture(kWhite, 0, 0, kW, kH);
+            }
+        }
+    }
+    for (DibDC* d : {&direct, &masked, &clipped}) SelectObject(d->dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(rect);
+    DeleteObject(complex);
+    DeleteObject(corner);
+    DeleteObject(solid);
+}
+
+// A polygon fills pixel (x, y) where the point (x + 1/64, y + 1/64) lies
+// inside it: checked pixel by pixel, in exact integer arithmetic, for
+// polygons with long and steep edges whose corners lie far off the bitmap
+// (their crossings are stepped from row to row), some beyond a million
+// pixels (worked out row by row in wider arithmetic).
+TEST(GdiShapes, PolygonsFillByTheirSamplePoints) {
+    constexpr int kW = 80, kH = 60;
+    unsigned seed = 5;
+    auto next = [&seed](int n) { return int((seed = seed * 1103515245u + 12345u) >> 8) % n; };
+    const int reach[] = {100, 5000, 300000, 3000000};
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+    for (int round = 0; round < 80; ++round) {
+        std::vector<POINT> poly;
+        const int n = 3 + next(6);
+        for (int i = 0; i < n; ++i) {
+            const int r = reach[next(4)];
+            // Mostly near the bitmap, now and then far away.
+            if (next(3) == 0)
+                poly.push_back(POINT{next(2 * r) - r + kW / 2, next(2 * r) - r + kH / 2});
+            else
+                poly.push_back(POINT{next(kW + 20) - 10, next(kH + 20) - 10});
+        }
+        for (int mode : {ALTERNATE, WINDING}) {
+            SCOPED_TRACE("round " + std::to_string(round) + " mode " + std::to_string(mode));
+            DibDC d(kW, kH);
+            SelectObject(d.dc, GetStockObject(NULL_PEN));
+            SelectObject(d.dc, brush);
+            SetPolyFillMode(d.dc, mode);
+            Polygon(d.dc, poly.data(), n);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    // Sample point and corners in 1/64 pixel.
+                    const __int128 px = int64_t(x) * 64 + 1, py = int64_t(y) * 64 + 1;
+                    int wind = 0, crossings = 0;
+                    for (int i = 0; i < n; ++i) {
+                        POINT a = poly[i], b = poly[(i + 1) % n];
+                        if (a.y == b.y) continue;
+                        const int dir = a.y < b.y ? 1 : -1;
+                        if (a.y > b.y) std::swap(a, b);
+                        const __int128 ax = int64_t(a.x) * 64, ay = int64_t(a.y) * 64;
+                        const __int128 bx = int64_t(b.x) * 64, by = int64_t(b.y) * 64;
+                        if (py < ay || py >= by) continue;
+                        // The edge crosses the sample row at or left of px.
+                        if ((px - ax) * (by - ay) >= (py - ay) * (bx - ax)) {
+                            wind += dir;
+                            ++crossings;
+                        }
+                    }
+                    const bool in = mode == WINDING ? wind != 0 : crossings % 2 == 1;
+                    wrong += in != (d.At(x, y) == kBlack);
+                }
+            EXPECT_EQ(wrong, 0) << d.Picture(kWhite, 0, 0, kW, kH);
         }
     }
     DeleteObject(brush);
