@@ -118,39 +118,49 @@ private:
     std::vector<Item> items_;
 };
 
-// The x interval [lo, hi) of a convex polygon on the horizontal line y.
-bool convexRow(std::span<const DPoint> poly, double y, double& lo, double& hi) {
-    bool any = false;
-    size_t n = poly.size();
-    for (size_t i = 0; i < n; ++i) {
+// The corners come in an array on the stack: no allocation per piece. Each
+// side's terms are worked out once; a row's crossing is then the same
+// p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y) as before, bit for bit, and
+// the row's interval [lo, hi) spans the crossings of the sides that hold
+// y in [min(p.y, q.y), max(p.y, q.y)).
+template <size_t N>
+void addConvex(SpanSink& rb, const DPoint (&corners)[N], const Bounds& b) {
+    static_assert(N >= 3);
+    const std::span<const DPoint> poly(corners);
+    struct Side {
+        double ya, yb, px, py, dx, dy;
+    };
+    Side sides[N];
+    size_t k = 0;
+    for (size_t i = 0; i < N; ++i) {
         const DPoint& p = poly[i];
-        const DPoint& q = poly[(i + 1) % n];
-        double ya = std::min(p.y, q.y), yb = std::max(p.y, q.y);
-        if (y < ya || y >= yb) continue;
-        double x = p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y);
-        if (!any) {
-            lo = hi = x;
-            any = true;
-        } else {
-            lo = std::min(lo, x);
-            hi = std::max(hi, x);
-        }
+        const DPoint& q = poly[(i + 1) % N];
+        const double ya = std::min(p.y, q.y), yb = std::max(p.y, q.y);
+        if (ya == yb) continue;  // no row lies in [ya, yb)
+        sides[k++] = Side{ya, yb, p.x, p.y, q.x - p.x, q.y - p.y};
     }
-    return any && hi > lo;
-}
-
-// The corners come in a list on the stack: no allocation per piece.
-void addConvex(SpanSink& rb, std::initializer_list<DPoint> corners, const Bounds& b) {
-    const std::span<const DPoint> poly(corners.begin(), corners.size());
-    if (poly.size() < 3) return;
     double ymin = poly[0].y, ymax = poly[0].y;
     for (const DPoint& p : poly) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
     int64_t r0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(ymin - kEpsD)), b.top);
     int64_t r1 = std::min<int64_t>(static_cast<int64_t>(std::ceil(ymax - kEpsD)), b.bottom);
-    for (int64_t y = r0; y < r1; ++y) {
-        double lo, hi;
-        if (!convexRow(poly, y + kEpsD, lo, hi)) continue;
-        rb.Add(y, static_cast<int64_t>(std::ceil(lo - kEpsD)),
+    for (int64_t row = r0; row < r1; ++row) {
+        const double y = row + kEpsD;
+        bool any = false;
+        double lo = 0, hi = 0;
+        for (size_t i = 0; i < k; ++i) {
+            const Side& e = sides[i];
+            if (y < e.ya || y >= e.yb) continue;
+            const double x = e.px + (y - e.py) * e.dx / e.dy;
+            if (!any) {
+                lo = hi = x;
+                any = true;
+            } else {
+                lo = std::min(lo, x);
+                hi = std::max(hi, x);
+            }
+        }
+        if (!(any && hi > lo)) continue;
+        rb.Add(row, static_cast<int64_t>(std::ceil(lo - kEpsD)),
                static_cast<int64_t>(std::ceil(hi - kEpsD)));
     }
 }
