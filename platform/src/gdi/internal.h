@@ -320,15 +320,19 @@ struct DPoint {
 
 // Polygon scan conversion with ALTERNATE or WINDING (figures are closed).
 // The spans come row by row, each row's spans apart from one another.
-// Polygons are vectors of points (std:: or std::pmr:: ones); the sink is a
-// SpanSink, or DirectSpans to have its spans written inline.
+// Polygons are vectors of fixed points (std:: or std::pmr:: ones) or of
+// device pixels; the sink is a SpanSink, or DirectSpans to have its spans
+// written inline.
 using PolygonList = std::vector<std::vector<FixPoint>>;
 using ScratchPolygonList = std::pmr::vector<std::pmr::vector<FixPoint>>;
+using ScratchPointLists = std::pmr::vector<std::pmr::vector<POINT>>;
 template <class Polygons, class Sink>
 void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, Sink& out);
 extern template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
 extern template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
 extern template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, DirectSpans&);
+extern template void ScanPolygons(const ScratchPointLists&, int, const Bounds&, SpanSink&);
+extern template void ScanPolygons(const ScratchPointLists&, int, const Bounds&, DirectSpans&);
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b);
 

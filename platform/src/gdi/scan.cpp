@@ -86,6 +86,14 @@ int64_t nextCrossing(Edge& e, int64_t ys) {
     return x;
 }
 
+// Polygon corners in fixed point: device pixels are whole numbers of them.
+FixPoint asFix(const FixPoint& p) {
+    return p;
+}
+FixPoint asFix(const POINT& p) {
+    return FixPoint{int64_t(p.x) * kFix, int64_t(p.y) * kFix};
+}
+
 int clampToInt(int64_t v, int lo, int hi) {
     return static_cast<int>(std::clamp<int64_t>(v, lo, hi));
 }
@@ -190,7 +198,7 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, Sink&
         size_t n = poly.size();
         if (n < 2) continue;
         for (size_t i = 0; i < n; ++i) {
-            FixPoint p = poly[i], q = poly[(i + 1) % n];
+            FixPoint p = asFix(poly[i]), q = asFix(poly[(i + 1) % n]);
             if (p.y == q.y) continue;
             Edge e;
             e.dir = p.y < q.y ? 1 : -1;
@@ -270,6 +278,8 @@ void ScanPolygons(const Polygons& polygons, int fillMode, const Bounds& b, Sink&
 template void ScanPolygons(const PolygonList&, int, const Bounds&, SpanSink&);
 template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, SpanSink&);
 template void ScanPolygons(const ScratchPolygonList&, int, const Bounds&, DirectSpans&);
+template void ScanPolygons(const ScratchPointLists&, int, const Bounds&, SpanSink&);
+template void ScanPolygons(const ScratchPointLists&, int, const Bounds&, DirectSpans&);
 
 Region PolygonRegion(const std::vector<std::vector<FixPoint>>& polygons, int fillMode,
                      const Bounds& b) {

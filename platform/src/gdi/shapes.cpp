@@ -427,7 +427,7 @@ bool drawArc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye
     return true;
 }
 
-using PointLists = std::pmr::vector<std::pmr::vector<POINT>>;
+using PointLists = ScratchPointLists;
 
 template <class Out>
 void fixPolys(const PointLists& polys, Out& out) {
@@ -477,10 +477,8 @@ bool drawPolygons(HDC hdc, const POINT* points, const INT* counts, int polygons)
         // A pixel painted twice is painted once here: the fill goes as it is
         // scanned and the outline over it, as the pen's pixels would win.
         if (filled) {
-            ScratchPolygonList fixed(&arena);
-            fixPolys(polys, fixed);
             paintSpans(c, BrushInk(c, dc->s.brush), rop, [&](auto& sink) {
-                ScanPolygons(fixed, dc->s.polyFillMode, CanvasBounds(c), sink);
+                ScanPolygons(polys, dc->s.polyFillMode, CanvasBounds(c), sink);
             });
         }
         for (const auto& p : polys) StrokePolyline(c, pen, p, true);
