@@ -304,6 +304,14 @@ RowShape RoundRectRows(int64_t l, int64_t t, int64_t r, int64_t b, int64_t ew, i
     s.rows.reserve(static_cast<size_t>(y1 - y0 + 1));
     int64_t xlo = bounds.left - 1, xhi = bounds.right;
     for (int64_t y = y0; y <= y1; ++y) {
+        // The shape is symmetric about its middle row: row t + b - 1 - y has
+        // the same dy (cyT - (t + b - 1 - y) and y - cyB are the same exact
+        // half-integer), so a row whose mirror is already made copies it.
+        const int64_t mirror = t + b - 1 - y;
+        if (mirror >= y0 && mirror < y) {
+            s.rows.push_back(s.rows[size_t(mirror - y0)]);
+            continue;
+        }
         double dy = 0;
         if (round && y < cyT) dy = cyT - y;
         if (round && y > cyB) dy = y - cyB;

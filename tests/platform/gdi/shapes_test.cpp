@@ -643,6 +643,51 @@ TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
     DeleteObject(solid);
 }
 
+// An ellipse or a rounded rectangle cut by the clip paints, inside the clip,
+// the pixels it paints whole: its rows are made for the visible part only,
+// and its lower half mirrors the upper half where that is visible.
+TEST(GdiShapes, ClippedRoundShapesPaintWhatTheWholeShapePaints) {
+    constexpr int kW = 70, kH = 70;
+    const RECT clips[] = {{0, 30, kW, kH}, {0, 0, kW, 41}, {0, 20, kW, 50}, {10, 0, 40, kH}};
+    const struct {
+        const char* name;
+        std::function<void(HDC)> draw;
+    } figures[] = {
+        {"ellipse", [](HDC dc) { Ellipse(dc, 5, 3, 66, 68); }},
+        {"odd ellipse", [](HDC dc) { Ellipse(dc, 5, 4, 62, 61); }},
+        {"flat ellipse", [](HDC dc) { Ellipse(dc, 2, 30, 68, 41); }},
+        {"round rectangle", [](HDC dc) { RoundRect(dc, 4, 6, 64, 66, 30, 25); }},
+        {"round rectangle of odd corners", [](HDC dc) { RoundRect(dc, 3, 2, 60, 67, 13, 17); }},
+    };
+    HBRUSH brush = CreateSolidBrush(RGB(40, 160, 90));
+    for (const auto& f : figures) {
+        for (const RECT& clip : clips) {
+            SCOPED_TRACE(std::string(f.name) + " clipped to " + std::to_string(clip.top) + ".." +
+                         std::to_string(clip.bottom));
+            DibDC whole(kW, kH), cut(kW, kH);
+            for (DibDC* d : {&whole, &cut}) {
+                SelectObject(d->dc, GetStockObject(BLACK_PEN));
+                SelectObject(d->dc, brush);
+            }
+            HRGN rgn = CreateRectRgnIndirect(&clip);
+            SelectClipRgn(cut.dc, rgn);
+            DeleteObject(rgn);
+            f.draw(whole.dc);
+            f.draw(cut.dc);
+            int wrong = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const bool inside =
+                        x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                    wrong += cut.At(x, y) != (inside ? whole.At(x, y) : kWhite);
+                }
+            EXPECT_EQ(wrong, 0) << cut.Picture(kWhite, 0, 0, kW, kH);
+            for (DibDC* d : {&whole, &cut}) SelectObject(d->dc, GetStockObject(WHITE_BRUSH));
+        }
+    }
+    DeleteObject(brush);
+}
+
 // A polygon fills pixel (x, y) where the point (x + 1/64, y + 1/64) lies
 // inside it: checked pixel by pixel, in exact integer arithmetic, for
 // polygons with long and steep edges whose corners lie far off the bitmap
