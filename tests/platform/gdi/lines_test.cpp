@@ -34,6 +34,19 @@ HPEN Use(HDC dc, int style, int width, COLORREF c = kBlack) {
     return p;
 }
 
+// Clips a 65 x 48 picture to two rectangles that leave out the lower right
+// column: a clip the fast path for one rectangle does not take. Gives what
+// SelectClipRgn gives.
+int SelectClipOfMany(HDC dc) {
+    HRGN clip = CreateRectRgn(0, 0, 65, 20);
+    HRGN lower = CreateRectRgn(0, 20, 64, 48);
+    CombineRgn(clip, clip, lower, RGN_OR);
+    const int kind = SelectClipRgn(dc, clip);
+    DeleteObject(clip);
+    DeleteObject(lower);
+    return kind;
+}
+
 TEST(GdiLines, LineToLeavesOutItsLastPixel) {
     struct Case {
         int x0, y0, x1, y1;
@@ -217,15 +230,9 @@ TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
     for (int style : styles)
         for (int rop : rops)
             for (int mode : {TRANSPARENT, OPAQUE}) {
-                // The lower right column is left out of the second clip; the
-                // segments never reach it.
+                // The segments never reach the column the second clip leaves out.
                 DibDC rect(65, 48, RGB(30, 90, 200)), many(65, 48, RGB(30, 90, 200));
-                HRGN clip = CreateRectRgn(0, 0, 65, 20);
-                HRGN lower = CreateRectRgn(0, 20, 64, 48);
-                CombineRgn(clip, clip, lower, RGN_OR);
-                ASSERT_EQ(SelectClipRgn(many.dc, clip), COMPLEXREGION);
-                DeleteObject(clip);
-                DeleteObject(lower);
+                ASSERT_EQ(SelectClipOfMany(many.dc), COMPLEXREGION);
                 for (DibDC* d : {&rect, &many}) {
                     Use(d->dc, style, 0, RGB(200, 40, 10));
                     SetROP2(d->dc, rop);
@@ -266,12 +273,7 @@ TEST(GdiLines, EverySegmentPaintsAlikeUnderARectangleAndUnderAClipOfMany) {
     const int rops[] = {R2_COPYPEN, R2_XORPEN, R2_NOTXORPEN, R2_NOT, R2_NOTCOPYPEN, R2_MERGEPEN};
     const COLORREF bg = RGB(30, 90, 200);
     DibDC rect(65, 48, bg), many(65, 48, bg);
-    HRGN clip = CreateRectRgn(0, 0, 65, 20);
-    HRGN lower = CreateRectRgn(0, 20, 64, 48);
-    CombineRgn(clip, clip, lower, RGN_OR);
-    ASSERT_EQ(SelectClipRgn(many.dc, clip), COMPLEXREGION);
-    DeleteObject(clip);
-    DeleteObject(lower);
+    ASSERT_EQ(SelectClipOfMany(many.dc), COMPLEXREGION);
     for (int style : styles)
         for (int rop : rops)
             for (int mode : {TRANSPARENT, OPAQUE}) {
