@@ -225,6 +225,18 @@ inline void ViewOfPoint(float* x, float* y, float* z, float k) {
                  gViewOriginY, gViewOriginZ);
 }
 
+// The near plane and the perspective of a segment in the view.
+[[gnu::always_inline]] inline void FinishViewSegment(float* x0, float* y0, float* z0, float* x1,
+                                                     float* y1, float* z1, uint8_t perspective) {
+    const float n = GetNearPlane();
+    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+    if (perspective) {
+        ApplyPerspective(x0, y0, z0, gEyeDistance, 0, 0, 0);
+        ApplyPerspective(x1, y1, z1, gEyeDistance, 0, 0, 0);
+    }
+    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+}
+
 }  // namespace
 
 void ProjectSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
@@ -233,13 +245,13 @@ void ProjectSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float
     const float k = CurrentPlanZoom();
     ViewOfPoint(x0, y0, z0, k);
     ViewOfPoint(x1, y1, z1, k);
-    const float n = GetNearPlane();
-    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
-    if (perspective) {
-        ApplyPerspective(x0, y0, z0, gEyeDistance, 0, 0, 0);
-        ApplyPerspective(x1, y1, z1, gEyeDistance, 0, 0, 0);
-    }
-    if (*z0 > n || *z1 > n) ClipSegmentToNearPlane(x0, y0, z0, x1, y1, z1);
+    FinishViewSegment(x0, y0, z0, x1, y1, z1, perspective);
+}
+
+void ProjectViewSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
+                        uint8_t perspective) {
+    if (!x0 || !y0 || !z0 || !x1 || !y1 || !z1) return;
+    FinishViewSegment(x0, y0, z0, x1, y1, z1, perspective);
 }
 
 bool ProjectUnclippedPoint(float* x, float* y, float* z, float zoom, uint8_t perspective) {

@@ -54,6 +54,11 @@ float GetNearPlane();
 // The full projection of a model segment for drawing.
 void ProjectSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
                     uint8_t perspective);
+// The rest of ProjectSegment for a segment whose ends are already in the
+// view (TransformToView with the plan zoom): the near plane and the
+// perspective.
+void ProjectViewSegment(float* x0, float* y0, float* z0, float* x1, float* y1, float* z1,
+                        uint8_t perspective);
 // What ProjectSegment makes of one end of a segment that needs no clipping,
 // with the plan zoom given (CurrentPlanZoom): false when the point lies
 // beyond the near plane before or after the perspective, where the segment

@@ -64,8 +64,11 @@ void DeviceLine(HDC dc, float x0, float y0, float x1, float y1) {
     LineTo(dc, Round(x1), Round(y1));
 }
 
-void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1) {
-    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+namespace {
+
+// A projected segment scaled for the metafile and drawn, unless it reaches
+// beyond the coordinate limits.
+[[gnu::always_inline]] inline void DrawProjected(HDC dc, float x0, float y0, float x1, float y1) {
     if (gMetafileMode) {
         x0 *= gMetafileScaleX;
         x1 *= gMetafileScaleX;
@@ -77,6 +80,18 @@ void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, flo
     if (!target) return;
     MoveToEx(target, Round(x0), Round(y0), nullptr);
     LineTo(target, Round(x1), Round(y1));
+}
+
+}  // namespace
+
+void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1) {
+    ProjectSegment(&x0, &y0, &z0, &x1, &y1, &z1, gScaledView);
+    DrawProjected(dc, x0, y0, x1, y1);
+}
+
+void ViewLine(HDC dc, ViewPoint p, ViewPoint q) {
+    ProjectViewSegment(&p.x, &p.y, &p.z, &q.x, &q.y, &q.z, gScaledView);
+    DrawProjected(dc, p.x, p.y, q.x, q.y);
 }
 
 namespace {

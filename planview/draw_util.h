@@ -65,6 +65,8 @@ void DeviceLine(HDC dc, float x0, float y0, float x1, float y1);
 // A model segment projected (perspective by the scaled view) and drawn
 // without going to the export: the lines the export does not take.
 void ProjectedLine(HDC dc, float x0, float y0, float z0, float x1, float y1, float z1);
+// The same for a segment whose ends are already in the view (ToView).
+void ViewLine(HDC dc, ViewPoint p, ViewPoint q);
 
 // Pens, brushes and fonts made once per look and kept for the next figures
 // and redraws, so that drawing an object makes and deletes none. The cache
@@ -109,10 +111,9 @@ enum class PenLook : uint8_t { Unknown, ThinSolid, Other };
 // takes the projection it had then.
 class ModelChain {
 public:
-    explicit ModelChain(HDC dc);
-    // The same, told what the pen selected into the DC is (Unknown: it is
+    // `pen` tells what the pen selected into the DC is (Unknown: it is
     // looked for).
-    ModelChain(HDC dc, PenLook pen);
+    explicit ModelChain(HDC dc, PenLook pen = PenLook::Unknown);
     ~ModelChain();
     ModelChain(const ModelChain&) = delete;
     ModelChain& operator=(const ModelChain&) = delete;
@@ -149,9 +150,8 @@ private:
 // one row, drawn whole without a pen change between them) feed one chain.
 class RowChain {
 public:
-    explicit RowChain(HDC dc);
-    // The same, told what the pen selected into the DC is.
-    RowChain(HDC dc, PenLook pen);
+    // `pen` as for ModelChain.
+    explicit RowChain(HDC dc, PenLook pen = PenLook::Unknown);
     ~RowChain();
     RowChain(const RowChain&) = delete;
     RowChain& operator=(const RowChain&) = delete;

@@ -66,9 +66,6 @@ bool RunsAsPolyline(HDC dc) {
 
 }  // namespace
 
-ModelChain::ModelChain(HDC dc)
-    : dc_(dc), zoom_(CurrentPlanZoom()), perspective_(gScaledView), batches_(RunsAsPolyline(dc)) {}
-
 ModelChain::ModelChain(HDC dc, PenLook pen)
     : dc_(dc),
       zoom_(CurrentPlanZoom()),
@@ -122,10 +119,6 @@ void ModelChain::Move(const float p[3]) {
 namespace {
 RowChain* gRowChain = nullptr;
 }  // namespace
-
-RowChain::RowChain(HDC dc) : chain_(dc), dc_(dc), outer_(gRowChain) {
-    gRowChain = this;
-}
 
 RowChain::RowChain(HDC dc, PenLook pen) : chain_(dc, pen), dc_(dc), outer_(gRowChain) {
     gRowChain = this;

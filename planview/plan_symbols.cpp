@@ -76,30 +76,6 @@ void SymbolLine(HDC dc, float x0, float d0, float x1, float d1) {
     LineTo(target, b.x, b.y);
 }
 
-// plan::ProjectedLine of two points already taken to the view (plan::ToView
-// is the transform ProjectSegment starts with): the near plane clip, the
-// perspective and the rest as it does them.
-void ViewLine(HDC dc, plan::ViewPoint p, plan::ViewPoint q) {
-    const float n = GetNearPlane();
-    if (p.z > n || q.z > n) ClipSegmentToNearPlane(&p.x, &p.y, &p.z, &q.x, &q.y, &q.z);
-    if (gScaledView) {
-        ApplyPerspective(&p.x, &p.y, &p.z, gEyeDistance, 0, 0, 0);
-        ApplyPerspective(&q.x, &q.y, &q.z, gEyeDistance, 0, 0, 0);
-    }
-    if (p.z > n || q.z > n) ClipSegmentToNearPlane(&p.x, &p.y, &p.z, &q.x, &q.y, &q.z);
-    if (gMetafileMode) {
-        p.x *= gMetafileScaleX;
-        q.x *= gMetafileScaleX;
-        p.y *= gMetafileScaleY;
-        q.y *= gMetafileScaleY;
-    }
-    if (!plan::InsideLimits(p.x, p.y, q.x, q.y)) return;
-    HDC target = plan::Target(dc);
-    if (!target) return;
-    MoveToEx(target, Round(p.x), Round(p.y), nullptr);
-    LineTo(target, Round(q.x), Round(q.y));
-}
-
 COLORREF LineColor(const DesignSettings* s) {
     return gMetafileMode ? RGB(0, 0, 0) : plan::Foreground(s);
 }
@@ -469,9 +445,9 @@ void DrawRoofLines(HDC dc, ObjectRecord* roof) {
     // that share it.
     const plan::ViewPoint vp = plan::ToView(P[0], P[1], P[2]);
     const plan::ViewPoint vq = plan::ToView(Q[0], Q[1], Q[2]);
-    ViewLine(dc, corner[0], vp);
-    ViewLine(dc, corner[3], vp);
-    ViewLine(dc, corner[1], vq);
-    ViewLine(dc, corner[2], vq);
-    ViewLine(dc, vp, vq);
+    plan::ViewLine(dc, corner[0], vp);
+    plan::ViewLine(dc, corner[3], vp);
+    plan::ViewLine(dc, corner[1], vq);
+    plan::ViewLine(dc, corner[2], vq);
+    plan::ViewLine(dc, vp, vq);
 }

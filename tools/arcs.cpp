@@ -85,8 +85,7 @@ void MakeArcObject(HDC dc, const float box[4], float startAngle, float sweepAngl
     }
     const uint32_t n = uint32_t(arc.size());
     *count = closed && n > 0 ? n - 1 : n;
-    const uint32_t copied = closed && n > 0 ? n - 1 : n;
-    for (uint32_t i = 0; i < copied; ++i) CopyVertex(arc[i], i, positions, inTangents, outTangents);
+    for (uint32_t i = 0; i < *count; ++i) CopyVertex(arc[i], i, positions, inTangents, outTangents);
     if (!draw) return;
     // Each span as the arc's own vertices would be drawn.
     VertexRecord a{}, b{};

@@ -419,16 +419,30 @@ void Bresenham(int64_t x0, int64_t y0, int64_t x1, int64_t y1, bool includeLast,
 // ---- Transform helpers -----------------------------------------------------
 // Device coordinates of a logical point, clamped to a safe range.
 POINT ToDeviceScaled(const DC& dc, int x, int y);
-inline POINT ToDevice(const DC& dc, int x, int y) {
+// A mapping of equal (non-zero) extents is a plain translation: its device
+// offset, taken once for as many points as need it.
+struct Translation {
+    int64_t dx, dy;
+    // A logical point moved by the offset, clamped as ToDeviceScaled clamps.
+    POINT operator()(int x, int y) const {
+        constexpr int64_t lim = int64_t(1) << 30;
+        return POINT{static_cast<LONG>(std::clamp<int64_t>(x + dx, -lim, lim)),
+                     static_cast<LONG>(std::clamp<int64_t>(y + dy, -lim, lim))};
+    }
+};
+// The DC's translation; false when its mapping scales.
+inline bool TranslationOf(const DC& dc, Translation* t) {
     const DCState& s = dc.s;
     if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
         s.windowExt.cx == 0 || s.windowExt.cy == 0)
-        return ToDeviceScaled(dc, x, y);
-    // Equal extents: a plain translation.
-    constexpr int64_t lim = int64_t(1) << 30;
-    const int64_t dx = std::clamp<int64_t>(int64_t(x) - s.windowOrg.x + s.viewportOrg.x, -lim, lim);
-    const int64_t dy = std::clamp<int64_t>(int64_t(y) - s.windowOrg.y + s.viewportOrg.y, -lim, lim);
-    return POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)};
+        return false;
+    *t = Translation{int64_t(s.viewportOrg.x) - s.windowOrg.x,
+                     int64_t(s.viewportOrg.y) - s.windowOrg.y};
+    return true;
+}
+inline POINT ToDevice(const DC& dc, int x, int y) {
+    Translation t;
+    return TranslationOf(dc, &t) ? t(x, y) : ToDeviceScaled(dc, x, y);
 }
 DPoint ToDeviceD(const DC& dc, double x, double y);
 // A logical rectangle in device coordinates, normalised.

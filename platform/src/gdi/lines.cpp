@@ -189,6 +189,24 @@ template <class Write>
     }
 }
 
+// Paints the pixels of a solid segment a -> b with one value from the walk
+// w set at a, leaving w on b; returns its last pixel, which is one step back
+// from b along the major axis, and along the minor one too when the walk's
+// last step took it: pixel major - 1 lies minor - 1 along when
+// 2 minor > major, else minor.
+template <class Write>
+[[gnu::always_inline]] inline POINT paintSolid(LineWalk& w, POINT b, int dx, int dy, bool xMajor,
+                                               int major, int minor, uint32_t v, Write& write) {
+    if (minor == 0) {
+        for (int k = 0; k < major; ++k, w.p += w.majStep) write(w.Pixel(), v);
+    } else {
+        paintRun(w, major, v, write);
+    }
+    const bool back = 2 * minor > major;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    return POINT{b.x - (xMajor || back ? sx : 0), b.y - (!xMajor || back ? sy : 0)};
+}
+
 // Calls fn(write) with write(pixel, value) storing a pen value under the
 // raster operation, spelt out for the operations the plan draws with; false
 // for the others.
@@ -240,22 +258,9 @@ void insidePixels(const Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t
                2 * minor,
                2 * major};
     if (pen.dashes.empty()) {
-        if (minor == 0) {
-            const uint32_t v = pen.on;
-            uint8_t* p = w.p;
-            for (int k = 0; k < major; ++k, p += w.majStep)
-                write(reinterpret_cast<uint32_t*>(p), v);
-        } else {
-            paintRun(w, major, pen.on, write);
-        }
-        // The last pixel is one step back from b along the major axis, and
-        // along the minor one too when the walk's last step took it: pixel
-        // major - 1 lies minor - 1 along when 2 minor > major, else minor.
-        const bool back = 2 * minor > major;
-        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-        const int lx = b.x - (xMajor || back ? sx : 0), ly = b.y - (!xMajor || back ? sy : 0);
-        box.x0 = std::min({box.x0, a.x, lx}), box.x1 = std::max({box.x1, a.x, lx});
-        box.y0 = std::min({box.y0, a.y, ly}), box.y1 = std::max({box.y1, a.y, ly});
+        const POINT last = paintSolid(w, b, dx, dy, xMajor, major, minor, pen.on, write);
+        box.Add(a.x, a.y);
+        box.Add(last.x, last.y);
         return;
     }
     // A styled pen: the pattern is looked up once and stepped a dash at a time.
@@ -317,18 +322,10 @@ void solidPolylineInside(const Canvas& c, uint32_t v, std::span<const POINT> pts
         if (major == 0) continue;
         const ptrdiff_t xStep = dx < 0 ? -4 : 4, yStep = dy < 0 ? -s.stride : s.stride;
         LineWalk w{p, xMajor ? xStep : yStep, xMajor ? yStep : xStep, major, 2 * minor, 2 * major};
-        if (minor == 0) {
-            for (int i = 0; i < major; ++i, w.p += w.majStep) write(w.Pixel(), v);
-        } else {
-            paintRun(w, major, v, write);
-        }
+        const POINT last = paintSolid(w, b, dx, dy, xMajor, major, minor, v, write);
         p = w.p;
-        // The last pixel, as insidePixels finds it.
-        const bool back = 2 * minor > major;
-        const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-        const int lx = b.x - (xMajor || back ? sx : 0), ly = b.y - (!xMajor || back ? sy : 0);
-        x0 = std::min({x0, a.x, lx}), x1 = std::max({x1, a.x, lx});
-        y0 = std::min({y0, a.y, ly}), y1 = std::max({y1, a.y, ly});
+        x0 = std::min({x0, a.x, last.x}), x1 = std::max({x1, a.x, last.x});
+        y0 = std::min({y0, a.y, last.y}), y1 = std::max({y1, a.y, last.y});
     }
     box = PaintedBox{x0, y0, x1, y1};
 }
@@ -427,43 +424,28 @@ struct Scratch {
 };
 
 void devicePoints(const DC& dc, const POINT* pts, size_t n, std::pmr::vector<POINT>& out) {
-    const DCState& s = dc.s;
     const size_t at = out.size();
     out.resize(at + n);
     POINT* o = out.data() + at;
-    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
-        s.windowExt.cx == 0 || s.windowExt.cy == 0) {
-        for (size_t i = 0; i < n; ++i) o[i] = ToDevice(dc, pts[i].x, pts[i].y);
+    Translation t;
+    if (!TranslationOf(dc, &t)) {
+        for (size_t i = 0; i < n; ++i) o[i] = ToDeviceScaled(dc, pts[i].x, pts[i].y);
         return;
     }
-    // A plain translation, as ToDevice makes it, with its offset taken once.
-    constexpr int64_t lim = int64_t(1) << 30;
-    const int64_t ox = int64_t(s.viewportOrg.x) - s.windowOrg.x;
-    const int64_t oy = int64_t(s.viewportOrg.y) - s.windowOrg.y;
-    for (size_t i = 0; i < n; ++i)
-        o[i] = POINT{static_cast<LONG>(std::clamp<int64_t>(pts[i].x + ox, -lim, lim)),
-                     static_cast<LONG>(std::clamp<int64_t>(pts[i].y + oy, -lim, lim))};
+    for (size_t i = 0; i < n; ++i) o[i] = t(pts[i].x, pts[i].y);
 }
 
 // Device coordinates of a segment's two logical ends, the mapping looked
 // at once: what ToDevice makes of each.
 void deviceEnds(const DC& dc, POINT& a, POINT& b) {
-    const DCState& s = dc.s;
-    if (s.windowExt.cx != s.viewportExt.cx || s.windowExt.cy != s.viewportExt.cy ||
-        s.windowExt.cx == 0 || s.windowExt.cy == 0) {
-        a = ToDevice(dc, a.x, a.y);
-        b = ToDevice(dc, b.x, b.y);
+    Translation t;
+    if (!TranslationOf(dc, &t)) {
+        a = ToDeviceScaled(dc, a.x, a.y);
+        b = ToDeviceScaled(dc, b.x, b.y);
         return;
     }
-    constexpr int64_t lim = int64_t(1) << 30;
-    const int64_t ox = int64_t(s.viewportOrg.x) - s.windowOrg.x;
-    const int64_t oy = int64_t(s.viewportOrg.y) - s.windowOrg.y;
-    auto move = [&](POINT& p) {
-        p = POINT{static_cast<LONG>(std::clamp<int64_t>(p.x + ox, -lim, lim)),
-                  static_cast<LONG>(std::clamp<int64_t>(p.y + oy, -lim, lim))};
-    };
-    move(a);
-    move(b);
+    a = t(a.x, a.y);
+    b = t(b.x, b.y);
 }
 
 std::vector<DPoint> devicePointsD(const DC& dc, const POINT* pts, size_t n) {
