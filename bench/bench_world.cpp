@@ -56,7 +56,8 @@ struct World {
 };
 
 World& world() {
-    static World* w = new World;  // lives as long as the process
+    // Lives as long as the process; the harness removes its folder at exit.
+    static World* w = new World;
     return *w;
 }
 

@@ -469,7 +469,7 @@ bool ReadObjectPoints(ObjectRecord* o) {
             return false;
         }
         if (!ReadVertexFields(v)) {
-            std::free(v);
+            FreeVertex(v);
             return false;
         }
         if (convertSteps && o->firstVertex) ConvertDeckStepFlags(o, GetLastVertex(o), v);

@@ -198,7 +198,7 @@ bool ReadImportObjectPoints(ObjectRecord* object) {
             return false;
         }
         if (!ReadVertexCore(v)) {
-            std::free(v);
+            FreeVertex(v);
             return false;
         }
         for (float* triple : {v->inTangent, v->position, v->outTangent, v->crossTangent}) {

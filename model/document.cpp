@@ -6,6 +6,7 @@
 
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/record_pool.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "shell/command_ids.h"
@@ -74,6 +75,7 @@ DocumentRecord* NewDocumentRecord() {
     auto* doc = static_cast<DocumentRecord*>(std::calloc(1, sizeof(DocumentRecord)));
     if (!doc) return nullptr;
     doc->settings = NewDesignSettings();
+    doc->pool = NewRecordPool();
     LayerRecord* first = NewLayer(LAYER_FIRST_FLOOR, 1, 1, nullptr);
     LayerRecord* second = NewLayer(LAYER_SECOND_FLOOR, 1, 0, nullptr);
     LayerRecord* third = NewLayer(LAYER_THIRD_FLOOR, 1, 0, nullptr);
@@ -82,6 +84,7 @@ DocumentRecord* NewDocumentRecord() {
         std::free(second);
         std::free(third);
         FreeDesignSettings(doc->settings);
+        RetireRecordPool(doc->pool);
         std::free(doc);
         return nullptr;
     }
@@ -106,6 +109,7 @@ void FreeDocumentRecord(DocumentRecord* doc) {
     gCurrentDocument = doc;
     while (doc->firstLayer) DeleteLayerOf(doc, doc->firstLayer);
     gCurrentDocument = previous == doc ? nullptr : previous;
+    RetireRecordPool(doc->pool);
     FreeDesignSettings(doc->settings);
     std::free(doc->filePath);
     std::free(doc);

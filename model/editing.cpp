@@ -7,6 +7,7 @@
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/objects.h"
+#include "model/record_pool.h"
 #include "model/operations.h"
 #include "model/selection.h"
 #include "model/settings.h"
@@ -43,7 +44,7 @@ void ClearWhole(ObjectRecord* object) {
         ClearWhole(child);
         child = next;
     }
-    std::free(object);
+    FreeObjectRecord(object);
 }
 
 // Drops the references that the wall's openings hold to a vertex about to go.
@@ -60,7 +61,7 @@ void ForgetHostVertex(ObjectRecord* wall, const VertexRecord* v) {
 void RemoveVertex(ObjectRecord* object, VertexRecord* v) {
     ForgetHostVertex(object, v);
     UnlinkVertex(v, object);
-    std::free(v);
+    FreeVertex(v);
 }
 
 // Frees the vertices after `keep` (or, with `before`, those before it).

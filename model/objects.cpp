@@ -7,9 +7,18 @@
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/parts_list.h"
+#include "model/record_pool.h"
 #include "model/settings.h"
 #include "model/upcalls.h"
 #include "model/program.h"
+
+namespace {
+
+RecordPool* CurrentRecordPool() {
+    return gCurrentDocument ? gCurrentDocument->pool : nullptr;
+}
+
+}  // namespace
 
 ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 color1,
                         RGB16 color3, float size, uint16_t lineStyle, int16_t variant,
@@ -20,7 +29,7 @@ ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 
         MessageBoxA(nullptr, MSG_DOCUMENT_NOT_INITIALIZED, gAlertTitle, MB_OK);
         return nullptr;
     }
-    auto* o = static_cast<ObjectRecord*>(std::calloc(1, sizeof(ObjectRecord)));
+    ObjectRecord* o = AllocObjectRecord(CurrentRecordPool());
     if (!o || !gCurrentDocument) return o;
     o->kind = kind;
     o->closed = closed;
@@ -55,7 +64,7 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, float i
 VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const float in[3],
                         const float position[3], const float out[3], const float cross[3],
                         ObjectRecord* owner) {
-    auto* v = static_cast<VertexRecord*>(std::calloc(1, sizeof(VertexRecord)));
+    VertexRecord* v = AllocVertexRecord(CurrentRecordPool());
     if (!v) return nullptr;
     v->kind = kind;
     v->selected = selected;
@@ -71,6 +80,10 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
     v->frontColor = RGB16_UNSET;
     v->backColor = RGB16_UNSET;
     return v;
+}
+
+void FreeVertex(VertexRecord* vertex) {
+    FreeVertexRecord(vertex);
 }
 
 VertexRecord* GetLastVertex(const ObjectRecord* object) {
@@ -146,7 +159,7 @@ VertexRecord* DetachVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
 void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
     for (VertexRecord* v = DetachVerticesAfter(vertex, object); v;) {
         VertexRecord* next = v->next;
-        std::free(v);
+        FreeVertexRecord(v);
         v = next;
     }
 }
@@ -155,7 +168,7 @@ void FreeVertices(ObjectRecord* object) {
     if (!object) return;
     for (VertexRecord* v = object->firstVertex; v;) {
         VertexRecord* next = v->next;
-        std::free(v);
+        FreeVertexRecord(v);
         v = next;
     }
     // The head and the tail are cleared as well, so that nothing can reach
@@ -333,7 +346,7 @@ void DisposeObject(ObjectRecord* object) {
         DisposeObject(child);
         child = next;
     }
-    std::free(object);
+    FreeObjectRecord(object);
 }
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {

@@ -20,6 +20,9 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
                         const float position[3], const float out[3], const float cross[3],
                         ObjectRecord* owner);
 
+// Frees one vertex made by NewVertex that no chain holds any more.
+void FreeVertex(VertexRecord* vertex);
+
 // The vertex chain keeps its tail in lastVertex: these helpers keep it, so
 // that appending takes no walk. Code that relinks a chain by hand calls
 // ResetVertexTail afterwards.

@@ -18,6 +18,7 @@ struct DesignSettings;  // model/settings.h
 struct LayerRecord;
 struct ObjectRecord;
 struct VertexRecord;
+struct RecordPool;  // model/record_pool.h
 
 // A colour of three channels, each an 8-bit value times 257; 65535 in all
 // three means "not set".
@@ -61,6 +62,7 @@ struct DocumentRecord {
     float rulerStartDepth;
     float rulerEndX;
     float rulerEndDepth;
+    RecordPool* pool;  // where its objects and vertices come from (model/record_pool.h)
 };
 
 inline constexpr uint16_t UNDO_NONE = 65535;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "model/document.h"
+#include "model/record_pool.h"
 #include "model/settings.h"
 #include "model/selection.h"
 #include "palettes/palettes.h"
@@ -68,6 +69,7 @@ DocumentRecord* MakeDocument() {
     doc->workingLayer = first;
     doc->toolbarWindow = gToolbarWindow;
     doc->settings = NewDesignSettings();
+    doc->pool = NewRecordPool();
     doc->undoCode = UNDO_NONE;
     doc->rulerStartX = -144.0f;
     doc->rulerEndX = 144.0f;

@@ -61,14 +61,36 @@ int32_t sReadAt = 0;
 int32_t sReadEnd = 0;
 HFILE sReadFile = HFILE_ERROR;
 
-// The length of the file opened for reading, taken once at the open: the
-// count checks ask for what remains at every count.
+// The length of the file opened for reading, taken once at the open, and the
+// file's own position, followed as the stream reads and skips: the count
+// checks ask for what remains at every count, and asking the system for the
+// position each time would be a seek per object.
 int32_t sReadLength = -1;
+int32_t sFilePosition = -1;
 
 void DropReadBuffer() {
     sReadAt = sReadEnd = 0;
+}
+
+void ForgetReadFile() {
+    DropReadBuffer();
     sReadFile = HFILE_ERROR;
     sReadLength = -1;
+    sFilePosition = -1;
+}
+
+// The stream's file from its first read, with its length and position asked
+// once.
+void AdoptReadFile() {
+    ForgetReadFile();
+    sReadFile = gFileRef;
+    const LONG here = _llseek(gFileRef, 0, FILE_CURRENT);
+    sFilePosition = here == HFILE_ERROR ? -1 : int32_t(here);
+    sReadLength = GetLength(gFileRef);
+}
+
+void Advance(UINT got) {
+    if (got != UINT(HFILE_ERROR) && sFilePosition >= 0) sFilePosition += int32_t(got);
 }
 
 int32_t Buffered(HFILE file) {
@@ -79,10 +101,7 @@ int32_t Buffered(HFILE file) {
 // the destination as it was (and the position at the end of the file).
 bool ReadFile(void* buffer, int32_t n) {
     if (gFileRef == HFILE_ERROR) return false;
-    if (sReadFile != gFileRef) {
-        DropReadBuffer();
-        sReadFile = gFileRef;
-    }
+    if (sReadFile != gFileRef) AdoptReadFile();
     if (n > kReadBufferSize - sReadAt) {
         // Keep what is left at the front, so that n bytes can follow it.
         std::memmove(sReadBuffer, sReadBuffer + sReadAt, size_t(sReadEnd - sReadAt));
@@ -96,12 +115,14 @@ bool ReadFile(void* buffer, int32_t n) {
         std::memcpy(scratch.data(), sReadBuffer, size_t(have));
         sReadEnd = 0;
         UINT got = _lread(gFileRef, scratch.data() + have, UINT(n - have));
+        Advance(got);
         if (got == UINT(HFILE_ERROR) || got != UINT(n - have)) return false;
         std::memcpy(buffer, scratch.data(), size_t(n));
         return true;
     }
     while (sReadEnd - sReadAt < n) {
         UINT got = _lread(gFileRef, sReadBuffer + sReadEnd, UINT(kReadBufferSize - sReadEnd));
+        Advance(got);
         if (got == UINT(HFILE_ERROR) || got == 0) {
             sReadAt = sReadEnd;  // the bytes left are consumed, as a short read does
             return false;
@@ -211,7 +232,9 @@ bool SkipSome(int32_t n) {
         return true;
     }
     DropReadBuffer();
-    if (_llseek(gFileRef, n - buffered, FILE_CURRENT) == HFILE_ERROR) {
+    const LONG at = _llseek(gFileRef, n - buffered, FILE_CURRENT);
+    if (gFileRef == sReadFile) sFilePosition = at == HFILE_ERROR ? -1 : int32_t(at);
+    if (at == HFILE_ERROR) {
         gStreamEnded = 1;
         return false;
     }
@@ -227,6 +250,7 @@ int32_t GetLength(HFILE file) {
 }
 
 int32_t GetMark(HFILE file) {
+    if (file == sReadFile && sFilePosition >= 0) return sFilePosition - Buffered(file);
     LONG here = _llseek(file, 0, FILE_CURRENT);
     return here == HFILE_ERROR ? -1 : here - Buffered(file);
 }
@@ -267,13 +291,12 @@ bool OpenStreamFileForRead(const char* path) {
     gUsePrivateScrap = 0;
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;
     if (gFileRef == HFILE_ERROR) return false;
-    sReadFile = gFileRef;
-    sReadLength = GetLength(gFileRef);
+    AdoptReadFile();
     return true;
 }
 
 bool CloseStreamFile() {
-    DropReadBuffer();
+    ForgetReadFile();
     bool (*flush)() = std::exchange(gStreamFlush, nullptr);
     if (gFileRef == HFILE_ERROR) return true;
     const bool flushed = !flush || flush();

@@ -149,7 +149,7 @@ void DropLastVertex(ObjectRecord* figure) {
     VertexRecord* v = GetLastVertex(figure);
     if (!v) return;
     UnlinkVertex(v, figure);
-    std::free(v);
+    FreeVertex(v);
     RecountVertices(figure);
 }
 

@@ -363,14 +363,14 @@ void CloseWallAtFirst(ObjectRecord* wall, VertexRecord* first, VertexRecord* las
     RehomeWallOpenings(wall, last, first, wall);
     UnlinkVertex(last, wall);
     wall->closed = 1;
-    std::free(last);
+    FreeVertex(last);
 }
 
 void CloseWallAtLast(ObjectRecord* wall, VertexRecord* dragged, VertexRecord* first) {
     RehomeWallOpenings(wall, dragged, first, wall);
     UnlinkVertex(dragged, wall);
     wall->closed = 1;
-    std::free(dragged);
+    FreeVertex(dragged);
 }
 
 bool IsChainEnd(const VertexRecord* v) {

@@ -50,7 +50,7 @@ void RemoveMergedPoint(ObjectRecord* wall, VertexRecord* p, VertexRecord* q, Ver
     }
     RepointOpenings(wall, q, p, r);
     UnlinkVertex(q, wall);
-    std::free(q);
+    FreeVertex(q);
 }
 
 // The seam of a closed wall: its last point, then its first point, each

@@ -221,13 +221,28 @@ TEST_F(StreamTest, ReadsAndSkipsKeepTheirPlaceAcrossBlocks) {
     EXPECT_EQ(GetMark(gFileRef), 65535);
     ASSERT_TRUE(ReadSome(&b, 1));
     EXPECT_EQ(b, bytes[65535]);
+    EXPECT_EQ(GetMark(gFileRef), 65536);
     EXPECT_TRUE(SkipSome(100000));
+    EXPECT_EQ(GetMark(gFileRef), 165536);
     EXPECT_EQ(GetStreamBytesLeft(), int32_t(bytes.size()) - 165536);
-    std::vector<uint8_t> rest(bytes.size() - 165536);
+    ASSERT_TRUE(ReadSome(&b, 1));
+    EXPECT_EQ(b, bytes[165536]);
+    EXPECT_EQ(GetMark(gFileRef), 165537);
+    std::vector<uint8_t> rest(bytes.size() - 165537);
     ASSERT_TRUE(ReadSome(rest.data(), int32_t(rest.size())));
-    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), bytes.begin() + 165536));
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), bytes.begin() + 165537));
+    EXPECT_EQ(GetMark(gFileRef), int32_t(bytes.size()));
+    EXPECT_EQ(GetStreamBytesLeft(), 0);
     EXPECT_FALSE(ReadSome(&b, 1));
     EXPECT_EQ(GetLength(gFileRef), int32_t(bytes.size()));
+    // A block larger than the read-ahead block, read at a place inside it.
+    ASSERT_TRUE(OpenStreamFileForRead(Path("big").c_str()));
+    ASSERT_TRUE(SkipSome(10));
+    std::vector<uint8_t> large(150000);
+    ASSERT_TRUE(ReadSome(large.data(), int32_t(large.size())));
+    EXPECT_TRUE(std::equal(large.begin(), large.end(), bytes.begin() + 10));
+    EXPECT_EQ(GetMark(gFileRef), 150010);
+    EXPECT_EQ(GetStreamBytesLeft(), int32_t(bytes.size()) - 150010);
 }
 
 // Values read the same wherever they fall: inside the read-ahead block, or

@@ -109,13 +109,13 @@ TEST_F(ObjectsTest, TheVertexTailFollowsEveryEditOfTheChain) {
          [](ObjectRecord* o) {
              VertexRecord* v = GetLastVertex(o);
              UnlinkVertex(v, o);
-             std::free(v);
+             FreeVertex(v);
          }},
         {"unlink the first",
          [](ObjectRecord* o) {
              VertexRecord* v = o->firstVertex;
              UnlinkVertex(v, o);
-             std::free(v);
+             FreeVertex(v);
          }},
         {"free after the second",
          [](ObjectRecord* o) { FreeVerticesAfter(o->firstVertex->next, o); }},
@@ -151,7 +151,7 @@ TEST_F(ObjectsTest, TheVertexTailFollowsEveryEditOfTheChain) {
     EXPECT_EQ(o->vertexCount, 1u);
     for (VertexRecord* v = rest; v;) {
         VertexRecord* next = v->next;
-        std::free(v);
+        FreeVertex(v);
         v = next;
     }
     DisposeObject(o);

@@ -28,15 +28,16 @@ namespace x11test {
 using namespace std::chrono_literals;
 
 // Starts argv[0] (searched on PATH) with the environment plus extra
-// variables, in a working folder when one is given. -1 on failure.
+// variables (which win over the environment's own), in a working folder when
+// one is given. -1 on failure.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    const char* cwd = nullptr) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    std::vector<std::string> envs;
+    // A variable's first entry is the one the program reads.
+    std::vector<std::string> envs(extraEnv.begin(), extraEnv.end());
     for (char** e = environ; *e; ++e) envs.push_back(*e);
-    envs.insert(envs.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& e : envs) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -68,10 +69,17 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 }
 
 // An Xvfb server on a display number it picks itself (-displayfd), so tests
-// running side by side never collide.
+// running side by side never collide. The programs started while it is up
+// talk to each other through a channel folder of its own, a scratch folder
+// of the harness (the environment's PLATFORM_IPC_DIR while it lives), so
+// that no program of a test leaves its end of the channel in the user's
+// folder.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& size = "800x600x24") {
+        channel_ = harness::MakeScratchFolder();
+        if (const char* old = getenv("PLATFORM_IPC_DIR")) oldChannel_ = old, hadChannel_ = true;
+        if (!channel_.empty()) setenv("PLATFORM_IPC_DIR", channel_.c_str(), 1);
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
@@ -92,6 +100,13 @@ public:
     ~Xvfb() {
         if (dpy_) XCloseDisplay(dpy_);
         Kill(pid_, SIGTERM);
+        if (channel_.empty()) return;
+        if (hadChannel_) {
+            setenv("PLATFORM_IPC_DIR", oldChannel_.c_str(), 1);
+        } else {
+            unsetenv("PLATFORM_IPC_DIR");
+        }
+        harness::RemoveScratchFolder(channel_);
     }
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
@@ -230,6 +245,9 @@ private:
     pid_t pid_ = -1;
     std::string display_;
     Display* dpy_ = nullptr;
+    std::string channel_;
+    std::string oldChannel_;
+    bool hadChannel_ = false;
 };
 
 }  // namespace x11test

@@ -1,8 +1,11 @@
 #include "plat/harness.h"
 
 #include <png.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <condition_variable>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -46,6 +50,98 @@ struct Terminate {};
 struct Stuck {};
 
 Session::Impl* gActive = nullptr;
+
+// ---- Scratch folders -------------------------------------------------------
+//
+// Each session's program folder is /tmp/vdeck-test-<pid>-XXXXXX. It goes when
+// the session ends; when the process ends without unwinding the sessions
+// (exit() with a session alive, a benchmark's session kept for the process's
+// life), an exit handler removes what is left; and a process that could run
+// neither (killed, aborted) leaves folders that the next session of any test
+// process removes, once no process of that pid lives.
+
+constexpr const char* kScratchParent = "/tmp";
+constexpr const char* kScratchPrefix = "vdeck-test-";
+
+bool KeepScratchFolders() {
+    return getenv("VDECK_KEEP_TEST_DIRS") != nullptr;
+}
+
+std::mutex& scratchMutex() {
+    static std::mutex* m = new std::mutex;
+    return *m;
+}
+
+std::set<std::string>& liveScratch() {
+    static auto* folders = new std::set<std::string>;
+    return *folders;
+}
+
+// The pid a scratch folder's name carries, or 0 for a name of another form.
+pid_t ScratchOwner(const std::string& name) {
+    const std::string prefix = kScratchPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    size_t at = prefix.size(), end = at;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+    if (end == at || end - at > 9 || end >= name.size() || name[end] != '-') return 0;
+    return static_cast<pid_t>(std::stol(name.substr(at, end - at)));
+}
+
+void RemoveLiveScratch() {
+    if (KeepScratchFolders()) return;
+    std::lock_guard<std::mutex> lock(scratchMutex());
+    std::error_code ec;
+    // A forked child that exits leaves its parent's folders alone.
+    for (const std::string& f : liveScratch())
+        if (ScratchOwner(fs::path(f).filename().string()) == getpid()) fs::remove_all(f, ec);
+    liveScratch().clear();
+}
+
+void RemoveStaleScratch() {
+    if (KeepScratchFolders()) return;
+    std::error_code ec;
+    for (fs::directory_iterator it(kScratchParent, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t owner = ScratchOwner(name);
+        if (owner <= 0 || owner == getpid()) continue;
+        if (kill(owner, 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+        std::error_code ignored;
+        if (it->is_directory(ignored)) fs::remove_all(it->path(), ignored);
+    }
+}
+
+}  // namespace
+
+std::string MakeScratchFolder() {
+    static const bool once = [] {
+        std::atexit(RemoveLiveScratch);
+        return true;
+    }();
+    (void)once;
+    RemoveStaleScratch();
+    std::string pattern =
+        std::string(kScratchParent) + "/" + kScratchPrefix + std::to_string(getpid()) + "-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const char* dir = mkdtemp(name.data());
+    if (!dir) return {};
+    std::lock_guard<std::mutex> lock(scratchMutex());
+    liveScratch().insert(dir);
+    return dir;
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(scratchMutex());
+        liveScratch().erase(folder);
+    }
+    if (KeepScratchFolders()) return;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+namespace {
 
 std::vector<std::unique_ptr<std::function<void()>>>& pendingCalls() {
     static std::vector<std::unique_ptr<std::function<void()>>> calls;
@@ -159,8 +255,7 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
     if (gActive) report("two harness sessions at once");
     gActive = &s;
 
-    char tmpl[] = "/tmp/vdeck-test-XXXXXX";
-    if (const char* dir = mkdtemp(tmpl)) s.folder = dir;
+    s.folder = MakeScratchFolder();
     std::error_code ec;
     if (!options.appDir.empty() && fs::is_directory(options.appDir)) {
         for (const fs::directory_entry& e : fs::directory_iterator(options.appDir, ec)) {
@@ -233,7 +328,7 @@ Session::~Session() {
         else
             unsetenv(it->first.c_str());
     }
-    if (!s.folder.empty() && !getenv("VDECK_KEEP_TEST_DIRS")) fs::remove_all(s.folder, ec);
+    RemoveScratchFolder(s.folder);
     gActive = nullptr;
 }
 

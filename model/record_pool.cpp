@@ -1,0 +1,272 @@
+// Blocks of records: each block is aligned to its size, so the block of a
+// record is its address with the low bits cleared. A block's slots are
+// handed out in address order first (records made together lie together),
+// then from the block's list of freed slots.
+#include "model/record_pool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VDECK_POOL_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VDECK_POOL_ASAN)
+#define VDECK_POOL_ASAN 1
+#endif
+#ifdef VDECK_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+// Freed slots are poisoned under AddressSanitizer, so a freed record read
+// before its slot is handed out again is reported as a use after free.
+void Poison(void* p, size_t n) {
+#ifdef VDECK_POOL_ASAN
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+void Unpoison(void* p, size_t n) {
+#ifdef VDECK_POOL_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+constexpr size_t kBlockSize = 64 * 1024;
+constexpr size_t kHeaderSize = 64;
+
+enum Kind : uint8_t { kObjects, kVertices, kKinds };
+
+constexpr size_t RoundUp(size_t n) {
+    return (n + 15) & ~size_t(15);
+}
+constexpr size_t kSlotSize[kKinds] = {RoundUp(sizeof(ObjectRecord)), RoundUp(sizeof(VertexRecord))};
+constexpr uint32_t Capacity(Kind k) {
+    return uint32_t((kBlockSize - kHeaderSize) / kSlotSize[k]);
+}
+
+enum class List : uint8_t { None, Partial, Empty };
+
+struct FreeSlot {
+    FreeSlot* next;
+};
+
+struct Block {
+    RecordPool* pool;
+    Block* previous;  // in the pool's list of its kind named by `list`
+    Block* next;
+    FreeSlot* freed;  // slots given back, not yet handed out again
+    uint32_t live;    // records in use
+    uint32_t fresh;   // slots handed out in address order so far
+    Kind kind;
+    List list;
+
+    uint8_t* Slot(uint32_t i) {
+        return reinterpret_cast<uint8_t*>(this) + kHeaderSize + size_t(i) * kSlotSize[kind];
+    }
+    bool Full() const { return !freed && fresh == Capacity(kind); }
+};
+static_assert(sizeof(Block) <= kHeaderSize);
+
+Block* BlockOf(const void* record) {
+    return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(record) & ~(kBlockSize - 1));
+}
+
+struct Lists {
+    Block* current = nullptr;  // the block records are taken from; in no list
+    Block* partial = nullptr;  // blocks with freed slots and records in use
+    Block* empty = nullptr;    // blocks without records in use
+};
+
+}  // namespace
+
+struct RecordPool {
+    Lists lists[kKinds];
+    size_t blocks = 0;
+    size_t live[kKinds] = {};
+    bool retired = false;
+    // A document keeps its empty blocks for its next records; the process-wide
+    // pool gives them back.
+    bool keepEmpty = true;
+};
+
+namespace {
+
+RecordPool& ProcessPool() {
+    static RecordPool* pool = [] {
+        auto* p = new RecordPool;
+        p->keepEmpty = false;
+        return p;
+    }();
+    return *pool;
+}
+
+Block*& Head(RecordPool* pool, Block* b) {
+    Lists& l = pool->lists[b->kind];
+    return b->list == List::Partial ? l.partial : l.empty;
+}
+
+void Unlist(Block* b) {
+    if (b->list == List::None) return;
+    Block*& head = Head(b->pool, b);
+    if (b->previous) {
+        b->previous->next = b->next;
+    } else {
+        head = b->next;
+    }
+    if (b->next) b->next->previous = b->previous;
+    b->previous = b->next = nullptr;
+    b->list = List::None;
+}
+
+void Enlist(Block* b, List list) {
+    b->list = list;
+    Block*& head = Head(b->pool, b);
+    b->previous = nullptr;
+    b->next = head;
+    if (head) head->previous = b;
+    head = b;
+}
+
+void Restart(Block* b) {
+    b->freed = nullptr;
+    b->fresh = 0;
+}
+
+Block* NewBlock(RecordPool* pool, Kind kind) {
+    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (!memory) return nullptr;
+    Block* b = new (memory) Block{};
+    b->pool = pool;
+    b->kind = kind;
+    b->list = List::None;
+    Poison(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
+    ++pool->blocks;
+    return b;
+}
+
+void ReleaseBlock(Block* b) {
+    RecordPool* pool = b->pool;
+    Unlist(b);
+    Lists& l = pool->lists[b->kind];
+    if (l.current == b) l.current = nullptr;
+    Unpoison(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
+    b->~Block();
+    std::free(b);
+    --pool->blocks;
+}
+
+// A retired pool goes with its last block.
+void DeleteIfDone(RecordPool* pool) {
+    if (pool->retired && pool->blocks == 0) delete pool;
+}
+
+void* TakeSlot(Block* b) {
+    void* slot;
+    if (b->fresh < Capacity(b->kind)) {
+        slot = b->Slot(b->fresh++);
+        Unpoison(slot, kSlotSize[b->kind]);
+    } else {
+        FreeSlot* f = b->freed;
+        Unpoison(f, kSlotSize[b->kind]);
+        b->freed = f->next;
+        slot = f;
+    }
+    ++b->live;
+    ++b->pool->live[b->kind];
+    std::memset(slot, 0, kSlotSize[b->kind]);
+    return slot;
+}
+
+void* Alloc(RecordPool* pool, Kind kind) {
+    if (!pool || pool->retired) pool = &ProcessPool();
+    Lists& l = pool->lists[kind];
+    if (!l.current || l.current->Full()) {
+        // A full block leaves the lists until a record of it is freed.
+        Block* next = l.partial ? l.partial : l.empty;
+        if (next) {
+            Unlist(next);
+        } else {
+            next = NewBlock(pool, kind);
+            if (!next) return nullptr;
+        }
+        l.current = next;
+    }
+    return TakeSlot(l.current);
+}
+
+void Free(void* record) {
+    if (!record) return;
+    Block* b = BlockOf(record);
+    RecordPool* pool = b->pool;
+    auto* slot = static_cast<FreeSlot*>(record);
+    const bool wasFull = b->Full();
+    slot->next = b->freed;
+    b->freed = slot;
+    Poison(slot, kSlotSize[b->kind]);
+    --b->live;
+    --pool->live[b->kind];
+    const bool current = pool->lists[b->kind].current == b;
+    if (b->live == 0) {
+        if (pool->retired || (!pool->keepEmpty && !current)) {
+            ReleaseBlock(b);
+            DeleteIfDone(pool);
+            return;
+        }
+        // Emptied, it hands its slots out in address order again.
+        Restart(b);
+        if (!current) {
+            Unlist(b);
+            Enlist(b, List::Empty);
+        }
+        return;
+    }
+    if (wasFull && !current) Enlist(b, List::Partial);
+}
+
+}  // namespace
+
+RecordPool* NewRecordPool() {
+    return new (std::nothrow) RecordPool;
+}
+
+void RetireRecordPool(RecordPool* pool) {
+    if (!pool || pool->retired) return;
+    pool->retired = true;
+    // The blocks without records go now; the others with their last record.
+    for (Lists& l : pool->lists) {
+        while (l.empty) ReleaseBlock(l.empty);
+        if (l.current && l.current->live == 0) ReleaseBlock(l.current);
+    }
+    DeleteIfDone(pool);
+}
+
+ObjectRecord* AllocObjectRecord(RecordPool* pool) {
+    return static_cast<ObjectRecord*>(Alloc(pool, kObjects));
+}
+
+VertexRecord* AllocVertexRecord(RecordPool* pool) {
+    return static_cast<VertexRecord*>(Alloc(pool, kVertices));
+}
+
+void FreeObjectRecord(ObjectRecord* object) {
+    Free(object);
+}
+
+void FreeVertexRecord(VertexRecord* vertex) {
+    Free(vertex);
+}
+
+RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool) {
+    if (!pool) pool = &ProcessPool();
+    return RecordPoolCounts{pool->blocks, pool->live[kObjects], pool->live[kVertices]};
+}

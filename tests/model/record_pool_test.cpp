@@ -1,0 +1,125 @@
+// The pool of object and vertex records: records come zeroed, go back one by
+// one, the document's blocks serve its next records, and a record may
+// outlive its document.
+#include <cstring>
+#include <vector>
+
+#include "model_fixture.h"
+#include "model/record_pool.h"
+
+class RecordPoolTest : public ModelTest {
+protected:
+    RecordPoolCounts Counts() const { return GetRecordPoolCounts(doc->pool); }
+};
+
+TEST_F(RecordPoolTest, RecordsComeZeroedAlsoWhereAFreedOneLay) {
+    // Every byte of a freed record is set first, so that a slot handed out
+    // again shows whether it was cleared.
+    std::vector<ObjectRecord*> objects;
+    std::vector<VertexRecord*> vertices;
+    for (int i = 0; i < 600; ++i) {
+        objects.push_back(AllocObjectRecord(doc->pool));
+        vertices.push_back(AllocVertexRecord(doc->pool));
+    }
+    for (size_t i = 0; i < objects.size(); i += 2) {
+        std::memset(objects[i], 0xA5, sizeof(ObjectRecord));
+        std::memset(vertices[i], 0xA5, sizeof(VertexRecord));
+        FreeObjectRecord(objects[i]);
+        FreeVertexRecord(vertices[i]);
+    }
+    const ObjectRecord zeroObject{};
+    const VertexRecord zeroVertex{};
+    for (size_t i = 0; i < objects.size(); i += 2) {
+        objects[i] = AllocObjectRecord(doc->pool);
+        vertices[i] = AllocVertexRecord(doc->pool);
+        ASSERT_EQ(std::memcmp(objects[i], &zeroObject, sizeof zeroObject), 0) << i;
+        ASSERT_EQ(std::memcmp(vertices[i], &zeroVertex, sizeof zeroVertex), 0) << i;
+    }
+    // No two live records share memory.
+    for (size_t i = 1; i < objects.size(); ++i) {
+        EXPECT_NE(objects[i], objects[i - 1]);
+        EXPECT_NE(vertices[i], vertices[i - 1]);
+    }
+    EXPECT_EQ(Counts().objects, 600u);
+    EXPECT_EQ(Counts().vertices, 600u);
+    for (ObjectRecord* o : objects) FreeObjectRecord(o);
+    for (VertexRecord* v : vertices) FreeVertexRecord(v);
+    EXPECT_EQ(Counts().objects, 0u);
+    EXPECT_EQ(Counts().vertices, 0u);
+}
+
+TEST_F(RecordPoolTest, DisposingOfObjectsGivesBackEveryRecordTheyHeld) {
+    ObjectRecord* wall = MakeWall({{0, 0}, {100, 0}, {100, 80}}, first, 0);
+    MakeOpening(OBJ_DOOR, wall, 0);
+    ObjectRecord* group = Make(OBJ_GROUP, {}, first);
+    for (int i = 0; i < 3; ++i) {
+        ObjectRecord* member = Make(OBJ_RECTANGLE, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, nullptr, 1);
+        member->parent = group;
+        member->next = group->firstChild;
+        if (group->firstChild) group->firstChild->previous = member;
+        group->firstChild = member;
+    }
+    EXPECT_EQ(Counts().objects, 1u + 1u + 1u + 1u + 1u + 3u);  // wall, solid, door, part, group
+    EXPECT_EQ(Counts().vertices, 3u + 3u + 2u + 2u + 12u);
+    DisposeObject(wall);
+    DisposeObject(group);
+    EXPECT_EQ(Counts().objects, 0u);
+    EXPECT_EQ(Counts().vertices, 0u);
+}
+
+TEST_F(RecordPoolTest, ADesignMadeAgainTakesTheBlocksOfTheOneBefore) {
+    auto build = [&] {
+        for (int i = 0; i < 2000; ++i) Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, first);
+    };
+    build();
+    const size_t blocks = Counts().blocks;
+    EXPECT_GT(blocks, 2u);
+    DeleteLayerObjects(first);
+    EXPECT_EQ(Counts().objects, 0u);
+    EXPECT_EQ(Counts().blocks, blocks) << "the document keeps its blocks";
+    build();
+    EXPECT_EQ(Counts().blocks, blocks);
+    // Made together, an object's vertices lie together.
+    const ObjectRecord* o = first->firstObject;
+    for (const VertexRecord* v = o->firstVertex; v->next; v = v->next)
+        EXPECT_EQ(reinterpret_cast<const char*>(v->next) - reinterpret_cast<const char*>(v),
+                  reinterpret_cast<const char*>(o->firstVertex->next) -
+                      reinterpret_cast<const char*>(o->firstVertex));
+}
+
+TEST_F(RecordPoolTest, ARecordOutlivesItsDocumentAndGoesLater) {
+    ObjectRecord* kept = Make(OBJ_CURVE, {{0, 0}, {5, 5}}, first);
+    UnlinkObject(kept);
+    ObjectRecord* other = Make(OBJ_CURVE, {{1, 1}, {2, 2}}, first);
+    (void)other;
+    DocumentRecord* old = doc;
+    FreeDocumentRecord(old);
+    // The next document is current while the old one's record goes.
+    doc = NewDocumentRecord();
+    gCurrentDocument = doc;
+    s = doc->settings;
+    first = doc->firstLayer;
+    EXPECT_EQ(kept->firstVertex->next->position[2], 5.0f);
+    ObjectRecord* fresh = Make(OBJ_CURVE, {{7, 7}}, first);
+    EXPECT_EQ(Counts().objects, 1u);
+    DisposeObject(kept);
+    EXPECT_EQ(Counts().objects, 1u) << "the old document's record left the new pool alone";
+    EXPECT_EQ(fresh->firstVertex->position[0], 7.0f);
+}
+
+TEST_F(RecordPoolTest, RecordsWithoutADocumentComeFromTheProcessPool) {
+    const RecordPoolCounts before = GetRecordPoolCounts(nullptr);
+    gCurrentDocument = nullptr;
+    ObjectRecord* o = NewObject(OBJ_CURVE, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, nullptr,
+                                nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->kind, 0) << "made without a document, a record is all zero";
+    AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, 1, 2, 3, 0, 0, 0, 0, 0, 0, o), o);
+    EXPECT_EQ(GetRecordPoolCounts(nullptr).objects, before.objects + 1);
+    EXPECT_EQ(GetRecordPoolCounts(nullptr).vertices, before.vertices + 1);
+    gCurrentDocument = doc;
+    DisposeObject(o);
+    EXPECT_EQ(GetRecordPoolCounts(nullptr).objects, before.objects);
+    EXPECT_EQ(GetRecordPoolCounts(nullptr).vertices, before.vertices);
+    EXPECT_EQ(Counts().objects, 0u);
+}
