@@ -1,7 +1,8 @@
 // Reading and writing design files: DesignFileWrite of the mixed design of
 // the redraw benchmark at 500, 5,000 and 50,000 top-level objects, and
 // DesignFileRead of the files it wrote (every object read is finished by
-// kind: its parts rebuilt, its faces built). Beside each, a reference run:
+// kind: its parts rebuilt, its faces built), each into a window that holds
+// the design already. Beside each, a reference run:
 // the same bytes written with one fwrite, and read with one fread and
 // summed as big-endian words, so that the figures can be read as ratios to
 // plain file traffic on the same machine in the same run.
@@ -91,7 +92,13 @@ void BM_DesignFileRead(benchmark::State& state) {
     const std::string& path = DesignFile(objects);
     DocumentRecord* doc = NewDocumentRecord();
     gCurrentDocument = doc;
-    bool ok = true;
+    // Every timed read replaces the design read before it in the same
+    // window, as opening a design in a window that holds one does: two reads
+    // first, so that the window has read a design over another before (its
+    // memory then is the old design's), and a single read at 50,000 objects
+    // is timed as the many at 500 and 5,000 are.
+    bool ok = DesignFileRead(path.c_str());
+    ok = DesignFileRead(path.c_str()) && ok;
     for (auto _ : state) ok = DesignFileRead(path.c_str()) && ok;
     if (!ok) state.SkipWithError("DesignFileRead failed");
     Counters(state, objects, Bytes(path).size());

@@ -47,8 +47,10 @@ bool BuilderPartBudgetSpent() {
     return gPartBudget == 0;
 }
 
-ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
-                             uint32_t n, LayerRecord* layer) {
+namespace {
+
+ObjectRecord* MakePart(int16_t kind, const float* positions, const float* positions2, uint32_t n,
+                       LayerRecord* layer, bool measure) {
     if (!positions || n == 0 || BuilderPartBudgetSpent()) return nullptr;
     if (gPartBudget > 0) --gPartBudget;
     // Zero tangents: every span of a part is straight. The tangents of a box
@@ -59,13 +61,30 @@ ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* 
         zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
         if (!zero) return nullptr;
     }
+    const float* zero2 = positions2 ? zero : nullptr;
     ObjectRecord* part =
-        CreateCurveRegion(positions, positions2, zero, zero, positions2 ? zero : nullptr,
-                          positions2 ? zero : nullptr, n, layer, true);
+        measure ? CreateCurveRegion(positions, positions2, zero, zero, zero2, zero2, n, layer, true)
+                : CreateUnmeasuredCurveRegion(positions, positions2, zero, zero, zero2, zero2, n,
+                                              layer, true);
     if (zero != small) std::free(zero);
     if (!part) return nullptr;
     UnlinkObject(part);
     part->kind = kind;
+    return part;
+}
+
+}  // namespace
+
+ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
+                             uint32_t n, LayerRecord* layer) {
+    return MakePart(kind, positions, positions2, n, layer, true);
+}
+
+ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                   uint32_t n, LayerRecord* layer, float angle, float cx,
+                                   float cz) {
+    ObjectRecord* part = MakePart(kind, positions, positions2, n, layer, false);
+    if (part) TurnPartInPlan(part, angle, cx, cz);
     return part;
 }
 

@@ -45,6 +45,10 @@ ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* posi
 // once the part budget below is spent.
 ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
                              uint32_t n, LayerRecord* layer);
+// The same part turned in the plan about (cx, cz) by the angle as
+// TurnPartInPlan turns it, and measured once, where it ends up.
+ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                   uint32_t n, LayerRecord* layer, float angle, float cx, float cz);
 // The region parts MakeRegionPart may still make, or a negative count for no
 // limit (the default, which the program keeps). A tool that reads untrusted
 // designs in bulk, such as the reader's fuzz target, sets a budget before

@@ -40,12 +40,19 @@ bool GetFenceStyle(uint32_t style, FenceStyle* out) {
 // about the base, dressed from a vertex and appended to the fence's parts.
 void AddFencePiece(ObjectRecord* fence, const VertexRecord* dress, float x, float z, float angle,
                    std::initializer_list<std::pair<float, float>> outline) {
-    std::vector<float> pts;
-    for (auto [dx, y] : outline) pts.insert(pts.end(), {x + dx, y, z});
+    // A piece has a handful of points.
+    constexpr size_t kMost = 8;
+    float pts[3 * kMost];
+    const size_t n = std::min(outline.size(), kMost);
+    size_t i = 0;
+    for (auto it = outline.begin(); i < n; ++it, ++i) {
+        pts[3 * i] = x + it->first;
+        pts[3 * i + 1] = it->second;
+        pts[3 * i + 2] = z;
+    }
     ObjectRecord* piece =
-        MakeRegionPart(OBJ_FENCE, pts.data(), nullptr, uint32_t(outline.size()), fence->layer);
+        MakeTurnedRegionPart(OBJ_FENCE, pts, nullptr, uint32_t(n), fence->layer, angle, x, z);
     if (!piece) return;
-    TurnPartInPlan(piece, angle, x, z);
     DressPartFromVertex(piece, dress);
     AppendPart(GetPartsHead(fence), piece);
 }

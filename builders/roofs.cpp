@@ -1,6 +1,7 @@
 // Roofs: the sloping planes over a rectangle of four vertices, the ends of
 // the roof (hips, gables or leaning ends), the trim boards and either a flat
 // ceiling or cathedral ceiling planes.
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <vector>
@@ -160,14 +161,21 @@ private:
     // Makes one piece. Its points are reversed (the first kept first) once
     // for the B-C end and once more when the orientation test holds.
     void Piece(int16_t kind, Look look, bool flip, std::initializer_list<P> points) {
-        std::vector<P> pts(points);
-        if (flip != reversed_) {
-            for (size_t i = 1, j = pts.size() - 1; i < j; ++i, --j) std::swap(pts[i], pts[j]);
+        // A piece has three or four points.
+        constexpr size_t kMost = 4;
+        P pts[kMost];
+        const size_t n = std::min(points.size(), kMost);
+        std::copy_n(points.begin(), n, pts);
+        if (flip != reversed_ && n > 2) {
+            for (size_t i = 1, j = n - 1; i < j; ++i, --j) std::swap(pts[i], pts[j]);
         }
-        std::vector<float> flat;
-        for (const P& p : pts) flat.insert(flat.end(), {p.x, p.y, p.z});
-        ObjectRecord* piece =
-            MakeRegionPart(OBJ_ROOF_PLANE, flat.data(), nullptr, uint32_t(pts.size()), layer_);
+        float flat[3 * kMost];
+        for (size_t i = 0; i < n; ++i) {
+            flat[3 * i] = pts[i].x;
+            flat[3 * i + 1] = pts[i].y;
+            flat[3 * i + 2] = pts[i].z;
+        }
+        ObjectRecord* piece = MakeRegionPart(OBJ_ROOF_PLANE, flat, nullptr, uint32_t(n), layer_);
         if (!piece) return;
         AttachRoofPlane(piece, roof_);
         piece->kind = kind;

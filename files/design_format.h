@@ -86,6 +86,15 @@ struct BodyOptions {
     bool selectRead = false;
 };
 bool ReadDesignBody(const BodyOptions& options = {});
+// The group records and the text objects the last ReadDesignBody made, kept
+// or not: a body without group records leaves no group without members
+// (a dimension is grouped with its label only), and one without texts no
+// edit window.
+struct BodyCounts {
+    int32_t groups = 0;
+    int32_t texts = 0;
+};
+BodyCounts LastBodyCounts();
 LayerRecord* ReadLayerRecord();
 bool SkipTemplateLayerRecord();
 ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach,

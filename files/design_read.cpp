@@ -80,7 +80,79 @@ void OutOfMemory() {
     gStreamEnded = 1;
 }
 
+// Big-endian values of a record held whole in memory, as the stream's
+// readers decode them.
+class RecordBytes {
+public:
+    explicit RecordBytes(const uint8_t* at) : at_(at) {}
+    uint8_t Byte() { return *at_++; }
+    uint16_t Short() {
+        const uint16_t v = uint16_t((at_[0] << 8) | at_[1]);
+        at_ += 2;
+        return v;
+    }
+    uint32_t Long() {
+        const uint32_t v =
+            (uint32_t(at_[0]) << 24) | (uint32_t(at_[1]) << 16) | (uint32_t(at_[2]) << 8) | at_[3];
+        at_ += 4;
+        return v;
+    }
+    float Float() {
+        const uint32_t bits = Long();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    void Floats(float* v, int n) {
+        for (int i = 0; i < n; ++i) v[i] = Float();
+    }
+    RGB16 RawColor() {
+        const RGB16 c = GetColorImage(at_);
+        at_ += COLOR_IMAGE_SIZE;
+        return c;
+    }
+
+private:
+    const uint8_t* at_;
+};
+
+// A vertex record held whole in memory, field by field as the stream
+// readers below take it.
+void DecodeVertex(const uint8_t* bytes, VertexRecord* v) {
+    RecordBytes b(bytes);
+    v->kind = b.Short();
+    v->selected = b.Byte();
+    v->selectable = b.Byte();
+    v->locked = b.Byte();
+    b.Floats(v->inTangent, 3);
+    b.Floats(v->position, 3);
+    b.Floats(v->outTangent, 3);
+    b.Floats(v->crossTangent, 3);
+    v->frontTextureId = b.Long();
+    v->backTextureId = b.Long();
+    v->planarU = b.Float();
+    v->planarV = b.Float();
+    v->rowDistance = b.Float();
+    v->rowLength = b.Float();
+    v->frontColor = b.RawColor();
+    v->backColor = b.RawColor();
+    if (HasObjectExtras(gReadVersion)) {
+        v->sideFlags = b.Long();
+        v->reserved[0] = b.Long();
+        v->railHeight = b.Float();
+        v->stepValues[0] = b.Float();
+    }
+    if (HasSecondStep(gReadVersion)) {
+        v->reserved[1] = b.Long();
+        v->stepValues[1] = b.Float();
+    }
+}
+
 bool ReadVertexFields(VertexRecord* v) {
+    if (const uint8_t* bytes = TakeStreamBytes(int32_t(VertexRecordSize(gReadVersion)))) {
+        DecodeVertex(bytes, v);
+        return true;
+    }
     ReadVertexCore(v);
     ReadRawColor(&v->frontColor);
     ReadRawColor(&v->backColor);
@@ -212,6 +284,8 @@ ObjectRecord* ReadDimensionLabel(ObjectRecord* dimension) {
 // True while the object being read will be a member of an open group rather
 // than an object of its layer.
 bool sReadingMember = false;
+// What the body being read has made so far.
+BodyCounts sBodyCounts;
 // The label of a dimension read as a group member: it joins the same group
 // right after its dimension (ReadDesignBody), as the members of any group
 // held by that group do.
@@ -577,6 +651,8 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
         DisposeObject(o);
         return nullptr;
     }
+    if (o->kind == OBJ_GROUP) ++sBodyCounts.groups;
+    if (o->kind == OBJ_TEXT) ++sBodyCounts.texts;
     if (o->kind == OBJ_PLANT && o->firstVertex) {
         o->plantInfo = gFileUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
     }
@@ -622,7 +698,12 @@ bool SkipTemplateLayerRecord() {
     return ReadSome(record, sizeof record);
 }
 
+BodyCounts LastBodyCounts() {
+    return sBodyCounts;
+}
+
 bool ReadDesignBody(const BodyOptions& options) {
+    sBodyCounts = {};
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return false;
     const bool scrap = gUsePrivateScrap != 0;

@@ -117,7 +117,7 @@ ReadExtent ReadDesignInto(DocumentRecord* fresh) {
         SetSettingRGB(fresh->settings, DS_GROUND_COLOR, kGroundColor);
     }
     const bool whole = ReadDesignBody();
-    DeleteMemberlessGroups(fresh->firstLayer);
+    if (LastBodyCounts().groups > 0) DeleteMemberlessGroups(fresh->firstLayer);
     if (whole) return ReadExtent::Whole;
     return fresh->firstLayer ? ReadExtent::Cut : ReadExtent::Refused;
 }
@@ -171,7 +171,10 @@ void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
 void AfterDesignRead(DocumentRecord* doc) {
     SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     EndEditChild();
-    DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
+    // Only the texts that the read made have edit windows to turn off.
+    if (LastBodyCounts().texts > 0) {
+        DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
+    }
     SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
     ReadColorPrefs();
     gFileUpcalls.ResetTerrainGrid();
@@ -254,6 +257,9 @@ bool DesignFileRead(const char* path) {
         CloseStreamFile();
         return false;
     }
+    // Its records come from the window's own blocks, which the design read
+    // before this one gives back.
+    ShareRecordPool(fresh, doc);
     gCurrentDocument = fresh;
     const ReadExtent extent = ReadDesignInto(fresh);
     CloseStreamFile();

@@ -53,10 +53,140 @@ void SampleSpan(const VertexRecord* p, const VertexRecord* v, Add add) {
     }
 }
 
-void AddPenPoint(float x, float y, float z, float rect[4], float hx, float hy) {
-    AddPointToPlanBounds(x + hx, y + hy, z, rect);
-    if (hx != 0.0f || hy != 0.0f) AddPointToPlanBounds(x - hx, y - hy, z, rect);
-}
+// What AddPointToPlanBounds does to a run of points, with the view's state
+// (the zoom, the angles, the scaled view) looked up once for the run: each
+// point's arithmetic is that of TransformToView and ApplyPerspective, step
+// for step, so the bounds come out the same to the bit. The rectangle is
+// kept here while the run lasts and stored by Flush.
+class PlanBoundsRun {
+public:
+    explicit PlanBoundsRun(float rect[4])
+        : out_(rect),
+          seeded_(IsSeedPlanBounds(rect)),
+          zoom_(CurrentPlanZoom()),
+          scaled_(gScaledView != 0),
+          scale_(gViewScale),
+          eye_(gEyeDistance),
+          ct_(gCosViewTilt),
+          st_(gSinViewTilt),
+          cu_(gCosViewTurn),
+          su_(gSinViewTurn),
+          ox_(gViewOriginX),
+          oy_(gViewOriginY),
+          oz_(gViewOriginZ) {
+        for (int i = 0; i < 4; ++i) r_[i] = rect[i];
+        if (scaled_) {
+            ox_ *= scale_;
+            oy_ *= scale_;
+            oz_ *= scale_;
+        }
+    }
+
+    // The rectangle back to the caller's.
+    void Flush() {
+        for (int i = 0; i < 4; ++i) out_[i] = r_[i];
+    }
+    // The caller's rectangle taken up again after something else grew it.
+    void Reload() {
+        for (int i = 0; i < 4; ++i) r_[i] = out_[i];
+        seeded_ = IsSeedPlanBounds(r_);
+    }
+
+    inline __attribute__((always_inline)) void Add(float x, float y, float z) {
+        if (zoom_ != 1.0f) {
+            x = float(double(x) * zoom_);
+            y = float(double(y) * zoom_);
+            z = float(double(z) * zoom_);
+        }
+        if (scaled_) {
+            x *= scale_;
+            y *= scale_;
+            z *= scale_;
+        }
+        x -= ox_;
+        y -= oy_;
+        z -= oz_;
+        const float vx = float(double(cu_) * x - double(su_) * z);
+        const float w = float(double(su_) * x + double(cu_) * z);
+        float px = vx;
+        float py = float(double(ct_) * y + double(st_) * w);
+        if (scaled_) {
+            float pz = float(-double(st_) * y + double(ct_) * w);
+            ApplyPerspective(&px, &py, &pz, eye_, 0.0f, 0.0f, 0.0f);
+        }
+        if (seeded_) {
+            r_[0] = r_[2] = py;
+            r_[1] = r_[3] = px;
+            // A rectangle of one point is never the seed again.
+            seeded_ = IsSeedPlanBounds(r_);
+            return;
+        }
+        if (py < r_[0]) {
+            r_[0] = py;
+        } else if (py > r_[2]) {
+            r_[2] = py;
+        }
+        if (px < r_[1]) {
+            r_[1] = px;
+        } else if (px > r_[3]) {
+            r_[3] = px;
+        }
+    }
+
+    inline __attribute__((always_inline)) void AddPen(float x, float y, float z, float hx,
+                                                      float hy) {
+        Add(x + hx, y + hy, z);
+        if (hx != 0.0f || hy != 0.0f) Add(x - hx, y - hy, z);
+    }
+
+private:
+    float* out_;
+    float r_[4];
+    bool seeded_;
+    float zoom_;
+    bool scaled_;
+    float scale_, eye_;
+    float ct_, st_, cu_, su_;
+    float ox_, oy_, oz_;
+};
+
+// What AddPointTo3DBounds does to a run of points, the box kept here while
+// the run lasts.
+class BoxRun {
+public:
+    explicit BoxRun(float box[6]) : out_(box) { Reload(); }
+    void Flush() {
+        for (int i = 0; i < 6; ++i) out_[i] = b_[i];
+    }
+    void Reload() {
+        for (int i = 0; i < 6; ++i) b_[i] = out_[i];
+        seeded_ = IsSeed3DBounds(b_);
+    }
+    inline __attribute__((always_inline)) void Add(float x, float y, float z) {
+        if (seeded_) {
+            b_[0] = b_[3] = y;
+            b_[1] = b_[4] = x;
+            b_[2] = b_[5] = z;
+            seeded_ = IsSeed3DBounds(b_);
+            return;
+        }
+        Grow(0, y);
+        Grow(1, x);
+        Grow(2, z);
+    }
+
+private:
+    inline __attribute__((always_inline)) void Grow(int i, float v) {
+        if (v < b_[i]) {
+            b_[i] = v;
+        } else if (v > b_[i + 3]) {
+            b_[i + 3] = v;
+        }
+    }
+    float* out_;
+    float b_[6];
+    bool seeded_;
+};
 
 bool WallOutsideSelection(const ObjectRecord* wall, bool selectedOnly) {
     return selectedOnly && !IsObjectSelected(wall);
@@ -155,27 +285,35 @@ void AddPointToPlanBounds(float x, float y, float z, float rect[4]) {
 void AddCurveToPlanBounds(const VertexRecord* from, const VertexRecord* to, float rect[4],
                           float penX, float penY) {
     if (!from || !to || !rect) return;
-    SampleSpan(from, to,
-               [&](float x, float y, float z) { AddPenPoint(x, y, z, rect, penX, penY); });
+    PlanBoundsRun run(rect);
+    SampleSpan(from, to, [&](float x, float y, float z) { run.AddPen(x, y, z, penX, penY); });
+    run.Flush();
 }
 
 void AddCurveTo3DBounds(const VertexRecord* from, const VertexRecord* to, float box[6]) {
     if (!from || !to || !box) return;
-    SampleSpan(from, to, [&](float x, float y, float z) { AddPointTo3DBounds(x, y, z, box); });
+    BoxRun run(box);
+    SampleSpan(from, to, [&](float x, float y, float z) { run.Add(x, y, z); });
+    run.Flush();
 }
 
 void AddVerticesToPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4],
                              bool pointsOnly, float penX, float penY) {
     if (!object || !rect) return;
+    PlanBoundsRun run(rect);
     for (const VertexRecord* v = object->firstVertex; v; v = v->next) {
         if (selectedOnly && !v->selected) continue;
         const VertexRecord* p = v->previous;
         if (p && !pointsOnly && SampleInPlan(p, v)) {
+            // The samples go into the rectangle on their own.
+            run.Flush();
             AddCurveToPlanBounds(p, v, rect, penX, penY);
+            run.Reload();
         } else {
-            AddPenPoint(v->position[0], v->position[1], v->position[2], rect, penX, penY);
+            run.AddPen(v->position[0], v->position[1], v->position[2], penX, penY);
         }
     }
+    run.Flush();
     const VertexRecord* first = object->firstVertex;
     const VertexRecord* last = GetLastVertex(object);
     if (object->closed && !pointsOnly && first && last != first &&
@@ -187,15 +325,19 @@ void AddVerticesToPlanBounds(const ObjectRecord* object, bool selectedOnly, floa
 void AddVerticesTo3DBounds(const ObjectRecord* object, bool selectedOnly, float box[6],
                            bool pointsOnly) {
     if (!object || !box) return;
+    BoxRun run(box);
     for (const VertexRecord* v = object->firstVertex; v; v = v->next) {
         if (selectedOnly && !v->selected) continue;
         const VertexRecord* p = v->previous;
         if (p && !pointsOnly && !IsStraight(p, v)) {
+            run.Flush();
             AddCurveTo3DBounds(p, v, box);
+            run.Reload();
         } else {
-            AddPointTo3DBounds(v->position[0], v->position[1], v->position[2], box);
+            run.Add(v->position[0], v->position[1], v->position[2]);
         }
     }
+    run.Flush();
     const VertexRecord* first = object->firstVertex;
     const VertexRecord* last = GetLastVertex(object);
     if (object->closed && !pointsOnly && first && last != first &&

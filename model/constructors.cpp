@@ -105,11 +105,13 @@ void ShiftArcSpan(float span[4][2], float angle) {
 
 // ---- Curve objects ---------------------------------------------------------
 
-ObjectRecord* CreateCurveObject(const float* positions, const float* positions2,
-                                const float* inTangents, const float* outTangents,
-                                const float* inTangents2, const float* outTangents2, uint32_t n,
-                                LayerRecord* layer, bool designStyles, int16_t kind,
-                                uint8_t closed) {
+namespace {
+
+ObjectRecord* MakeCurveObject(const float* positions, const float* positions2,
+                              const float* inTangents, const float* outTangents,
+                              const float* inTangents2, const float* outTangents2, uint32_t n,
+                              LayerRecord* layer, bool designStyles, int16_t kind, uint8_t closed,
+                              bool measure) {
     if (!layer || !positions || !inTangents || !outTangents) return nullptr;
     ObjectRecord* o = MakeObject(kind, closed, DesignStyles(designStyles), nullptr, layer);
     if (!o) return nullptr;
@@ -122,22 +124,50 @@ ObjectRecord* CreateCurveObject(const float* positions, const float* positions2,
     }
     AddObjectToLayer(o, layer);
     o->rowCount = second ? 2 : 1;
-    RecomputeFromVertices(o, false);
+    if (measure) RecomputeFromVertices(o, false);
     if (o->closed && o->rowCount > 1) CheckInteriorSide(o, 1);
     return o;
+}
+
+ObjectRecord* MakeCurveRegion(const float* positions, const float* positions2,
+                              const float* inTangents, const float* outTangents,
+                              const float* inTangents2, const float* outTangents2, uint32_t n,
+                              LayerRecord* layer, bool designStyles, bool measure) {
+    ObjectRecord* o = MakeCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                                      outTangents2, n, layer, designStyles, OBJ_REGION, 1, measure);
+    if (!o) return nullptr;
+    SetSurfaceFacing(o);
+    if (!measure) return o;
+    ComputePlanarTextureCoords(o);
+    ComputeRowTextureU(o);
+    return o;
+}
+
+}  // namespace
+
+ObjectRecord* CreateCurveObject(const float* positions, const float* positions2,
+                                const float* inTangents, const float* outTangents,
+                                const float* inTangents2, const float* outTangents2, uint32_t n,
+                                LayerRecord* layer, bool designStyles, int16_t kind,
+                                uint8_t closed) {
+    return MakeCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
+                           outTangents2, n, layer, designStyles, kind, closed, true);
 }
 
 ObjectRecord* CreateCurveRegion(const float* positions, const float* positions2,
                                 const float* inTangents, const float* outTangents,
                                 const float* inTangents2, const float* outTangents2, uint32_t n,
                                 LayerRecord* layer, bool designStyles) {
-    ObjectRecord* o = CreateCurveObject(positions, positions2, inTangents, outTangents, inTangents2,
-                                        outTangents2, n, layer, designStyles, OBJ_REGION, 1);
-    if (!o) return nullptr;
-    SetSurfaceFacing(o);
-    ComputePlanarTextureCoords(o);
-    ComputeRowTextureU(o);
-    return o;
+    return MakeCurveRegion(positions, positions2, inTangents, outTangents, inTangents2,
+                           outTangents2, n, layer, designStyles, true);
+}
+
+ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* positions2,
+                                          const float* inTangents, const float* outTangents,
+                                          const float* inTangents2, const float* outTangents2,
+                                          uint32_t n, LayerRecord* layer, bool designStyles) {
+    return MakeCurveRegion(positions, positions2, inTangents, outTangents, inTangents2,
+                           outTangents2, n, layer, designStyles, false);
 }
 
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,

@@ -15,6 +15,13 @@ ObjectRecord* CreateCurveRegion(const float* positions, const float* positions2,
                                 const float* inTangents, const float* outTangents,
                                 const float* inTangents2, const float* outTangents2, uint32_t n,
                                 LayerRecord* layer, bool designStyles);
+// The region CreateCurveRegion makes, without its plan bounds, 3D box and
+// texture coordinates: for a caller that moves its points next and measures
+// it then (what those would be here would be replaced).
+ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* positions2,
+                                          const float* inTangents, const float* outTangents,
+                                          const float* inTangents2, const float* outTangents2,
+                                          uint32_t n, LayerRecord* layer, bool designStyles);
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
                               const float* inTangents, const float* outTangents,
                               const float* inTangents2, const float* outTangents2, uint32_t n,

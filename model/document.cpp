@@ -115,6 +115,12 @@ void FreeDocumentRecord(DocumentRecord* doc) {
     std::free(doc);
 }
 
+void ShareRecordPool(DocumentRecord* doc, const DocumentRecord* other) {
+    if (!doc || !other || !other->pool || doc->pool == other->pool) return;
+    RetireRecordPool(doc->pool);
+    doc->pool = HoldRecordPool(other->pool);
+}
+
 LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
                       ObjectRecord* firstObject) {
     auto* layer = static_cast<LayerRecord*>(std::calloc(1, sizeof(LayerRecord)));

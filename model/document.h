@@ -25,6 +25,9 @@ DocumentRecord* NewDocumentRecord();
 // Frees a document with its layers, objects, settings and path; clears
 // gCurrentDocument when it is this record.
 void FreeDocumentRecord(DocumentRecord* doc);
+// The document's objects and vertices come from `other`'s pool from now on
+// (see model/record_pool.h): for a document that will hand its layers over.
+void ShareRecordPool(DocumentRecord* doc, const DocumentRecord* other);
 
 LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
                       ObjectRecord* firstObject);

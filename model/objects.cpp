@@ -167,6 +167,10 @@ void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
 void FreeVertices(ObjectRecord* object) {
     if (!object) return;
     for (VertexRecord* v = object->firstVertex; v;) {
+        // Vertices made together lie one after the other in their block: the
+        // links a few records on are fetched while this one goes, so that
+        // the walk does not wait on memory for every link.
+        __builtin_prefetch(&v[4].next);
         VertexRecord* next = v->next;
         FreeVertexRecord(v);
         v = next;

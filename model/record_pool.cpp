@@ -4,8 +4,10 @@
 // then from the block's list of freed slots.
 #include "model/record_pool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -56,17 +58,28 @@ constexpr uint32_t Capacity(Kind k) {
 
 enum class List : uint8_t { None, Partial, Empty };
 
-struct FreeSlot {
-    FreeSlot* next;
-};
+// A freed slot's link to the next freed slot of its block lies where the
+// record keeps its own next link: the walks that free a chain read that link
+// just before, so freeing a record touches no other part of it.
+constexpr size_t kLinkAt[kKinds] = {offsetof(ObjectRecord, next), offsetof(VertexRecord, next)};
+
+void* FreedLink(const void* slot, Kind kind) {
+    void* link;
+    std::memcpy(&link, static_cast<const uint8_t*>(slot) + kLinkAt[kind], sizeof link);
+    return link;
+}
+
+void SetFreedLink(void* slot, Kind kind, void* link) {
+    std::memcpy(static_cast<uint8_t*>(slot) + kLinkAt[kind], &link, sizeof link);
+}
 
 struct Block {
     RecordPool* pool;
     Block* previous;  // in the pool's list of its kind named by `list`
     Block* next;
-    FreeSlot* freed;  // slots given back, not yet handed out again
-    uint32_t live;    // records in use
-    uint32_t fresh;   // slots handed out in address order so far
+    void* freed;     // slots given back, not yet handed out again
+    uint32_t live;   // records in use
+    uint32_t fresh;  // slots handed out in address order so far
     Kind kind;
     List list;
 
@@ -85,7 +98,14 @@ struct Lists {
     Block* current = nullptr;  // the block records are taken from; in no list
     Block* partial = nullptr;  // blocks with freed slots and records in use
     Block* empty = nullptr;    // blocks without records in use
+    size_t blockCount = 0;     // every block of the kind
+    size_t emptyCount = 0;     // the blocks of `empty`
 };
+
+// The empty blocks a pool keeps, at most as many as it has in use, or this
+// many: a design read again takes back the blocks of the one it replaces,
+// and a window emptied of its design gives its memory back.
+constexpr size_t kKeptFew = 16;
 
 }  // namespace
 
@@ -93,6 +113,7 @@ struct RecordPool {
     Lists lists[kKinds];
     size_t blocks = 0;
     size_t live[kKinds] = {};
+    int holders = 1;
     bool retired = false;
     // A document keeps its empty blocks for its next records; the process-wide
     // pool gives them back.
@@ -117,6 +138,7 @@ Block*& Head(RecordPool* pool, Block* b) {
 
 void Unlist(Block* b) {
     if (b->list == List::None) return;
+    if (b->list == List::Empty) --b->pool->lists[b->kind].emptyCount;
     Block*& head = Head(b->pool, b);
     if (b->previous) {
         b->previous->next = b->next;
@@ -129,6 +151,7 @@ void Unlist(Block* b) {
 }
 
 void Enlist(Block* b, List list) {
+    if (list == List::Empty) ++b->pool->lists[b->kind].emptyCount;
     b->list = list;
     Block*& head = Head(b->pool, b);
     b->previous = nullptr;
@@ -151,6 +174,7 @@ Block* NewBlock(RecordPool* pool, Kind kind) {
     b->list = List::None;
     Poison(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
     ++pool->blocks;
+    ++pool->lists[kind].blockCount;
     return b;
 }
 
@@ -163,6 +187,7 @@ void ReleaseBlock(Block* b) {
     b->~Block();
     std::free(b);
     --pool->blocks;
+    --l.blockCount;
 }
 
 // A retired pool goes with its last block.
@@ -170,24 +195,27 @@ void DeleteIfDone(RecordPool* pool) {
     if (pool->retired && pool->blocks == 0) delete pool;
 }
 
+// One kind's slot size is a constant here, so the zeroing is a run of stores.
+template <Kind kind>
 void* TakeSlot(Block* b) {
+    constexpr size_t size = kSlotSize[kind];
     void* slot;
-    if (b->fresh < Capacity(b->kind)) {
-        slot = b->Slot(b->fresh++);
-        Unpoison(slot, kSlotSize[b->kind]);
+    if (b->fresh < Capacity(kind)) {
+        slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh++) * size;
+        Unpoison(slot, size);
     } else {
-        FreeSlot* f = b->freed;
-        Unpoison(f, kSlotSize[b->kind]);
-        b->freed = f->next;
-        slot = f;
+        slot = b->freed;
+        Unpoison(slot, size);
+        b->freed = FreedLink(slot, kind);
     }
     ++b->live;
-    ++b->pool->live[b->kind];
-    std::memset(slot, 0, kSlotSize[b->kind]);
+    ++b->pool->live[kind];
+    std::memset(slot, 0, size);
     return slot;
 }
 
-void* Alloc(RecordPool* pool, Kind kind) {
+template <Kind kind>
+void* Alloc(RecordPool* pool) {
     if (!pool || pool->retired) pool = &ProcessPool();
     Lists& l = pool->lists[kind];
     if (!l.current || l.current->Full()) {
@@ -201,21 +229,21 @@ void* Alloc(RecordPool* pool, Kind kind) {
         }
         l.current = next;
     }
-    return TakeSlot(l.current);
+    return TakeSlot<kind>(l.current);
 }
 
 void Free(void* record) {
     if (!record) return;
     Block* b = BlockOf(record);
     RecordPool* pool = b->pool;
-    auto* slot = static_cast<FreeSlot*>(record);
     const bool wasFull = b->Full();
-    slot->next = b->freed;
-    b->freed = slot;
-    Poison(slot, kSlotSize[b->kind]);
+    SetFreedLink(record, b->kind, b->freed);
+    b->freed = record;
+    Poison(record, kSlotSize[b->kind]);
     --b->live;
     --pool->live[b->kind];
-    const bool current = pool->lists[b->kind].current == b;
+    Lists& l = pool->lists[b->kind];
+    const bool current = l.current == b;
     if (b->live == 0) {
         if (pool->retired || (!pool->keepEmpty && !current)) {
             ReleaseBlock(b);
@@ -228,6 +256,10 @@ void Free(void* record) {
             Unlist(b);
             Enlist(b, List::Empty);
         }
+        // The empty blocks beyond what the pool keeps go back.
+        while (l.empty && l.emptyCount > std::max(l.blockCount - l.emptyCount, kKeptFew)) {
+            ReleaseBlock(l.empty);
+        }
         return;
     }
     if (wasFull && !current) Enlist(b, List::Partial);
@@ -239,8 +271,13 @@ RecordPool* NewRecordPool() {
     return new (std::nothrow) RecordPool;
 }
 
+RecordPool* HoldRecordPool(RecordPool* pool) {
+    if (pool && !pool->retired) ++pool->holders;
+    return pool;
+}
+
 void RetireRecordPool(RecordPool* pool) {
-    if (!pool || pool->retired) return;
+    if (!pool || pool->retired || --pool->holders > 0) return;
     pool->retired = true;
     // The blocks without records go now; the others with their last record.
     for (Lists& l : pool->lists) {
@@ -251,11 +288,11 @@ void RetireRecordPool(RecordPool* pool) {
 }
 
 ObjectRecord* AllocObjectRecord(RecordPool* pool) {
-    return static_cast<ObjectRecord*>(Alloc(pool, kObjects));
+    return static_cast<ObjectRecord*>(Alloc<kObjects>(pool));
 }
 
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
-    return static_cast<VertexRecord*>(Alloc(pool, kVertices));
+    return static_cast<VertexRecord*>(Alloc<kVertices>(pool));
 }
 
 void FreeObjectRecord(ObjectRecord* object) {

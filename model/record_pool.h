@@ -4,12 +4,14 @@
 // of vertices, made and freed one by one as objects are read, built and
 // edited. Each document owns a pool of 64 KiB blocks, one kind of record per
 // block: a record is a slot of a block, handed out zeroed as calloc would,
-// and goes back to its block when it is freed; a block that empties is kept
-// for the document's next records (a design read again after the old one was
-// deleted takes the same memory back). The blocks go when the document goes;
-// a block that still holds records then goes with its last record, so a
-// record may outlive its document safely. Records made while no document is
-// current come from a process-wide pool that gives empty blocks back at once.
+// and goes back to its block when it is freed. A block that empties is kept
+// for the document's next records while the pool keeps no more empty blocks
+// than it has in use (a design read into a window takes back the memory of
+// the one it replaces; a window emptied of its design gives its memory
+// back). The blocks go when the document goes; a block that still holds
+// records then goes with its last record, so a record may outlive its
+// document safely. Records made while no document is current come from a
+// process-wide pool that gives empty blocks back at once.
 //
 // A record is freed with the call of its kind, never with free(); the block
 // of a record is found from its address, so any record of any pool may be
@@ -23,8 +25,13 @@
 struct RecordPool;
 
 // A document's pool, and its end when the document goes (NewDocumentRecord
-// and FreeDocumentRecord do both).
+// and FreeDocumentRecord do both). A document that stands in for another
+// for a while (a design read into a fresh document before it replaces the
+// open one) holds the other's pool too, so that the records it makes stay
+// with the window they end up in: the pool retires when its last holder
+// lets it go.
 RecordPool* NewRecordPool();
+RecordPool* HoldRecordPool(RecordPool* pool);
 void RetireRecordPool(RecordPool* pool);
 
 // Zeroed records, from the pool given or, without one (or one retired), from

@@ -1,6 +1,8 @@
 #include "shared/gnrlmath.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "shared/rounding.h"
 
@@ -31,10 +33,47 @@ float GetLineLengthAndAngle(float x0, float y0, float x1, float y1, float* lengt
     return a;
 }
 
+namespace {
+
+// The cosine and sine of the last two angles asked for, by their bits: the
+// builders place row after row of pieces along one direction, and a square
+// post takes its corners along two. The values are those of the calls they
+// stand for.
+struct TrigMemo {
+    uint32_t bits[2] = {0, 0};
+    double cosine[2] = {1.0, 1.0};
+    double sine[2] = {0.0, 0.0};
+    int next = 0;
+};
+TrigMemo sTrig;
+
+void CosineAndSine(float angle, double* c, double* s) {
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    for (int i = 0; i < 2; ++i) {
+        if (sTrig.bits[i] == bits) {
+            *c = sTrig.cosine[i];
+            *s = sTrig.sine[i];
+            return;
+        }
+    }
+    *c = std::cos(double(angle));
+    *s = std::sin(double(angle));
+    const int i = sTrig.next;
+    sTrig.next ^= 1;
+    sTrig.bits[i] = bits;
+    sTrig.cosine[i] = *c;
+    sTrig.sine[i] = *s;
+}
+
+}  // namespace
+
 void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y) {
     if (!x || !y) return;
-    *x = float(std::cos(double(angle)) * length);
-    *y = float(-std::sin(double(angle)) * length);
+    double c, s;
+    CosineAndSine(angle, &c, &s);
+    *x = float(c * length);
+    *y = float(-s * length);
 }
 
 float GetSlope(float x0, float y0, float x1, float y1) {

@@ -219,6 +219,18 @@ bool ReadFloat(float* destination) {
     return true;
 }
 
+const uint8_t* TakeStreamBytes(int32_t n) {
+    if (n <= 0 || gStreamEnded) return nullptr;
+    if (!gUsePrivateScrap) return TakeBuffered(n);
+    if (!gPrivateScrap || gPrivateScrapMark < 0 || gPrivateScrapMark > gPrivateScrapSize ||
+        n > gPrivateScrapSize - gPrivateScrapMark) {
+        return nullptr;
+    }
+    const uint8_t* bytes = gPrivateScrap + gPrivateScrapMark;
+    gPrivateScrapMark += n;
+    return bytes;
+}
+
 bool SkipSome(int32_t n) {
     if (n == 0) return true;
     if (!CheckStreamCount(n, 1)) return false;

@@ -81,6 +81,12 @@ bool ReadShort(uint16_t* destination);
 bool ReadLong(int32_t* destination);
 bool ReadLong(uint32_t* destination);
 bool ReadFloat(float* destination);
+// The next n bytes where the stream holds them at hand (the file's read-ahead
+// block, or the scrap), taken as ReadSome would take them; none, and nothing
+// taken, where ReadSome would have to read further or would fail: the
+// caller then reads the values one by one. A record read from here has the
+// values ReadShort, ReadLong and ReadFloat would have given it.
+const uint8_t* TakeStreamBytes(int32_t n);
 // Moves n bytes on without keeping them (n <= remaining, else gStreamEnded).
 bool SkipSome(int32_t n);
 

@@ -6,6 +6,7 @@
 #include "files_fixture.h"
 #include "files/stream_write.h"
 #include "model_compare.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -283,6 +284,69 @@ TEST_F(FormatTest, EveryKindIsStoredAsTheFormatGivesAndReadsBackTheSame) {
     gCurrentDocument = original;
     FreeDocumentRecord(original);
     gCurrentDocument = doc;
+}
+
+// A design several times the stream's read-ahead block reads back the same:
+// also the vertices whose records cross the end of a block, and every field
+// of a vertex, each with a value of its own.
+TEST_F(FormatTest, ADesignLargerThanTheReadBlockReadsBackTheSame) {
+    for (int i = 0; i < 400; ++i) {
+        ObjectRecord* o = Make(OBJ_CURVE, {{0, 0}, {10, 5}, {20, 0}}, Floor(i % 3));
+        int k = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next, ++k) {
+            const float f = float(i * 7 + k);
+            for (int c = 0; c < 3; ++c) {
+                v->inTangent[c] = f + 0.125f * float(c);
+                v->position[c] = f + 0.25f * float(c);
+                v->outTangent[c] = -f - 0.5f * float(c);
+                v->crossTangent[c] = f * 0.5f + float(c);
+            }
+            v->kind = uint16_t(1 + k);
+            v->locked = uint8_t(k & 1);
+            v->frontTextureId = uint32_t(100 + i);
+            v->backTextureId = uint32_t(200 + k);
+            v->frontColor = RGB16{uint16_t(i), uint16_t(k), 0x1234};
+            v->backColor = RGB16{0x4321, uint16_t(k), uint16_t(i)};
+            v->sideFlags = uint32_t(i ^ k);
+            v->reserved[0] = uint32_t(i + 1);
+            v->reserved[1] = uint32_t(k + 2);
+            v->railHeight = f + 36.0f;
+            v->stepValues[0] = f + 1.5f;
+            v->stepValues[1] = f + 2.5f;
+        }
+        // What the read works out again from the vertices.
+        RecomputeObjectBounds(o);
+        ComputePlanarTextureCoords(o);
+        ComputeRowTextureU(o);
+    }
+    ASSERT_GT(Saved("large.VQR").size(), 2u * 64u * 1024u);
+    DocumentRecord* original = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(DesignFileRead(Path("large.VQR").c_str()));
+    ExpectSameDesign(original, doc);
+    gCurrentDocument = original;
+    FreeDocumentRecord(original);
+    gCurrentDocument = doc;
+}
+
+// A design read into a window makes its records in the window's own pool,
+// and a design read again takes back the memory of the one it replaces.
+TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
+    BuildEveryKind();
+    for (int i = 0; i < 300; ++i) Make(OBJ_CURVE, {{0, 0}, {10, 5}, {20, float(i)}}, Floor(0));
+    Saved("pool.VQR");
+    std::vector<size_t> blocks;
+    size_t objects = 0;
+    for (int read = 0; read < 4; ++read) {
+        ASSERT_TRUE(DesignFileRead(Path("pool.VQR").c_str()));
+        const RecordPoolCounts counts = GetRecordPoolCounts(doc->pool);
+        if (read > 0) EXPECT_EQ(counts.objects, objects) << "read " << read;
+        objects = counts.objects;
+        blocks.push_back(counts.blocks);
+    }
+    EXPECT_GT(objects, 300u);
+    EXPECT_EQ(blocks[2], blocks[1]);
+    EXPECT_EQ(blocks[3], blocks[1]);
 }
 
 TEST_F(FormatTest, RecordsFollowEachOtherAsTheFormatOrdersThem) {

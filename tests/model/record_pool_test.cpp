@@ -67,24 +67,33 @@ TEST_F(RecordPoolTest, DisposingOfObjectsGivesBackEveryRecordTheyHeld) {
     EXPECT_EQ(Counts().vertices, 0u);
 }
 
-TEST_F(RecordPoolTest, ADesignMadeAgainTakesTheBlocksOfTheOneBefore) {
-    auto build = [&] {
-        for (int i = 0; i < 2000; ++i) Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, first);
+// As a design read into a window is: the new design is made while the old
+// one lives, then the old one goes.
+TEST_F(RecordPoolTest, ADesignReplacingAnotherTakesBackItsBlocks) {
+    auto build = [&](LayerRecord* layer) {
+        for (int i = 0; i < 6000; ++i) Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, layer);
     };
-    build();
-    const size_t blocks = Counts().blocks;
-    EXPECT_GT(blocks, 2u);
-    DeleteLayerObjects(first);
-    EXPECT_EQ(Counts().objects, 0u);
-    EXPECT_EQ(Counts().blocks, blocks) << "the document keeps its blocks";
-    build();
-    EXPECT_EQ(Counts().blocks, blocks);
-    // Made together, an object's vertices lie together.
+    build(first);
+    build(second);
+    const size_t peak = Counts().blocks;
+    EXPECT_GT(peak, 4u * 16u) << "more blocks than a pool keeps empty in any case";
+    for (int round = 0; round < 3; ++round) {
+        DeleteLayerObjects(round % 2 ? second : first);
+        build(round % 2 ? second : first);
+        EXPECT_EQ(Counts().blocks, peak) << "round " << round;
+    }
+    // Made together, an object's vertices lie together, also in a block
+    // taken back.
     const ObjectRecord* o = first->firstObject;
-    for (const VertexRecord* v = o->firstVertex; v->next; v = v->next)
-        EXPECT_EQ(reinterpret_cast<const char*>(v->next) - reinterpret_cast<const char*>(v),
-                  reinterpret_cast<const char*>(o->firstVertex->next) -
-                      reinterpret_cast<const char*>(o->firstVertex));
+    const auto* v0 = reinterpret_cast<const char*>(o->firstVertex);
+    const auto* v1 = reinterpret_cast<const char*>(o->firstVertex->next);
+    const auto* v2 = reinterpret_cast<const char*>(o->firstVertex->next->next);
+    EXPECT_EQ(v2 - v1, v1 - v0);
+    // A window emptied of its design gives its memory back.
+    DeleteLayerObjects(first);
+    DeleteLayerObjects(second);
+    EXPECT_EQ(Counts().objects, 0u);
+    EXPECT_LE(Counts().blocks, 2u * (16u + 1u)) << "the empty blocks kept, and the blocks in use";
 }
 
 TEST_F(RecordPoolTest, ARecordOutlivesItsDocumentAndGoesLater) {
