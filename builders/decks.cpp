@@ -13,6 +13,7 @@
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "model/units.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void AddSpan(const DeckSide& side, PlanPoint from, PlanPoint to) {
 }  // namespace
 
 void RebuildDeck(ObjectRecord* deck) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!deck || deck->kind != OBJ_DECK) return;
     DropObjectParts(deck);
     gBuilderUpcalls.CheckDeckSteps(deck);

@@ -5,6 +5,7 @@
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/objects.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void InitEdgingState(uint16_t, RunState* run, ObjectRecord* edging) {
 }
 
 void RebuildEdging(ObjectRecord* edging) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!IsBuildableEdging(edging)) return;
     WaitCursor wait;
     DropObjectParts(edging);

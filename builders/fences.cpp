@@ -10,6 +10,7 @@
 #include "builders/builders.h"
 #include "model/objects.h"
 #include "shared/gnrlmath.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void BuildSegmentBySort(ObjectRecord* fence, VertexRecord* start, VertexRecord* 
 }  // namespace
 
 void RebuildFence(ObjectRecord* fence) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!fence || fence->kind != OBJ_FENCE || fence->rowCount != 1) return;
     if (std::min(fence->vertexCount, CountVertexChain(fence)) < 2) return;
     DropObjectParts(fence);

@@ -15,6 +15,7 @@
 #include "model/texcoords.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void BuildOpeningParts(ObjectRecord* opening) {
 }
 
 void BuildDoorParts(ObjectRecord* door) {
+    const PartRecordsScope parts;  // what it makes are parts
     OpeningFrame f;
     if (!door || door->kind != OBJ_DOOR || !GetOpeningFrame(door, &f)) return;
     if (f.info->style == DOOR_SLIDING_GLASS) {
@@ -174,6 +176,7 @@ void BuildDoorParts(ObjectRecord* door) {
 }
 
 void BuildWindowParts(ObjectRecord* opening) {
+    const PartRecordsScope parts;  // what it makes are parts
     OpeningFrame f;
     if (!GetOpeningFrame(opening, &f)) return;
     ObjectRecord* frame = InstallFrame(f, WindowFrameRow(f));

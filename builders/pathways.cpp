@@ -8,6 +8,7 @@
 #include "model/operations.h"
 #include "model/outlines.h"
 #include "model/texcoords.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ void StraightenSurfaceEnds(ObjectRecord* surface) {
 }  // namespace
 
 void RebuildPathway(ObjectRecord* pathway) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!pathway || pathway->kind != OBJ_PATHWAY) return;
     DropObjectParts(pathway);
     if (pathway->variant == PATHWAY_WITH_EDGING) {

@@ -11,6 +11,7 @@
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "shared/gnrlmath.h"
+#include "model/record_pool.h"
 
 uint8_t gFirstRailingPostPending = 0;
 float gPrevRailPoint[3] = {0, 0, 0};
@@ -60,6 +61,7 @@ void InitRailState(RunState* run, ObjectRecord* railing) {
 }
 
 void RebuildRailing(ObjectRecord* railing) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!PassesRailingTest(railing)) return;
     if (railing->style == RAILING_STRAIGHT) {
         BuildStraightRailing(railing);

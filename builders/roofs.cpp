@@ -11,6 +11,7 @@
 #include "model/objects.h"
 #include "model/texcoords.h"
 #include "shared/gnrlmath.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ void BuildRoofPlanes(ObjectRecord* roof) {
 }
 
 void RebuildRoof(ObjectRecord* roof) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!roof || roof->kind != OBJ_ROOF) return;
     DropObjectParts(roof);
     BuildRoofPlanes(roof);

@@ -14,6 +14,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void InitStairRun(RunState* run, ObjectRecord* stair) {
 }
 
 void RebuildStair(ObjectRecord* stair) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!PassesStairTest(stair)) return;
     if (stair->style == STAIR_EDGED) {
         BuildEdgedStair(stair);

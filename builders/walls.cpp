@@ -10,6 +10,7 @@
 #include "model/operations.h"
 #include "model/outlines.h"
 #include "model/units.h"
+#include "model/record_pool.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ ObjectRecord* BuildWallSolid(ObjectRecord* wall) {
 }
 
 void RebuildWall(ObjectRecord* wall) {
+    const PartRecordsScope parts;  // what it makes are parts
     if (!wall || wall->kind != OBJ_WALL) return;
     gBuilderUpcalls.FreeObjectFaces(wall);
     FreePartsList(GetPartsHead(wall));

@@ -46,12 +46,14 @@ void Unpoison(void* p, size_t n) {
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr size_t kHeaderSize = 64;
 
-enum Kind : uint8_t { kObjects, kVertices, kKinds };
+// The design's own objects and vertices, and those of generated parts.
+enum Kind : uint8_t { kObjects, kVertices, kPartObjects, kPartVertices, kKinds };
 
 constexpr size_t RoundUp(size_t n) {
     return (n + 15) & ~size_t(15);
 }
-constexpr size_t kSlotSize[kKinds] = {RoundUp(sizeof(ObjectRecord)), RoundUp(sizeof(VertexRecord))};
+constexpr size_t kSlotSize[kKinds] = {RoundUp(sizeof(ObjectRecord)), RoundUp(sizeof(VertexRecord)),
+                                      RoundUp(sizeof(ObjectRecord)), RoundUp(sizeof(VertexRecord))};
 constexpr uint32_t Capacity(Kind k) {
     return uint32_t((kBlockSize - kHeaderSize) / kSlotSize[k]);
 }
@@ -61,7 +63,8 @@ enum class List : uint8_t { None, Partial, Empty };
 // A freed slot's link to the next freed slot of its block lies where the
 // record keeps its own next link: the walks that free a chain read that link
 // just before, so freeing a record touches no other part of it.
-constexpr size_t kLinkAt[kKinds] = {offsetof(ObjectRecord, next), offsetof(VertexRecord, next)};
+constexpr size_t kLinkAt[kKinds] = {offsetof(ObjectRecord, next), offsetof(VertexRecord, next),
+                                    offsetof(ObjectRecord, next), offsetof(VertexRecord, next)};
 
 void* FreedLink(const void* slot, Kind kind) {
     void* link;
@@ -203,6 +206,11 @@ void* TakeSlot(Block* b) {
     if (b->fresh < Capacity(kind)) {
         slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh++) * size;
         Unpoison(slot, size);
+        // Slots are handed out one after the other: the memory of those a
+        // few on is asked for now, so that writing them does not wait.
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size, 1);
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size + 64, 1);
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size + 128, 1);
     } else {
         slot = b->freed;
         Unpoison(slot, size);
@@ -287,12 +295,28 @@ void RetireRecordPool(RecordPool* pool) {
     DeleteIfDone(pool);
 }
 
+namespace {
+
+int sPartDepth = 0;
+
+}  // namespace
+
+PartRecordsScope::PartRecordsScope() {
+    ++sPartDepth;
+}
+
+PartRecordsScope::~PartRecordsScope() {
+    --sPartDepth;
+}
+
 ObjectRecord* AllocObjectRecord(RecordPool* pool) {
-    return static_cast<ObjectRecord*>(Alloc<kObjects>(pool));
+    return static_cast<ObjectRecord*>(sPartDepth ? Alloc<kPartObjects>(pool)
+                                                 : Alloc<kObjects>(pool));
 }
 
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
-    return static_cast<VertexRecord*>(Alloc<kVertices>(pool));
+    return static_cast<VertexRecord*>(sPartDepth ? Alloc<kPartVertices>(pool)
+                                                 : Alloc<kVertices>(pool));
 }
 
 void FreeObjectRecord(ObjectRecord* object) {
@@ -305,5 +329,6 @@ void FreeVertexRecord(VertexRecord* vertex) {
 
 RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool) {
     if (!pool) pool = &ProcessPool();
-    return RecordPoolCounts{pool->blocks, pool->live[kObjects], pool->live[kVertices]};
+    return RecordPoolCounts{pool->blocks, pool->live[kObjects] + pool->live[kPartObjects],
+                            pool->live[kVertices] + pool->live[kPartVertices]};
 }

@@ -42,6 +42,18 @@ VertexRecord* AllocVertexRecord(RecordPool* pool);
 void FreeObjectRecord(ObjectRecord* object);
 void FreeVertexRecord(VertexRecord* vertex);
 
+// While one lives, the objects and vertices made are generated parts (the
+// builders hold one while they rebuild an object): they come from blocks of
+// their own, so that the design's own objects and vertices lie close
+// together for the walks that pass the parts by, as the plan's redraw does.
+class PartRecordsScope {
+public:
+    PartRecordsScope();
+    ~PartRecordsScope();
+    PartRecordsScope(const PartRecordsScope&) = delete;
+    PartRecordsScope& operator=(const PartRecordsScope&) = delete;
+};
+
 // What a pool holds, for tests and measurements: its blocks, and the records
 // of each kind in use.
 struct RecordPoolCounts {
