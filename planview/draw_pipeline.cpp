@@ -506,7 +506,14 @@ uint8_t DrawLayer(HDC dc, LayerRecord* layer, const RECT* update, uint32_t flags
         if (!drag) DrawAttachedParts(dc, o, update, flags);
         DrawObject(dc, o, update, flags, drag);
         if (next) {
-            __builtin_prefetch(next->firstVertex);
+            // A design's own vertices lie one after the other: the next
+            // object's are asked for as a run.
+            const char* v = reinterpret_cast<const char*>(next->firstVertex);
+            if (v) {
+                const uint32_t n = next->vertexCount < 8 ? next->vertexCount : 8;
+                for (size_t at = 0; at < n * sizeof(VertexRecord); at += 64)
+                    __builtin_prefetch(v + at);
+            }
             __builtin_prefetch(next->kindData);
             if (next->next) Prefetch(next->next);
         }
