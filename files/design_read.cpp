@@ -111,6 +111,17 @@ public:
         at_ += COLOR_IMAGE_SIZE;
         return c;
     }
+    RGB16 Color() {
+        RGB16 c;
+        c.red = Short();
+        c.green = Short();
+        c.blue = Short();
+        return c;
+    }
+    void RawFloats(float v[4]) {
+        GetFloatsImage(at_, v);
+        at_ += FRAME_HALF_IMAGE_SIZE;
+    }
 
 private:
     const uint8_t* at_;
@@ -483,7 +494,51 @@ bool ReadObjectHeaderCore(ObjectRecord* o) {
     return !gStreamEnded;
 }
 
+namespace {
+
+// An object header held whole in memory, field by field as the stream
+// readers take it.
+void DecodeObjectHeader(const uint8_t* bytes, ObjectRecord* o) {
+    RecordBytes b(bytes);
+    o->kind = int16_t(b.Short());
+    o->closed = b.Byte();
+    o->secondFlag = b.Byte();
+    o->color1 = b.Color();
+    o->wallFlags = b.Short();
+    o->reserved[0] = b.Short();
+    o->reserved[1] = b.Short();
+    o->color3 = b.Color();
+    o->size = b.Float();
+    o->lineStyle = b.Short();
+    o->variant = int16_t(b.Short());
+    o->rowCount = b.Short();
+    o->vertexCount = b.Long();
+    o->caps = b.Byte();
+    o->facing = int16_t(b.Short());
+    o->textureId = b.Long();
+    b.RawFloats(o->textureFrame);
+    b.RawFloats(o->textureFrame + 4);
+    o->texturePlane = b.Short();
+    o->age = b.Float();
+    if (HasObjectExtras(gReadVersion)) {
+        o->style = b.Long();
+        o->texture2Id = b.Long();
+        o->texture3Id = b.Long();
+        o->texture2Color = b.Color();
+        o->texture3Color = b.Color();
+        b.Floats(o->params, 4);
+        o->paramFlags[0] = b.Long();
+        o->paramFlags[1] = b.Long();
+    }
+}
+
+}  // namespace
+
 bool ReadObjectHeader(ObjectRecord* o) {
+    if (const uint8_t* bytes = TakeStreamBytes(int32_t(ObjectHeaderSize(gReadVersion)))) {
+        DecodeObjectHeader(bytes, o);
+        return true;
+    }
     ReadObjectHeaderCore(o);
     ReadFloat(&o->age);
     if (HasObjectExtras(gReadVersion)) {
