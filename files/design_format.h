@@ -86,15 +86,16 @@ struct BodyOptions {
     bool selectRead = false;
 };
 bool ReadDesignBody(const BodyOptions& options = {});
-// The group records and the text objects the last ReadDesignBody made, kept
-// or not: a body without group records leaves no group without members
-// (a dimension is grouped with its label only), and one without texts no
-// edit window.
+// The text objects the last ReadDesignBody made, kept or not: a body
+// without texts leaves no edit window.
 struct BodyCounts {
-    int32_t groups = 0;
     int32_t texts = 0;
 };
 BodyCounts LastBodyCounts();
+// DeleteMemberlessGroups for what the last ReadDesignBody put on its layers:
+// the groups it read there, each with its member groups. Called right after
+// that read, before anything is freed.
+void DeleteMemberlessGroupsRead();
 LayerRecord* ReadLayerRecord();
 bool SkipTemplateLayerRecord();
 ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach,

@@ -295,8 +295,9 @@ ObjectRecord* ReadDimensionLabel(ObjectRecord* dimension) {
 // True while the object being read will be a member of an open group rather
 // than an object of its layer.
 bool sReadingMember = false;
-// What the body being read has made so far.
+// What the body being read has made so far, and its groups of a layer.
 BodyCounts sBodyCounts;
+std::vector<ObjectRecord*> sLayerGroupsRead;
 // The label of a dimension read as a group member: it joins the same group
 // right after its dimension (ReadDesignBody), as the members of any group
 // held by that group do.
@@ -706,7 +707,6 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
         DisposeObject(o);
         return nullptr;
     }
-    if (o->kind == OBJ_GROUP) ++sBodyCounts.groups;
     if (o->kind == OBJ_TEXT) ++sBodyCounts.texts;
     if (o->kind == OBJ_PLANT && o->firstVertex) {
         o->plantInfo = gFileUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
@@ -721,6 +721,7 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
         return nullptr;
     }
     FinishObject(o, layer, finish);
+    if (attach && o->kind == OBJ_GROUP) sLayerGroupsRead.push_back(o);
     return o;
 }
 
@@ -757,8 +758,17 @@ BodyCounts LastBodyCounts() {
     return sBodyCounts;
 }
 
+void DeleteMemberlessGroupsRead() {
+    // Each is a top-level object that nothing has freed since it was read;
+    // a group that the read made for a dimension and its label always has
+    // them.
+    for (ObjectRecord* group : sLayerGroupsRead) DeleteIfMemberless(group);
+    sLayerGroupsRead.clear();
+}
+
 bool ReadDesignBody(const BodyOptions& options) {
     sBodyCounts = {};
+    sLayerGroupsRead.clear();
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return false;
     const bool scrap = gUsePrivateScrap != 0;

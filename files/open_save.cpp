@@ -117,7 +117,7 @@ ReadExtent ReadDesignInto(DocumentRecord* fresh) {
         SetSettingRGB(fresh->settings, DS_GROUND_COLOR, kGroundColor);
     }
     const bool whole = ReadDesignBody();
-    if (LastBodyCounts().groups > 0) DeleteMemberlessGroups(fresh->firstLayer);
+    DeleteMemberlessGroupsRead();
     if (whole) return ReadExtent::Whole;
     return fresh->firstLayer ? ReadExtent::Cut : ReadExtent::Refused;
 }

@@ -169,6 +169,7 @@ void DeleteLayerObjects(LayerRecord* layer) {
     if (!layer) return;
     for (ObjectRecord* o = layer->firstObject; o;) {
         ObjectRecord* next = o->next;
+        if (next) PrefetchObjectRecord(next);
         // The head moves on here so that it never names a freed object, even
         // when the object's own layer field does not name this layer.
         layer->firstObject = next;

@@ -42,6 +42,13 @@ void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, co
                             uint8_t selected);
 void UnlinkObject(ObjectRecord* object);
 void DisposeObject(ObjectRecord* object);
+// Asks for the memory of a record that a walk is about to free or read, so
+// that the walk does not wait for it (records lie beyond the nearer caches
+// in a big design).
+inline void PrefetchObjectRecord(const ObjectRecord* object) {
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t at = 0; at < sizeof(ObjectRecord); at += 64) __builtin_prefetch(bytes + at);
+}
 // A copy of a plant's description, and its disposal.
 PlantInfo* CopyPlantInfo(const PlantInfo* info);
 void FreePlantInfo(PlantInfo* info);

@@ -24,6 +24,8 @@ void FreePartsList(ObjectRecord** head) {
     *head = nullptr;
     while (part) {
         ObjectRecord* next = part->next;
+        // A list's parts were made one after the other.
+        if (next) PrefetchObjectRecord(next);
         // Detached first, so that disposal touches no other chain.
         part->previous = nullptr;
         part->next = nullptr;
