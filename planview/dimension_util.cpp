@@ -77,11 +77,15 @@ float LengthInches(float points, const DesignSettings* s) {
     return UnitsToInches(PointsToUnits(points, s, 0), s);
 }
 
+float InchesBeyondFeet(float feet, int32_t wholeFeet) {
+    return std::fabs(feet) < 2147483648.0f ? (feet - float(wholeFeet)) * 12.0f : 0.0f;
+}
+
 void RoundedFeetInches(float inches, int32_t* feet, int32_t* inchesOut) {
     const float f = inches / 12.0f;
     int32_t ft = TruncToI32(f);
-    int32_t in = TruncToI32((f - float(ft)) * 12.0f + 0.5f);
-    if (in == 12) ft += 1, in = 0;
+    int32_t in = TruncToI32(InchesBeyondFeet(f, ft) + 0.5f);
+    if (in == 12) ft = SaturatingAddI32(ft, 1), in = 0;
     *feet = ft;
     *inchesOut = in;
 }
