@@ -62,11 +62,7 @@ void Disc(HDC dc, float px, float py, float radius, HGDIOBJ brush) {
 }  // namespace
 
 int32_t TruncToI32(double v) {
-    if (std::isnan(v)) return 0;
-    double r = std::trunc(v);
-    if (r <= -2147483648.0) return INT32_MIN;
-    if (r >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(r);
+    return ::TruncToI32(v);
 }
 
 bool EnglishUnits(const DesignSettings* s) {

@@ -37,6 +37,15 @@ inline int32_t RoundToI32(double v) {
     return static_cast<int32_t>(r);
 }
 
+// Truncates toward zero to a 32-bit integer, saturating at the 32-bit range;
+// NaN gives 0.
+inline int32_t TruncToI32(double v) {
+    if (std::isnan(v)) return 0;
+    if (v <= -2147483648.0) return INT32_MIN;
+    if (v >= 2147483647.0) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
 // Truncates toward zero into 0..65535 (a colour channel or an HSV component
 // worked out in floating point): below 0 gives 0, above 65535 gives 65535,
 // NaN gives 0.
