@@ -2,8 +2,9 @@
 // and kind extensions, group brackets, for versions 10000, 10300, 10350 and
 // 10351, from a file or the private scrap.
 //
-// Every read is checked: a value that cannot be read, or a count that the
-// remaining bytes cannot hold, sets gStreamEnded and the object being read is
+// Every read is checked: a value that cannot be read, a count that the
+// remaining bytes cannot hold, or a length, coordinate or parameter that is
+// infinite or no number, sets gStreamEnded and the object being read is
 // dropped whole; the record loop then stops, and reports that the data ended
 // before its end tag.
 #include <algorithm>
@@ -428,9 +429,9 @@ bool ReadObjectHeaderCore(ObjectRecord* o) {
     ReadRawFloats(o->textureFrame);
     ReadRawFloats(o->textureFrame + 4);
     ReadShort(&o->texturePlane);
+    KeepFinite(&o->size, 1);
     // The texture frame is worked out again from the vertices when the object
     // is finished; what a file stores there is not checked.
-    KeepFinite(&o->size, 1);
     return !gStreamEnded;
 }
 

@@ -460,7 +460,8 @@ void FreeDesignSettings(DesignSettings* s) {
 
 namespace {
 
-// The f32 settings that something reads (the stud spacing has its own fix).
+// The f32 settings that something reads, checked after the read fixes (a
+// stud spacing that is no number is already 16).
 constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
                                    DS_ELEVATION_GUIDE,
                                    DS_DEPTH_GUIDE,
@@ -512,6 +513,7 @@ constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
                                    DS_LIGHT_X,
                                    DS_LIGHT_ELEVATION,
                                    DS_LIGHT_DEPTH,
+                                   DS_STUD_SPACING,
                                    DS_DECK_ELEVATION,
                                    DS_DECK_HANDRAIL_HEIGHT,
                                    DS_DECK_BALUSTER_SPACING,
