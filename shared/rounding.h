@@ -55,12 +55,16 @@ inline uint16_t TruncToU16(double v) {
     return static_cast<uint16_t>(v);
 }
 
+// A 64-bit integer narrowed to 32 bits, saturating at the 32-bit range.
+inline int32_t ClampToI32(int64_t v) {
+    if (v < INT32_MIN) return INT32_MIN;
+    if (v > INT32_MAX) return INT32_MAX;
+    return static_cast<int32_t>(v);
+}
+
 // The sum of two 32-bit integers, saturating at the 32-bit range.
 inline int32_t SaturatingAddI32(int32_t a, int32_t b) {
-    const int64_t sum = int64_t(a) + int64_t(b);
-    if (sum < INT32_MIN) return INT32_MIN;
-    if (sum > INT32_MAX) return INT32_MAX;
-    return static_cast<int32_t>(sum);
+    return ClampToI32(int64_t(a) + int64_t(b));
 }
 
 // Narrows an integer to 16 bits modulo 65536, for the places where a value is
