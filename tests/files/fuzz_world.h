@@ -7,6 +7,7 @@
 // paths it was given, relative ones too.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,11 +41,21 @@ struct AnswerAtOnce final : plat::ModalListener {
     }
 };
 
+// The session of every input. Its virtual clock runs on over all the inputs,
+// which never give input, while the plan's drawing polls the keyboard once an
+// object: the harness would take that for a busy loop that waits for input.
+// A reader that hangs is libFuzzer's timeout to find.
+inline harness::Options FuzzSessionOptions() {
+    harness::Options options;
+    options.stallMs = UINT32_MAX;
+    return options;
+}
+
 struct World {
     // The caller's working folder, taken before the session makes its own
     // program folder current.
     const std::filesystem::path workingFolder = std::filesystem::current_path();
-    harness::Session session;
+    harness::Session session{FuzzSessionOptions()};
     std::string folder, input, output;
     AnswerAtOnce answers;
 
