@@ -2,11 +2,13 @@
 // and kind extensions, group brackets, for versions 10000, 10300, 10350 and
 // 10351, from a file or the private scrap.
 //
-// Every read is checked: a value that cannot be read, or a count that the
-// remaining bytes cannot hold, sets gStreamEnded and the object being read is
+// Every read is checked: a value that cannot be read, a count that the
+// remaining bytes cannot hold, or a length, coordinate or parameter that is
+// infinite or no number, sets gStreamEnded and the object being read is
 // dropped whole; the record loop then stops, and reports that the data ended
 // before its end tag.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -78,6 +80,18 @@ bool ReadBitsAsFloat(uint32_t* bits) {
 // The memory ran out: the read stops there, as at the end of the data.
 void OutOfMemory() {
     gStreamEnded = 1;
+}
+
+// A length, coordinate or parameter that is infinite or no number is a value
+// no design holds: the read stops there, as at a cut.
+bool KeepFinite(const float* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) {
+            gStreamEnded = 1;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Big-endian values of a record held whole in memory, as the stream's
@@ -159,10 +173,26 @@ void DecodeVertex(const uint8_t* bytes, VertexRecord* v) {
     }
 }
 
+// The values of a vertex that must be finite, however it was read.
+void KeepVertexCoreFinite(const VertexRecord* v) {
+    for (const float* triple : {v->inTangent, v->position, v->outTangent, v->crossTangent}) {
+        KeepFinite(triple, 3);
+    }
+    const float texture[] = {v->planarU, v->planarV, v->rowDistance, v->rowLength};
+    KeepFinite(texture, 4);
+}
+
+void KeepVertexSideFinite(const VertexRecord* v) {
+    KeepFinite(&v->railHeight, 1);
+    KeepFinite(v->stepValues, 2);
+}
+
 bool ReadVertexFields(VertexRecord* v) {
     if (const uint8_t* bytes = TakeStreamBytes(int32_t(VertexRecordSize(gReadVersion)))) {
         DecodeVertex(bytes, v);
-        return true;
+        KeepVertexCoreFinite(v);
+        KeepVertexSideFinite(v);
+        return !gStreamEnded;
     }
     ReadVertexCore(v);
     ReadRawColor(&v->frontColor);
@@ -177,6 +207,7 @@ bool ReadVertexFields(VertexRecord* v) {
         ReadLong(&v->reserved[1]);
         ReadFloat(&v->stepValues[1]);
     }
+    KeepVertexSideFinite(v);
     return !gStreamEnded;
 }
 
@@ -232,6 +263,13 @@ void ReadHostedChild(ObjectRecord* host, int16_t allowedA, int16_t allowedB) {
     }
     uint32_t a = 0, b = 0;
     GetOpeningImage(image, info, &a, &b);
+    const float measures[] = {info->centerFromA, info->centerToB, info->width,
+                              info->height,      info->elevation, info->trimWidth};
+    if (!KeepFinite(measures, int(std::size(measures)))) {
+        std::free(info);
+        DisposeObject(child);
+        return;
+    }
     info->hostA = HostVertexAt(host, a);
     info->hostB = HostVertexAt(host, b);
     child->kindData = info;
@@ -492,6 +530,9 @@ bool ReadObjectHeaderCore(ObjectRecord* o) {
     ReadRawFloats(o->textureFrame);
     ReadRawFloats(o->textureFrame + 4);
     ReadShort(&o->texturePlane);
+    KeepFinite(&o->size, 1);
+    // The texture frame is worked out again from the vertices when the object
+    // is finished; what a file stores there is not checked.
     return !gStreamEnded;
 }
 
@@ -538,7 +579,10 @@ void DecodeObjectHeader(const uint8_t* bytes, ObjectRecord* o) {
 bool ReadObjectHeader(ObjectRecord* o) {
     if (const uint8_t* bytes = TakeStreamBytes(int32_t(ObjectHeaderSize(gReadVersion)))) {
         DecodeObjectHeader(bytes, o);
-        return true;
+        KeepFinite(&o->size, 1);
+        KeepFinite(&o->age, 1);
+        KeepFinite(o->params, 4);
+        return !gStreamEnded;
     }
     ReadObjectHeaderCore(o);
     ReadFloat(&o->age);
@@ -552,6 +596,8 @@ bool ReadObjectHeader(ObjectRecord* o) {
         ReadLong(&o->paramFlags[0]);
         ReadLong(&o->paramFlags[1]);
     }
+    KeepFinite(&o->age, 1);
+    KeepFinite(o->params, 4);
     return !gStreamEnded;
 }
 
@@ -570,6 +616,7 @@ bool ReadVertexCore(VertexRecord* v) {
     ReadFloat(&v->planarV);
     ReadFloat(&v->rowDistance);
     ReadFloat(&v->rowLength);
+    KeepVertexCoreFinite(v);
     return !gStreamEnded;
 }
 
@@ -736,6 +783,7 @@ LayerRecord* ReadLayerRecord() {
     ReadByte(&layer->visible);
     ReadByte(&layer->working);
     ReadFloat(&layer->floorHeight);
+    KeepFinite(&layer->floorHeight, 1);
     if (gStreamEnded) {
         std::free(layer);
         return nullptr;
