@@ -126,8 +126,6 @@ extern const JitterPoint gJitter4[4];
 extern const JitterPoint gJitter8[8];
 extern const JitterPoint gJitter15[15];
 extern const JitterPoint gJitter24[24];
-// The passes of a stored count: the nearest of 4, 8, 15 and 24 (0 counts as 8).
-uint32_t GetFinalPassCount(uint32_t stored);
 // The table of a pass count.
 const JitterPoint* GetJitterTable(uint32_t passes);
 void AccPerspective(double fovy, double aspect, double zNear, double zFar, double pixelDx,
