@@ -92,7 +92,9 @@ void OnPress(HWND window, LPARAM lParam) {
         ReleaseDC(window, dc);
     }
     SetCapture(window);
+    gMouseCaptured = 1;
     TrackOrbiskNavigation();
+    gMouseCaptured = 0;
     ReleaseCapture();
 }
 
