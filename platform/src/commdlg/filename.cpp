@@ -27,9 +27,11 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A name that is there, whatever it is or leads to: a link that loops or
+// leads nowhere is not a file to create.
 bool exists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool noCaseLess(const std::string& a, const std::string& b) {

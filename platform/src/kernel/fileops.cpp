@@ -71,16 +71,14 @@ DWORD copyBytes(int in, int out) {
 }  // namespace
 
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno == ENOENT ? NotFoundError(from.c_str()) : ErrorFromErrno(errno);
+    DWORD error = ERROR_SUCCESS;
+    int in = OpenForReading(from, error);
+    if (in < 0) return error;
     struct stat src;
     fstat(in, &src);
-    DWORD error = ERROR_SUCCESS;
     struct stat dst;
     bool targetExists = stat(to.c_str(), &dst) == 0;
-    if (S_ISDIR(src.st_mode)) {
-        error = ERROR_ACCESS_DENIED;
-    } else if (targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+    if (targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
         error = ERROR_SHARING_VIOLATION;  // a file never overwrites itself
     } else if (targetExists && failIfExists) {
         error = ERROR_FILE_EXISTS;

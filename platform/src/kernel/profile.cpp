@@ -57,15 +57,17 @@ bool locate(LPCSTR file, Profile& p) {
 
 // Loads the file; false when it does not exist or cannot be read.
 bool load(const Profile& p, IniDocument& doc) {
-    FILE* f = fopen(p.path.c_str(), "rb");
-    if (!f) return false;
+    DWORD error;
+    int fd = plat::kernel::OpenForReading(p.path, error);
+    if (fd < 0) return false;
     std::string bytes;
     char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < kMaxProfileBytes) {
-        bytes.append(buf, n);
+    ssize_t n;
+    while (bytes.size() < kMaxProfileBytes &&
+           ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
+        if (n > 0) bytes.append(buf, size_t(n));
     }
-    fclose(f);
+    close(fd);
     doc.Parse(bytes);
     return true;
 }

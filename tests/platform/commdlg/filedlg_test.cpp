@@ -2,6 +2,7 @@
 // filters, typed names and the questions it asks before replacing or
 // creating a file; and the harness's answers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -314,6 +315,23 @@ TEST_F(FileChooser, OpeningANameThatDoesNotExistOffersToCreateIt) {
     EXPECT_EQ(std::string(file), folder + "/New Plan.VQR");
     EXPECT_FALSE(fs::exists(folder + "/New Plan.VQR")) << "the chooser creates nothing";
     EXPECT_EQ(s.ModalLog().back().kind, "messagebox");
+}
+
+// A link that loops is a name that is there: the chooser takes it as it
+// takes a file (the read then refuses it) and does not offer to create it.
+TEST_F(FileChooser, ALinkThatLoopsIsNotOfferedForCreation) {
+    ASSERT_EQ(symlink("Loop.VQR", (folder + "/Loop.VQR").c_str()), 0);
+    initialDir = folder;
+    prepare("*.VQR;*.VSH", OFN_CREATEPROMPT | OFN_HIDEREADONLY);
+    HWND dlg = start(false);
+    ASSERT_TRUE(dlg);
+    s.Type("Loop.VQR");
+    s.Key(VK_RETURN);
+    s.Run();
+    ASSERT_TRUE(s.Exited()) << "the chooser asked: " << s.ModalLog().back().text;
+    EXPECT_TRUE(result);
+    EXPECT_EQ(std::string(file), folder + "/Loop.VQR");
+    for (const auto& e : s.ModalLog()) EXPECT_NE(e.kind, "messagebox") << e.text;
 }
 
 TEST_F(FileChooser, SavingANewNameAsksNothingAndChangesTheCurrentFolder) {
