@@ -81,6 +81,7 @@ void OnDestroy(HWND window) {
         DeleteSkyList();
         DeleteTerrainList();
         DeleteGroundList();
+        ForgetUnreadableBillboards();
         HDC dc = GetDC(window);
         wglMakeCurrent(dc, nullptr);
         ReleaseDC(window, dc);

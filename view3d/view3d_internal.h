@@ -75,8 +75,12 @@ void UseTextureObject(GLuint id, GLint filter, GLint environment);
 void LoadTexture(uint32_t id);
 // The billboard texture of the id (or, with `shadow`, its shadow texture under
 // id + 3000) uploaded into its texture object; false when its image could not
-// be made.
+// be made. An image that cannot be read is not read again while the context
+// lasts: the billboard shows no image.
 bool LoadBillboardTexture(uint32_t id, bool shadow);
+// Forgets which billboard images could not be read (the context that went
+// with them is gone).
+void ForgetUnreadableBillboards();
 // The program folder + "\TEXTURES\" + the id's image name; false for an id
 // that names none.
 bool GetTextureImagePath(uint32_t id, char* path, size_t size);
