@@ -1,5 +1,7 @@
 // The plan of the real program under Xvfb with real X input: what a dialog
-// or a menu closed with a held ESCAPE uncovers is drawn again whole.
+// or a menu closed with a held ESCAPE uncovers is drawn again whole; Ctrl+Z
+// right after a Pointer move takes the move back, in the model and on the
+// plan, every time.
 #include <gtest/gtest.h>
 
 #include "tests/support/x11_program.h"
@@ -72,6 +74,36 @@ TEST_F(PlanOnX11, MenusClosedWithAHeldEscapeLeaveThePlanDrawn) {
     EXPECT_TRUE(Shows({250, 150}, kWall)) << "the wall under the View menu";
     EXPECT_TRUE(Shows({450, 150}, kWall)) << "the wall under the pop-up";
     Save(PLAN_X11_SHOT_DIR, "plan_x11_menu_escape");
+}
+
+TEST_F(PlanOnX11, CtrlZRightAfterAPointerMoveTakesItBackEveryTime) {
+    DrawWall({300, 300}, {700, 300});
+    Click({500, 300});  // the Pointer selects the wall
+    ASSERT_TRUE(Shows({500, 300}, kWall));
+    // A drag of the wall down by 60, and what follows as soon as the button
+    // is up.
+    auto moveDown = [this](std::vector<std::string> then) {
+        auto args = MoveTo({500, 300});
+        Append(args, {"sleep", "0.3", "mousedown", "1", "sleep", "0.3"});
+        for (int y : {305, 330, 360}) {
+            Append(args, MoveTo({500, y}));
+            Append(args, {"sleep", "0.05"});
+        }
+        Append(args, {"mouseup", "1"});
+        Append(args, then);
+        Run(args);
+    };
+    moveDown({"sleep", "0.8"});
+    ASSERT_TRUE(Shows({500, 360}, kWall)) << "the drag did not move the wall";
+    Run({"key", "ctrl+z", "sleep", "0.8"});
+    ASSERT_TRUE(Shows({500, 300}, kWall));
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE("try " + std::to_string(i + 1));
+        moveDown({"key", "ctrl+z", "sleep", "0.8"});
+        EXPECT_TRUE(Shows({500, 300}, kWall)) << "the wall is not back on the plan";
+        EXPECT_FALSE(Shows({500, 360}, kWall)) << "the plan still shows the wall moved";
+    }
+    Save(PLAN_X11_SHOT_DIR, "plan_x11_move_undone");
 }
 
 }  // namespace
