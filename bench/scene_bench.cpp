@@ -135,8 +135,17 @@ public:
         return ok;
     }
 
-    // Opens the design unless it is open already.
-    bool Have(int objects) { return opened_ == objects || Open(objects); }
+    // The design open (opened with the window hidden unless it is open
+    // already), then the window shown or hidden: showing it builds the
+    // whole scene once.
+    bool HaveShown(int objects, bool shown) {
+        if (opened_ != objects) {
+            Show3D(false);
+            if (!Open(objects)) return false;
+        }
+        Show3D(shown);
+        return true;
+    }
 
 private:
     static void Empty(DocumentRecord* doc) {
@@ -194,8 +203,7 @@ void BM_OpenDesign(benchmark::State& state) {
 void BM_BuildScene(benchmark::State& state) {
     const int objects = int(state.range(0));
     Program& p = P();
-    p.Show3D(true);
-    if (!p.Have(objects)) {
+    if (!p.HaveShown(objects, true)) {
         state.SkipWithError("DesignFileRead failed");
         return;
     }
@@ -251,8 +259,7 @@ void BM_WallDragRelease(benchmark::State& state) {
     const int objects = int(state.range(0));
     const bool shown = state.range(1) != 0;
     Program& p = P();
-    p.Show3D(shown);
-    if (!p.Have(objects)) {
+    if (!p.HaveShown(objects, shown)) {
         state.SkipWithError("DesignFileRead failed");
         return;
     }
