@@ -11,6 +11,8 @@
 // - BM_BuildScene/objects: one whole scene build (RebuildOrbisk) of the same
 //   design with the window shown; the open with the window shown is read
 //   against the open with it hidden plus this.
+// - BM_Paint3D/objects: one paint of the 3D view (its full render), which
+//   every paint of the plan asks for while the window is shown.
 // - BM_WallDragRelease/objects/shown: the release of a Pointer drag of a
 //   selected wall of the design, pressed and moved by real mouse input, until
 //   the program is idle again; the drags go right and left in turn.
@@ -218,6 +220,22 @@ void BM_BuildScene(benchmark::State& state) {
     state.counters["faces"] = double(faces);
 }
 
+// One paint of the 3D view (the full render the plan's paint asks for).
+void BM_Paint3D(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, true)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        p.Do([] { Redraw3DView(); });
+        state.SetIterationTime(Seconds(start));
+    }
+    state.counters["objects"] = double(objects);
+}
+
 // Where a model point of the plan shows on the screen.
 POINT ScreenOf(float x, float depth) {
     float vx = x, vy = 0.0f, vz = depth;
@@ -311,6 +329,11 @@ BENCHMARK(BM_BuildScene)
     ->Arg(1250)
     ->Arg(5000)
     ->Arg(50000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint3D)
+    ->Arg(5000)
     ->ArgName("objects")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
