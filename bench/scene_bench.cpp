@@ -50,9 +50,9 @@ public:
         options.width = kWidth;
         options.height = kHeight;
         // A busy loop waits for input once this much virtual time has gone
-        // without any: more than the longest open and redraw take (each
+        // without any: more than the longest open and paint take (each
         // call first moves the mouse), and little enough for a drag's loop
-        // to be found waiting in a moment.
+        // to be found waiting within a few seconds.
         options.stallMs = kStallMs;
         session_ = std::make_unique<harness::Session>(options);
         session_->OnModal([](harness::ModalEvent& e, intptr_t& r) {
@@ -157,7 +157,10 @@ private:
 
     std::unique_ptr<harness::Session> session_;
     static constexpr int kWidth = 1024, kHeight = 768;
-    static constexpr uint32_t kStallMs = 300000;
+    // A paint of the 3D view polls the mouse buttons once a face, each poll
+    // a virtual millisecond: the 50,000 object design paints some 900,000
+    // faces.
+    static constexpr uint32_t kStallMs = 1500000;
 
     std::vector<std::pair<int, std::string>> files_;
     int park_ = 0;
@@ -337,9 +340,11 @@ BENCHMARK(BM_Paint3D)
     ->ArgName("objects")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+// Each drag's press waits out the stall time before its release.
 BENCHMARK(BM_WallDragRelease)
     ->ArgsProduct({{5000}, {0, 1}})
     ->ArgNames({"objects", "shown"})
+    ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
