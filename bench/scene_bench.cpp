@@ -183,8 +183,12 @@ void BM_OpenDesign(benchmark::State& state) {
     const int objects = int(state.range(0));
     const bool shown = state.range(1) != 0;
     Program& p = P();
-    p.DesignFile(objects);
-    p.Show3D(shown);
+    // The design is open already when the window's state is set, so that
+    // no other design's scene is built or freed.
+    if (!p.HaveShown(objects, shown)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
     uint32_t faces = 0, ticks = 0;
     for (auto _ : state) {
         uint32_t before = 0;
