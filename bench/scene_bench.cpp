@@ -115,6 +115,7 @@ public:
         std::string path = S().Folder() + "/mixed" + std::to_string(objects) + ".VQR";
         Do([&] {
             DocumentRecord* doc = gCurrentDocument;
+            FreeSceneFaces();
             Empty(doc);
             HWND plan = gPlanWindow;
             scene::SetUpTopView(doc, plan);
@@ -142,6 +143,9 @@ public:
     // whole scene once.
     bool HaveShown(int objects, bool shown) {
         if (opened_ != objects) {
+            // The faces of the design that goes, which hiding the window
+            // keeps, go first and at once.
+            Do([] { FreeSceneFaces(); });
             Show3D(false);
             if (!Open(objects)) return false;
         }
@@ -257,21 +261,34 @@ POINT ScreenOf(float x, float depth) {
     return p;
 }
 
-// The wall of the working floor whose first segment's middle shows nearest
-// the middle of the plan window, selected whole and alone.
+// Where a drag of the wall is pressed: on its second segment, two fifths of
+// the way along (the mixed design's fences run over the walls' first
+// segments); none for a wall of fewer than three vertices.
+bool PressPoint(const ObjectRecord* wall, POINT* out) {
+    const VertexRecord* a = wall->firstVertex;
+    const VertexRecord* b = a ? a->next : nullptr;
+    const VertexRecord* c = b ? b->next : nullptr;
+    if (!c) return false;
+    *out = ScreenOf(b->position[0] + 0.4f * (c->position[0] - b->position[0]),
+                    b->position[2] + 0.4f * (c->position[2] - b->position[2]));
+    return true;
+}
+
+// The wall of the working floor whose press point shows in the plan window
+// nearest the middle of its upper left quarter, which the 3D window in its
+// quarter never covers, selected whole and alone.
 ObjectRecord* PickWall() {
     DocumentRecord* doc = gCurrentDocument;
     RECT r{};
     GetClientRect(gPlanWindow, &r);
-    POINT middle{r.right / 2, r.bottom / 2};
+    POINT middle{r.right / 4, r.bottom / 4};
     ClientToScreen(gPlanWindow, &middle);
     ObjectRecord* best = nullptr;
     double bestDistance = 1e30;
     for (ObjectRecord* o = doc->workingLayer->firstObject; o; o = o->next) {
-        if (o->kind != OBJ_WALL || !o->firstVertex || !o->firstVertex->next) continue;
-        const VertexRecord *a = o->firstVertex, *b = a->next;
-        const POINT s =
-            ScreenOf((a->position[0] + b->position[0]) / 2, (a->position[2] + b->position[2]) / 2);
+        POINT s{};
+        if (o->kind != OBJ_WALL || !PressPoint(o, &s) || WindowFromPoint(s) != gPlanWindow)
+            continue;
         const double d = std::hypot(double(s.x - middle.x), double(s.y - middle.y));
         if (d < bestDistance) bestDistance = d, best = o;
     }
@@ -303,10 +320,8 @@ void BM_WallDragRelease(benchmark::State& state) {
         POINT from{}, to{};
         float before = 0.0f;
         p.Do([&] {
-            const VertexRecord *a = wall->firstVertex, *b = a->next;
-            before = a->position[0];
-            from = ScreenOf((a->position[0] + b->position[0]) / 2,
-                            (a->position[2] + b->position[2]) / 2);
+            before = wall->firstVertex->position[0];
+            PressPoint(wall, &from);
         });
         to = POINT{from.x + 12 * direction, from.y};
         p.Park();
