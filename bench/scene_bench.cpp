@@ -9,8 +9,11 @@
 //   was open goes, every object read is finished and, with the window shown,
 //   gets its faces), until the program is idle again.
 // - BM_BuildScene/objects: one whole scene build (RebuildOrbisk) of the same
-//   design with the window shown; the open with the window shown is read
-//   against the open with it hidden plus this.
+//   design with the window shown.
+// - BM_ShowScene/objects: the quarter-view button pressed after an open with
+//   the window hidden: the whole scene built and painted once. The open with
+//   the window shown, which paints the view too, is read against the open
+//   with it hidden plus this.
 // - BM_Paint3D/objects: one paint of the 3D view (its full render), which
 //   every paint of the plan asks for while the window is shown.
 // - BM_WallDragRelease/objects/shown: the release of a Pointer drag of a
@@ -100,6 +103,8 @@ public:
         park_ = 1 - park_;
         session_->Move(8 + park_, kHeight - 4);
     }
+
+    void NoteShown(bool shown) { shown3D_ = int(shown); }
 
     void Show3D(bool shown) {
         if (shown3D_ == int(shown)) return;
@@ -231,6 +236,32 @@ void BM_BuildScene(benchmark::State& state) {
     state.counters["faces"] = double(faces);
 }
 
+// The quarter-view button pressed after an open with the window hidden: the
+// whole scene built once and painted.
+void BM_ShowScene(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, false)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    for (auto _ : state) {
+        // Hidden again, with the scene stale as an open leaves it.
+        p.Do([] {
+            SendFrameCommand(CMD_PLAN_FULL_VIEW);
+            gOrbiskDirty = 1;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        p.Do([] { SendFrameCommand(CMD_3D_QUARTER_VIEW); });
+        state.SetIterationTime(Seconds(start));
+    }
+    p.NoteShown(true);
+    uint32_t faces = 0;
+    p.Do([&] { faces = CountSceneFaces(); });
+    state.counters["objects"] = double(objects);
+    state.counters["faces"] = double(faces);
+}
+
 // One paint of the 3D view (the full render the plan's paint asks for).
 void BM_Paint3D(benchmark::State& state) {
     const int objects = int(state.range(0));
@@ -348,6 +379,13 @@ BENCHMARK(BM_OpenDesign)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildScene)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowScene)
     ->Arg(1250)
     ->Arg(5000)
     ->Arg(50000)

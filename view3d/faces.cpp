@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
+#include <memory_resource>
 #include <unordered_map>
 
 #include "model/document.h"
@@ -92,8 +93,11 @@ const ObjectRecord* RecordOf(const FaceRecord* face, int role) {
 }
 
 // Every record named by a face of the scene, with its chains. Elements keep
-// their addresses while others come and go.
-std::unordered_map<const ObjectRecord*, Chains> gChains;
+// their addresses while others come and go. Its entries come from pools of
+// their own: mixed among the faces and their polygons in the general heap,
+// they would leave it in pieces that every later build pays for.
+std::pmr::unsynchronized_pool_resource gChainsPool;
+std::pmr::unordered_map<const ObjectRecord*, Chains> gChains(&gChainsPool);
 
 // The chains of the last record each role was filed under: the faces of one
 // build name the same few records one after another.

@@ -3,6 +3,7 @@
 // ceilings that a wall group implies, the underside of an upper floor
 // covering, and every plain surface object. Nothing is built while the
 // Orbisk window is hidden: the scene is only marked stale then.
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -184,12 +185,15 @@ struct HeldBuild {
     int32_t earlier;       // the slot of the same object noted before, -1 for none
 };
 std::vector<HeldBuild> sHeld;
+// The maps' entries come from pools of their own, not from among the records
+// that the read allocates.
+std::pmr::unsynchronized_pool_resource sHeldPool;
 // The last slot of each object noted.
-std::unordered_map<const ObjectRecord*, int32_t> sHeldAt;
+std::pmr::unordered_map<const ObjectRecord*, int32_t> sHeldAt(&sHeldPool);
 // The records other than itself that a noted object's build names in its
 // faces (its parts, the children it visits, their parts and owners), each
 // with the object.
-std::unordered_multimap<const ObjectRecord*, const ObjectRecord*> sHeldRecords;
+std::pmr::unordered_multimap<const ObjectRecord*, const ObjectRecord*> sHeldRecords(&sHeldPool);
 int sHoldDepth = 0;
 
 void BuildNow(ObjectRecord* object);
