@@ -155,6 +155,13 @@ public:
             if (!Open(objects)) return false;
         }
         Show3D(shown);
+        // A hidden window's scene is gone, as after an open with the window
+        // hidden: it is built whole when the window is next shown.
+        if (!shown)
+            Do([] {
+                FreeSceneFaces();
+                gOrbiskDirty = 1;
+            });
         return true;
     }
 
