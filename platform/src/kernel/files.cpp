@@ -245,7 +245,8 @@ HFILE WINAPI _lclose(HFILE file) {
 
 namespace {
 
-// The full path, as OpenFile records it in the OFSTRUCT.
+// The full Linux path, which OpenFile records in the OFSTRUCT as the programs
+// spell it.
 std::string absolute(const std::string& p) {
     if (!p.empty() && p[0] == '/') return p;
     char* cwd = getcwd(nullptr, 0);
@@ -300,7 +301,7 @@ HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style) {
     if (!plat::path::TryResolve(path, p, err)) return fail(info, err);
     // The record holds at most 127 characters; a longer path is cut there
     // and the file is still opened by its whole name.
-    std::string full = absolute(p);
+    std::string full = plat::path::ProgramSpelling(absolute(p));
     size_t n = full.size() < OFS_MAXPATHNAME - 1 ? full.size() : OFS_MAXPATHNAME - 1;
     memcpy(info->szPathName, full.data(), n);
     info->szPathName[n] = '\0';

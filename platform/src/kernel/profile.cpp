@@ -42,7 +42,7 @@ bool locate(LPCSTR file, Profile& p) {
         std::string dir = plat::path::WindowsDirectory();
         std::string name(file, n);
         std::string found = plat::path::FindInFolder(dir, name);
-        p.path = dir + "/" + (found.empty() ? name : found);
+        p.path = dir + "/" + (found.empty() ? plat::cp1252::ToFileName(name) : found);
         p.inWindowsDir = true;
         p.isWinIni = plat::cp1252::EqualNoCase(name, kWinIni);
         return true;
