@@ -250,9 +250,14 @@ void FreeDesignSettings(DesignSettings* s);
 // read design always gets (ApplySettingsReadFixes). None when memory runs out.
 DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length);
 // Clears the transient bytes (framing, trace image shown, the two dimension
-// displays), puts a stud spacing below 6 or not a number back to 16 and clears
-// the modified flag.
+// displays), puts a stud spacing below 6 or not a number back to 16, brings
+// the numbers that have a range into it (the shade gradient 0 to 65535, the
+// fly-around elevation 5 to 25 degrees, the planting age 0 to 20 years; one
+// that is no number takes its default) and clears the modified flag.
 void ApplySettingsReadFixes(DesignSettings* s);
+// True when every f32 setting that something reads is finite: a block with
+// an infinite one, or one that is no number, is damaged.
+bool SettingsNumbersAreFinite(const DesignSettings* s);
 
 // ---- Attribute word and text properties ------------------------------------
 void SyncDimensionStyleFlags(DesignSettings* s);
