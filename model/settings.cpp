@@ -140,6 +140,22 @@ uint32_t GetFinalPasses(const DesignSettings* s) {
     return v >= 1 && v <= 64 ? v : 8;
 }
 
+uint32_t GetFinalPassCount(uint32_t stored) {
+    if (stored == 0) return 8;
+    // The nearest of the four tables' sizes; between two the larger.
+    const uint32_t sizes[] = {24, 15, 8, 4};
+    uint32_t best = sizes[0];
+    uint64_t bestDistance = UINT64_MAX;
+    for (uint32_t n : sizes) {
+        const uint64_t d = stored > n ? uint64_t(stored - n) : uint64_t(n - stored);
+        if (d < bestDistance) {
+            best = n;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 void GetLotRect(const DesignSettings* s, float rect[4]) {
     if (!rect) return;
     static constexpr float kDefault[4] = {-1800.0f, -1800.0f, 1800.0f, 1800.0f};

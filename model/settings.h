@@ -223,6 +223,9 @@ uint16_t GetCurveSamples(const DesignSettings* s);     // 1 to 64, else 8
 uint16_t GetPolygonSides(const DesignSettings* s);     // 3 to 64, else 6
 uint32_t GetLightDirection(const DesignSettings* s);   // 0 to 7, else 5
 uint32_t GetFinalPasses(const DesignSettings* s);      // 1 to 64, else 8 (0 is taken as 8)
+// The passes a final render runs for a stored count: the nearest of 4, 8, 15
+// and 24 (0 counts as 8).
+uint32_t GetFinalPassCount(uint32_t stored);
 // The lot {top, left, bottom, right}: the default {-1800, -1800, 1800, 1800}
 // when any edge is non-finite or beyond +-30000, or the lot is empty.
 void GetLotRect(const DesignSettings* s, float rect[4]);
