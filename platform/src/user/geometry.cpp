@@ -205,6 +205,10 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
         if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
         invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
     }
+    if (IsTopLevel(w)) {
+        TopLevelChanged(w, zorder && wp.hwndInsertAfter != HWND_BOTTOM);
+        if (!FromHandle(hwnd)) return false;
+    }
 
     if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && w->Visible() && (show || zorder))
         Activate(w, WA_ACTIVE);
@@ -413,10 +417,10 @@ namespace plat::wm {
 
 // The deepest visible, enabled window under a screen point, as mouse input
 // would find it (without asking WM_NCHITTEST).
-Window* WindowAt(POINT pt, bool skipDisabled) {
+Window* WindowAt(POINT pt, bool skipDisabled, Window* within) {
     Window* found = nullptr;
     for (Window* t : Desktop()->children) {
-        if (!t->Visible()) continue;
+        if (!t->Visible() || (within && t != within)) continue;
         RECT r = ScreenWindowRect(t);
         if (PtInRect(&r, pt)) {
             found = t;

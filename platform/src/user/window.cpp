@@ -97,6 +97,7 @@ void shutdownWindows() {
         freeWindow(s.desktop);
         s.desktop = nullptr;
     }
+    ForgetTopLevels();
     s.classes.clear();
     s.nextAtom = 0xC000;
     s.builtinsRegistered = false;
@@ -185,6 +186,7 @@ void releaseTree(Window* w) {
     auto kids = w->children;
     for (Window* c : kids) releaseTree(c);
     RemoveMessagesFor(w->handle);
+    if (IsTopLevel(w)) TopLevelGone(w);
     unlinkChild(w);
     wgl::WindowGone(w->handle);
     FreeHandle(reinterpret_cast<uintptr_t>(w->handle));
@@ -478,6 +480,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     w->handle = MakeHandle<HWND>(HandleKind::Window, w);
     linkChild(parent, w);
     HWND hwnd = w->handle;
+    if (parent == Desktop()) TopLevelCreated(w);
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;
@@ -668,6 +671,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND newParent) {
     HWND old = w->parent ? w->parent->handle : nullptr;
     bool wasVisible = w->Visible();
     if (wasVisible) ShowWindow(hwnd, SW_HIDE);
+    if (IsTopLevel(w)) TopLevelGone(w);
     unlinkChild(w);
     w->parent = p;
     if (p == Desktop()) {
@@ -678,6 +682,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND newParent) {
         p->children.insert(p->children.begin(), w);
     }
     BumpGeometry();
+    if (p == Desktop()) TopLevelCreated(w);
     if (wasVisible) ShowWindow(hwnd, SW_SHOWNA);
     return old == Desktop()->handle ? nullptr : old;
 }

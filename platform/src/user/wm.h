@@ -166,6 +166,20 @@ bool HeldAtMessage(int vk);
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();
 
+// ---- Top-level windows on the backend's desktop (toplevel.cpp) -------------------------
+// The backend hears of a top-level window's creation, of every change of its
+// showing, minimising, place and stacking (`raised`: it went up the
+// z-order), of its activation, caption and end.
+void TopLevelCreated(Window* w);
+void TopLevelChanged(Window* w, bool raised);
+void TopLevelActivated(Window* w);
+void TopLevelRetitled(Window* w);
+void TopLevelGone(Window* w);
+void ForgetTopLevels();
+// The deepest visible window under a screen point, among the top-level
+// window `within` and its children when given, else among all windows.
+Window* WindowAt(POINT pt, bool skipDisabled, Window* within = nullptr);
+
 // ---- Classes of the layer ------------------------------------------------------------
 // The layer's own classes ("MDICLIENT", the controls) register themselves
 // when a class name is first not found: each part adds a registrar at static
