@@ -15,27 +15,8 @@ using namespace x11test;
 
 namespace {
 
-// The program windows at the root, other than the one given.
-Window OtherWindow(const Xvfb& x, Window except, std::chrono::milliseconds limit = 10000ms) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        Window root, parent, *kids = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(x.Dpy(), DefaultRootWindow(x.Dpy()), &root, &parent, &kids, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                if (kids[i] != except && XGetWindowAttributes(x.Dpy(), kids[i], &a) &&
-                    a.map_state == IsViewable)
-                    found = kids[i];
-            }
-            if (kids) XFree(kids);
-        }
-        if (found) return found;
-        std::this_thread::sleep_for(25ms);
-    }
-    return 0;
-}
+// The estimator's sheet, a window of its own titled as the estimator.
+constexpr const char* kSheetTitle = "Varko! Wardle";
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     Xvfb x;
@@ -65,29 +46,29 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
                             {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
     ASSERT_GT(estimator, 0);
-    Window sheet = OtherWindow(x, designWindow);
+    Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
 
     // The sheet (640 by 480, centred on the 800 by 600 screen) shows once the
     // splash is gone: its caption's navy, then the heading fill of A1.
-    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    EXPECT_EQ(x.WaitForPixel(300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
     const unsigned long heading = 0xA0C0F0;
-    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+    EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
 
     // A unit cost for the maples: a click on D15 and the keys.
     std::string id = std::to_string(sheet);
-    x.Xdotool({"mousemove", "--window", id, "519", "385", "click", "1"});
-    x.Xdotool({"type", "--window", id, "--delay", "20", "37.50"});
-    x.Xdotool({"key", "--window", id, "Return"});
-    x.Xdotool({"mousemove", "--window", id, "519", "403", "click", "1"});
-    x.Xdotool({"type", "--window", id, "--delay", "20", "24"});
-    x.Xdotool({"key", "--window", id, "Return"});
+    x.Xdotool({"mousemove", "519", "385", "click", "1"});
+    x.Xdotool({"type", "--delay", "20", "37.50"});
+    x.Xdotool({"key", "Return"});
+    x.Xdotool({"mousemove", "519", "403", "click", "1"});
+    x.Xdotool({"type", "--delay", "20", "24"});
+    x.Xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
-    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
 
     // Closing the sheet (Alt+F4) ends the estimator; the design program
     // keeps running.
-    x.Xdotool({"key", "--window", id, "alt+F4"});
+    x.Xdotool({"key", "alt+F4"});
     int st = 0;
     bool ended = WaitExit(estimator, st, 10000ms);
     if (!ended) Kill(estimator);
@@ -120,25 +101,25 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     ASSERT_GT(design, 0);
     Window designWindow = x.WaitForWindow("V!DECK");
     ASSERT_NE(designWindow, 0u);
-    ASSERT_EQ(x.WaitForPixel(designWindow, 400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
     // The estimator button, bottom right of the frame.
     std::string id = std::to_string(designWindow);
-    x.Xdotool({"mousemove", "--window", id, "773", "566", "click", "1"});
-    Window sheet = OtherWindow(x, designWindow);
+    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     EXPECT_TRUE(std::filesystem::exists(folder + "/V!EST.TMP"));
-    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    EXPECT_EQ(x.WaitForPixel(300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
     const unsigned long heading = 0xA0C0F0;
-    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+    EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
     std::this_thread::sleep_for(300ms);
-    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
 
     // Closing the sheet ends the estimator, whose window goes.
-    x.Xdotool({"key", "--window", std::to_string(sheet), "alt+F4"});
+    x.Xdotool({"key", "alt+F4"});
     auto end = std::chrono::steady_clock::now() + 10000ms;
-    while (std::chrono::steady_clock::now() < end && OtherWindow(x, designWindow, 50ms) != 0)
+    while (std::chrono::steady_clock::now() < end && x.WaitForWindow(kSheetTitle, 50ms) != 0)
         std::this_thread::sleep_for(25ms);
-    EXPECT_EQ(OtherWindow(x, designWindow, 50ms), 0u) << "the estimator stayed";
+    EXPECT_EQ(x.WaitForWindow(kSheetTitle, 50ms), 0u) << "the estimator stayed";
     Kill(design);
     std::filesystem::remove_all(folder);
 }

@@ -71,11 +71,11 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
 
 class Display3D {
 public:
-    Display3D(const Xvfb& x, Window w) : x_(x), w_(w) {}
+    explicit Display3D(const Xvfb& x) : x_(x) {}
     std::vector<unsigned long> Grab(RECT r) const {
         std::vector<unsigned long> px;
         for (int y = r.top; y < r.bottom; y += 2)
-            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(w_, x, y));
+            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(x, y));
         return px;
     }
     void Click(POINT p) const {
@@ -99,12 +99,11 @@ public:
     void Settle(int ms = 400) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void Shot(const std::string& name) const {
         fs::create_directories(Shots());
-        x_.SavePng(w_, 1024, 768, Shots() + "/" + name + ".png");
+        x_.SavePng(1024, 768, Shots() + "/" + name + ".png");
     }
 
 private:
     const Xvfb& x_;
-    Window w_;
 };
 
 }  // namespace
@@ -118,8 +117,8 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    Display3D screen(x, win);
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    Display3D screen(x);
     screen.Settle(800);
     const auto emptyPlan = screen.Grab(kPlanLeft);
 

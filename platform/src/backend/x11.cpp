@@ -342,6 +342,7 @@ public:
     void TopLevelActivated(uintptr_t id) override {
         Win* w = find(id);
         if (!w || !w->shown || w->kind == TopLevel::Kind::Popup) return;
+        requestedFocus_ = id;
         if (!w->viewable) {
             // The window manager maps it first: the focus follows then.
             pendingFocus_ = id;
@@ -374,6 +375,7 @@ public:
         byX_.erase(w->xid);
         windows_.erase(id);
         if (pendingFocus_ == id) pendingFocus_ = 0;
+        if (requestedFocus_ == id) requestedFocus_ = 0;
         XFlush(dpy_);
     }
 
@@ -626,8 +628,13 @@ private:
                 // Focus the pointer wanders through, and answers to requests
                 // of ours that a later one overtook, are not the user's.
                 if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
-                if (e.xfocus.serial < focusSerial_) break;
-                if (uintptr_t id = idOf(e.xfocus.window)) input::WindowFocused(id);
+                // So is the focus our own request gave, or one that came
+                // while a request of ours waits for its window to map.
+                if (e.xfocus.serial < focusSerial_ || pendingFocus_) break;
+                if (uintptr_t id = idOf(e.xfocus.window); id && id != requestedFocus_) {
+                    requestedFocus_ = id;
+                    input::WindowFocused(id);
+                }
                 break;
             case FocusOut:
                 if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
@@ -814,6 +821,7 @@ private:
     std::map<uintptr_t, Cursor> cursors_;
     uintptr_t lastPointer_ = 0;      // the window the pointer was last seen over
     uintptr_t pendingFocus_ = 0;     // activated before the display mapped it
+    uintptr_t requestedFocus_ = 0;   // the window the platform last activated
     unsigned long focusSerial_ = 0;  // the last focus request
     Time lastTime_ = CurrentTime;    // of the last input event
     unsigned buttonsDown_ = 0;       // bit 0 left, 1 middle, 2 right

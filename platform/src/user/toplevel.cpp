@@ -181,8 +181,13 @@ void WindowFocused(uintptr_t id) {
     wm::Window* w = wm::topLevelFor(id);
     if (!w || !w->Visible()) return;
     if (w->style & WS_DISABLED) {
-        // A modal window of its own takes the activation instead.
-        if (wm::Window* popup = wm::enabledPopupOf(w)) wm::Activate(popup, WA_ACTIVE);
+        // A modal window of its own takes the activation instead: the active
+        // one when it is w's, else the first shown one.
+        wm::Window* active = wm::ActiveWindow();
+        if (active && active->owner == w && !(active->style & WS_DISABLED))
+            wm::TopLevelActivated(active);
+        else if (wm::Window* popup = wm::enabledPopupOf(w))
+            wm::Activate(popup, WA_ACTIVE);
         return;
     }
     if (wm::ActiveWindow() != w && wm::kindOf(w) != TopLevel::Kind::Popup)
