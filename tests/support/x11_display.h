@@ -171,7 +171,7 @@ public:
         unsigned long count, after;
         unsigned char* data = nullptr;
         if (!prop ||
-            XGetWindowProperty(dpy_, w, prop, 0, 1024, False, AnyPropertyType, &type, &format,
+            XGetWindowProperty(dpy_, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format,
                                &count, &after, &data) != Success ||
             !data)
             return "";

@@ -30,6 +30,9 @@ bool openBackend(std::unique_ptr<Backend> b) {
     s.backend = std::move(b);
     s.opened = true;
     screen::Resize(w, h);
+    // Where no window stands nothing is shown: a window shown before it
+    // paints shows black there, not the desktop.
+    if (!s.backend->ShowsDesktop()) screen::Clear(RGB(0, 0, 0));
     // The new backend has shown nothing of the screen yet.
     screen::MarkAllDirty();
     return true;

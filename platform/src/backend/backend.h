@@ -78,9 +78,9 @@ public:
     // button down: its moves and presses come to the program wherever the
     // pointer is.
     virtual void HoldPointer(bool hold) { (void)hold; }
-    // Whether the display keeps a window's pixels when the window moves, so
-    // that a moved top-level window need not repaint what it showed.
-    virtual bool KeepsMovedWindows() const { return false; }
+    // Whether the display shows the platform's desktop (the screen as one
+    // picture) or only its top-level windows, each on its own.
+    virtual bool ShowsDesktop() const { return true; }
 };
 
 // The backend in use. EnsureBackend opens one when there is none: the one

@@ -271,6 +271,7 @@ public:
     }
 
     bool IsHeadless() const override { return false; }
+    bool ShowsDesktop() const override { return false; }
 
     // ---- The platform's top-level windows ----
 
@@ -582,6 +583,7 @@ private:
                 if (b == Button4 || b == Button5) {
                     if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
                 } else if (b >= Button1 && b <= Button3) {
+                    if (down && !buttonsDown_) pressedWhileAway(e.xbutton.window);
                     unsigned bit = 1u << (b - Button1);
                     buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
                     input::MouseButton(b == Button1 ? 0 : b == Button2 ? 2 : 1, down, t);
@@ -651,6 +653,19 @@ private:
                 break;
             default: break;
         }
+    }
+
+    // A press on a window of the program while another program has the
+    // keyboard brings the program's windows up, as a window manager would.
+    void pressedWhileAway(Window xid) {
+        uintptr_t id = idOf(xid);
+        if (!id || windows_[id].kind == TopLevel::Kind::Popup || haveWindowManager()) return;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        if (idOf(focus)) return;
+        requestedFocus_ = 0;
+        input::WindowClicked(id);
     }
 
     void configured(const XConfigureEvent& c) {

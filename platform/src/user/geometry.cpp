@@ -287,6 +287,7 @@ void ApplyShowWindow(Window* w, int cmd) {
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE: {
             if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
+            if (!(w->style & WS_MINIMIZE)) w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
             RECT r = minimizedRect(w);
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
             if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
@@ -300,6 +301,12 @@ void ApplyShowWindow(Window* w, int cmd) {
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT:
+            // A window minimised from maximised comes back maximised.
+            if (cmd == SW_RESTORE && (w->style & WS_MINIMIZE) && w->restoreMaximized) {
+                w->restoreMaximized = false;
+                ApplyShowWindow(w, SW_SHOWMAXIMIZED);
+                return;
+            }
             if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
                 RECT r = w->normal;
                 w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);

@@ -168,10 +168,13 @@ void WindowPlaced(uintptr_t id, const RECT& r) {
     RECT now = wm::ScreenWindowRect(w);
     if (EqualRect(&now, &r)) return;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    if ((w->style & WS_MAXIMIZE) &&
-        (r.right - r.left != now.right - now.left || r.bottom - r.top != now.bottom - now.top)) {
-        // Sized by the window manager: no longer maximised.
+    if (w->style & WS_MAXIMIZE) {
+        // Moved or sized by the window manager: no longer maximised, and
+        // restored where it now is.
         w->style &= ~WS_MAXIMIZE;
+        POINT o = wm::WindowOrigin(w);
+        w->normal = RECT{r.left - o.x + w->rect.left, r.top - o.y + w->rect.top,
+                         r.right - o.x + w->rect.left, r.bottom - o.y + w->rect.top};
         flags |= SWP_FRAMECHANGED;
     }
     wm::SetPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, flags);
@@ -192,6 +195,20 @@ void WindowFocused(uintptr_t id) {
     }
     if (wm::ActiveWindow() != w && wm::kindOf(w) != TopLevel::Kind::Popup)
         wm::Activate(w, WA_ACTIVE);
+}
+
+void WindowClicked(uintptr_t id) {
+    // The program did not have the keyboard: the window pressed on comes up
+    // with its owned windows and takes it, as the active window of a
+    // program brought to the front does.
+    wm::Window* w = wm::topLevelFor(id);
+    if (!w || !w->Visible() || wm::kindOf(w) == TopLevel::Kind::Popup) return;
+    wm::Window* active = wm::ActiveWindow();
+    if (!active || (w != active && !(w->style & WS_DISABLED))) return;  // the press activates
+    while (active->owner && active->owner->Visible()) active = active->owner;
+    wm::TopLevelChanged(active, true);
+    WindowFocused(id);
+    if (wm::Window* now = wm::ActiveWindow()) wm::TopLevelActivated(now);
 }
 
 void WindowCloseRequested(uintptr_t id) {

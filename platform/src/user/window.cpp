@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backend/backend.h"
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "core/screen.h"
@@ -43,6 +44,8 @@ size_t extraStorage(int declared) {
 
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ERASEBKGND) {
+        // A display of the top-level windows alone never shows the desktop.
+        if (Backend* b = CurrentBackend(); b && !b->ShowsDesktop()) return 1;
         RECT r;
         GetClientRect(hwnd, &r);
         FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BACKGROUND));

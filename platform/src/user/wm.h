@@ -71,6 +71,7 @@ struct Window {
     bool created = false;    // WM_NCCREATE accepted
     int busy = 0;            // nesting of calls into its window procedure
     bool activeCaption = false;
+    bool restoreMaximized = false;  // minimised from maximised: a restore maximises again
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
