@@ -137,6 +137,7 @@ World& TheWorld() {
         RegisterClassA(&view);
         gRenderWindow = CreateWindowExA(0, "RenderClass", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
                                         kHeight, nullptr, nullptr, nullptr, nullptr);
+        OpenRenderContext();
         LayerRecord* floor = world.doc->firstLayer;
         for (int i = 0; i < 4; ++i) Room(floor, -600.0f + 300.0f * float(i), -300.0f);
         for (int i = 0; i < 4; ++i) Deck(floor, -600.0f + 300.0f * float(i), 100.0f);

@@ -192,13 +192,19 @@ void EditDeckStepsProperties(ObjectRecord* steps, DesignSettings* s) {
     const uint8_t left = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT);
     const uint8_t right = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT);
 
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, PointsToUnits(info->width, s, 0));
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, PointsToUnits(info->height, s, 0));
+    const float lentWidth = PointsToUnits(info->width, s, 0);
+    const float lentHeight = PointsToUnits(info->height, s, 0);
+    SetSettingF32(s, DS_DECK_STEPS_WIDTH, lentWidth);
+    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, lentHeight);
     SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, info->count1 ? 1 : 0);
     SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, info->count2 ? 1 : 0);
     if (DoCustomDeckStepsDialog(s) > 0) {
-        info->width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
-        info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+        // A size that came back as it was lent keeps its plan points: the
+        // design unit and back need not give the same float.
+        const float w = GetSettingF32(s, DS_DECK_STEPS_WIDTH);
+        const float h = GetSettingF32(s, DS_DECK_STEPS_HEIGHT);
+        if (w != lentWidth) info->width = UnitsToPoints(w, s, 0);
+        if (h != lentHeight) info->height = UnitsToPoints(h, s, 0);
         info->count1 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT) ? 1 : 0;
         info->count2 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT) ? 1 : 0;
         if (ObjectRecord* deck = steps->parent) {

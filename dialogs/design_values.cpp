@@ -34,9 +34,13 @@ LayerRecord* DialogFloor() {
 }
 
 // The height read from the field (inches), made positive and held within 12
-// to 1000 inches, with a message for each correction.
-float ReadFloorHeight(HWND dialog, const DesignSettings* s) {
-    float height = UnitsToInches(GetDlgItemLength(dialog, kFloorHeight), s);
+// to 1000 inches, with a message for each correction. A field left as it was
+// shown keeps the floor's height exactly: the design unit and back to inches
+// need not give the same float.
+float ReadFloorHeight(HWND dialog, const DesignSettings* s, float before) {
+    float height = dlg::LengthUntouched(dialog, kFloorHeight)
+                       ? before
+                       : UnitsToInches(GetDlgItemLength(dialog, kFloorHeight), s);
     if (height < 0.0f) {
         dlg::Inform(
             "Negative floor heights are not allowed.  The negative floor height will be converted "
@@ -90,7 +94,7 @@ INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
                 case IDOK:
                     if (LayerRecord* floor = DialogFloor()) {
                         const float before = floor->floorHeight;
-                        floor->floorHeight = ReadFloorHeight(dialog, s);
+                        floor->floorHeight = ReadFloorHeight(dialog, s, before);
                         ApplyFloorHeight(floor, before, s);
                     }
                     gDialogUpcalls.ResetViewHeight();
@@ -202,7 +206,8 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
 // feet and inches (5'-6" is 5.5 feet).
 float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
     float v = dlg::AbsLength(dialog, item);
-    if (GetSettingU16(s, DS_LOT_UNIT) == kLotFeet && dlg::TypedInFeetAndInches(dialog, item))
+    if (GetSettingU16(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
+        dlg::TypedInFeetAndInches(dialog, item))
         v /= 12.0f;
     return v;
 }

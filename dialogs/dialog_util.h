@@ -29,8 +29,21 @@ RGB16 FromColorRef(COLORREF color);
 // A task-modal message with the information icon and the program's title.
 void Inform(const char* text);
 
-// The absolute value of the length typed into a field.
+// The absolute value of the length typed into a field; a field left as
+// SetDlgItemLength filled it gives back the length it shows.
 float AbsLength(HWND dialog, int item);
+
+// What the number of a length field counts: the design unit, inches or
+// centimetres, as the field's number format and unit system show it.
+enum class LengthUnit { Design, Inches, Centimetres };
+
+// The unit of the number FormatLength writes for the settings in the form
+// raw (0 the dialog form, 1 the raw form).
+LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw);
+
+// True while a length field still shows the text SetDlgItemLength gave it:
+// reading it then gives back the very value shown.
+bool LengthUntouched(HWND dialog, int item);
 
 // Whether a field's text has the feet and inches form (a "-" after its
 // first character), which reads as inches.

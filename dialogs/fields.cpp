@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "dialogs/dialog_util.h"
@@ -79,9 +80,54 @@ double ReadLengthText(const std::string& text) {
         }
     }
     double feet = ReadPart(first);
-    if (!inches) return feet;
-    double whole = feet * 12.0, rest = ReadPart(second);
-    return whole < 0.0 ? whole - rest : whole + rest;
+    double length = feet;
+    if (inches) {
+        double whole = feet * 12.0, rest = ReadPart(second);
+        length = whole < 0.0 ? whole - rest : whole + rest;
+    }
+    // A lone "-" (or "-0") is zero, not a negative zero that shows as "-0".
+    return length == 0.0 ? 0.0 : length;
+}
+
+// What SetDlgItemLength put into a field: its text, the length it shows (in
+// the design unit) and the unit of the number in the text. A field that
+// still shows this text, not typed into, reads as the length itself, so that
+// a dialog closed untouched keeps every length whatever the format rounded
+// away; a typed text is read in the unit the field showed.
+struct ShownLength {
+    std::string text;
+    float value;
+    dlg::LengthUnit unit;
+};
+
+std::map<HWND, ShownLength>& ShownLengths() {
+    static std::map<HWND, ShownLength> shown;
+    return shown;
+}
+
+const ShownLength* ShownIn(HWND field) {
+    auto& shown = ShownLengths();
+    auto it = field ? shown.find(field) : shown.end();
+    return it == shown.end() ? nullptr : &it->second;
+}
+
+void Remember(HWND field, const char* text, float value, dlg::LengthUnit unit) {
+    if (!field) return;
+    auto& shown = ShownLengths();
+    // The fields of dialogs that have ended are forgotten.
+    for (auto it = shown.begin(); it != shown.end();)
+        it = IsWindow(it->first) ? std::next(it) : shown.erase(it);
+    shown[field] = ShownLength{text, value, unit};
+}
+
+// A number typed in the unit shown, in the design unit.
+double ToDesignUnit(double v, dlg::LengthUnit unit, const DesignSettings* s) {
+    switch (unit) {
+        case dlg::LengthUnit::Inches: return InchesToUnits(ToFloat(v), s);
+        case dlg::LengthUnit::Centimetres: return InchesToUnits(CentimetersToInches(ToFloat(v)), s);
+        case dlg::LengthUnit::Design: return v;
+    }
+    return v;
 }
 
 }  // namespace
@@ -121,6 +167,8 @@ void Inform(const char* text) {
 
 float AbsLength(HWND dialog, int item) {
     float v = GetDlgItemLength(dialog, item);
+    // Only a typed length is made positive: one left as shown stays as it was.
+    if (LengthUntouched(dialog, item)) return v;
     return v < 0.0f ? -v : v;
 }
 
@@ -156,15 +204,23 @@ float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s) {
 float GetDlgItemLength(HWND dialog, int item) {
     const DesignSettings* s = dlg::Settings();
     if (!s) return 0.0f;
-    double v = ReadLengthText(FieldText(dialog, item));
-    // The whole-inch formats of a metric design are typed in centimetres.
-    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    if ((format == 5063 || format == 5064) && GetSettingU16(s, DS_UNIT_SYSTEM) == kMetric)
-        v *= 0.3937;
-    return ToFloat(v);
+    const std::string text = FieldText(dialog, item);
+    const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
+    if (dlg::LengthUntouched(dialog, item)) return shown->value;
+    // A field never filled is read in the unit of the dialog form.
+    const dlg::LengthUnit unit = shown ? shown->unit : dlg::FormattedUnit(s, 0);
+    return ToFloat(ToDesignUnit(ReadLengthText(text), unit, s));
 }
 
 namespace dlg {
+
+bool LengthUntouched(HWND dialog, int item) {
+    HWND field = GetDlgItem(dialog, item);
+    const ShownLength* shown = ShownIn(field);
+    // Typing marks the field modified, even when it types the same text.
+    return shown && shown->text == FieldText(dialog, item) &&
+           !SendMessageA(field, EM_GETMODIFY, 0, 0);
+}
 
 bool TypedInFeetAndInches(HWND dialog, int item) {
     std::string text = FieldText(dialog, item);
@@ -181,9 +237,15 @@ float GetDlgItemAngle(HWND dialog, int item) {
 void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* s, bool focus,
                       uint8_t raw) {
     if (!dialog || !s) return;
+    // The whole-inch formats write inches in their raw form whatever the
+    // unit system; a metric design's field shows centimetres instead, the
+    // unit its user types.
+    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    if (GetSettingU16(s, DS_UNIT_SYSTEM) == kMetric && (format == 5063 || format == 5064)) raw = 0;
     char text[256];
     FormatLength(value, text, sizeof text, s, raw);
     SetDlgItemTextA(dialog, item, text);
+    Remember(GetDlgItem(dialog, item), text, value, dlg::FormattedUnit(s, raw));
     if (!focus) return;
     HWND field = GetDlgItem(dialog, item);
     SetFocus(field);

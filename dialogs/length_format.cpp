@@ -1,7 +1,9 @@
 // The text of a length in the design's number format.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
+#include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -11,12 +13,13 @@ namespace {
 constexpr uint16_t kEnglish = 3;
 constexpr uint16_t kMetric = 4;
 
-// "%0.2f" of the value with the design's unit mark: an inch sign in English
-// designs, centimetres in metric ones.
+// "%0.2f" of the value with the design's unit mark: inches in English
+// designs, centimetres in metric ones, each converted from the design unit so
+// that the mark tells what the number is.
 void formatDecimal(float value, char* out, size_t size, const DesignSettings* s) {
     uint16_t system = GetSettingU16(s, DS_UNIT_SYSTEM);
     if (system == kEnglish) {
-        std::snprintf(out, size, "%0.2f\"", value);
+        std::snprintf(out, size, "%0.2f\"", double(UnitsToInches(value, s)));
     } else if (system == kMetric) {
         std::snprintf(out, size, "%0.2f cm", UnitsToInches(value, s) / 0.3937);
     } else {
@@ -53,15 +56,49 @@ void formatFeetInches(float value, char* out, size_t size, const DesignSettings*
         std::snprintf(out, size, "%s%.0f'-%.0f\"", sign, double(feet), double(rest));
 }
 
+// The number format as the form writes it: the dialog form shows the
+// whole-inch formats with two decimals.
+uint16_t FormatOfForm(const DesignSettings* s, uint8_t raw) {
+    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    if (!raw && (format == 5063 || format == 5064)) format = 5060;
+    return format;
+}
+
+// A length that shows as zero shows without a sign: "-" typed alone, or a
+// length a hair below zero, is 0 in the format's own zero.
+void DropSignOfZero(char* out) {
+    if (out[0] != '-') return;
+    for (const char* p = out; *p; ++p)
+        if (*p >= '1' && *p <= '9') return;
+    std::memmove(out, out + 1, std::strlen(out));
+}
+
 }  // namespace
+
+namespace dlg {
+
+LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw) {
+    if (!s) return LengthUnit::Design;
+    switch (FormatOfForm(s, raw)) {
+        case 5060:
+            switch (GetSettingU16(s, DS_UNIT_SYSTEM)) {
+                case kEnglish: return LengthUnit::Inches;
+                case kMetric: return LengthUnit::Centimetres;
+                default: return LengthUnit::Design;
+            }
+        case 5063:
+        case 5064: return LengthUnit::Inches;
+        default: return LengthUnit::Design;
+    }
+}
+
+}  // namespace dlg
 
 void FormatLength(float length, char* out, size_t outSize, const DesignSettings* s, uint8_t raw) {
     if (!out || outSize == 0 || !s) return;
     // The stored format as it is: a format this program does not know (read
     // from a file) writes "%0.2f" rather than the default feet and inches.
-    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    if (!raw && (format == 5063 || format == 5064)) format = 5060;
-    switch (format) {
+    switch (FormatOfForm(s, raw)) {
         case 5058: std::snprintf(out, outSize, "%0.0f", length); break;
         case 5059: std::snprintf(out, outSize, "%0.1f", length); break;
         case 5060: formatDecimal(length, out, outSize, s); break;
@@ -71,4 +108,5 @@ void FormatLength(float length, char* out, size_t outSize, const DesignSettings*
         case 5064: formatFeetInches(length, out, outSize, s); break;
         default: std::snprintf(out, outSize, "%0.2f", length); break;
     }
+    DropSignOfZero(out);
 }

@@ -72,8 +72,15 @@ INT_PTR CALLBACK CustomTopographyDialogProc(HWND dialog, UINT msg, WPARAM wParam
 constexpr int16_t kWalkThrough = 1, kFlyAround = 2;
 constexpr double kDegrees = 0.017453292;
 
+// A camera length in plan points from the field; one left as shown keeps its
+// value, which the design unit and back need not give exactly.
+float CameraLength(HWND dialog, const DesignSettings* s, float before) {
+    if (dlg::LengthUntouched(dialog, kValueField)) return before;
+    return UnitsToPoints(GetDlgItemLength(dialog, kValueField), s, 0);
+}
+
 void WalkOk(HWND dialog, DesignSettings* s) {
-    gEyeHeight = UnitsToPoints(GetDlgItemLength(dialog, kValueField), s, 0);
+    gEyeHeight = CameraLength(dialog, s, gEyeHeight);
     if (GetSettingI16(s, DS_VIEWING_METHOD) == kWalkThrough)
         NotifyCameraMoved(GetSettingF32(s, DS_WALK_X), gEyeHeight,
                           -GetSettingF32(s, DS_WALK_DEPTH));
@@ -81,7 +88,7 @@ void WalkOk(HWND dialog, DesignSettings* s) {
 }
 
 void FlyOk(HWND dialog, DesignSettings* s) {
-    gFlyDistance = UnitsToPoints(GetDlgItemLength(dialog, kValueField), s, 0);
+    gFlyDistance = CameraLength(dialog, s, gFlyDistance);
     if (GetSettingI16(s, DS_VIEWING_METHOD) == kFlyAround) {
         float h = 0.0f, height = 0.0f, x = 0.0f, depth = 0.0f;
         GetPointFromLengthAndAngle(float(GetSettingF32(s, DS_FLY_ELEVATION) * kDegrees),

@@ -299,10 +299,13 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
     const float trim = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
     const RGB16 trimColor = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
 
+    const float lentTrim = info->trimWidth;
+    const float lentWidth = PointsToUnits(info->width, s, 0) - 2.0f * lentTrim;
+    const float lentHeight = PointsToUnits(info->height, s, 0) - lentTrim;
     SetSettingU16(s, DS_DOOR_TYPE, info->style);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, info->trimWidth);
-    SetSettingF32(s, DS_DOOR_WIDTH, PointsToUnits(info->width, s, 0) - 2.0f * info->trimWidth);
-    SetSettingF32(s, DS_DOOR_HEIGHT, PointsToUnits(info->height, s, 0) - info->trimWidth);
+    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, lentTrim);
+    SetSettingF32(s, DS_DOOR_WIDTH, lentWidth);
+    SetSettingF32(s, DS_DOOR_HEIGHT, lentHeight);
     SetSettingRGB(s, DS_DOOR_TRIM_COLOR, door->color1);
     gDoorSwingAngle = float(info->swingAngle * 57.29577951308232);
     double whole = std::trunc(double(gDoorSwingAngle));
@@ -319,11 +322,14 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
             info->swingSide = side ? 4 : 0;
         }
         const float t = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
+        const float w = GetSettingF32(s, DS_DOOR_WIDTH), h = GetSettingF32(s, DS_DOOR_HEIGHT);
         info->style = GetSettingU16(s, DS_DOOR_TYPE);
         info->trimWidth = t;
-        info->width = UnitsToPoints(GetSettingF32(s, DS_DOOR_WIDTH) + 2.0f * t, s, 0);
-        info->height =
-            std::fmin(UnitsToPoints(GetSettingF32(s, DS_DOOR_HEIGHT) + t, s, 0), wallHeight - 6.0f);
+        // A size that came back as it was lent keeps its plan points: the
+        // design unit and back need not give the same float.
+        if (t != lentTrim || w != lentWidth) info->width = UnitsToPoints(w + 2.0f * t, s, 0);
+        if (t != lentTrim || h != lentHeight) info->height = UnitsToPoints(h + t, s, 0);
+        info->height = std::fmin(info->height, wallHeight - 6.0f);
         door->color1 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
         ObjectRecord* wall = door->parent;
         if (wall && wall->kind == OBJ_WALL) {

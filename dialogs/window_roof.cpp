@@ -264,25 +264,33 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
     const RGB16 trimColor = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
 
     const float t = info->trimWidth;
+    const float lentWidth = PointsToUnits(info->width, s, 0) - 2.0f * t;
+    const float lentHeight = PointsToUnits(info->height, s, 0) - (2.0f + t);
+    const float lentElevation = PointsToUnits(info->elevation, s, 0) + 2.0f;
     SetSettingU16(s, DS_WINDOW_TYPE, info->style);
     SetSettingU16(s, DS_WINDOW_GRILLE1, info->count1);
     SetSettingU16(s, DS_WINDOW_GRILLE2, info->count2);
-    SetSettingF32(s, DS_WINDOW_WIDTH, PointsToUnits(info->width, s, 0) - 2.0f * t);
-    SetSettingF32(s, DS_WINDOW_HEIGHT, PointsToUnits(info->height, s, 0) - (2.0f + t));
-    SetSettingF32(s, DS_WINDOW_ELEVATION, PointsToUnits(info->elevation, s, 0) + 2.0f);
+    SetSettingF32(s, DS_WINDOW_WIDTH, lentWidth);
+    SetSettingF32(s, DS_WINDOW_HEIGHT, lentHeight);
+    SetSettingF32(s, DS_WINDOW_ELEVATION, lentElevation);
     SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, t);
     SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, window->color1);
 
     if (DoCustomWindowDialog(s) > 0) {
         const float nt = GetSettingF32(s, DS_WINDOW_TRIM_WIDTH);
+        const float w = GetSettingF32(s, DS_WINDOW_WIDTH), h = GetSettingF32(s, DS_WINDOW_HEIGHT);
+        const float elevation = GetSettingF32(s, DS_WINDOW_ELEVATION);
         window->color1 = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
         info->style = GetSettingU16(s, DS_WINDOW_TYPE);
         info->trimWidth = nt;
-        info->width = UnitsToPoints(2.0f * nt + GetSettingF32(s, DS_WINDOW_WIDTH), s, 0);
-        info->height = std::fmin(
-            UnitsToPoints(GetSettingF32(s, DS_WINDOW_HEIGHT) + nt + 2.0f, s, 0), wallHeight - 6.0f);
+        // A size that came back as it was lent keeps its plan points: the
+        // design unit and back need not give the same float.
+        if (nt != t || w != lentWidth) info->width = UnitsToPoints(2.0f * nt + w, s, 0);
+        if (nt != t || h != lentHeight) info->height = UnitsToPoints(h + nt + 2.0f, s, 0);
+        info->height = std::fmin(info->height, wallHeight - 6.0f);
         // Lowered to fit under the wall's top, and never below the floor.
-        float e = UnitsToPoints(GetSettingF32(s, DS_WINDOW_ELEVATION) - 2.0f, s, 0);
+        float e =
+            elevation == lentElevation ? info->elevation : UnitsToPoints(elevation - 2.0f, s, 0);
         e = std::fmin(e, (wallHeight - 6.0f) - info->height);
         info->elevation = std::fmax(e, 0.0f);
         info->count1 = GetSettingU16(s, DS_WINDOW_GRILLE1);

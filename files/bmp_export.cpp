@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "files/files.h"
+#include "files/stream_write.h"
+#include "files/write_failure.h"
 #include "model/program.h"
 #include "shell/command_ids.h"
 
@@ -59,15 +61,14 @@ HBITMAP CopyClientArea(HDC windowDC, const RECT& client, int width, int height) 
     return bitmap;
 }
 
+// The file is written beside the target and replaces it only when it was
+// written whole: a failed export leaves the old file as it was.
 bool WriteBMPFile(const char* path, const std::vector<uint8_t>& headers,
                   const std::vector<uint8_t>& image, uint32_t imageBytes) {
-    HFILE file = _lcreat(path, 0);
-    if (file == HFILE_ERROR) return false;
-    bool ok = _hwrite(file, reinterpret_cast<LPCSTR>(headers.data()), LONG(headers.size())) ==
-              LONG(headers.size());
-    ok = ok && _hwrite(file, reinterpret_cast<LPCSTR>(image.data()), LONG(imageBytes)) ==
-                   LONG(imageBytes);
-    return _lclose(file) != HFILE_ERROR && ok;
+    if (!BeginReplacingFile(path)) return false;
+    bool written = WriteSome(headers.data(), int32_t(headers.size()));
+    written = written && WriteSome(image.data(), int32_t(imageBytes));
+    return FinishReplacingFile(written);
 }
 
 }  // namespace
@@ -98,9 +99,12 @@ void ExportBMP(const char* path) {
     const bool copied =
         bitmap && GetDIBits(windowDC, bitmap, 0, UINT(height), image.data(),
                             reinterpret_cast<BITMAPINFO*>(&request), DIB_RGB_COLORS) == height;
-    // A picture that could not be copied, or a file that cannot be made or
-    // written, beeps.
-    if (!copied || !WriteBMPFile(path, Headers(info), image, info.biSizeImage)) MessageBeep(0);
+    const bool failedWrite = copied && !WriteBMPFile(path, Headers(info), image, info.biSizeImage);
+    const DWORD error = failedWrite ? GetLastError() : ERROR_SUCCESS;
     if (bitmap) DeleteObject(bitmap);
     ReleaseDC(gRenderWindow, windowDC);
+    // A picture that could not be copied beeps; a file that cannot be made
+    // or written beeps and says why.
+    if (!copied || failedWrite) MessageBeep(0);
+    if (failedWrite) ShowWriteFailure("BMP", path, error);
 }

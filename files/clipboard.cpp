@@ -68,6 +68,15 @@ void DeselectEverything(DocumentRecord* doc) {
     }
 }
 
+// The copies arrive selected whole, whatever part of them was picked when
+// they were copied (one click on a wall picks only its segment's two
+// vertices): the offset move then takes every vertex of every copy.
+void SelectPastedWhole(LayerRecord* layer, ObjectRecord* tail) {
+    if (!layer) return;
+    for (ObjectRecord* o = tail ? tail->next : layer->firstObject; o; o = o->next)
+        SetVerticesSelected(o, 1);
+}
+
 void EndScrapMode() {
     gUsePrivateScrap = 0;
     gPrivateScrapMark = 0;
@@ -110,6 +119,7 @@ void PasteSelection() {
     EndScrapMode();
     // The groups that joined dimensions to their labels come back empty.
     DeleteMemberlessGroupsAfter(target, tail);
+    SelectPastedWhole(target, tail);
     gFileUpcalls.ResetStatusBar();
     if (gFrameWindow && gFileUpcalls.GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
         SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);

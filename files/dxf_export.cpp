@@ -1,6 +1,7 @@
 // DXF export: the plan redrawn with the export mode on, every segment the
 // plan drawers draw written as one LINE entity, between the header and
-// trailer texts of the resources "HDRS" and "TLRS".
+// trailer texts of the resources "HDRS" and "TLRS", into a scratch file that
+// replaces the target only when it is whole.
 //
 // Numbers are written with four decimals and a decimal point whatever the
 // locale; every line ends with CR LF.
@@ -11,6 +12,7 @@
 #include "files/files.h"
 #include "files/stream_write.h"
 #include "files/upcalls.h"
+#include "files/write_failure.h"
 #include "model/program.h"
 
 uint8_t gExportDXF2D = 0;
@@ -120,30 +122,31 @@ void ExportLine3D(float x0, float y0, float z0, float x1, float y1, float z1, in
     if (mode == kDXFMode) WriteDXFLine3D(x0, y0, z0, x1, y1, z1, file);
 }
 
+// The file is written beside the target and replaces it only when it was
+// written whole: a failed export leaves the old file as it was. A failure
+// beeps and says why.
 void ExportDXF(int16_t mode, const char* path) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !path) return;
-    if (!CreateStreamFile(path)) {
-        MessageBeep(0);
-        return;
-    }
-    bool ok = true;
-    if (doc->firstLayer) {
-        ok = ExportHeader(mode, gFileRef) && ok;
-        HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
-        if (dc) {
-            gExportMode = mode;
-            gExportFile = gFileRef;
-            const RECT area = {0, 0, 100, 100};
-            gFileUpcalls.DrawDesign(dc, doc->firstLayer, &area, DRAW_ALL);
-            gExportMode = 0;
-            gExportFile = HFILE_ERROR;
-            ReleaseDC(gPlanWindow, dc);
+    if (BeginReplacingFile(path)) {
+        bool written = true;
+        if (doc->firstLayer) {
+            written = ExportHeader(mode, gFileRef) && written;
+            HDC dc = gPlanWindow ? GetDC(gPlanWindow) : nullptr;
+            if (dc) {
+                gExportMode = mode;
+                gExportFile = gFileRef;
+                const RECT area = {0, 0, 100, 100};
+                gFileUpcalls.DrawDesign(dc, doc->firstLayer, &area, DRAW_ALL);
+                gExportMode = 0;
+                gExportFile = HFILE_ERROR;
+                ReleaseDC(gPlanWindow, dc);
+            }
+            written = ExportTrailer(mode, gFileRef) && written;
         }
-        ok = ExportTrailer(mode, gFileRef) && ok;
+        if (FinishReplacingFile(written)) return;
     }
-    ok = !gStreamFailed && ok;
-    // A file that could not be written whole is reported as one that could
-    // not be made.
-    if (!CloseStreamFile() || !ok) MessageBeep(0);
+    const DWORD error = GetLastError();
+    MessageBeep(0);
+    ShowWriteFailure("DXF", path, error);
 }

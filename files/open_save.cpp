@@ -178,21 +178,13 @@ void AfterDesignRead(DocumentRecord* doc) {
     gFileUpcalls.ResetStatusBar();
 }
 
-// The one scratch name of a target, in its folder: a save that was cut short
-// leaves at most this file, which the next save makes anew.
-std::string TemporaryPathFor(const std::string& target) {
-    return target + "~";
-}
-
-// The header, the settings and the records into the open stream file, which
-// is closed; true when every write and the close succeeded.
+// The header, the settings and the records into the open stream file; true
+// when every write succeeded.
 bool WriteDesignFile(DocumentRecord* doc) {
     bool ok = DoWriteHeader();
     // A design file always stores the zoom 1.0; the open design keeps its own.
     ok = WriteDesignSettingsBlock(doc->settings, 1.0f) && ok;
-    ok = WriteDesignBody() && ok;
-    ok = !gStreamFailed && ok;
-    return CloseStreamFile() && ok;
+    return WriteDesignBody() && ok;
 }
 
 // Selection flags of every vertex of the document, to undo a failed merge.
@@ -287,20 +279,9 @@ bool DesignFileWrite(const char* path) {
     gWriteVersion = FILE_VERSION_10351;
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !path) return false;
-    const std::string target = path;
-    const std::string temporary = TemporaryPathFor(target);
-    DeleteFileA(temporary.c_str());
-    SetLastError(ERROR_SUCCESS);
-    if (!CreateStreamFile(temporary.c_str())) return false;
-    bool ok = WriteDesignFile(doc);
-    ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (!ok) {
-        // The caller tells the user why: the error of the step that failed.
-        const DWORD error = GetLastError();
-        DeleteFileA(temporary.c_str());
-        SetLastError(error);
-        return false;
-    }
+    // The caller tells the user why a write failed: the error it leaves.
+    if (!BeginReplacingFile(path)) return false;
+    if (!FinishReplacingFile(WriteDesignFile(doc))) return false;
     SetSettingU32(doc->settings, DS_MODIFIED, 0);
     return true;
 }

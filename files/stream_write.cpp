@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -109,6 +110,43 @@ bool CreateStreamFile(const char* path) {
     sFileBuffered = 0;
     gFileRef = path ? _lcreat(path, 0) : HFILE_ERROR;
     return gFileRef != HFILE_ERROR;
+}
+
+namespace {
+
+std::string sReplacedTarget;
+std::string sScratchFile;
+
+}  // namespace
+
+bool BeginReplacingFile(const char* target) {
+    CloseStreamFile();
+    sReplacedTarget = target ? target : "";
+    sScratchFile = sReplacedTarget.empty() ? "" : sReplacedTarget + "~";
+    if (sScratchFile.empty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    DeleteFileA(sScratchFile.c_str());
+    SetLastError(ERROR_SUCCESS);
+    return CreateStreamFile(sScratchFile.c_str());
+}
+
+bool FinishReplacingFile(bool written) {
+    // A failed write has set the error already; the close and the rename set
+    // their own.
+    bool ok = !gStreamFailed && written;
+    ok = CloseStreamFile() && ok;
+    ok =
+        ok && MoveFileExA(sScratchFile.c_str(), sReplacedTarget.c_str(), MOVEFILE_REPLACE_EXISTING);
+    if (!ok) {
+        const DWORD error = GetLastError();
+        DeleteFileA(sScratchFile.c_str());
+        SetLastError(error);
+    }
+    sReplacedTarget.clear();
+    sScratchFile.clear();
+    return ok;
 }
 
 void FreePrivateScrap() {

@@ -27,5 +27,15 @@ bool DoWriteHeader();
 // any file still open) and resets the stream state; false when it cannot be
 // made.
 bool CreateStreamFile(const char* path);
+// A file written whole or not at all: BeginReplacingFile makes a scratch file
+// beside the target (the target's name with "~"; one left by a write that
+// was cut short is made anew) as the stream file, and FinishReplacingFile
+// closes it and, when every write and the close succeeded, renames it over
+// the target. A write cut short by a full disk, a failure or the end of the
+// program leaves the target as it was. On failure the scratch file is gone
+// and GetLastError tells why (the error of the step that failed).
+bool BeginReplacingFile(const char* target);
+bool FinishReplacingFile(bool written);
+
 // Frees the private scrap block and sets its size and mark to 0.
 void FreePrivateScrap();

@@ -33,12 +33,12 @@ short MiddleButtons(short cy) {
 // their middle. The field takes the room up to 4 units before the buttons,
 // at most 50, so that a length in centimetres ("1905.00 cm") shows whole.
 Dialog OneField(const char* caption, short cx, short cy, const char* label, short labelWidth,
-                int field) {
+                int field, int labelId = -1) {
     Dialog d = Modal(caption, cx, cy);
     const short top = MiddleButtons(cy);
     const short left = short(10 + labelWidth);
     const short width = std::min<short>(50, short(cx - 7 - 46 - 4 - left));
-    d.items.push_back(Label(label, 7, short(top + 11), labelWidth));
+    d.items.push_back(Label(label, 7, short(top + 11), labelWidth, labelId));
     d.items.push_back(Edit(field, left, short(top + 9), width));
     Buttons(d, top);
     return d;
@@ -412,10 +412,11 @@ void Compass(Dialog& d) {
 }
 
 // A bar between its two words, an icon centred below each end (statics icons
-// + the icon's id).
+// + the icon's id). The bar is long enough for its thumb to travel well
+// over its range of 1 to 100.
 void Slider(Dialog& d, const char* title, int group, short y, const char* low, short lowWidth,
             const char* high, short highWidth, int bar, int icons) {
-    const short left = 116, width = 86;
+    const short left = 116, width = 146;
     d.items.push_back(Group(title, group, left, y, width, 60));
     const short barLeft = short(left + 6 + lowWidth + 2);
     const short highLeft = short(left + width - 6 - highWidth);
@@ -428,12 +429,12 @@ void Slider(Dialog& d, const char* title, int group, short y, const char* low, s
 }
 
 Dialog Lighting() {
-    Dialog d = Modal("3D Lighting", 209, 161);
+    Dialog d = Modal("3D Lighting", 269, 161);
     Compass(d);
     Slider(d, "Intensity", 115, 7, "Low", 16, "High", 18, 31, 1000);
     Slider(d, "Brightness", 100, 73, "Dim", 13, "Bright", 22, 15, 2000);
-    d.items.push_back(Ok(102, 140));
-    d.items.push_back(Cancel(156, 140));
+    d.items.push_back(Ok(162, 140));
+    d.items.push_back(Cancel(216, 140));
     return d;
 }
 
@@ -516,7 +517,7 @@ void RegisterDesignDialogs() {
     AddDialog(DIALOG_CUSTOM_WINDOW, CustomWindow());
     AddDialog(DIALOG_CUSTOM_ROOF, CustomRoof());
     AddDialog(DIALOG_DIMENSIONS, Dimensions());
-    AddDialog(DIALOG_FLOOR_HEIGHT, OneField("First Floor", 173, 41, "Floor Height:", 50, 7));
+    AddDialog(DIALOG_FLOOR_HEIGHT, OneField("First Floor", 173, 41, "Floor Height:", 50, 7, 101));
     AddDialog(DIALOG_UNIT_OF_MEASURE, UnitOfMeasure());
     AddDialog(DIALOG_LOT_SIZE, LotSize());
     AddDialog(DIALOG_PLAN_VIEW_ZOOM, PlanViewZoom());

@@ -90,8 +90,12 @@ const std::pair<UINT, const char*> kCommandHelp[] = {
     {CMD_3D_QUARTER_VIEW, "Show the 3D view in the lower right quarter"},
     {CMD_SPLIT_VIEW, "Show the plan and the 3D view side by side"},
     {CMD_3D_FULL_VIEW, "Show the 3D view over the whole window"},
-    {CMD_SYMBAR_PLANTS, "Plant Tool - drag plants from the library onto the design"},
-    {CMD_SYMBAR_OBJECTS, "Object Tool - drag objects from the library onto the design"},
+    {CMD_SYMBAR_PLANTS,
+     "Plant Tool - used for placing plants in the design (click-and-drag plants into the 2D plan "
+     "view)"},
+    {CMD_SYMBAR_OBJECTS,
+     "Object Tool - used for placing Furniture Objects in the design (click-and-drag objects into "
+     "the 2D plan view)"},
     {CMD_HELP_CONTENTS, "Show the contents of the help"},
     {CMD_HELP_SEARCH, "Search the help for a topic"},
     {CMD_HELP_USING, "Show how to use the help"},

@@ -36,6 +36,8 @@ namespace {
 enum Area { SLOWER, FASTER, NARROWER, WIDER, FROM_LEFT, FROM_RIGHT, FROM_TOP, FROM_BOTTOM };
 
 constexpr int kToolRowHeight = 28;
+// The window is showing itself while it is created.
+bool gShowingItself = false;
 constexpr int kControlsHeight = 23;
 constexpr uint16_t kDirectionCommands[4] = {CMD_CAMERA_LEFT, CMD_CAMERA_RIGHT, CMD_CAMERA_BACK,
                                             CMD_CAMERA_FRONT};
@@ -132,7 +134,11 @@ void OnCreate(HWND window) {
                                     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 23,
                                     kToolRowHeight, c.right - 23, c.bottom - kToolRowHeight, window,
                                     reinterpret_cast<HMENU>(intptr_t(3)), gAppInstance, nullptr);
+    // This show comes before any design and the start-up hides the window
+    // again: the view's context waits for the first real show.
+    gShowingItself = true;
     ShowWindow(window, SW_SHOW);
+    gShowingItself = false;
     UpdateWindow(window);
     SendMessageA(window, WM_NCACTIVATE, 1, 0);
 }
@@ -253,6 +259,9 @@ LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
                            int(HIWORD(lParam)) - kToolRowHeight - kControlsHeight, TRUE);
             return 0;
         case WM_PAINT: OnPaint(hwnd); return 0;
+        case WM_SHOWWINDOW:
+            if (wParam && !gShowingItself) OpenRenderContext();
+            break;
         case WM_CLOSE:
             ShowWindow(hwnd, SW_HIDE);
             gView3DUpcalls.ResetToPointerTool(1);

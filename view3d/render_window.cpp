@@ -1,6 +1,7 @@
 // The OpenGL view inside the Orbisk window: it owns the rendering context
-// (made current once and kept), paints the scene on WM_PAINT and turns mouse
-// presses into navigation.
+// (opened when the 3D window is first shown or used, then made current once
+// and kept), paints the scene on WM_PAINT and turns mouse presses into
+// navigation.
 #include "model/program.h"
 #include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
@@ -41,9 +42,22 @@ const PIXELFORMATDESCRIPTOR gPixelFormat = {
 
 namespace {
 
-void OnCreate(HWND window) {
+// The view's pixel format and context have been asked for (once per view
+// window: a failure is reported once and not tried again).
+bool gContextAsked = false;
+
+void OnCreate(HWND) {
     ResetTerrainGrid();
     SetupLightDirection();
+    gContextAsked = false;
+}
+
+}  // namespace
+
+bool OpenRenderContext() {
+    if (gContextAsked || !gRenderWindow) return gGLContext != nullptr;
+    gContextAsked = true;
+    HWND window = gRenderWindow;
     HDC dc = GetDC(window);
     const int format = ChoosePixelFormat(dc, &gPixelFormat);
     if (format == 0) MessageBoxA(nullptr, "ChoosePixelFormat failed", "OpenGL Error", MB_OK);
@@ -54,7 +68,10 @@ void OnCreate(HWND window) {
                     MB_OK);
     wglMakeCurrent(dc, gGLContext);
     ReleaseDC(window, dc);
+    return gGLContext != nullptr;
 }
+
+namespace {
 
 void OnDestroy(HWND window) {
     if (gGLContext) {
@@ -70,6 +87,7 @@ void OnDestroy(HWND window) {
         wglDeleteContext(gGLContext);
         gGLContext = nullptr;
     }
+    gContextAsked = false;
     if (gRenderWindow == window) gRenderWindow = nullptr;
 }
 

@@ -75,6 +75,11 @@ void TrackPlantGrowth(int16_t position, int16_t step);
 // ---- Windows --------------------------------------------------------------------------
 LRESULT CALLBACK RenderDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The view's pixel format and rendering context, opened the first time the
+// 3D window is shown (not at start-up, so that a run without 3D never loads
+// OpenGL): the "OpenGL Error" boxes appear then when OpenGL cannot be had.
+// True when the view has a context.
+bool OpenRenderContext();
 
 extern HWND gOrbiskWindow;    // the 3D window, none possible
 extern uint8_t gOrbiskDirty;  // the scene must be rebuilt before the window is shown

@@ -1,9 +1,16 @@
 // Writes the starter catalogue into the program folder: the textures with
 // their descriptions and previews, the plant images and descriptions, the
 // presets of the drawing tools and the object library.
-// Usage: make_catalogue PROGRAM_FOLDER
+// Usage: make_catalogue PROGRAM_FOLDER [DEPFILE STAMP]
+// With DEPFILE and STAMP it writes a make-style dependency file that makes
+// every file of the catalogue an input of STAMP, so that the build writes the
+// catalogue again when any of its files is gone.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,11 +107,42 @@ void WritePictures(const std::string& app) {
     });
 }
 
+// A path as a make-style dependency file spells it.
+std::string DependencyPath(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        if (c == ' ' || c == '#' || c == '\\') out += '\\';
+        if (c == '$') out += '$';
+        out += c;
+    }
+    return out;
+}
+
+// The catalogue's files are the two folders it writes: the textures, plants
+// and presets under TEXTURES and the object library under Objects.
+void WriteDependencies(const std::string& app, const std::string& depfile,
+                       const std::string& stamp) {
+    std::vector<std::string> files;
+    for (const char* tree : {"TEXTURES", "Objects"}) {
+        const std::filesystem::path root = std::filesystem::path(app) / tree;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+            if (e.is_regular_file()) files.push_back(e.path().string());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::ofstream out(depfile, std::ios::binary | std::ios::trunc);
+    out << DependencyPath(stamp) << ":";
+    for (const std::string& f : files) out << " \\\n  " << DependencyPath(f);
+    out << "\n";
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + depfile);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_catalogue PROGRAM_FOLDER\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: make_catalogue PROGRAM_FOLDER [DEPFILE STAMP]\n");
         return 2;
     }
     int rc = 0;
@@ -114,6 +152,7 @@ int main(int argc, char** argv) {
         cat::SketchWindow sketch;
         cat::WritePresets(argv[1]);
         cat::WriteObjects(argv[1]);
+        if (argc == 4) WriteDependencies(argv[1], argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_catalogue: %s\n", e.what());
         rc = 1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -574,4 +575,38 @@ TEST_F(ObjectLibrary, EveryObjectFileImportsWithItsNameAndPreview) {
     EXPECT_GT(grouped, 0) << "no file with a group bracket";
     EXPECT_GT(loose, 0) << "no file of several loose objects";
     EXPECT_GT(symbols, 0) << "no 2D symbol";
+}
+
+// ---- The build rule ------------------------------------------------------------
+
+// The build knows every file of the catalogue as an input of the rule's stamp
+// (through the dependency file that Ninja reads for the rule), so that one
+// deleted from the program folder is written again at the next build.
+TEST(CatalogueRule, EveryFileOfTheCatalogueIsAnInputOfTheStamp) {
+    if (std::string(VDECK_CMAKE_GENERATOR) != "Ninja") GTEST_SKIP() << "a Ninja build only";
+    std::ifstream ninja(std::string(VDECK_BUILD_DIR) + "/build.ninja");
+    std::string line, depfile;
+    bool inRule = false;
+    while (std::getline(ninja, line) && depfile.empty()) {
+        if (line.rfind("build ", 0) == 0)
+            inRule = line.find("catalogue.stamp |") != std::string::npos;
+        if (inRule && line.rfind("  depfile = ", 0) == 0) depfile = line.substr(12);
+    }
+    ASSERT_FALSE(depfile.empty()) << "the rule names no dependency file";
+    std::ifstream deps(depfile);
+    std::set<std::string> inputs;
+    std::string word;
+    while (deps >> word) {
+        if (word == "\\" || word.back() == ':') continue;
+        inputs.insert(word[0] == '/' ? word : std::string(VDECK_BUILD_DIR) + "/" + word);
+    }
+    int files = 0;
+    for (const char* tree : {"TEXTURES", "Objects"}) {
+        for (const auto& e : fs::recursive_directory_iterator(kApp + "/" + tree)) {
+            if (!e.is_regular_file()) continue;
+            ++files;
+            EXPECT_TRUE(inputs.count(e.path().string())) << e.path();
+        }
+    }
+    EXPECT_GT(files, 1000);
 }

@@ -165,7 +165,14 @@ TEST_F(DesignValues, AMetricDesignShowsItsLotInMetres) {
     EXPECT_EQ(SendMessageA(Item(20), CB_GETCURSEL, 0, 0), 1);
     ShotOf("lot_size_metric");
     Enter();
+    // The lot keeps its size: 150 feet are 45.72 metres, shown whole.
     EXPECT_EQ(GetSettingU16(Settings(), DS_LOT_UNIT), 2);
+    EXPECT_NEAR(Lot(DS_LOT_WIDTH), 45.72f, 0.001f);
+    EXPECT_NEAR(Lot(DS_LOT_RIGHT), 1800.0f, 0.05f);
+    // A typed size is taken as typed.
+    Ctrl('L');
+    Type("46");
+    Enter();
     EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 46.0f);
 }
 

@@ -2,8 +2,10 @@
 // shows, through a real edit control.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "model/document.h"
@@ -57,19 +59,26 @@ TEST_F(Fields, TypedTextsReadAsLengths) {
         {"5-3-9", 99}, {"0.25", 0.25}, {".", 0},       {"1e999", 1999}, {"-", 0},     {"-.5-1", -7},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Read(c.text), c.length) << '"' << c.text << '"';
+    // A lone "-" is a plain zero, which shows without a sign.
+    EXPECT_FALSE(std::signbit(Read("-")));
+    EXPECT_FALSE(std::signbit(Read("-0")));
 }
 
-TEST_F(Fields, CentimetresBecomeInchesOnlyUnderTheWholeInchFormatsOfAMetricDesign) {
-    Metric(5064);
-    EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f);
-    Metric(5063);
-    EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f);
-    // Under two decimals the number is taken in the design unit, as typed.
-    Metric(5060);
-    EXPECT_FLOAT_EQ(Read("30.48"), 30.48f);
+// A field never filled by SetDlgItemLength is read in the unit the dialog
+// form of the design's format shows: centimetres in a metric design under
+// two decimals and the whole-inch formats, inches in an English one.
+TEST_F(Fields, AnUnfilledFieldIsReadInTheUnitOfTheDialogForm) {
+    for (uint16_t format : {5060, 5063, 5064}) {
+        Metric(format);
+        EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f) << format;
+    }
     SetSettingU16(s, DS_UNIT_SYSTEM, 3);
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
-    EXPECT_FLOAT_EQ(Read("30.48"), 30.48f);
+    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    EXPECT_FLOAT_EQ(Read("30"), 2.5f);
+    EXPECT_FLOAT_EQ(Read("2-6"), 2.5f);
+    // Plain numbers are in the design unit.
+    SetSettingU16(s, DS_NUMBER_FORMAT, 5061);
+    EXPECT_FLOAT_EQ(Read("30"), 30.0f);
 }
 
 TEST_F(Fields, AnAngleIsNeverConverted) {
@@ -154,6 +163,94 @@ TEST_F(Fields, UnitsOutsideTheTableLeaveValuesUnconverted) {
     SetSettingU16(s, DS_UNIT_CODE, 2);
     EXPECT_FLOAT_EQ(UnitsToInches(2.0f, s), 24.0f);
     EXPECT_FLOAT_EQ(UnitsToInches(2.0f, nullptr), 2.0f);
+}
+
+// Every unit code, unit system, number format and form of a field.
+struct FieldCase {
+    uint16_t code, system, format;
+    uint8_t raw;
+};
+
+std::vector<FieldCase> AllFieldCases() {
+    std::vector<FieldCase> all;
+    for (uint16_t code = 1; code <= 8; ++code)
+        for (uint16_t system : {3, 4})
+            for (uint16_t format = 5057; format <= 5064; ++format)
+                for (uint8_t raw : {0, 1}) all.push_back({code, system, format, raw});
+    return all;
+}
+
+// The unit a field's text names and half a step of its last digit, in inches
+// (0 when the text names no unit: the design unit).
+double HalfStepInInches(const std::string& text, const DesignSettings* s, double* perUnit) {
+    size_t point = text.find('.');
+    int decimals = 0;
+    if (point != std::string::npos)
+        while (point + 1 + decimals < text.size() && std::isdigit(text[point + 1 + decimals]))
+            ++decimals;
+    double half = 0.5 * std::pow(10.0, -decimals);
+    if (text.find(" cm") != std::string::npos) {
+        *perUnit = 0.3937;
+    } else if (text.find('"') != std::string::npos) {
+        *perUnit = 1.0;
+    } else {
+        *perUnit = UnitsToInches(1.0f, s);
+    }
+    return half * *perUnit;
+}
+
+TEST_F(Fields, ALengthShownIsReadBackAsItWasInEveryUnitSystemAndFormat) {
+    for (const FieldCase& c : AllFieldCases()) {
+        SetSettingU16(s, DS_UNIT_CODE, c.code);
+        SetSettingU16(s, DS_UNIT_SYSTEM, c.system);
+        SetSettingU16(s, DS_NUMBER_FORMAT, c.format);
+        for (float value : {0.5f, 7.3125f, 96.0f, -2.0f / 3.0f}) {
+            SCOPED_TRACE(testing::Message()
+                         << "unit " << c.code << " system " << c.system << " format " << c.format
+                         << " raw " << int(c.raw) << " value " << value);
+            SetDlgItemLength(dialog, kField, value, s, false, c.raw);
+            // Untouched, the field gives back the very length it shows.
+            EXPECT_EQ(GetDlgItemLength(dialog, kField), value);
+            // Typed again as shown, it is the length within the last digit
+            // shown, counted in the unit the text names.
+            char text[256] = {};
+            GetDlgItemTextA(dialog, kField, text, sizeof text);
+            const std::string shown = text;
+            SetDlgItemTextA(dialog, kField, (shown + " ").c_str());
+            double perUnit = 1.0;
+            const double half = HalfStepInInches(shown, s, &perUnit);
+            const double inches = UnitsToInches(GetDlgItemLength(dialog, kField), s);
+            EXPECT_NEAR(inches, UnitsToInches(value, s), half + 1e-5 * std::fabs(inches) + 1e-6)
+                << '"' << shown << '"';
+        }
+    }
+}
+
+// What a user types is taken in the unit the field shows: centimetres in a
+// metric design (91.44 is 36 inches), inches in an English one (3-0 too),
+// whatever the design unit; the plain formats take the design unit.
+TEST_F(Fields, ATypedLengthIsTakenInTheUnitItsFieldShows) {
+    for (const FieldCase& c : AllFieldCases()) {
+        SetSettingU16(s, DS_UNIT_CODE, c.code);
+        SetSettingU16(s, DS_UNIT_SYSTEM, c.system);
+        SetSettingU16(s, DS_NUMBER_FORMAT, c.format);
+        SCOPED_TRACE(testing::Message() << "unit " << c.code << " system " << c.system << " format "
+                                        << c.format << " raw " << int(c.raw));
+        SetDlgItemLength(dialog, kField, 1.0f, s, false, c.raw);
+        const bool marked = c.format == 5060 || c.format == 5063 || c.format == 5064;
+        const bool metric = c.system == 4;
+        SetDlgItemTextA(dialog, kField, metric ? "91.44" : "36");
+        const float typed = GetDlgItemLength(dialog, kField);
+        if (marked) {
+            EXPECT_NEAR(UnitsToInches(typed, s), 36.0, 36e-5);
+        } else {
+            EXPECT_FLOAT_EQ(typed, metric ? 91.44f : 36.0f);
+        }
+        if (marked && !metric) {
+            SetDlgItemTextA(dialog, kField, "3-0");
+            EXPECT_NEAR(UnitsToInches(GetDlgItemLength(dialog, kField), s), 36.0, 36e-5);
+        }
+    }
 }
 
 }  // namespace

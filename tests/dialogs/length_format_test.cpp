@@ -57,6 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // The dialog form shows the whole-number formats with two decimals.
                       Case{5064, 3, 1, 0, 63.0f, "63.00\""}, Case{5063, 3, 1, 0, 63.0f, "63.00\""},
                       Case{5064, 4, 1, 0, 63.0f, "160.02 cm"}, Case{5060, 5, 1, 0, 2.5f, "2.50"},
+                      // The inch sign and centimetres count what they say: half a
+                      // foot is 6 inches, 15.24 cm.
+                      Case{5060, 3, 2, 0, 0.5f, "6.00\""}, Case{5064, 4, 2, 0, 0.5f, "15.24 cm"},
+                      Case{5060, 3, 2, 1, 0.5f, "6.00\""}, Case{5061, 3, 2, 0, 0.5f, "0.500"},
+                      // Zero shows without a sign in every format.
+                      Case{5060, 3, 1, 0, -0.0f, "0.00\""}, Case{5060, 4, 1, 0, -0.001f, "0.00 cm"},
+                      Case{5058, 3, 1, 1, -0.3f, "0"}, Case{5062, 3, 1, 0, -0.00001f, "0.0000"},
+                      Case{5063, 3, 1, 1, -0.4f, "0\""}, Case{5064, 3, 1, 1, -0.2f, "0\""},
+                      Case{5059, 3, 1, 1, -0.06f, "-0.1"},
                       // A format it does not know: two decimals, in both forms.
                       Case{5057, 3, 1, 1, 1.5f, "1.50"}, Case{5057, 3, 1, 0, 1.5f, "1.50"},
                       Case{5065, 3, 1, 1, 1.5f, "1.50"}, Case{5065, 3, 1, 0, 1.5f, "1.50"}));

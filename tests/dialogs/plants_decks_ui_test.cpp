@@ -2,7 +2,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/dialogs.h"
 #include "model/objects.h"
@@ -135,6 +137,33 @@ TEST_F(PlantsDecks, LightingOpensWithTheDefaultsOfANewDesign) {
     EXPECT_FLOAT_EQ(GetSettingF32(s, DS_LIGHT_DEPTH), 0.0f);
     EXPECT_FLOAT_EQ(gLightBrightness, 2.5f);
     EXPECT_NEAR(GetSettingF32(s, DS_LIGHT_INTENSITY), 65535.0f * 0.39f, 0.5f);
+}
+
+// Each bar is long enough that its thumb shows where it is: over the range
+// of 1 to 100 the bar takes many different looks, not one thumb filling
+// the whole track.
+TEST_F(PlantsDecks, TheLightingBarsShowTheirPositionOverTheWholeRange) {
+    Command(CMD_LIGHTING);
+    ASSERT_NE(Dialog(), nullptr);
+    for (int id : {15, 31}) {
+        HWND bar = Item(id);
+        ASSERT_NE(bar, nullptr);
+        RECT r;
+        GetClientRect(bar, &r);
+        std::set<std::vector<COLORREF>> looks;
+        for (int pos = 1; pos <= 100; ++pos) {
+            Do([bar, pos] {
+                SetScrollPos(bar, SB_CTL, pos, TRUE);
+                UpdateWindow(bar);
+            });
+            std::vector<COLORREF> row;
+            for (int x = 0; x < r.right; ++x) row.push_back(ClientPixel(bar, x, r.bottom / 2));
+            looks.insert(row);
+        }
+        EXPECT_GE(looks.size(), 60u) << "bar " << id;
+    }
+    ShotOf("lighting_bars");
+    Escape();
 }
 
 TEST_F(PlantsDecks, ApplyToEntireDeckChangesEverySide) {

@@ -3,9 +3,11 @@
 // byte, the picture kept where another window covers the view, a file that
 // cannot be made.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "file_size_limit.h"
 #include "files/files.h"
 #include "model/model.h"
 #include "model/program.h"
@@ -146,13 +148,35 @@ TEST_F(BmpExport, AWindowOverTheViewDoesNotReachTheFile) {
     DestroyWindow(cover);
 }
 
-TEST_F(BmpExport, AFileThatCannotBeMadeBeeps) {
-    const int before = session.Beeps();
+// The file is written beside the target and takes its place only when it is
+// whole: one that cannot be made or written whole leaves the old file as it
+// was and no scratch file, beeps and says why.
+TEST_F(BmpExport, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
+    session.AnswerMessageBox("could not be written", IDOK);
+    int before = session.Beeps();
     EXPECT_TRUE(Export("no/such/folder/view.bmp").empty());
-    EXPECT_EQ(session.Beeps(), before + 1);
-    // An existing file is replaced whole.
-    { std::ofstream(session.Folder() + "/old.bmp") << std::string(200000, 'x'); }
+    EXPECT_GT(session.Beeps(), before);
+    const std::string old = session.Folder() + "/old.bmp";
+    { std::ofstream(old) << std::string(200, 'x'); }
+    before = session.Beeps();
+    {
+        FileSizeLimit full(50000);  // the picture takes 108,534 bytes
+        EXPECT_EQ(Export("old.bmp"), std::vector<uint8_t>(200, 'x'));
+    }
+    EXPECT_GT(session.Beeps(), before);
+    EXPECT_FALSE(std::filesystem::exists(old + "~"));
+    std::vector<std::string> texts;
+    for (const harness::ModalEvent& e : session.ModalLog())
+        if (e.kind == "messagebox") texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "The BMP file could not be written to \"" + session.Folder() +
+                             "/no/such/folder/view.bmp\".\n\nThe system cannot find the path "
+                             "specified.",
+                         "The BMP file could not be written to \"" + old +
+                             "\".\n\nThere is not enough space on the disk."}));
+    // With room again the old file is replaced whole.
     ExpectPicture(Export("old.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(old + "~"));
 }
 
 }  // namespace

@@ -96,10 +96,16 @@ TEST_F(BmpExportUi, TheMenuSavesTheFinalRenderAsTheViewShowsIt) {
     Shot3D("bmp_export");
 }
 
-TEST_F(BmpExportUi, AFileThatCannotBeMadeBeeps) {
+TEST_F(BmpExportUi, AFileThatCannotBeMadeBeepsAndSaysWhy) {
     const int before = S().Beeps();
     EXPECT_TRUE(ExportFromMenu("no/such/folder/view.bmp").empty());
-    EXPECT_EQ(S().Beeps(), before + 1);
+    EXPECT_GT(S().Beeps(), before);
+    int told = 0;
+    for (const harness::ModalEvent& e : S().ModalLog())
+        told += e.kind == "messagebox" &&
+                e.text.find("could not be written") != std::string::npos &&
+                e.text.find("The system cannot find the path specified.") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -133,6 +133,56 @@ TEST_F(Clipboard, CutThenPastePutsTheObjectsBackThirtySixOff) {
     EXPECT_FLOAT_EQ(Z(got[0]), 41.0f);
 }
 
+// One click on a wall of a room picks the segment under it: two of the
+// room's handles. The copy is the whole room all the same, and it moves
+// whole: no corner of it stays on the original.
+class OneClickWall : public Clipboard {
+protected:
+    static constexpr float kCorners[4][2] = {{0, 0}, {240, 0}, {240, 180}, {0, 180}};
+
+    ObjectRecord* PickTopWallOfARoom() {
+        ObjectRecord* room = MakeWall({{0, 0}, {240, 0}, {240, 180}, {0, 180}}, 1);
+        Click(ScreenOf(120, 0));
+        int picked = 0;
+        for (const VertexRecord* v = room->firstVertex; v; v = v->next) picked += v->selected;
+        EXPECT_EQ(picked, 2);
+        return room;
+    }
+
+    static void ExpectCornersOff(const ObjectRecord* room, float off) {
+        int i = 0;
+        for (const VertexRecord* v = room->firstVertex; v; v = v->next, ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_LT(i, 4);
+            EXPECT_FLOAT_EQ(v->position[0], kCorners[i][0] + off);
+            EXPECT_FLOAT_EQ(v->position[2], kCorners[i][1] + off);
+            EXPECT_TRUE(v->selected);
+        }
+        EXPECT_EQ(i, 4);
+    }
+};
+
+TEST_F(OneClickWall, CopyThenPasteGivesTheRoomThirtySixOff) {
+    ObjectRecord* room = PickTopWallOfARoom();
+    CtrlKey('C');
+    CtrlKey('V');
+    std::vector<ObjectRecord*> got = Objects(Floor());
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_EQ(got[0], room);
+    ExpectCornersOff(got[1], 36.0f);
+    for (const VertexRecord* v = room->firstVertex; v; v = v->next) EXPECT_FALSE(v->selected);
+}
+
+TEST_F(OneClickWall, CutThenPasteGivesTheSameRoomThirtySixOff) {
+    PickTopWallOfARoom();
+    CtrlKey('X');
+    EXPECT_EQ(CountObjects(Floor()), 0);
+    CtrlKey('V');
+    std::vector<ObjectRecord*> got = Objects(Floor());
+    ASSERT_EQ(got.size(), 1u);
+    ExpectCornersOff(got[0], 36.0f);
+}
+
 TEST_F(Clipboard, APasteIntoAnotherDesignFindsItsFloorByName) {
     LayerRecord* second = Layer("Second Floor");
     Do([&] {

@@ -1,9 +1,17 @@
 // The DXF writer's texts: LINE entities value by value, the header and
 // trailer resources, and an export that cannot make its file.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <random>
 #include <regex>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "files/stream_write.h"
+#include "files/upcalls.h"
 #include "files_fixture.h"
 #include "resources/resources.h"
 
@@ -93,6 +101,7 @@ TEST_F(Dxf, WithoutAPlanTheFileIsTheHeaderAndTheTrailerAndAFileThatCannotBeMadeB
     gPlanWindow = plan;
     EXPECT_EQ(Text("bare.dxf"), Resource("HDRS") + Resource("TLRS"));
     EXPECT_EQ(session.Beeps(), 0);
+    EXPECT_TRUE(boxes.empty());
     // An existing file is cut to what the export writes.
     WriteBytes(Path("old.dxf"), std::vector<uint8_t>(100000, 'x'));
     gPlanWindow = nullptr;
@@ -100,7 +109,78 @@ TEST_F(Dxf, WithoutAPlanTheFileIsTheHeaderAndTheTrailerAndAFileThatCannotBeMadeB
     gPlanWindow = plan;
     EXPECT_EQ(Text("old.dxf"), Text("bare.dxf"));
     ExportDXF(2, Path("no/such/folder/x.dxf").c_str());
-    EXPECT_EQ(session.Beeps(), 1);
+    EXPECT_GE(session.Beeps(), 1);  // the beep, and the message box's own
+}
+
+// An export is written beside its target and takes the target's place only
+// when it is whole: a failed one leaves the old file as it was and no scratch
+// file, beeps and says why.
+TEST_F(Dxf, AFailedExportKeepsTheOldFileAndSaysWhy) {
+    const std::string path = Path("plan.dxf");
+    const std::vector<uint8_t> old(1000, 'o');
+    WriteBytes(path, old);
+    {
+        FileSizeLimit full(4000);  // the header text alone is longer
+        ExportDXF(2, path.c_str());
+    }
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+    EXPECT_GE(session.Beeps(), 1);
+    ExportDXF(2, Path("no such folder/plan.dxf").c_str());
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The DXF file could not be written to \"" + path +
+                                 "\".\n\nThere is not enough space on the disk.");
+    EXPECT_EQ(boxes[1].text, "The DXF file could not be written to \"" +
+                                 Path("no such folder/plan.dxf") +
+                                 "\".\n\nThe system cannot find the path specified.");
+    EXPECT_EQ(boxes[0].caption, gAlertTitle);
+    // With room again the export replaces the old file.
+    ExportDXF(2, path.c_str());
+    EXPECT_EQ(Text("plan.dxf"), Resource("HDRS") + Resource("TLRS"));
+    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+}
+
+// An export killed at any moment leaves the old file whole and at most the
+// one scratch file: a child process exports a plan of some megabytes again
+// and again and is killed at moments spread over its exports.
+TEST_F(Dxf, AnExportKilledAtAnyMomentLeavesTheOldFileWhole) {
+    // The plan: 20,000 lines.
+    struct Plan {
+        decltype(gFileUpcalls.DrawDesign) kept = gFileUpcalls.DrawDesign;
+        Plan() {
+            gFileUpcalls.DrawDesign = [](HDC, LayerRecord*, const RECT*, uint32_t) {
+                for (int i = 0; i < 20000; ++i)
+                    ExportLine(float(i), 1, 2, float(-i), gExportMode, gExportFile);
+            };
+        }
+        ~Plan() { gFileUpcalls.DrawDesign = kept; }
+    } plan;
+    const std::string path = Path("plan.dxf");
+    ExportDXF(2, path.c_str());
+    const std::vector<uint8_t> whole = ReadBytes(path);
+    ASSERT_GT(whole.size(), 2000000u);
+    std::mt19937 random(4);
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) ExportDXF(2, path.c_str());
+        }
+        usleep(useconds_t(std::uniform_int_distribution<int>(0, 30000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(ReadBytes(path) == whole);
+        for (const auto& e : std::filesystem::directory_iterator(session.Folder())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("plan", 0) == 0)
+                EXPECT_TRUE(name == "plan.dxf" || name == "plan.dxf~") << name;
+        }
+    }
+    ExportDXF(2, path.c_str());
+    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+    EXPECT_EQ(session.Beeps(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <random>
 
+#include "file_size_limit.h"
 #include "files_fixture.h"
 #include "model_compare.h"
 
@@ -31,26 +32,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-};
-
-// Writes past this many bytes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 TEST_F(SaveTest, ASuccessfulSaveReplacesTheFileAndClearsModified) {

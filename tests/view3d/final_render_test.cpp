@@ -50,6 +50,7 @@ protected:
         gRenderWindow = CreateWindowExA(0, "RenderClass", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100,
                                         nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(gRenderWindow, nullptr);
+        ASSERT_TRUE(OpenRenderContext());
         ASSERT_NE(gGLContext, nullptr);
     }
     void TearDown() override {

@@ -1,6 +1,7 @@
 // The Orbisk window in the real program: its layout and bottom controls, the
 // limits of walk speed and field of view, the direction presses, hover texts,
-// the right press in the view, and closing and showing it again.
+// the right press in the view, closing and showing it again, and OpenGL
+// opened at the window's first show or render, not at start-up.
 #include <algorithm>
 
 #include "model/model.h"
@@ -198,5 +199,30 @@ TEST_F(OrbiskWindow, ClosingAndShowingAgainKeepsTheViewAndItsContext) {
     EXPECT_EQ(gGLContext, context);
     EXPECT_NE(gGLContext, nullptr);
 }
+
+// OpenGL (and with it the driver's memory) waits for the first command that
+// shows or renders the 3D window; the view then paints as it always does.
+class FirstShow : public OrbiskUi, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(FirstShow, OpensTheContextAndThePicturePaints) {
+    HGLRC current = nullptr;
+    Do([&] { current = wglGetCurrentContext(); });
+    EXPECT_EQ(gGLContext, nullptr);
+    EXPECT_EQ(current, nullptr);
+    MakeRoom(-100, -100, 200);  // an edit while hidden needs no context
+    EXPECT_EQ(gGLContext, nullptr);
+    Command(GetParam());
+    ASSERT_TRUE(IsWindowVisible(gOrbiskWindow));
+    ASSERT_NE(gGLContext, nullptr);
+    Do([&] { current = wglGetCurrentContext(); });
+    EXPECT_EQ(current, gGLContext);
+    Redraw();
+    const RECT r = ViewRect();
+    EXPECT_NE(ViewPixel(r.right / 2, r.bottom / 2), GetSysColor(COLOR_BTNSHADOW));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FirstShow,
+                         ::testing::Values(CMD_SHOW_ORBISK, CMD_3D_QUARTER_VIEW, CMD_SPLIT_VIEW,
+                                           CMD_3D_FULL_VIEW, CMD_RENDER_FINAL));
 
 }  // namespace

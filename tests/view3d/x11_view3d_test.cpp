@@ -3,11 +3,12 @@
 // Orbisk window before and after a final-quality render; then a user's path:
 // a room with a door drawn on the plan, the toolbar's 3D button, a walk
 // forward with the mouse in the 3D view, back to the plan and a zoom with the
-// Zoom tool, the 3D picture following each edit. The screens are kept as
-// pictures.
+// Zoom tool, the 3D picture following each edit. OpenGL is loaded only when
+// the 3D window is first shown. The screens are kept as pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "files/files.h"
@@ -60,6 +61,18 @@ std::string MakeProgramFolder() {
     gCurrentDocument = nullptr;
     gAppDirectory[0] = 0;
     return folder.string();
+}
+
+// Whether the process has Mesa's EGL or a GL driver mapped.
+bool GLDriverLoaded(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libEGL_mesa") != std::string::npos ||
+            line.find("_dri.so") != std::string::npos ||
+            line.find("libgallium") != std::string::npos)
+            return true;
+    return false;
 }
 
 // How many pixels of a rectangle differ between two pictures of it.
@@ -121,6 +134,8 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     Display3D screen(x);
     screen.Settle(800);
     const auto emptyPlan = screen.Grab(kPlanLeft);
+    // OpenGL waits for the 3D window.
+    EXPECT_FALSE(GLDriverLoaded(program));
 
     // File > Open, the design's name typed into the chooser.
     x.Xdotool({"key", "ctrl+o"});
@@ -130,8 +145,10 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     screen.Settle(1500);
     EXPECT_GT(Changed(emptyPlan, screen.Grab(kPlanLeft)), 200) << "the design did not open";
 
+    EXPECT_FALSE(GLDriverLoaded(program));
     screen.Click(kQuarterView);
     screen.Settle(1500);
+    EXPECT_TRUE(GLDriverLoaded(program));
     const auto painted = screen.Grab(kView);
     screen.Shot("x11_design_3d");
     int sky = 0;

@@ -3,9 +3,11 @@
 // files of the current folder that match the file type; on the right the
 // current folder over its subfolders ("[..]" goes up); below them the file
 // types and the chain of folders that leads to the current one.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,8 @@ struct Chooser {
     std::vector<Filter> filters;
     int filter = 0;  // index into filters
     std::vector<std::string> patterns;
-    std::vector<std::string> chain;  // what the look-in list holds
+    std::vector<std::string> folderNames;  // the Linux names of the folder list's folders
+    std::vector<std::string> chain;        // what the look-in list holds
     std::string chosen;
     bool readOnly = false;
 };
@@ -114,19 +117,23 @@ std::string fittedPath(HWND label, const std::string& path) {
     return shown;
 }
 
+// The folder's contents, path and chain, every name as the programs spell it.
 void showFolder(HWND dlg, Chooser& c) {
     Listing found = ListFolder(c.folder, c.patterns);
     std::vector<std::string> folders;
     if (c.folder != "/") folders.push_back(kUp);
     for (const std::string& f : found.folders) folders.push_back("[" + f + "]");
+    c.folderNames = std::move(found.folderNames);
     addStrings(dlg, kFiles, LB_ADDSTRING, found.files);
     addStrings(dlg, kFolders, LB_ADDSTRING, folders);
-    SetDlgItemTextA(dlg, kPath, fittedPath(GetDlgItem(dlg, kPath), c.folder).c_str());
+    SetDlgItemTextA(dlg, kPath,
+                    fittedPath(GetDlgItem(dlg, kPath), path::ProgramSpelling(c.folder)).c_str());
     // The look-in list: the folders that lead here, from the root down.
     c.chain = FolderChain(c.folder);
     std::vector<std::string> lines;
     for (size_t i = 0; i < c.chain.size(); ++i)
-        lines.push_back(i == 0 ? std::string("/") : path::LastComponent(c.chain[i]));
+        lines.push_back(i == 0 ? std::string("/")
+                               : path::ProgramSpelling(path::LastComponent(c.chain[i])));
     addStrings(dlg, kLookIn, CB_ADDSTRING, lines);
     SendDlgItemMessageA(dlg, kLookIn, CB_SETCURSEL, c.chain.size() - 1, 0);
 }
@@ -147,14 +154,11 @@ std::string selectedFolder(HWND dlg, const Chooser& c) {
     HWND list = GetDlgItem(dlg, kFolders);
     LRESULT i = SendMessageA(list, LB_GETCURSEL, 0, 0);
     if (i < 0) return "";
-    char buf[MAX_PATH + 3] = {};
-    LRESULT n = SendMessageA(list, LB_GETTEXTLEN, i, 0);
-    if (n <= 0 || n >= static_cast<LRESULT>(sizeof buf)) return "";
-    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
-    std::string line = buf;
-    if (line == kUp) return ParentFolder(c.folder);
-    if (line.size() < 2) return "";
-    std::string name = line.substr(1, line.size() - 2);
+    const bool up = c.folder != "/";
+    if (up && i == 0) return ParentFolder(c.folder);
+    const size_t at = static_cast<size_t>(i) - (up ? 1 : 0);
+    if (at >= c.folderNames.size()) return "";
+    const std::string& name = c.folderNames[at];
     return c.folder == "/" ? "/" + name : c.folder + "/" + name;
 }
 
@@ -285,15 +289,17 @@ INT_PTR CALLBACK ChooserProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
     return FALSE;
 }
 
+// The current folder's Linux path.
 std::string currentFolder() {
-    char buf[MAX_PATH] = {};
-    DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
-    return n > 0 && n < sizeof buf ? std::string(buf) : std::string("/");
+    char* cwd = getcwd(nullptr, 0);
+    std::string folder = cwd ? cwd : "/";
+    free(cwd);
+    return folder;
 }
 
 bool isFolder(const std::string& p) {
-    DWORD a = GetFileAttributesA(p.c_str());
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // Where the chooser starts and what its name field shows: a folder in the
@@ -346,13 +352,16 @@ BOOL runChooser(OPENFILENAMEA* ofn, bool save) {
         result = RunModalLoop(dlg);
     }
     if (result != IDOK) return FALSE;
-    if (DWORD e = WriteResult(*ofn, c.chosen, c.readOnly)) {
+    // The program gets the path as it spells names; the layer's lookup takes
+    // it back to the file.
+    if (DWORD e = WriteResult(*ofn, path::ProgramSpelling(c.chosen), c.readOnly)) {
         SetExtendedError(e);
         return FALSE;
     }
     if (!c.filters.empty()) ofn->nFilterIndex = static_cast<DWORD>(c.filter) + 1;
     // The folder of the chosen file becomes the current one, unless asked not to.
-    if (!(ofn->Flags & OFN_NOCHANGEDIR)) SetCurrentDirectoryA(ParentFolder(c.chosen).c_str());
+    if (!(ofn->Flags & OFN_NOCHANGEDIR))
+        SetCurrentDirectoryA(path::ProgramSpelling(ParentFolder(c.chosen)).c_str());
     return TRUE;
 }
 

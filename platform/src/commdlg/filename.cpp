@@ -27,9 +27,11 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// A name that is there, whatever it is or leads to: a link that loops or
+// leads nowhere is not a file to create.
 bool exists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 bool noCaseLess(const std::string& a, const std::string& b) {
@@ -95,6 +97,7 @@ bool MatchesAny(const std::vector<std::string>& patterns, std::string_view name)
 }
 
 Listing ListFolder(const std::string& folder, const std::vector<std::string>& patterns) {
+    std::vector<std::pair<std::string, std::string>> folders;  // shown, Linux name
     Listing out;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return out;
@@ -104,13 +107,19 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& pa
         std::string full = folder == "/" ? "/" + name : folder + "/" + name;
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
+        std::string shown = cp1252::FromFileName(name);
         if (S_ISDIR(st.st_mode))
-            out.folders.push_back(name);
-        else if (S_ISREG(st.st_mode) && (patterns.empty() || MatchesAny(patterns, name)))
-            out.files.push_back(name);
+            folders.emplace_back(std::move(shown), std::move(name));
+        else if (S_ISREG(st.st_mode) && (patterns.empty() || MatchesAny(patterns, shown)))
+            out.files.push_back(std::move(shown));
     }
     closedir(dir);
-    std::sort(out.folders.begin(), out.folders.end(), noCaseLess);
+    std::sort(folders.begin(), folders.end(),
+              [](const auto& a, const auto& b) { return noCaseLess(a.first, b.first); });
+    for (auto& [shown, name] : folders) {
+        out.folders.push_back(std::move(shown));
+        out.folderNames.push_back(std::move(name));
+    }
     std::sort(out.files.begin(), out.files.end(), noCaseLess);
     return out;
 }
@@ -134,25 +143,43 @@ std::string ParentFolder(const std::string& folder) {
 }
 
 std::string Combine(const std::string& folder, std::string_view typed) {
-    std::string spelled = path::ToLinuxSpelling(typed);
-    std::string joined = !spelled.empty() && spelled[0] == '/' ? spelled : folder + "/" + spelled;
-    std::vector<std::string> parts;
-    size_t pos = 0;
-    while (pos <= joined.size()) {
-        size_t slash = joined.find('/', pos);
-        if (slash == std::string::npos) slash = joined.size();
-        std::string part = joined.substr(pos, slash - pos);
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
+    // The folder's names are the file system's; the typed ones the programs'.
+    struct Part {
+        std::string name;
+        bool typed;
+    };
+    std::vector<Part> parts;
+    auto add = [&parts](const std::string& path, bool typed) {
+        size_t pos = 0;
+        while (pos <= path.size()) {
+            size_t slash = path.find('/', pos);
+            if (slash == std::string::npos) slash = path.size();
+            std::string part = path.substr(pos, slash - pos);
+            if (part == "..") {
+                if (!parts.empty()) parts.pop_back();
+            } else if (!part.empty() && part != ".") {
+                parts.push_back({part, typed});
+            }
+            pos = slash + 1;
         }
-        pos = slash + 1;
-    }
+    };
+    std::string spelled = path::ToLinuxSpelling(typed);
+    if (spelled.empty() || spelled[0] != '/') add(folder, false);
+    add(spelled, true);
     std::string out;
-    for (const std::string& p : parts) out += "/" + p;
-    if (out.empty()) out = "/";
-    return path::Lookup(out);
+    bool found = true;  // out exists so far
+    for (const Part& p : parts) {
+        std::string name = p.typed ? cp1252::ToFileName(p.name) : p.name;
+        if (p.typed && found) {
+            std::string entry = path::FindInFolder(out.empty() ? "/" : out, p.name);
+            if (entry.empty())
+                found = false;
+            else
+                name = entry;
+        }
+        out += "/" + name;
+    }
+    return out.empty() ? "/" : out;
 }
 
 Outcome Evaluate(const std::string& folder, std::string_view typedIn, bool save, DWORD flags,
@@ -188,12 +215,17 @@ Outcome Evaluate(const std::string& folder, std::string_view typedIn, bool save,
     }
     std::string name = full.substr(nameStart(full));
     bool hasDot = name.find('.') != std::string::npos;
-    if (!hasDot && defExt && *defExt && (save || !exists(full)))
-        full = path::Lookup(full + "." + std::string(defExt, strnlen(defExt, 3)));
+    if (!hasDot && defExt && *defExt && (save || !exists(full))) {
+        std::string withExt = typed;
+        while (!withExt.empty() && (withExt.back() == '/' || withExt.back() == '\\'))
+            withExt.pop_back();
+        full = Combine(folder, withExt + "." + std::string(defExt, strnlen(defExt, 3)));
+    }
+    const std::string shown = path::ProgramSpelling(full);
     if (!isFolder(ParentFolder(full))) {
         if (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) {
             o.kind = Outcome::Missing;
-            o.message = full + "\nPath does not exist.\nCheck the path and try again.";
+            o.message = shown + "\nPath does not exist.\nCheck the path and try again.";
             return o;
         }
     }
@@ -201,13 +233,13 @@ Outcome Evaluate(const std::string& folder, std::string_view typedIn, bool save,
     bool there = exists(full);
     if (!save && !there && (flags & OFN_FILEMUSTEXIST)) {
         o.kind = Outcome::Missing;
-        o.message = full + "\nFile not found.\nPlease verify the correct file name was given.";
+        o.message = shown + "\nFile not found.\nPlease verify the correct file name was given.";
     } else if (save && there && (flags & OFN_OVERWRITEPROMPT)) {
         o.kind = Outcome::Ask;
-        o.message = full + " already exists.\nDo you want to replace it?";
+        o.message = shown + " already exists.\nDo you want to replace it?";
     } else if (!there && (flags & OFN_CREATEPROMPT)) {
         o.kind = Outcome::Ask;
-        o.message = full + "\nThis file does not exist.\nDo you want to create it?";
+        o.message = shown + "\nThis file does not exist.\nDo you want to create it?";
     } else {
         o.kind = Outcome::Accept;
     }

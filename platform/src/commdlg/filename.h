@@ -25,9 +25,13 @@ bool HasWildcards(std::string_view text);
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view name);
 
 // The subfolders (without "." and "..") and the files matching the patterns
-// of a Linux folder, each sorted without regard to case; dot files are hidden.
+// of a Linux folder, as the programs spell their names (kernel/paths.h), each
+// sorted without regard to case; dot files are hidden. A file whose name
+// holds a character that cp1252 cannot hold is listed with the stand-in,
+// which Combine takes back to it.
 struct Listing {
     std::vector<std::string> folders;
+    std::vector<std::string> folderNames;  // the folders' own Linux names, in the same order
     std::vector<std::string> files;
 };
 Listing ListFolder(const std::string& folder, const std::vector<std::string>& patterns);
@@ -36,9 +40,9 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& pa
 std::vector<std::string> FolderChain(const std::string& folder);
 // The parent of a Linux folder ("/" for the root).
 std::string ParentFolder(const std::string& folder);
-// Joins a Linux folder and a typed name (Win32 or Linux spelling, absolute
-// or relative, with "." and ".." taken out), and resolves it as every file
-// path of the layer is resolved.
+// Joins a Linux folder and a name typed as the programs spell it (Win32 or
+// Linux separators, absolute or relative, with "." and ".." taken out) into a
+// Linux path, the typed names resolved as every file path of the layer is.
 std::string Combine(const std::string& folder, std::string_view typed);
 
 // What pressing OK with a typed name does.
@@ -52,16 +56,16 @@ struct Outcome {
         Ask,         // a question (message) before taking path
         Accept,      // take path
     } kind = Nothing;
-    std::string path;                   // the file or folder
+    std::string path;                   // the file or folder (Linux)
     std::string folder;                 // SetFilter: the folder to list
     std::vector<std::string> patterns;  // SetFilter
-    std::string message;                // Invalid, Missing, Ask
+    std::string message;                // Invalid, Missing, Ask (as the programs spell it)
 };
 // save: the save dialog; flags: OFN_ flags; defExt may be null.
 Outcome Evaluate(const std::string& folder, std::string_view typed, bool save, DWORD flags,
                  const char* defExt);
 
-// Writes the chosen path into the record: lpstrFile, nFileOffset,
+// Writes the chosen path (as the programs spell it) into the record: lpstrFile, nFileOffset,
 // nFileExtension, lpstrFileTitle, the OFN_READONLY and OFN_EXTENSIONDIFFERENT
 // flags. Returns 0, or FNERR_BUFFERTOOSMALL (the first two bytes of
 // lpstrFile then hold the size needed).

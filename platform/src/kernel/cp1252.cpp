@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gdi/text/cp1252.h"
+
 namespace plat::cp1252 {
 namespace {
 
@@ -163,6 +165,84 @@ int CompareNoCase(std::string_view a, std::string_view b) {
     if (int r = compareLevel(a, b, secondary)) return r;
     if (int r = compareIgnorables(a, b)) return r;
     return compareBytes(a, b, true);
+}
+
+namespace {
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The next code point of a UTF-8 string at i (moved past it); false for a
+// byte sequence that is not UTF-8 (overlong forms and surrogates included).
+bool nextUtf8(std::string_view s, size_t& i, char32_t& c) {
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    int more = 0;
+    char32_t least = 0;
+    if (b < 0x80) {
+        c = b;
+    } else if (b >= 0xC2 && b <= 0xDF) {
+        c = b & 0x1F, more = 1, least = 0x80;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        c = b & 0x0F, more = 2, least = 0x800;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        c = b & 0x07, more = 3, least = 0x10000;
+    } else {
+        return false;
+    }
+    if (i + 1 + size_t(more) > s.size()) return false;
+    for (int k = 1; k <= more; ++k) {
+        const unsigned char t = static_cast<unsigned char>(s[i + size_t(k)]);
+        if ((t & 0xC0) != 0x80) return false;
+        c = (c << 6) | (t & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += 1 + size_t(more);
+    return true;
+}
+
+// The cp1252 byte of a code point, or -1 when cp1252 has none.
+int byteOf(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (text::Cp1252ToUnicode(static_cast<uint8_t>(b)) == c) return b;
+    return -1;
+}
+
+}  // namespace
+
+std::string ToFileName(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char ch : name) appendUtf8(out, text::Cp1252ToUnicode(static_cast<uint8_t>(ch)));
+    return out;
+}
+
+std::string FromFileName(std::string_view name, bool* lossless) {
+    std::string out;
+    out.reserve(name.size());
+    bool exact = true;
+    for (size_t i = 0; i < name.size();) {
+        char32_t c;
+        if (!nextUtf8(name, i, c)) {
+            if (lossless) *lossless = false;  // its bytes are not its UTF-8 spelling
+            return std::string(name);
+        }
+        const int b = byteOf(c);
+        exact = exact && b >= 0;
+        out += static_cast<char>(b >= 0 ? b : kNoCharacter);
+    }
+    if (lossless) *lossless = exact;
+    return out;
 }
 
 }  // namespace plat::cp1252

@@ -3,6 +3,7 @@
 // the string calls, the INI reader and the case-insensitive path lookup.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace plat::cp1252 {
@@ -25,5 +26,25 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // case-insensitive form).
 int Compare(std::string_view a, std::string_view b);
 int CompareNoCase(std::string_view a, std::string_view b);
+
+// ---- File names ------------------------------------------------------------
+// The file system keeps names in UTF-8; the programs spell them in cp1252.
+// The five bytes cp1252 leaves undefined stand for the C1 controls of the
+// same value, so that every cp1252 name has one UTF-8 spelling and back.
+
+// The byte that stands, in a name the programs see, for a character of the
+// file system that cp1252 cannot hold (one of the undefined bytes: nothing
+// the user types, and no wildcard). The name still leads to its file when
+// it is the only one of its folder that reads so (paths.h).
+inline constexpr unsigned char kNoCharacter = 0x81;
+
+// The UTF-8 spelling of a cp1252 name.
+std::string ToFileName(std::string_view name);
+// A file system name as the programs see it: UTF-8 converted to cp1252, a
+// character that cp1252 cannot hold as kNoCharacter. A name that is not
+// UTF-8 (made by an older program in its own code page) is taken as cp1252,
+// byte for byte. `lossless`, when given, tells whether ToFileName of the
+// result gives the name back.
+std::string FromFileName(std::string_view name, bool* lossless = nullptr);
 
 }  // namespace plat::cp1252

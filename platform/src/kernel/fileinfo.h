@@ -25,6 +25,13 @@ FILETIME ToFileTime(const struct timespec& ts);
 // Deletes a file as DeleteFile does; returns a Win32 error code (0: done).
 DWORD DeleteLinuxFile(const std::string& linuxPath);
 
+// Opens a file for reading without ever waiting: anything but a regular file
+// (a folder, a FIFO, a device, a socket, a link that loops) is refused, a
+// folder with ERROR_ACCESS_DENIED and the others as a file that cannot be
+// found (ERROR_FILE_NOT_FOUND). Returns the descriptor (close-on-exec), or -1
+// with the Win32 error in `error`.
+int OpenForReading(const std::string& linuxPath, DWORD& error);
+
 // Copies a regular file with its mode and times; returns a Win32 error code.
 // With failIfExists an existing target gives ERROR_FILE_EXISTS.
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists);

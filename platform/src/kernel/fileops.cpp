@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cp1252.h"
 #include "errors.h"
 #include "fileinfo.h"
 #include "paths.h"
@@ -71,16 +72,14 @@ DWORD copyBytes(int in, int out) {
 }  // namespace
 
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists) {
-    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno == ENOENT ? NotFoundError(from.c_str()) : ErrorFromErrno(errno);
+    DWORD error = ERROR_SUCCESS;
+    int in = OpenForReading(from, error);
+    if (in < 0) return error;
     struct stat src;
     fstat(in, &src);
-    DWORD error = ERROR_SUCCESS;
     struct stat dst;
     bool targetExists = stat(to.c_str(), &dst) == 0;
-    if (S_ISDIR(src.st_mode)) {
-        error = ERROR_ACCESS_DENIED;
-    } else if (targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
+    if (targetExists && dst.st_dev == src.st_dev && dst.st_ino == src.st_ino) {
         error = ERROR_SHARING_VIOLATION;  // a file never overwrites itself
     } else if (targetExists && failIfExists) {
         error = ERROR_FILE_EXISTS;
@@ -139,7 +138,8 @@ BOOL result(DWORD error) {
 std::string caseRenameTarget(LPCSTR winTo, const std::string& resolved) {
     std::string spelled = plat::path::ToLinuxSpelling(winTo);
     std::string folder = plat::path::Folder(resolved);
-    return (folder == "/" ? "" : folder) + "/" + plat::path::LastComponent(spelled);
+    return (folder == "/" ? "" : folder) + "/" +
+           plat::cp1252::ToFileName(plat::path::LastComponent(spelled));
 }
 
 DWORD moveLinux(const std::string& from, std::string to, DWORD flags, LPCSTR winTo) {
@@ -254,7 +254,7 @@ DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
         plat::kernel::SetErrorFromErrno(errno);
         return 0;
     }
-    std::string dir = cwd;
+    std::string dir = plat::path::ProgramSpelling(cwd);
     free(cwd);
     return copyOut(dir, buffer, size);
 }
@@ -273,9 +273,9 @@ DWORD WINAPI GetTempPathA(DWORD size, LPSTR buffer) {
     const char* tmp = getenv("TMPDIR");
     std::string dir = tmp && *tmp ? tmp : "/tmp";
     if (dir.back() != '/') dir += '/';
-    return copyOut(dir, buffer, size);
+    return copyOut(plat::path::ProgramSpelling(dir), buffer, size);
 }
 
 UINT WINAPI GetWindowsDirectoryA(LPSTR buffer, UINT size) {
-    return copyOut(plat::path::WindowsDirectory(), buffer, size);
+    return copyOut(plat::path::ProgramSpelling(plat::path::WindowsDirectory()), buffer, size);
 }

@@ -56,10 +56,14 @@ int accessFlags(UINT style) {
     }
 }
 
-// Opens a resolved path; a folder does not open as a file, and a read-only
-// file does not open for writing.
+// Opens a resolved path; a folder does not open as a file, a read-only file
+// does not open for writing, and reading takes regular files only.
 HFILE openLinux(const std::string& path, int flags, mode_t mode, DWORD& error) {
     bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
+    if (!writing && !(flags & O_CREAT)) {
+        int fd = plat::kernel::OpenForReading(path, error);
+        return fd < 0 ? HFILE_ERROR : track(fd);
+    }
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode) || (writing && plat::kernel::IsReadOnly(st))) {
@@ -130,6 +134,36 @@ LONG truncateHere(HFILE file) {
 }
 
 }  // namespace
+
+namespace plat::kernel {
+
+int OpenForReading(const std::string& linuxPath, DWORD& error) {
+    // Without O_NONBLOCK the open of a FIFO waits for a writer, for good.
+    int fd = ::open(linuxPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) {
+            error = ERROR_FILE_NOT_FOUND;
+        } else {
+            SetErrorForPath(errno, linuxPath.c_str());
+            error = GetLastError();
+        }
+        return -1;
+    }
+    struct stat st;
+    const bool known = fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        error = known && S_ISDIR(st.st_mode) ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+        return -1;
+    }
+    // Reads of a regular file never wait anyway; the flag goes so that the
+    // descriptor is an ordinary one.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    error = ERROR_SUCCESS;
+    return fd;
+}
+
+}  // namespace plat::kernel
 
 HFILE WINAPI _lopen(LPCSTR path, int mode) {
     int access = accessFlags(static_cast<UINT>(mode));
@@ -211,7 +245,8 @@ HFILE WINAPI _lclose(HFILE file) {
 
 namespace {
 
-// The full path, as OpenFile records it in the OFSTRUCT.
+// The full Linux path, which OpenFile records in the OFSTRUCT as the programs
+// spell it.
 std::string absolute(const std::string& p) {
     if (!p.empty() && p[0] == '/') return p;
     char* cwd = getcwd(nullptr, 0);
@@ -266,7 +301,7 @@ HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style) {
     if (!plat::path::TryResolve(path, p, err)) return fail(info, err);
     // The record holds at most 127 characters; a longer path is cut there
     // and the file is still opened by its whole name.
-    std::string full = absolute(p);
+    std::string full = plat::path::ProgramSpelling(absolute(p));
     size_t n = full.size() < OFS_MAXPATHNAME - 1 ? full.size() : OFS_MAXPATHNAME - 1;
     memcpy(info->szPathName, full.data(), n);
     info->szPathName[n] = '\0';

@@ -1,5 +1,6 @@
-// FindFirstFile/FindNextFile: the entries of one folder whose names match a
-// pattern with '*' and '?', case-insensitively. The folder is listed once at
+// FindFirstFile/FindNextFile: the entries of one folder whose names, as the
+// programs spell them (paths.h), match a pattern with '*' and '?',
+// case-insensitively. The folder is listed once at
 // FindFirstFile; the entries come back sorted as Windows file systems return
 // them ("." and ".." first, then by upper-cased name).
 #include <algorithm>
@@ -100,7 +101,7 @@ WIN32_FIND_DATAA describe(const std::string& folder, const char* name) {
         d.nFileSizeHigh = static_cast<DWORD>(size >> 32);
         d.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFF);
     }
-    strncpy(d.cFileName, name, MAX_PATH - 1);
+    strncpy(d.cFileName, plat::cp1252::FromFileName(name).c_str(), MAX_PATH - 1);
     return d;
 }
 
@@ -167,7 +168,7 @@ HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
     bool root = folder == "/";
     while (dirent* e = readdir(dir)) {
         if (root && rank(e->d_name) < 2) continue;  // a root has no "." and ".."
-        if (plat::kernel::MatchPattern(name, e->d_name)) {
+        if (plat::kernel::MatchPattern(name, plat::cp1252::FromFileName(e->d_name))) {
             state->entries.push_back(describe(folder, e->d_name));
         }
     }

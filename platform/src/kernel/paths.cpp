@@ -60,14 +60,14 @@ std::string ToLinuxSpelling(std::string_view winPath) {
 
 namespace {
 
-// The one entry of dir whose name is name in any case, or "".
+// The one entry of dir that the programs see as name in any case, or "".
 std::string MatchInFolder(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return "";
     std::string match;
     int count = 0;
     while (dirent* e = readdir(d)) {
-        if (cp1252::EqualNoCase(e->d_name, name)) {
+        if (cp1252::EqualNoCase(cp1252::FromFileName(e->d_name), name)) {
             match = e->d_name;
             ++count;
         }
@@ -76,50 +76,71 @@ std::string MatchInFolder(const std::string& dir, const std::string& name) {
     return count == 1 ? match : "";
 }
 
+// The file system's spelling of each component of a path the programs spell.
+std::string FileSpelling(const std::vector<std::string>& parts, size_t count,
+                         const std::string& root) {
+    std::string out = root;
+    for (size_t i = 0; i < count; ++i) {
+        if (!out.empty() && out.back() != '/') out += '/';
+        out += cp1252::ToFileName(parts[i]);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string FindInFolder(const std::string& dir, const std::string& name) {
-    if (exists(join(dir, name))) return name;
+    const std::string spelled = cp1252::ToFileName(name);
+    if (exists(join(dir, spelled))) return spelled;
     return MatchInFolder(dir, name);
 }
 
-std::string Lookup(const std::string& linuxPath) {
-    if (linuxPath.empty()) return linuxPath;
-    const std::string root = linuxPath[0] == '/' ? "/" : "";
-    const std::vector<std::string> parts = split(linuxPath);
+std::string Lookup(const std::string& programPath) {
+    if (programPath.empty()) return programPath;
+    const std::string root = programPath[0] == '/' ? "/" : "";
+    const std::vector<std::string> parts = split(programPath);
     // Most paths name what exists as it is spelled, or a file about to be
     // made in a folder that does: one look at the whole path (or at its
     // folder) gives what the walk below gives after a look at every name.
     if (!parts.empty()) {
-        std::string whole = root;
-        size_t folderLength = 0;
-        for (const std::string& part : parts) {
-            folderLength = whole.size();
-            if (!whole.empty() && whole.back() != '/') whole += '/';
-            whole += part;
-        }
+        const std::string whole = FileSpelling(parts, parts.size(), root);
         if (exists(whole)) return whole;
         const std::string& last = parts.back();
-        const std::string folder = whole.substr(0, folderLength);
+        const std::string folder = FileSpelling(parts, parts.size() - 1, root);
         if (last != "." && last != ".." && (folder.empty() || exists(folder))) {
             const std::string name = MatchInFolder(folder, last);
             return name.empty() ? whole : join(folder, name);
         }
     }
     std::string cur = root;
-    bool found = true;  // cur exists as spelled so far
+    bool found = true;  // cur exists so far
     for (const std::string& part : parts) {
-        std::string name = part;
+        std::string name = cp1252::ToFileName(part);
         if (found && part != "." && part != "..") {
-            name = FindInFolder(cur, part);
-            if (name.empty()) {
-                name = part;
+            const std::string entry = FindInFolder(cur, part);
+            if (entry.empty()) {
                 found = false;
+            } else {
+                name = entry;
             }
         }
         cur = join(cur, name);
     }
     return cur.empty() ? "." : cur;
+}
+
+std::string ProgramSpelling(const std::string& linuxPath) {
+    std::string out;
+    out.reserve(linuxPath.size());
+    size_t i = 0;
+    while (i <= linuxPath.size()) {
+        size_t slash = linuxPath.find('/', i);
+        if (slash == std::string::npos) slash = linuxPath.size();
+        out += cp1252::FromFileName(std::string_view(linuxPath).substr(i, slash - i));
+        if (slash < linuxPath.size()) out += '/';
+        i = slash + 1;
+    }
+    return out;
 }
 
 std::string Resolve(const char* winPath) {

@@ -4,10 +4,16 @@
 //   - '\' becomes '/';
 //   - a drive prefix ("C:", any letter) is dropped, so "C:\x" is "/x" and a
 //     bare "C:" is the root;
-//   - each component is taken as spelled when that name exists, else as the
-//     one entry of its folder that matches it case-insensitively (cp1252);
+//   - the programs spell names in cp1252, the file system in UTF-8: each
+//     component is taken in its UTF-8 spelling when that name exists, else
+//     as the one entry of its folder that the programs see as the same name
+//     in any case (cp1252.h: an entry whose name is not UTF-8 reads as
+//     cp1252, and one with a character cp1252 cannot hold reads with
+//     kNoCharacter in its place);
 //   - components that match nothing (a file about to be created, or a
-//     folder that is missing) keep the spelling given.
+//     folder that is missing) take their UTF-8 spelling.
+// The way back, for what the layer hands the programs (folder listings, the
+// current folder, the file choosers' answers), is ProgramSpelling.
 // Every file call of the layer (kernel, file dialogs, LoadLibrary, WinExec)
 // goes through Resolve.
 #pragma once
@@ -26,15 +32,22 @@ std::string Resolve(const char* winPath);
 // MAX_PATH bytes or more, terminated or not (ERROR_FILENAME_EXCED_RANGE).
 bool TryResolve(const char* winPath, std::string& linuxPath, uint32_t& error);
 
-// Only the spelling: backslashes to slashes, drive prefix dropped. No lookup.
+// Only the spelling: backslashes to slashes, drive prefix dropped; the names
+// stay as the programs spell them. No lookup.
 std::string ToLinuxSpelling(std::string_view winPath);
 
-// The case-insensitive lookup, component by component, of a Linux path.
-std::string Lookup(const std::string& linuxPath);
+// The lookup, component by component, of a path spelled by the programs
+// with '/' separators (what ToLinuxSpelling gives).
+std::string Lookup(const std::string& programPath);
 
-// The entry of folder dir (a Linux path; "" is the current folder) whose name
-// equals name, exactly or else as its one case-insensitive match; "" if none.
+// The entry of folder dir (a Linux path; "" is the current folder) for a
+// name the programs spell: its UTF-8 spelling when that exists, else its one
+// match as above; "" if none.
 std::string FindInFolder(const std::string& dir, const std::string& name);
+
+// A Linux path as the programs spell it: each component through
+// cp1252::FromFileName.
+std::string ProgramSpelling(const std::string& linuxPath);
 
 // The folder part of a Linux path ("." when there is none, "/" for the root)
 // and its last component.

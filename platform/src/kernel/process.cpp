@@ -10,6 +10,7 @@
 #include "core/runtime.h"
 #include "core/screen.h"
 #include "cp1252.h"
+#include "paths.h"
 #include "process/process.h"
 #include "windows.h"
 
@@ -19,12 +20,14 @@ namespace {
 // handle table never gives out.
 const HINSTANCE kInstance = reinterpret_cast<HINSTANCE>(uintptr_t(0x400000));
 
+// The program's file, as the programs spell it.
 std::string executablePath() {
-    if (!plat::runtime::ProgramFile().empty()) return plat::runtime::ProgramFile();
+    if (!plat::runtime::ProgramFile().empty())
+        return plat::path::ProgramSpelling(plat::runtime::ProgramFile());
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return "";
-    return std::string(buf, static_cast<size_t>(n));
+    return plat::path::ProgramSpelling(std::string(buf, static_cast<size_t>(n)));
 }
 
 bool isOwnModule(LPCSTR name) {
@@ -77,7 +80,9 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     std::string exe;
     if (!module || module == kInstance) {
         exe = executablePath();
-    } else if (!plat::process::LibraryFileName(module, exe)) {
+    } else if (plat::process::LibraryFileName(module, exe)) {
+        exe = plat::path::ProgramSpelling(exe);
+    } else {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }

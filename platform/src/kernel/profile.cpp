@@ -42,7 +42,7 @@ bool locate(LPCSTR file, Profile& p) {
         std::string dir = plat::path::WindowsDirectory();
         std::string name(file, n);
         std::string found = plat::path::FindInFolder(dir, name);
-        p.path = dir + "/" + (found.empty() ? name : found);
+        p.path = dir + "/" + (found.empty() ? plat::cp1252::ToFileName(name) : found);
         p.inWindowsDir = true;
         p.isWinIni = plat::cp1252::EqualNoCase(name, kWinIni);
         return true;
@@ -57,15 +57,17 @@ bool locate(LPCSTR file, Profile& p) {
 
 // Loads the file; false when it does not exist or cannot be read.
 bool load(const Profile& p, IniDocument& doc) {
-    FILE* f = fopen(p.path.c_str(), "rb");
-    if (!f) return false;
+    DWORD error;
+    int fd = plat::kernel::OpenForReading(p.path, error);
+    if (fd < 0) return false;
     std::string bytes;
     char buf[8192];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() < kMaxProfileBytes) {
-        bytes.append(buf, n);
+    ssize_t n;
+    while (bytes.size() < kMaxProfileBytes &&
+           ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
+        if (n > 0) bytes.append(buf, size_t(n));
     }
-    fclose(f);
+    close(fd);
     doc.Parse(bytes);
     return true;
 }

@@ -2,6 +2,7 @@
 // filters, typed names and the questions it asks before replacing or
 // creating a file; and the harness's answers.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,64 @@ TEST_F(FileChooser, OpenListsTheFilesOfTheFilterAndTheFolders) {
     EXPECT_EQ(std::string(title), "Pool.VQR");
 }
 
+// The file system spells names in UTF-8, the programs in cp1252: the chooser
+// shows the programs' spelling, and what it answers leads back to the file,
+// a name with a character that cp1252 cannot hold (o double acute) too.
+TEST_F(FileChooser, NamesOutsideAsciiShowAndOpenAsTheProgramsSpellThem) {
+    const std::string names = s.Folder() + "/names";
+    fs::create_directories(names + "/Dise\xC3\xB1os");
+    std::ofstream(names + "/A\xC3\xB1o.VQR") << "year";
+    std::ofstream(names + "/\xC5\x91z.VQR") << "oz";
+    std::ofstream(names + "/Dise\xC3\xB1os/Casa \xC3\xA9.VQR") << "house";
+    initialDir = names;
+    std::vector<std::string> chosen, titles;
+    s.Start([&] {
+        for (int i = 0; i < 2; ++i) {
+            prepare("*.VQR", OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+            chosen.push_back(GetOpenFileNameA(&ofn) ? file : "(cancelled)");
+            titles.push_back(title);
+        }
+        return 0;
+    });
+    HWND dlg = FindWindowA("#32770", "Open");
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"\x81z.VQR", "A\xF1o.VQR"}));
+    EXPECT_EQ(lines(dlg, kFolders), (std::vector<std::string>{"[..]", "[Dise\xF1os]"}));
+    s.SavePng(shot("file_chooser_names.png"));
+    // A double click on the name with the stand-in chooses that file.
+    HWND files = GetDlgItem(dlg, kFiles);
+    RECT r;
+    GetWindowRect(files, &r);
+    const LRESULT h = SendMessageA(files, LB_GETITEMHEIGHT, 0, 0);
+    s.DoubleClick(r.left + 20, r.top + 2 + static_cast<int>(h) / 2);
+    s.Run();
+    // Into the folder with n tilde, and a name typed in other case.
+    dlg = FindWindowA("#32770", "Open");
+    ASSERT_TRUE(dlg);
+    HWND folders = GetDlgItem(dlg, kFolders);
+    GetWindowRect(folders, &r);
+    s.DoubleClick(r.left + 20, r.top + 2 + static_cast<int>(h) * 3 / 2);
+    s.Run();
+    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"Casa \xE9.VQR"}));
+    HWND name = GetDlgItem(dlg, kName);
+    s.Call([name] {
+        SetFocus(name);
+        SendMessageA(name, EM_SETSEL, 0, -1);
+    });
+    s.Type("CASA \xC9");
+    s.Key(VK_RETURN);
+    s.Run();
+    ASSERT_TRUE(s.Exited());
+    EXPECT_EQ(chosen, (std::vector<std::string>{names + "/\x81z.VQR",
+                                                names + "/Dise\xF1os/Casa \xE9.VQR"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"\x81z.VQR", "Casa \xE9.VQR"}));
+    for (const std::string& path : chosen) {
+        HFILE f = _lopen(path.c_str(), OF_READ);
+        EXPECT_NE(f, HFILE_ERROR) << path;
+        _lclose(f);
+    }
+}
+
 TEST_F(FileChooser, TypedNamesTakeTheDefaultExtensionAndAFolderPart) {
     struct Case {
         const char* typed;
@@ -314,6 +373,23 @@ TEST_F(FileChooser, OpeningANameThatDoesNotExistOffersToCreateIt) {
     EXPECT_EQ(std::string(file), folder + "/New Plan.VQR");
     EXPECT_FALSE(fs::exists(folder + "/New Plan.VQR")) << "the chooser creates nothing";
     EXPECT_EQ(s.ModalLog().back().kind, "messagebox");
+}
+
+// A link that loops is a name that is there: the chooser takes it as it
+// takes a file (the read then refuses it) and does not offer to create it.
+TEST_F(FileChooser, ALinkThatLoopsIsNotOfferedForCreation) {
+    ASSERT_EQ(symlink("Loop.VQR", (folder + "/Loop.VQR").c_str()), 0);
+    initialDir = folder;
+    prepare("*.VQR;*.VSH", OFN_CREATEPROMPT | OFN_HIDEREADONLY);
+    HWND dlg = start(false);
+    ASSERT_TRUE(dlg);
+    s.Type("Loop.VQR");
+    s.Key(VK_RETURN);
+    s.Run();
+    ASSERT_TRUE(s.Exited()) << "the chooser asked: " << s.ModalLog().back().text;
+    EXPECT_TRUE(result);
+    EXPECT_EQ(std::string(file), folder + "/Loop.VQR");
+    for (const auto& e : s.ModalLog()) EXPECT_NE(e.kind, "messagebox") << e.text;
 }
 
 TEST_F(FileChooser, SavingANewNameAsksNothingAndChangesTheCurrentFolder) {

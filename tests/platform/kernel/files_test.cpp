@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "fifo_watchdog.h"
 #include "kernel_fixture.h"
 
 using FileTest = KernelTest;
@@ -77,6 +78,46 @@ TEST_F(FileTest, BadHandlesAndNamesFailCleanly) {
     std::string tooLong(MAX_PATH + 10, 'n');
     EXPECT_EQ(_lcreat(tooLong.c_str(), 0), HFILE_ERROR);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILENAME_EXCED_RANGE));
+}
+
+// Reading takes regular files only and never waits: a FIFO (whose open
+// would wait for a writer), a device, a link that loops and a folder are
+// refused at once, by every call that reads a file.
+TEST_F(FileTest, ReadingRefusesWhatIsNotARegularFileWithoutWaiting) {
+    ASSERT_EQ(mkfifo(At("pipe.vqr").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("loop.vqr", At("loop.vqr").c_str()), 0);
+    ASSERT_EQ(mkdir(At("folder.vqr").c_str(), 0755), 0);
+    FifoWatchdog watchdog(At("pipe.vqr"));
+    const struct {
+        std::string path;
+        DWORD error;
+    } cases[] = {{At("pipe.vqr"), ERROR_FILE_NOT_FOUND},
+                 {"/dev/null", ERROR_FILE_NOT_FOUND},
+                 {At("loop.vqr"), ERROR_FILE_NOT_FOUND},
+                 {At("folder.vqr"), ERROR_ACCESS_DENIED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(_lopen(c.path.c_str(), OF_READ | OF_SHARE_DENY_WRITE), HFILE_ERROR);
+        EXPECT_EQ(GetLastError(), c.error);
+        OFSTRUCT of{};
+        EXPECT_EQ(OpenFile(c.path.c_str(), &of, OF_READ), HFILE_ERROR);
+        EXPECT_EQ(of.nErrCode, c.error);
+        char value[16] = {};
+        GetPrivateProfileStringA("Style", "Object2D", "none", value, sizeof value, c.path.c_str());
+        EXPECT_STREQ(value, "none");
+        EXPECT_FALSE(CopyFileA(c.path.c_str(), At("copy.vqr").c_str(), FALSE));
+        EXPECT_FALSE(Exists(At("copy.vqr")));
+    }
+    EXPECT_FALSE(watchdog.Fired()) << "a read waited on the FIFO";
+    // A regular file behind a link reads as ever.
+    Write(At("plain.vqr"), "abc");
+    ASSERT_EQ(symlink("plain.vqr", At("link.vqr").c_str()), 0);
+    HFILE f = _lopen(At("link.vqr").c_str(), OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(f, buf, 3), 3u);
+    EXPECT_STREQ(buf, "abc");
+    _lclose(f);
 }
 
 TEST_F(FileTest, ReadOnlyFilesRefuseWritingAndDeleting) {

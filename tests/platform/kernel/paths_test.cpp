@@ -1,6 +1,11 @@
 #include <direct.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kernel/cp1252.h"
 #include "kernel/paths.h"
 #include "kernel_fixture.h"
 
@@ -118,4 +123,90 @@ TEST_F(PathTest, DrivesAreNoOpsAndChdirMapsThePath) {
     DWORD n = GetCurrentDirectoryA(sizeof buf, buf);
     EXPECT_EQ(std::string(buf, n), At("App"));
     EXPECT_EQ(_chdir("no such folder"), -1);
+}
+
+// ---- Names outside ASCII -------------------------------------------------------
+// The programs spell names in cp1252, the file system in UTF-8.
+
+TEST_F(PathTest, Cp1252NamesAndUtf8NamesConvertBothWays) {
+    namespace cp = plat::cp1252;
+    struct Case {
+        const char* program;
+        const char* file;
+    } cases[] = {
+        {"A\xF1o.VQR", "A\xC3\xB1o.VQR"},        // n with tilde
+        {"Caf\xE9", "Caf\xC3\xA9"},              // e acute
+        {"\x80 \x9F", "\xE2\x82\xAC \xC5\xB8"},  // the euro sign and Y diaeresis of 0x80..0x9F
+        {"\x81", "\xC2\x81"},                    // an undefined byte: its C1 control
+        {"plain.txt", "plain.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(cp::ToFileName(c.program), c.file);
+        bool lossless = false;
+        EXPECT_EQ(cp::FromFileName(c.file, &lossless), c.program);
+        EXPECT_TRUE(lossless);
+    }
+    for (int b = 1; b < 256; ++b) {
+        const std::string one(1, char(b));
+        EXPECT_EQ(cp::FromFileName(cp::ToFileName(one)), one) << b;
+    }
+    // A character cp1252 cannot hold reads as the stand-in; bytes that are no
+    // UTF-8 (a name an older program made) read as cp1252, byte for byte.
+    bool lossless = true;
+    EXPECT_EQ(cp::FromFileName("\xC5\x91z \xE6\x97\xA5.VQR", &lossless), "\x81z \x81.VQR");
+    EXPECT_FALSE(lossless);
+    for (const char* raw : {"A\xF1o.VQR", "\xC3", "\xE0\x80\x80", "\xED\xA0\x80"}) {
+        EXPECT_EQ(cp::FromFileName(raw, &lossless), raw);
+        EXPECT_FALSE(lossless);
+    }
+}
+
+TEST_F(PathTest, NamesOutsideAsciiLeadToTheirFilesInEveryCaseAndSpelling) {
+    Write(At("Dise\xC3\xB1os/A\xC3\xB1o.VQR"), "utf8");  // made by the file system's tools
+    Write(At("Dise\xC3\xB1os/Vieja \xE9.VQR"), "raw");   // an older program's cp1252 bytes
+    Write(At("Dise\xC3\xB1os/\xC5\x91z.VQR"), "oz");     // o double acute: not in cp1252
+    struct Case {
+        const char* program;
+        const char* linux;
+    } cases[] = {
+        {"Dise\xF1os\\A\xF1o.VQR", "Dise\xC3\xB1os/A\xC3\xB1o.VQR"},
+        {"DISE\xD1OS\\a\xd1O.vqr", "Dise\xC3\xB1os/A\xC3\xB1o.VQR"},  // upper case of n tilde
+        {"Dise\xF1os\\vieja \xC9.vqr", "Dise\xC3\xB1os/Vieja \xE9.VQR"},
+        {"Dise\xF1os\\\x81Z.VQR", "Dise\xC3\xB1os/\xC5\x91z.VQR"},
+        {"Dise\xF1os\\Nuevo \xE9.VQR", "Dise\xC3\xB1os/Nuevo \xC3\xA9.VQR"},  // a new file
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::path::Resolve(c.program), c.linux) << c.program;
+    // What the layer hands the programs reads back to the same files.
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("dise\xF1os\\*.vqr", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do found.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"A\xF1o.VQR", "Vieja \xE9.VQR", "\x81z.VQR"}));
+    for (const std::string& name : found) {
+        HFILE f = _lopen(("Dise\xF1os\\" + name).c_str(), OF_READ);
+        EXPECT_NE(f, HFILE_ERROR) << name;
+        _lclose(f);
+    }
+    HFILE made = _lcreat("Dise\xF1os\\Nuevo \xE9.VQR", 0);
+    ASSERT_NE(made, HFILE_ERROR);
+    _lclose(made);
+    EXPECT_TRUE(Exists(At("Dise\xC3\xB1os/Nuevo \xC3\xA9.VQR")));
+    ASSERT_TRUE(SetCurrentDirectoryA("Dise\xF1os"));
+    char here[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(sizeof here, here), 0u);
+    EXPECT_EQ(std::string(here), plat::path::ProgramSpelling(At()) + "/Dise\xF1os");
+}
+
+// Two names that read alike once cp1252 stands in for what it cannot hold
+// name neither file: the stand-in never leads to the wrong one.
+TEST_F(PathTest, NamesThatReadAlikeLeadToNeitherFile) {
+    Write(At("\xE6\x97\xA5.VQR"), "sun");
+    Write(At("\xE6\x9C\x88.VQR"), "moon");
+    EXPECT_EQ(_lopen("\x81.VQR", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
 }

@@ -143,7 +143,8 @@ TEST(Spawnv, StartsFromAnArgumentVectorAndReportsTheProcessUntilItEnds) {
     EXPECT_TRUE(CloseHandle(process));
     EXPECT_FALSE(GetExitCodeProcess(process, &code));
     EXPECT_FALSE(CloseHandle(process));
-    std::vector<std::string> lines = readLines(s.Folder() + "/OUT \xE9.TXT");
+    // The file system spells the name in UTF-8.
+    std::vector<std::string> lines = readLines(s.Folder() + "/OUT \xC3\xA9.TXT");
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], out);
     ASSERT_EQ(harness::Spawned().size(), 1u);

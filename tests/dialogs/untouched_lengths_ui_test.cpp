@@ -1,0 +1,414 @@
+// Every dialog with a length field, opened in every design unit, unit system
+// and number format and closed with OK untouched, leaves every value as it
+// was: the settings, the floors and the objects it edits. A length typed into
+// such a dialog is taken in the unit its field shows.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "builders/builders.h"
+#include "dialogs/dialogs.h"
+#include "model/document.h"
+#include "model/objects.h"
+#include "model/selection.h"
+#include "model/settings.h"
+#include "model/units.h"
+#include "shell/command_ids.h"
+#include "tests/dialogs/dialog_ui.h"
+#include "tools/openings.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+// How a dialog is opened: a frame command, a double click on the plan point
+// (x, depth), or the entry of the context menu there.
+enum class Opened { Command, DoubleClick, Menu };
+
+// What the design holds before the dialog opens.
+enum class Holds {
+    Nothing,
+    Selection,
+    UpperFloor,
+    Wall,
+    Door,
+    Window,
+    Stairs,
+    Railing,
+    Pathway,
+    Deck,
+    DeckSteps,
+    Topography
+};
+
+struct LengthDialog {
+    const char* name;
+    Holds holds;
+    Opened opened;
+    uint16_t command = 0;  // the command, or the menu entry
+    float x = 0, depth = 0;
+};
+
+void PrintTo(const LengthDialog& d, std::ostream* os) {
+    *os << d.name;
+}
+
+// The context menus' entries.
+constexpr uint16_t kWallSegmentEntry = 10001, kDeckElevationEntry = 10002, kDeckSideEntry = 10006;
+
+const LengthDialog kDialogs[] = {
+    {"CustomWall", Holds::Nothing, Opened::Command, CMD_CUSTOM_WALL},
+    {"CustomDoor", Holds::Nothing, Opened::Command, CMD_CUSTOM_DOOR},
+    {"CustomWindow", Holds::Nothing, Opened::Command, CMD_CUSTOM_WINDOW},
+    {"CustomRoof", Holds::Nothing, Opened::Command, CMD_CUSTOM_ROOF},
+    {"CustomStairs", Holds::Nothing, Opened::Command, CMD_CUSTOM_STAIRS},
+    {"CustomRailing", Holds::Nothing, Opened::Command, CMD_CUSTOM_RAILING},
+    {"CustomPathway", Holds::Nothing, Opened::Command, CMD_CUSTOM_PATHWAY},
+    {"CustomGate", Holds::Nothing, Opened::Command, CMD_CUSTOM_GATE},
+    {"DeckElevation", Holds::Nothing, Opened::Command, CMD_CUSTOM_DECK},
+    {"GridSpacing", Holds::Nothing, Opened::Command, CMD_GRID_PROPERTIES},
+    {"NudgeDistance", Holds::Nothing, Opened::Command, CMD_NUDGE_DISTANCE},
+    {"WalkElevation", Holds::Nothing, Opened::Command, CMD_WALK_ELEVATION},
+    {"FlyAltitude", Holds::Nothing, Opened::Command, CMD_FLY_ALTITUDE},
+    {"LotSize", Holds::Nothing, Opened::Command, CMD_LOT_SIZE},
+    {"FirstFloor", Holds::UpperFloor, Opened::Command, CMD_FLOOR_HEIGHT_FIRST},
+    {"SecondFloor", Holds::UpperFloor, Opened::Command, CMD_FLOOR_HEIGHT_SECOND},
+    {"Move", Holds::Selection, Opened::Command, CMD_MOVE},
+    {"ElevateObject", Holds::Selection, Opened::Command, CMD_ELEVATE_OBJECT},
+    {"WallProperties", Holds::Wall, Opened::DoubleClick, 0, 40, 0},
+    {"WallSegment", Holds::Wall, Opened::Menu, kWallSegmentEntry, 40, 0},
+    {"DoorProperties", Holds::Door, Opened::DoubleClick, 0, 150, 0},
+    {"WindowProperties", Holds::Window, Opened::DoubleClick, 0, 150, 0},
+    {"StaircaseProperties", Holds::Stairs, Opened::DoubleClick, 0, 100, 0},
+    {"RailingProperties", Holds::Railing, Opened::DoubleClick, 0, 100, 0},
+    {"PathwayProperties", Holds::Pathway, Opened::DoubleClick, 0, 150, 0},
+    {"DeckProperties", Holds::Deck, Opened::Menu, kDeckElevationEntry, 150, 0},
+    {"DeckSide", Holds::Deck, Opened::Menu, kDeckSideEntry, 150, 200},
+    {"DeckSteps", Holds::DeckSteps, Opened::DoubleClick, 0, 150, 0},
+    {"Topography", Holds::Topography, Opened::DoubleClick, 0, 100, 0},
+};
+
+struct Units {
+    uint16_t code, system, format;
+};
+
+std::vector<Units> EveryUnit() {
+    std::vector<Units> all;
+    for (uint16_t code = 1; code <= 8; ++code)
+        for (uint16_t system : {3, 4})
+            for (uint16_t format = 5058; format <= 5064; ++format)
+                all.push_back({code, system, format});
+    return all;
+}
+
+constexpr size_t kTextPropertiesSize = 48;
+
+// Lengths that no format shows exactly.
+constexpr float kOdd = 1.0371f;
+
+class LengthDialogs : public DialogUi {
+protected:
+    void Arrange(Holds holds) {
+        switch (holds) {
+            case Holds::Nothing: break;
+            case Holds::Selection:
+                Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 100}}, 1);
+                Command(CMD_SELECT_ALL);
+                break;
+            case Holds::UpperFloor:
+                for (const char* name : {"Second Floor", "Third Floor"}) {
+                    LayerRecord* floor = FindLayerByName(name);
+                    ASSERT_NE(floor, nullptr);
+                    ObjectRecord* fill = MakeOn(floor);
+                    (void)fill;
+                }
+                break;
+            case Holds::Wall: {
+                ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
+                wall->size = 0.5f;  // no thickness button: "Custom:"
+                wall->params[1] = 16.0f * kOdd;
+                wall_ = wall;
+                break;
+            }
+            case Holds::Door:
+            case Holds::Window: {
+                ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
+                OpeningInfo* info = GetOpeningInfo(
+                    MakeOpening(holds == Holds::Door ? OBJ_DOOR : OBJ_WINDOW, wall, 0));
+                info->trimWidth = 3.0f * kOdd;
+                info->width = 70.0f * kOdd;
+                info->height = 100.0f * kOdd;
+                if (holds == Holds::Window) info->elevation = 40.0f * kOdd;
+                // The opening's points as its wall places them.
+                Do([wall] { CheckWallOpenings(wall); });
+                opening_ = info;
+                wall_ = wall;
+                break;
+            }
+            case Holds::Stairs: {
+                ObjectRecord* stair = Make(OBJ_STAIRS, {{0, 0}, {200, 0}});
+                const float sizes[] = {48, 7, 10, 36};
+                for (int i = 0; i < 4; ++i) stair->params[i] = sizes[i] * kOdd;
+                break;
+            }
+            case Holds::Railing: {
+                ObjectRecord* railing = Make(OBJ_RAILING, {{0, 0}, {200, 0}});
+                railing->params[0] = 36.0f * kOdd;
+                railing->params[1] = 6.0f * kOdd;
+                break;
+            }
+            case Holds::Pathway: Make(OBJ_PATHWAY, {{0, 0}, {300, 0}})->size = 36.0f * kOdd; break;
+            case Holds::Deck:
+            case Holds::DeckSteps: {
+                ObjectRecord* deck = Make(OBJ_DECK, {{0, 0}, {300, 0}, {300, 200}, {0, 200}}, 1);
+                deck->params[0] = 24.0f * kOdd;
+                deck->params[1] = 6.0f * kOdd;
+                for (VertexRecord* v = deck->firstVertex; v; v = v->next) {
+                    v->sideFlags = SIDE_HANDRAIL | SIDE_SKIRT_TRIM;
+                    v->railHeight = 36.0f * kOdd;
+                }
+                if (holds == Holds::DeckSteps) {
+                    OpeningInfo* info = GetOpeningInfo(MakeOpening(OBJ_DECK_STEPS, deck, 0));
+                    info->width = 120.0f * kOdd;
+                    info->height = 48.0f * kOdd;
+                }
+                deck_ = deck;
+                break;
+            }
+            case Holds::Topography:
+                Make(OBJ_TOPOGRAPHY, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1)->size =
+                    48.0f * kOdd;
+                break;
+        }
+        Repaint();
+    }
+
+    ObjectRecord* MakeOn(LayerRecord* floor) {
+        const float zero[4] = {};
+        ObjectRecord* fill = NewObject(OBJ_FILL, 1, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, zero,
+                                       nullptr, nullptr, nullptr, floor, nullptr);
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, 10, -192, 10, 0, 0, 0, 0, 0, 0, fill), fill);
+        AddObjectToLayer(fill, floor);
+        return fill;
+    }
+
+    // The design's unit, system and format, and every length a dialog shows
+    // at an odd value; the lot in the system's own unit, with its rectangle
+    // as the lot dialog makes it.
+    void Use(const Units& u) {
+        DesignSettings* s = Settings();
+        SetSettingU16(s, DS_UNIT_CODE, u.code);
+        SetSettingU16(s, DS_UNIT_SYSTEM, u.system);
+        SetSettingU16(s, DS_NUMBER_FORMAT, u.format);
+        struct Odd {
+            size_t field;
+            float value;
+        } odd[] = {
+            {DS_WALL_CUSTOM_THICKNESS, 0.5f}, {DS_STUD_SPACING, 16.0f},
+            {DS_DOOR_WIDTH, 30.0f},           {DS_DOOR_HEIGHT, 80.0f},
+            {DS_DOOR_TRIM_WIDTH, 3.0f},       {DS_WINDOW_WIDTH, 36.0f},
+            {DS_WINDOW_HEIGHT, 56.0f},        {DS_WINDOW_ELEVATION, 24.0f},
+            {DS_WINDOW_TRIM_WIDTH, 3.0f},     {DS_ROOF_CUSTOM_PITCH, 7.25f},
+            {DS_STAIR_WIDTH, 48.0f},          {DS_STAIR_RISER, 7.0f},
+            {DS_STAIR_TREAD, 10.0f},          {DS_STAIR_HANDRAIL_HEIGHT, 36.0f},
+            {DS_RAILING_HEIGHT, 36.0f},       {DS_RAILING_BALUSTER_SPACING, 6.0f},
+            {DS_PATHWAY_WIDTH, 36.0f},        {DS_GATE_WIDTH, 36.0f},
+            {DS_DECK_ELEVATION, 24.0f},       {DS_GRID_SPACING_H, 12.0f},
+            {DS_GRID_SPACING_V, 12.0f},       {DS_SNAP_SPACING_H, 2.0f},
+            {DS_SNAP_SPACING_V, 2.0f},        {DS_NUDGE_DISTANCE, 12.0f},
+            {DS_DECK_HANDRAIL_HEIGHT, 36.0f}, {DS_DECK_BALUSTER_SPACING, 6.0f},
+            {DS_DECK_STEPS_WIDTH, 60.0f},     {DS_DECK_STEPS_HEIGHT, 24.0f},
+            {DS_WALL_HEIGHT, 96.0f},
+        };
+        for (const Odd& o : odd) SetSettingF32(s, o.field, o.value * kOdd);
+        // "Custom:" thickness and pitch, in force.
+        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, 14);
+        SetSettingF32(s, DS_WALL_THICKNESS, GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS));
+        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, 14);
+        SetSettingF32(s, DS_ROOF_PITCH, GetSettingF32(s, DS_ROOF_CUSTOM_PITCH));
+        const bool metric = u.system == 4;
+        SetSettingU16(s, DS_LOT_UNIT, metric ? 2 : 1);
+        SetSettingF32(s, DS_LOT_WIDTH, (metric ? 45.0f : 150.0f) * kOdd);
+        SetSettingF32(s, DS_LOT_DEPTH, (metric ? 40.0f : 120.0f) * kOdd);
+        ClampLotSize(s);
+        FindLayerByName("First Floor")->floorHeight = 80.0f * kOdd;
+        FindLayerByName("Second Floor")->floorHeight = 96.0f * kOdd;
+        gEyeHeight = 130.0f * kOdd;
+        gFlyDistance = 1200.0f * kOdd;
+        // A wall of about 8 feet and a trim of about 3 inches, in the design
+        // unit; a deck stands at its elevation.
+        if (wall_) wall_->params[0] = InchesToUnits(96.0f * kOdd, s);
+        if (opening_) opening_->trimWidth = InchesToUnits(3.0f * kOdd, s);
+        if (deck_) {
+            for (VertexRecord* v = deck_->firstVertex; v; v = v->next)
+                v->position[1] = -UnitsToPoints(deck_->params[0], s, 0);
+            Do([this] { RebuildDeck(deck_); });
+        }
+    }
+
+    ObjectRecord* deck_ = nullptr;
+    ObjectRecord* wall_ = nullptr;
+    OpeningInfo* opening_ = nullptr;
+
+    void Open(const LengthDialog& d) {
+        switch (d.opened) {
+            case Opened::Command: Command(d.command); break;
+            case Opened::DoubleClick: DoubleClick(ScreenOf(d.x, d.depth)); break;
+            case Opened::Menu: Menu(d.x, d.depth, d.command); break;
+        }
+    }
+
+    // Every value a dialog may write: the settings but their modified flag
+    // and the text properties (a click on the plan takes those of the
+    // selection), the floors' heights, the camera, and the objects' lengths
+    // and points.
+    std::vector<uint8_t> State() const {
+        std::vector<uint8_t> bytes(Settings()->bytes, Settings()->bytes + DESIGN_SETTINGS_SIZE);
+        std::memset(bytes.data() + DS_MODIFIED, 0, 4);
+        std::memset(bytes.data() + DS_TEXT_PROPERTIES, 0, kTextPropertiesSize);
+        auto add = [&bytes](const void* p, size_t n) {
+            const auto* b = static_cast<const uint8_t*>(p);
+            bytes.insert(bytes.end(), b, b + n);
+        };
+        add(&gEyeHeight, sizeof gEyeHeight);
+        add(&gFlyDistance, sizeof gFlyDistance);
+        for (LayerRecord* l = Doc()->firstLayer; l; l = l->next) {
+            add(&l->floorHeight, sizeof l->floorHeight);
+            for (ObjectRecord* o = l->firstObject; o; o = o->next) AddObject(o, add);
+        }
+        return bytes;
+    }
+
+    template <typename Add>
+    static void AddObject(const ObjectRecord* o, Add& add) {
+        add(&o->size, sizeof o->size);
+        add(o->params, sizeof o->params);
+        add(o->paramFlags, sizeof o->paramFlags);
+        for (const VertexRecord* v = o->firstVertex; v; v = v->next) {
+            add(v->position, sizeof v->position);
+            add(&v->sideFlags, sizeof v->sideFlags);
+            add(&v->railHeight, sizeof v->railHeight);
+            add(v->stepValues, sizeof v->stepValues);
+        }
+        if (IsOpeningKind(o->kind)) {
+            const OpeningInfo* info = GetOpeningInfo(const_cast<ObjectRecord*>(o));
+            for (float f : {info->centerFromA, info->centerToB, info->width, info->height,
+                            info->elevation, info->trimWidth})
+                add(&f, sizeof f);
+        }
+        for (const ObjectRecord* c = o->firstChild; c; c = c->next)
+            if (IsOpeningKind(c->kind)) AddObject(c, add);
+    }
+
+    // The first byte that differs, as an offset into State().
+    static std::string FirstDifference(const std::vector<uint8_t>& a,
+                                       const std::vector<uint8_t>& b) {
+        if (a.size() != b.size()) return "the state's size";
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return i < DESIGN_SETTINGS_SIZE ? "settings offset " + std::to_string(i)
+                                                : "state byte " + std::to_string(i);
+        return "";
+    }
+};
+
+class UntouchedLengths : public LengthDialogs,
+                         public ::testing::WithParamInterface<LengthDialog> {};
+
+TEST_P(UntouchedLengths, OkChangesNothingInAnyUnitSystemOrFormat) {
+    const LengthDialog& d = GetParam();
+    Arrange(d.holds);
+    for (const Units& u : EveryUnit()) {
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << u.code << " system " << u.system << " format " << u.format);
+        Use(u);
+        const std::vector<uint8_t> before = State();
+        Open(d);
+        ASSERT_NE(Dialog(), nullptr);
+        Enter();
+        ASSERT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(FirstDifference(before, State()), "");
+        if (HasFailure()) return;
+    }
+}
+
+// A length typed into the nudge distance, the Move dialog's x, a floor's
+// height and the gate's width, in every design unit, system and format: the
+// formats with a unit mark take it in that unit (91.44 centimetres in a
+// metric design, 36 inches in an English one, both 36 inches whatever the
+// design unit), the plain ones in the design unit.
+class TypedLengths : public LengthDialogs {};
+
+TEST_F(TypedLengths, AreTakenInTheUnitTheFieldShows) {
+    ObjectRecord* fill = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 100}}, 1);
+    Command(CMD_SELECT_ALL);
+    const float xs[] = {0, 100, 100};
+    for (const Units& u : EveryUnit()) {
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << u.code << " system " << u.system << " format " << u.format);
+        Use(u);
+        const DesignSettings* s = Settings();
+        const bool metric = u.system == 4;
+        const bool marked = u.format == 5060 || u.format == 5063 || u.format == 5064;
+        const char* typed = metric ? "91.44" : "36";
+        // What the typed text is, in inches.
+        const double inches = marked ? 36.0 : UnitsToInches(metric ? 91.44f : 36.0f, s);
+        const double tolerance = inches * 1e-5;
+
+        Command(CMD_NUDGE_DISTANCE);
+        ASSERT_NE(Dialog(), nullptr);
+        Type(typed);
+        Enter();
+        EXPECT_NEAR(UnitsToInches(GetSettingF32(s, DS_NUDGE_DISTANCE), s), inches, tolerance);
+
+        Command(CMD_CUSTOM_GATE);
+        ASSERT_NE(Dialog(), nullptr);
+        Type(typed);
+        Enter();
+        EXPECT_NEAR(UnitsToInches(GetSettingF32(s, DS_GATE_WIDTH), s), inches, tolerance);
+
+        Command(CMD_MOVE);
+        ASSERT_NE(Dialog(), nullptr);
+        Type(typed);
+        Enter();
+        // Two plan points an inch; then back where it was.
+        EXPECT_NEAR(fill->firstVertex->position[0], 2.0 * inches, 2.0 * tolerance + 1e-3);
+        int i = 0;
+        for (VertexRecord* v = fill->firstVertex; v; v = v->next) v->position[0] = xs[i++];
+
+        if (marked) {
+            Command(CMD_FLOOR_HEIGHT_THIRD);
+            ASSERT_NE(Dialog(), nullptr);
+            Type(typed);
+            Enter();
+            EXPECT_NEAR(FindLayerByName("Third Floor")->floorHeight, 36.0, 36e-5);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// A lone "-" typed as a length is zero, shown again as the format shows
+// zero, never with a sign.
+TEST_F(TypedLengths, ALoneMinusIsZeroWithoutASign) {
+    const struct {
+        uint16_t system, format;
+        const char* zero;
+    } cases[] = {{3, 5064, "0.00\""}, {4, 5064, "0.00 cm"}, {3, 5058, "0"}, {3, 5062, "0.0000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zero);
+        SetSettingU16(Settings(), DS_UNIT_SYSTEM, c.system);
+        SetSettingU16(Settings(), DS_NUMBER_FORMAT, c.format);
+        Command(CMD_CUSTOM_GATE);
+        Type("-");
+        Enter();
+        EXPECT_FALSE(std::signbit(GetSettingF32(Settings(), DS_GATE_WIDTH)));
+        Command(CMD_CUSTOM_GATE);
+        EXPECT_EQ(Text(11), c.zero);
+        Escape();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLengthDialog, UntouchedLengths, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
