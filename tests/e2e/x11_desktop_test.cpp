@@ -119,9 +119,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
     std::this_thread::sleep_for(500ms);
-    RECT at = x.Placement(frame);
-    EXPECT_EQ(at.left, -4) << "the window manager moved the frame";
-    EXPECT_EQ(at.top, -4);
+    const RECT placed = x.Placement(frame);
+    EXPECT_EQ(placed.left, -4) << "the window manager moved the frame";
+    EXPECT_EQ(placed.top, -4);
 
     // A wall across the plan with the Wall tool.
     x.Xdotool({"mousemove", "38", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
@@ -133,9 +133,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     // The window manager moves the frame: the platform's frame follows, so
     // the wall shows moved with it.
     const int dx = 64, dy = 44;
-    x.Xdotool({"windowmove", std::to_string(frame), std::to_string(at.left + dx),
-               std::to_string(at.top + dy)});
-    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == at.left + dx; }));
+    x.Xdotool({"windowmove", std::to_string(frame), std::to_string(placed.left + dx),
+               std::to_string(placed.top + dy)});
+    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == placed.left + dx; }));
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
         << "the wall did not move with the frame";
 
@@ -147,31 +147,34 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
         << "the wall is gone after the restore";
-    EXPECT_EQ(x.Placement(frame).left, at.left + dx);
+    EXPECT_EQ(x.Placement(frame).left, placed.left + dx);
 
-    // A click with the Pointer lands on the wall where the moved frame shows
-    // it: selected, it goes with the Delete key.
-    x.Xdotool({"mousemove",
-               std::to_string(10 + dx),
-               std::to_string(76 + dy),
-               "sleep",
-               "0.2",
-               "click",
-               "1",
-               "sleep",
-               "0.3",
-               "mousemove",
-               std::to_string(450 + dx),
-               std::to_string(300 + dy),
-               "sleep",
-               "0.2",
-               "click",
-               "1",
-               "sleep",
-               "0.9",
-               "key",
-               "Delete"});
-    EXPECT_TRUE(Eventually([&] { return !DrawnAt(x, 400 + dx, 300 + dy); }))
+    // With the Pointer, a drag of the wall where the moved frame shows it,
+    // out of the frame over the bare desktop and back: the wall follows the
+    // pointer all the way and lands 50 pixels lower.
+    auto at = [&](int px, int py) {
+        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
+                                        "sleep", "0.2"};
+    };
+    x.Xdotool(at(10 + dx, 76 + dy));
+    x.Xdotool({"click", "1", "sleep", "0.3"});
+    x.Xdotool(at(450 + dx, 300 + dy));
+    x.Xdotool({"click", "1", "sleep", "0.9"});  // selected first
+    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
+    x.Xdotool(at(450 + dx, 320 + dy));
+    x.Xdotool(at(30, 20));
+    x.Xdotool(at(450 + dx, 350 + dy));
+    x.Xdotool({"mouseup", "1", "sleep", "0.6"});
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 350 + dy); }))
+        << "the wall did not come with the drag";
+    EXPECT_FALSE(DrawnAt(x, 400 + dx, 300 + dy)) << "the wall stayed";
+
+    // A click lands on the wall where it now shows: selected, it goes with
+    // the Delete key.
+    x.Xdotool({"mousemove", std::to_string(10), std::to_string(10), "sleep", "0.9", "mousemove",
+               std::to_string(450 + dx), std::to_string(350 + dy), "sleep", "0.2", "click", "1",
+               "sleep", "0.9", "key", "Delete"});
+    EXPECT_TRUE(Eventually([&] { return !DrawnAt(x, 400 + dx, 350 + dy); }))
         << "the click did not select the wall";
 
     // Closed from the window manager, the changed design asks to be saved,

@@ -185,6 +185,24 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(Eventually([&] {
         return StackingIndex(x, designWindow) > StackingIndex(x, sheet);
     })) << "the click did not raise the design program";
+    // The File menu opens over everything, the other program's sheet too,
+    // and closes again.
+    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    Window menu = 0;
+    EXPECT_TRUE(Eventually([&] {
+        for (Window w : Shown(x, "V!DECK"))
+            if (x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_POPUP_MENU") menu = w;
+        return menu != 0;
+    })) << "no menu";
+    if (menu) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(x.Dpy(), menu, &a);
+        EXPECT_TRUE(a.override_redirect) << "the menu is left to the window manager";
+        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, sheet));
+        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, designWindow));
+    }
+    x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.4"});
+    EXPECT_TRUE(Eventually([&] { return !menu || !x.Viewable(menu); })) << "the menu stayed";
     DrawDeck(x, {{420, 350}, {650, 350}, {650, 500}, {420, 500}});
     x.Xdotool({"mousemove", "773", "566", "click", "1"});
     Window ask = x.WaitForWindow("Update Wardle?");

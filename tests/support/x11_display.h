@@ -71,11 +71,19 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
     pid = -1;
 }
 
+// Errors about windows that went between a query and the next (a splash or
+// menu closing) are no failure of a test; Xlib's default handler would end
+// the test's process and leave its programs running.
+inline int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // An Xvfb server on a display number it picks itself (-displayfd), so tests
 // running side by side never collide.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& size = "800x600x24") {
+        XSetErrorHandler(IgnoreXError);
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,

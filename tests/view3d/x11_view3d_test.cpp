@@ -7,6 +7,10 @@
 // the 3D window is first shown. The screens are kept as pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -81,6 +85,50 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
     return n;
 }
+
+// Watches a rectangle of the screen on a connection of its own while the
+// test drives the program, noting when its picture changes.
+class ChangeWatcher {
+public:
+    ChangeWatcher(const std::string& display, RECT r)
+        : thread_([this, display, r] { Watch(display, r); }) {}
+    ~ChangeWatcher() { Stop(); }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int Changes() const { return static_cast<int>(times_.size()); }
+    // The shortest time between two changes, in milliseconds.
+    double ShortestGapMs() const {
+        double shortest = 1e9;
+        for (size_t i = 1; i < times_.size(); ++i)
+            shortest = std::min(
+                shortest,
+                std::chrono::duration<double, std::milli>(times_[i] - times_[i - 1]).count());
+        return shortest;
+    }
+
+private:
+    void Watch(const std::string& display, RECT r) {
+        Display* dpy = XOpenDisplay(display.c_str());
+        if (!dpy) return;
+        std::vector<char> last;
+        while (!stop_) {
+            XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, r.right - r.left,
+                                    r.bottom - r.top, AllPlanes, ZPixmap);
+            if (!img) break;
+            std::vector<char> now(img->data, img->data + img->bytes_per_line * img->height);
+            XDestroyImage(img);
+            if (!last.empty() && now != last) times_.push_back(std::chrono::steady_clock::now());
+            last.swap(now);
+        }
+        XCloseDisplay(dpy);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::vector<std::chrono::steady_clock::time_point> times_;
+    std::thread thread_;
+};
 
 class Display3D {
 public:
@@ -180,8 +228,14 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     // The toolbar's 3D button, then a walk forward: the cursor held above the press.
     screen.Click(kQuarterView);
     const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
+    // A watcher of the view sees each frame arrive whole: no change comes
+    // within 2 ms of the one before.
+    ChangeWatcher watcher(x.Name(), kView);
     screen.Drag(middle, {middle.x, middle.y - 20}, 300);
     screen.Settle(1000);
+    watcher.Stop();
+    EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
+    EXPECT_GE(watcher.ShortestGapMs(), 2.0) << "a frame reached the screen in pieces";
     const auto walked = screen.Grab(kView);
     screen.Shot("x11_walked");
     EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";

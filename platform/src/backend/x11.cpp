@@ -196,6 +196,7 @@ public:
         static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
         XInternAtoms(dpy_, const_cast<char**>(names), kAtomCount, False, atoms_);
         gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+        XSetGraphicsExposures(dpy_, gc_, False);  // copies from the stage expose nothing
         name_ = programName();
         pid_ = static_cast<long>(getpid());
         char host[256] = {};
@@ -221,6 +222,15 @@ public:
     void Present(const Surface& s, const Region& dirty) override {
         if (!dpy_ || !s.Valid()) return;
         ensureImage(s);
+        // The changed pixels go to a picture of the screen on the server
+        // first, then each window takes its part in one copy per rectangle:
+        // a large image is sent in several requests, and the display would
+        // show it half put in between.
+        for (const RECT& r : dirty.Rects()) {
+            int cw = r.right - r.left, ch = r.bottom - r.top;
+            if (cw > 0 && ch > 0)
+                XPutImage(dpy_, stage_, gc_, image_, r.left, r.top, r.left, r.top, cw, ch);
+        }
         for (auto& [id, w] : windows_) {
             if (!w.shown) continue;
             RECT bounds = dirty.Bounds();
@@ -230,8 +240,8 @@ public:
             for (const RECT& r : part.Rects()) {
                 int cw = r.right - r.left, ch = r.bottom - r.top;
                 if (cw > 0 && ch > 0)
-                    XPutImage(dpy_, w.xid, gc_, image_, r.left, r.top, r.left - w.rect.left,
-                              r.top - w.rect.top, cw, ch);
+                    XCopyArea(dpy_, stage_, w.xid, gc_, r.left, r.top, cw, ch, r.left - w.rect.left,
+                              r.top - w.rect.top);
             }
         }
         XFlush(dpy_);
@@ -759,6 +769,8 @@ private:
     void ensureImage(const Surface& s) {
         if (image_ && imageBits_ == s.bits && imageW_ == s.width && imageH_ == s.height) return;
         destroyImage();
+        stage_ = XCreatePixmap(dpy_, root_, static_cast<unsigned>(s.width),
+                               static_cast<unsigned>(s.height), static_cast<unsigned>(depth_));
         image_ = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, reinterpret_cast<char*>(s.bits),
                               s.width, s.height, 32, static_cast<int>(s.stride));
         imageBits_ = s.bits;
@@ -767,6 +779,8 @@ private:
     }
 
     void destroyImage() {
+        if (stage_) XFreePixmap(dpy_, stage_);
+        stage_ = 0;
         if (!image_) return;
         image_->data = nullptr;  // the screen owns the pixels
         XDestroyImage(image_);
@@ -827,6 +841,7 @@ private:
     std::string name_, host_;
     long pid_ = 0;
     XImage* image_ = nullptr;
+    Pixmap stage_ = 0;  // the screen's picture on the server, as last presented
     uint8_t* imageBits_ = nullptr;
     int imageW_ = 0, imageH_ = 0;
     int width_ = 0, height_ = 0;

@@ -29,6 +29,11 @@ struct State {
     bool holding = false;
 };
 
+// Drawing at rest this long is presented; drawing that goes on without rest
+// is presented this often.
+constexpr int64_t kRestUs = 300;
+constexpr int64_t kLongestHoldUs = 16000;
+
 int64_t nowUs() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -125,6 +130,15 @@ void MarkAllDirty() {
     gKnownDirty = RECT{0, 0, s.surface.width, s.surface.height};
 }
 
+int64_t RestRemainingUs() {
+    State& s = state();
+    if (!s.holding || (s.dirty.Empty() && s.pending.empty())) return -1;
+    int64_t now = nowUs();
+    if (gMarks != s.seenMarks) return kRestUs;
+    int64_t due = std::min(s.lastMarkUs + kRestUs, s.holdStartUs + kLongestHoldUs);
+    return due > now ? due - now : 0;
+}
+
 void Flush(bool force) {
     State& s = state();
     if ((s.dirty.Empty() && s.pending.empty()) || !HaveBackend()) return;
@@ -144,7 +158,8 @@ void Flush(bool force) {
         if (!s.holding) s.holdStartUs = now;
         s.holding = true;
     }
-    if (!force && s.holding && now - s.lastMarkUs < 1000 && now - s.holdStartUs < 16000) return;
+    if (!force && s.holding && now - s.lastMarkUs < kRestUs && now - s.holdStartUs < kLongestHoldUs)
+        return;
     foldPending(s);
     b.Present(s.surface, s.dirty);
     clearDirty(s);

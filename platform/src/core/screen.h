@@ -32,9 +32,12 @@ inline void MarkDirtyQuick(const RECT& r) {
 void Clear(COLORREF color);
 void MarkAllDirty();
 // Pushes dirty pixels to the backend. Unless forced, only once drawing has
-// rested for a millisecond of real time (so that a drag step's erase and
+// rested for 0.3 milliseconds of real time (so that a drag step's erase and
 // redraw, or a frame, reach the display together), or when it has gone on
 // for 16 milliseconds without rest (a long redraw shows as it goes).
 void Flush(bool force);
+// Microseconds until the dirt held back for drawing to rest is due (0: due
+// now), or -1 when nothing is held back.
+int64_t RestRemainingUs();
 
 }  // namespace plat::screen
