@@ -78,11 +78,11 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
         << "the splash stayed";
     EXPECT_EQ(ProgramWindows(x, "V!DECK")[0], frame);
     // The maximised frame, its borders just off the screen.
-    RECT at = x.Placement(frame);
-    EXPECT_EQ(at.left, -4);
-    EXPECT_EQ(at.top, -4);
-    EXPECT_EQ(at.right, 1028);
-    EXPECT_EQ(at.bottom, 772);
+    RECT framed = x.Placement(frame);
+    EXPECT_EQ(framed.left, -4);
+    EXPECT_EQ(framed.top, -4);
+    EXPECT_EQ(framed.right, 1028);
+    EXPECT_EQ(framed.bottom, 772);
     EXPECT_EQ(x.Property(frame, "WM_NAME"), "Varko! Terralune - [Untitled1]");
     EXPECT_EQ(x.Property(frame, "_NET_WM_NAME"), "Varko! Terralune - [Untitled1]");
     EXPECT_EQ(x.Property(frame, "WM_CLASS"), "V!DECK/V!DECK");
@@ -97,6 +97,31 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
     int iw = std::stoi(icon), ih = std::stoi(icon.substr(icon.find(',') + 1));
     EXPECT_GT(iw, 0);
     EXPECT_EQ(std::count(icon.begin(), icon.end(), ','), 1 + iw * ih);
+
+    // A dialog follows its caption's drag itself: no outline is drawn on a
+    // desktop that nobody sees.
+    x.Xdotool({"key", "ctrl+l"});
+    Window dialog = x.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    EXPECT_EQ(x.Property(dialog, "WM_TRANSIENT_FOR"), std::to_string(frame));
+    std::this_thread::sleep_for(300ms);
+    const RECT before = x.Placement(dialog);
+    auto at = [&](int px, int py) {
+        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
+                                        "sleep", "0.15"};
+    };
+    x.Xdotool(at(before.left + 40, before.top + 10));
+    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
+    x.Xdotool(at(before.left + 90, before.top + 35));
+    x.Xdotool(at(before.left + 140, before.top + 60));
+    EXPECT_TRUE(Eventually([&] { return x.Placement(dialog).left == before.left + 100; }))
+        << "the dialog did not follow its caption";
+    x.Xdotool({"mouseup", "1", "sleep", "0.3"});
+    const RECT after = x.Placement(dialog);
+    EXPECT_EQ(after.left, before.left + 100);
+    EXPECT_EQ(after.top, before.top + 50);
+    x.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x.Viewable(dialog); })) << "the dialog stayed";
     Kill(program);
 }
 
@@ -129,6 +154,16 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
                "mousemove", "400",     "300", "sleep", "0.1", "mousemove", "500", "300",   "sleep",
                "0.2",       "mouseup", "1",   "sleep", "0.4"});
     ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "no wall";
+
+    // The frame's own Minimize button iconifies its X window; restored by
+    // the window manager, it is maximised again.
+    x.Xdotool({"mousemove", "981", "8", "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(Eventually([&] { return !x.Viewable(frame); })) << "Minimize did not iconify";
+    x.Xdotool({"windowactivate", std::to_string(frame)});
+    ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
+    EXPECT_TRUE(Eventually([&] { return x.Placement(frame).left == placed.left; }));
+    EXPECT_EQ(x.Placement(frame).right, placed.right) << "not maximised again";
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "the wall is gone";
 
     // The window manager moves the frame: the platform's frame follows, so
     // the wall shows moved with it.
