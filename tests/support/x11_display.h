@@ -32,9 +32,12 @@ namespace x11test {
 using namespace std::chrono_literals;
 
 // Starts argv[0] (searched on PATH) with the environment plus extra
-// variables, in a working folder when one is given. -1 on failure.
+// variables, in a working folder when one is given. -1 on failure. The
+// program gets no open file of the test's but its standard ones and, when
+// `passFd` is given, that one as descriptor 3: a program outliving a test
+// that died keeps nothing of the test's open (a lock, ctest's pipes).
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-                   const char* cwd = nullptr) {
+                   const char* cwd = nullptr, int passFd = -1) {
     std::vector<char*> args;
     for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -47,6 +50,8 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+    posix_spawn_file_actions_addclosefrom_np(&actions, passFd >= 0 ? 4 : 3);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -86,9 +91,8 @@ public:
         XSetErrorHandler(IgnoreXError);
         int fds[2];
         if (pipe(fds) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
-                      "-nolisten", "tcp"},
-                     {});
+        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size, "-nolisten", "tcp"}, {},
+                     nullptr, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
