@@ -26,12 +26,16 @@ struct State {
     uint32_t seenMarks = 0;     // gMarks at the last flush
     int64_t lastMarkUs = 0;     // when a flush last saw new marks
     int64_t holdStartUs = 0;    // when the dirt held back began
+    int quietFlushes = 0;       // flushes in a row that saw no new marks
     bool holding = false;
 };
 
-// Drawing at rest this long is presented; drawing that goes on without rest
-// is presented this often.
+// Drawing at rest this long, over this many flushes in a row (so that a
+// program held up by the machine in the middle of a step does not count as
+// resting), is presented; drawing that goes on without rest is presented
+// this often.
 constexpr int64_t kRestUs = 300;
+constexpr int kQuietFlushes = 32;
 constexpr int64_t kLongestHoldUs = 16000;
 
 int64_t nowUs() {
@@ -134,7 +138,7 @@ int64_t RestRemainingUs() {
     State& s = state();
     if (!s.holding || (s.dirty.Empty() && s.pending.empty())) return -1;
     int64_t now = nowUs();
-    if (gMarks != s.seenMarks) return kRestUs;
+    if (gMarks != s.seenMarks || s.quietFlushes < kQuietFlushes) return -1;
     int64_t due = std::min(s.lastMarkUs + kRestUs, s.holdStartUs + kLongestHoldUs);
     return due > now ? due - now : 0;
 }
@@ -155,11 +159,14 @@ void Flush(bool force) {
     if (gMarks != s.seenMarks) {
         s.seenMarks = gMarks;
         s.lastMarkUs = now;
+        s.quietFlushes = 0;
         if (!s.holding) s.holdStartUs = now;
         s.holding = true;
+    } else {
+        ++s.quietFlushes;
     }
-    if (!force && s.holding && now - s.lastMarkUs < kRestUs && now - s.holdStartUs < kLongestHoldUs)
-        return;
+    bool resting = now - s.lastMarkUs >= kRestUs && s.quietFlushes >= kQuietFlushes;
+    if (!force && s.holding && !resting && now - s.holdStartUs < kLongestHoldUs) return;
     foldPending(s);
     b.Present(s.surface, s.dirty);
     clearDirty(s);

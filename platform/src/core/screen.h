@@ -37,7 +37,7 @@ void MarkAllDirty();
 // for 16 milliseconds without rest (a long redraw shows as it goes).
 void Flush(bool force);
 // Microseconds until the dirt held back for drawing to rest is due (0: due
-// now), or -1 when nothing is held back.
+// now), or -1 when nothing is held back or drawing has not rested yet.
 int64_t RestRemainingUs();
 
 }  // namespace plat::screen
