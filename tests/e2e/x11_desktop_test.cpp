@@ -182,6 +182,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
         << "the wall is gone after the restore";
+    // The design window inside stays maximised: the plan, not its caption.
+    EXPECT_EQ(x.WaitForPixel(placed.left + dx + 200, placed.top + dy + 88, kPlan), kPlan)
+        << "the design window is no longer maximised";
     EXPECT_EQ(x.Placement(frame).left, placed.left + dx);
 
     // With the Pointer, a drag of the wall where the moved frame shows it,
