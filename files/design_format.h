@@ -5,9 +5,11 @@
 // private scrap.
 //
 // Writers walk the model and never change it. Readers check every count,
-// length and string against the bytes that remain; a reader that meets the
-// end of the data, or a value the data cannot hold, stops with gStreamEnded
-// set, and the record loops report the data as damaged.
+// length and string against the bytes that remain, and every length,
+// coordinate and parameter against infinity and not-a-number; a reader that
+// meets the end of the data, a value the data cannot hold or a number no
+// design holds stops with gStreamEnded set, and the record loops report the
+// data as damaged.
 #pragma once
 
 #include <cstddef>

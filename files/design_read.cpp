@@ -2,11 +2,13 @@
 // and kind extensions, group brackets, for versions 10000, 10300, 10350 and
 // 10351, from a file or the private scrap.
 //
-// Every read is checked: a value that cannot be read, or a count that the
-// remaining bytes cannot hold, sets gStreamEnded and the object being read is
+// Every read is checked: a value that cannot be read, a count that the
+// remaining bytes cannot hold, or a length, coordinate or parameter that is
+// infinite or no number, sets gStreamEnded and the object being read is
 // dropped whole; the record loop then stops, and reports that the data ended
 // before its end tag.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -80,6 +82,18 @@ void OutOfMemory() {
     gStreamEnded = 1;
 }
 
+// A length, coordinate or parameter that is infinite or no number is a value
+// no design holds: the read stops there, as at a cut.
+bool KeepFinite(const float* v, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(v[i])) {
+            gStreamEnded = 1;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadVertexFields(VertexRecord* v) {
     ReadVertexCore(v);
     ReadRawColor(&v->frontColor);
@@ -94,6 +108,8 @@ bool ReadVertexFields(VertexRecord* v) {
         ReadLong(&v->reserved[1]);
         ReadFloat(&v->stepValues[1]);
     }
+    KeepFinite(&v->railHeight, 1);
+    KeepFinite(v->stepValues, 2);
     return !gStreamEnded;
 }
 
@@ -149,6 +165,13 @@ void ReadHostedChild(ObjectRecord* host, int16_t allowedA, int16_t allowedB) {
     }
     uint32_t a = 0, b = 0;
     GetOpeningImage(image, info, &a, &b);
+    const float measures[] = {info->centerFromA, info->centerToB, info->width,
+                              info->height,      info->elevation, info->trimWidth};
+    if (!KeepFinite(measures, int(std::size(measures)))) {
+        std::free(info);
+        DisposeObject(child);
+        return;
+    }
     info->hostA = HostVertexAt(host, a);
     info->hostB = HostVertexAt(host, b);
     child->kindData = info;
@@ -274,12 +297,15 @@ const ObjectRecord* FirstRoof() {
     return nullptr;
 }
 
+// A template roof takes the pitch of the design's first roof (itself when it
+// is the first), and keeps the materials it was stored with: its first
+// vertex's textures and colours go to every vertex. A texture or colour
+// dropped on a roof of the design stays on that roof and never reaches a
+// roof inserted later.
 void FinishTemplateRoof(ObjectRecord* roof) {
-    const ObjectRecord* lender = FirstRoof();
-    if (lender) roof->size = lender->size;
-    const VertexRecord* from = lender ? lender->firstVertex : nullptr;
-    if (from) {
-        for (VertexRecord* v = roof->firstVertex; v; v = v->next) {
+    if (const ObjectRecord* lender = FirstRoof()) roof->size = lender->size;
+    if (const VertexRecord* from = roof->firstVertex) {
+        for (VertexRecord* v = from->next; v; v = v->next) {
             v->frontTextureId = from->frontTextureId;
             v->backTextureId = from->backTextureId;
             v->frontColor = from->frontColor;
@@ -406,6 +432,9 @@ bool ReadObjectHeaderCore(ObjectRecord* o) {
     ReadRawFloats(o->textureFrame);
     ReadRawFloats(o->textureFrame + 4);
     ReadShort(&o->texturePlane);
+    KeepFinite(&o->size, 1);
+    // The texture frame is worked out again from the vertices when the object
+    // is finished; what a file stores there is not checked.
     return !gStreamEnded;
 }
 
@@ -422,6 +451,8 @@ bool ReadObjectHeader(ObjectRecord* o) {
         ReadLong(&o->paramFlags[0]);
         ReadLong(&o->paramFlags[1]);
     }
+    KeepFinite(&o->age, 1);
+    KeepFinite(o->params, 4);
     return !gStreamEnded;
 }
 
@@ -440,6 +471,11 @@ bool ReadVertexCore(VertexRecord* v) {
     ReadFloat(&v->planarV);
     ReadFloat(&v->rowDistance);
     ReadFloat(&v->rowLength);
+    for (const float* triple : {v->inTangent, v->position, v->outTangent, v->crossTangent}) {
+        KeepFinite(triple, 3);
+    }
+    const float texture[] = {v->planarU, v->planarV, v->rowDistance, v->rowLength};
+    KeepFinite(texture, 4);
     return !gStreamEnded;
 }
 
@@ -604,6 +640,7 @@ LayerRecord* ReadLayerRecord() {
     ReadByte(&layer->visible);
     ReadByte(&layer->working);
     ReadFloat(&layer->floorHeight);
+    KeepFinite(&layer->floorHeight, 1);
     if (gStreamEnded) {
         std::free(layer);
         return nullptr;

@@ -61,8 +61,11 @@ ObjectRecord* ReadTemplateObject(LayerRecord* workingFloor, bool attach);
 // floor, selected (files/object_files.h tells how they are read). True when
 // the file was read and the document has a working floor; a file of another
 // version shows "This file has been damaged, or was not created by this
-// Varko! Joinwick." and imports nothing, a file cut short keeps the objects
-// whose records are whole and shows the same message. Needs a plan window.
+// Varko! Joinwick." and imports nothing, a file cut inside a record (or
+// holding a number that is infinite or no number) keeps the objects whose
+// records are whole and shows the same message. A file that ends after a
+// whole record, without TAG_END, imports every object and says nothing.
+// Needs a plan window.
 bool ReadObjectFile(const char* path);
 // Writes the selected objects of the current document as an object file
 // (created, or truncated when it exists); false when the file cannot be made

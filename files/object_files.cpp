@@ -240,8 +240,15 @@ bool ReadObjectFileBody() {
     OpenGroups groups;
     ObjectRecord* lastRead = nullptr;
     bool whole = false;
-    int16_t tag = 0;
-    while (ReadShort(&tag)) {
+    for (;;) {
+        // The records may end with the file as well as with the end tag; a
+        // file that ends inside a tag is cut in a record.
+        if (GetStreamBytesLeft() == 0) {
+            whole = true;
+            break;
+        }
+        int16_t tag = 0;
+        if (!ReadShort(&tag)) break;
         if (tag == TAG_END) {
             whole = true;
             break;

@@ -7,7 +7,7 @@
 // read), TAG_OBJECT with a 77-byte header (fields 1 to 17 of the design
 // file's), a vertex list of 77-byte vertices (no colours, coordinates times
 // 3) and the kind extension of walls, dimensions and texts; group brackets;
-// TAG_END.
+// TAG_END, or the end of the file after a whole record.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,9 @@ extern uint8_t gImportAs2D;
 bool ReadObjectFileHeader();
 // The long and the 680 bytes after the header, whatever the long says.
 bool SkipObjectFileBlock();
-// The record loop: true when it ended on TAG_END. Objects go to the working
+// The record loop: true when it ended on TAG_END or at the end of the file
+// between two records; false when the file ends inside a record or holds a
+// value no file holds. Objects go to the working
 // floor, selected; a group's bracketed members become its members, and a
 // group bracketed among them holds its own (up to 32 groups deep).
 bool ReadObjectFileBody();

@@ -65,7 +65,9 @@ bool InstallSettingsBlock(size_t stored) {
     std::vector<uint8_t> block(stored);
     if (!ReadLong(&ignored) || !ReadSome(block.data(), int32_t(stored))) return false;
     DesignSettings* fresh = LoadDesignSettingsBlock(block.data(), stored);
-    if (!fresh) {
+    // A setting that is infinite or no number is damage, as a cut block is.
+    if (!fresh || !SettingsNumbersAreFinite(fresh)) {
+        FreeDesignSettings(fresh);
         gStreamEnded = 1;
         return false;
     }

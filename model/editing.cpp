@@ -325,7 +325,17 @@ void ClearObject(ObjectRecord* object) {
 bool SegmentHasOpening(const ObjectRecord* wall, const VertexRecord* first,
                        const VertexRecord* second) {
     if (!wall || !first || !second) return false;
-    const VertexRecord* start = first->next == second ? first : second;
+    // The segment starts at the end whose successor is the other; the
+    // closing segment of a loop starts at the last vertex. The two ends may
+    // come in either order (chain order from the selection, start and end
+    // from a hit on the segment).
+    const VertexRecord* start = second;
+    if (first->next == second)
+        start = first;
+    else if (second->next == first)
+        start = second;
+    else if (!first->next)
+        start = first;
     for (const ObjectRecord* c = wall->firstChild; c; c = c->next) {
         if (c->kind != OBJ_DOOR && c->kind != OBJ_WINDOW) continue;
         const OpeningInfo* info = GetOpeningInfo(c);

@@ -1,6 +1,7 @@
 // The design settings record: typed access, sanitising getters and defaults.
 #include "model/settings.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
@@ -137,6 +138,22 @@ uint32_t GetLightDirection(const DesignSettings* s) {
 uint32_t GetFinalPasses(const DesignSettings* s) {
     uint32_t v = GetSettingU32(s, DS_FINAL_PASSES);
     return v >= 1 && v <= 64 ? v : 8;
+}
+
+uint32_t GetFinalPassCount(uint32_t stored) {
+    if (stored == 0) return 8;
+    // The nearest of the four tables' sizes; between two the larger.
+    const uint32_t sizes[] = {24, 15, 8, 4};
+    uint32_t best = sizes[0];
+    uint64_t bestDistance = UINT64_MAX;
+    for (uint32_t n : sizes) {
+        const uint64_t d = stored > n ? uint64_t(stored - n) : uint64_t(n - stored);
+        if (d < bestDistance) {
+            best = n;
+            bestDistance = d;
+        }
+    }
+    return best;
 }
 
 void GetLotRect(const DesignSettings* s, float rect[4]) {
@@ -457,8 +474,95 @@ void FreeDesignSettings(DesignSettings* s) {
     std::free(s);
 }
 
+namespace {
+
+// The f32 settings that something reads, checked after the read fixes (a
+// stud spacing that is no number is already 16).
+constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
+                                   DS_ELEVATION_GUIDE,
+                                   DS_DEPTH_GUIDE,
+                                   DS_GRID_SPACING_H,
+                                   DS_GRID_SPACING_V,
+                                   DS_SNAP_SPACING_H,
+                                   DS_SNAP_SPACING_V,
+                                   DS_NUDGE_DISTANCE,
+                                   DS_LOT_TOP,
+                                   DS_LOT_LEFT,
+                                   DS_LOT_BOTTOM,
+                                   DS_LOT_RIGHT,
+                                   DS_LOT_WIDTH,
+                                   DS_LOT_DEPTH,
+                                   DS_PLAN_SCALE,
+                                   DS_SCALE_LENGTH1,
+                                   DS_SCALE_LENGTH2,
+                                   DS_ZOOM,
+                                   DS_WALL_CUSTOM_THICKNESS,
+                                   DS_WALL_THICKNESS,
+                                   DS_WALL_HEIGHT,
+                                   DS_DOOR_WIDTH,
+                                   DS_DOOR_HEIGHT,
+                                   DS_DOOR_TRIM_WIDTH,
+                                   DS_WINDOW_WIDTH,
+                                   DS_WINDOW_HEIGHT,
+                                   DS_WINDOW_ELEVATION,
+                                   DS_WINDOW_TRIM_WIDTH,
+                                   DS_ROOF_CUSTOM_PITCH,
+                                   DS_ROOF_PITCH,
+                                   DS_PLAN_VIEW_ZOOM,
+                                   DS_ELEVATION_VIEW_ZOOM,
+                                   DS_WALK_HEADING,
+                                   DS_WALK_X,
+                                   DS_WALK_DEPTH,
+                                   DS_FLY_AZIMUTH,
+                                   DS_PATHWAY_WIDTH,
+                                   DS_GATE_WIDTH,
+                                   DS_GATE_HEIGHT,
+                                   DS_STAIR_WIDTH,
+                                   DS_STAIR_RISER,
+                                   DS_STAIR_TREAD,
+                                   DS_STAIR_HANDRAIL_HEIGHT,
+                                   DS_RAILING_HEIGHT,
+                                   DS_RAILING_BALUSTER_SPACING,
+                                   DS_TRACE_SCALE_H,
+                                   DS_TRACE_SCALE_V,
+                                   DS_SHADOW_VALUE,
+                                   DS_LIGHT_X,
+                                   DS_LIGHT_ELEVATION,
+                                   DS_LIGHT_DEPTH,
+                                   DS_STUD_SPACING,
+                                   DS_DECK_ELEVATION,
+                                   DS_DECK_HANDRAIL_HEIGHT,
+                                   DS_DECK_BALUSTER_SPACING,
+                                   DS_DECK_STEPS_WIDTH,
+                                   DS_DECK_STEPS_HEIGHT};
+
+// The f32 settings with a range, and the default of each.
+struct NumberRange {
+    size_t offset;
+    float low, high, fallback;
+};
+constexpr NumberRange kRangedNumbers[] = {
+    {DS_LIGHT_INTENSITY, 0.0f, 65535.0f, 25000.0f},  // the lighting dialog's intensity
+    {DS_FLY_ELEVATION, 5.0f, 25.0f, 20.0f},
+    {DS_PLANTING_AGE, 0.0f, 20.0f, 18.0f},
+};
+
+}  // namespace
+
+bool SettingsNumbersAreFinite(const DesignSettings* s) {
+    if (!s) return false;
+    for (size_t offset : kReadNumbers) {
+        if (!std::isfinite(GetSettingF32(s, offset))) return false;
+    }
+    return true;
+}
+
 void ApplySettingsReadFixes(DesignSettings* s) {
     if (!s) return;
+    for (const NumberRange& r : kRangedNumbers) {
+        const float v = GetSettingF32(s, r.offset);
+        SetSettingF32(s, r.offset, std::isnan(v) ? r.fallback : std::clamp(v, r.low, r.high));
+    }
     SetSettingU8(s, DS_FRAMING, 0);
     SetSettingU8(s, DS_TRACE_SHOWN, 0);
     SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);

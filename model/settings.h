@@ -223,6 +223,9 @@ uint16_t GetCurveSamples(const DesignSettings* s);     // 1 to 64, else 8
 uint16_t GetPolygonSides(const DesignSettings* s);     // 3 to 64, else 6
 uint32_t GetLightDirection(const DesignSettings* s);   // 0 to 7, else 5
 uint32_t GetFinalPasses(const DesignSettings* s);      // 1 to 64, else 8 (0 is taken as 8)
+// The passes a final render runs for a stored count: the nearest of 4, 8, 15
+// and 24 (0 counts as 8).
+uint32_t GetFinalPassCount(uint32_t stored);
 // The lot {top, left, bottom, right}: the default {-1800, -1800, 1800, 1800}
 // when any edge is non-finite or beyond +-30000, or the lot is empty.
 void GetLotRect(const DesignSettings* s, float rect[4]);
@@ -250,9 +253,14 @@ void FreeDesignSettings(DesignSettings* s);
 // read design always gets (ApplySettingsReadFixes). None when memory runs out.
 DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length);
 // Clears the transient bytes (framing, trace image shown, the two dimension
-// displays), puts a stud spacing below 6 or not a number back to 16 and clears
-// the modified flag.
+// displays), puts a stud spacing below 6 or not a number back to 16, brings
+// the numbers that have a range into it (the shade gradient 0 to 65535, the
+// fly-around elevation 5 to 25 degrees, the planting age 0 to 20 years; one
+// that is no number takes its default) and clears the modified flag.
 void ApplySettingsReadFixes(DesignSettings* s);
+// True when every f32 setting that something reads is finite: a block with
+// an infinite one, or one that is no number, is damaged.
+bool SettingsNumbersAreFinite(const DesignSettings* s);
 
 // ---- Attribute word and text properties ------------------------------------
 void SyncDimensionStyleFlags(DesignSettings* s);

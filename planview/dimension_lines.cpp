@@ -18,6 +18,7 @@
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 #include "shell/common/drawing.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
@@ -218,8 +219,8 @@ void DrawSpanChain(HDC dc, ObjectRecord* host, VertexRecord* a, VertexRecord* b,
         if (flags.dimensions) {
             feet = inches = 0;
             DrawDimensionLine(dc, A, B, S, Q, side, 5.0f, 0, &feet, &inches, 0, 0, 5.0f);
-            sumFeet += feet;
-            sumInches += inches;
+            sumFeet = SaturatingAddI32(sumFeet, feet);
+            sumInches = SaturatingAddI32(sumInches, inches);
         }
         if (flags.callouts) DrawOpeningCallout(dc, info, A, B, Q, side ? 0 : 1, 5.0f);
         S[0] = Q[0], S[1] = Q[1];
@@ -305,7 +306,7 @@ void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const floa
     if (plan::EnglishUnits(s)) {
         const float f = plan::LengthInches(length, s) / 12.0f;
         int32_t ft = plan::TruncToI32(f);
-        const float x = (f - float(ft)) * 12.0f;
+        const float x = plan::InchesBeyondFeet(f, ft);
         int32_t in = plan::TruncToI32(x);
         const float rest = x - float(in);
         if (rest > 0.51f) {
@@ -319,7 +320,7 @@ void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const floa
                 gDimRoundToggle = 0;
             }
         }
-        if (in == 12) ft += 1, in = 0;
+        if (in == 12) ft = SaturatingAddI32(ft, 1), in = 0;
         if (useGiven) {
             ft = *feet, in = *inches;
         } else {

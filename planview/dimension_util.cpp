@@ -62,11 +62,7 @@ void Disc(HDC dc, float px, float py, float radius, HGDIOBJ brush) {
 }  // namespace
 
 int32_t TruncToI32(double v) {
-    if (std::isnan(v)) return 0;
-    double r = std::trunc(v);
-    if (r <= -2147483648.0) return INT32_MIN;
-    if (r >= 2147483647.0) return INT32_MAX;
-    return static_cast<int32_t>(r);
+    return ::TruncToI32(v);
 }
 
 bool EnglishUnits(const DesignSettings* s) {
@@ -77,11 +73,15 @@ float LengthInches(float points, const DesignSettings* s) {
     return UnitsToInches(PointsToUnits(points, s, 0), s);
 }
 
+float InchesBeyondFeet(float feet, int32_t wholeFeet) {
+    return std::fabs(feet) < 2147483648.0f ? (feet - float(wholeFeet)) * 12.0f : 0.0f;
+}
+
 void RoundedFeetInches(float inches, int32_t* feet, int32_t* inchesOut) {
     const float f = inches / 12.0f;
     int32_t ft = TruncToI32(f);
-    int32_t in = TruncToI32((f - float(ft)) * 12.0f + 0.5f);
-    if (in == 12) ft += 1, in = 0;
+    int32_t in = TruncToI32(InchesBeyondFeet(f, ft) + 0.5f);
+    if (in == 12) ft = SaturatingAddI32(ft, 1), in = 0;
     *feet = ft;
     *inchesOut = in;
 }

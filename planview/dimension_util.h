@@ -17,8 +17,12 @@ int32_t TruncToI32(double v);
 bool EnglishUnits(const DesignSettings* s);
 // A length in plan points as inches: through the design's unit.
 float LengthInches(float points, const DesignSettings* s);
+// The inches beyond the whole feet of a length in feet, wholeFeet being its
+// TruncToI32: 0 for a length beyond the 32-bit feet (or no number), whose
+// feet saturate and which has no inch part to show.
+float InchesBeyondFeet(float feet, int32_t wholeFeet);
 // Feet and inches of a length in inches with the inch part rounded half up;
-// 12 inches carry into the feet.
+// 12 inches carry into the feet (saturating).
 void RoundedFeetInches(float inches, int32_t* feet, int32_t* inchesOut);
 // 6" or 12'-6".
 std::string FeetInchesText(int32_t feet, int32_t inches);

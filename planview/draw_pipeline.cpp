@@ -30,9 +30,27 @@ bool ZeroVector(const float v[3]) {
     return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f;
 }
 
-// Polls the keyboard between two objects: true when ESCAPE went down.
+// ESCAPE stops a redraw only when it is pressed after the redraw began. The
+// key that closed a dialog or a menu is often still held while the plan
+// redraws what it uncovered: a key held from before the redraw is no cancel
+// until it has been let go.
+bool gEscapeHeldBefore = false;
+
+// At the start of a redraw: notes whether ESCAPE is held, and takes the
+// record of a press made before.
+void BeginEscapePolling() {
+    gEscapeHeldBefore = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+}
+
+// Polls the keyboard between two objects: true when ESCAPE went down since
+// the redraw began (held now, or pressed and let go since the last poll).
 bool EscapePressed() {
-    return GetAsyncKeyState(VK_ESCAPE) != 0;
+    const SHORT state = GetAsyncKeyState(VK_ESCAPE);
+    if (!(state & 0x8000)) {
+        gEscapeHeldBefore = false;
+        return (state & 1) != 0;
+    }
+    return !gEscapeHeldBefore;
 }
 
 // A layer's walk polls the keyboard before its first object and then
@@ -456,8 +474,9 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
         SetStatusHelp(-4);
         previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     }
-    // A key press made before the redraw does not stop it.
-    if (!gQuietDraw && !gMetafileMode && !drag) GetAsyncKeyState(VK_ESCAPE);
+    // A key press made before the redraw, or a key still held from before it,
+    // does not stop it.
+    if (!gQuietDraw && !gMetafileMode && !drag) BeginEscapePolling();
 
     auto drawLayer = [&](LayerRecord* layer) -> uint8_t {
         if (!list) return DrawLayer(dc, layer, update, flags, drag);

@@ -19,6 +19,7 @@
 #include "planview/planview.h"
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
 
@@ -301,8 +302,12 @@ void DrawDoorSwing(HDC dc, POINT a, POINT b, POINT leafEnd, float wallAngle, flo
                    uint16_t swingFlags, COLORREF color) {
     const DesignSettings* s = CurrentSettings();
     if (!dc || !s) return;
-    const RECT r{int(a.x - width) + 3, int(a.y - width) + 3, int(a.x + width) - 3,
-                 int(a.y + width) - 3};
+    // The swing's box, kept within the 32-bit range for a leaf of any width.
+    auto corner = [width](LONG at, float sign, int32_t inset) {
+        return SaturatingAddI32(TruncToI32(float(at) + sign * width), inset);
+    };
+    const RECT r{corner(a.x, -1.0f, 3), corner(a.y, -1.0f, 3), corner(a.x, 1.0f, -3),
+                 corner(a.y, 1.0f, -3)};
     const float box[4] = {float(r.top), float(r.left), float(r.bottom), float(r.right)};
     float phi = plan::Angle(float(a.x), float(a.y), float(leafEnd.x), float(leafEnd.y));
     float theta = wallAngle;

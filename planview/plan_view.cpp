@@ -19,7 +19,6 @@
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
-// gMouseCaptured is the tool framework's (tools/).
 HDC gPlanMemoryDC = nullptr;
 
 namespace {

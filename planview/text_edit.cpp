@@ -18,6 +18,7 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
+#include "shared/rounding.h"
 #include "shell/common/frame_state.h"
 #include "shell/common/status_bar.h"
 
@@ -59,11 +60,13 @@ LOGFONTA FontOf(HWND edit, HDC dc) {
     return lf;
 }
 
-// Where the text starts and how it is aligned, by the control's style.
+// Where the text starts and how it is aligned, by the control's style. The
+// box may reach the ends of the 32-bit range at a great zoom: its measures
+// are taken in 64 bits and kept within the range.
 UINT Alignment(HWND edit, const RECT& r, int* x) {
     LONG style = GetWindowLongA(edit, GWL_STYLE) & 3;
     if (style == ES_CENTER) {
-        *x = r.left + (r.right - r.left) / 2;
+        *x = ClampToI32(int64_t(r.left) + (int64_t(r.right) - r.left) / 2);
         return TA_CENTER;
     }
     if (style == ES_RIGHT) {
@@ -78,7 +81,8 @@ void WriteLines(HDC dc, HWND edit, int x, int top, int lineHeight) {
     int lines = static_cast<int>(SendMessageA(edit, EM_GETLINECOUNT, 0, 0));
     for (int i = 0; i < lines; ++i) {
         std::string line = EditLine(edit, i);
-        TextOutA(dc, x, top + i * lineHeight, line.c_str(), static_cast<int>(line.size()));
+        TextOutA(dc, x, ClampToI32(int64_t(top) + int64_t(i) * lineHeight), line.c_str(),
+                 static_cast<int>(line.size()));
     }
 }
 
@@ -86,8 +90,9 @@ void WriteLines(HDC dc, HWND edit, int x, int top, int lineHeight) {
 // foreground colour with the control's font at the plan zoom.
 void LayoutOnScreen(HDC dc, HWND edit, const RECT& r, int x, const DesignSettings* s) {
     RECT client = PlanClientLogical(gPlanWindow, dc);
-    MoveWindow(edit, r.left - client.left, r.top - client.top, r.right - r.left, r.bottom - r.top,
-               FALSE);
+    MoveWindow(edit, ClampToI32(int64_t(r.left) - client.left),
+               ClampToI32(int64_t(r.top) - client.top), ClampToI32(int64_t(r.right) - r.left),
+               ClampToI32(int64_t(r.bottom) - r.top), FALSE);
     auto own = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
     LOGFONTA lf = FontOf(edit, dc);
     lf.lfHeight = ZoomInt(lf.lfHeight);
@@ -119,8 +124,9 @@ void LayoutInMetafile(HDC dc, HWND edit, const RECT& r, int x) {
         lf.lfHeight = static_cast<LONG>(lf.lfHeight * sx - 0.5f);
     } else {
         RECT client = PlanClientLogical(gPlanWindow, dc);
-        MoveWindow(edit, ScaledRound((r.left - client.left) * sx),
-                   ScaledRound((r.top - client.top) * sy), r.right - r.left, r.bottom - r.top,
+        MoveWindow(edit, ScaledRound((double(r.left) - client.left) * sx),
+                   ScaledRound((double(r.top) - client.top) * sy),
+                   ClampToI32(int64_t(r.right) - r.left), ClampToI32(int64_t(r.bottom) - r.top),
                    FALSE);
         lf.lfHeight = ScaledRound(ZoomInt(lf.lfHeight) * sy);
     }

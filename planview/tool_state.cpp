@@ -3,7 +3,6 @@
 
 uint16_t gCurrentTool = TOOL_NONE;
 HitRecord gMouseDownHit = {};
-uint32_t gMouseCaptured = 0;
 uint8_t gDraggingObjects = 0;
 uint32_t gUndoAvailable = 0;
 ObjectRecord* gLastCreatedObject = nullptr;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/records.h"
+#include "shell/common/frame_state.h"  // gMouseCaptured
 
 enum : uint16_t {
     TOOL_POINTER = 200,
@@ -49,7 +50,6 @@ extern uint16_t gCurrentTool;  // TOOL_NONE until the first tool window is built
 // The press's hit record (filled by the plan's press handler, refreshed by
 // the Wall tool's point input).
 extern HitRecord gMouseDownHit;
-extern uint32_t gMouseCaptured;   // the plan view holds the mouse capture for a gesture
 extern uint8_t gDraggingObjects;  // the Pointer is inside a gesture: the plan skips extras
 
 // Set by the tool that acted; a creating tool also sets gLastCreatedObject.

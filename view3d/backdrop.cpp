@@ -10,6 +10,7 @@
 #include "model/flatten.h"
 #include "model/projection.h"
 #include "model/settings.h"
+#include "shared/rounding.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -43,8 +44,7 @@ GLuint UsableTexture(uint32_t id) {
 RGB16 Darkened(RGB16 c, float gradient) {
     HSV16 hsv;
     RGBToHSV(c, &hsv);
-    double v = hsv.value - gradient / 65535.0 * hsv.value;
-    hsv.value = uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+    hsv.value = TruncToU16(hsv.value - gradient / 65535.0 * hsv.value);
     RGB16 out;
     HSVToRGB(hsv, &out);
     return out;
@@ -52,8 +52,7 @@ RGB16 Darkened(RGB16 c, float gradient) {
 
 // 65535 minus the gradient in every channel.
 RGB16 FarWhite(float gradient) {
-    double v = 65535.0 - gradient;
-    const uint16_t d = uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : std::trunc(v));
+    const uint16_t d = TruncToU16(65535.0 - gradient);
     return {d, d, d};
 }
 
@@ -144,9 +143,8 @@ void DrawTerrainCells(const DesignSettings* s, RGB16 base, GLuint t, float su, f
             ShadeColor(a, b, cc, &shaded.saturation, &shaded.value, true);
             const double V = shaded.value, f = gradient / 65535.0 * V;
             auto rowColor = [&](int32_t row) {
-                double v = smooth ? std::trunc(V - f * (row * sv) / span) : V;
                 HSV16 h = shaded;
-                h.value = uint16_t(v < 0 ? 0 : v > 65535 ? 65535 : v);
+                h.value = TruncToU16(smooth ? V - f * (row * sv) / span : V);
                 RGB16 out;
                 HSVToRGB(h, &out);
                 return out;

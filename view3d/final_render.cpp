@@ -10,22 +10,6 @@
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
-uint32_t GetFinalPassCount(uint32_t stored) {
-    if (stored == 0) return 8;
-    // The nearest of the four tables' sizes; between two the larger.
-    const uint32_t sizes[] = {24, 15, 8, 4};
-    uint32_t best = sizes[0];
-    uint64_t bestDistance = UINT64_MAX;
-    for (uint32_t n : sizes) {
-        const uint64_t d = stored > n ? uint64_t(stored - n) : uint64_t(n - stored);
-        if (d < bestDistance) {
-            best = n;
-            bestDistance = d;
-        }
-    }
-    return best;
-}
-
 const JitterPoint* GetJitterTable(uint32_t passes) {
     switch (passes) {
         case 4: return gJitter4;

@@ -231,8 +231,10 @@ void TrackCameraPosition() {
         GetPlanCursorPos(&cursor);
         if (cursor.x == last.x && cursor.y == last.y) continue;
         last = cursor;
+        // The model point under the cursor at any plan zoom: the plan point is
+        // taken back through the zoom, as the marker is drawn through it.
         float x = 0, y = 0, z = 0;
-        gModelUpcalls.MouseToModelPoint(cursor.x, cursor.y, &x, &y, &z, 1, nullptr, 0);
+        gModelUpcalls.MouseToModelPoint(cursor.x, cursor.y, &x, &y, &z, 1, nullptr, 1);
         MoveMarker(true, [&] {
             SetSettingF32(s, DS_WALK_X, x);
             SetSettingF32(s, DS_WALK_DEPTH, z);

@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "shared/rounding.h"
 #include "shell/common/drawing.h"
 #include "shell/common/status_bar.h"
 #include "view3d/upcalls.h"
@@ -114,11 +115,11 @@ float PartFloorHeight(const FaceRecord* face, const DesignSettings* s) {
     return InchesToPoints(inches, s);
 }
 
+// The colour with the value given, kept within 0..65535 (a value that is no
+// number, from a face whose points are, gives black).
 RGB16 WithValue(const HSV16& hsv, double value) {
-    if (value < 0) value = 0;
-    if (value > 65535) value = 65535;
     RGB16 out;
-    HSVToRGB({hsv.hue, hsv.saturation, uint16_t(value)}, &out);
+    HSVToRGB({hsv.hue, hsv.saturation, TruncToU16(value)}, &out);
     return out;
 }
 

@@ -81,6 +81,7 @@ void OnDestroy(HWND window) {
         DeleteSkyList();
         DeleteTerrainList();
         DeleteGroundList();
+        ForgetUnreadableBillboards();
         HDC dc = GetDC(window);
         wglMakeCurrent(dc, nullptr);
         ReleaseDC(window, dc);
@@ -110,7 +111,9 @@ void OnPress(HWND window, LPARAM lParam) {
         ReleaseDC(window, dc);
     }
     SetCapture(window);
+    gMouseCaptured = 1;
     TrackOrbiskNavigation();
+    gMouseCaptured = 0;
     ReleaseCapture();
 }
 

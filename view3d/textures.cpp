@@ -2,6 +2,7 @@
 // it and stays in the context as the texture object named by its id; the
 // billboard textures are made from their 256 x 256 images with black
 // transparent, and their shadows are made anew under the id + 3000.
+#include <bitset>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +13,10 @@
 #include "view3d/view3d_internal.h"
 
 namespace {
+
+// The billboard images that could not be read, by texture id: a missing or
+// damaged file is opened once, not at every frame.
+std::bitset<2000> gUnreadableBillboards;
 
 // Tightly packed rows go up with an unpack alignment of 1; the program's own
 // alignment is put back afterwards.
@@ -62,13 +67,21 @@ void LoadTexture(uint32_t id) {
     FreeTextureImage(image);
 }
 
+void ForgetUnreadableBillboards() {
+    gUnreadableBillboards.reset();
+}
+
 bool LoadBillboardTexture(uint32_t id, bool shadow) {
     DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
     if (!gGLContext || !s) return false;
     char path[MAX_PATH];
-    if (!GetTextureImagePath(id, path, sizeof(path))) return false;
+    if (!GetTextureImagePath(id, path, sizeof(path)) || gUnreadableBillboards.test(id))
+        return false;
     TextureImage* image = ReadPpmTexture(path);
-    if (!image) return false;
+    if (!image) {
+        gUnreadableBillboards.set(id);
+        return false;
+    }
     const float alpha = shadow ? GetSettingF32(s, DS_SHADOW_VALUE) : 1.0f;
     uint8_t* rgba = MakeAlphaImage(image->pixels, alpha);
     FreeTextureImage(image);

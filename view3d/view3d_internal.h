@@ -75,8 +75,12 @@ void UseTextureObject(GLuint id, GLint filter, GLint environment);
 void LoadTexture(uint32_t id);
 // The billboard texture of the id (or, with `shadow`, its shadow texture under
 // id + 3000) uploaded into its texture object; false when its image could not
-// be made.
+// be made. An image that cannot be read is not read again while the context
+// lasts: the billboard shows no image.
 bool LoadBillboardTexture(uint32_t id, bool shadow);
+// Forgets which billboard images could not be read (the context that went
+// with them is gone).
+void ForgetUnreadableBillboards();
 // The program folder + "\TEXTURES\" + the id's image name; false for an id
 // that names none.
 bool GetTextureImagePath(uint32_t id, char* path, size_t size);
@@ -126,8 +130,6 @@ extern const JitterPoint gJitter4[4];
 extern const JitterPoint gJitter8[8];
 extern const JitterPoint gJitter15[15];
 extern const JitterPoint gJitter24[24];
-// The passes of a stored count: the nearest of 4, 8, 15 and 24 (0 counts as 8).
-uint32_t GetFinalPassCount(uint32_t stored);
 // The table of a pass count.
 const JitterPoint* GetJitterTable(uint32_t passes);
 void AccPerspective(double fovy, double aspect, double zNear, double zFar, double pixelDx,

@@ -8,6 +8,7 @@ HWND gDrawToolWindow = nullptr;
 HWND gFloorToolWindow = nullptr;
 HWND gStatusBarWindow = nullptr;
 uint8_t gInitialized = 0;
+uint32_t gMouseCaptured = 0;
 
 HCURSOR gZoomCursor, gZoomInCursor, gZoomOutCursor;
 HCURSOR gHandCursor, gRotateCursor;

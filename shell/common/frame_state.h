@@ -30,6 +30,10 @@ extern HWND gFloorToolWindow;  // the floor button
 extern HWND gStatusBarWindow;
 extern uint8_t gInitialized;  // 1 once the frame has been shown
 
+// Set while a window holds the mouse capture for a gesture: the plan for a
+// tool's drag, the 3D view for a navigation drag.
+extern uint32_t gMouseCaptured;
+
 // Cursors loaded at start-up by name; none where a cursor did not load.
 extern HCURSOR gZoomCursor, gZoomInCursor, gZoomOutCursor;
 extern HCURSOR gHandCursor, gRotateCursor;

@@ -109,7 +109,7 @@ void ShowRenderProgress(int32_t done, uint32_t total) {
     int64_t faces = total;
     if (GetSettingU8(s, DS_SHADOWS)) faces *= 2;
     if (gFinalQuality) {
-        switch (GetSettingU32(s, DS_FINAL_PASSES)) {
+        switch (GetFinalPassCount(GetSettingU32(s, DS_FINAL_PASSES))) {
             case 4: faces *= 3; break;
             case 15: faces *= 14; break;
             case 24: faces *= 23; break;

@@ -123,6 +123,35 @@ TEST_F(StairsPaths, ASegmentOfALongerWallBecomesAWallOfItsOwn) {
     EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES), flags);
 }
 
+TEST_F(StairsPaths, OnlyTheSegmentHoldingTheWindowOfARoomKeepsItsHeight) {
+    // A closed room whose window sits on its first (top) wall: the closing
+    // (left) wall runs from the last vertex back to the first and holds none.
+    ObjectRecord* room = MakeWall({{0, 0}, {300, 0}, {300, 200}, {0, 200}}, 1);
+    MakeOpening(OBJ_WINDOW, room, 0);
+    Repaint();
+    Menu(0, 100, 10001);
+    ASSERT_NE(Dialog(), nullptr);
+    Type("102");
+    Enter();
+    EXPECT_TRUE(Boxes().empty());
+    bool found = false;
+    for (ObjectRecord* o = Floor()->firstObject; o; o = o->next) {
+        if (o->kind != OBJ_WALL || o->params[0] != 102.0f) continue;
+        found = true;
+        ASSERT_EQ(CountVertexChain(o), 2u);
+        EXPECT_EQ(o->firstVertex->position[0], 0.0f);
+        EXPECT_EQ(o->firstVertex->next->position[0], 0.0f);
+    }
+    EXPECT_TRUE(found) << "the closing wall kept its height";
+    // The top wall, which holds the window, still refuses.
+    Menu(40, 0, 10001);
+    ASSERT_NE(Dialog(), nullptr);
+    Type("110");
+    Enter();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].find("This wall segment contains windows or doors."), std::string::npos);
+}
+
 TEST_F(StairsPaths, TheOnlySegmentOfAWallChangesTheWallsHeight) {
     ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
     wall->firstVertex->sideFlags = SIDE_NO_CALLOUTS;

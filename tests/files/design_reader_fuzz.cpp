@@ -1,5 +1,7 @@
 // Fuzz target of the design file reader (libFuzzer). Each input is read as a
-// design file into an open design, and merged as a template. Besides crashes,
+// design file into an open design, and merged as a template; every object
+// read gets its 3D faces, and a design read is drawn as the plan draws it,
+// its automatic dimensions and callouts with their labels. Besides crashes,
 // hangs and leaks it stops on broken promises: a failed read that changed the
 // open design, a design read from a file that does not read back once it is
 // written, and a template that changed the settings (or, failing, the
@@ -50,6 +52,29 @@ bool Read(bool (*read)(const char*), const std::string& path) {
     return ok;
 }
 
+// The plan of the design read, drawn into a small bitmap with the automatic
+// dimensions and callouts shown (a read clears both), then as they were.
+void DrawPlan(DocumentRecord* doc) {
+    DesignSettings* s = doc->settings;
+    const uint8_t dimensions = GetSettingU8(s, DS_AUTO_DIMENSIONS);
+    const uint8_t callouts = GetSettingU8(s, DS_CALLOUTS);
+    SetSettingU8(s, DS_AUTO_DIMENSIONS, 1);
+    SetSettingU8(s, DS_CALLOUTS, 1);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 64, 64);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    SetWindowOrgEx(dc, -32, -32, nullptr);
+    RECT all{-32, -32, 32, 32};
+    DrawDesign(dc, doc->firstLayer, &all, DRAW_ALL, nullptr);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    SetSettingU8(s, DS_AUTO_DIMENSIONS, dimensions);
+    SetSettingU8(s, DS_CALLOUTS, callouts);
+}
+
 void ReadAsDesign(const World& w) {
     DocumentRecord* doc = OpenDesign();
     LayerRecord* layers = doc->firstLayer;
@@ -61,6 +86,7 @@ void ReadAsDesign(const World& w) {
             Fail("a failed read changed the open design");
         }
     } else {
+        DrawPlan(doc);
         if (!DesignFileWrite(w.output.c_str())) Fail("a design read could not be written");
         if (!Read(DesignFileRead, w.output)) Fail("a design written does not read back");
     }

@@ -169,10 +169,11 @@ inline Bytes Version10351DeckFile() {
 }
 
 // A version-10351 file with the three floors; `first` adds records to the
-// first floor.
-inline Bytes SmallFile(const std::function<void(Bytes&)>& first) {
+// first floor, `tweak` changes the settings.
+inline Bytes SmallFile(const std::function<void(Bytes&)>& first,
+                       const std::function<void(DesignSettings*)>& tweak = {}) {
     Bytes b = FileHeader(10351);
-    b.Add(SettingsBlockBytes(1444));
+    b.Add(SettingsBlockBytes(1444, tweak));
     b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
     if (first) first(b);
     b.Add(LayerRecordBytes("Second Floor", 1, 0, 96.0f));
@@ -227,4 +228,54 @@ inline Bytes MixedFile() {
         b.L(6).Raw("Patio", 6).L(0).S(-1);
         EncodeFont(b, LOGFONTA{});
     });
+}
+
+// A version-10351 file of one floor holding a wall from (0, 0) to (far, 0)
+// and a closed deck over (0, 0) to (far, far), with the settings changed by
+// `tweak`: with an infinite `far`, or one that is no number, a damaged file;
+// with 1e30 a design far beyond any lot.
+inline Bytes FarCornerFile(float far, const std::function<void(DesignSettings*)>& tweak = {}) {
+    Bytes b = FileHeader(10351);
+    b.Add(SettingsBlockBytes(1444, tweak));
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    HeaderFields wall = Kind(12, 2);
+    wall.size = 4.0f;
+    wall.params[0] = 96.0f;
+    wall.params[1] = 16.0f;
+    b.S(200);
+    EncodeHeader(b, wall, 10351);
+    EncodePoints(b, {Point(0, 0), Point(far, 0)}, 10351);
+    b.L(0);
+    HeaderFields deck = Kind(51, 4);
+    deck.closed = 1;
+    deck.params[0] = 24.0f;
+    deck.params[1] = 6.0f;
+    b.S(200);
+    EncodeHeader(b, deck, 10351);
+    std::vector<VertexFields> corners = {Point(0, 0), Point(far, 0), Point(far, far),
+                                         Point(0, far)};
+    for (VertexFields& v : corners) v.rail = 36.0f;
+    EncodePoints(b, corners, 10351);
+    b.L(0);
+    b.Add(LayerRecordBytes("Second Floor", 1, 0, 96.0f));
+    b.Add(LayerRecordBytes("Third Floor", 1, 0, 96.0f));
+    b.S(400);
+    return b;
+}
+
+// An object file with a closed square of side 300 (object-file units), then
+// an open line from the origin to (x, elevation, depth).
+inline Bytes SquareAndLineObjectFile(float x, float elevation, float depth) {
+    Bytes b = ObjectFileStart();
+    b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    HeaderFields square = Kind(8, 4);
+    square.closed = 1;
+    b.S(200);
+    EncodeObjectFileHeader(b, square);
+    EncodeObjectFilePoints(b, {Point(0, 0), Point(300, 0), Point(300, 300), Point(0, 300)});
+    b.S(200);
+    EncodeObjectFileHeader(b, Kind(9, 2));
+    EncodeObjectFilePoints(b, {Point(0, 0), Point(x, depth, elevation)});
+    b.S(400);
+    return b;
 }

@@ -3,6 +3,7 @@
 // VDECK_FUZZ_CORPUS set they are also written into that folder.
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "files_fixture.h"
 #include "fixtures.h"
@@ -40,6 +41,33 @@ TEST_F(FuzzCorpus, EverySeedReads) {
         if (corpus) WriteBytes(std::string(corpus) + "/" + name, bytes);
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // Numbers no design holds, in an object and in the settings, and numbers
+    // far beyond any lot: they open damaged, are refused, or open whole.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct NumberSeed {
+        const char* name;
+        Bytes bytes;
+        bool reads, cut;
+    };
+    const NumberSeed numberSeeds[] = {
+        {"inf.VQR", FarCornerFile(inf), true, true},
+        {"nan.VQR", FarCornerFile(nan), true, true},
+        {"huge.VQR", FarCornerFile(1e30f), true, false},
+        {"gradient.VQR",
+         FarCornerFile(300.0f,
+                       [&](DesignSettings* s) { SetSettingF32(s, DS_LIGHT_INTENSITY, nan); }),
+         true, false},
+        {"camera.VQR",
+         FarCornerFile(300.0f, [&](DesignSettings* s) { SetSettingF32(s, DS_WALK_X, inf); }), false,
+         false},
+    };
+    for (const NumberSeed& seed : numberSeeds) {
+        WriteBytes(Path("seed.VQR"), seed.bytes.v);
+        EXPECT_EQ(DesignFileRead(Path("seed.VQR").c_str()), seed.reads) << seed.name;
+        EXPECT_EQ(DesignReadWasCut(), seed.cut) << seed.name;
+        if (corpus) WriteBytes(std::string(corpus) + "/" + seed.name, seed.bytes.v);
+    }
 }
 
 }  // namespace

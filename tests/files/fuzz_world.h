@@ -1,11 +1,13 @@
 // What every input of a file reader's fuzz target shares (the harness
-// session, the plan window, the scratch folder, the platform's first-use
-// state), made once before the first input, so that each input measures the
-// reader. The session's program folder is not made current: libFuzzer goes
-// on reading and writing its corpus and artifacts by the paths it was given,
-// relative ones too.
+// session, the plan window, a shown 3D window, the scratch folder, the
+// platform's first-use state), made once before the first input, so that
+// each input measures the reader. The 3D view is connected and its window
+// shown, so that every object read gets its faces built as in the program. The session's program
+// folder is not made current: libFuzzer goes on reading and writing its corpus and artifacts by the
+// paths it was given, relative ones too.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "model/model.h"
 #include "plat/harness.h"
 #include "plat/modal.h"
+#include "view3d/view3d.h"
 
 namespace fuzz {
 
@@ -38,11 +41,21 @@ struct AnswerAtOnce final : plat::ModalListener {
     }
 };
 
+// The session of every input. Its virtual clock runs on over all the inputs,
+// which never give input, while the plan's drawing polls the keyboard once an
+// object: the harness would take that for a busy loop that waits for input.
+// A reader that hangs is libFuzzer's timeout to find.
+inline harness::Options FuzzSessionOptions() {
+    harness::Options options;
+    options.stallMs = UINT32_MAX;
+    return options;
+}
+
 struct World {
     // The caller's working folder, taken before the session makes its own
     // program folder current.
     const std::filesystem::path workingFolder = std::filesystem::current_path();
-    harness::Session session;
+    harness::Session session{FuzzSessionOptions()};
     std::string folder, input, output;
     AnswerAtOnce answers;
 
@@ -57,6 +70,9 @@ struct World {
         RegisterClassA(&wc);
         gPlanWindow = CreateWindowExA(0, "FuzzPlan", "", WS_OVERLAPPED, 0, 0, 800, 600, nullptr,
                                       nullptr, nullptr, nullptr);
+        ConnectView3D();
+        gOrbiskWindow = CreateWindowExA(0, "FuzzPlan", "", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64,
+                                        nullptr, nullptr, nullptr, nullptr);
         plat::SetModalListener(&answers);
         // Paths of the reader are absolute (the program folder's); libFuzzer's
         // are the caller's.

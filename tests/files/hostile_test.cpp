@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 #include "files_fixture.h"
 #include "fixtures.h"
@@ -312,6 +313,106 @@ TEST_F(HostileTest, CountsAndLengthsTheDataCannotHoldEndTheReadThere) {
         EXPECT_TRUE(boxes.empty()) << c.what;
         ASSERT_EQ(CountObjects(Floor(0)), 1u) << c.what;
         EXPECT_EQ(Floor(0)->firstObject->kind, OBJ_LINE) << c.what;
+    }
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+// A number that is infinite or no number, wherever a design reads one, is
+// damage: the object holding it goes and the read ends there, as at a cut.
+TEST_F(HostileTest, NumbersNoDesignHoldsEndTheReadThere) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto line = [](Bytes& b, const HeaderFields& h, const VertexFields& far) {
+        b.S(200);
+        EncodeHeader(b, h, 10351);
+        EncodePoints(b, {Point(0, 0), far}, 10351);
+    };
+    VertexFields tangent = Point(9, 0), planar = Point(9, 0), rail = Point(9, 0);
+    tangent.out[2] = nan;
+    planar.u = inf;
+    rail.rail = -inf;
+    HeaderFields size = Kind(6, 2), age = Kind(6, 2), param = Kind(6, 2);
+    size.size = nan;
+    age.age = inf;
+    param.params[3] = nan;
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> records;
+    } cases[] = {
+        {"position", [&](Bytes& b) { line(b, Kind(6, 2), Point(inf, 0)); }},
+        {"tangent", [&](Bytes& b) { line(b, Kind(6, 2), tangent); }},
+        {"texture value", [&](Bytes& b) { line(b, Kind(6, 2), planar); }},
+        {"rail height", [&](Bytes& b) { line(b, Kind(6, 2), rail); }},
+        {"size", [&](Bytes& b) { line(b, size, Point(9, 0)); }},
+        {"age", [&](Bytes& b) { line(b, age, Point(9, 0)); }},
+        {"kind parameter", [&](Bytes& b) { line(b, param, Point(9, 0)); }},
+        {"door width",
+         [&](Bytes& b) {
+             Object(b, 12, {Point(0, 0), Point(90, 0)});
+             b.L(1).S(201);
+             EncodeHeader(b, Kind(16, 2), 10351);
+             EncodePoints(b, {Point(35, 0), Point(55, 0)}, 10351);
+             OpeningFields o;
+             o.fromA = 45, o.toB = 45, o.width = nan;
+             EncodeOpening(b, o);
+         }},
+        {"floor height", [&](Bytes& b) { b.Add(LayerRecordBytes("Attic", 1, 0, nan)); }},
+    };
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    for (const Case& c : cases) {
+        Bytes file = SmallFile([&](Bytes& b) {
+            LineRecord(b, 10351, 0, 9);
+            c.records(b);
+            LineRecord(b, 10351, 0, 5);  // after the damage: not read
+        });
+        ASSERT_TRUE(Open(file.v)) << c.what;
+        EXPECT_TRUE(DesignReadWasCut()) << c.what;
+        ASSERT_EQ(CountObjects(Floor(0)), 1u) << c.what;
+        EXPECT_EQ(FindLayerByName("Attic"), nullptr) << c.what;
+    }
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+// A setting that is infinite or no number refuses the file as a damaged
+// settings block does; one with a range is brought into it.
+TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (size_t offset : {DS_WALK_X, DS_LOT_TOP, DS_PLAN_SCALE, DS_DECK_STEPS_HEIGHT}) {
+        for (float bad : {inf, -inf, nan}) {
+            const std::string what = std::to_string(offset) + " " + std::to_string(bad);
+            const Bytes file =
+                SmallFile({}, [&](DesignSettings* s) { SetSettingF32(s, offset, bad); });
+            boxes.clear();
+            EXPECT_FALSE(Open(file.v)) << what;
+            ASSERT_EQ(boxes.size(), 1u) << what;
+            EXPECT_EQ(boxes[0].text, kDamagedDesign) << what;
+            ExpectUnchanged(what);
+        }
+    }
+    struct Ranged {
+        size_t offset;
+        float stored, read;
+    } ranged[] = {
+        {DS_LIGHT_INTENSITY, nan, 25000.0f},  {DS_LIGHT_INTENSITY, inf, 65535.0f},
+        {DS_LIGHT_INTENSITY, -3.0f, 0.0f},    {DS_LIGHT_INTENSITY, 1e30f, 65535.0f},
+        {DS_LIGHT_INTENSITY, 512.0f, 512.0f}, {DS_FLY_ELEVATION, 90.0f, 25.0f},
+        {DS_FLY_ELEVATION, -inf, 5.0f},       {DS_FLY_ELEVATION, nan, 20.0f},
+        {DS_PLANTING_AGE, -1.0f, 0.0f},       {DS_PLANTING_AGE, nan, 18.0f},
+    };
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    for (const Ranged& r : ranged) {
+        const std::string what = std::to_string(r.offset) + " " + std::to_string(r.stored);
+        const Bytes file =
+            SmallFile({}, [&](DesignSettings* s) { SetSettingF32(s, r.offset, r.stored); });
+        ASSERT_TRUE(Open(file.v)) << what;
+        EXPECT_EQ(GetSettingF32(doc->settings, r.offset), r.read) << what;
     }
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "files/object_files.h"
 #include "files/stream_write.h"
 #include "files_fixture.h"
+#include "fixtures.h"
 #include "model_compare.h"
 
 namespace {
@@ -335,25 +337,36 @@ TEST_F(ObjectFiles, AnExportFileThatCannotBeMadeFails) {
 }
 
 // A good file cut at every byte, and files with counts no file can hold: the
-// objects whose records are whole arrive, the rest is reported, nothing
-// crashes or hangs.
+// objects whose records are whole arrive, nothing crashes or hangs. A cut
+// inside a record is reported; one between two records is the end of the
+// list, as the end tag is.
 TEST_F(ObjectFiles, CutAndHostileFilesImportWhatIsWhole) {
     Bytes good = ObjectFileStart();
-    good.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
-    good.Add(ObjectRecordBytes(OBJ_GROUP, {})).S(202);
-    good.Add(ObjectRecordBytes(OBJ_LINE, {{0, 0, 0}, {30, 0, 0}}));
-    good.S(203);
-    good.Add(ObjectRecordBytes(OBJ_TEXT, {{0, 0, 0}, {90, 0, 30}}));
-    good.L(6).Raw("North", 6).L(0).S(1);
-    EncodeFont(good, gDimensionFont);
-    good.Add(ObjectRecordBytes(OBJ_LINE, {{60, 0, 0}, {90, 0, 0}})).S(400);
+    std::vector<size_t> recordEnds = {good.size()};
+    auto record = [&](const Bytes& b) {
+        good.Add(b);
+        recordEnds.push_back(good.size());
+    };
+    record(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    record(ObjectRecordBytes(OBJ_GROUP, {}));
+    record(Bytes().S(202));
+    record(ObjectRecordBytes(OBJ_LINE, {{0, 0, 0}, {30, 0, 0}}));
+    record(Bytes().S(203));
+    Bytes text = ObjectRecordBytes(OBJ_TEXT, {{0, 0, 0}, {90, 0, 30}});
+    text.L(6).Raw("North", 6).L(0).S(1);
+    EncodeFont(text, gDimensionFont);
+    record(text);
+    record(ObjectRecordBytes(OBJ_LINE, {{60, 0, 0}, {90, 0, 0}}));
+    good.S(400);
     for (size_t n = 0; n < good.size(); ++n) {
         Bytes cut;
         cut.Raw(good.v.data(), n);
         DeleteLayerObjects(Floor(0));
         boxes.clear();
         const bool read = Import(cut);
-        EXPECT_EQ(boxes.size(), 1u) << n;
+        const bool betweenRecords =
+            std::find(recordEnds.begin(), recordEnds.end(), n) != recordEnds.end();
+        EXPECT_EQ(boxes.size(), betweenRecords ? 0u : 1u) << n;
         for (ObjectRecord* o = Floor(0)->firstObject; o; o = o->next) {
             EXPECT_TRUE(o->kind == OBJ_GROUP || o->vertexCount == 2) << n;
             EXPECT_TRUE(read) << n;
@@ -434,6 +447,31 @@ TEST_F(ObjectFuzzCorpus, EverySeedImports) {
         if (corpus) WriteBytes(std::string(corpus) + "/" + name, bytes.v);
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{});
+    // Numbers no object holds, and numbers far beyond any lot; a file that
+    // ends after its last record.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Bytes noEnd = SquareAndLineObjectFile(30, 0, 30);
+    noEnd.v.resize(noEnd.size() - 2);
+    struct NumberSeed {
+        const char* name;
+        Bytes bytes;
+        bool damaged;
+    };
+    const NumberSeed numberSeeds[] = {
+        {"nan.VOB", SquareAndLineObjectFile(nan, 0, 0), true},
+        {"inf.VOB", SquareAndLineObjectFile(0, -inf, 0), true},
+        {"huge.VOB", SquareAndLineObjectFile(1e30f, 0, -1e30f), false},
+        {"noend.VOB", noEnd, false},
+    };
+    for (const NumberSeed& seed : numberSeeds) {
+        boxes.clear();
+        DeleteLayerObjects(Floor(0));
+        EXPECT_TRUE(Import(seed.bytes)) << seed.name;
+        EXPECT_EQ(boxes.size(), seed.damaged ? 1u : 0u) << seed.name;
+        EXPECT_EQ(CountObjects(Floor(0)), seed.damaged ? 1u : 2u) << seed.name;
+        if (corpus) WriteBytes(std::string(corpus) + "/" + seed.name, seed.bytes.v);
+    }
 }
 
 }  // namespace

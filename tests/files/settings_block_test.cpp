@@ -27,6 +27,9 @@ const Fixed kFixedOnRead[] = {
     {DS_FRAMING, 1},
     {DS_STUD_SPACING, 4},
     {DS_MODIFIED, 4},
+    {DS_LIGHT_INTENSITY, 4},  // numbers brought into their ranges
+    {DS_FLY_ELEVATION, 4},
+    {DS_PLANTING_AGE, 4},
 };
 
 bool IsFixedOnRead(size_t offset) {

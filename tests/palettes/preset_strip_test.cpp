@@ -7,6 +7,7 @@
 #include "model/model.h"
 #include "palettes_fixture.h"
 #include "planview/tool_state.h"
+#include "view3d/view3d.h"
 
 namespace {
 
@@ -160,6 +161,51 @@ TEST_F(PresetDrops, ARoofFenceOrDeckReturnsToThePointer) {
         EXPECT_GT(Objects(), before) << tool;
         EXPECT_EQ(gCurrentTool, TOOL_POINTER) << tool;
     }
+}
+
+TEST_F(PresetDrops, AColourDroppedOnARoofStaysOnItAndMissesRoofsAddedLater) {
+    PlainView();
+    auto lastRoof = [this] {
+        ObjectRecord* roof = nullptr;
+        for (ObjectRecord* o = Floor()->firstObject; o; o = o->next)
+            if (o->kind == OBJ_ROOF) roof = o;
+        return roof;
+    };
+    DropTile(TOOL_ROOF, 1, ScreenOf(0, -200));
+    ObjectRecord* first = lastRoof();
+    ASSERT_NE(first, nullptr);
+    const VertexRecord stored = *first->firstVertex;
+    // The colour dropped on a plane of the roof, where the 3D view shows it.
+    Redraw();
+    const FaceRecord* plane = nullptr;
+    for (const FaceRecord* f = gSceneFaces; f && !plane; f = f->next)
+        if (f->builtObject == first && f->builtPart && f->builtPart->kind == OBJ_ROOF_PLANE)
+            plane = f;
+    ASSERT_NE(plane, nullptr);
+    float x = 0, y = 0, z = 0;
+    const FacePolygon* p = plane->polygons;
+    for (int i = 0; i < p->pointCount; ++i) {
+        x += p->points[i].x / float(p->pointCount);
+        y += p->points[i].y / float(p->pointCount);
+        z += p->points[i].z / float(p->pointCount);
+    }
+    const POINT at = ToView(x, -y, z);
+    const RGB16 green{0, 32896, 0};
+    bool hit = false;
+    Do([&] { hit = ApplyColorAtPoint(at.x, at.y, RGB(0, 128, 0)); });
+    ASSERT_TRUE(hit);
+    ASSERT_EQ(first->firstVertex->frontColor, green);
+    // The next roof preset keeps its own look.
+    DropTile(TOOL_ROOF, 2, ScreenOf(300, -200));
+    ObjectRecord* second = lastRoof();
+    ASSERT_NE(second, first);
+    for (const VertexRecord* v = second->firstVertex; v; v = v->next) {
+        EXPECT_EQ(v->frontColor, stored.frontColor);
+        EXPECT_EQ(v->frontTextureId, stored.frontTextureId);
+    }
+    for (const FaceRecord* f = gSceneFaces; f; f = f->next)
+        if (f->builtObject == second) EXPECT_NE(f->capColor, green);
+    EXPECT_EQ(first->firstVertex->frontColor, green);
 }
 
 TEST_F(PresetDrops, APathwaySnapsToTheGridWhenSnappingIsOn) {

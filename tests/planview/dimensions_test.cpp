@@ -289,6 +289,16 @@ TEST_F(DimensionsTest, ExactHalvesRoundUpAndDownInTurn) {
     ExpectAlongLabel("3'-4\"", -87, 20);
 }
 
+// A length beyond the 32-bit feet shows the most feet and no inch part.
+TEST_F(DimensionsTest, AnEndlessLengthSaturatesItsFeetWithoutInches) {
+    const float a[2] = {-1e30f, 0}, b[2] = {1e30f, 0};
+    int32_t feet = 0, inches = -1;
+    DrawDimensionLine(dc, a, b, a, b, 1, 5, 0, &feet, &inches, 0, 0, 5);
+    EXPECT_EQ(feet, INT32_MAX);
+    EXPECT_EQ(inches, 0);
+    ExpectAlongLabel("2147483647'-0\"", 0, 20);
+}
+
 TEST_F(DimensionsTest, ALabelRunningRightToLeftIsTurnedToReadLeftToRight) {
     // From B to A with the dimension on the same side: the label still reads
     // upright, left to right.
@@ -370,6 +380,7 @@ TEST(LengthTextTest, FeetAndInchesCarryTwelveInches) {
     int32_t feet = 0, inches = 0;
     plan::RoundedFeetInches(1e30f, &feet, &inches);  // saturates, no overflow
     EXPECT_EQ(feet, INT32_MAX);
+    EXPECT_EQ(inches, 0);
 }
 
 // Negative and extreme feet and inches (a saturated or mirrored length) read

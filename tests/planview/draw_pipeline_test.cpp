@@ -201,6 +201,26 @@ TEST_F(EscapeTest, AKeyPressedBeforeTheRedrawDoesNotStopIt) {
     EXPECT_EQ(LinesDrawn(), 60);
 }
 
+TEST_F(EscapeTest, AKeyHeldFromBeforeTheRedrawDoesNotStopItUntilPressedAgain) {
+    // The key that closed a dialog is still down when the plan redraws.
+    session->KeyDown(VK_ESCAPE);
+    session->Run();
+    Draw();
+    EXPECT_EQ(LinesDrawn(), 60);
+    EXPECT_EQ(At(150, 100), foreground);
+    EXPECT_EQ(At(150, 120), foreground);
+    // Let go and pressed again during the next redraw (the poll before object
+    // 16 takes the release, the one before object 32 the press), it stops it.
+    for (int i = 0; i < 2; ++i) session->Move(600, 10 + i);
+    session->KeyUp(VK_ESCAPE);
+    session->KeyDown(VK_ESCAPE);
+    Clear();
+    Draw();
+    session->KeyUp(VK_ESCAPE);
+    session->Run();
+    EXPECT_EQ(LinesDrawn(), 32);
+}
+
 TEST_F(EscapeTest, EscapeStopsAFloorBetweenObjectsAndTheWorkingFloorIsStillDrawn) {
     // Each poll of the keyboard takes one scripted event. A floor is polled
     // before its first object and before every 16th: the redraw's first poll

@@ -112,6 +112,17 @@ TEST_F(SymbolsTest, SwingIsDrawnOnlyForSweepsWithinLimits) {
     }
 }
 
+// A leaf far wider than any design still draws its door: the swing's box is
+// kept within the 32-bit range.
+TEST_F(SymbolsTest, ADoorOfAnyWidthDrawsItsGap) {
+    scene::Opening door;
+    door.width = 1e30f;
+    WallWith(door);
+    Draw();
+    EXPECT_EQ(At(0, -5), background);
+    EXPECT_EQ(At(0, 5), background);
+}
+
 TEST_F(SymbolsTest, SlidingDoorShowsItsGapAndThresholdOnly) {
     scene::Opening door;
     door.style = 502;

@@ -156,6 +156,27 @@ TEST_F(Texts, AtZoomTwoTheTextIsTwiceAsHighAndTheControlKeepsItsFont) {
     EXPECT_EQ(SendMessageA(edit, WM_GETFONT, 0, 0), own);
 }
 
+// At a zoom that takes the text's box beyond the plan's coordinates the box
+// turns inside out at the ends of the 32-bit range: the text still lays out,
+// left or centred, and the control keeps its font.
+TEST_F(Texts, AtAZoomBeyondThePlansCoordinatesTheTextStillLaysOut) {
+    ObjectRecord* text = MakeText("Moss", -60, -20, 120, 40);
+    HWND edit = Edit(text);
+    Off(text);
+    auto own = SendMessageA(edit, WM_GETFONT, 0, 0);
+    for (LONG alignment : {ES_LEFT, ES_CENTER}) {
+        Do([&] {
+            SetWindowLongA(edit, GWL_STYLE, (GetWindowLongA(edit, GWL_STYLE) & ~3) | alignment);
+            SetSettingF32(Settings(), DS_ZOOM, 1e30f);
+            HDC dc = GetDC(Plan());
+            LayoutTextObject(dc, edit, text);
+            ReleaseDC(Plan(), dc);
+            SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+        });
+        EXPECT_EQ(SendMessageA(edit, WM_GETFONT, 0, 0), own) << alignment;
+    }
+}
+
 TEST_F(Texts, EditingEndsWithTheTextKeptOrAnEmptyTextRemoved) {
     ObjectRecord* kept = MakeText("Basil", -200, 100, 120, 40);
     Click(ScreenOf(400, 300));  // a plan click of the Pointer ends the editing

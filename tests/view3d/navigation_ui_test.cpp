@@ -69,6 +69,28 @@ TEST_F(Navigation, ACursorAboveThePressWalksForwardBySpeedSteps) {
     }
 }
 
+TEST_F(Navigation, TheViewHoldsTheMouseCapturedForTheDragAlone) {
+    uint32_t during = 0;
+    HWND capture = nullptr;
+    const POINT p = ViewMiddle();
+    S().Pause(1000);
+    S().Press(p.x, p.y);
+    for (int i = 0; i < 6; ++i) S().Move(p.x, p.y - 10 - i % 2);
+    S().Call([&] {
+        during = gMouseCaptured;
+        capture = GetCapture();
+    });
+    S().Move(p.x, p.y - 11);
+    S().Release(p.x, p.y - 11);
+    S().Run();
+    EXPECT_EQ(during, 1u);
+    EXPECT_EQ(capture, View());
+    EXPECT_EQ(gMouseCaptured, 0u);
+    HWND after = View();
+    Do([&] { after = GetCapture(); });
+    EXPECT_TRUE(after == nullptr);
+}
+
 TEST_F(Navigation, ACursorBesideThePressTurnsTheHeading) {
     SetSpeed(7);
     Hold(ViewMiddle(), 40, 0);  // 20 a pass from the press: 5 degrees to the right

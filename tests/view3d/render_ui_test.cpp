@@ -1,10 +1,13 @@
 // The paint render of the 3D view in the real program: sky, ground, faces in
 // their shaded colours or textures, billboards, floor cut-outs, shadows, the
 // wire-frame style, and the picture following edits.
+#include <filesystem>
+
 #include "model/model.h"
 #include "model/upcalls.h"
 #include "shell/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
+#include "tests/view3d/texture_files.h"
 
 namespace {
 
@@ -14,6 +17,38 @@ protected:
         OrbiskUi::SetUp();
         if (HasFatalFailure()) return;
         PlainView();
+    }
+    // A plant (tree 500) standing in front of a red panel, and the card of
+    // its billboard in the view's client area.
+    void PlantBeforeARedPanel(RECT* card) {
+        Panel(-200, 200, -100, 300, {65535, 0, 0});
+        ObjectRecord* plant = nullptr;
+        Do([&] {
+            plant = CreatePlantObject(gCurrentDocument->workingLayer, true, 500);
+            plant->plantInfo->MaximumGrowthHeight = 240;
+            plant->plantInfo->AnnualGrowthRate = 12.0f;
+            float w = 0, h = 0;
+            gModelUpcalls.ComputePlantSize(plant, &w, &h, false);
+            const float corners[4][2] = {{-w / 2, 0}, {w / 2, 0}, {w / 2, w}, {-w / 2, w}};
+            int i = 0;
+            for (VertexRecord* v = plant->firstVertex; v; v = v->next, ++i) {
+                v->position[0] = corners[i][0];
+                v->position[2] = corners[i][1];
+            }
+            RecomputeObjectBounds(plant);
+            UpdateObject3D(plant);
+            Redraw3DView();
+        });
+        FaceRecord* billboard = nullptr;
+        for (FaceRecord* f = gSceneFaces; f; f = f->next)
+            if (f->faceKind == FACE_BILLBOARD) billboard = f;
+        ASSERT_NE(billboard, nullptr);
+        const float w = billboard->billboardHalfWidth, h = billboard->billboardHeight;
+        const float z =
+            (plant->firstVertex->next->position[2] + plant->firstVertex->next->next->position[2]) /
+            2;
+        const POINT tl = ToView(-w, h, z), br = ToView(w, 0, z);
+        *card = {tl.x + 1, tl.y + 1, br.x - 1, br.y - 1};
     }
     // The count of pixels of the view's client rectangle r that pass.
     template <typename Test>
@@ -27,6 +62,10 @@ protected:
 
 bool IsRed(COLORREF c) {
     return Red(c) > 150 && Green(c) < 40 && Blue(c) < 40;
+}
+
+bool IsGreen(COLORREF c) {
+    return Green(c) > Red(c) && Green(c) > Blue(c);
 }
 
 TEST_F(OrbiskRender, TheViewShowsTheSkyAboveTheGroundBelowAndAFaceInItsColour) {
@@ -62,39 +101,34 @@ TEST_F(OrbiskRender, FacesShowTheirTexturesAndAMissingTextureShowsWhite) {
 }
 
 TEST_F(OrbiskRender, APlantShowsItsImageWithBlackTransparent) {
-    Panel(-200, 200, -100, 300, {65535, 0, 0});
-    ObjectRecord* plant = nullptr;
-    Do([&] {
-        plant = CreatePlantObject(gCurrentDocument->workingLayer, true, 500);
-        plant->plantInfo->MaximumGrowthHeight = 240;
-        plant->plantInfo->AnnualGrowthRate = 12.0f;
-        float w = 0, h = 0;
-        gModelUpcalls.ComputePlantSize(plant, &w, &h, false);
-        const float corners[4][2] = {{-w / 2, 0}, {w / 2, 0}, {w / 2, w}, {-w / 2, w}};
-        int i = 0;
-        for (VertexRecord* v = plant->firstVertex; v; v = v->next, ++i) {
-            v->position[0] = corners[i][0];
-            v->position[2] = corners[i][1];
-        }
-        RecomputeObjectBounds(plant);
-        UpdateObject3D(plant);
-        Redraw3DView();
-    });
-    FaceRecord* billboard = nullptr;
-    for (FaceRecord* f = gSceneFaces; f; f = f->next)
-        if (f->faceKind == FACE_BILLBOARD) billboard = f;
-    ASSERT_NE(billboard, nullptr);
-    const float w = billboard->billboardHalfWidth, h = billboard->billboardHeight;
-    const float z =
-        (plant->firstVertex->next->position[2] + plant->firstVertex->next->next->position[2]) / 2;
-    const POINT tl = ToView(-w, h, z), br = ToView(w, 0, z);
-    const RECT card{tl.x + 1, tl.y + 1, br.x - 1, br.y - 1};
+    RECT card{};
+    PlantBeforeARedPanel(&card);
     ASSERT_GT(card.right - card.left, 20);
     EXPECT_EQ(Count(card, [](COLORREF c) { return c == RGB(0, 0, 0); }), 0);
-    EXPECT_GT(Count(card, [](COLORREF c) { return Green(c) > Red(c) && Green(c) > Blue(c); }), 200);
+    EXPECT_GT(Count(card, IsGreen), 200);
     // The picture's corners are black, so the panel behind shows there.
     EXPECT_TRUE(IsRed(ViewPixel(card.left + 2, card.top + 2)));
     Shot3D("render_plant");
+}
+
+TEST_F(OrbiskRender, ABillboardImageThatCannotBeReadIsNotReadAgain) {
+    const std::filesystem::path image =
+        std::filesystem::path(S().Folder()) / "TEXTURES" / "TREES" / "TREE1.VTX";
+    texfiles::Write(image, {'P', '6', '\n', '1', '2', '\n'});  // no 256 x 256 picture
+    RECT card{};
+    PlantBeforeARedPanel(&card);
+    ASSERT_GT(card.right - card.left, 20);
+    // Where the tree's crown would be, the panel behind shows.
+    const int w = card.right - card.left, h = card.bottom - card.top;
+    const RECT crown{card.left + w / 4, card.top + h / 8, card.right - w / 4, card.top + h / 2};
+    const int size = (crown.right - crown.left) * (crown.bottom - crown.top);
+    EXPECT_EQ(Count(crown, IsRed), size);
+    // A readable image in its place later in the run is not read: the plant
+    // still shows none.
+    WriteTextures();
+    Redraw();
+    Redraw();
+    EXPECT_EQ(Count(crown, IsRed), size);
 }
 
 TEST_F(OrbiskRender, AFloorCutOutLeavesAHoleInTheFloorAboveTheGround) {

@@ -4,13 +4,14 @@
 // a room with a door drawn on the plan, the toolbar's 3D button, a walk
 // forward with the mouse in the 3D view, back to the plan and a zoom with the
 // Zoom tool, the 3D picture following each edit. OpenGL is loaded only when
-// the 3D window is first shown. The screens are kept as pictures.
+// the 3D window is first shown. The viewpoint marker's centre dragged at two
+// plan zooms. The screens are kept as pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <thread>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +62,31 @@ std::string MakeProgramFolder() {
     SetSettingF32(s, DS_WALK_DEPTH, 700.0f);
     SetSettingF32(s, DS_WALK_HEADING, 0.0f);
     EXPECT_TRUE(DesignFileWrite((folder / "GARDEN.VQR").c_str()));
+    FreeDocumentRecord(doc);
+    gCurrentDocument = nullptr;
+    gAppDirectory[0] = 0;
+    return folder.string();
+}
+
+// A program folder of its own holding an empty design "EYE.VQR" whose eye
+// stands at the lot's middle looking up the plan, shown at 60 % without
+// snapping, so that a point of the plan is a model point as it is.
+std::string MakeEyeFolder() {
+    const fs::path folder =
+        fs::temp_directory_path() / ("vdeck_x11_eye_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::copy(VDECK_APP_DIR, folder, fs::copy_options::recursive);
+    std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", folder.c_str());
+    DocumentRecord* doc = NewDocumentRecord();
+    gCurrentDocument = doc;
+    DesignSettings* s = doc->settings;
+    SetSettingU8(s, DS_SNAP_TO_GRID, 0);
+    SetSettingF32(s, DS_ZOOM, 0.6f);
+    SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
+    SetSettingF32(s, DS_WALK_X, 0.0f);
+    SetSettingF32(s, DS_WALK_DEPTH, 0.0f);
+    SetSettingF32(s, DS_WALK_HEADING, 0.0f);
+    EXPECT_TRUE(DesignFileWrite((folder / "EYE.VQR").c_str()));
     FreeDocumentRecord(doc);
     gCurrentDocument = nullptr;
     gAppDirectory[0] = 0;
@@ -249,6 +275,86 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     screen.Settle(1000);
     EXPECT_GT(Changed(planBefore, screen.Grab(kPlanLeft)), 500) << "the plan did not zoom";
     screen.Shot("x11_plan_zoomed");
+
+    x.RequestClose(win);
+    x.Xdotool({"key", "n"});  // no to saving the changed design
+    int st = 0;
+    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    fs::remove_all(folder);
+}
+
+namespace {
+
+// The viewpoint marker of the plan: the plan's colour inverted, a disc of 10
+// pixels with the triangle of the heading above it (heading 0). The disc's
+// centre, or (-1, -1) when no marker shows in the rectangle.
+POINT FindMarker(const Xvfb& x, RECT r) {
+    constexpr unsigned long kMarker = 0xFFFFFF ^ 0x0068A0;
+    XImage* img = XGetImage(x.Dpy(), x.Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
+                            AllPlanes, ZPixmap);
+    if (!img) return {-1, -1};
+    int left = INT_MAX, right = -1, bottom = -1;
+    for (int yy = 0; yy < r.bottom - r.top; ++yy)
+        for (int xx = 0; xx < r.right - r.left; ++xx) {
+            if ((XGetPixel(img, xx, yy) & 0xFFFFFF) != kMarker) continue;
+            left = std::min(left, xx);
+            right = std::max(right, xx);
+            bottom = std::max(bottom, yy);
+        }
+    XDestroyImage(img);
+    if (right < 0) return {-1, -1};
+    return {r.left + (left + right) / 2, r.top + bottom - 4};
+}
+
+}  // namespace
+
+TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
+    const std::string folder = MakeEyeFolder();
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
+    ASSERT_GT(program, 0);
+    Window win = x.WaitForWindow("V!DECK");
+    ASSERT_NE(win, 0u) << "the program's X window did not appear";
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    Display3D screen(x);
+    screen.Settle(800);
+    x.Xdotool({"key", "ctrl+o"});
+    screen.Settle(800);
+    x.Xdotool({"type", "EYE.VQR"});
+    x.Xdotool({"key", "Return"});
+    screen.Settle(1500);
+    screen.Click(kQuarterView);
+    screen.Settle(1500);
+
+    // At 100 % (Ctrl+E), then at 60 % (View > Reset Plan View): the centre
+    // dragged to a spot of the plan left of the 3D window puts the eye under
+    // the pointer there.
+    const RECT plan{30, 70, 500, 720};
+    const POINT targets[2] = {{380, 560}, {180, 200}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "100 %" : "60 %");
+        if (i == 0) {
+            x.Xdotool({"key", "ctrl+e"});
+        } else {
+            screen.Click({189, 27});
+            screen.Click({230, 50});
+        }
+        screen.Settle(1500);
+        POINT marker{-1, -1};
+        for (int k = 0; k < 40 && marker.x < 0; ++k) {
+            marker = FindMarker(x, {30, 70, 940, 720});
+            if (marker.x < 0) screen.Settle(50);
+        }
+        ASSERT_GE(marker.x, 0) << "no viewpoint marker on the plan";
+        screen.Drag(marker, targets[i]);
+        screen.Settle(800);
+        const POINT moved = FindMarker(x, plan);
+        EXPECT_NEAR(moved.x, targets[i].x, 3) << "the marker is at " << moved.x << ", " << moved.y;
+        EXPECT_NEAR(moved.y, targets[i].y, 3) << "the marker is at " << moved.x << ", " << moved.y;
+        screen.Shot(i == 0 ? "x11_marker_moved_100" : "x11_marker_moved_60");
+    }
 
     x.RequestClose(win);
     x.Xdotool({"key", "n"});  // no to saving the changed design

@@ -176,6 +176,9 @@ TEST_F(RenderProgress, ShadowsAndPassesMultiplyTheFaces) {
         {false, 4, true, 300, 100, left + width + 2},
         {false, 15, true, 700, 100, left + width / 2 + 2},
         {false, 24, true, 2300, 100, left + width + 2},
+        // A stored count runs the passes of the nearest table: 20 runs 24, 5 runs 4.
+        {false, 20, true, 1150, 100, left + width / 2 + 2},
+        {false, 5, true, 300, 100, left + width + 2},
         {false, 8, false, 0, 0, left + 2},  // no faces counts as one
     };
     for (const Case& c : cases) {
