@@ -87,9 +87,15 @@ void SetFill(Fill fill) {
     }
 }
 
-// Whether the sheet could read the text as a number ("007", "1e3").
+// Whether the sheet could read the text as a number ("007", "1e3", and, as
+// the sheet reads a leading currency sign and thousands separators, "$5" and
+// "1,250"). A text taken for a number here when the sheet would not is only
+// given an apostrophe it did not need.
 bool LooksNumeric(const std::string& text) {
-    const char* start = text.c_str();
+    std::string plain;
+    for (char c : text)
+        if (c != '$' && c != ',') plain += c;
+    const char* start = plain.c_str();
     char* end = nullptr;
     strtod(start, &end);
     if (end == start) return false;

@@ -29,6 +29,9 @@ void ReadCommandLine(HWND frame) {
     } else {
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         MessageBeep(0);
+        // Without a sheet nothing could ever end the hidden program: it
+        // ends as one started without a command line does.
+        SendMessageA(frame, WM_COMMAND, EST_CMD_EXIT, 0);
     }
 }
 

@@ -89,25 +89,15 @@ void ReadObjectInfo(EstimatorEntry* entry) {
 }
 
 void AttachEstimatorEntry(EstimatorEntry* entry) {
-    if (!entry) return;
-    entry->next = nullptr;
-    EstimatorEntry* tail = gEstimatorList;
-    while (tail && tail->next) tail = tail->next;
-    entry->previous = tail;
-    if (tail)
-        tail->next = entry;
-    else
-        gEstimatorList = entry;
+    AppendEstimatorEntry(entry);
 }
 
 bool IncrementPlantQty(EstimatorEntry* entry) {
     if (!entry) return false;
-    for (EstimatorEntry* e = gEstimatorList; e; e = e->next) {
-        if (e->kind == ESTIMATE_PLANT && lstrcmpA(e->label, entry->label) == 0 &&
-            e->l2 == entry->l2) {
-            ++e->quantity;
-            return true;
-        }
-    }
-    return false;
+    // Labels compare equal by the Windows rules only when their bytes do, so
+    // the list's index by name and age finds the entry lstrcmpA would.
+    EstimatorEntry* e = FindPlantEntry(entry->label, entry->l2);
+    if (!e) return false;
+    ++e->quantity;
+    return true;
 }

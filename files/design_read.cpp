@@ -297,15 +297,15 @@ const ObjectRecord* FirstRoof() {
     return nullptr;
 }
 
-// A template roof takes the pitch of the design's first roof (itself when it
-// is the first), and keeps the materials it was stored with: its first
-// vertex's textures and colours go to every vertex. A texture or colour
-// dropped on a roof of the design stays on that roof and never reaches a
-// roof inserted later.
+// A template roof matches the design's roofs as the other kinds take the
+// drawing tools' current defaults: the design's first roof (itself when it is
+// the first) lends its pitch, and its first vertex its textures and colours.
 void FinishTemplateRoof(ObjectRecord* roof) {
-    if (const ObjectRecord* lender = FirstRoof()) roof->size = lender->size;
-    if (const VertexRecord* from = roof->firstVertex) {
-        for (VertexRecord* v = from->next; v; v = v->next) {
+    const ObjectRecord* lender = FirstRoof();
+    if (lender) roof->size = lender->size;
+    const VertexRecord* from = lender ? lender->firstVertex : nullptr;
+    if (from) {
+        for (VertexRecord* v = roof->firstVertex; v; v = v->next) {
             v->frontTextureId = from->frontTextureId;
             v->backTextureId = from->backTextureId;
             v->frontColor = from->frontColor;

@@ -45,8 +45,20 @@ extern EstimatorEntry* gEstimatorList;
 // A new zeroed entry appended at the tail of gEstimatorList; none when out of
 // memory.
 EstimatorEntry* NewEstimatorEntry();
+// Appends an entry at the tail of gEstimatorList (its next link cleared, its
+// previous link set to the old tail).
+void AppendEstimatorEntry(EstimatorEntry* entry);
+// The first listed plant entry (kind 4) whose label has the same bytes and
+// whose planting age (l2) is age; none when there is none.
+EstimatorEntry* FindPlantEntry(const char* label, int32_t age);
 // Frees every entry and sets the head to none.
 void DeleteEstimatorList();
+//
+// The list keeps its tail and an index of its plants by name and age beside
+// it, so that appending and finding a plant take constant time however long
+// the list is; an entry's label and age are indexed when first looked for,
+// after they were filled in. A list that other code set or emptied is walked
+// once to catch up. Entries leave the list only through DeleteEstimatorList.
 
 // Reads one body from the open stream into the entry, field by field in file
 // order; the links and the quantity are left alone. The label always ends in

@@ -66,9 +66,11 @@ SHEET_EXPORT void SSSetActiveCell(int32_t row, int32_t column) {
     }
 }
 
+// The cursor's cell, where the user's typing goes; a whole-column target of
+// SSSetActiveCell leaves the cursor where it was.
 SHEET_EXPORT void SSGetActiveCell(int32_t* row, int32_t* column) {
-    if (row) *row = State().targetRow;
-    if (column) *column = State().targetColumn;
+    if (row) *row = State().activeRow;
+    if (column) *column = State().activeColumn;
 }
 
 SHEET_EXPORT void SSSetCellEntry(int32_t row, int32_t column, const char* text) {

@@ -20,30 +20,60 @@ bool IsDigitChar(char c) {
 
 // A number as typed: an optional sign, digits with an optional point, an
 // optional exponent, spaces around; nothing else ("inf" and "nan" are labels).
+// As in spreadsheets, a currency sign may lead ("$12.50", "-$3", "$-3") and
+// the whole part may carry thousands separators in groups of three
+// ("1,250", "$1,250.75"); such a number takes no exponent.
 bool ParseNumber(const std::string& text, double& out) {
     size_t b = text.find_first_not_of(' ');
     if (b == std::string::npos) return false;
     size_t e = text.find_last_not_of(' ') + 1;
-    std::string t = text.substr(b, e - b);
+    const std::string t = text.substr(b, e - b);
+    std::string plain;  // the number without its currency sign and separators
     size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < t.size() && IsDigitChar(t[i])) ++i, ++digits;
-    if (i < t.size() && t[i] == '.') {
+    bool currency = false;
+    auto sign = [&] {
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) plain += t[i++];
+    };
+    sign();
+    if (i < t.size() && t[i] == '$') {
+        currency = true;
         ++i;
-        while (i < t.size() && IsDigitChar(t[i])) ++i, ++digits;
+        if (plain.empty()) sign();
+    }
+    size_t digits = 0, group = 0;
+    bool separated = false;
+    while (i < t.size()) {
+        if (IsDigitChar(t[i])) {
+            plain += t[i++];
+            ++digits;
+            ++group;
+        } else if (t[i] == ',' && group >= 1 && group <= 3 && (!separated || group == 3) &&
+                   i + 1 < t.size() && IsDigitChar(t[i + 1])) {
+            separated = true;
+            group = 0;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    // After a separator every group has three digits.
+    if (separated && group != 3) return false;
+    if (i < t.size() && t[i] == '.') {
+        plain += t[i++];
+        while (i < t.size() && IsDigitChar(t[i])) plain += t[i++], ++digits;
     }
     if (digits == 0) return false;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    if (!currency && !separated && i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         size_t j = i + 1;
         if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
         size_t expDigits = 0;
         while (j < t.size() && IsDigitChar(t[j])) ++j, ++expDigits;
         if (expDigits == 0) return false;
+        plain += t.substr(i, j - i);
         i = j;
     }
     if (i != t.size()) return false;
-    out = strtod(t.c_str(), nullptr);
+    out = strtod(plain.c_str(), nullptr);
     return std::isfinite(out);
 }
 

@@ -78,6 +78,23 @@ TEST_F(KeyFile, PlantsOfOneNameAndAgeMergeIntoOneEntry) {
     EXPECT_EQ(List(), want);
 }
 
+// A plant merges into the first entry of its name and age wherever that
+// stands; a second read merges only into its own list.
+TEST_F(KeyFile, MergesFindTheFirstEntryAcrossOtherRowsAndAfterAReload) {
+    Handoff first;
+    first.Plant("Lilac", 2).Entry(9, 6, "Total Post Count:").Plant("Yew", 0).Plant("Lilac", 2);
+    first.End();
+    ASSERT_TRUE(Read(first));
+    std::vector<Listed> want{
+        {4, "Lilac", 2, 2, 0}, {9, "Total Post Count:", 0, 0, 6}, {4, "Yew", 0, 1, 0}};
+    EXPECT_EQ(List(), want);
+    Handoff second;
+    second.Plant("Yew", 0).Plant("Lilac", 2).Plant("Yew", 0).End();
+    ASSERT_TRUE(Read(second));
+    want = {{4, "Yew", 0, 2, 0}, {4, "Lilac", 2, 1, 0}};
+    EXPECT_EQ(List(), want);
+}
+
 TEST_F(KeyFile, NamesThatDifferInCaseStayTwoEntries) {
     Handoff h;
     h.Plant("Boxwood", 1).Plant("BOXWOOD", 1).Plant("Boxwood", 1).End();

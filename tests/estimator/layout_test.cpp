@@ -157,7 +157,7 @@ TEST_F(Layout, NoPlantsGiveABackwardRangeThatShowsZero) {
 TEST_F(Layout, PlantNamesAreShownAsTheTextTheyAre) {
     Handoff h;
     h.Plant("=SUM(A1:A9)", 1).Plant("'Quoted", 5).Plant("007", 2).Plant("1e3 ", 2);
-    h.Plant("=1/0", 1).Plant("=1/0", 1).End();
+    h.Plant("=1/0", 1).Plant("=1/0", 1).Plant("$5", 1).Plant("1,250", 1).End();
     Lay(h);
     SheetReader sheet;
     // No deck rows: the plants start at row 12.
@@ -171,7 +171,9 @@ TEST_F(Layout, PlantNamesAreShownAsTheTextTheyAre) {
     EXPECT_EQ(sheet.Shown(15, 1), "1e3 ");
     EXPECT_EQ(sheet.Shown(16, 1), "=1/0");
     EXPECT_EQ(sheet.Shown(16, 3), "2");
-    EXPECT_EQ(sheet.Shown(17, 3), "6");  // the totals row
+    EXPECT_EQ(sheet.Shown(17, 1), "$5");
+    EXPECT_EQ(sheet.Shown(18, 1), "1,250");
+    EXPECT_EQ(sheet.Shown(19, 3), "8");  // the totals row
 }
 
 TEST_F(Layout, HugeNegativeAndNonFiniteValuesNeverCrash) {
@@ -192,6 +194,23 @@ TEST_F(Layout, HugeNegativeAndNonFiniteValuesNeverCrash) {
     Lay(n);
     EXPECT_EQ(sheet.Entry(5, 2), "inf");
     EXPECT_EQ(sheet.Shown(8, 3), "#VALUE!");
+}
+
+// The active cell is the cursor's: a whole-column target or a cell outside
+// the sheet leaves it where it was (the user's moves: the program's test).
+TEST_F(Layout, TheActiveCellIsTheCursorsCellNotTheLastSettingsTarget) {
+    Lay(Handoff::Example());
+    SheetReader sheet;
+    int row = 0, column = 0;
+    SSSetActiveCell(5, 2);
+    SSSetActiveCell(-1, 4);
+    sheet.Active(row, column);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(column, 2);
+    SSSetActiveCell(1, 300);
+    sheet.Active(row, column);
+    EXPECT_EQ(row, 5);
+    EXPECT_EQ(column, 2);
 }
 
 }  // namespace

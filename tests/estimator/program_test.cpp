@@ -97,6 +97,20 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_EQ(sheet.Shown(15, 4), "$12.50 ");
     EXPECT_EQ(sheet.Shown(15, 5), "$13 ");
     EXPECT_EQ(sheet.Shown(17, 5), "$13 ");
+    // One typed with its currency sign and a thousands separator counts too.
+    POINT d16 = CellPoint(16, 4);
+    s.Click(d16.x, d16.y);
+    s.Type("$1,250");
+    s.Key(VK_RETURN);
+    s.Run();
+    EXPECT_EQ(sheet.Entry(16, 4), "$1,250");
+    EXPECT_EQ(sheet.Shown(16, 4), "$1,250.00 ");
+    EXPECT_EQ(sheet.Shown(16, 5), "$1,250 ");
+    EXPECT_EQ(sheet.Shown(17, 5), "$1,263 ");
+    int row = 0, column = 0;
+    sheet.Active(row, column);  // the cursor, moved on by Enter
+    EXPECT_EQ(row, 17);
+    EXPECT_EQ(column, 4);
     std::filesystem::create_directories(VDECK_SHOT_DIR);
     EXPECT_TRUE(s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png"));
 
@@ -143,29 +157,36 @@ TEST_F(Program, WithoutACommandLineItClosesRightAfterTheSplash) {
     EXPECT_GE(s.Now() - splashAt, 1000u);
 }
 
-TEST_F(Program, AMissingFileBeepsShowsNothingAndWaitsForTheClosingMessage) {
+// A hand-off file that cannot be read leaves no sheet, and so nothing that
+// could end the hidden program later: it beeps and ends after its splash.
+TEST_F(Program, AMissingFileBeepsShowsNothingAndEndsAfterTheSplash) {
     Start(s.Folder() + "/NOT THERE.TMP");
     s.Run();
-    EXPECT_FALSE(s.Exited());
+    ASSERT_TRUE(s.Exited());
+    EXPECT_EQ(s.ExitCode(), 0);
     EXPECT_EQ(s.Beeps() - beeps, 1);
     EXPECT_EQ(sheets, 0);
     EXPECT_EQ(Count("messagebox"), 0);
-    harness::Peer designProgram;
-    designProgram.Broadcast("CLOSING SPREADSHEET");
-    Deliver();
-    ASSERT_TRUE(s.Exited());
-    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_GE(s.Now() - splashAt, 1000u);
 }
 
 TEST_F(Program, ACommandLineOf600CharactersIsAMissingFile) {
     Start(std::string(600, 'x'));
     s.Run();
-    EXPECT_FALSE(s.Exited());
-    EXPECT_EQ(s.Beeps() - beeps, 1);
-    harness::Peer designProgram;
-    designProgram.Broadcast("CLOSING SPREADSHEET");
-    Deliver();
     EXPECT_TRUE(s.Exited());
+    EXPECT_EQ(s.Beeps() - beeps, 1);
+}
+
+TEST_F(Program, AFileOfAnotherVersionSaysSoBeepsAndEnds) {
+    ::Handoff old(10000);
+    old.End();
+    s.AnswerMessageBox("damaged", IDOK);
+    Start(Handoff(old));
+    s.Run();
+    ASSERT_TRUE(s.Exited());
+    EXPECT_GE(s.Beeps() - beeps, 1);  // the box sounds too
+    EXPECT_EQ(sheets, 0);
+    EXPECT_EQ(Count("messagebox"), 1);
 }
 
 TEST_F(Program, AQuitMessageEndsTheSheetAndReachesTheProgramsLoop) {

@@ -66,11 +66,7 @@ TEST_F(TemplateTest, ObjectsArriveSelectedWithTheDesignsToolDefaults) {
         Make(OBJ_FENCE, {{0, 0}, {90, 0}}, Floor(0))->textureId = 700;
         Make(OBJ_FILL, {{0, 0}, {90, 0}, {90, 90}}, Floor(0), 1);
         Make(OBJ_EDGING, {{0, 0}, {90, 0}}, Floor(0));
-        ObjectRecord* roof = Make(OBJ_ROOF, {{0, 0}, {90, 0}, {90, 90}}, Floor(0), 1);
-        roof->size = 1.0f;
-        roof->firstVertex->frontTextureId = 1250;
-        roof->firstVertex->backTextureId = 850;
-        roof->firstVertex->frontColor = RGB16{4, 5, 6};
+        Make(OBJ_ROOF, {{0, 0}, {90, 0}, {90, 90}}, Floor(0), 1)->size = 1.0f;
         SetVerticesSelected(Floor(0)->firstObject, 0);  // stored unselected
     });
     ASSERT_TRUE(TemplateFileRead(path.c_str()));
@@ -105,13 +101,11 @@ TEST_F(TemplateTest, ObjectsArriveSelectedWithTheDesignsToolDefaults) {
     EXPECT_EQ(o->firstVertex->frontTextureId, 1514u);
     o = o->next;
     ASSERT_EQ(o->kind, OBJ_ROOF);
-    EXPECT_EQ(o->size, 9.0f);  // the design's first roof lends its pitch
-    // and nothing of its look: the template's first vertex gives every vertex
-    // its own textures and colours.
+    EXPECT_EQ(o->size, 9.0f);  // the design's first roof lends its values
     for (VertexRecord* v = o->firstVertex; v; v = v->next) {
-        EXPECT_EQ(v->frontTextureId, 1250u);
-        EXPECT_EQ(v->backTextureId, 850u);
-        EXPECT_EQ(v->frontColor, (RGB16{4, 5, 6}));
+        EXPECT_EQ(v->frontTextureId, 77u);
+        EXPECT_EQ(v->backTextureId, 78u);
+        EXPECT_EQ(v->frontColor, (RGB16{1, 2, 3}));
     }
 }
 

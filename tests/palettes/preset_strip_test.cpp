@@ -163,7 +163,7 @@ TEST_F(PresetDrops, ARoofFenceOrDeckReturnsToThePointer) {
     }
 }
 
-TEST_F(PresetDrops, AColourDroppedOnARoofStaysOnItAndMissesRoofsAddedLater) {
+TEST_F(PresetDrops, AColourDroppedOnARoofReachesOnlyThatRoofAndLaterPresetsTakeTheFirstRoofsLook) {
     PlainView();
     auto lastRoof = [this] {
         ObjectRecord* roof = nullptr;
@@ -174,8 +174,12 @@ TEST_F(PresetDrops, AColourDroppedOnARoofStaysOnItAndMissesRoofsAddedLater) {
     DropTile(TOOL_ROOF, 1, ScreenOf(0, -200));
     ObjectRecord* first = lastRoof();
     ASSERT_NE(first, nullptr);
-    const VertexRecord stored = *first->firstVertex;
-    // The colour dropped on a plane of the roof, where the 3D view shows it.
+    DropTile(TOOL_ROOF, 2, ScreenOf(300, -200));
+    ObjectRecord* second = lastRoof();
+    ASSERT_NE(second, first);
+    const VertexRecord stored = *second->firstVertex;
+    // The colour dropped on a plane of the first roof, where the 3D view
+    // shows it.
     Redraw();
     const FaceRecord* plane = nullptr;
     for (const FaceRecord* f = gSceneFaces; f && !plane; f = f->next)
@@ -195,17 +199,20 @@ TEST_F(PresetDrops, AColourDroppedOnARoofStaysOnItAndMissesRoofsAddedLater) {
     Do([&] { hit = ApplyColorAtPoint(at.x, at.y, RGB(0, 128, 0)); });
     ASSERT_TRUE(hit);
     ASSERT_EQ(first->firstVertex->frontColor, green);
-    // The next roof preset keeps its own look.
-    DropTile(TOOL_ROOF, 2, ScreenOf(300, -200));
-    ObjectRecord* second = lastRoof();
-    ASSERT_NE(second, first);
+    // The roof beside it keeps its look, in the model and in the 3D scene.
     for (const VertexRecord* v = second->firstVertex; v; v = v->next) {
         EXPECT_EQ(v->frontColor, stored.frontColor);
         EXPECT_EQ(v->frontTextureId, stored.frontTextureId);
     }
     for (const FaceRecord* f = gSceneFaces; f; f = f->next)
         if (f->builtObject == second) EXPECT_NE(f->capColor, green);
-    EXPECT_EQ(first->firstVertex->frontColor, green);
+    // A roof inserted from a preset afterwards matches the design's first
+    // roof, as a template roof takes the first roof's pitch and materials.
+    DropTile(TOOL_ROOF, 3, ScreenOf(0, 200));
+    ObjectRecord* third = lastRoof();
+    ASSERT_NE(third, second);
+    for (const VertexRecord* v = third->firstVertex; v; v = v->next)
+        EXPECT_EQ(v->frontColor, green);
 }
 
 TEST_F(PresetDrops, APathwaySnapsToTheGridWhenSnappingIsOn) {

@@ -82,6 +82,69 @@ TEST(Entries, NumbersLabelsAndLiteralLabels) {
     EXPECT_EQ(s.LastColumn(), 1);
 }
 
+// A leading currency sign and thousands separators in groups of three read
+// as a number, as spreadsheets read them; anything else stays a label.
+TEST(Entries, CurrencySignsAndThousandsSeparatorsReadAsNumbers) {
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"$12.50", true, 12.5},
+        {"1,250", true, 1250},
+        {"$1,250.75", true, 1250.75},
+        {"12,345,678", true, 12345678},
+        {" $7 ", true, 7},
+        {"-$3", true, -3},
+        {"$-3", true, -3},
+        {"+$0.5", true, 0.5},
+        {"$.25", true, 0.25},
+        {"$", false, 0},
+        {"1,25", false, 0},
+        {"12,50", false, 0},
+        {"1234,567", false, 0},
+        {",125", false, 0},
+        {"1,,250", false, 0},
+        {"1,250,", false, 0},
+        {"1.250,5", false, 0},
+        {"$$1", false, 0},
+        {"12$", false, 0},
+        {"$ 12", false, 0},
+        {"$-$1", false, 0},
+        {"--1", false, 0},
+        {"$1e3", false, 0},
+        {"1,000e3", false, 0},
+        {"$inf", false, 0},
+        {"Twelve", false, 0},
+    };
+    for (const auto& c : cases) {
+        Sheet s;
+        s.SetEntry(1, 1, c.text);
+        const sheet::Value v = s.ValueAt(1, 1);
+        EXPECT_EQ(v.kind, c.number ? ValueKind::Number : ValueKind::Text) << c.text;
+        if (c.number) EXPECT_EQ(v.number, c.value) << c.text;
+        EXPECT_EQ(s.Entry(1, 1), c.text);  // the entry stays as typed
+    }
+}
+
+// A price typed with its currency sign or separators counts in the totals;
+// one that is no number still gives #VALUE!.
+TEST(Entries, TypedPricesCountInTheTotals) {
+    Sheet s;
+    s.SetEntry(15, 3, "2");
+    s.SetEntry(15, 4, "$12.50");
+    s.SetEntry(15, 5, "=(C15*D15)");
+    s.SetEntry(16, 3, "1");
+    s.SetEntry(16, 4, "1,250");
+    s.SetEntry(16, 5, "=(C16*D16)");
+    s.SetEntry(17, 5, "=SUM(E15:E16)");
+    EXPECT_EQ(Shown(s, 15, 5), "25");
+    EXPECT_EQ(Shown(s, 17, 5), "1275");
+    s.SetEntry(16, 4, "12 dollars");
+    EXPECT_EQ(Shown(s, 16, 5), "#VALUE!");
+    EXPECT_EQ(Shown(s, 17, 5), "#VALUE!");
+}
+
 TEST(Entries, EveryFormulaIsEvaluatedAgainAfterAChange) {
     Sheet s;
     s.SetEntry(15, 3, "2");

@@ -16,6 +16,7 @@
 #include "model/selection.h"
 #include "plat/harness_process.h"
 #include "shell_fixture.h"
+#include "zombies.h"
 
 namespace fs = std::filesystem;
 using shelltest::ProgramTest;
@@ -223,6 +224,23 @@ TEST_F(Siblings, AnEstimatorThatEndedWithoutSayingSoIsStartedAgainWithoutAsking)
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(Runs("V!3DEST", 2).size(), 2u);
     EXPECT_EQ(gEstimatorOpen, 1);
+}
+
+// An estimator that closes is collected as soon as it ends, without waiting
+// for the next estimate.
+TEST_F(Siblings, AClosedEstimatorIsCollectedWhenItEnds) {
+    Install("V!3DEST", true);
+    harness::Peer estimator;
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
+    estimator.Broadcast("CLOSING SPREADSHEET");
+    S().Call([] {});
+    S().Run();
+    EXPECT_EQ(gEstimatorProcess, nullptr);
+    Release("V!3DEST");
+    const testsupport::Children left = testsupport::WaitForChildrenCollected();
+    EXPECT_EQ(left.running, 0);
+    EXPECT_EQ(left.zombies, 0);
 }
 
 TEST_F(Siblings, AFailedEstimateSaysWhyAndLeavesTheEstimatorClosed) {

@@ -33,9 +33,9 @@ using namespace std::chrono_literals;
 
 // Starts argv[0] (searched on PATH) with the environment plus extra
 // variables, in a working folder when one is given. -1 on failure. The
-// program gets no open file of the test's but its standard ones and, when
-// `passFd` is given, that one as descriptor 3: a program outliving a test
-// that died keeps nothing of the test's open (a lock, ctest's pipes).
+// program gets the standard three descriptors and, when `passFd` is given,
+// that one as descriptor 3, and none of the test's others: a program a
+// killed test leaves running holds no file or lock of the test's runner.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                    const char* cwd = nullptr, int passFd = -1) {
     std::vector<char*> args;
@@ -50,7 +50,7 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (cwd) posix_spawn_file_actions_addchdir_np(&actions, cwd);
-    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
+    if (passFd >= 0 && passFd != 3) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     posix_spawn_file_actions_addclosefrom_np(&actions, passFd >= 0 ? 4 : 3);
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());

@@ -13,8 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/handles.h"
@@ -30,10 +34,11 @@ namespace plat::process {
 namespace {
 
 struct Process;
+struct Child;
 
 struct Spawner {
-    std::vector<pid_t> children;
-    std::vector<Process*> processes;  // the process handles not closed yet
+    std::vector<std::shared_ptr<Child>> unwatched;  // started programs no thread waits for
+    std::vector<Process*> processes;                // the process handles not closed yet
     bool hooked = false;
 };
 
@@ -45,7 +50,8 @@ Spawner& spawner() {
 void closeProcess(Process* p);
 
 // As a process's handles close when it ends, the handles the program kept
-// are closed; programs still running are collected when they end.
+// are closed; programs still running are collected when they end (by their
+// threads, or here when no thread waits for them).
 void onShutdown() {
     while (!spawner().processes.empty()) closeProcess(spawner().processes.back());
     ReapChildren();
@@ -129,12 +135,44 @@ UINT fromErrno(int e) {
     }
 }
 
-// A program started by _spawnv: reaped by GetExitCodeProcess, which keeps
-// its exit code; a handle closed while it runs hands it to the reaper.
-struct Process {
+// A started program. A thread of its own waits for it, so that it is
+// collected the moment it ends (never left a zombie until someone asks) and
+// its exit code is kept for GetExitCodeProcess. The thread and the process
+// handle share the record; whichever lets go last frees it.
+struct Child {
     pid_t pid = 0;
-    bool ended = false;
-    DWORD exitCode = STILL_ACTIVE;
+    std::atomic<bool> ended{false};
+    std::atomic<DWORD> exitCode{STILL_ACTIVE};
+};
+
+DWORD exitCodeOf(int status) {
+    return WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+                             : 128u + static_cast<DWORD>(WTERMSIG(status));
+}
+
+std::shared_ptr<Child> watch(pid_t pid) {
+    auto child = std::make_shared<Child>();
+    child->pid = pid;
+    try {
+        std::thread([child] {
+            int status = 0;
+            pid_t r;
+            do r = waitpid(child->pid, &status, 0);
+            while (r < 0 && errno == EINTR);
+            child->exitCode = r == child->pid ? exitCodeOf(status) : 0;
+            child->ended = true;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the program is looked for by the next start,
+        // by GetExitCodeProcess and at shutdown.
+        spawner().unwatched.push_back(child);
+    }
+    return child;
+}
+
+// A program started by _spawnv, as its process handle knows it.
+struct Process {
+    std::shared_ptr<Child> child;
     HANDLE handle = nullptr;
 };
 
@@ -166,7 +204,7 @@ UINT spawn(const std::vector<std::string>& args) {
     pid_t pid = 0;
     int rc = startProcess(args, pid);
     if (rc != 0) return fromErrno(rc);
-    spawner().children.push_back(pid);
+    watch(pid);
     return 33;
 }
 
@@ -203,11 +241,14 @@ std::string resolveProgram(const char* program) {
 }  // namespace
 
 void ReapChildren() {
-    auto& kids = spawner().children;
+    auto& kids = spawner().unwatched;
     for (size_t i = 0; i < kids.size();) {
+        Child& c = *kids[i];
         int status = 0;
-        pid_t r = waitpid(kids[i], &status, WNOHANG);
-        if (r == kids[i] || (r < 0 && errno == ECHILD)) {
+        pid_t r = waitpid(c.pid, &status, WNOHANG);
+        if (r == c.pid || (r < 0 && errno == ECHILD)) {
+            c.exitCode = r == c.pid ? exitCodeOf(status) : 0;
+            c.ended = true;
             kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -271,7 +312,7 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv) {
         errno = rc;
         return -1;
     }
-    auto* p = new Process{pid};
+    auto* p = new Process{watch(pid)};
     p->handle = MakeHandle<HANDLE>(HandleKind::Process, p);
     spawner().processes.push_back(p);
     return reinterpret_cast<intptr_t>(p->handle);
@@ -283,19 +324,9 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    if (!p->ended) {
-        int status = 0;
-        pid_t r = waitpid(p->pid, &status, WNOHANG);
-        if (r == p->pid) {
-            p->ended = true;
-            p->exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
-                                            : 128u + static_cast<DWORD>(WTERMSIG(status));
-        } else if (r < 0 && errno == ECHILD) {
-            p->ended = true;
-            p->exitCode = 0;
-        }
-    }
-    *exitCode = p->exitCode;
+    Child& c = *p->child;
+    if (!c.ended) ReapChildren();
+    *exitCode = c.ended ? c.exitCode.load() : STILL_ACTIVE;
     return TRUE;
 }
 
@@ -315,7 +346,6 @@ namespace {
 void closeProcess(Process* p) {
     auto& open = spawner().processes;
     open.erase(std::remove(open.begin(), open.end(), p), open.end());
-    if (!p->ended) spawner().children.push_back(p->pid);
     FreeHandle(reinterpret_cast<uintptr_t>(p->handle));
     delete p;
 }

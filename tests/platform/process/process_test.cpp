@@ -23,6 +23,7 @@
 #include "plat/harness_process.h"
 #include "process/endpoint.h"
 #include "windows.h"
+#include "zombies.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +150,41 @@ TEST(Spawnv, StartsFromAnArgumentVectorAndReportsTheProcessUntilItEnds) {
     EXPECT_EQ(lines[1], out);
     ASSERT_EQ(harness::Spawned().size(), 1u);
     EXPECT_EQ(harness::Spawned()[0], (std::vector<std::string>{s.Folder() + "/echo", out}));
+}
+
+// A program that ends is collected at once, whether or not its handle is
+// kept or anybody asks for its exit code: none is left a zombie, and the
+// exit code is still there to read.
+TEST(Spawnv, AnEndedProgramIsCollectedAtOnceAndKeepsItsExitCode) {
+    harness::Session s;
+    installHelper(s, "echo");
+    std::string program = winPath(s, "ECHO.EXE");
+    const char* bare[] = {program.c_str(), nullptr};  // no file to write: ends with 2
+    intptr_t failing = _spawnv(_P_NOWAIT, program.c_str(), bare);
+    ASSERT_NE(failing, -1);
+    std::string kept = winPath(s, "KEPT.TXT"), closed = winPath(s, "CLOSED.TXT");
+    const char* keptArgv[] = {program.c_str(), kept.c_str(), nullptr};
+    const char* closedArgv[] = {program.c_str(), closed.c_str(), nullptr};
+    intptr_t held = _spawnv(_P_NOWAIT, program.c_str(), keptArgv);
+    ASSERT_NE(held, -1);
+    intptr_t dropped = _spawnv(_P_NOWAIT, program.c_str(), closedArgv);
+    ASSERT_NE(dropped, -1);
+    EXPECT_TRUE(CloseHandle(reinterpret_cast<HANDLE>(dropped)));
+    ASSERT_GT(WinExec((program + " " + winPath(s, "EXEC.TXT")).c_str(), SW_SHOWNORMAL), 31u);
+    for (const char* name : {"KEPT.TXT", "CLOSED.TXT", "EXEC.TXT"})
+        ASSERT_TRUE(waitFor([&] { return readLines(s.Folder() + "/" + name).size() >= 3; }));
+    const testsupport::Children left = testsupport::WaitForChildrenCollected();
+    EXPECT_EQ(left.running, 0);
+    EXPECT_EQ(left.zombies, 0);
+    DWORD code = 0;
+    HANDLE process = reinterpret_cast<HANDLE>(failing);
+    ASSERT_TRUE(
+        waitFor([&] { return GetExitCodeProcess(process, &code) && code != STILL_ACTIVE; }));
+    EXPECT_EQ(code, 2u);
+    ASSERT_TRUE(GetExitCodeProcess(reinterpret_cast<HANDLE>(held), &code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_TRUE(CloseHandle(process));
+    EXPECT_TRUE(CloseHandle(reinterpret_cast<HANDLE>(held)));
 }
 
 TEST(Spawnv, AMissingOrRelativeProgramAndAnAnsweredFailureStartNothing) {
