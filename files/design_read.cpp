@@ -673,6 +673,7 @@ bool ReadDesignBody(const BodyOptions& options) {
     }
     const bool toWorkingFloor = scrap || options.toWorkingFloor;
     LayerRecord* layer = toWorkingFloor ? doc->workingLayer : nullptr;
+    const SceneBuildHold hold;
     ObjectRecord* openGroup = nullptr;
     ObjectRecord* lastRead = nullptr;
     // A group whose end bracket never came gets the bounds of the members it

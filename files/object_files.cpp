@@ -237,6 +237,7 @@ bool ReadObjectFileBody() {
     DocumentRecord* doc = gCurrentDocument;
     LayerRecord* floor = doc ? doc->workingLayer : nullptr;
     if (!floor) return false;
+    const SceneBuildHold hold;
     OpenGroups groups;
     ObjectRecord* lastRead = nullptr;
     bool whole = false;

@@ -12,6 +12,8 @@ void ConnectView3D() {
     gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
     gFileUpcalls.BuildObject3D = BuildObject3D;
+    gFileUpcalls.HoldSceneBuild = HoldSceneBuild;
+    gFileUpcalls.ReleaseSceneBuild = ReleaseSceneBuild;
     gFileUpcalls.ResetTerrainGrid = ResetTerrainGrid;
     gFileUpcalls.RebuildOrbisk = RebuildOrbisk;
 }

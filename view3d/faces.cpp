@@ -1,7 +1,11 @@
 // The face records of the scene, the scene list with its append, the freeing
 // of the whole scene or of one object's faces, and the per-object refresh.
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
+#include <memory_resource>
+#include <unordered_map>
 
 #include "model/document.h"
 #include "model/flatten.h"
@@ -52,6 +56,106 @@ bool IsTwoSidedKind(int16_t kind) {
     }
 }
 
+// Besides the scene list, a face of the scene is on one chain for each record
+// it names: the object whose build made it, the part being built and its
+// owner. A record's chains hold exactly the faces that name it, so freeing
+// them costs what those faces cost, whatever the size of the scene. The
+// chains are unordered; the scene list alone keeps the drawing order.
+enum Role { kBuilt, kPart, kOwner, kRoles };
+
+struct FaceNode;
+
+struct Chains {
+    FaceNode* first[kRoles] = {};
+    bool Empty() const { return !first[kBuilt] && !first[kPart] && !first[kOwner]; }
+};
+
+// A face and its links, made together: the face comes first, so that a
+// face's address is its node's.
+struct FaceNode {
+    FaceRecord face;
+    FaceNode* previous[kRoles];
+    FaceNode* next[kRoles];
+    Chains* chains[kRoles];  // the chains it is on, null for a role it has no record for
+};
+static_assert(offsetof(FaceNode, face) == 0);
+
+FaceNode* NodeOf(FaceRecord* face) {
+    return reinterpret_cast<FaceNode*>(face);
+}
+
+const ObjectRecord* RecordOf(const FaceRecord* face, int role) {
+    switch (role) {
+        case kBuilt: return face->builtObject;
+        case kPart: return face->builtPart;
+        default: return face->faceOwner;
+    }
+}
+
+// Every record named by a face of the scene, with its chains. Elements keep
+// their addresses while others come and go. Its entries come from pools of
+// their own: mixed among the faces and their polygons in the general heap,
+// they would leave it in pieces that every later build pays for.
+std::pmr::unsynchronized_pool_resource gChainsPool;
+std::pmr::unordered_map<const ObjectRecord*, Chains> gChains(&gChainsPool);
+
+// The chains of the last record each role was filed under: the faces of one
+// build name the same few records one after another.
+struct LastChains {
+    const ObjectRecord* record = nullptr;
+    Chains* chains = nullptr;
+};
+LastChains gLast[kRoles];
+
+Chains* ChainsFor(const ObjectRecord* record, int role) {
+    LastChains& last = gLast[role];
+    if (last.chains && last.record == record) return last.chains;
+    Chains* chains = &gChains[record];
+    last = {record, chains};
+    return chains;
+}
+
+void ForgetChains(const ObjectRecord* record) {
+    for (LastChains& last : gLast) {
+        if (last.record == record) last = {};
+    }
+    gChains.erase(record);
+}
+
+void FileFace(FaceRecord* face) {
+    FaceNode* node = NodeOf(face);
+    for (int role = 0; role < kRoles; ++role) {
+        node->previous[role] = node->next[role] = nullptr;
+        node->chains[role] = nullptr;
+        const ObjectRecord* record = RecordOf(face, role);
+        if (!record) continue;
+        Chains* chains = ChainsFor(record, role);
+        node->chains[role] = chains;
+        node->next[role] = chains->first[role];
+        if (chains->first[role]) chains->first[role]->previous[role] = node;
+        chains->first[role] = node;
+    }
+}
+
+// Takes the face off its chains; the chains of a record that no face names
+// any more go, except those of `kept`, which the caller is emptying.
+void UnfileFace(FaceRecord* face, const ObjectRecord* kept) {
+    FaceNode* node = NodeOf(face);
+    for (int role = 0; role < kRoles; ++role) {
+        Chains* chains = node->chains[role];
+        if (!chains) continue;
+        if (node->previous[role])
+            node->previous[role]->next[role] = node->next[role];
+        else
+            chains->first[role] = node->next[role];
+        if (node->next[role]) node->next[role]->previous[role] = node->previous[role];
+        node->previous[role] = node->next[role] = nullptr;
+        node->chains[role] = nullptr;
+        const ObjectRecord* record = RecordOf(face, role);
+        if (record != kept && chains->Empty()) ForgetChains(record);
+    }
+}
+
 void Unlink(FaceRecord* face) {
     if (face->previous)
         face->previous->next = face->next;
@@ -64,25 +168,29 @@ void Unlink(FaceRecord* face) {
     face->previous = face->next = nullptr;
 }
 
-template <typename Match>
-void FreeMatchingFaces(Match match) {
-    if (!gSceneFaces) return;
+// Removes and frees the faces that name the record in the given roles.
+void FreeFacesNaming(const ObjectRecord* record, std::initializer_list<int> roles) {
+    if (!record || !gSceneFaces) return;
     DeleteSceneList();
-    for (FaceRecord* f = gSceneFaces; f;) {
-        FaceRecord* next = f->next;
-        if (match(f)) {
-            Unlink(f);
-            DisposeFace(f);
+    auto found = gChains.find(record);
+    if (found == gChains.end()) return;
+    Chains& chains = found->second;
+    for (int role : roles) {
+        while (FaceNode* node = chains.first[role]) {
+            UnfileFace(&node->face, record);
+            Unlink(&node->face);
+            DisposeFace(&node->face);
         }
-        f = next;
     }
+    if (chains.Empty()) ForgetChains(record);
 }
 
 }  // namespace
 
 FaceRecord* NewFace() {
-    auto* face = static_cast<FaceRecord*>(std::calloc(1, sizeof(FaceRecord)));
-    if (!face) return nullptr;
+    auto* node = static_cast<FaceNode*>(std::calloc(1, sizeof(FaceNode)));
+    if (!node) return nullptr;
+    FaceRecord* face = &node->face;
     face->capRepeatU = face->capRepeatV = 1.0f;
     face->sideRepeatU = face->sideRepeatV = 1.0f;
     face->billboardHalfWidth = face->billboardHeight = 1.0f;
@@ -167,6 +275,7 @@ void AddFaceToScene(FaceRecord* face, ObjectRecord* owner) {
         face->sides = IsTwoSidedKind(owner->kind) ? 2 : 1;
     if (face->faceKind != FACE_BILLBOARD && owner->kind != OBJ_ROOF) DecomposeFace(face);
     face->next = nullptr;
+    FileFace(face);
     if (!gSceneFaces) gSceneTail = nullptr;
     face->previous = gSceneTail;
     if (gSceneTail)
@@ -178,6 +287,7 @@ void AddFaceToScene(FaceRecord* face, ObjectRecord* owner) {
 }
 
 void FreeSceneFaces() {
+    ForgetHeldBuilds();
     if (!gSceneFaces) return;
     DeleteSceneList();
     for (FaceRecord* f = gSceneFaces; f;) {
@@ -187,18 +297,20 @@ void FreeSceneFaces() {
     }
     gSceneFaces = nullptr;
     gSceneTail = nullptr;
+    gChains.clear();
+    for (LastChains& last : gLast) last = {};
 }
 
 void FreeObjectFaces(ObjectRecord* object) {
     if (!object) return;
-    FreeMatchingFaces([object](const FaceRecord* f) { return f->builtObject == object; });
+    ForgetHeldBuild(object);
+    FreeFacesNaming(object, {kBuilt});
 }
 
 void FreeFacesOfRecord(ObjectRecord* record) {
     if (!record) return;
-    FreeMatchingFaces([record](const FaceRecord* f) {
-        return f->builtObject == record || f->builtPart == record || f->faceOwner == record;
-    });
+    ForgetHeldBuildsOfRecord(record);
+    FreeFacesNaming(record, {kBuilt, kPart, kOwner});
 }
 
 uint32_t CountSceneFaces() {

@@ -3,6 +3,10 @@
 // ceilings that a wall group implies, the underside of an upper floor
 // covering, and every plain surface object. Nothing is built while the
 // Orbisk window is hidden: the scene is only marked stale then.
+#include <memory_resource>
+#include <unordered_map>
+#include <vector>
+
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
@@ -170,6 +174,62 @@ void BuildRows(ObjectRecord* object, ObjectRecord* owner, uint32_t rows) {
     }
 }
 
+// ---- Held builds --------------------------------------------------------------------
+// While a hold is in place, BuildObject3D only notes the object in the order
+// asked; when the last hold ends the objects noted are built in that order.
+// What would have freed the faces of a noted object forgets the note instead,
+// so the scene ends as the builds one by one would have left it.
+
+struct HeldBuild {
+    ObjectRecord* object;  // null once forgotten
+    int32_t earlier;       // the slot of the same object noted before, -1 for none
+};
+std::vector<HeldBuild> sHeld;
+// The maps' entries come from pools of their own, not from among the records
+// that the read allocates.
+std::pmr::unsynchronized_pool_resource sHeldPool;
+// The last slot of each object noted.
+std::pmr::unordered_map<const ObjectRecord*, int32_t> sHeldAt(&sHeldPool);
+// The records other than itself that a noted object's build names in its
+// faces (its parts, the children it visits, their parts and owners), each
+// with the object.
+std::pmr::unordered_multimap<const ObjectRecord*, const ObjectRecord*> sHeldRecords(&sHeldPool);
+int sHoldDepth = 0;
+
+void BuildNow(ObjectRecord* object);
+
+void NoteBuildRecords(const ObjectRecord* record, const ObjectRecord* held, int depth) {
+    if (!record || depth > 16) return;
+    if (record != held) sHeldRecords.emplace(record, held);
+    if (record->owner && record->owner != held) sHeldRecords.emplace(record->owner, held);
+    for (const ObjectRecord* part = GetFirstPart(record); part; part = part->next)
+        NoteBuildRecords(part, held, depth + 1);
+    if (const OpeningInfo* info = GetOpeningInfo(record)) {
+        for (const ObjectRecord* part = info->firstPart; part; part = part->next)
+            NoteBuildRecords(part, held, depth + 1);
+    }
+    for (const ObjectRecord* child = record->firstChild; child; child = child->next)
+        NoteBuildRecords(child, held, depth + 1);
+}
+
+void HoldBuild(ObjectRecord* object) {
+    auto [at, fresh] = sHeldAt.try_emplace(object, -1);
+    sHeld.push_back({object, at->second});
+    at->second = int32_t(sHeld.size() - 1);
+    NoteBuildRecords(object, object, 0);
+}
+
+// Builds the objects noted, in their order, and forgets them.
+void BuildHeldObjects() {
+    std::vector<HeldBuild> held;
+    held.swap(sHeld);
+    ForgetHeldBuilds();
+    for (const HeldBuild& h : held) {
+        if (!h.object || !SceneWindowReady() || !HasDesign()) continue;
+        BuildNow(h.object);
+    }
+}
+
 }  // namespace
 
 bool SceneWindowReady() {
@@ -212,6 +272,53 @@ void BuildObjectTree3D(ObjectRecord* object) {
 void BuildObject3D(ObjectRecord* object) {
     if (!SceneWindowReady()) return;
     if (!HasDesign() || !object || object->kind == OBJ_GROUP) return;
+    if (sHoldDepth > 0) {
+        HoldBuild(object);
+        return;
+    }
+    BuildNow(object);
+}
+
+void HoldSceneBuild() {
+    ++sHoldDepth;
+}
+
+void ReleaseSceneBuild() {
+    if (sHoldDepth == 0 || --sHoldDepth > 0) return;
+    BuildHeldObjects();
+}
+
+void ForgetHeldBuild(const ObjectRecord* object) {
+    auto found = sHeldAt.find(object);
+    if (found == sHeldAt.end()) return;
+    for (int32_t slot = found->second; slot >= 0; slot = sHeld[size_t(slot)].earlier)
+        sHeld[size_t(slot)].object = nullptr;
+    sHeldAt.erase(found);
+}
+
+void ForgetHeldBuildsOfRecord(const ObjectRecord* record) {
+    if (sHeldAt.empty()) return;
+    ForgetHeldBuild(record);
+    // A record that a held object's build names goes while the object stays:
+    // the faces are built now, so that the record's going finds them.
+    auto [named, end] = sHeldRecords.equal_range(record);
+    for (; named != end; ++named) {
+        if (sHeldAt.count(named->second)) {
+            BuildHeldObjects();
+            return;
+        }
+    }
+}
+
+void ForgetHeldBuilds() {
+    sHeld.clear();
+    sHeldAt.clear();
+    sHeldRecords.clear();
+}
+
+namespace {
+
+void BuildNow(ObjectRecord* object) {
     gBuildObject = gBuildPart = object;
     switch (object->kind) {
         case OBJ_WALL: BuildWallGroup(object); break;
@@ -241,6 +348,8 @@ void BuildObject3D(ObjectRecord* object) {
     DeleteSceneList();
     gBuildObject = gBuildPart = nullptr;
 }
+
+}  // namespace
 
 void BuildObjectFaces(ObjectRecord* object) {
     if (!SceneWindowReady() || !HasDesign() || !object) return;

@@ -22,6 +22,14 @@ void UpdateObject3D(ObjectRecord* object);
 void BuildObject3D(ObjectRecord* object);
 // The whole scene anew from every shown floor.
 void RebuildOrbisk();
+// While a hold is in place (holds nest), BuildObject3D only notes the objects
+// it is asked for; when the last hold is released they are built, in the
+// order asked. A noted object whose faces would have been freed in between
+// (FreeObjectFaces, FreeFacesOfRecord, FreeSceneFaces) is forgotten, so the
+// scene ends face for face as the builds one by one would have left it, for
+// the cost of one build of each object. A read of many objects holds it.
+void HoldSceneBuild();
+void ReleaseSceneBuild();
 // Repaints the 3D view now; true always.
 bool Redraw3DView();
 

@@ -19,6 +19,15 @@ struct DesignSettings;
 // current); a hidden window marks the scene stale and answers false.
 bool SceneWindowReady();
 
+// The builds held by HoldSceneBuild that a freeing of faces undoes: those of
+// the object (its faces are those whose builtObject it is); those of a record
+// (the record's own, or, for a record that a held object's build would name,
+// every held build is made first, so that the freeing finds the faces it
+// would have found); all of them.
+void ForgetHeldBuild(const ObjectRecord* object);
+void ForgetHeldBuildsOfRecord(const ObjectRecord* record);
+void ForgetHeldBuilds();
+
 // ---- Colour model ----------------------------------------------------------------------
 // HSV triples: hue in 1/182.04166666666666 degree (65535 = no hue), saturation
 // and value 0 to 65535.

@@ -3,6 +3,7 @@
 // and the per-object refresh.
 #include <cmath>
 #include <cstdlib>
+#include <random>
 
 #include "scene_fixture.h"
 
@@ -161,6 +162,49 @@ TEST_F(SceneListTest, UpdateWhileHiddenOnlyMarksTheSceneStale) {
     EXPECT_EQ(Faces().size(), 1u);
     UpdateObject3D(floor);  // the old faces go first
     EXPECT_EQ(Faces().size(), 1u);
+}
+
+// Faces naming a few records in every combination (one record in several
+// roles, no part, no built object), appended and freed in a long mixed run:
+// after each step the scene holds exactly, and in order, what a walk of the
+// whole list for the matching faces would have left.
+TEST_F(SceneListTest, FreeingTakesExactlyTheFacesThatNameTheRecord) {
+    std::vector<ObjectRecord*> records;
+    for (int i = 0; i < 5; ++i) records.push_back(Make(OBJ_FLOORING, {{0, 0}}, nullptr));
+    std::mt19937 random(29);
+    auto pick = [&](bool orNone) -> ObjectRecord* {
+        const size_t n = random() % (records.size() + (orNone ? 1 : 0));
+        return n < records.size() ? records[n] : nullptr;
+    };
+    std::vector<FaceRecord*> expected;
+    for (int step = 0; step < 400; ++step) {
+        const unsigned what = random() % 10;
+        if (what < 6) {
+            expected.push_back(
+                AddFace(pick(false), {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, pick(true), pick(true)));
+            continue;
+        }
+        ObjectRecord* r = pick(false);
+        const bool whole = what >= 8;
+        std::erase_if(expected, [&](const FaceRecord* f) {
+            return f->builtObject == r || (whole && (f->builtPart == r || f->faceOwner == r));
+        });
+        if (whole)
+            FreeFacesOfRecord(r);
+        else
+            FreeObjectFaces(r);
+        ASSERT_EQ(Faces(), expected) << "step " << step;
+        for (size_t i = 1; i < expected.size(); ++i)
+            ASSERT_EQ(expected[i]->previous, expected[i - 1]) << "step " << step;
+    }
+    FreeSceneFaces();
+    // After the whole scene went, the records' faces are found afresh.
+    FaceRecord* f = AddFace(records[0], {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}}, records[1], records[2]);
+    FreeFacesOfRecord(records[3]);
+    EXPECT_EQ(Faces(), std::vector<FaceRecord*>{f});
+    FreeFacesOfRecord(records[2]);
+    EXPECT_EQ(gSceneFaces, nullptr);
+    for (ObjectRecord* r : records) DisposeObject(r);
 }
 
 TEST_F(SceneListTest, FreeingAnEmptySceneOrANullObjectDoesNothing) {

@@ -1,9 +1,14 @@
 // The scene builder: which records become faces, in which order, and the
 // kinds it gives for the time of a build or for good.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "builders/builders.h"
 #include "scene_fixture.h"
+#include "scene_signature.h"
 
 namespace {
 
@@ -228,3 +233,120 @@ TEST_F(SceneBuilderTest, APlantBecomesABillboardSizedByItsGrowth) {
 }
 
 }  // namespace
+
+// ---- Held builds -------------------------------------------------------------------
+
+class HeldBuildTest : public SceneBuilderTest {
+protected:
+    ObjectRecord* Region(float x) {
+        return TwoRows(OBJ_REGION, {{x, 0}, {x + 50, 0}, {x + 50, 50}}, 30, first);
+    }
+    ObjectRecord* WallWithDoor(ObjectRecord** door) {
+        ObjectRecord* w = Wall(first);
+        *door = MakeOpening(OBJ_DOOR, w, 0);
+        GetOpeningInfo(*door)->style = 501;
+        GetOpeningInfo(*door)->width = 36.0f;
+        GetOpeningInfo(*door)->height = 80.0f;
+        BuildOpeningParts(*door);
+        return w;
+    }
+    // The scene that `steps` leave on a fresh design, built one by one and
+    // built under a hold released at the end; the objects go afterwards.
+    std::pair<std::vector<std::string>, std::vector<std::string>> BothWays(
+        const std::function<void(bool held)>& steps) {
+        std::vector<std::string> scenes[2];
+        for (int held = 0; held < 2; ++held) {
+            if (held) HoldSceneBuild();
+            steps(held != 0);
+            if (held) ReleaseSceneBuild();
+            scenes[held] = SceneSignature(gCurrentDocument);
+            FreeSceneFaces();
+            while (first->firstObject) DisposeObject(first->firstObject);
+        }
+        return {scenes[0], scenes[1]};
+    }
+};
+
+TEST_F(HeldBuildTest, TheObjectsAreBuiltAtTheLastReleaseInTheOrderAsked) {
+    const auto [one, held] = BothWays([&](bool outerHold) {
+        ObjectRecord* a = Region(0);
+        ObjectRecord* door = nullptr;
+        ObjectRecord* w = WallWithDoor(&door);
+        HoldSceneBuild();  // holds nest
+        BuildObject3D(a);
+        BuildObject3D(w);
+        BuildObject3D(a);  // asked twice: built twice, as without a hold
+        ReleaseSceneBuild();
+        BuildObject3D(Region(200));
+        if (outerHold)
+            EXPECT_EQ(gSceneFaces, nullptr) << "nothing is built before the last release";
+    });
+    EXPECT_GT(one.size(), 20u);
+    EXPECT_EQ(held, one);
+}
+
+TEST_F(HeldBuildTest, ABuildWhoseFacesWouldHaveBeenFreedIsForgotten) {
+    const auto [one, held] = BothWays([&](bool) {
+        ObjectRecord* a = Region(0);
+        ObjectRecord* b = Region(100);
+        ObjectRecord* c = Region(200);
+        BuildObject3D(a);
+        BuildObject3D(b);
+        BuildObject3D(c);
+        FreeObjectFaces(a);
+        UpdateObject3D(b);  // its faces go to the end
+        BuildObject3D(a);
+        DisposeObject(c);
+    });
+    EXPECT_GT(one.size(), 0u);
+    EXPECT_EQ(held, one);
+    const auto [whole, heldWhole] = BothWays([&](bool) {
+        BuildObject3D(Region(0));
+        FreeSceneFaces();
+        BuildObject3D(Region(100));
+    });
+    EXPECT_EQ(heldWhole, whole);
+}
+
+// A record that a held wall's faces would name goes while the wall stays:
+// its door, or the door's parts when the door's parts are made again. The
+// faces it took are taken from the held build too.
+TEST_F(HeldBuildTest, ARecordOfAHeldBuildGoingTakesItsFacesAlong) {
+    struct Case {
+        const char* what;
+        bool disposeDoor;
+    };
+    for (const Case c : {Case{"the door disposed of", true}, Case{"the door rebuilt", false}}) {
+        const auto [one, held] = BothWays([&](bool) {
+            ObjectRecord* door = nullptr;
+            ObjectRecord* w = WallWithDoor(&door);
+            BuildObject3D(Region(300));
+            BuildObject3D(w);
+            if (c.disposeDoor) {
+                DisposeObject(door);
+            } else {
+                BuildOpeningParts(door);
+            }
+            BuildObject3D(Region(400));
+        });
+        int doorFaces = 0;
+        for (const std::string& line : one)
+            doorFaces += line.find("part L0/0/c0 ") != std::string::npos;
+        EXPECT_EQ(doorFaces, 0) << c.what;
+        EXPECT_EQ(held, one) << c.what;
+    }
+}
+
+TEST_F(HeldBuildTest, NothingIsNotedWhileTheWindowIsHidden) {
+    ObjectRecord* o = Region(0);
+    ShowWindow(gOrbiskWindow, SW_HIDE);
+    gOrbiskDirty = 0;
+    HoldSceneBuild();
+    BuildObject3D(o);
+    ShowWindow(gOrbiskWindow, SW_SHOW);
+    ReleaseSceneBuild();
+    EXPECT_EQ(gSceneFaces, nullptr);
+    EXPECT_EQ(gOrbiskDirty, 1);
+    ReleaseSceneBuild();  // one too many does nothing
+    EXPECT_EQ(gSceneFaces, nullptr);
+}

@@ -1,0 +1,424 @@
+// Opening a design and releasing a wall drag in the design program with its
+// 3D window shown and hidden. The program runs through its own WinMain in the
+// headless harness, with OpenGL; the designs are the mixed designs of the
+// redraw benchmark (scene::BuildMixedPlan) at 1,250, 5,000 and 50,000
+// top-level objects, each written once to a file in the session's folder.
+//
+// - BM_OpenDesign/objects/shown: DesignFileRead of the file into the
+//   program's design window (the read of the Open command: the design that
+//   was open goes, every object read is finished and, with the window shown,
+//   gets its faces), until the program is idle again.
+// - BM_BuildScene/objects: one whole scene build (RebuildOrbisk) of the same
+//   design with the window shown.
+// - BM_ShowScene/objects: the quarter-view button pressed after an open with
+//   the window hidden: the whole scene built and painted once. The open with
+//   the window shown, which paints the view too, is read against the open
+//   with it hidden plus this.
+// - BM_Paint3D/objects: one paint of the 3D view (its full render), which
+//   every paint of the plan asks for while the window is shown.
+// - BM_WallDragRelease/objects/shown: the release of a Pointer drag of a
+//   selected wall of the design, pressed and moved by real mouse input, until
+//   the program is idle again; the drags go right and left in turn.
+//
+// The times are real times: the program runs on a thread of its own, taking
+// turns with the benchmark's.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "model/projection.h"
+#include "plan_scene.h"
+#include "plat/harness.h"
+#include "resources/template_ids.h"
+#include "shared/rounding.h"
+#include "shell/command_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+class Program {
+public:
+    Program() {
+        harness::Options options;
+        options.appDir = VDECK_APP_DIR;
+        options.width = kWidth;
+        options.height = kHeight;
+        // A busy loop waits for input once this much virtual time has gone
+        // without any: more than the longest open and paint take (each
+        // call first moves the mouse), and little enough for a drag's loop
+        // to be found waiting within a few seconds.
+        options.stallMs = kStallMs;
+        session_ = std::make_unique<harness::Session>(options);
+        session_->OnModal([](harness::ModalEvent& e, intptr_t& r) {
+            if (e.kind == "messagebox") {
+                r = IDNO;
+                return true;
+            }
+            const bool chooser = e.kind == "openfile" || e.kind == "savefile" ||
+                                 e.kind == "color" || e.kind == "font";
+            const bool dialog =
+                (e.kind == "dialog" && e.id != DIALOG_SPLASH && e.id != DIALOG_ABOUT) ||
+                e.kind == "propertysheet";
+            if (!chooser && !dialog) return false;
+            r = 0;
+            return true;
+        });
+        session_->Start([] {
+            char none[] = "";
+            return WinMain(GetModuleHandleA(nullptr), nullptr, none, SW_SHOWDEFAULT);
+        });
+        session_->Run();
+    }
+
+    // Leaves without questions.
+    ~Program() {
+        if (session_->Exited() || !IsWindow(gFrameWindow)) return;
+        Do([] {
+            if (gCurrentDocument && gCurrentDocument->settings)
+                SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 0);
+            PostMessageA(gFrameWindow, WM_CLOSE, 0, 0);
+        });
+    }
+
+    harness::Session& S() { return *session_; }
+
+    void Do(const std::function<void()>& fn) {
+        Park();
+        session_->Call(fn);
+        session_->Run();
+    }
+
+    // The mouse over the status bar, a pixel further each time: input, so
+    // that no wait counts from an earlier one.
+    void Park() {
+        park_ = 1 - park_;
+        session_->Move(8 + park_, kHeight - 4);
+    }
+
+    void NoteShown(bool shown) { shown3D_ = int(shown); }
+
+    void Show3D(bool shown) {
+        if (shown3D_ == int(shown)) return;
+        Do([shown] { SendFrameCommand(shown ? CMD_3D_QUARTER_VIEW : CMD_PLAN_FULL_VIEW); });
+        shown3D_ = int(shown);
+    }
+
+    // The file of the mixed design of `objects` objects, written once.
+    const std::string& DesignFile(int objects) {
+        for (const auto& [n, path] : files_)
+            if (n == objects) return path;
+        Show3D(false);
+        std::string path = S().Folder() + "/mixed" + std::to_string(objects) + ".VQR";
+        Do([&] {
+            DocumentRecord* doc = gCurrentDocument;
+            FreeSceneFaces();
+            Empty(doc);
+            HWND plan = gPlanWindow;
+            scene::SetUpTopView(doc, plan);
+            scene::BuildMixedPlan(doc, objects);
+            if (!DesignFileWrite(path.c_str()))
+                std::fprintf(stderr, "writing %s failed\n", path.c_str());
+            Empty(doc);
+        });
+        opened_ = 0;
+        files_.emplace_back(objects, path);
+        return files_.back().second;
+    }
+
+    // The design read into the program's window; false when it failed.
+    bool Open(int objects) {
+        const std::string& path = DesignFile(objects);
+        bool ok = false;
+        Do([&] { ok = DesignFileRead(path.c_str()); });
+        opened_ = ok ? objects : 0;
+        return ok;
+    }
+
+    // The design open (opened with the window hidden unless it is open
+    // already), then the window shown or hidden: showing it builds the
+    // whole scene once.
+    bool HaveShown(int objects, bool shown) {
+        if (opened_ != objects) {
+            // The faces of the design that goes, which hiding the window
+            // keeps, go first and at once.
+            Do([] { FreeSceneFaces(); });
+            Show3D(false);
+            if (!Open(objects)) return false;
+        }
+        Show3D(shown);
+        // A hidden window's scene is gone, as after an open with the window
+        // hidden: it is built whole when the window is next shown.
+        if (!shown)
+            Do([] {
+                FreeSceneFaces();
+                gOrbiskDirty = 1;
+            });
+        return true;
+    }
+
+private:
+    static void Empty(DocumentRecord* doc) {
+        for (LayerRecord* l = doc->firstLayer; l; l = l->next)
+            while (l->firstObject) DisposeObject(l->firstObject);
+    }
+
+    std::unique_ptr<harness::Session> session_;
+    static constexpr int kWidth = 1024, kHeight = 768;
+    // A paint of the 3D view polls the mouse buttons once a face, each poll
+    // a virtual millisecond: the 50,000 object design paints some 900,000
+    // faces.
+    static constexpr uint32_t kStallMs = 1500000;
+
+    std::vector<std::pair<int, std::string>> files_;
+    int park_ = 0;
+    int shown3D_ = -1;
+    int opened_ = 0;
+};
+
+Program* gProgram = nullptr;  // started on first use, ended by main
+
+Program& P() {
+    if (!gProgram) gProgram = new Program;
+    return *gProgram;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+void BM_OpenDesign(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    const bool shown = state.range(1) != 0;
+    Program& p = P();
+    // The design is open already when the window's state is set, so that
+    // no other design's scene is built or freed.
+    if (!p.HaveShown(objects, shown)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    uint32_t faces = 0, ticks = 0;
+    for (auto _ : state) {
+        uint32_t before = 0;
+        p.Do([&] { before = GetTickCount(); });
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = p.Open(objects);
+        state.SetIterationTime(Seconds(start));
+        if (!ok) {
+            state.SkipWithError("DesignFileRead failed");
+            break;
+        }
+        p.Do([&] { ticks = std::max(ticks, GetTickCount() - before); });
+    }
+    p.Do([&] { faces = CountSceneFaces(); });
+    state.counters["objects"] = double(objects);
+    state.counters["faces"] = double(faces);
+    // The virtual time an open took, which must stay below the stall time.
+    state.counters["virtual_ms"] = double(ticks);
+}
+
+void BM_BuildScene(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, true)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        p.Do([] { RebuildOrbisk(); });
+        state.SetIterationTime(Seconds(start));
+    }
+    uint32_t faces = 0;
+    p.Do([&] { faces = CountSceneFaces(); });
+    state.counters["objects"] = double(objects);
+    state.counters["faces"] = double(faces);
+}
+
+// The quarter-view button pressed after an open with the window hidden: the
+// whole scene built once and painted.
+void BM_ShowScene(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, false)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    for (auto _ : state) {
+        // Hidden again, with the scene stale as an open leaves it.
+        p.Do([] {
+            SendFrameCommand(CMD_PLAN_FULL_VIEW);
+            gOrbiskDirty = 1;
+        });
+        const auto start = std::chrono::steady_clock::now();
+        p.Do([] { SendFrameCommand(CMD_3D_QUARTER_VIEW); });
+        state.SetIterationTime(Seconds(start));
+    }
+    p.NoteShown(true);
+    uint32_t faces = 0;
+    p.Do([&] { faces = CountSceneFaces(); });
+    state.counters["objects"] = double(objects);
+    state.counters["faces"] = double(faces);
+}
+
+// One paint of the 3D view (the full render the plan's paint asks for).
+void BM_Paint3D(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, true)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        p.Do([] { Redraw3DView(); });
+        state.SetIterationTime(Seconds(start));
+    }
+    state.counters["objects"] = double(objects);
+}
+
+// Where a model point of the plan shows on the screen.
+POINT ScreenOf(float x, float depth) {
+    float vx = x, vy = 0.0f, vz = depth;
+    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    POINT origin{};
+    HDC dc = GetDC(gPlanWindow);
+    GetWindowOrgEx(dc, &origin);
+    ReleaseDC(gPlanWindow, dc);
+    POINT p{RoundToI16(vx) - origin.x, RoundToI16(vy) - origin.y};
+    ClientToScreen(gPlanWindow, &p);
+    return p;
+}
+
+// Where a drag of the wall is pressed: on its second segment, two fifths of
+// the way along (the mixed design's fences run over the walls' first
+// segments); none for a wall of fewer than three vertices.
+bool PressPoint(const ObjectRecord* wall, POINT* out) {
+    const VertexRecord* a = wall->firstVertex;
+    const VertexRecord* b = a ? a->next : nullptr;
+    const VertexRecord* c = b ? b->next : nullptr;
+    if (!c) return false;
+    *out = ScreenOf(b->position[0] + 0.4f * (c->position[0] - b->position[0]),
+                    b->position[2] + 0.4f * (c->position[2] - b->position[2]));
+    return true;
+}
+
+// The wall of the working floor whose press point shows in the plan window
+// nearest the middle of its upper left quarter, which the 3D window in its
+// quarter never covers, selected whole and alone.
+ObjectRecord* PickWall() {
+    DocumentRecord* doc = gCurrentDocument;
+    RECT r{};
+    GetClientRect(gPlanWindow, &r);
+    POINT middle{r.right / 4, r.bottom / 4};
+    ClientToScreen(gPlanWindow, &middle);
+    ObjectRecord* best = nullptr;
+    double bestDistance = 1e30;
+    for (ObjectRecord* o = doc->workingLayer->firstObject; o; o = o->next) {
+        POINT s{};
+        if (o->kind != OBJ_WALL || !PressPoint(o, &s) || WindowFromPoint(s) != gPlanWindow)
+            continue;
+        const double d = std::hypot(double(s.x - middle.x), double(s.y - middle.y));
+        if (d < bestDistance) bestDistance = d, best = o;
+    }
+    SelectOnLayers(doc->firstLayer, SELECT_OFF, false);
+    if (best) scene::SelectWhole(best);
+    return best;
+}
+
+void BM_WallDragRelease(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    const bool shown = state.range(1) != 0;
+    Program& p = P();
+    if (!p.HaveShown(objects, shown)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    ObjectRecord* wall = nullptr;
+    p.Do([&] {
+        wall = PickWall();
+        InvalidateRect(gPlanWindow, nullptr, FALSE);
+    });
+    if (!wall) {
+        state.SkipWithError("no wall in the design");
+        return;
+    }
+    int direction = 1;
+    float moved = 0.0f;
+    for (auto _ : state) {
+        POINT from{}, to{};
+        float before = 0.0f;
+        p.Do([&] {
+            before = wall->firstVertex->position[0];
+            PressPoint(wall, &from);
+        });
+        to = POINT{from.x + 12 * direction, from.y};
+        p.Park();
+        p.S().Press(from.x, from.y);
+        for (int i = 1; i <= 4; ++i) p.S().Move(from.x + 3 * i * direction, from.y);
+        if (!p.S().RunUntilPolling()) {
+            state.SkipWithError("the press began no drag");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        p.S().Release(to.x, to.y);
+        p.S().Run();
+        state.SetIterationTime(Seconds(start));
+        p.Do([&] { moved += std::fabs(wall->firstVertex->position[0] - before); });
+        direction = -direction;
+    }
+    if (moved == 0.0f) state.SkipWithError("the wall did not move");
+    state.counters["objects"] = double(objects);
+}
+
+BENCHMARK(BM_OpenDesign)
+    ->ArgsProduct({{1250, 5000, 50000}, {0, 1}})
+    ->ArgNames({"objects", "shown"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildScene)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowScene)
+    ->Arg(1250)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint3D)
+    ->Arg(5000)
+    ->ArgName("objects")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+// Each drag's press waits out the stall time before its release.
+BENCHMARK(BM_WallDragRelease)
+    ->ArgsProduct({{5000}, {0, 1}})
+    ->ArgNames({"objects", "shown"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete gProgram;
+    return 0;
+}
