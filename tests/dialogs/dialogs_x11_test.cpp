@@ -35,7 +35,7 @@ protected:
 
     void Run(std::vector<std::string> args) { x_.Xdotool(args); }
     std::vector<std::string> MoveTo(Pt p) {
-        return {"mousemove", "--window", id_, std::to_string(p.first), std::to_string(p.second)};
+        return {"mousemove", std::to_string(p.first), std::to_string(p.second)};
     }
     void Click(Pt p, const char* button = "1", int times = 1) {
         auto args = MoveTo(p);
@@ -59,7 +59,7 @@ protected:
     }
     // Keys, each pressed and let go, with time for the program to follow.
     void Keys(std::vector<std::string> keys) {
-        std::vector<std::string> args{"key", "--window", id_, "--delay", "120"};
+        std::vector<std::string> args{"key", "--delay", "120"};
         args.insert(args.end(), keys.begin(), keys.end());
         args.push_back("sleep");
         args.push_back("0.5");
@@ -67,7 +67,7 @@ protected:
     }
     // The text typed (xdotool takes every word after it as text).
     void Type(const std::string& text) {
-        Run({"type", "--window", id_, "--delay", "60", text});
+        Run({"type", "--delay", "60", text});
         std::this_thread::sleep_for(300ms);
     }
     void Tool(int index) { Click({38 + 33 * index, 51}); }
@@ -77,7 +77,7 @@ protected:
     // aside): a dialog, centred, covers it.
     bool PlanInTheMiddle() {
         const RECT r{kCentreX - 20, kCentreY - 10, kCentreX + 20, kCentreY + 10};
-        return x_.Count(win_, r, kPlan) > 700;
+        return x_.Count(r, kPlan) > 700;
     }
     bool Waited(bool plan) {
         for (int i = 0; i < 120; ++i) {
@@ -92,7 +92,7 @@ protected:
     void Save(const std::string& name) {
         std::this_thread::sleep_for(300ms);
         std::filesystem::create_directories(DIALOGS_X11_SHOT_DIR);
-        x_.SavePng(win_, kWidth, kHeight, std::string(DIALOGS_X11_SHOT_DIR) + "/" + name + ".png");
+        x_.SavePng(kWidth, kHeight, std::string(DIALOGS_X11_SHOT_DIR) + "/" + name + ".png");
     }
     // Opens a dialog with its keys, keeps its picture and closes it.
     void Look(const std::string& name, std::vector<std::string> keys) {
@@ -104,7 +104,7 @@ protected:
     }
     // How many pixels of a column of the plan are not the plan's colour.
     int Marked(int x, int top, int bottom) {
-        return (bottom - top) - x_.Count(win_, {x, top, x + 1, bottom}, kPlan);
+        return (bottom - top) - x_.Count({x, top, x + 1, bottom}, kPlan);
     }
 
     Xvfb x_{"1024x768x24"};

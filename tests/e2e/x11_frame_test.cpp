@@ -14,7 +14,7 @@ constexpr unsigned long kPlan = 0x0068A0;
 
 // How many pixels of a rectangle are not the button face.
 int Drawn(const Xvfb& x, Window w, RECT r) {
-    return (r.right - r.left) * (r.bottom - r.top) - x.Count(w, r, kFace);
+    return (r.right - r.left) * (r.bottom - r.top) - x.Count(r, kFace);
 }
 
 }  // namespace
@@ -26,9 +26,9 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(win, 400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
     std::this_thread::sleep_for(300ms);  // the last paints reach the screen
-    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_frame.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_frame.png");
 
     // The drawing tools, the toolbar's six buttons and the general tools are
     // pictures on the face colour.
@@ -39,7 +39,7 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     EXPECT_GT(Drawn(x, win, {6, 587, 100, 598}), 40) << "status text";
     // The estimator button at the bottom right and the slider's bar.
     EXPECT_GT(Drawn(x, win, {748, 552, 798, 580}), 300) << "estimator button";
-    EXPECT_GT(x.Count(win, {7, 500, 16, 560}, 0x000080), 20) << "plant-growth slider";
+    EXPECT_GT(x.Count({7, 500, 16, 560}, 0x000080), 20) << "plant-growth slider";
 
     x.RequestClose(win);
     int st = 0;
@@ -61,11 +61,11 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u);
-    ASSERT_EQ(x.WaitForPixel(win, 400, 300, kPlan, 10000ms), kPlan) << "no design window";
-    x.Xdotool({"mousemove", "--window", std::to_string(win), "700", "52", "click", "1"});
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    x.Xdotool({"mousemove", "700", "52", "click", "1"});
     // The ground fills the lower part of the right half once rendered.
     auto grassy = [&] {
-        XImage* img = XGetImage(x.Dpy(), win, 420, 420, 300, 100, AllPlanes, ZPixmap);
+        XImage* img = XGetImage(x.Dpy(), x.Root(), 420, 420, 300, 100, AllPlanes, ZPixmap);
         if (!img) return 0;
         int n = 0;
         for (int py = 0; py < 100; ++py)
@@ -82,9 +82,9 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
         std::this_thread::sleep_for(50ms);
     EXPECT_GT(grassy(), 20000) << "no rendered ground on the right half";
     // The left half is still the plan.
-    EXPECT_EQ(x.Pixel(win, 200, 300), kPlan);
+    EXPECT_EQ(x.Pixel(200, 300), kPlan);
     std::this_thread::sleep_for(300ms);
-    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_split.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_split.png");
     Kill(program);
     std::filesystem::remove_all(folder);
 }

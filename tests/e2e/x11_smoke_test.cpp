@@ -14,27 +14,27 @@ TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
     // The maximised frame's caption (navy) runs along the top.
-    EXPECT_EQ(x.WaitForPixel(win, 400, 8, 0x000080), 0x000080u);
+    EXPECT_EQ(x.WaitForPixel(400, 8, 0x000080), 0x000080u);
 
     // The first design window shows its plan, in the default background
     // colour, once the splash has closed by itself.
     const unsigned long plan = 0x0068A0;
-    EXPECT_EQ(x.WaitForPixel(win, 400, 300, plan, 10000ms), plan) << "no design window";
+    EXPECT_EQ(x.WaitForPixel(400, 300, plan, 10000ms), plan) << "no design window";
 
     // Keys reach the program: Alt+H, A opens the About box over the plan.
     std::string id = std::to_string(win);
-    x.Xdotool({"key", "--window", id, "alt+h", "a"});
+    x.Xdotool({"key", "alt+h", "a"});
     unsigned long centre = plan;
     for (int i = 0; i < 200 && centre == plan; ++i) {
         std::this_thread::sleep_for(25ms);
-        centre = x.Pixel(win, 400, 300);
+        centre = x.Pixel(400, 300);
     }
-    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_smoke.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_smoke.png");
     EXPECT_NE(centre, plan) << "the keys did not open the About box";
 
     // A click on the About box closes it.
-    x.Xdotool({"mousemove", "--window", id, "400", "300", "click", "1"});
-    EXPECT_EQ(x.WaitForPixel(win, 400, 300, plan), plan) << "the click did not close the About box";
+    x.Xdotool({"mousemove", "400", "300", "click", "1"});
+    EXPECT_EQ(x.WaitForPixel(400, 300, plan), plan) << "the click did not close the About box";
 
     // The window manager's close request ends the program.
     x.RequestClose(win);

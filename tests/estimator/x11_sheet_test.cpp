@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <set>
+#include <utility>
 
 #include "tests/estimator/handoff.h"
 #include "x11_display.h"
@@ -15,26 +18,54 @@ using namespace x11test;
 
 namespace {
 
-// The program windows at the root, other than the one given.
-Window OtherWindow(const Xvfb& x, Window except, std::chrono::milliseconds limit = 10000ms) {
+// The estimator's sheet, a window of its own titled as the estimator.
+constexpr const char* kSheetTitle = "Varko! Wardle";
+int st_ = 0;
+
+// Where a top-level window stands among the root's children: higher is
+// nearer the top.
+int StackingIndex(const Xvfb& x, Window w) {
+    Window root, parent, *kids = nullptr;
+    unsigned count = 0;
+    int at = -1;
+    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
+        for (unsigned i = 0; i < count; ++i)
+            if (kids[i] == w) at = static_cast<int>(i);
+    if (kids) XFree(kids);
+    return at;
+}
+
+// A deck drawn point by point with the Deck tool, then the Pointer again.
+void DrawDeck(const Xvfb& x, std::initializer_list<std::pair<int, int>> corners) {
+    x.Xdotool({"mousemove", "500", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
+    for (auto [px, py] : corners)
+        x.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "sleep", "0.15", "click",
+                   "1", "sleep", "0.35"});
+    x.Xdotool(
+        {"click", "3", "sleep", "0.9", "mousemove", "10", "76", "click", "1", "sleep", "0.3"});
+}
+
+// The shown windows of a program, by its WM_CLASS.
+std::vector<Window> Shown(const Xvfb& x, const std::string& program) {
+    std::vector<Window> out;
+    Window root, parent, *kids = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
+        for (unsigned i = 0; i < count; ++i)
+            if (x.Viewable(kids[i]) && x.Property(kids[i], "WM_CLASS") == program + "/" + program)
+                out.push_back(kids[i]);
+    if (kids) XFree(kids);
+    return out;
+}
+
+template <class F>
+bool Eventually(F done, std::chrono::milliseconds limit = 5000ms) {
     auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        Window root, parent, *kids = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(x.Dpy(), DefaultRootWindow(x.Dpy()), &root, &parent, &kids, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                if (kids[i] != except && XGetWindowAttributes(x.Dpy(), kids[i], &a) &&
-                    a.map_state == IsViewable)
-                    found = kids[i];
-            }
-            if (kids) XFree(kids);
-        }
-        if (found) return found;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(25ms);
     }
-    return 0;
+    return true;
 }
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
@@ -65,29 +96,29 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
                             {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
     ASSERT_GT(estimator, 0);
-    Window sheet = OtherWindow(x, designWindow);
+    Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
 
     // The sheet (640 by 480, centred on the 800 by 600 screen) shows once the
     // splash is gone: its caption's navy, then the heading fill of A1.
-    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    EXPECT_EQ(x.WaitForPixel(300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
     const unsigned long heading = 0xA0C0F0;
-    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+    EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
 
     // A unit cost for the maples: a click on D15 and the keys.
     std::string id = std::to_string(sheet);
-    x.Xdotool({"mousemove", "--window", id, "519", "385", "click", "1"});
-    x.Xdotool({"type", "--window", id, "--delay", "20", "37.50"});
-    x.Xdotool({"key", "--window", id, "Return"});
-    x.Xdotool({"mousemove", "--window", id, "519", "403", "click", "1"});
-    x.Xdotool({"type", "--window", id, "--delay", "20", "24"});
-    x.Xdotool({"key", "--window", id, "Return"});
+    x.Xdotool({"mousemove", "519", "385", "click", "1"});
+    x.Xdotool({"type", "--delay", "20", "37.50"});
+    x.Xdotool({"key", "Return"});
+    x.Xdotool({"mousemove", "519", "403", "click", "1"});
+    x.Xdotool({"type", "--delay", "20", "24"});
+    x.Xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
-    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
 
     // Closing the sheet (Alt+F4) ends the estimator; the design program
     // keeps running.
-    x.Xdotool({"key", "--window", id, "alt+F4"});
+    x.Xdotool({"key", "alt+F4"});
     int st = 0;
     bool ended = WaitExit(estimator, st, 10000ms);
     if (!ended) Kill(estimator);
@@ -101,18 +132,26 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     std::filesystem::remove_all(folder);
 }
 
+// The estimate path with real X input: a deck, the estimate button, the
+// sheet beside and above the design program, a second estimate after an
+// edit asking over the design program and updating the sheet, and the sheet
+// closed.
 TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    // A program folder of links to the built one: the hand-off file is
-    // written there, the programs are the built ones.
+    // A program folder of links to the built one's folders and copies of its
+    // files: the hand-off file is written there, and the programs, started
+    // from there, take it for their folder.
     char folderTemplate[] = "/tmp/vdeck-x11-estimate-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate;
     for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
         std::string name = entry.path().filename().string();
-        if (name != "V!EST.TMP" && name != "V!PREFS.INI")
+        if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
+        if (entry.is_directory())
             std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+        else
+            std::filesystem::copy_file(entry.path(), folder + "/" + name);
     }
     std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     pid_t design =
@@ -120,26 +159,117 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     ASSERT_GT(design, 0);
     Window designWindow = x.WaitForWindow("V!DECK");
     ASSERT_NE(designWindow, 0u);
-    ASSERT_EQ(x.WaitForPixel(designWindow, 400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    DrawDeck(x, {{150, 150}, {350, 150}, {350, 300}, {150, 300}});
     // The estimator button, bottom right of the frame.
-    std::string id = std::to_string(designWindow);
-    x.Xdotool({"mousemove", "--window", id, "773", "566", "click", "1"});
-    Window sheet = OtherWindow(x, designWindow);
+    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     EXPECT_TRUE(std::filesystem::exists(folder + "/V!EST.TMP"));
-    EXPECT_EQ(x.WaitForPixel(sheet, 300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
+    EXPECT_EQ(x.WaitForPixel(300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
     const unsigned long heading = 0xA0C0F0;
-    EXPECT_EQ(x.WaitForPixel(sheet, 200, 135, heading, 10000ms), heading) << "no layout";
+    EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
     std::this_thread::sleep_for(300ms);
-    x.SavePng(sheet, 800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+    // Two X windows, both shown, the sheet above the design program's frame.
+    EXPECT_TRUE(x.Viewable(designWindow));
+    EXPECT_TRUE(x.Viewable(sheet));
+    EXPECT_GT(StackingIndex(x, sheet), StackingIndex(x, designWindow));
+    const RECT sheetRect = x.Placement(sheet);
+    const auto firstLayout = x.Pixels(sheetRect);
 
-    // Closing the sheet ends the estimator, whose window goes.
-    x.Xdotool({"key", "--window", std::to_string(sheet), "alt+F4"});
+    // Back in the design program (a click on its Pointer button raises it),
+    // a second deck; a second estimate asks first, over the design program.
+    x.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
+    EXPECT_TRUE(Eventually([&] {
+        return StackingIndex(x, designWindow) > StackingIndex(x, sheet);
+    })) << "the click did not raise the design program";
+    // The File menu opens over everything, the other program's sheet too,
+    // and closes again.
+    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    Window menu = 0;
+    EXPECT_TRUE(Eventually([&] {
+        for (Window w : Shown(x, "V!DECK"))
+            if (x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_POPUP_MENU") menu = w;
+        return menu != 0;
+    })) << "no menu";
+    if (menu) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(x.Dpy(), menu, &a);
+        EXPECT_TRUE(a.override_redirect) << "the menu is left to the window manager";
+        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, sheet));
+        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, designWindow));
+    }
+    x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.4"});
+    EXPECT_TRUE(Eventually([&] { return !menu || !x.Viewable(menu); })) << "the menu stayed";
+    DrawDeck(x, {{420, 350}, {650, 350}, {650, 500}, {420, 500}});
+    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    Window ask = x.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    EXPECT_EQ(x.Property(ask, "WM_TRANSIENT_FOR"), std::to_string(designWindow));
+    EXPECT_GT(StackingIndex(x, ask), StackingIndex(x, designWindow));
+    const RECT askRect = x.Placement(ask);
+    EXPECT_EQ(x.WaitForPixel(askRect.right - 20, askRect.top + 8, 0x000080), 0x000080u)
+        << "the question is not on the screen";
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_update.png");
+    // Yes: the sheet is laid out again with the design as it is now.
+    x.Xdotool({"key", "Return", "sleep", "0.8"});
+    EXPECT_TRUE(Eventually([&] { return x.WaitForWindow("Update Wardle?", 50ms) == 0; }));
+    // The frame covers the sheet now: raised and focused as a task bar
+    // would, the sheet shows its new layout.
+    x.Xdotool({"windowraise", std::to_string(sheet), "windowfocus", std::to_string(sheet)});
+    EXPECT_TRUE(Eventually([&] {
+        return StackingIndex(x, sheet) > StackingIndex(x, designWindow);
+    })) << "the sheet did not come up";
+    std::this_thread::sleep_for(500ms);
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_updated.png");
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != firstLayout; }, 5000ms))
+        << "the sheet was not updated";
+
+    // Closing the sheet ends the estimator, whose window goes; the design
+    // program stays as it was.
+    x.Xdotool({"key", "alt+F4"});
     auto end = std::chrono::steady_clock::now() + 10000ms;
-    while (std::chrono::steady_clock::now() < end && OtherWindow(x, designWindow, 50ms) != 0)
+    while (std::chrono::steady_clock::now() < end && x.WaitForWindow(kSheetTitle, 50ms) != 0)
         std::this_thread::sleep_for(25ms);
-    EXPECT_EQ(OtherWindow(x, designWindow, 50ms), 0u) << "the estimator stayed";
+    EXPECT_EQ(x.WaitForWindow(kSheetTitle, 50ms), 0u) << "the estimator stayed";
+    EXPECT_EQ(waitpid(design, &st_, WNOHANG), 0) << "the design program ended too";
+    EXPECT_TRUE(x.Viewable(designWindow));
+    EXPECT_EQ(x.WaitForPixel(400, 300, 0x0068A0), 0x0068A0u);
     Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+// Started with a hand-off file that is not there, the estimator shows its
+// splash, which closes by itself, and nothing else.
+TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-nofile-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    pid_t estimator =
+        Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", folder + "/V!EST.TMP"},
+              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+    ASSERT_GT(estimator, 0);
+    std::set<std::string> kinds;
+    bool splashSeen = false;
+    auto end = std::chrono::steady_clock::now() + 4000ms;
+    while (std::chrono::steady_clock::now() < end) {
+        for (Window w : Shown(x, "V!3DEST")) {
+            std::string kind = x.Property(w, "_NET_WM_WINDOW_TYPE");
+            kinds.insert(kind);
+            splashSeen = splashSeen || kind == "_NET_WM_WINDOW_TYPE_SPLASH";
+        }
+        if (splashSeen && Shown(x, "V!3DEST").empty()) break;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(splashSeen) << "no splash";
+    EXPECT_EQ(kinds, std::set<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"});
+    EXPECT_TRUE(Shown(x, "V!3DEST").empty()) << "the splash stayed";
+    EXPECT_EQ(x.Count(RECT{0, 0, 800, 600}, 0x008080), 0) << "the platform's desktop shows";
+    Kill(estimator);
     std::filesystem::remove_all(folder);
 }
 

@@ -34,14 +34,14 @@ protected:
     // A file name typed into the chooser that is open, and Enter.
     void Choose(const std::string& path) {
         std::this_thread::sleep_for(500ms);
-        Run({"type", "--window", id_, "--delay", "20", path});
+        Run({"type", "--delay", "20", path});
         Keys({"Return"});
         std::this_thread::sleep_for(800ms);
     }
     // Which pixels of the plan area show the plan's colour.
     std::vector<bool> PlanMask() const {
         std::vector<bool> mask;
-        for (unsigned long p : x_.Pixels(win_, RECT{30, 75, 945, 725})) mask.push_back(p == kPlan);
+        for (unsigned long p : x_.Pixels(RECT{30, 75, 945, 725})) mask.push_back(p == kPlan);
         return mask;
     }
     void Save(const std::string& name) { DesignProgramOnX11::Save(EXCHANGE_SHOT_DIR, name); }

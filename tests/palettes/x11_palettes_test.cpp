@@ -40,11 +40,11 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
 
 class UserScreen {
 public:
-    UserScreen(const Xvfb& x, Window w) : x_(x), w_(w) {}
+    explicit UserScreen(const Xvfb& x) : x_(x) {}
     std::vector<unsigned long> Grab(RECT r) const {
         std::vector<unsigned long> px;
         for (int y = r.top; y < r.bottom; y += 2)
-            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(w_, x, y));
+            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(x, y));
         return px;
     }
     void Click(POINT p, int button = 1) const {
@@ -66,12 +66,11 @@ public:
     void Settle(int ms = 500) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void Shot(const std::string& name) const {
         fs::create_directories(Shots());
-        x_.SavePng(w_, 1024, 768, Shots() + "/" + name + ".png");
+        x_.SavePng(1024, 768, Shots() + "/" + name + ".png");
     }
 
 private:
     const Xvfb& x_;
-    Window w_;
 };
 
 POINT TileAt(int n) {
@@ -92,8 +91,8 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    UserScreen screen(x, win);
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    UserScreen screen(x);
     screen.Settle(800);
 
     // The wall strip: a room dropped on the plan.

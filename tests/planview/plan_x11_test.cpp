@@ -25,7 +25,7 @@ protected:
     // A pixel of the colour within 2 pixels of p, waiting a moment for it.
     bool Shows(Pt p, unsigned long colour) const {
         for (int i = 0; i < 40; ++i) {
-            if (x_.Count(win_, {p.first - 2, p.second - 2, p.first + 3, p.second + 3}, colour) > 0)
+            if (x_.Count({p.first - 2, p.second - 2, p.first + 3, p.second + 3}, colour) > 0)
                 return true;
             std::this_thread::sleep_for(25ms);
         }
@@ -33,8 +33,7 @@ protected:
     }
     // ESCAPE pressed and held a while, as a hand does, then let go.
     void HoldEscape() const {
-        Run({"keydown", "--window", id_, "Escape", "sleep", "0.5", "keyup", "--window", id_,
-             "Escape", "sleep", "0.4"});
+        Run({"keydown", "Escape", "sleep", "0.5", "keyup", "Escape", "sleep", "0.4"});
     }
     // A wall drawn with the Wall tool, then back to the Pointer.
     void DrawWall(Pt a, Pt b) const {
@@ -48,8 +47,8 @@ TEST_F(PlanOnX11, ADialogClosedWithAHeldEscapeLeavesThePlanDrawn) {
     // A wall across the middle of the plan, where the dialog comes.
     DrawWall({200, 380}, {820, 380});
     ASSERT_TRUE(Shows({250, 380}, kWall));
-    Run({"mousemove", "--window", id_, "250", "380", "sleep", "0.2", "click", "--repeat", "2",
-         "--delay", "80", "1", "sleep", "0.8"});
+    Run({"mousemove", "250", "380", "sleep", "0.2", "click", "--repeat", "2", "--delay", "80", "1",
+         "sleep", "0.8"});
     ASSERT_TRUE(Shows({512, 380}, kFace)) << "no Custom Wall dialog over the wall";
     HoldEscape();
     EXPECT_FALSE(Shows({512, 380}, kFace)) << "the dialog stayed";
@@ -64,7 +63,7 @@ TEST_F(PlanOnX11, MenusClosedWithAHeldEscapeLeaveThePlanDrawn) {
     DrawWall({120, 150}, {700, 150});
     ASSERT_TRUE(Shows({450, 150}, kWall));
     Click(kViewMenu);
-    Run({"mousemove", "--window", id_, std::to_string(kFinalQualityItem.first),
+    Run({"mousemove", std::to_string(kFinalQualityItem.first),
          std::to_string(kFinalQualityItem.second), "sleep", "0.6"});
     ASSERT_TRUE(Shows({250, 150}, kFace)) << "no View menu over the wall";
     ASSERT_TRUE(Shows({450, 150}, kFace)) << "no pop-up over the wall";

@@ -1,10 +1,14 @@
 // Tests on a real X display: an Xvfb server of their own, programs started
-// on it, and the pixels and windows they show.
+// on it, and the pixels and windows they show. Each top-level window of a
+// program is an X window of its own at its screen place: pixels are read
+// from the root in root coordinates, which are the programs' screen
+// coordinates, and the pointer is moved in them too.
 //
 // Include GoogleTest before this header: Xlib defines None and friends as
 // macros that break GoogleTest's own headers.
 #pragma once
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -73,6 +77,13 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
     pid = -1;
 }
 
+// Errors about windows that went between a query and the next (a splash or
+// menu closing) are no failure of a test; Xlib's default handler would end
+// the test's process and leave its programs running.
+inline int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // An Xvfb server on a display number it picks itself (-displayfd), so tests
 // running side by side never collide. The programs started while it is up
 // talk to each other through a channel folder of its own, a scratch folder
@@ -82,6 +93,7 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 class Xvfb {
 public:
     explicit Xvfb(const std::string& size = "800x600x24") {
+        XSetErrorHandler(IgnoreXError);
         channel_ = harness::MakeScratchFolder();
         if (const char* old = getenv("PLATFORM_IPC_DIR")) oldChannel_ = old, hadChannel_ = true;
         if (!channel_.empty()) setenv("PLATFORM_IPC_DIR", channel_.c_str(), 1);
@@ -128,14 +140,15 @@ public:
                      VDECK_APP_DIR);
     }
 
-    // Starts V!DECK and waits for its X window and for the plan of its design
-    // window to show at (x, y) in the plan's colour (the splash over it
-    // closes by itself). The window, or 0 when either did not come.
+    // Starts V!DECK and waits for its frame's X window and for the plan of
+    // its design window to show at (x, y) of the screen in the plan's colour
+    // (the splash over it closes by itself). The frame's window, or 0 when
+    // either did not come.
     Window StartDesignProgramShowingPlan(pid_t& program, int x, int y, unsigned long plan) const {
         program = StartDesignProgram();
         if (program <= 0) return 0;
         Window w = WaitForWindow("V!DECK");
-        if (!w || WaitForPixel(w, x, y, plan, 10000ms) != plan) return 0;
+        if (!w || WaitForPixel(x, y, plan, 10000ms) != plan) return 0;
         std::this_thread::sleep_for(500ms);
         return w;
     }
@@ -150,8 +163,10 @@ public:
         if (p > 0) WaitExit(p, st, 5000ms);
     }
 
-    // The first window below the root with the given name (any name when
-    // empty), waiting up to the limit for it to appear.
+    // The first shown program window whose caption or program name (its
+    // WM_CLASS) is the given one (any when empty), other than a splash or a
+    // menu, waiting up to the limit for it to appear. A program's frame is
+    // found by the program's name ("V!DECK"), a dialog by its caption.
     Window WaitForWindow(const char* name, std::chrono::milliseconds limit = 10000ms) const {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
@@ -161,8 +176,64 @@ public:
         return 0;
     }
 
-    unsigned long Pixel(Window w, int x, int y) const {
-        XImage* img = XGetImage(dpy_, w, x, y, 1, 1, AllPlanes, ZPixmap);
+    Window Root() const {
+        return DefaultRootWindow(dpy_);
+    }
+
+    // Where a window is on the screen.
+    RECT Placement(Window w) const {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(dpy_, w, &a)) return RECT{0, 0, 0, 0};
+        int x = 0, y = 0;
+        Window child;
+        XTranslateCoordinates(dpy_, w, Root(), 0, 0, &x, &y, &child);
+        return RECT{x, y, x + a.width, y + a.height};
+    }
+
+    // A text property of a window ("WM_NAME", "WM_CLASS": its fields joined
+    // by '/'; an atom's or a window's value as its name or number).
+    std::string Property(Window w, const char* name) const {
+        Atom prop = XInternAtom(dpy_, name, True), type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (!prop ||
+            XGetWindowProperty(dpy_, w, prop, 0, 1 << 20, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data) != Success ||
+            !data)
+            return "";
+        std::string out;
+        if (format == 8) {
+            out.assign(reinterpret_cast<char*>(data), count);
+            for (char& c : out)
+                if (c == 0) c = '/';
+            while (!out.empty() && out.back() == '/') out.pop_back();
+        } else if (format == 32) {
+            for (unsigned long i = 0; i < count; ++i) {
+                long v = reinterpret_cast<long*>(data)[i];
+                if (!out.empty()) out += ',';
+                if (type == XA_ATOM) {
+                    char* n = XGetAtomName(dpy_, static_cast<Atom>(v));
+                    out += n ? n : "";
+                    if (n) XFree(n);
+                } else {
+                    out += std::to_string(v);
+                }
+            }
+        }
+        XFree(data);
+        return out;
+    }
+
+    // Whether the window is mapped and seen.
+    bool Viewable(Window w) const {
+        XWindowAttributes a{};
+        return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
+    }
+
+    // The pixels are the screen's, in root coordinates.
+    unsigned long Pixel(int x, int y) const {
+        XImage* img = XGetImage(dpy_, Root(), x, y, 1, 1, AllPlanes, ZPixmap);
         if (!img) return 0xFFFFFFFF;
         unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
         XDestroyImage(img);
@@ -170,20 +241,20 @@ public:
     }
 
     // Waits until a pixel shows a colour; the last value read.
-    unsigned long WaitForPixel(Window w, int x, int y, unsigned long color,
+    unsigned long WaitForPixel(int x, int y, unsigned long color,
                                std::chrono::milliseconds limit = 5000ms) const {
-        unsigned long p = Pixel(w, x, y);
+        unsigned long p = Pixel(x, y);
         auto end = std::chrono::steady_clock::now() + limit;
         while (p != color && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(25ms);
-            p = Pixel(w, x, y);
+            p = Pixel(x, y);
         }
         return p;
     }
 
-    // How many pixels of a colour a rectangle of the window holds.
-    int Count(Window w, RECT r, unsigned long color) const {
-        XImage* img = XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+    // How many pixels of a colour a rectangle of the screen holds.
+    int Count(RECT r, unsigned long color) const {
+        XImage* img = XGetImage(dpy_, Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                                 AllPlanes, ZPixmap);
         if (!img) return 0;
         int n = 0;
@@ -194,10 +265,10 @@ public:
         return n;
     }
 
-    // The pixels of a rectangle of the window, row by row.
-    std::vector<unsigned long> Pixels(Window w, RECT r) const {
+    // The pixels of a rectangle of the screen, row by row.
+    std::vector<unsigned long> Pixels(RECT r) const {
         std::vector<unsigned long> out;
-        XImage* img = XGetImage(dpy_, w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+        XImage* img = XGetImage(dpy_, Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                                 AllPlanes, ZPixmap);
         if (!img) return out;
         for (int y = 0; y < r.bottom - r.top; ++y)
@@ -207,8 +278,9 @@ public:
         return out;
     }
 
-    bool SavePng(Window w, int width, int height, const std::string& path) const {
-        XImage* img = XGetImage(dpy_, w, 0, 0, width, height, AllPlanes, ZPixmap);
+    // The screen's top-left part kept as a picture.
+    bool SavePng(int width, int height, const std::string& path) const {
+        XImage* img = XGetImage(dpy_, Root(), 0, 0, width, height, AllPlanes, ZPixmap);
         if (!img) return false;
         bool ok = harness::WritePng(path, reinterpret_cast<uint32_t*>(img->data), width, height,
                                     img->bytes_per_line);
@@ -231,11 +303,15 @@ public:
 
 private:
     Window find(Window w, const char* name) const {
-        char* n = nullptr;
-        if (XFetchName(dpy_, w, &n) && n) {
-            bool match = !name || !*name || std::string(n) == name;
-            XFree(n);
-            if (match) return w;
+        std::string cls = Property(w, "WM_CLASS");
+        if (!cls.empty() && Viewable(w)) {
+            std::string type = Property(w, "_NET_WM_WINDOW_TYPE");
+            bool program =
+                type.find("SPLASH") == std::string::npos && type.find("MENU") == std::string::npos;
+            std::string caption = Property(w, "WM_NAME");
+            bool match =
+                !name || !*name || caption == name || cls.substr(cls.find('/') + 1) == name;
+            if (program && match) return w;
         }
         Window root, parent, *kids = nullptr;
         unsigned count = 0;

@@ -26,14 +26,14 @@ protected:
         win_ = x_.WaitForWindow("V!DECK");
         ASSERT_NE(win_, 0u) << "the program's X window did not appear";
         // The splash over the middle of the plan closes by itself.
-        ASSERT_EQ(x_.WaitForPixel(win_, 500, 400, kPlan, 10000ms), kPlan) << "no design window";
+        ASSERT_EQ(x_.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
         std::this_thread::sleep_for(500ms);
         id_ = std::to_string(win_);
     }
     void TearDown() override { Kill(program_); }
 
     std::vector<std::string> MoveTo(Pt p) const {
-        return {"mousemove", "--window", id_, std::to_string(p.first), std::to_string(p.second)};
+        return {"mousemove", std::to_string(p.first), std::to_string(p.second)};
     }
     void Run(const std::vector<std::string>& args) const { x_.Xdotool(args); }
     static void Append(std::vector<std::string>& to, const std::vector<std::string>& more) {
@@ -47,7 +47,7 @@ protected:
     // Keys one after the other ("ctrl+c", "Return", ...), each given time.
     void Keys(std::initializer_list<const char*> keys) const {
         std::vector<std::string> args;
-        for (const char* k : keys) Append(args, {"key", "--window", id_, k, "sleep", "0.3"});
+        for (const char* k : keys) Append(args, {"key", k, "sleep", "0.3"});
         Run(args);
     }
     // A press, moves in steps with the program given time to follow, and a
@@ -79,7 +79,7 @@ protected:
     bool Drawn(Pt p) const {
         for (int i = 0; i < 100; ++i) {
             const RECT r{p.first - 3, p.second - 3, p.first + 4, p.second + 4};
-            if (49 - x_.Count(win_, r, kPlan) > 2) return true;
+            if (49 - x_.Count(r, kPlan) > 2) return true;
             std::this_thread::sleep_for(25ms);
         }
         return false;
@@ -87,7 +87,7 @@ protected:
     // The screen kept as a picture to look at.
     void Save(const std::string& folder, const std::string& name) const {
         std::filesystem::create_directories(folder);
-        x_.SavePng(win_, 1024, 768, folder + "/" + name + ".png");
+        x_.SavePng(1024, 768, folder + "/" + name + ".png");
     }
 
     Xvfb x_{"1024x768x24"};

@@ -24,8 +24,8 @@ TEST_F(CadToolsOnX11, ARectangleADimensionAndATextShowOnThePlan) {
 
     Click(kDimensionButton);
     Drag({200, 320}, {400, 320});
-    x_.Xdotool({"mousemove", "--window", id_, "300", "300", "sleep", "0.2", "mousemove", "--window",
-                id_, "300", "360", "sleep", "0.3", "click", "1", "sleep", "0.3"});
+    x_.Xdotool({"mousemove", "300", "300", "sleep", "0.2", "mousemove", "300", "360", "sleep",
+                "0.3", "click", "1", "sleep", "0.3"});
     EXPECT_TRUE(Drawn({220, 360})) << "the dimension line where the click placed it";
     EXPECT_TRUE(Drawn({200, 340})) << "its extension line";
 
@@ -34,7 +34,7 @@ TEST_F(CadToolsOnX11, ARectangleADimensionAndATextShowOnThePlan) {
     // The Text tool shows the plan at zoom 1, where text is edited.
     Click(kTextButton);
     Click({600, 200});
-    x_.Xdotool({"type", "--window", id_, "Pond"});
+    x_.Xdotool({"type", "Pond"});
     EXPECT_TRUE(Drawn({700, 215})) << "the text's edit window";
 
     Save(CAD_TOOLS_SHOT_DIR, "cad_tools_x11");

@@ -41,7 +41,7 @@ protected:
 TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The plan at zoom 1: a pixel is a plan point (half an inch).
     Step("the ground: topography, lawn, path, edging, fence, gate, mulch bed");
-    Run({"key", "--window", id_, "ctrl+e", "sleep", "0.5"});
+    Run({"key", "ctrl+e", "sleep", "0.5"});
 
     Tool(12);  // Topography: a hill at the back
     Points({{60, 100}, {330, 90}, {370, 190}, {200, 235}, {80, 220}});
@@ -87,8 +87,8 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     EXPECT_TRUE(Drawn({720, 420}));
     // Steps on its front side, from the side's context menu.
     Click({720, 420}, "3");
-    Run({"key", "--window", id_, "Up", "sleep", "0.1", "key", "--window", id_, "Up", "sleep", "0.1",
-         "key", "--window", id_, "Return", "sleep", "0.5"});
+    Run({"key", "Up", "sleep", "0.1", "key", "Up", "sleep", "0.1", "key", "Return", "sleep",
+         "0.5"});
 
     Tool(5);  // Railing along the house's side
     Points({{890, 130}, {890, 290}});
@@ -103,7 +103,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Click({230, 560});
     GeneralTool(3);  // Text: a label on the lawn
     Click({200, 400});
-    Run({"type", "--window", id_, "Lawn"});
+    Run({"type", "Lawn"});
     std::this_thread::sleep_for(300ms);
     GeneralTool(0);
     Click({480, 250});  // the Pointer on nothing ends the text

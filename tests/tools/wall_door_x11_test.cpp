@@ -19,13 +19,13 @@ void Pause() {
 
 // A press at (x0, y), a drag through steps to (x1, y) and the release.
 void Drag(const Xvfb& x, const std::string& id, int x0, int x1, int y) {
-    x.Xdotool({"mousemove", "--window", id, std::to_string(x0), std::to_string(y)});
+    x.Xdotool({"mousemove", std::to_string(x0), std::to_string(y)});
     Pause();
     x.Xdotool({"mousedown", "1"});
     Pause();
     for (int i = 1; i <= 6; ++i) {
         const int at = x0 + (x1 - x0) * i / 6;
-        x.Xdotool({"mousemove", "--window", id, std::to_string(at), std::to_string(y)});
+        x.Xdotool({"mousemove", std::to_string(at), std::to_string(y)});
         std::this_thread::sleep_for(60ms);
     }
     Pause();
@@ -34,7 +34,7 @@ void Drag(const Xvfb& x, const std::string& id, int x0, int x1, int y) {
 }
 
 void Click(const Xvfb& x, const std::string& id, int px, int py) {
-    x.Xdotool({"mousemove", "--window", id, std::to_string(px), std::to_string(py), "click", "1"});
+    x.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "click", "1"});
     Pause();
 }
 
@@ -43,7 +43,7 @@ unsigned long Settled(const Xvfb& x, Window w, int px, int py, unsigned long fro
     unsigned long p = from;
     for (int i = 0; i < 200 && p == from; ++i) {
         std::this_thread::sleep_for(25ms);
-        p = x.Pixel(w, px, py);
+        p = x.Pixel(px, py);
     }
     return p;
 }
@@ -58,7 +58,7 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
     const unsigned long plan = 0x0068A0;
-    ASSERT_EQ(x.WaitForPixel(win, 600, 300, plan, 10000ms), plan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(600, 300, plan, 10000ms), plan) << "no design window";
     const std::string id = std::to_string(win);
 
     // The Wall tool, and a wall from left to right across the plan.
@@ -66,7 +66,7 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     Drag(x, id, 300, 700, kRowY);
     const unsigned long wall = Settled(x, win, 400, kRowY, plan);
     EXPECT_NE(wall, plan) << "no wall was drawn";
-    EXPECT_EQ(x.Pixel(win, 400, kRowY + 30), plan);
+    EXPECT_EQ(x.Pixel(400, kRowY + 30), plan);
 
     // The Door tool, pressed on the wall and dragged along it.
     Click(x, id, kDoorButtonX, kButtonY);
@@ -74,10 +74,10 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     // The door's gap interrupts the wall where it was released.
     const unsigned long door = Settled(x, win, 560, kRowY, wall);
     EXPECT_NE(door, wall) << "no door on the wall";
-    EXPECT_EQ(x.Pixel(win, 400, kRowY), wall);
+    EXPECT_EQ(x.Pixel(400, kRowY), wall);
 
     std::filesystem::create_directories(TOOLS_SHOT_DIR);
-    EXPECT_TRUE(x.SavePng(win, 1024, 768, std::string(TOOLS_SHOT_DIR) + "/x11_wall_door.png"));
+    EXPECT_TRUE(x.SavePng(1024, 768, std::string(TOOLS_SHOT_DIR) + "/x11_wall_door.png"));
 
     kill(program, SIGKILL);
     int st = 0;

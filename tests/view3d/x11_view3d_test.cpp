@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,13 +112,57 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
     return n;
 }
 
+// Watches a rectangle of the screen on a connection of its own while the
+// test drives the program, noting when its picture changes.
+class ChangeWatcher {
+public:
+    ChangeWatcher(const std::string& display, RECT r)
+        : thread_([this, display, r] { Watch(display, r); }) {}
+    ~ChangeWatcher() { Stop(); }
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    int Changes() const { return static_cast<int>(times_.size()); }
+    // The shortest time between two changes, in milliseconds.
+    double ShortestGapMs() const {
+        double shortest = 1e9;
+        for (size_t i = 1; i < times_.size(); ++i)
+            shortest = std::min(
+                shortest,
+                std::chrono::duration<double, std::milli>(times_[i] - times_[i - 1]).count());
+        return shortest;
+    }
+
+private:
+    void Watch(const std::string& display, RECT r) {
+        Display* dpy = XOpenDisplay(display.c_str());
+        if (!dpy) return;
+        std::vector<char> last;
+        while (!stop_) {
+            XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, r.right - r.left,
+                                    r.bottom - r.top, AllPlanes, ZPixmap);
+            if (!img) break;
+            std::vector<char> now(img->data, img->data + img->bytes_per_line * img->height);
+            XDestroyImage(img);
+            if (!last.empty() && now != last) times_.push_back(std::chrono::steady_clock::now());
+            last.swap(now);
+        }
+        XCloseDisplay(dpy);
+    }
+
+    std::atomic<bool> stop_{false};
+    std::vector<std::chrono::steady_clock::time_point> times_;
+    std::thread thread_;
+};
+
 class Display3D {
 public:
-    Display3D(const Xvfb& x, Window w) : x_(x), w_(w) {}
+    explicit Display3D(const Xvfb& x) : x_(x) {}
     std::vector<unsigned long> Grab(RECT r) const {
         std::vector<unsigned long> px;
         for (int y = r.top; y < r.bottom; y += 2)
-            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(w_, x, y));
+            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(x, y));
         return px;
     }
     void Click(POINT p) const {
@@ -140,12 +186,11 @@ public:
     void Settle(int ms = 400) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     void Shot(const std::string& name) const {
         fs::create_directories(Shots());
-        x_.SavePng(w_, 1024, 768, Shots() + "/" + name + ".png");
+        x_.SavePng(1024, 768, Shots() + "/" + name + ".png");
     }
 
 private:
     const Xvfb& x_;
-    Window w_;
 };
 
 }  // namespace
@@ -159,8 +204,8 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    Display3D screen(x, win);
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    Display3D screen(x);
     screen.Settle(800);
     const auto emptyPlan = screen.Grab(kPlanLeft);
     // OpenGL waits for the 3D window.
@@ -209,8 +254,14 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     // The toolbar's 3D button, then a walk forward: the cursor held above the press.
     screen.Click(kQuarterView);
     const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
+    // A watcher of the view sees each frame arrive whole: no change comes
+    // within 2 ms of the one before.
+    ChangeWatcher watcher(x.Name(), kView);
     screen.Drag(middle, {middle.x, middle.y - 20}, 300);
     screen.Settle(1000);
+    watcher.Stop();
+    EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
+    EXPECT_GE(watcher.ShortestGapMs(), 2.0) << "a frame reached the screen in pieces";
     const auto walked = screen.Grab(kView);
     screen.Shot("x11_walked");
     EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";
@@ -237,9 +288,9 @@ namespace {
 // The viewpoint marker of the plan: the plan's colour inverted, a disc of 10
 // pixels with the triangle of the heading above it (heading 0). The disc's
 // centre, or (-1, -1) when no marker shows in the rectangle.
-POINT FindMarker(const Xvfb& x, Window w, RECT r) {
+POINT FindMarker(const Xvfb& x, RECT r) {
     constexpr unsigned long kMarker = 0xFFFFFF ^ 0x0068A0;
-    XImage* img = XGetImage(x.Dpy(), w, r.left, r.top, r.right - r.left, r.bottom - r.top,
+    XImage* img = XGetImage(x.Dpy(), x.Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                             AllPlanes, ZPixmap);
     if (!img) return {-1, -1};
     int left = INT_MAX, right = -1, bottom = -1;
@@ -266,8 +317,8 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(win, 300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    Display3D screen(x, win);
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    Display3D screen(x);
     screen.Settle(800);
     x.Xdotool({"key", "ctrl+o"});
     screen.Settle(800);
@@ -293,13 +344,13 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
         screen.Settle(1500);
         POINT marker{-1, -1};
         for (int k = 0; k < 40 && marker.x < 0; ++k) {
-            marker = FindMarker(x, win, {30, 70, 940, 720});
+            marker = FindMarker(x, {30, 70, 940, 720});
             if (marker.x < 0) screen.Settle(50);
         }
         ASSERT_GE(marker.x, 0) << "no viewpoint marker on the plan";
         screen.Drag(marker, targets[i]);
         screen.Settle(800);
-        const POINT moved = FindMarker(x, win, plan);
+        const POINT moved = FindMarker(x, plan);
         EXPECT_NEAR(moved.x, targets[i].x, 3) << "the marker is at " << moved.x << ", " << moved.y;
         EXPECT_NEAR(moved.y, targets[i].y, 3) << "the marker is at " << moved.x << ", " << moved.y;
         screen.Shot(i == 0 ? "x11_marker_moved_100" : "x11_marker_moved_60");

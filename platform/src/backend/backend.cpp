@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "core/clock.h"
 #include "core/screen.h"
@@ -30,6 +31,9 @@ bool openBackend(std::unique_ptr<Backend> b) {
     s.backend = std::move(b);
     s.opened = true;
     screen::Resize(w, h);
+    // Where no window stands nothing is shown: a window shown before it
+    // paints shows black there, not the desktop.
+    if (!s.backend->ShowsDesktop()) screen::Clear(RGB(0, 0, 0));
     // The new backend has shown nothing of the screen yet.
     screen::MarkAllDirty();
     return true;
@@ -102,6 +106,12 @@ void napWhenSpinning(Backend& b) {
         emptyPolls = 0;
     }
     if (++emptyPolls < 200) return;
+    // Drawing held back until it rests reaches the display when it is due,
+    // not a whole nap later.
+    if (int64_t rest = screen::RestRemainingUs(); rest >= 0) {
+        if (rest > 0) std::this_thread::sleep_for(std::chrono::microseconds(rest));
+        screen::Flush(false);
+    }
     b.Pump(1);
     windowStart = Clock::now();
     emptyPolls = 0;

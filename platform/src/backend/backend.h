@@ -1,9 +1,11 @@
-// The machine below the screen: an X11 window, or nothing at all (headless,
+// The machine below the screen: an X11 display, or nothing at all (headless,
 // for tests). A backend shows the screen and turns the machine's input into
 // calls of the input sink (platform/src/user/input.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/region.h"
 #include "core/surface.h"
@@ -11,6 +13,24 @@
 namespace plat {
 
 struct CursorImage;
+
+// A top-level window of the platform as a backend shows it on a desktop of
+// its own windows (X11: one X window each). `id` is the window's handle;
+// rectangles are in screen coordinates, which are the display's.
+struct TopLevel {
+    enum class Kind {
+        Normal,  // unowned: managed, with a task bar entry
+        Dialog,  // owned (dialogs, message boxes): kept above its owner
+        Splash,  // a picture without caption shown while a program starts
+        Popup,   // menus, drop-down lists, tips: over everything, never focused
+    };
+    uintptr_t id = 0;
+    Kind kind = Kind::Normal;
+    uintptr_t owner = 0;  // the id of the window a Dialog or Splash stays above
+    RECT rect{};
+    std::string title;                  // cp1252
+    const CursorImage* icon = nullptr;  // the program's icon (Normal windows)
+};
 
 class Backend {
 public:
@@ -29,9 +49,38 @@ public:
         (void)x;
         (void)y;
     }
-    virtual void SetTitle(const char* title) { (void)title; }
     virtual void Beep() {}
     virtual bool IsHeadless() const = 0;
+
+    // The window layer's top-level windows. A window is created hidden;
+    // Shown maps or unmaps it (a hidden window shows nothing on the
+    // display); Placed follows a move or size; Raised puts it above the
+    // program's other windows; Activated gives it the keyboard; Minimized
+    // iconifies it. The headless backend ignores them all.
+    virtual void TopLevelCreated(const TopLevel& t) { (void)t; }
+    virtual void TopLevelShown(const TopLevel& t, bool shown) {
+        (void)t;
+        (void)shown;
+    }
+    virtual void TopLevelPlaced(uintptr_t id, const RECT& rect) {
+        (void)id;
+        (void)rect;
+    }
+    virtual void TopLevelRaised(uintptr_t id) { (void)id; }
+    virtual void TopLevelActivated(uintptr_t id) { (void)id; }
+    virtual void TopLevelRetitled(uintptr_t id, const std::string& title) {
+        (void)id;
+        (void)title;
+    }
+    virtual void TopLevelMinimized(uintptr_t id) { (void)id; }
+    virtual void TopLevelDestroyed(uintptr_t id) { (void)id; }
+    // The mouse is held for a window of the program (SetCapture) with no
+    // button down: its moves and presses come to the program wherever the
+    // pointer is.
+    virtual void HoldPointer(bool hold) { (void)hold; }
+    // Whether the display shows the platform's desktop (the screen as one
+    // picture) or only its top-level windows, each on its own.
+    virtual bool ShowsDesktop() const { return true; }
 };
 
 // The backend in use. EnsureBackend opens one when there is none: the one

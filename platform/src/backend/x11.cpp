@@ -1,19 +1,31 @@
-// The X11 backend: one X window shows the screen. It follows resizes; mouse
-// and keys become input events; its close button closes the main window.
+// The X11 backend: each shown top-level window of the platform is an X
+// window of its own at its place on the screen, managed by the user's window
+// manager (or, menus and lists, over everything without it). The screen the
+// platform composes has the X root's size and coordinates; a present hands
+// each X window the changed part of its own rectangle. Mouse and keys become
+// input events in screen coordinates; what the window manager does to a
+// window (moves, focus, close, iconify) goes back to the window layer.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <errno.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include <unordered_map>
 
 #include "backend.h"
 #include "core/clock.h"
 #include "core/screen.h"
+#include "gdi/text/cp1252.h"
 #include "user/cursor.h"
 #include "user/input.h"
 
@@ -108,62 +120,101 @@ unsigned int fontCursorFor(int stdId) {
     }
 }
 
+// X errors about windows that went meanwhile (a focus request for a window
+// the window manager has not mapped yet, a window destroyed by the server)
+// are harmless here; Xlib's default handler would end the program.
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+std::string utf8FromCp1252(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+        char32_t u = text::Cp1252ToUnicode(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The program's name, as the window manager groups and lists it.
+std::string programName() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("program");
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 class X11Backend final : public Backend {
 public:
     bool Open(int& width, int& height) override {
         if (!std::getenv("DISPLAY")) return false;
         dpy_ = XOpenDisplay(nullptr);
         if (!dpy_) return false;
-        int scr = DefaultScreen(dpy_);
-        Visual* vis = DefaultVisual(dpy_, scr);
-        int depth = DefaultDepth(dpy_, scr);
+        screen_ = DefaultScreen(dpy_);
+        Visual* vis = DefaultVisual(dpy_, screen_);
+        int depth = DefaultDepth(dpy_, screen_);
         if (depth < 24 || vis->red_mask != 0xFF0000 || vis->green_mask != 0xFF00 ||
             vis->blue_mask != 0xFF) {
             XCloseDisplay(dpy_);
             dpy_ = nullptr;
             return false;
         }
+        XSetErrorHandler(ignoreXError);
         visual_ = vis;
         depth_ = depth;
-        width = DisplayWidth(dpy_, scr);
-        height = DisplayHeight(dpy_, scr);
-        if (const char* s = std::getenv("PLATFORM_SCREEN")) {
-            int w = 0, h = 0;
-            if (std::sscanf(s, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
-                width = w;
-                height = h;
-            }
-        } else if (width > 1600 || height > 1200) {
-            width = std::min(width * 3 / 4, 1400);
-            height = std::min(height * 3 / 4, 1050);
-        }
-        XSetWindowAttributes attrs{};
-        attrs.background_pixel = BlackPixel(dpy_, scr);
-        attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                           ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                           FocusChangeMask;
-        win_ = XCreateWindow(dpy_, RootWindow(dpy_, scr), 0, 0, width, height, 0, depth,
-                             InputOutput, vis, CWBackPixel | CWEventMask, &attrs);
-        wmDelete_ = XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
-        XSetWMProtocols(dpy_, win_, &wmDelete_, 1);
-        XStoreName(dpy_, win_, "V!DECK");
-        XClassHint hint{const_cast<char*>("vdeck"), const_cast<char*>("Vdeck")};
-        XSetClassHint(dpy_, win_, &hint);
-        gc_ = XCreateGC(dpy_, win_, 0, nullptr);
-        XMapWindow(dpy_, win_);
+        root_ = RootWindow(dpy_, screen_);
+        width = width_ = DisplayWidth(dpy_, screen_);
+        height = height_ = DisplayHeight(dpy_, screen_);
+        // The root's size changes when the display's does.
+        XSelectInput(dpy_, root_, StructureNotifyMask);
+        const char* names[] = {"WM_PROTOCOLS",
+                               "WM_DELETE_WINDOW",
+                               "WM_STATE",
+                               "WM_TRANSIENT_FOR",
+                               "_NET_WM_NAME",
+                               "UTF8_STRING",
+                               "_NET_WM_PID",
+                               "_NET_WM_ICON",
+                               "_NET_WM_WINDOW_TYPE",
+                               "_NET_WM_WINDOW_TYPE_NORMAL",
+                               "_NET_WM_WINDOW_TYPE_DIALOG",
+                               "_NET_WM_WINDOW_TYPE_SPLASH",
+                               "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                               "_MOTIF_WM_HINTS",
+                               "_NET_ACTIVE_WINDOW",
+                               "WM_S0"};
+        static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
+        XInternAtoms(dpy_, const_cast<char**>(names), kAtomCount, False, atoms_);
+        gc_ = XCreateGC(dpy_, root_, 0, nullptr);
+        XSetGraphicsExposures(dpy_, gc_, False);  // copies from the stage expose nothing
+        name_ = programName();
+        pid_ = static_cast<long>(getpid());
+        char host[256] = {};
+        gethostname(host, sizeof(host) - 1);
+        host_ = host;
         XFlush(dpy_);
-        width_ = width;
-        height_ = height;
         return true;
     }
 
     void Close() override {
         if (!dpy_) return;
         destroyImage();
+        for (auto& [id, w] : windows_) XDestroyWindow(dpy_, w.xid);
+        windows_.clear();
+        byX_.clear();
         for (auto& [k, c] : cursors_) XFreeCursor(dpy_, c);
         cursors_.clear();
         XFreeGC(dpy_, gc_);
-        XDestroyWindow(dpy_, win_);
         XCloseDisplay(dpy_);
         dpy_ = nullptr;
     }
@@ -171,10 +222,27 @@ public:
     void Present(const Surface& s, const Region& dirty) override {
         if (!dpy_ || !s.Valid()) return;
         ensureImage(s);
+        // The changed pixels go to a picture of the screen on the server
+        // first, then each window takes its part in one copy per rectangle:
+        // a large image is sent in several requests, and the display would
+        // show it half put in between.
         for (const RECT& r : dirty.Rects()) {
-            int w = r.right - r.left, h = r.bottom - r.top;
-            if (w > 0 && h > 0)
-                XPutImage(dpy_, win_, gc_, image_, r.left, r.top, r.left, r.top, w, h);
+            int cw = r.right - r.left, ch = r.bottom - r.top;
+            if (cw > 0 && ch > 0)
+                XPutImage(dpy_, stage_, gc_, image_, r.left, r.top, r.left, r.top, cw, ch);
+        }
+        for (auto& [id, w] : windows_) {
+            if (!w.shown) continue;
+            RECT bounds = dirty.Bounds();
+            RECT i;
+            if (!IntersectRect(&i, &bounds, &w.rect)) continue;
+            Region part = dirty.Intersect(Region(w.rect));
+            for (const RECT& r : part.Rects()) {
+                int cw = r.right - r.left, ch = r.bottom - r.top;
+                if (cw > 0 && ch > 0)
+                    XCopyArea(dpy_, stage_, w.xid, gc_, r.left, r.top, cw, ch, r.left - w.rect.left,
+                              r.top - w.rect.top);
+            }
         }
         XFlush(dpy_);
     }
@@ -196,22 +264,16 @@ public:
 
     void SetCursor(const CursorImage* c) override {
         if (!dpy_) return;
-        Cursor xc = c ? cursorFor(*c) : invisibleCursor();
-        XDefineCursor(dpy_, win_, xc);
+        cursor_ = c ? cursorFor(*c) : invisibleCursor();
+        for (auto& [id, w] : windows_) XDefineCursor(dpy_, w.xid, cursor_);
+        if (grabbed_) XChangeActivePointerGrab(dpy_, kGrabMask, cursor_, CurrentTime);
         XFlush(dpy_);
     }
 
     void WarpPointer(int x, int y) override {
         if (!dpy_) return;
-        XWarpPointer(dpy_, None, win_, 0, 0, 0, 0, x, y);
+        XWarpPointer(dpy_, None, root_, 0, 0, 0, 0, x, y);
         XFlush(dpy_);
-    }
-
-    void SetTitle(const char* title) override {
-        if (dpy_ && title) {
-            XStoreName(dpy_, win_, title);
-            XFlush(dpy_);
-        }
     }
 
     void Beep() override {
@@ -219,8 +281,284 @@ public:
     }
 
     bool IsHeadless() const override { return false; }
+    bool ShowsDesktop() const override { return false; }
+
+    // ---- The platform's top-level windows ----
+
+    void TopLevelCreated(const TopLevel& t) override {
+        if (!dpy_ || windows_.count(t.id)) return;
+        XSetWindowAttributes a{};
+        a.background_pixmap = None;  // exposed parts wait for the present
+        a.bit_gravity = NorthWestGravity;
+        a.override_redirect = t.kind == TopLevel::Kind::Popup;
+        a.cursor = cursor_;
+        a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                       ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
+                       FocusChangeMask | PropertyChangeMask;
+        RECT r = t.rect;
+        Win w;
+        w.kind = t.kind;
+        w.rect = r;
+        w.xid = XCreateWindow(dpy_, root_, r.left, r.top, extent(r.right - r.left),
+                              extent(r.bottom - r.top), 0, depth_, InputOutput, visual_,
+                              CWBackPixmap | CWBitGravity | CWOverrideRedirect | CWEventMask |
+                                  (cursor_ ? CWCursor : 0),
+                              &a);
+        if (!w.xid) return;
+        describe(w.xid, t);
+        byX_[w.xid] = t.id;
+        windows_[t.id] = w;
+    }
+
+    void TopLevelShown(const TopLevel& t, bool shown) override {
+        Win* w = find(t.id);
+        if (!w) return;
+        if (!shown) {
+            if (w->shown) {
+                if (w->kind == TopLevel::Kind::Popup)
+                    XUnmapWindow(dpy_, w->xid);
+                else
+                    XWithdrawWindow(dpy_, w->xid, screen_);
+            }
+            w->shown = false;
+            if (pendingFocus_ == t.id) pendingFocus_ = 0;
+            XFlush(dpy_);
+            return;
+        }
+        // Caption and owner may have changed since the window was made.
+        setTitle(w->xid, t.title);
+        setOwner(w->xid, t);
+        if (!EqualRect(&w->rect, &t.rect)) place(*w, t.rect);
+        setNormalHints(w->xid, t.rect);
+        w->shown = true;
+        w->iconic = false;
+        XMapRaised(dpy_, w->xid);
+        XFlush(dpy_);
+    }
+
+    void TopLevelPlaced(uintptr_t id, const RECT& r) override {
+        Win* w = find(id);
+        if (!w) return;
+        place(*w, r);
+        XFlush(dpy_);
+    }
+
+    void TopLevelRaised(uintptr_t id) override {
+        Win* w = find(id);
+        if (!w || !w->shown) return;
+        XRaiseWindow(dpy_, w->xid);
+        XFlush(dpy_);
+    }
+
+    void TopLevelActivated(uintptr_t id) override {
+        Win* w = find(id);
+        if (!w || !w->shown || w->kind == TopLevel::Kind::Popup) return;
+        requestedFocus_ = id;
+        if (!w->viewable) {
+            // The window manager maps it first: the focus follows then.
+            pendingFocus_ = id;
+            return;
+        }
+        focus(*w, id);
+    }
+
+    void TopLevelRetitled(uintptr_t id, const std::string& title) override {
+        Win* w = find(id);
+        if (!w) return;
+        setTitle(w->xid, title);
+        XFlush(dpy_);
+    }
+
+    void TopLevelMinimized(uintptr_t id) override {
+        Win* w = find(id);
+        if (!w || !w->shown) return;
+        w->iconic = true;
+        XIconifyWindow(dpy_, w->xid, screen_);
+        // Without a window manager nobody iconifies: the window just goes.
+        if (!haveWindowManager()) XUnmapWindow(dpy_, w->xid);
+        XFlush(dpy_);
+    }
+
+    void TopLevelDestroyed(uintptr_t id) override {
+        Win* w = find(id);
+        if (!w) return;
+        XDestroyWindow(dpy_, w->xid);
+        byX_.erase(w->xid);
+        windows_.erase(id);
+        if (pendingFocus_ == id) pendingFocus_ = 0;
+        if (requestedFocus_ == id) requestedFocus_ = 0;
+        XFlush(dpy_);
+    }
+
+    void HoldPointer(bool hold) override {
+        if (!dpy_) return;
+        if (!hold) {
+            // A drag still held keeps the pointer until its last button goes
+            // up, as the server's own hold of a press does.
+            if (buttonsDown_) {
+                ungrabOnRelease_ = grabbed_;
+                return;
+            }
+            if (grabbed_) XUngrabPointer(dpy_, CurrentTime);
+            grabbed_ = false;
+            XFlush(dpy_);
+            return;
+        }
+        ungrabOnRelease_ = false;
+        if (grabbed_) return;
+        Window on = 0;
+        if (Win* w = find(lastPointer_); w && w->viewable) on = w->xid;
+        for (auto& [id, w] : windows_)
+            if (!on && w.viewable) on = w.xid;
+        if (!on) return;
+        grabbed_ = XGrabPointer(dpy_, on, True, kGrabMask, GrabModeAsync, GrabModeAsync, None,
+                                cursor_, CurrentTime) == GrabSuccess;
+        XFlush(dpy_);
+    }
 
 private:
+    static constexpr unsigned kGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    enum AtomIndex {
+        kProtocols,
+        kDeleteWindow,
+        kWmState,
+        kTransientFor,
+        kNetWmName,
+        kUtf8,
+        kNetWmPid,
+        kNetWmIcon,
+        kWindowType,
+        kTypeNormal,
+        kTypeDialog,
+        kTypeSplash,
+        kTypePopupMenu,
+        kMotifHints,
+        kNetActiveWindow,
+        kWmS0,
+        kAtomCount
+    };
+
+    struct Win {
+        Window xid = 0;
+        TopLevel::Kind kind = TopLevel::Kind::Normal;
+        RECT rect{};            // where the platform has it, in root coordinates
+        bool shown = false;     // mapped at the platform's request
+        bool viewable = false;  // mapped on the display (MapNotify seen)
+        bool iconic = false;
+        unsigned long placedSerial = 0;  // the last move or size asked for
+    };
+
+    static unsigned extent(LONG v) { return static_cast<unsigned>(std::max<LONG>(v, 1)); }
+
+    Win* find(uintptr_t id) {
+        if (!dpy_) return nullptr;
+        auto it = windows_.find(id);
+        return it == windows_.end() ? nullptr : &it->second;
+    }
+
+    uintptr_t idOf(Window xid) const {
+        auto it = byX_.find(xid);
+        return it == byX_.end() ? 0 : it->second;
+    }
+
+    bool haveWindowManager() const { return XGetSelectionOwner(dpy_, atoms_[kWmS0]) != None; }
+
+    void place(Win& w, const RECT& r) {
+        w.rect = r;
+        w.placedSerial = NextRequest(dpy_);
+        XMoveResizeWindow(dpy_, w.xid, r.left, r.top, extent(r.right - r.left),
+                          extent(r.bottom - r.top));
+        setNormalHints(w.xid, r);
+    }
+
+    void focus(Win& w, uintptr_t id) {
+        pendingFocus_ = 0;
+        focusSerial_ = NextRequest(dpy_);
+        if (haveWindowManager()) {
+            // Asked of the window manager, which may also restack.
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = w.xid;
+            e.xclient.message_type = atoms_[kNetActiveWindow];
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = 1;  // from an application
+            e.xclient.data.l[1] = static_cast<long>(lastTime_);
+            XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        }
+        XSetInputFocus(dpy_, w.xid, RevertToParent, CurrentTime);
+        (void)id;
+        XFlush(dpy_);
+    }
+
+    void setTitle(Window xid, const std::string& title) {
+        XStoreName(dpy_, xid, title.c_str());
+        std::string u = utf8FromCp1252(title);
+        XChangeProperty(dpy_, xid, atoms_[kNetWmName], atoms_[kUtf8], 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(u.data()),
+                        static_cast<int>(u.size()));
+    }
+
+    void setOwner(Window xid, const TopLevel& t) {
+        Win* owner = find(t.owner);
+        if (owner && owner->shown && t.kind != TopLevel::Kind::Popup)
+            XSetTransientForHint(dpy_, xid, owner->xid);
+        else
+            XDeleteProperty(dpy_, xid, atoms_[kTransientFor]);
+    }
+
+    void setNormalHints(Window xid, const RECT& r) {
+        // The program places its windows itself; a window manager keeps them
+        // where they are asked for.
+        XSizeHints h{};
+        h.flags = USPosition | USSize | PPosition | PSize;
+        h.x = r.left;
+        h.y = r.top;
+        h.width = static_cast<int>(extent(r.right - r.left));
+        h.height = static_cast<int>(extent(r.bottom - r.top));
+        XSetWMNormalHints(dpy_, xid, &h);
+    }
+
+    void describe(Window xid, const TopLevel& t) {
+        setTitle(xid, t.title);
+        XClassHint cls{const_cast<char*>(name_.c_str()), const_cast<char*>(name_.c_str())};
+        XSetClassHint(dpy_, xid, &cls);
+        XChangeProperty(dpy_, xid, atoms_[kNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid_), 1);
+        XChangeProperty(dpy_, xid, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host_.data()),
+                        static_cast<int>(host_.size()));
+        setNormalHints(xid, t.rect);
+        XWMHints hints{};
+        hints.flags = InputHint | StateHint;
+        hints.input = t.kind != TopLevel::Kind::Popup;
+        hints.initial_state = NormalState;
+        XSetWMHints(dpy_, xid, &hints);
+        Atom type = t.kind == TopLevel::Kind::Dialog   ? atoms_[kTypeDialog]
+                    : t.kind == TopLevel::Kind::Splash ? atoms_[kTypeSplash]
+                    : t.kind == TopLevel::Kind::Popup  ? atoms_[kTypePopupMenu]
+                                                       : atoms_[kTypeNormal];
+        XChangeProperty(dpy_, xid, atoms_[kWindowType], XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&type), 1);
+        if (t.kind == TopLevel::Kind::Popup) return;
+        Atom protocols[] = {atoms_[kDeleteWindow]};
+        XSetWMProtocols(dpy_, xid, protocols, 1);
+        // The platform draws caption, borders and caption buttons itself.
+        long motif[5] = {2 /* decorations */, 0, 0 /* none */, 0, 0};
+        XChangeProperty(dpy_, xid, atoms_[kMotifHints], atoms_[kMotifHints], 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(motif), 5);
+        if (t.icon && t.icon->width > 0 && t.icon->height > 0) {
+            const CursorImage& i = *t.icon;
+            std::vector<long> data;
+            data.push_back(i.width);
+            data.push_back(i.height);
+            for (uint32_t p : i.argb) data.push_back(static_cast<long>(p));
+            XChangeProperty(dpy_, xid, atoms_[kNetWmIcon], XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(data.data()),
+                            static_cast<int>(data.size()));
+        }
+        setOwner(xid, t);
+    }
+
     bool drain() {
         bool any = false;
         while (XPending(dpy_)) {
@@ -232,47 +570,166 @@ private:
         return any;
     }
 
+    void pointerAt(Window xid, int rootX, int rootY, uint32_t t) {
+        uintptr_t id = idOf(xid);
+        if (id) lastPointer_ = id;
+        input::PointerOver(id);
+        input::MouseMove(rootX, rootY, t);
+    }
+
     void handle(XEvent& e) {
         uint32_t t = clock::Peek();
         switch (e.type) {
-            case MotionNotify: input::MouseMove(e.xmotion.x, e.xmotion.y, t); break;
+            case MotionNotify:
+                lastTime_ = e.xmotion.time;
+                pointerAt(e.xmotion.window, e.xmotion.x_root, e.xmotion.y_root, t);
+                break;
             case ButtonPress:
             case ButtonRelease: {
                 bool down = e.type == ButtonPress;
-                input::MouseMove(e.xbutton.x, e.xbutton.y, t);
+                lastTime_ = e.xbutton.time;
+                pointerAt(e.xbutton.window, e.xbutton.x_root, e.xbutton.y_root, t);
                 unsigned b = e.xbutton.button;
                 if (b == Button4 || b == Button5) {
                     if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
                 } else if (b >= Button1 && b <= Button3) {
+                    if (down && !buttonsDown_) pressedWhileAway(e.xbutton.window);
+                    unsigned bit = 1u << (b - Button1);
+                    buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
                     input::MouseButton(b == Button1 ? 0 : b == Button2 ? 2 : 1, down, t);
+                    if (!down && !buttonsDown_ && ungrabOnRelease_) {
+                        ungrabOnRelease_ = false;
+                        grabbed_ = false;
+                        XUngrabPointer(dpy_, CurrentTime);
+                    }
                 }
                 break;
             }
             case KeyPress:
-            case KeyRelease: key(e, t); break;
-            case ConfigureNotify:
-                if (e.xconfigure.width != width_ || e.xconfigure.height != height_) {
-                    width_ = e.xconfigure.width;
-                    height_ = e.xconfigure.height;
-                    destroyImage();
-                    input::DisplayResized(width_, height_);
+            case KeyRelease:
+                lastTime_ = e.xkey.time;
+                key(e, t);
+                break;
+            case ConfigureNotify: configured(e.xconfigure); break;
+            case MapNotify:
+                if (uintptr_t id = idOf(e.xmap.window)) {
+                    Win& w = windows_[id];
+                    w.viewable = true;
+                    if (pendingFocus_ == id) focus(w, id);
                 }
                 break;
+            case UnmapNotify:
+                if (uintptr_t id = idOf(e.xunmap.window)) windows_[id].viewable = false;
+                break;
             case Expose: {
-                RECT r{e.xexpose.x, e.xexpose.y, e.xexpose.x + e.xexpose.width,
-                       e.xexpose.y + e.xexpose.height};
+                uintptr_t id = idOf(e.xexpose.window);
+                if (!id) break;
+                const RECT& at = windows_[id].rect;
+                RECT r{at.left + e.xexpose.x, at.top + e.xexpose.y,
+                       at.left + e.xexpose.x + e.xexpose.width,
+                       at.top + e.xexpose.y + e.xexpose.height};
                 screen::MarkDirty(r);
                 if (e.xexpose.count == 0) screen::Flush(true);
                 break;
             }
-            case ClientMessage:
-                if (static_cast<Atom>(e.xclient.data.l[0]) == wmDelete_) input::CloseRequested();
+            case PropertyNotify:
+                if (e.xproperty.atom == atoms_[kWmState] && e.xproperty.state == PropertyNewValue)
+                    stateChanged(e.xproperty.window);
+                break;
+            case FocusIn:
+                // Focus the pointer wanders through, and answers to requests
+                // of ours that a later one overtook, are not the user's.
+                if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+                // So is the focus our own request gave, or one that came
+                // while a request of ours waits for its window to map.
+                if (e.xfocus.serial < focusSerial_ || pendingFocus_) break;
+                if (uintptr_t id = idOf(e.xfocus.window); id && id != requestedFocus_) {
+                    requestedFocus_ = id;
+                    input::WindowFocused(id);
+                }
                 break;
             case FocusOut:
-                // Keys held when the window loses the keyboard would stay down.
-                for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU}) input::Key(vk, false, 0, t);
+                if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+                // Keys held when the program loses the keyboard would stay down.
+                for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
+                    if (heldModifiers_.count(vk)) input::Key(vk, false, 0, t);
+                heldModifiers_.clear();
+                break;
+            case ClientMessage:
+                if (e.xclient.message_type == atoms_[kProtocols] &&
+                    static_cast<Atom>(e.xclient.data.l[0]) == atoms_[kDeleteWindow]) {
+                    if (uintptr_t id = idOf(e.xclient.window)) input::WindowCloseRequested(id);
+                }
                 break;
             default: break;
+        }
+    }
+
+    // A press on a window of the program while another program has the
+    // keyboard brings the program's windows up, as a window manager would.
+    void pressedWhileAway(Window xid) {
+        uintptr_t id = idOf(xid);
+        if (!id || windows_[id].kind == TopLevel::Kind::Popup || haveWindowManager()) return;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        if (idOf(focus)) return;
+        requestedFocus_ = 0;
+        input::WindowClicked(id);
+    }
+
+    void configured(const XConfigureEvent& c) {
+        if (c.window == root_) {
+            if (c.width != width_ || c.height != height_) {
+                width_ = c.width;
+                height_ = c.height;
+                destroyImage();
+                input::DisplayResized(width_, height_);
+            }
+            return;
+        }
+        uintptr_t id = idOf(c.window);
+        if (!id) return;
+        Win& w = windows_[id];
+        // News of a place we asked for before the last one is old.
+        if (c.serial < w.placedSerial || !w.shown || w.iconic) return;
+        int x = c.x, y = c.y;
+        if (!c.send_event) {
+            // A window inside a window manager's frame reports its place
+            // in the frame: the root's coordinates are asked for.
+            Window child;
+            XTranslateCoordinates(dpy_, c.window, root_, 0, 0, &x, &y, &child);
+        }
+        RECT r{x, y, x + c.width, y + c.height};
+        if (EqualRect(&r, &w.rect)) return;
+        // A window of no width or height is kept one pixel wide on the display.
+        if (w.rect.right - w.rect.left <= 0 && c.width == 1) r.right = r.left;
+        if (w.rect.bottom - w.rect.top <= 0 && c.height == 1) r.bottom = r.top;
+        w.rect = r;
+        input::WindowPlaced(id, r);
+    }
+
+    void stateChanged(Window xid) {
+        uintptr_t id = idOf(xid);
+        if (!id) return;
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy_, xid, atoms_[kWmState], 0, 2, False, atoms_[kWmState], &type,
+                               &format, &count, &after, &data) != Success ||
+            !data)
+            return;
+        long state = count >= 1 ? reinterpret_cast<long*>(data)[0] : 0;
+        XFree(data);
+        Win& w = windows_[id];
+        if (!w.shown) return;
+        if (state == IconicState) {
+            w.iconic = true;
+            input::WindowIconified(id, true);
+        } else if (state == NormalState && w.iconic) {
+            w.iconic = false;
+            input::WindowIconified(id, false);
         }
     }
 
@@ -297,6 +754,12 @@ private:
             unsigned char c = static_cast<unsigned char>(buf[0]);
             if (c >= 0x20 && c != 0x7F) ch = c;
         }
+        if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+            if (down)
+                heldModifiers_.insert(vk);
+            else
+                heldModifiers_.erase(vk);
+        }
         if (vk)
             input::Key(vk, down, ch, t);
         else if (down && ch)
@@ -306,6 +769,8 @@ private:
     void ensureImage(const Surface& s) {
         if (image_ && imageBits_ == s.bits && imageW_ == s.width && imageH_ == s.height) return;
         destroyImage();
+        stage_ = XCreatePixmap(dpy_, root_, static_cast<unsigned>(s.width),
+                               static_cast<unsigned>(s.height), static_cast<unsigned>(depth_));
         image_ = XCreateImage(dpy_, visual_, depth_, ZPixmap, 0, reinterpret_cast<char*>(s.bits),
                               s.width, s.height, 32, static_cast<int>(s.stride));
         imageBits_ = s.bits;
@@ -314,6 +779,8 @@ private:
     }
 
     void destroyImage() {
+        if (stage_) XFreePixmap(dpy_, stage_);
+        stage_ = 0;
         if (!image_) return;
         image_->data = nullptr;  // the screen owns the pixels
         XDestroyImage(image_);
@@ -340,8 +807,8 @@ private:
                     mask[y * stride + x / 8] |= static_cast<char>(1 << (x % 8));
                     if (lum < 384) src[y * stride + x / 8] |= static_cast<char>(1 << (x % 8));
                 }
-            Pixmap ps = XCreateBitmapFromData(dpy_, win_, src.data(), w, h);
-            Pixmap pm = XCreateBitmapFromData(dpy_, win_, mask.data(), w, h);
+            Pixmap ps = XCreateBitmapFromData(dpy_, root_, src.data(), w, h);
+            Pixmap pm = XCreateBitmapFromData(dpy_, root_, mask.data(), w, h);
             XColor black{}, white{};
             white.red = white.green = white.blue = 0xFFFF;
             xc = XCreatePixmapCursor(dpy_, ps, pm, &black, &white, c.hotX, c.hotY);
@@ -356,7 +823,7 @@ private:
         auto it = cursors_.find(0);
         if (it != cursors_.end()) return it->second;
         char none[1] = {0};
-        Pixmap p = XCreateBitmapFromData(dpy_, win_, none, 1, 1);
+        Pixmap p = XCreateBitmapFromData(dpy_, root_, none, 1, 1);
         XColor c{};
         Cursor xc = XCreatePixmapCursor(dpy_, p, p, &c, &c, 0, 0);
         XFreePixmap(dpy_, p);
@@ -365,16 +832,32 @@ private:
     }
 
     Display* dpy_ = nullptr;
+    int screen_ = 0;
+    Window root_ = 0;
     Visual* visual_ = nullptr;
     int depth_ = 24;
-    Window win_ = 0;
     GC gc_ = nullptr;
-    Atom wmDelete_ = 0;
+    Atom atoms_[kAtomCount] = {};
+    std::string name_, host_;
+    long pid_ = 0;
     XImage* image_ = nullptr;
+    Pixmap stage_ = 0;  // the screen's picture on the server, as last presented
     uint8_t* imageBits_ = nullptr;
     int imageW_ = 0, imageH_ = 0;
     int width_ = 0, height_ = 0;
+    std::map<uintptr_t, Win> windows_;  // by the platform's handle
+    std::unordered_map<Window, uintptr_t> byX_;
+    Cursor cursor_ = 0;
     std::map<uintptr_t, Cursor> cursors_;
+    uintptr_t lastPointer_ = 0;      // the window the pointer was last seen over
+    uintptr_t pendingFocus_ = 0;     // activated before the display mapped it
+    uintptr_t requestedFocus_ = 0;   // the window the platform last activated
+    unsigned long focusSerial_ = 0;  // the last focus request
+    Time lastTime_ = CurrentTime;    // of the last input event
+    unsigned buttonsDown_ = 0;       // bit 0 left, 1 middle, 2 right
+    bool grabbed_ = false;           // the pointer is held for the capture
+    bool ungrabOnRelease_ = false;   // ... until the buttons held go up
+    std::set<int> heldModifiers_;
 };
 
 }  // namespace

@@ -23,9 +23,26 @@ struct State {
     std::vector<RECT> pending;  // changed too, not yet in `dirty`
     RECT largest{0, 0, 0, 0};   // the largest of them (a window's background)
     bool allDirty = false;      // `dirty` is the whole screen: nothing to add
-    uint32_t lastPresent = 0;
-    bool everPresented = false;
+    uint32_t seenMarks = 0;     // gMarks at the last flush
+    int64_t lastMarkUs = 0;     // when a flush last saw new marks
+    int64_t holdStartUs = 0;    // when the dirt held back began
+    int quietFlushes = 0;       // flushes in a row that saw no new marks
+    bool holding = false;
 };
+
+// Drawing at rest this long, over this many flushes in a row (so that a
+// program held up by the machine in the middle of a step does not count as
+// resting), is presented; drawing that goes on without rest is presented
+// this often.
+constexpr int64_t kRestUs = 300;
+constexpr int kQuietFlushes = 32;
+constexpr int64_t kLongestHoldUs = 16000;
+
+int64_t nowUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void foldPending(State& s) {
     if (s.pending.empty()) return;
@@ -87,6 +104,7 @@ void Resize(int width, int height) {
 }
 
 void MarkDirty(const RECT& r) {
+    ++gMarks;
     State& s = state();
     RECT c{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0),
            std::min<LONG>(r.right, s.surface.width), std::min<LONG>(r.bottom, s.surface.height)};
@@ -116,10 +134,18 @@ void MarkAllDirty() {
     gKnownDirty = RECT{0, 0, s.surface.width, s.surface.height};
 }
 
+int64_t RestRemainingUs() {
+    State& s = state();
+    if (!s.holding || (s.dirty.Empty() && s.pending.empty())) return -1;
+    int64_t now = nowUs();
+    if (gMarks != s.seenMarks || s.quietFlushes < kQuietFlushes) return -1;
+    int64_t due = std::min(s.lastMarkUs + kRestUs, s.holdStartUs + kLongestHoldUs);
+    return due > now ? due - now : 0;
+}
+
 void Flush(bool force) {
     State& s = state();
     if ((s.dirty.Empty() && s.pending.empty()) || !HaveBackend()) return;
-    // The rate limit runs on real time even under the virtual clock.
     Backend& b = GetBackend();
     if (b.IsHeadless()) {
         // Nothing is presented, so nothing need be marked until another
@@ -128,15 +154,23 @@ void Flush(bool force) {
         gKnownDirty = RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
         return;
     }
-    uint32_t now = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                             std::chrono::steady_clock::now().time_since_epoch())
-                                             .count());
-    if (!force && s.everPresented && now - s.lastPresent < 16) return;
+    // The waits run on real time even under the virtual clock.
+    int64_t now = nowUs();
+    if (gMarks != s.seenMarks) {
+        s.seenMarks = gMarks;
+        s.lastMarkUs = now;
+        s.quietFlushes = 0;
+        if (!s.holding) s.holdStartUs = now;
+        s.holding = true;
+    } else {
+        ++s.quietFlushes;
+    }
+    bool resting = now - s.lastMarkUs >= kRestUs && s.quietFlushes >= kQuietFlushes;
+    if (!force && s.holding && !resting && now - s.holdStartUs < kLongestHoldUs) return;
     foldPending(s);
     b.Present(s.surface, s.dirty);
     clearDirty(s);
-    s.lastPresent = now;
-    s.everPresented = true;
+    s.holding = false;
 }
 
 }  // namespace plat::screen

@@ -149,6 +149,7 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_SETTEXT: {
             const char* text = reinterpret_cast<const char*>(lParam);
             w->text = text ? text : "";
+            if (IsTopLevel(w)) TopLevelRetitled(w);
             if (w->Visible() && (w->style & WS_CAPTION) == WS_CAPTION) DefNcPaint(w, nullptr);
             return TRUE;
         }

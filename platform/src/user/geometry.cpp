@@ -205,6 +205,10 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
         if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
         invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
     }
+    if (IsTopLevel(w)) {
+        TopLevelChanged(w, zorder && wp.hwndInsertAfter != HWND_BOTTOM);
+        if (!FromHandle(hwnd)) return false;
+    }
 
     if (!(flags & SWP_NOACTIVATE) && IsTopLevel(w) && w->Visible() && (show || zorder))
         Activate(w, WA_ACTIVE);
@@ -283,6 +287,7 @@ void ApplyShowWindow(Window* w, int cmd) {
         case SW_SHOWMINIMIZED:
         case SW_SHOWMINNOACTIVE: {
             if (!(w->style & (WS_MAXIMIZE | WS_MINIMIZE))) w->normal = w->rect;
+            if (!(w->style & WS_MINIMIZE)) w->restoreMaximized = (w->style & WS_MAXIMIZE) != 0;
             RECT r = minimizedRect(w);
             w->style = (w->style & ~WS_MAXIMIZE) | WS_MINIMIZE;
             if (!w->Visible()) Send(w, WM_SHOWWINDOW, TRUE, 0);
@@ -296,6 +301,12 @@ void ApplyShowWindow(Window* w, int cmd) {
         case SW_RESTORE:
         case SW_SHOWNORMAL:
         case SW_SHOWDEFAULT:
+            // A window minimised from maximised comes back maximised.
+            if (cmd == SW_RESTORE && (w->style & WS_MINIMIZE) && w->restoreMaximized) {
+                w->restoreMaximized = false;
+                ApplyShowWindow(w, SW_SHOWMAXIMIZED);
+                return;
+            }
             if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
                 RECT r = w->normal;
                 w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
@@ -413,10 +424,10 @@ namespace plat::wm {
 
 // The deepest visible, enabled window under a screen point, as mouse input
 // would find it (without asking WM_NCHITTEST).
-Window* WindowAt(POINT pt, bool skipDisabled) {
+Window* WindowAt(POINT pt, bool skipDisabled, Window* within) {
     Window* found = nullptr;
     for (Window* t : Desktop()->children) {
-        if (!t->Visible()) continue;
+        if (!t->Visible() || (within && t != within)) continue;
         RECT r = ScreenWindowRect(t);
         if (PtInRect(&r, pt)) {
             found = t;

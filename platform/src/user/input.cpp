@@ -17,10 +17,6 @@
 #include "wm.h"
 
 namespace plat::wm {
-Window* WindowAt(POINT pt, bool skipDisabled);
-}
-
-namespace plat::wm {
 namespace {
 
 struct RawEvent {
@@ -35,6 +31,7 @@ struct RawEvent {
     uint32_t time = 0;
     WPARAM keys = 0;  // MK_ flags at the time of the event
     bool alt = false;
+    HWND top = nullptr;  // the top-level window whose display window had the pointer
 };
 
 struct ClickMemory {
@@ -62,11 +59,22 @@ struct State {
     HWND hoverNc = nullptr;
     bool altAlone = false;      // Alt is down and no other key went down since
     bool lastAltAlone = false;  // the last Alt release ended such a press
+    HWND pointerTop = nullptr;  // the top-level window the backend saw the pointer over
+    bool holding = false;       // the backend holds the pointer for the capture
 };
 
 State& state() {
     static State s;
     return s;
+}
+
+// The backend holds the pointer while a window has the capture, so that its
+// moves and presses come here wherever the pointer goes.
+void holdPointer(bool hold) {
+    State& s = state();
+    if (s.holding == hold) return;
+    s.holding = hold;
+    if (Backend* b = CurrentBackend()) b->HoldPointer(hold);
 }
 
 int buttonVk(int button) {
@@ -119,13 +127,22 @@ UINT downMessage(int button, bool nc) {
 }
 
 // The window a mouse event is for, with its hit-test code.
-Window* mouseTarget(POINT pt, int& hit) {
+Window* mouseTarget(POINT pt, HWND over, int& hit) {
     State& s = state();
     if (Window* c = FromHandle(s.capture)) {
         hit = HTCLIENT;
         return c;
     }
-    Window* w = WindowAt(pt, true);
+    // Where the display shows each top-level window on its own, the window
+    // it saw the pointer over is the one under it, whatever lies above it
+    // in the program's own stacking.
+    Window* within = FromHandle(over);
+    if (within && (!IsTopLevel(within) || !within->Visible())) within = nullptr;
+    if (within) {
+        RECT r = ScreenWindowRect(within);
+        if (!PtInRect(&r, pt)) within = nullptr;
+    }
+    Window* w = WindowAt(pt, true, within);
     while (w) {
         HWND h = w->handle;
         hit = static_cast<int>(Send(w, WM_NCHITTEST, 0, packPoint(pt.x, pt.y)));
@@ -191,7 +208,7 @@ void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
 void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
     int hit = HTNOWHERE;
-    Window* w = mouseTarget(e.pt, hit);
+    Window* w = mouseTarget(e.pt, e.top, hit);
     if (!w) return;
     HWND hwnd = w->handle;
     bool captured = s.capture == hwnd;
@@ -329,6 +346,7 @@ RawEvent baseEvent(RawEvent::Kind kind, uint32_t time) {
     e.time = time;
     e.keys = currentKeys();
     e.alt = (s.keys[VK_MENU] & 0x80) != 0;
+    e.top = s.pointerTop;
     return e;
 }
 
@@ -336,6 +354,8 @@ void shutdownInput() {
     State& s = state();
     s.raw.clear();
     s.capture = s.focus = s.active = nullptr;
+    s.pointerTop = nullptr;
+    s.holding = false;
     s.appActive = false;
     s.click = ClickMemory{};
     for (int& c : s.charForVk) c = 0;
@@ -474,6 +494,7 @@ void Activate(Window* w, int how) {
     Send(w, WM_NCACTIVATE, TRUE, reinterpret_cast<LPARAM>(oldHandle));
     if (!(w = FromHandle(hwnd))) return;
     Send(w, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd)), reinterpret_cast<LPARAM>(oldHandle));
+    if ((w = FromHandle(hwnd)) && s.active == hwnd) TopLevelActivated(w);
 }
 
 void OnWindowGone(Window* w) {
@@ -483,7 +504,10 @@ void OnWindowGone(Window* w) {
             if (x == w) return true;
         return false;
     };
-    if (inside(s.capture)) s.capture = nullptr;
+    if (inside(s.capture)) {
+        s.capture = nullptr;
+        holdPointer(false);
+    }
     if (inside(s.focus)) s.focus = nullptr;
     if (s.click.hwnd && inside(s.click.hwnd)) s.click = ClickMemory{};
     if (inside(s.active)) {
@@ -521,6 +545,10 @@ HCURSOR CurrentCursor() {
 namespace plat::input {
 
 using wm::RawEvent;
+
+void PointerOver(uintptr_t id) {
+    wm::state().pointerTop = reinterpret_cast<HWND>(id);
+}
 
 void MouseMove(int x, int y, uint32_t time) {
     auto& s = wm::state();
@@ -642,6 +670,7 @@ HWND WINAPI SetCapture(HWND hwnd) {
     Window* w = FromHandle(hwnd);
     if (!w) return old;
     s.capture = hwnd;
+    holdPointer(true);
     if (old && old != hwnd)
         if (Window* o = FromHandle(old))
             Send(o, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
@@ -652,6 +681,7 @@ BOOL WINAPI ReleaseCapture() {
     auto& s = state();
     HWND old = s.capture;
     s.capture = nullptr;
+    holdPointer(false);
     if (Window* o = FromHandle(old)) Send(o, WM_CAPTURECHANGED, 0, 0);
     return TRUE;
 }

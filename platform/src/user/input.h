@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "windows.h"
+
 namespace plat::input {
 
 void MouseMove(int x, int y, uint32_t time);
@@ -15,8 +17,20 @@ void MouseWheel(int delta, uint32_t time);
 void Key(int vk, bool down, int ch, uint32_t time);
 // A character typed without a key (input methods, test scripts).
 void TypedChar(int ch, uint32_t time);
-// The display window's close button.
+// The close button of a display that shows the whole screen in one window:
+// the program's main window is asked to close.
 void CloseRequested();
 void DisplayResized(int width, int height);
+
+// Backends that show each top-level window in a display window of its own
+// (`id` is the window's handle) report what the user and the window manager
+// did to those windows (toplevel.cpp), and over which window the pointer
+// events that follow arrived.
+void PointerOver(uintptr_t id);
+void WindowPlaced(uintptr_t id, const RECT& screenRect);  // moved or sized
+void WindowFocused(uintptr_t id);                         // took the keyboard
+void WindowClicked(uintptr_t id);         // pressed on while another program has the keyboard
+void WindowCloseRequested(uintptr_t id);  // its close button
+void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored
 
 }  // namespace plat::input

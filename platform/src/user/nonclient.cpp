@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backend/backend.h"
 #include "caption_button.h"
 #include "core/screen.h"
 #include "cursor.h"
@@ -450,7 +451,16 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
     int thickness = hit == HTCAPTION
                         ? 3
                         : std::max(3, static_cast<int>(FrameInsets(w->style, w->exStyle).left));
-    invertFrame(screenDC, cur, thickness);
+    // Where the display shows each top-level window on its own, an outline
+    // on the screen outside the window would show nowhere: the window itself
+    // follows the pointer.
+    Backend* b = CurrentBackend();
+    bool live = !child && IsTopLevel(w) && b && !b->ShowsDesktop();
+    auto place = [&](const RECT& r) {
+        SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    if (!live) invertFrame(screenDC, cur, thickness);
     bool cancelled = false;
     while (true) {
         MSG m;
@@ -506,10 +516,24 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
         if (hit == HTCAPTION) Send(w, WM_MOVING, 0, reinterpret_cast<LPARAM>(&next));
         if (!IsWindow(hwnd)) break;
         if (!EqualRect(&next, &cur)) {
+            if (live) {
+                cur = next;
+                place(cur);
+                if (!IsWindow(hwnd)) break;
+                continue;
+            }
             invertFrame(screenDC, cur, thickness);
             cur = next;
             invertFrame(screenDC, cur, thickness);
         }
+    }
+    if (live) {
+        ReleaseDC(nullptr, screenDC);
+        if (GetCapture() == hwnd) ReleaseCapture();
+        if (!IsWindow(hwnd)) return;
+        if (cancelled && !EqualRect(&cur, &orig)) place(orig);
+        if (IsWindow(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
+        return;
     }
     invertFrame(screenDC, cur, thickness);
     ReleaseDC(nullptr, screenDC);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "backend/backend.h"
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "core/screen.h"
@@ -43,6 +44,8 @@ size_t extraStorage(int declared) {
 
 LRESULT CALLBACK DesktopProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_ERASEBKGND) {
+        // A display of the top-level windows alone never shows the desktop.
+        if (Backend* b = CurrentBackend(); b && !b->ShowsDesktop()) return 1;
         RECT r;
         GetClientRect(hwnd, &r);
         FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BACKGROUND));
@@ -97,6 +100,7 @@ void shutdownWindows() {
         freeWindow(s.desktop);
         s.desktop = nullptr;
     }
+    ForgetTopLevels();
     s.classes.clear();
     s.nextAtom = 0xC000;
     s.builtinsRegistered = false;
@@ -185,6 +189,7 @@ void releaseTree(Window* w) {
     auto kids = w->children;
     for (Window* c : kids) releaseTree(c);
     RemoveMessagesFor(w->handle);
+    if (IsTopLevel(w)) TopLevelGone(w);
     unlinkChild(w);
     wgl::WindowGone(w->handle);
     FreeHandle(reinterpret_cast<uintptr_t>(w->handle));
@@ -478,6 +483,7 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     w->handle = MakeHandle<HWND>(HandleKind::Window, w);
     linkChild(parent, w);
     HWND hwnd = w->handle;
+    if (parent == Desktop()) TopLevelCreated(w);
 
     CREATESTRUCTA cs{};
     cs.lpCreateParams = param;
@@ -668,6 +674,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND newParent) {
     HWND old = w->parent ? w->parent->handle : nullptr;
     bool wasVisible = w->Visible();
     if (wasVisible) ShowWindow(hwnd, SW_HIDE);
+    if (IsTopLevel(w)) TopLevelGone(w);
     unlinkChild(w);
     w->parent = p;
     if (p == Desktop()) {
@@ -678,6 +685,7 @@ HWND WINAPI SetParent(HWND hwnd, HWND newParent) {
         p->children.insert(p->children.begin(), w);
     }
     BumpGeometry();
+    if (p == Desktop()) TopLevelCreated(w);
     if (wasVisible) ShowWindow(hwnd, SW_SHOWNA);
     return old == Desktop()->handle ? nullptr : old;
 }

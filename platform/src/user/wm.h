@@ -71,6 +71,7 @@ struct Window {
     bool created = false;    // WM_NCCREATE accepted
     int busy = 0;            // nesting of calls into its window procedure
     bool activeCaption = false;
+    bool restoreMaximized = false;  // minimised from maximised: a restore maximises again
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }
     bool Visible() const { return (style & WS_VISIBLE) != 0; }
@@ -165,6 +166,20 @@ bool HeldAtMessage(int vk);
 // Whether the last release of Alt ended a press with no other key in it
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();
+
+// ---- Top-level windows on the backend's desktop (toplevel.cpp) -------------------------
+// The backend hears of a top-level window's creation, of every change of its
+// showing, minimising, place and stacking (`raised`: it went up the
+// z-order), of its activation, caption and end.
+void TopLevelCreated(Window* w);
+void TopLevelChanged(Window* w, bool raised);
+void TopLevelActivated(Window* w);
+void TopLevelRetitled(Window* w);
+void TopLevelGone(Window* w);
+void ForgetTopLevels();
+// The deepest visible window under a screen point, among the top-level
+// window `within` and its children when given, else among all windows.
+Window* WindowAt(POINT pt, bool skipDisabled, Window* within = nullptr);
 
 // ---- Classes of the layer ------------------------------------------------------------
 // The layer's own classes ("MDICLIENT", the controls) register themselves

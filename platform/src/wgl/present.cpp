@@ -72,7 +72,8 @@ void Present(HWND hwnd, int width, int height) {
             wm::SaveBitsPainted(box, top);
         }
     }
-    screen::Flush(false);
+    // A frame is whole here: it reaches the display at once.
+    screen::Flush(true);
 }
 
 const Surface* PresentedPicture(HWND hwnd) {

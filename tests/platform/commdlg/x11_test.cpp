@@ -22,10 +22,10 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     bool up = false;
     for (int i = 0; i < 200 && !up; ++i) {
         std::this_thread::sleep_for(25ms);
-        up = x.Count(win, middle, 0x000080) > 1000;
+        up = x.Count(middle, 0x000080) > 1000;
     }
     EXPECT_TRUE(up) << "no file chooser on the display";
-    x.SavePng(win, 800, 600, std::string(VDECK_BINARY_DIR) + "/file_chooser_x11.png");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/file_chooser_x11.png");
 
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});

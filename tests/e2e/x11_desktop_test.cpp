@@ -1,0 +1,246 @@
+// The design program's windows on an X desktop: without a window manager
+// the frame is one X window of its own at its place, described as window
+// managers expect it; under a real window manager (openbox) the frame
+// follows the manager's move, iconify and restore keep the design, and
+// closing it from the manager asks to save as File > Exit does, in a box
+// that stays above the frame.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "x11_display.h"
+
+using namespace x11test;
+
+namespace {
+
+constexpr unsigned long kPlan = 0x0068A0;
+constexpr unsigned long kDesktop = 0x008080;  // the platform's own desktop colour
+
+// The shown windows of a program (by its WM_CLASS) among the root's
+// children and, under a window manager, their frames' children.
+std::vector<Window> ProgramWindows(const Xvfb& x, const std::string& program) {
+    std::vector<Window> out;
+    std::vector<Window> todo{x.Root()};
+    while (!todo.empty()) {
+        Window w = todo.back();
+        todo.pop_back();
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x.Dpy(), w, &root, &parent, &kids, &count)) continue;
+        for (unsigned i = 0; i < count; ++i) {
+            if (x.Property(kids[i], "WM_CLASS") == program + "/" + program) {
+                if (x.Viewable(kids[i])) out.push_back(kids[i]);
+            } else if (w == x.Root()) {
+                todo.push_back(kids[i]);
+            }
+        }
+        if (kids) XFree(kids);
+    }
+    return out;
+}
+
+// Waits until `done` holds, up to the limit.
+template <class F>
+bool Eventually(F done, std::chrono::milliseconds limit = 5000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(25ms);
+    }
+    return true;
+}
+
+// Something other than the plan's colour around p (the grid's dots aside).
+bool DrawnAt(const Xvfb& x, int px, int py) {
+    return 49 - x.Count(RECT{px - 3, py - 3, px + 4, py + 4}, kPlan) > 10;
+}
+
+}  // namespace
+
+TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t program = x.StartDesignProgram();
+    ASSERT_GT(program, 0);
+    // While the splash shows, nothing else of the program is on the display
+    // and nothing shows the platform's desktop.
+    ASSERT_TRUE(Eventually([&] { return !ProgramWindows(x, "V!DECK").empty(); }, 10000ms));
+    auto early = ProgramWindows(x, "V!DECK");
+    EXPECT_EQ(early.size(), 1u);
+    EXPECT_EQ(x.Property(early[0], "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_SPLASH");
+    EXPECT_EQ(x.Count(RECT{0, 0, 1024, 768}, kDesktop), 0) << "the platform's desktop shows";
+
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+        << "the splash stayed";
+    EXPECT_EQ(ProgramWindows(x, "V!DECK")[0], frame);
+    // The maximised frame, its borders just off the screen.
+    RECT framed = x.Placement(frame);
+    EXPECT_EQ(framed.left, -4);
+    EXPECT_EQ(framed.top, -4);
+    EXPECT_EQ(framed.right, 1028);
+    EXPECT_EQ(framed.bottom, 772);
+    EXPECT_EQ(x.Property(frame, "WM_NAME"), "Varko! Terralune - [Untitled1]");
+    EXPECT_EQ(x.Property(frame, "_NET_WM_NAME"), "Varko! Terralune - [Untitled1]");
+    EXPECT_EQ(x.Property(frame, "WM_CLASS"), "V!DECK/V!DECK");
+    EXPECT_EQ(x.Property(frame, "_NET_WM_PID"), std::to_string(program));
+    EXPECT_EQ(x.Property(frame, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_NORMAL");
+    EXPECT_EQ(x.Property(frame, "WM_PROTOCOLS"), "WM_DELETE_WINDOW");
+    EXPECT_EQ(x.Property(frame, "_MOTIF_WM_HINTS"), "2,0,0,0,0") << "decorations asked for";
+    EXPECT_EQ(x.Property(frame, "WM_TRANSIENT_FOR"), "");
+    // The icon: its width and height, then a pixel each.
+    std::string icon = x.Property(frame, "_NET_WM_ICON");
+    ASSERT_FALSE(icon.empty()) << "no icon";
+    int iw = std::stoi(icon), ih = std::stoi(icon.substr(icon.find(',') + 1));
+    EXPECT_GT(iw, 0);
+    EXPECT_EQ(std::count(icon.begin(), icon.end(), ','), 1 + iw * ih);
+
+    // A dialog follows its caption's drag itself: no outline is drawn on a
+    // desktop that nobody sees.
+    x.Xdotool({"key", "ctrl+l"});
+    Window dialog = x.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    EXPECT_EQ(x.Property(dialog, "WM_TRANSIENT_FOR"), std::to_string(frame));
+    std::this_thread::sleep_for(300ms);
+    const RECT before = x.Placement(dialog);
+    auto at = [&](int px, int py) {
+        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
+                                        "sleep", "0.15"};
+    };
+    x.Xdotool(at(before.left + 40, before.top + 10));
+    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
+    x.Xdotool(at(before.left + 90, before.top + 35));
+    x.Xdotool(at(before.left + 140, before.top + 60));
+    EXPECT_TRUE(Eventually([&] { return x.Placement(dialog).left == before.left + 100; }))
+        << "the dialog did not follow its caption";
+    x.Xdotool({"mouseup", "1", "sleep", "0.3"});
+    const RECT after = x.Placement(dialog);
+    EXPECT_EQ(after.left, before.left + 100);
+    EXPECT_EQ(after.top, before.top + 50);
+    x.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x.Viewable(dialog); })) << "the dialog stayed";
+    Kill(program);
+}
+
+TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
+    ASSERT_GT(manager, 0) << "no openbox";
+    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
+    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
+        << "the window manager did not start";
+    char folderTemplate[] = "/tmp/vdeck-x11-desktop-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    std::string folder = folderTemplate;
+    pid_t program =
+        Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+    ASSERT_GT(program, 0);
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    std::this_thread::sleep_for(500ms);
+    const RECT placed = x.Placement(frame);
+    EXPECT_EQ(placed.left, -4) << "the window manager moved the frame";
+    EXPECT_EQ(placed.top, -4);
+
+    // A wall across the plan with the Wall tool.
+    x.Xdotool({"mousemove", "38", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
+    x.Xdotool({"mousemove", "300",     "300", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
+               "mousemove", "400",     "300", "sleep", "0.1", "mousemove", "500", "300",   "sleep",
+               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+    ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "no wall";
+
+    // The frame's own Minimize button iconifies its X window; restored by
+    // the window manager, it is maximised again.
+    x.Xdotool({"mousemove", "981", "8", "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(Eventually([&] { return !x.Viewable(frame); })) << "Minimize did not iconify";
+    x.Xdotool({"windowactivate", std::to_string(frame)});
+    ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
+    EXPECT_TRUE(Eventually([&] { return x.Placement(frame).left == placed.left; }));
+    EXPECT_EQ(x.Placement(frame).right, placed.right) << "not maximised again";
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "the wall is gone";
+
+    // The window manager moves the frame: the platform's frame follows, so
+    // the wall shows moved with it.
+    const int dx = 64, dy = 44;
+    x.Xdotool({"windowmove", std::to_string(frame), std::to_string(placed.left + dx),
+               std::to_string(placed.top + dy)});
+    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == placed.left + dx; }));
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
+        << "the wall did not move with the frame";
+
+    // Iconified and restored by the window manager, the design stays and
+    // is painted again.
+    x.Xdotool({"windowminimize", std::to_string(frame)});
+    ASSERT_TRUE(Eventually([&] { return !x.Viewable(frame); })) << "not iconified";
+    x.Xdotool({"windowactivate", std::to_string(frame)});
+    ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
+        << "the wall is gone after the restore";
+    // The design window inside stays maximised: the plan, not its caption.
+    EXPECT_EQ(x.WaitForPixel(placed.left + dx + 200, placed.top + dy + 88, kPlan), kPlan)
+        << "the design window is no longer maximised";
+    EXPECT_EQ(x.Placement(frame).left, placed.left + dx);
+
+    // With the Pointer, a drag of the wall where the moved frame shows it,
+    // out of the frame over the bare desktop and back: the wall follows the
+    // pointer all the way and lands 50 pixels lower.
+    auto at = [&](int px, int py) {
+        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
+                                        "sleep", "0.2"};
+    };
+    x.Xdotool(at(10 + dx, 76 + dy));
+    x.Xdotool({"click", "1", "sleep", "0.3"});
+    x.Xdotool(at(450 + dx, 300 + dy));
+    x.Xdotool({"click", "1", "sleep", "0.9"});  // selected first
+    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
+    x.Xdotool(at(450 + dx, 320 + dy));
+    x.Xdotool(at(30, 20));
+    x.Xdotool(at(450 + dx, 350 + dy));
+    x.Xdotool({"mouseup", "1", "sleep", "0.6"});
+    EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 350 + dy); }))
+        << "the wall did not come with the drag";
+    EXPECT_FALSE(DrawnAt(x, 400 + dx, 300 + dy)) << "the wall stayed";
+
+    // A click lands on the wall where it now shows: selected, it goes with
+    // the Delete key.
+    x.Xdotool({"mousemove", std::to_string(10), std::to_string(10), "sleep", "0.9", "mousemove",
+               std::to_string(450 + dx), std::to_string(350 + dy), "sleep", "0.2", "click", "1",
+               "sleep", "0.9", "key", "Delete"});
+    EXPECT_TRUE(Eventually([&] { return !DrawnAt(x, 400 + dx, 350 + dy); }))
+        << "the click did not select the wall";
+
+    // Closed from the window manager, the changed design asks to be saved,
+    // in a box kept above the frame.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = frame;
+    e.xclient.message_type = XInternAtom(x.Dpy(), "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[1] = 2;  // from a pager or task bar
+    XSendEvent(x.Dpy(), x.Root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(x.Dpy());
+    Window box = 0;
+    ASSERT_TRUE(Eventually([&] {
+        for (Window w : ProgramWindows(x, "V!DECK"))
+            if (w != frame) box = w;
+        return box != 0;
+    })) << "no question on closing";
+    EXPECT_EQ(x.Property(box, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG");
+    EXPECT_EQ(x.Property(box, "WM_TRANSIENT_FOR"), std::to_string(frame));
+    std::this_thread::sleep_for(300ms);
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_desktop_close.png");
+    // No: the program ends without saving.
+    x.Xdotool({"key", "n"});
+    int st = 0;
+    bool ended = WaitExit(program, st, 10000ms);
+    if (!ended) Kill(program);
+    EXPECT_TRUE(ended) << "the program did not end";
+    Kill(manager, SIGTERM);
+    std::filesystem::remove_all(folder);
+}

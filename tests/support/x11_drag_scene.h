@@ -1,0 +1,173 @@
+// A drag step of the design program under Xvfb, watched on the screen: the
+// plan speed benchmark's design of 5,000 objects with one long wall across
+// the middle of the lot, written as a design file in a program folder of its
+// own; the program started there on a display of its own with that design
+// open and the wall selected; the pointer pressed on the wall and moved a
+// few pixels up and down with XTest, each step's screen read around the wall.
+// Shared by the test that no step shows half drawn and the benchmark of the
+// time from the event to the whole step on the screen.
+//
+// Include GoogleTest (or nothing of it) before this header, as for
+// x11_display.h. The including target links plan_scene, files and Xtst.
+#pragma once
+
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/files.h"
+#include "model/model.h"
+#include "plan_scene.h"
+#include "plat/harness.h"
+#include "x11_display.h"
+
+namespace x11test {
+
+class DragScene {
+public:
+    static constexpr unsigned long kPlan = 0x0068A0;
+    static constexpr unsigned long kWhite = 0xFFFFFF;
+    static constexpr int kStep = 5;  // pixels between the two places of the drag
+
+    DragScene() = default;
+    ~DragScene() {
+        Kill(program_);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
+    DragScene(const DragScene&) = delete;
+    DragScene& operator=(const DragScene&) = delete;
+
+    // Everything up to the selected wall; an empty text, or what failed.
+    std::string Start() {
+        if (!x_.Up()) return "Xvfb did not come up";
+        char folderTemplate[] = "/tmp/vdeck-x11-drag-XXXXXX";
+        if (!mkdtemp(folderTemplate)) return "no folder";
+        folder_ = folderTemplate;
+        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
+            if (entry.is_directory())
+                std::filesystem::create_symlink(entry.path(), folder_ + "/" + name);
+            else
+                std::filesystem::copy_file(entry.path(), folder_ + "/" + name);
+        }
+        if (!WriteDesign(folder_ + "/BENCH.VQR")) return "the design was not written";
+        program_ = Spawn({folder_ + "/V!DECK"},
+                         {x_.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder_ + "/ipc"},
+                         folder_.c_str());
+        if (program_ <= 0) return "the program did not start";
+        if (!x_.WaitForWindow("V!DECK")) return "no frame";
+        if (x_.WaitForPixel(500, 400, kPlan, 10000ms) != kPlan) return "no design window";
+        std::this_thread::sleep_for(500ms);
+        // File > Open, the design's name typed into the chooser.
+        x_.Xdotool({"key", "ctrl+o", "sleep", "0.8", "type", "BENCH.VQR"});
+        x_.Xdotool({"key", "Return"});
+        auto end = std::chrono::steady_clock::now() + 30000ms;
+        while ((row_ = WallRow()) < 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(100ms);
+        if (row_ < 0) return "the design did not open";
+        std::this_thread::sleep_for(1000ms);
+        // The Pointer, and a click on the wall selects it.
+        x_.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.3", "mousemove",
+                    std::to_string(kPressX), std::to_string(row_), "click", "1", "sleep", "1"});
+        region_ = RECT{kPressX - 300, row_ - 12, kPressX + 300, row_ + kStep + 13};
+        base_ = x_.Pixels(region_);
+        // Pressed on the wall; the first steps show where each place's
+        // outline is.
+        XTestFakeMotionEvent(x_.Dpy(), -1, kPressX, row_, 0);
+        XTestFakeButtonEvent(x_.Dpy(), 1, True, 0);
+        XFlush(x_.Dpy());
+        std::this_thread::sleep_for(300ms);
+        for (int i = 0; i < 4; ++i) {
+            Move(i % 2 == 0);
+            std::this_thread::sleep_for(300ms);
+            at_[i % 2 == 0] = x_.Pixels(region_);
+        }
+        if (at_[0] == base_ || at_[1] == base_ || at_[0] == at_[1]) return "no drag outline";
+        down_ = true;
+        return "";
+    }
+
+    // Moves the pointer to the lower place (or back up): one drag step.
+    void Move(bool lower) {
+        XTestFakeMotionEvent(x_.Dpy(), -1, kPressX, row_ + (lower ? kStep : 0), 0);
+        XFlush(x_.Dpy());
+    }
+
+    // The screen around the wall now.
+    std::vector<unsigned long> Read() const { return x_.Pixels(region_); }
+    // The screen before the press: the wall without any outline, as a step
+    // shows it half done (its old outline erased, the new one not drawn).
+    const std::vector<unsigned long>& Base() const { return base_; }
+    // The whole step at either place.
+    const std::vector<unsigned long>& At(bool lower) const { return at_[lower]; }
+
+    void Release() {
+        if (!down_) return;
+        XTestFakeButtonEvent(x_.Dpy(), 1, False, 0);
+        XFlush(x_.Dpy());
+        down_ = false;
+    }
+
+    const Xvfb& X() const { return x_; }
+
+private:
+    static constexpr int kPressX = 480;
+
+    // The benchmark's design with the long wall, written by the file layer
+    // in a headless session of its own.
+    static bool WriteDesign(const std::string& path) {
+        harness::Options options;
+        options.stallMs = UINT32_MAX;
+        harness::Session session(options);
+        // The hidden plan window the tools sample curves on, as the
+        // benchmark has it.
+        WNDCLASSA wc{};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "DragScenePlan";
+        RegisterClassA(&wc);
+        HWND plan = CreateWindowExA(0, "DragScenePlan", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 1024,
+                                    nullptr, nullptr, nullptr, nullptr);
+        session.Run();
+        DocumentRecord* doc = NewDocumentRecord();
+        scene::SetUpTopView(doc, plan);
+        scene::BuildMixedPlan(doc, 5000);
+        // Between two rows of the design's objects, across the whole lot.
+        scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
+        SetSettingF32(doc->settings, DS_ZOOM, 0.27f);
+        bool ok = DesignFileWrite(path.c_str());
+        FreeDocumentRecord(doc);
+        gCurrentDocument = nullptr;
+        gPlanWindow = nullptr;
+        DestroyWindow(plan);
+        return ok;
+    }
+
+    // The plan's row that the long wall shows on: white across most of the
+    // plan. -1 while there is none.
+    int WallRow() const {
+        const RECT plan{30, 75, 940, 720};
+        auto px = x_.Pixels(plan);
+        const int w = plan.right - plan.left;
+        for (int y = 0; y < plan.bottom - plan.top; ++y) {
+            int white = 0;
+            for (int x = 0; x < w; ++x) white += px[static_cast<size_t>(y) * w + x] == kWhite;
+            if (white > w * 3 / 4) return plan.top + y + 1;
+        }
+        return -1;
+    }
+
+    Xvfb x_{"1024x768x24"};
+    std::string folder_;
+    pid_t program_ = -1;
+    int row_ = -1;
+    RECT region_{};
+    std::vector<unsigned long> base_, at_[2];
+    bool down_ = false;
+};
+
+}  // namespace x11test
