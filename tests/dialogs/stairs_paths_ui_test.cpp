@@ -7,7 +7,7 @@
 #include "model/settings.h"
 #include "model/tool_defaults.h"
 #include "palettes/palettes.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/dialogs/dialog_ui.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "planview/tool_state.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/style_menus.h"
 #include "tests/dialogs/dialog_ui.h"
 
