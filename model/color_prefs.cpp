@@ -10,7 +10,7 @@ namespace {
 
 struct ColorPref {
     const char* section;
-    size_t offset;
+    Field<RGB16> field;
     RGB16 fallback;
 };
 
@@ -51,7 +51,7 @@ void ReadColorPrefs() {
         RGB16 c{ReadChannel(p.section, "Red", p.fallback.red, path),
                 ReadChannel(p.section, "Green", p.fallback.green, path),
                 ReadChannel(p.section, "Blue", p.fallback.blue, path)};
-        SetSettingRGB(s, p.offset, c);
+        Set(s, p.field, c);
     }
 }
 
@@ -60,7 +60,7 @@ void WriteColorPrefs() {
     if (!s) return;
     const std::string path = PrefsPath();
     for (const ColorPref& p : kPrefs) {
-        RGB16 c = GetSettingRGB(s, p.offset);
+        RGB16 c = Get(s, p.field);
         WriteChannel(p.section, "Red", c.red, path);
         WriteChannel(p.section, "Green", c.green, path);
         WriteChannel(p.section, "Blue", c.blue, path);
@@ -69,5 +69,5 @@ void WriteColorPrefs() {
 
 void ResetColorPrefsDefaults(DesignSettings* s) {
     if (!s) return;
-    for (const ColorPref& p : kPrefs) SetSettingRGB(s, p.offset, p.fallback);
+    for (const ColorPref& p : kPrefs) Set(s, p.field, p.fallback);
 }

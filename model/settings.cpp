@@ -47,97 +47,130 @@ uint16_t InRangeOr(uint16_t v, uint16_t lo, uint16_t hi, uint16_t fallback) {
 
 }  // namespace
 
+template <SettingValue T>
+T Get(const DesignSettings* s, Field<T> field) {
+    const size_t o = field.offset;
+    if constexpr (std::same_as<T, RGB16>) {
+        if (!Fits(s, o, 6)) return RGB16{0, 0, 0};
+        return RGB16{uint16_t(ReadLE(s, o, 2)), uint16_t(ReadLE(s, o + 2, 2)),
+                     uint16_t(ReadLE(s, o + 4, 2))};
+    } else if constexpr (std::same_as<T, float>) {
+        return std::bit_cast<float>(ReadLE(s, o, 4));
+    } else {
+        return T(ReadLE(s, o, sizeof(T)));
+    }
+}
+
+template <SettingValue T>
+void Set(DesignSettings* s, Field<T> field, std::type_identity_t<T> v) {
+    const size_t o = field.offset;
+    if constexpr (std::same_as<T, RGB16>) {
+        if (!Fits(s, o, 6)) return;
+        WriteLE(s, o, 2, v.red);
+        WriteLE(s, o + 2, 2, v.green);
+        WriteLE(s, o + 4, 2, v.blue);
+    } else if constexpr (std::same_as<T, float>) {
+        WriteLE(s, o, 4, std::bit_cast<uint32_t>(v));
+    } else {
+        // Through the unsigned type of the same width: an i16 keeps its 16 bits.
+        WriteLE(s, o, sizeof(T), uint32_t(std::make_unsigned_t<T>(v)));
+    }
+}
+
+template uint8_t Get(const DesignSettings*, Field<uint8_t>);
+template uint16_t Get(const DesignSettings*, Field<uint16_t>);
+template int16_t Get(const DesignSettings*, Field<int16_t>);
+template uint32_t Get(const DesignSettings*, Field<uint32_t>);
+template float Get(const DesignSettings*, Field<float>);
+template RGB16 Get(const DesignSettings*, Field<RGB16>);
+template void Set(DesignSettings*, Field<uint8_t>, uint8_t);
+template void Set(DesignSettings*, Field<uint16_t>, uint16_t);
+template void Set(DesignSettings*, Field<int16_t>, int16_t);
+template void Set(DesignSettings*, Field<uint32_t>, uint32_t);
+template void Set(DesignSettings*, Field<float>, float);
+template void Set(DesignSettings*, Field<RGB16>, RGB16);
+
 uint8_t GetSettingU8(const DesignSettings* s, size_t o) {
-    return uint8_t(ReadLE(s, o, 1));
+    return Get(s, Field<uint8_t>{o});
 }
 uint16_t GetSettingU16(const DesignSettings* s, size_t o) {
-    return uint16_t(ReadLE(s, o, 2));
+    return Get(s, Field<uint16_t>{o});
 }
 int16_t GetSettingI16(const DesignSettings* s, size_t o) {
-    return int16_t(ReadLE(s, o, 2));
+    return Get(s, Field<int16_t>{o});
 }
 uint32_t GetSettingU32(const DesignSettings* s, size_t o) {
-    return ReadLE(s, o, 4);
+    return Get(s, Field<uint32_t>{o});
 }
-
 float GetSettingF32(const DesignSettings* s, size_t o) {
-    uint32_t bits = ReadLE(s, o, 4);
-    float f;
-    std::memcpy(&f, &bits, sizeof f);
-    return f;
+    return Get(s, Field<float>{o});
 }
-
 RGB16 GetSettingRGB(const DesignSettings* s, size_t o) {
-    if (!Fits(s, o, 6)) return RGB16{0, 0, 0};
-    return RGB16{GetSettingU16(s, o), GetSettingU16(s, o + 2), GetSettingU16(s, o + 4)};
+    return Get(s, Field<RGB16>{o});
 }
-
 void SetSettingU8(DesignSettings* s, size_t o, uint8_t v) {
-    WriteLE(s, o, 1, v);
+    Set(s, Field<uint8_t>{o}, v);
 }
 void SetSettingU16(DesignSettings* s, size_t o, uint16_t v) {
-    WriteLE(s, o, 2, v);
+    Set(s, Field<uint16_t>{o}, v);
 }
 void SetSettingI16(DesignSettings* s, size_t o, int16_t v) {
-    WriteLE(s, o, 2, uint16_t(v));
+    Set(s, Field<int16_t>{o}, v);
 }
 void SetSettingU32(DesignSettings* s, size_t o, uint32_t v) {
-    WriteLE(s, o, 4, v);
+    Set(s, Field<uint32_t>{o}, v);
 }
-
 void SetSettingF32(DesignSettings* s, size_t o, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    WriteLE(s, o, 4, bits);
+    Set(s, Field<float>{o}, v);
+}
+void SetSettingRGB(DesignSettings* s, size_t o, RGB16 v) {
+    Set(s, Field<RGB16>{o}, v);
 }
 
-void SetSettingRGB(DesignSettings* s, size_t o, RGB16 v) {
-    if (!Fits(s, o, 6)) return;
-    SetSettingU16(s, o, v.red);
-    SetSettingU16(s, o + 2, v.green);
-    SetSettingU16(s, o + 4, v.blue);
+void SetRoofStyleLow(DesignSettings* s, uint16_t style) {
+    const uint32_t kept = Get(s, DS_ROOF_STYLE) & 0xFFFF0000u;
+    Set(s, DS_ROOF_STYLE, kept | style);
 }
 
 // ---- Sanitising getters ----------------------------------------------------
 
 float GetPlanScale(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_PLAN_SCALE), 36.0f);
+    return PositiveOr(GetStored(s, DS_PLAN_SCALE), 36.0f);
 }
 float GetPlanZoom(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_ZOOM), 0.6f);
+    return PositiveOr(GetStored(s, DS_ZOOM), 0.6f);
 }
 float GetPlanViewZoom(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.6f);
+    return PositiveOr(GetStored(s, DS_PLAN_VIEW_ZOOM), 0.6f);
 }
 float GetElevationViewZoom(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_ELEVATION_VIEW_ZOOM), 0.5f);
+    return PositiveOr(GetStored(s, DS_ELEVATION_VIEW_ZOOM), 0.5f);
 }
 uint16_t GetViewOrientation(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_VIEW_ORIENTATION), 1, 3, 2);
+    return InRangeOr(GetStored(s, DS_VIEW_ORIENTATION), 1, 3, 2);
 }
 uint16_t GetUnitCode(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_UNIT_CODE), 1, 8, 1);
+    return InRangeOr(GetStored(s, DS_UNIT_CODE), 1, 8, 1);
 }
 uint16_t GetScaleUnitCode(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_SCALE_UNIT), 1, 8, 1);
+    return InRangeOr(GetStored(s, DS_SCALE_UNIT), 1, 8, 1);
 }
 uint16_t GetNumberFormat(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_NUMBER_FORMAT), NUMBER_FORMAT_FIRST, NUMBER_FORMAT_LAST,
+    return InRangeOr(GetStored(s, DS_NUMBER_FORMAT), NUMBER_FORMAT_FIRST, NUMBER_FORMAT_LAST,
                      NUMBER_FORMAT_LAST);
 }
 uint16_t GetCurveSamples(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_CURVE_SAMPLES), 1, 64, 8);
+    return InRangeOr(GetStored(s, DS_CURVE_SAMPLES), 1, 64, 8);
 }
 uint16_t GetPolygonSides(const DesignSettings* s) {
-    return InRangeOr(GetSettingU16(s, DS_POLYGON_SIDES), 3, 64, 6);
+    return InRangeOr(GetStored(s, DS_POLYGON_SIDES), 3, 64, 6);
 }
 uint32_t GetLightDirection(const DesignSettings* s) {
-    uint32_t v = GetSettingU32(s, DS_LIGHT_DIRECTION);
+    uint32_t v = GetStored(s, DS_LIGHT_DIRECTION);
     return s && v <= 7 ? v : 5;
 }
 uint32_t GetFinalPasses(const DesignSettings* s) {
-    uint32_t v = GetSettingU32(s, DS_FINAL_PASSES);
-    return v >= 1 && v <= 64 ? v : 8;
+    return GetFinalPassCount(GetStored(s, DS_FINAL_PASSES));
 }
 
 uint32_t GetFinalPassCount(uint32_t stored) {
@@ -159,8 +192,8 @@ uint32_t GetFinalPassCount(uint32_t stored) {
 void GetLotRect(const DesignSettings* s, float rect[4]) {
     if (!rect) return;
     static constexpr float kDefault[4] = {-1800.0f, -1800.0f, 1800.0f, 1800.0f};
-    float r[4] = {GetSettingF32(s, DS_LOT_TOP), GetSettingF32(s, DS_LOT_LEFT),
-                  GetSettingF32(s, DS_LOT_BOTTOM), GetSettingF32(s, DS_LOT_RIGHT)};
+    float r[4] = {GetStored(s, DS_LOT_TOP), GetStored(s, DS_LOT_LEFT),
+                  GetStored(s, DS_LOT_BOTTOM), GetStored(s, DS_LOT_RIGHT)};
     bool usable = s != nullptr;
     for (float v : r) usable = usable && std::isfinite(v) && std::fabs(v) <= 30000.0f;
     usable = usable && r[0] < r[2] && r[1] < r[3];
@@ -168,14 +201,14 @@ void GetLotRect(const DesignSettings* s, float rect[4]) {
 }
 
 float GetGridSpacingH(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_GRID_SPACING_H), 12.0f);
+    return PositiveOr(GetStored(s, DS_GRID_SPACING_H), 12.0f);
 }
 float GetGridSpacingV(const DesignSettings* s) {
-    return PositiveOr(GetSettingF32(s, DS_GRID_SPACING_V), 12.0f);
+    return PositiveOr(GetStored(s, DS_GRID_SPACING_V), 12.0f);
 }
 
-static float SnapOr(const DesignSettings* s, size_t offset) {
-    float v = GetSettingF32(s, offset);
+static float SnapOr(const DesignSettings* s, CheckedField<float> field) {
+    float v = GetStored(s, field);
     return s && std::isfinite(v) && v >= 0.0f ? v : 2.0f;
 }
 float GetSnapSpacingH(const DesignSettings* s) {
@@ -186,13 +219,13 @@ float GetSnapSpacingV(const DesignSettings* s) {
 }
 
 float GetStudSpacing(const DesignSettings* s) {
-    float v = GetSettingF32(s, DS_STUD_SPACING);
+    float v = GetStored(s, DS_STUD_SPACING);
     return s && v >= 6.0f && std::isfinite(v) ? v : 16.0f;
 }
 
 std::string GetTracePath(const DesignSettings* s) {
     if (!s) return std::string();
-    const char* p = reinterpret_cast<const char*>(s->bytes + DS_TRACE_PATH);
+    const char* p = reinterpret_cast<const char*>(s->bytes + DS_TRACE_PATH.offset);
     size_t n = 0;
     while (n < DS_TRACE_PATH_SIZE && p[n] != '\0') ++n;
     return std::string(p, n);
@@ -219,226 +252,225 @@ constexpr RGB16 Grey(uint16_t v) {
 }
 
 void InitViewAndLot(DesignSettings* s) {
-    SetSettingF32(s, 0, 0.5f);
-    SetSettingF32(s, 4, -0.5f);
-    SetSettingU16(s, 8, 1);
-    SetSettingF32(s, DS_X_GUIDE, 1800.0f);
-    SetSettingF32(s, DS_ELEVATION_GUIDE, 0.0f);
-    SetSettingF32(s, DS_DEPTH_GUIDE, -1800.0f);
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
-    SetSettingU8(s, DS_ELEVATION_GUIDE_ON, 1);
-    SetSettingU8(s, DS_DEPTH_GUIDE_ON, 0);
-    SetSettingU8(s, DS_X_GUIDE_ON, 0);
-    SetSettingU8(s, 27, 1);
-    SetSettingU8(s, 28, 0);
-    SetSettingU8(s, DS_GRID_VISIBLE, 1);
-    SetSettingU8(s, DS_SNAP_TO_GRID, 1);
-    SetSettingU8(s, 31, 0);
-    SetSettingF32(s, DS_GRID_SPACING_H, 12.0f);
-    SetSettingF32(s, DS_GRID_SPACING_V, 12.0f);
-    SetSettingF32(s, DS_SNAP_SPACING_H, 2.0f);
-    SetSettingF32(s, DS_SNAP_SPACING_V, 2.0f);
-    SetSettingU16(s, DS_SCROLL_STEP, 50);
-    SetSettingF32(s, DS_NUDGE_DISTANCE, 12.0f);
-    SetSettingU16(s, DS_LINE_STYLE, 6);
-    SetSettingU16(s, DS_PEN_WIDTH, 1);
-    SetSettingU16(s, 58, 10);
-    SetSettingF32(s, DS_LOT_TOP, -1800.0f);
-    SetSettingF32(s, DS_LOT_LEFT, -1800.0f);
-    SetSettingF32(s, DS_LOT_BOTTOM, 1800.0f);
-    SetSettingF32(s, DS_LOT_RIGHT, 1800.0f);
-    SetSettingU16(s, 76, 19);
-    for (size_t o = 78; o <= 84; o += 2) SetSettingU16(s, o, 1);
-    SetSettingU16(s, DS_LOT_UNIT, 1);
-    SetSettingF32(s, DS_LOT_WIDTH, 150.0f);
-    SetSettingF32(s, DS_LOT_DEPTH, 150.0f);
+    Set(s, Field<float>{0}, 0.5f);
+    Set(s, Field<float>{4}, -0.5f);
+    Set(s, Field<uint16_t>{8}, 1);
+    Set(s, DS_X_GUIDE, 1800.0f);
+    Set(s, DS_ELEVATION_GUIDE, 0.0f);
+    Set(s, DS_DEPTH_GUIDE, -1800.0f);
+    Set(s, DS_VIEW_ORIENTATION, 2);
+    Set(s, DS_ELEVATION_GUIDE_ON, 1);
+    Set(s, DS_DEPTH_GUIDE_ON, 0);
+    Set(s, DS_X_GUIDE_ON, 0);
+    Set(s, Field<uint8_t>{27}, 1);
+    Set(s, Field<uint8_t>{28}, 0);
+    Set(s, DS_GRID_VISIBLE, 1);
+    Set(s, DS_SNAP_TO_GRID, 1);
+    Set(s, Field<uint8_t>{31}, 0);
+    Set(s, DS_GRID_SPACING_H, 12.0f);
+    Set(s, DS_GRID_SPACING_V, 12.0f);
+    Set(s, DS_SNAP_SPACING_H, 2.0f);
+    Set(s, DS_SNAP_SPACING_V, 2.0f);
+    Set(s, DS_SCROLL_STEP, 50);
+    Set(s, DS_NUDGE_DISTANCE, 12.0f);
+    Set(s, DS_LINE_STYLE, 6);
+    Set(s, DS_PEN_WIDTH, 1);
+    Set(s, Field<uint16_t>{58}, 10);
+    Set(s, DS_LOT_TOP, -1800.0f);
+    Set(s, DS_LOT_LEFT, -1800.0f);
+    Set(s, DS_LOT_BOTTOM, 1800.0f);
+    Set(s, DS_LOT_RIGHT, 1800.0f);
+    Set(s, Field<uint16_t>{76}, 19);
+    for (size_t o = 78; o <= 84; o += 2) Set(s, Field<uint16_t>{o}, 1);
+    Set(s, DS_LOT_UNIT, 1);
+    Set(s, DS_LOT_WIDTH, 150.0f);
+    Set(s, DS_LOT_DEPTH, 150.0f);
 }
 
 void InitDimensionsAndUnits(DesignSettings* s) {
-    SetSettingU16(s, DS_DIM_STYLE, 5089);
-    SetSettingU32(s, DS_DIM_VALUE1, 0);
-    SetSettingU32(s, DS_DIM_VALUE2, 0);
-    SetSettingU16(s, DS_DIM_TOGGLE, DIM_TOGGLE_NONE);
-    SetSettingF32(s, 108, 4.0f);
-    SetSettingU16(s, DS_OUTLINE_SIDE, 9);
-    SetSettingRGB(s, DS_GROUND_COLOR, RGB16{0x5F5F, 0x8F8F, 0x2F2F});
-    SetSettingRGB(s, DS_SECOND_COLOR, RGB16{0, 0, 0});
-    SetSettingRGB(s, DS_FOREGROUND_COLOR, RGB16_UNSET);
-    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{0, 0x6868, 0xA0A0});
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
-    SetSettingU16(s, 140, 24);
-    SetSettingU8(s, DS_TOOLBAR_SHOWN, 1);
-    SetSettingU8(s, 143, 0);
-    SetSettingF32(s, DS_PLAN_SCALE, 36.0f);
-    SetSettingU16(s, DS_SCALE_UNIT, 1);
-    SetSettingU16(s, DS_UNIT_CODE, 1);
-    SetSettingU8(s, DS_SCALE_RESCALE, 0);
-    SetSettingU8(s, 153, 0);
-    SetSettingF32(s, DS_SCALE_LENGTH1, 1.0f);
-    SetSettingF32(s, DS_SCALE_LENGTH2, 0.027777778f);
-    SetSettingU16(s, DS_CURVE_SAMPLES, 8);
-    SetSettingU16(s, DS_POLYGON_SIDES, 6);
-    SetSettingU16(s, 166, 50);
-    SetSettingU16(s, DS_PICK_TOLERANCE, 5);
-    SetSettingU16(s, DS_CURVE_TENSION, 8);
-    SetSettingF32(s, DS_ZOOM, 0.6f);
-    SetSettingU16(s, DS_TOOL_VALUE, 100);
-    SetSettingU8(s, DS_SYMMETRIC_LINES, 0);
-    SetSettingU8(s, 179, 0);
+    Set(s, DS_DIM_STYLE, 5089);
+    Set(s, DS_DIM_VALUE1, 0);
+    Set(s, DS_DIM_VALUE2, 0);
+    Set(s, DS_DIM_TOGGLE, DIM_TOGGLE_NONE);
+    Set(s, Field<float>{108}, 4.0f);
+    Set(s, DS_OUTLINE_SIDE, 9);
+    Set(s, DS_GROUND_COLOR, RGB16{0x5F5F, 0x8F8F, 0x2F2F});
+    Set(s, DS_SECOND_COLOR, RGB16{0, 0, 0});
+    Set(s, DS_FOREGROUND_COLOR, RGB16_UNSET);
+    Set(s, DS_BACKGROUND_COLOR, RGB16{0, 0x6868, 0xA0A0});
+    Set(s, DS_NUMBER_FORMAT, 5064);
+    Set(s, Field<uint16_t>{140}, 24);
+    Set(s, DS_TOOLBAR_SHOWN, 1);
+    Set(s, Field<uint8_t>{143}, 0);
+    Set(s, DS_PLAN_SCALE, 36.0f);
+    Set(s, DS_SCALE_UNIT, 1);
+    Set(s, DS_UNIT_CODE, 1);
+    Set(s, DS_SCALE_RESCALE, 0);
+    Set(s, Field<uint8_t>{153}, 0);
+    Set(s, DS_SCALE_LENGTH1, 1.0f);
+    Set(s, DS_SCALE_LENGTH2, 0.027777778f);
+    Set(s, DS_CURVE_SAMPLES, 8);
+    Set(s, DS_POLYGON_SIDES, 6);
+    Set(s, Field<uint16_t>{166}, 50);
+    Set(s, DS_PICK_TOLERANCE, 5);
+    Set(s, DS_CURVE_TENSION, 8);
+    Set(s, DS_ZOOM, 0.6f);
+    Set(s, DS_TOOL_VALUE, 100);
+    Set(s, DS_SYMMETRIC_LINES, 0);
+    Set(s, Field<uint8_t>{179}, 0);
     // The attribute word: 0, then the creation bit, then the three groups.
-    SetSettingU32(s, DS_DIM_ATTRIBUTES, 0);
-    SetSettingU32(s, DS_DIM_ATTRIBUTES, DIM_ATTR_CREATED);
+    Set(s, DS_DIM_ATTRIBUTES, 0);
+    Set(s, DS_DIM_ATTRIBUTES, DIM_ATTR_CREATED);
     SyncDimensionStyleFlags(s);
     SyncNumberFormatFlags(s);
     SyncStyleToggleFlags(s);
-    SetSettingU16(s, DS_TITLE_MODE, 5100);
+    Set(s, DS_TITLE_MODE, 5100);
     // The text properties block (offset 186) is written last, once the values
     // it copies are in place.
-    SetSettingI16(s, DS_RENDER_STYLE, 5);
+    Set(s, DS_RENDER_STYLE, 5);
 }
 
 void InitWallDoorWindowRoof(DesignSettings* s) {
-    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, 9);
-    SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, 5.0f);
-    SetSettingF32(s, DS_WALL_THICKNESS, 4.0f);
-    SetSettingF32(s, DS_WALL_HEIGHT, 96.0f);
-    SetSettingRGB(s, DS_WALL_COLOR, Grey(0xF0F0));
-    SetSettingU32(s, 256, 0);
-    SetSettingU32(s, 260, 0);
-    SetSettingU16(s, DS_DOOR_TYPE, 500);
-    SetSettingF32(s, DS_DOOR_WIDTH, 30.0f);
-    SetSettingF32(s, DS_DOOR_HEIGHT, 80.0f);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, 3.0f);
-    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
-    SetSettingU16(s, DS_WINDOW_TYPE, 600);
-    SetSettingU16(s, DS_WINDOW_GRILLE1, 0);
-    SetSettingU16(s, DS_WINDOW_GRILLE2, 1);
-    SetSettingF32(s, DS_WINDOW_WIDTH, 36.0f);
-    SetSettingF32(s, DS_WINDOW_HEIGHT, 56.0f);
-    SetSettingF32(s, DS_WINDOW_ELEVATION, 24.0f);
-    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, 3.0f);
-    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
-    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, 13);
-    SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, 7.0f);
-    SetSettingF32(s, DS_ROOF_PITCH, 12.0f);
-    SetSettingU16(s, DS_ROOF_STYLE, 1);
-    SetSettingU16(s, DS_ROOF_STYLE + 2, 0);
-    SetSettingU16(s, 326, 0);
-    SetSettingRGB(s, DS_SWATCH_COLOR, RGB16{0xEEEE, 0xD6D6, 0xA8A8});
-    SetSettingU16(s, DS_DIM_STYLE_BUTTON, 8);
-    SetSettingRGB(s, DS_DIM_COLOR, RGB16_UNSET);
-    SetSettingU16(s, DS_UNIT_SYSTEM, 3);
-    SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
-    SetSettingF32(s, DS_ELEVATION_VIEW_ZOOM, 0.5f);
-    SetSettingU16(s, DS_PLAN_SCALE_BUTTON, 10);
+    Set(s, DS_WALL_THICKNESS_BUTTON, 9);
+    Set(s, DS_WALL_CUSTOM_THICKNESS, 5.0f);
+    Set(s, DS_WALL_THICKNESS, 4.0f);
+    Set(s, DS_WALL_HEIGHT, 96.0f);
+    Set(s, DS_WALL_COLOR, Grey(0xF0F0));
+    Set(s, Field<uint32_t>{256}, 0);
+    Set(s, Field<uint32_t>{260}, 0);
+    Set(s, DS_DOOR_TYPE, 500);
+    Set(s, DS_DOOR_WIDTH, 30.0f);
+    Set(s, DS_DOOR_HEIGHT, 80.0f);
+    Set(s, DS_DOOR_TRIM_WIDTH, 3.0f);
+    Set(s, DS_DOOR_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
+    Set(s, DS_WINDOW_TYPE, 600);
+    Set(s, DS_WINDOW_GRILLE1, 0);
+    Set(s, DS_WINDOW_GRILLE2, 1);
+    Set(s, DS_WINDOW_WIDTH, 36.0f);
+    Set(s, DS_WINDOW_HEIGHT, 56.0f);
+    Set(s, DS_WINDOW_ELEVATION, 24.0f);
+    Set(s, DS_WINDOW_TRIM_WIDTH, 3.0f);
+    Set(s, DS_WINDOW_TRIM_COLOR, RGB16{0xB0B0, 0x7C7C, 0x1E1E});
+    Set(s, DS_ROOF_PITCH_BUTTON, 13);
+    Set(s, DS_ROOF_CUSTOM_PITCH, 7.0f);
+    Set(s, DS_ROOF_PITCH, 12.0f);
+    Set(s, DS_ROOF_STYLE, 1);
+    Set(s, Field<uint16_t>{326}, 0);
+    Set(s, DS_SWATCH_COLOR, RGB16{0xEEEE, 0xD6D6, 0xA8A8});
+    Set(s, DS_DIM_STYLE_BUTTON, 8);
+    Set(s, DS_DIM_COLOR, RGB16_UNSET);
+    Set(s, DS_UNIT_SYSTEM, 3);
+    Set(s, DS_PLAN_VIEW_ZOOM, 0.6f);
+    Set(s, DS_ELEVATION_VIEW_ZOOM, 0.5f);
+    Set(s, DS_PLAN_SCALE_BUTTON, 10);
 }
 
 void InitCameras(DesignSettings* s) {
-    SetSettingF32(s, DS_WALK_HEADING, 0.0f);
-    SetSettingF32(s, DS_WALK_X, 0.0f);
+    Set(s, DS_WALK_HEADING, 0.0f);
+    Set(s, DS_WALK_X, 0.0f);
     // The walk-through camera starts 125 points inside the lot's bottom edge.
-    SetSettingF32(s, DS_WALK_DEPTH, GetSettingF32(s, DS_LOT_BOTTOM) - 125.0f);
-    SetSettingF32(s, 366, 100000.0f);
-    SetSettingF32(s, 370, 9.0f);
-    SetSettingU32(s, 374, 30);
-    SetSettingU32(s, 378, 12);
-    SetSettingF32(s, 382, 2000.0f);
-    SetSettingF32(s, 386, 45.0f);
-    SetSettingF32(s, 390, 50000.0f);
-    SetSettingU16(s, 394, 4);
-    SetSettingI16(s, DS_WALK_SPEED, 7);
-    SetSettingRGB(s, DS_SKY_COLOR, RGB16{0xBFBF, 0xD0D0, 0xF0F0});
-    SetSettingU16(s, 404, 1);
-    SetSettingU8(s, 406, 1);
-    SetSettingU8(s, 407, 0);
-    SetSettingU16(s, DS_CATHEDRAL_CEILING, 0);
-    SetSettingI16(s, DS_VIEWING_METHOD, 1);
-    SetSettingF32(s, DS_FLY_ELEVATION, 20.0f);
-    SetSettingF32(s, DS_FLY_AZIMUTH, 330.0f);
-    SetSettingU8(s, 420, 0);
-    SetSettingU8(s, 421, 0);
-    for (size_t i = 0; i < DS_PALETTE_COUNT; ++i) SetSettingU32(s, DS_PALETTE + 4 * i, kPalette[i]);
-    SetSettingU32(s, DS_SKY_TEXTURE, 1550);
+    Set(s, DS_WALK_DEPTH, GetStored(s, DS_LOT_BOTTOM) - 125.0f);
+    Set(s, Field<float>{366}, 100000.0f);
+    Set(s, Field<float>{370}, 9.0f);
+    Set(s, Field<uint32_t>{374}, 30);
+    Set(s, Field<uint32_t>{378}, 12);
+    Set(s, Field<float>{382}, 2000.0f);
+    Set(s, Field<float>{386}, 45.0f);
+    Set(s, Field<float>{390}, 50000.0f);
+    Set(s, Field<uint16_t>{394}, 4);
+    Set(s, DS_WALK_SPEED, 7);
+    Set(s, DS_SKY_COLOR, RGB16{0xBFBF, 0xD0D0, 0xF0F0});
+    Set(s, Field<uint16_t>{404}, 1);
+    Set(s, Field<uint8_t>{406}, 1);
+    Set(s, Field<uint8_t>{407}, 0);
+    Set(s, DS_CATHEDRAL_CEILING, 0);
+    Set(s, DS_VIEWING_METHOD, 1);
+    Set(s, DS_FLY_ELEVATION, 20.0f);
+    Set(s, DS_FLY_AZIMUTH, 330.0f);
+    Set(s, Field<uint8_t>{420}, 0);
+    Set(s, Field<uint8_t>{421}, 0);
+    for (size_t i = 0; i < DS_PALETTE_COUNT; ++i) Set(s, DS_PALETTE[i], kPalette[i]);
+    Set(s, DS_SKY_TEXTURE, 1550);
 }
 
 void InitAreasAndPlants(DesignSettings* s) {
-    SetSettingI16(s, DS_DASHED_MATERIAL, 0);
-    SetSettingI16(s, DS_FILL_MATERIAL, 0);
-    SetSettingU8(s, DS_FILL_EDGED, 0);
-    SetSettingU8(s, 719, 0);
-    SetSettingI16(s, DS_PATHWAY_MATERIAL, 0);
-    SetSettingU8(s, DS_PATHWAY_EDGING, 0);
-    SetSettingU8(s, 723, 0);
-    SetSettingF32(s, DS_PATHWAY_WIDTH, 36.0f);
-    SetSettingF32(s, 728, 2.0f);
-    SetSettingF32(s, 732, 2.0f);
-    SetSettingF32(s, 736, 5.5f);
-    SetSettingU8(s, 740, 1);
-    SetSettingU8(s, 741, 0);
-    SetSettingRGB(s, DS_FILL_COLOR, RGB16{0xC7C7, 0x9B9B, 0x7070});
-    SetSettingU16(s, DS_FENCE_STYLE, 703);
-    SetSettingF32(s, 750, 6.0f);
-    SetSettingF32(s, 754, 36.0f);
-    SetSettingF32(s, 758, 3.0f);
-    SetSettingF32(s, 762, 4.0f);
-    SetSettingRGB(s, DS_FENCE_COLOR, RGB16_UNSET);
-    SetSettingF32(s, DS_GATE_WIDTH, 36.0f);
-    SetSettingF32(s, DS_GATE_HEIGHT, 36.0f);
-    SetSettingRGB(s, DS_GATE_COLOR, RGB16_UNSET);
-    SetSettingU16(s, DS_GROUND_TEXTURE, 1150);
-    SetSettingF32(s, DS_PLANTING_AGE, 18.0f);
-    SetSettingU16(s, DS_GRID_STYLE, 2);
+    Set(s, DS_DASHED_MATERIAL, 0);
+    Set(s, DS_FILL_MATERIAL, 0);
+    Set(s, DS_FILL_EDGED, 0);
+    Set(s, Field<uint8_t>{719}, 0);
+    Set(s, DS_PATHWAY_MATERIAL, 0);
+    Set(s, DS_PATHWAY_EDGING, 0);
+    Set(s, Field<uint8_t>{723}, 0);
+    Set(s, DS_PATHWAY_WIDTH, 36.0f);
+    Set(s, Field<float>{728}, 2.0f);
+    Set(s, Field<float>{732}, 2.0f);
+    Set(s, Field<float>{736}, 5.5f);
+    Set(s, Field<uint8_t>{740}, 1);
+    Set(s, Field<uint8_t>{741}, 0);
+    Set(s, DS_FILL_COLOR, RGB16{0xC7C7, 0x9B9B, 0x7070});
+    Set(s, DS_FENCE_STYLE, 703);
+    Set(s, Field<float>{750}, 6.0f);
+    Set(s, Field<float>{754}, 36.0f);
+    Set(s, Field<float>{758}, 3.0f);
+    Set(s, Field<float>{762}, 4.0f);
+    Set(s, DS_FENCE_COLOR, RGB16_UNSET);
+    Set(s, DS_GATE_WIDTH, 36.0f);
+    Set(s, DS_GATE_HEIGHT, 36.0f);
+    Set(s, DS_GATE_COLOR, RGB16_UNSET);
+    Set(s, DS_GROUND_TEXTURE, 1150);
+    Set(s, DS_PLANTING_AGE, 18.0f);
+    Set(s, DS_GRID_STYLE, 2);
 }
 
 void InitStairsRailingsTrace(DesignSettings* s) {
-    SetSettingF32(s, DS_STAIR_WIDTH, 48.0f);
-    SetSettingF32(s, DS_STAIR_RISER, 7.0f);
-    SetSettingF32(s, DS_STAIR_TREAD, 10.0f);
-    SetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT, 36.0f);
-    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, 1);
-    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, 1);
-    SetSettingF32(s, DS_RAILING_HEIGHT, 36.0f);
-    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, 6.0f);
-    SetSettingU8(s, DS_RAILING_POSTS, 1);
-    SetSettingU8(s, DS_RAILING_OPTION, 1);
-    std::memset(s->bytes + DS_TRACE_PATH, 0, DS_TRACE_PATH_SIZE);
-    SetSettingU8(s, DS_TRACE_SHOWN, 0);
-    SetSettingU8(s, 1335, 0);
-    SetSettingF32(s, DS_TRACE_SCALE_H, 1.0f);
-    SetSettingF32(s, DS_TRACE_SCALE_V, 1.0f);
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);
-    SetSettingU8(s, DS_CALLOUTS, 0);
-    SetSettingU8(s, DS_FRAMING, 0);
-    SetSettingU8(s, 1347, 0);
-    SetSettingRGB(s, 1348, RGB16_UNSET);
-    SetSettingRGB(s, DS_INACTIVE_COLOR, RGB16{0, 0, 0x8080});
-    SetSettingU8(s, DS_SHADOWS, 0);
-    SetSettingU8(s, 1361, 0);
-    SetSettingF32(s, DS_SHADOW_VALUE, 0.25f);
-    SetSettingF32(s, DS_LIGHT_X, 200.0f);
-    SetSettingF32(s, DS_LIGHT_ELEVATION, 100.0f);
-    SetSettingF32(s, DS_LIGHT_DEPTH, -200.0f);
-    SetSettingU32(s, DS_FINAL_PASSES, 8);
-    SetSettingF32(s, DS_LIGHT_INTENSITY, 25000.0f);
-    SetSettingF32(s, DS_STUD_SPACING, 16.0f);
-    for (size_t o = 1390; o <= 1402; o += 4) SetSettingU32(s, o, 0);
-    SetSettingU32(s, DS_LIGHT_DIRECTION, 5);
-    SetSettingU32(s, DS_MODIFIED, 0);
-    SetSettingU32(s, DS_DOORS_HIDDEN, 0);
+    Set(s, DS_STAIR_WIDTH, 48.0f);
+    Set(s, DS_STAIR_RISER, 7.0f);
+    Set(s, DS_STAIR_TREAD, 10.0f);
+    Set(s, DS_STAIR_HANDRAIL_HEIGHT, 36.0f);
+    Set(s, DS_STAIR_HANDRAIL_LEFT, 1);
+    Set(s, DS_STAIR_HANDRAIL_RIGHT, 1);
+    Set(s, DS_RAILING_HEIGHT, 36.0f);
+    Set(s, DS_RAILING_BALUSTER_SPACING, 6.0f);
+    Set(s, DS_RAILING_POSTS, 1);
+    Set(s, DS_RAILING_OPTION, 1);
+    std::memset(s->bytes + DS_TRACE_PATH.offset, 0, DS_TRACE_PATH_SIZE);
+    Set(s, DS_TRACE_SHOWN, 0);
+    Set(s, Field<uint8_t>{1335}, 0);
+    Set(s, DS_TRACE_SCALE_H, 1.0f);
+    Set(s, DS_TRACE_SCALE_V, 1.0f);
+    Set(s, DS_AUTO_DIMENSIONS, 0);
+    Set(s, DS_CALLOUTS, 0);
+    Set(s, DS_FRAMING, 0);
+    Set(s, Field<uint8_t>{1347}, 0);
+    Set(s, Field<RGB16>{1348}, RGB16_UNSET);
+    Set(s, DS_INACTIVE_COLOR, RGB16{0, 0, 0x8080});
+    Set(s, DS_SHADOWS, 0);
+    Set(s, Field<uint8_t>{1361}, 0);
+    Set(s, DS_SHADOW_VALUE, 0.25f);
+    Set(s, DS_LIGHT_X, 200.0f);
+    Set(s, DS_LIGHT_ELEVATION, 100.0f);
+    Set(s, DS_LIGHT_DEPTH, -200.0f);
+    Set(s, DS_FINAL_PASSES, 8);
+    Set(s, DS_LIGHT_INTENSITY, 25000.0f);
+    Set(s, DS_STUD_SPACING, 16.0f);
+    for (size_t o = 1390; o <= 1402; o += 4) Set(s, Field<uint32_t>{o}, 0);
+    Set(s, DS_LIGHT_DIRECTION, 5);
+    Set(s, DS_MODIFIED, 0);
+    Set(s, DS_DOORS_HIDDEN, 0);
 }
 
 void InitDeck(DesignSettings* s) {
-    SetSettingF32(s, DS_DECK_ELEVATION, 24.0f);
-    SetSettingU8(s, DS_DECK_HANDRAIL, 1);
-    SetSettingU8(s, 1423, 0);
-    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, 36.0f);
-    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, 6.0f);
-    SetSettingU8(s, DS_DECK_SKIRT_TRIM, 1);
-    SetSettingU8(s, 1433, 0);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, 1);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, 1);
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 60.0f);
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, 24.0f);
+    Set(s, DS_DECK_ELEVATION, 24.0f);
+    Set(s, DS_DECK_HANDRAIL, 1);
+    Set(s, Field<uint8_t>{1423}, 0);
+    Set(s, DS_DECK_HANDRAIL_HEIGHT, 36.0f);
+    Set(s, DS_DECK_BALUSTER_SPACING, 6.0f);
+    Set(s, DS_DECK_SKIRT_TRIM, 1);
+    Set(s, Field<uint8_t>{1433}, 0);
+    Set(s, DS_DECK_STEPS_HANDRAIL_LEFT, 1);
+    Set(s, DS_DECK_STEPS_HANDRAIL_RIGHT, 1);
+    Set(s, DS_DECK_STEPS_WIDTH, 60.0f);
+    Set(s, DS_DECK_STEPS_HEIGHT, 24.0f);
 }
 
 }  // namespace
@@ -478,24 +510,24 @@ namespace {
 
 // The f32 settings that something reads, checked after the read fixes (a
 // stud spacing that is no number is already 16).
-constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
+constexpr Field<float> kReadNumbers[] = {DS_X_GUIDE,
                                    DS_ELEVATION_GUIDE,
                                    DS_DEPTH_GUIDE,
-                                   DS_GRID_SPACING_H,
-                                   DS_GRID_SPACING_V,
-                                   DS_SNAP_SPACING_H,
-                                   DS_SNAP_SPACING_V,
+                                   Field<float>(DS_GRID_SPACING_H),
+                                   Field<float>(DS_GRID_SPACING_V),
+                                   Field<float>(DS_SNAP_SPACING_H),
+                                   Field<float>(DS_SNAP_SPACING_V),
                                    DS_NUDGE_DISTANCE,
-                                   DS_LOT_TOP,
-                                   DS_LOT_LEFT,
-                                   DS_LOT_BOTTOM,
-                                   DS_LOT_RIGHT,
+                                   Field<float>(DS_LOT_TOP),
+                                   Field<float>(DS_LOT_LEFT),
+                                   Field<float>(DS_LOT_BOTTOM),
+                                   Field<float>(DS_LOT_RIGHT),
                                    DS_LOT_WIDTH,
                                    DS_LOT_DEPTH,
-                                   DS_PLAN_SCALE,
+                                   Field<float>(DS_PLAN_SCALE),
                                    DS_SCALE_LENGTH1,
                                    DS_SCALE_LENGTH2,
-                                   DS_ZOOM,
+                                   Field<float>(DS_ZOOM),
                                    DS_WALL_CUSTOM_THICKNESS,
                                    DS_WALL_THICKNESS,
                                    DS_WALL_HEIGHT,
@@ -508,8 +540,8 @@ constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
                                    DS_WINDOW_TRIM_WIDTH,
                                    DS_ROOF_CUSTOM_PITCH,
                                    DS_ROOF_PITCH,
-                                   DS_PLAN_VIEW_ZOOM,
-                                   DS_ELEVATION_VIEW_ZOOM,
+                                   Field<float>(DS_PLAN_VIEW_ZOOM),
+                                   Field<float>(DS_ELEVATION_VIEW_ZOOM),
                                    DS_WALK_HEADING,
                                    DS_WALK_X,
                                    DS_WALK_DEPTH,
@@ -529,7 +561,7 @@ constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
                                    DS_LIGHT_X,
                                    DS_LIGHT_ELEVATION,
                                    DS_LIGHT_DEPTH,
-                                   DS_STUD_SPACING,
+                                   Field<float>(DS_STUD_SPACING),
                                    DS_DECK_ELEVATION,
                                    DS_DECK_HANDRAIL_HEIGHT,
                                    DS_DECK_BALUSTER_SPACING,
@@ -538,7 +570,7 @@ constexpr size_t kReadNumbers[] = {DS_X_GUIDE,
 
 // The f32 settings with a range, and the default of each.
 struct NumberRange {
-    size_t offset;
+    Field<float> field;
     float low, high, fallback;
 };
 constexpr NumberRange kRangedNumbers[] = {
@@ -551,8 +583,8 @@ constexpr NumberRange kRangedNumbers[] = {
 
 bool SettingsNumbersAreFinite(const DesignSettings* s) {
     if (!s) return false;
-    for (size_t offset : kReadNumbers) {
-        if (!std::isfinite(GetSettingF32(s, offset))) return false;
+    for (Field<float> field : kReadNumbers) {
+        if (!std::isfinite(Get(s, field))) return false;
     }
     return true;
 }
@@ -560,16 +592,16 @@ bool SettingsNumbersAreFinite(const DesignSettings* s) {
 void ApplySettingsReadFixes(DesignSettings* s) {
     if (!s) return;
     for (const NumberRange& r : kRangedNumbers) {
-        const float v = GetSettingF32(s, r.offset);
-        SetSettingF32(s, r.offset, std::isnan(v) ? r.fallback : std::clamp(v, r.low, r.high));
+        const float v = Get(s, r.field);
+        Set(s, r.field, std::isnan(v) ? r.fallback : std::clamp(v, r.low, r.high));
     }
-    SetSettingU8(s, DS_FRAMING, 0);
-    SetSettingU8(s, DS_TRACE_SHOWN, 0);
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);
-    SetSettingU8(s, DS_CALLOUTS, 0);
-    float stud = GetSettingF32(s, DS_STUD_SPACING);
-    if (!(stud >= 6.0f)) SetSettingF32(s, DS_STUD_SPACING, 16.0f);
-    SetSettingU32(s, DS_MODIFIED, 0);
+    Set(s, DS_FRAMING, 0);
+    Set(s, DS_TRACE_SHOWN, 0);
+    Set(s, DS_AUTO_DIMENSIONS, 0);
+    Set(s, DS_CALLOUTS, 0);
+    float stud = GetStored(s, DS_STUD_SPACING);
+    if (!(stud >= 6.0f)) Set(s, DS_STUD_SPACING, 16.0f);
+    Set(s, DS_MODIFIED, 0);
 }
 
 DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length) {

@@ -2,16 +2,19 @@
 // store as one raw block.
 //
 // The record is a byte buffer, never a packed struct: fields sit at odd
-// offsets. Values are read and written through the typed accessors below with
-// the DS_ offsets. The buffer keeps exactly the bytes it was given, so a design
+// offsets. Values are read and written with Get and Set through the DS_
+// fields, each of which carries its offset and its stored type. The buffer
+// keeps exactly the bytes it was given, so a design
 // read from a file is written back byte for byte; values that divide, loop or
 // index are read through the sanitising getters, which return a usable value
 // whatever the bytes hold.
 #pragma once
 
 #include <cstddef>
+#include <concepts>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "model/records.h"
 
@@ -23,165 +26,221 @@ struct DesignSettings {
     uint8_t bytes[DESIGN_SETTINGS_SIZE];
 };
 
-// ---- Offsets ---------------------------------------------------------------
+// ---- Fields ----------------------------------------------------------------
+// Each field names its byte offset and the type stored there. Get and Set
+// read and write exactly that type, so no field is read or written at
+// another width. Lengths are in the design unit (offset 150) unless said.
+template <typename T>
+concept SettingValue = std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
+                       std::same_as<T, int16_t> || std::same_as<T, uint32_t> ||
+                       std::same_as<T, float> || std::same_as<T, RGB16>;
+
+// The bytes a value takes in the record: an RGB16 is three u16.
+template <SettingValue T>
+inline constexpr size_t kSettingSize = std::same_as<T, RGB16> ? 6 : sizeof(T);
+
+template <SettingValue T>
+struct Field {
+    size_t offset;
+    // Until every caller reads through Get and Set.
+    constexpr operator size_t() const { return offset; }
+};
+
+// A field whose stored value may be unusable (a zero scale, a unit code out
+// of range): it is read through its sanitising getter below. Get does not take
+// it; GetStored reads the stored value where that is what is wanted (listed
+// there). Set takes it as it takes a field.
+template <SettingValue T>
+struct CheckedField {
+    size_t offset;
+    explicit constexpr operator Field<T>() const { return Field<T>{offset}; }
+    // Until every caller reads through Get and Set.
+    constexpr operator size_t() const { return offset; }
+};
+
+// A row of fields of one type. An index past the row names no field: it
+// reads 0 and is not written.
+template <SettingValue T, size_t N>
+struct FieldRow {
+    size_t offset;
+    static constexpr size_t count = N;
+    // Until every caller reads through Get and Set.
+    constexpr operator size_t() const { return offset; }
+    constexpr Field<T> operator[](size_t i) const {
+        return Field<T>{i < N ? offset + i * kSettingSize<T> : DESIGN_SETTINGS_SIZE};
+    }
+};
+
+// A run of raw bytes, reached through `bytes + offset`; byte i is a u8 field.
+template <size_t N>
+struct ByteRun {
+    size_t offset;
+    static constexpr size_t size = N;
+    // Until every caller reads through Get and Set.
+    constexpr operator size_t() const { return offset; }
+    constexpr Field<uint8_t> operator[](size_t i) const {
+        return Field<uint8_t>{i < N ? offset + i : DESIGN_SETTINGS_SIZE};
+    }
+};
+
 // View, guides, grid and snap.
-inline constexpr size_t DS_X_GUIDE = 10;             // f32, plan points
-inline constexpr size_t DS_ELEVATION_GUIDE = 14;     // f32
-inline constexpr size_t DS_DEPTH_GUIDE = 18;         // f32
-inline constexpr size_t DS_VIEW_ORIENTATION = 22;    // u16: 1 front, 2 plan, 3 side
-inline constexpr size_t DS_ELEVATION_GUIDE_ON = 24;  // u8; also the grid-drawing flag
-inline constexpr size_t DS_GRID_DRAWING = 24;        // u8, same byte
-inline constexpr size_t DS_DEPTH_GUIDE_ON = 25;      // u8
-inline constexpr size_t DS_X_GUIDE_ON = 26;          // u8
-inline constexpr size_t DS_GRID_VISIBLE = 29;        // u8
-inline constexpr size_t DS_SNAP_TO_GRID = 30;        // u8
-inline constexpr size_t DS_GRID_SPACING_H = 32;      // f32, design unit
-inline constexpr size_t DS_GRID_SPACING_V = 36;      // f32
-inline constexpr size_t DS_SNAP_SPACING_H = 40;      // f32
-inline constexpr size_t DS_SNAP_SPACING_V = 44;      // f32
-inline constexpr size_t DS_SCROLL_STEP = 48;         // u16, pixels
-inline constexpr size_t DS_NUDGE_DISTANCE = 50;      // f32
-inline constexpr size_t DS_LINE_STYLE = 54;          // u16, default line style
-inline constexpr size_t DS_PEN_WIDTH = 56;           // u16, default pen width
-// Lot.
-inline constexpr size_t DS_LOT_TOP = 60;     // f32, plan points (minimum depth)
-inline constexpr size_t DS_LOT_LEFT = 64;    // f32 (minimum x)
-inline constexpr size_t DS_LOT_BOTTOM = 68;  // f32 (maximum depth)
-inline constexpr size_t DS_LOT_RIGHT = 72;   // f32 (maximum x)
-inline constexpr size_t DS_LOT_UNIT = 86;    // u16: 1 feet, 2 metres
-inline constexpr size_t DS_LOT_WIDTH = 88;   // f32
-inline constexpr size_t DS_LOT_DEPTH = 92;   // f32
+inline constexpr Field<float> DS_X_GUIDE{10};  // plan points: the x a dragged point may not cross
+inline constexpr Field<float> DS_ELEVATION_GUIDE{14};
+inline constexpr Field<float> DS_DEPTH_GUIDE{18};
+inline constexpr CheckedField<uint16_t> DS_VIEW_ORIENTATION{22};  // 1 front, 2 plan, 3 side
+inline constexpr Field<uint8_t> DS_ELEVATION_GUIDE_ON{24};  // also the plan picture's grid lines
+inline constexpr Field<uint8_t> DS_DEPTH_GUIDE_ON{25};
+inline constexpr Field<uint8_t> DS_X_GUIDE_ON{26};
+inline constexpr Field<uint8_t> DS_GRID_VISIBLE{29};
+inline constexpr Field<uint8_t> DS_SNAP_TO_GRID{30};
+inline constexpr CheckedField<float> DS_GRID_SPACING_H{32};
+inline constexpr CheckedField<float> DS_GRID_SPACING_V{36};
+inline constexpr CheckedField<float> DS_SNAP_SPACING_H{40};
+inline constexpr CheckedField<float> DS_SNAP_SPACING_V{44};
+inline constexpr Field<uint16_t> DS_SCROLL_STEP{48};  // pixels of a scroll bar arrow
+inline constexpr Field<float> DS_NUDGE_DISTANCE{50};  // shown by its dialog only
+inline constexpr Field<uint16_t> DS_LINE_STYLE{54};   // of new CAD objects and plants
+inline constexpr Field<uint16_t> DS_PEN_WIDTH{56};    // of new CAD objects and plants
+// Lot, in plan points.
+inline constexpr CheckedField<float> DS_LOT_TOP{60};     // minimum depth
+inline constexpr CheckedField<float> DS_LOT_LEFT{64};    // minimum x
+inline constexpr CheckedField<float> DS_LOT_BOTTOM{68};  // maximum depth
+inline constexpr CheckedField<float> DS_LOT_RIGHT{72};   // maximum x
+inline constexpr Field<uint16_t> DS_LOT_UNIT{86};        // of the lot size dialog: 1 feet, 2 metres
+inline constexpr Field<float> DS_LOT_WIDTH{88};          // in that unit
+inline constexpr Field<float> DS_LOT_DEPTH{92};          // in that unit
 // Dimensions, colours, numbers and units.
-inline constexpr size_t DS_DIM_STYLE = 96;          // u16, 5086 to 5092
-inline constexpr size_t DS_DIM_VALUE1 = 98;         // u32
-inline constexpr size_t DS_DIM_VALUE2 = 102;        // u32
-inline constexpr size_t DS_DIM_TOGGLE = 106;        // u16, 5053 to 5056
-inline constexpr size_t DS_OUTLINE_SIDE = 112;      // u16: 7, 8 or 9 (wall alignment)
-inline constexpr size_t DS_GROUND_COLOR = 114;      // RGB16
-inline constexpr size_t DS_SECOND_COLOR = 120;      // RGB16
-inline constexpr size_t DS_FOREGROUND_COLOR = 126;  // RGB16
-inline constexpr size_t DS_BACKGROUND_COLOR = 132;  // RGB16
-inline constexpr size_t DS_NUMBER_FORMAT = 138;     // u16, 5058 to 5064
-inline constexpr size_t DS_TOOLBAR_SHOWN = 142;     // u8
-inline constexpr size_t DS_PLAN_SCALE = 144;        // f32
-inline constexpr size_t DS_SCALE_UNIT = 148;        // u16, 1 to 8
-inline constexpr size_t DS_UNIT_CODE = 150;         // u16, 1 to 8
-inline constexpr size_t DS_SCALE_RESCALE = 152;     // u8
-inline constexpr size_t DS_SCALE_LENGTH1 = 154;     // f32
-inline constexpr size_t DS_SCALE_LENGTH2 = 158;     // f32
-inline constexpr size_t DS_CURVE_SAMPLES = 162;     // u16
-inline constexpr size_t DS_POLYGON_SIDES = 164;     // u16
-inline constexpr size_t DS_PICK_TOLERANCE = 168;    // u16, pixels
-inline constexpr size_t DS_CURVE_TENSION = 170;     // u16, tenths
-inline constexpr size_t DS_ZOOM = 172;              // f32, zoom in force
-inline constexpr size_t DS_TOOL_VALUE = 176;        // u16
-inline constexpr size_t DS_SYMMETRIC_LINES = 178;   // u8
-inline constexpr size_t DS_DIM_ATTRIBUTES = 180;    // u32 attribute word
-inline constexpr size_t DS_TITLE_MODE = 184;        // u16
-inline constexpr size_t DS_TEXT_PROPERTIES = 186;   // 48 bytes
-inline constexpr size_t DS_RENDER_STYLE = 234;      // i16, 1 to 5
+inline constexpr Field<uint16_t> DS_DIM_STYLE{96};       // end-mark style, 5086 to 5092
+inline constexpr Field<uint32_t> DS_DIM_VALUE1{98};      // copied into new dimension labels
+inline constexpr Field<uint32_t> DS_DIM_VALUE2{102};     // copied into new dimension labels
+inline constexpr Field<uint16_t> DS_DIM_TOGGLE{106};     // style toggle, 5053 to 5056
+inline constexpr Field<uint16_t> DS_OUTLINE_SIDE{112};   // 7, 8 one side, 9 both (wall alignment)
+inline constexpr Field<RGB16> DS_GROUND_COLOR{114};      // of the 3D view
+inline constexpr Field<RGB16> DS_SECOND_COLOR{120};      // third colour slot of new objects
+inline constexpr Field<RGB16> DS_FOREGROUND_COLOR{126};  // working floor; first colour of new objects
+inline constexpr Field<RGB16> DS_BACKGROUND_COLOR{132};  // of the plan
+inline constexpr CheckedField<uint16_t> DS_NUMBER_FORMAT{138};  // 5058 to 5064
+inline constexpr Field<uint8_t> DS_TOOLBAR_SHOWN{142};
+inline constexpr CheckedField<float> DS_PLAN_SCALE{144};     // points = inches x 72 / scale
+inline constexpr CheckedField<uint16_t> DS_SCALE_UNIT{148};  // user-defined scale's first unit
+inline constexpr CheckedField<uint16_t> DS_UNIT_CODE{150};   // design length unit, 1 to 8
+inline constexpr Field<uint8_t> DS_SCALE_RESCALE{152};       // user-defined scale rescales objects
+inline constexpr Field<float> DS_SCALE_LENGTH1{154};         // user-defined scale's two lengths
+inline constexpr Field<float> DS_SCALE_LENGTH2{158};
+inline constexpr CheckedField<uint16_t> DS_CURVE_SAMPLES{162};  // segments of one curved span
+inline constexpr CheckedField<uint16_t> DS_POLYGON_SIDES{164};  // of the CAD polygon tool
+inline constexpr Field<uint16_t> DS_PICK_TOLERANCE{168};        // pixels
+inline constexpr Field<uint16_t> DS_CURVE_TENSION{170};         // tenths
+inline constexpr CheckedField<float> DS_ZOOM{172};              // zoom in force
+inline constexpr Field<uint16_t> DS_TOOL_VALUE{176};
+inline constexpr Field<uint8_t> DS_SYMMETRIC_LINES{178};
+inline constexpr Field<uint32_t> DS_DIM_ATTRIBUTES{180};  // attribute word of new dimensions
+inline constexpr Field<uint16_t> DS_TITLE_MODE{184};
+inline constexpr ByteRun<TEXT_PROPERTIES_SIZE> DS_TEXT_PROPERTIES{186};
+inline constexpr Field<int16_t> DS_RENDER_STYLE{234};  // 3D render style, 1 to 5
 // Wall, door, window and roof defaults.
-inline constexpr size_t DS_WALL_THICKNESS_BUTTON = 236;  // u16
-inline constexpr size_t DS_WALL_CUSTOM_THICKNESS = 238;  // f32
-inline constexpr size_t DS_WALL_THICKNESS = 242;         // f32
-inline constexpr size_t DS_WALL_HEIGHT = 246;            // f32
-inline constexpr size_t DS_WALL_COLOR = 250;             // RGB16
-inline constexpr size_t DS_DOOR_TYPE = 264;              // u16
-inline constexpr size_t DS_DOOR_WIDTH = 266;             // f32
-inline constexpr size_t DS_DOOR_HEIGHT = 270;            // f32
-inline constexpr size_t DS_DOOR_TRIM_WIDTH = 274;        // f32
-inline constexpr size_t DS_DOOR_TRIM_COLOR = 278;        // RGB16
-inline constexpr size_t DS_WINDOW_TYPE = 284;            // u16
-inline constexpr size_t DS_WINDOW_GRILLE1 = 286;         // u16
-inline constexpr size_t DS_WINDOW_GRILLE2 = 288;         // u16
-inline constexpr size_t DS_WINDOW_WIDTH = 290;           // f32
-inline constexpr size_t DS_WINDOW_HEIGHT = 294;          // f32
-inline constexpr size_t DS_WINDOW_ELEVATION = 298;       // f32
-inline constexpr size_t DS_WINDOW_TRIM_WIDTH = 302;      // f32
-inline constexpr size_t DS_WINDOW_TRIM_COLOR = 306;      // RGB16
-inline constexpr size_t DS_ROOF_PITCH_BUTTON = 312;      // u16
-inline constexpr size_t DS_ROOF_CUSTOM_PITCH = 314;      // f32
-inline constexpr size_t DS_ROOF_PITCH = 318;             // f32
-inline constexpr size_t DS_ROOF_STYLE = 322;             // u16, 1 to 6 (u16 at 324 follows)
-inline constexpr size_t DS_SWATCH_COLOR = 328;           // RGB16
-inline constexpr size_t DS_DIM_STYLE_BUTTON = 334;       // u16, 8 to 14
-inline constexpr size_t DS_DIM_COLOR = 336;              // RGB16
-inline constexpr size_t DS_UNIT_SYSTEM = 342;            // u16: 3 English, 4 metric
-inline constexpr size_t DS_PLAN_VIEW_ZOOM = 344;         // f32
-inline constexpr size_t DS_ELEVATION_VIEW_ZOOM = 348;    // f32
-inline constexpr size_t DS_PLAN_SCALE_BUTTON = 352;      // u16
+inline constexpr Field<uint16_t> DS_WALL_THICKNESS_BUTTON{236};  // 8 to 13, 14 custom
+inline constexpr Field<float> DS_WALL_CUSTOM_THICKNESS{238};
+inline constexpr Field<float> DS_WALL_THICKNESS{242};
+inline constexpr Field<float> DS_WALL_HEIGHT{246};
+inline constexpr Field<RGB16> DS_WALL_COLOR{250};
+inline constexpr Field<uint16_t> DS_DOOR_TYPE{264};  // 500 to 503
+inline constexpr Field<float> DS_DOOR_WIDTH{266};
+inline constexpr Field<float> DS_DOOR_HEIGHT{270};
+inline constexpr Field<float> DS_DOOR_TRIM_WIDTH{274};
+inline constexpr Field<RGB16> DS_DOOR_TRIM_COLOR{278};
+inline constexpr Field<uint16_t> DS_WINDOW_TYPE{284};
+inline constexpr Field<uint16_t> DS_WINDOW_GRILLE1{286};
+inline constexpr Field<uint16_t> DS_WINDOW_GRILLE2{288};
+inline constexpr Field<float> DS_WINDOW_WIDTH{290};
+inline constexpr Field<float> DS_WINDOW_HEIGHT{294};
+inline constexpr Field<float> DS_WINDOW_ELEVATION{298};
+inline constexpr Field<float> DS_WINDOW_TRIM_WIDTH{302};
+inline constexpr Field<RGB16> DS_WINDOW_TRIM_COLOR{306};
+inline constexpr Field<uint16_t> DS_ROOF_PITCH_BUTTON{312};  // 9 to 13, 14 custom
+inline constexpr Field<float> DS_ROOF_CUSTOM_PITCH{314};     // rise per 12
+inline constexpr Field<float> DS_ROOF_PITCH{318};            // rise per 12
+// The roof style, 1 to 6: the roof tool and builders read all 32 bits; the
+// roof presets write the low 16 (SetRoofStyleLow).
+inline constexpr Field<uint32_t> DS_ROOF_STYLE{322};
+inline constexpr Field<RGB16> DS_SWATCH_COLOR{328};         // of the colour-swatch dialog
+inline constexpr Field<uint16_t> DS_DIM_STYLE_BUTTON{334};  // 8 to 14
+inline constexpr Field<RGB16> DS_DIM_COLOR{336};
+inline constexpr Field<uint16_t> DS_UNIT_SYSTEM{342};  // 3 English, 4 metric
+inline constexpr CheckedField<float> DS_PLAN_VIEW_ZOOM{344};
+inline constexpr CheckedField<float> DS_ELEVATION_VIEW_ZOOM{348};
+inline constexpr Field<uint16_t> DS_PLAN_SCALE_BUTTON{352};  // 8 to 11
 // Cameras and 3D view.
-inline constexpr size_t DS_WALK_HEADING = 354;       // f32, degrees
-inline constexpr size_t DS_WALK_X = 358;             // f32
-inline constexpr size_t DS_WALK_DEPTH = 362;         // f32
-inline constexpr size_t DS_WALK_SPEED = 396;         // i16, 6 to 10
-inline constexpr size_t DS_SKY_COLOR = 398;          // RGB16
-inline constexpr size_t DS_CATHEDRAL_CEILING = 408;  // u16
-inline constexpr size_t DS_VIEWING_METHOD = 410;     // i16: 1 walk-through, 2 fly-around
-inline constexpr size_t DS_FLY_ELEVATION = 412;      // f32, degrees
-inline constexpr size_t DS_FLY_AZIMUTH = 416;        // f32, degrees
-inline constexpr size_t DS_PALETTE = 422;            // COLORREF[72]
+inline constexpr Field<float> DS_WALK_HEADING{354};  // degrees
+inline constexpr Field<float> DS_WALK_X{358};
+inline constexpr Field<float> DS_WALK_DEPTH{362};
+inline constexpr Field<int16_t> DS_WALK_SPEED{396};  // 6 to 10
+inline constexpr Field<RGB16> DS_SKY_COLOR{398};
+inline constexpr Field<uint16_t> DS_CATHEDRAL_CEILING{408};
+inline constexpr Field<int16_t> DS_VIEWING_METHOD{410};  // 1 walk-through, 2 fly-around
+inline constexpr Field<float> DS_FLY_ELEVATION{412};     // degrees, 5 to 25
+inline constexpr Field<float> DS_FLY_AZIMUTH{416};       // degrees
 inline constexpr size_t DS_PALETTE_COUNT = 72;
-inline constexpr size_t DS_SKY_TEXTURE = 710;  // u32
+inline constexpr FieldRow<uint32_t, DS_PALETTE_COUNT> DS_PALETTE{422};  // COLORREFs
+inline constexpr Field<uint32_t> DS_SKY_TEXTURE{710};
 // Area, pathway, fence, gate and plant defaults.
-inline constexpr size_t DS_DASHED_MATERIAL = 714;   // i16
-inline constexpr size_t DS_FILL_MATERIAL = 716;     // i16
-inline constexpr size_t DS_FILL_EDGED = 718;        // u8
-inline constexpr size_t DS_PATHWAY_MATERIAL = 720;  // i16
-inline constexpr size_t DS_PATHWAY_EDGING = 722;    // u8
-inline constexpr size_t DS_PATHWAY_WIDTH = 724;     // f32
-inline constexpr size_t DS_FILL_COLOR = 742;        // RGB16
-inline constexpr size_t DS_FENCE_STYLE = 748;       // u16
-inline constexpr size_t DS_FENCE_COLOR = 766;       // RGB16
-inline constexpr size_t DS_GATE_WIDTH = 772;        // f32
-inline constexpr size_t DS_GATE_HEIGHT = 776;       // f32
-inline constexpr size_t DS_GATE_COLOR = 780;        // RGB16
-inline constexpr size_t DS_GROUND_TEXTURE = 786;    // u16
-inline constexpr size_t DS_PLANTING_AGE = 788;      // f32: growth position of new plants
-inline constexpr size_t DS_GROWTH_POSITION = 788;   // f32, same field
-inline constexpr size_t DS_GRID_STYLE = 792;        // u16: 1 lines, else dots
+inline constexpr Field<int16_t> DS_DASHED_MATERIAL{714};
+inline constexpr Field<int16_t> DS_FILL_MATERIAL{716};
+inline constexpr Field<uint8_t> DS_FILL_EDGED{718};
+inline constexpr Field<int16_t> DS_PATHWAY_MATERIAL{720};
+inline constexpr Field<uint8_t> DS_PATHWAY_EDGING{722};
+inline constexpr Field<float> DS_PATHWAY_WIDTH{724};
+inline constexpr Field<RGB16> DS_FILL_COLOR{742};  // of new regions, flooring and pathways
+inline constexpr Field<uint16_t> DS_FENCE_STYLE{748};
+inline constexpr Field<RGB16> DS_FENCE_COLOR{766};
+inline constexpr Field<float> DS_GATE_WIDTH{772};
+inline constexpr Field<float> DS_GATE_HEIGHT{776};  // nothing reads it
+inline constexpr Field<RGB16> DS_GATE_COLOR{780};
+inline constexpr Field<uint16_t> DS_GROUND_TEXTURE{786};
+inline constexpr Field<float> DS_PLANTING_AGE{788};  // of new plants and objects, 0 to 20
+inline constexpr Field<uint16_t> DS_GRID_STYLE{792};  // 1 lines, else dots
 // Stairs, railings and the trace image.
-inline constexpr size_t DS_STAIR_WIDTH = 794;               // f32
-inline constexpr size_t DS_STAIR_RISER = 798;               // f32
-inline constexpr size_t DS_STAIR_TREAD = 802;               // f32
-inline constexpr size_t DS_STAIR_HANDRAIL_HEIGHT = 806;     // f32
-inline constexpr size_t DS_STAIR_HANDRAIL_LEFT = 810;       // u8
-inline constexpr size_t DS_STAIR_HANDRAIL_RIGHT = 811;      // u8
-inline constexpr size_t DS_RAILING_HEIGHT = 812;            // f32
-inline constexpr size_t DS_RAILING_BALUSTER_SPACING = 816;  // f32
-inline constexpr size_t DS_RAILING_POSTS = 820;             // u8
-inline constexpr size_t DS_RAILING_OPTION = 821;            // u8
-inline constexpr size_t DS_TRACE_PATH = 822;                // char[512]
+inline constexpr Field<float> DS_STAIR_WIDTH{794};
+inline constexpr Field<float> DS_STAIR_RISER{798};
+inline constexpr Field<float> DS_STAIR_TREAD{802};
+inline constexpr Field<float> DS_STAIR_HANDRAIL_HEIGHT{806};
+inline constexpr Field<uint8_t> DS_STAIR_HANDRAIL_LEFT{810};
+inline constexpr Field<uint8_t> DS_STAIR_HANDRAIL_RIGHT{811};
+inline constexpr Field<float> DS_RAILING_HEIGHT{812};
+inline constexpr Field<float> DS_RAILING_BALUSTER_SPACING{816};
+inline constexpr Field<uint8_t> DS_RAILING_POSTS{820};
+inline constexpr Field<uint8_t> DS_RAILING_OPTION{821};
 inline constexpr size_t DS_TRACE_PATH_SIZE = 512;
-inline constexpr size_t DS_TRACE_SHOWN = 1334;      // u8
-inline constexpr size_t DS_TRACE_SCALE_H = 1336;    // f32
-inline constexpr size_t DS_TRACE_SCALE_V = 1340;    // f32
-inline constexpr size_t DS_AUTO_DIMENSIONS = 1344;  // u8
-inline constexpr size_t DS_CALLOUTS = 1345;         // u8
-inline constexpr size_t DS_FRAMING = 1346;          // u8
-inline constexpr size_t DS_INACTIVE_COLOR = 1354;   // RGB16
-inline constexpr size_t DS_SHADOWS = 1360;          // u8
-inline constexpr size_t DS_SHADOW_VALUE = 1362;     // f32
-inline constexpr size_t DS_LIGHT_X = 1366;          // f32
-inline constexpr size_t DS_LIGHT_ELEVATION = 1370;  // f32
-inline constexpr size_t DS_LIGHT_DEPTH = 1374;      // f32
-inline constexpr size_t DS_FINAL_PASSES = 1378;     // u32
-inline constexpr size_t DS_LIGHT_INTENSITY = 1382;  // f32; the shade gradient
-inline constexpr size_t DS_STUD_SPACING = 1386;     // f32
-inline constexpr size_t DS_FINAL_QUALITY = 1402;    // u32
-inline constexpr size_t DS_LIGHT_DIRECTION = 1406;  // u32, 0 to 7
-inline constexpr size_t DS_MODIFIED = 1410;         // u32
-inline constexpr size_t DS_DOORS_HIDDEN = 1414;     // u32
+inline constexpr ByteRun<DS_TRACE_PATH_SIZE> DS_TRACE_PATH{822};  // read through GetTracePath
+inline constexpr Field<uint8_t> DS_TRACE_SHOWN{1334};
+inline constexpr Field<float> DS_TRACE_SCALE_H{1336};
+inline constexpr Field<float> DS_TRACE_SCALE_V{1340};
+inline constexpr Field<uint8_t> DS_AUTO_DIMENSIONS{1344};
+inline constexpr Field<uint8_t> DS_CALLOUTS{1345};
+inline constexpr Field<uint8_t> DS_FRAMING{1346};
+inline constexpr Field<RGB16> DS_INACTIVE_COLOR{1354};
+inline constexpr Field<uint8_t> DS_SHADOWS{1360};
+inline constexpr Field<float> DS_SHADOW_VALUE{1362};
+inline constexpr Field<float> DS_LIGHT_X{1366};
+inline constexpr Field<float> DS_LIGHT_ELEVATION{1370};
+inline constexpr Field<float> DS_LIGHT_DEPTH{1374};
+inline constexpr CheckedField<uint32_t> DS_FINAL_PASSES{1378};
+inline constexpr Field<float> DS_LIGHT_INTENSITY{1382};  // the shade gradient
+inline constexpr CheckedField<float> DS_STUD_SPACING{1386};
+inline constexpr Field<uint32_t> DS_FINAL_QUALITY{1402};
+inline constexpr CheckedField<uint32_t> DS_LIGHT_DIRECTION{1406};  // 0 to 7
+inline constexpr Field<uint32_t> DS_MODIFIED{1410};
+inline constexpr Field<uint32_t> DS_DOORS_HIDDEN{1414};
 // Deck defaults.
-inline constexpr size_t DS_DECK_ELEVATION = 1418;             // f32
-inline constexpr size_t DS_DECK_HANDRAIL = 1422;              // u8
-inline constexpr size_t DS_DECK_HANDRAIL_HEIGHT = 1424;       // f32
-inline constexpr size_t DS_DECK_BALUSTER_SPACING = 1428;      // f32
-inline constexpr size_t DS_DECK_SKIRT_TRIM = 1432;            // u8
-inline constexpr size_t DS_DECK_STEPS_HANDRAIL_LEFT = 1434;   // u8
-inline constexpr size_t DS_DECK_STEPS_HANDRAIL_RIGHT = 1435;  // u8
-inline constexpr size_t DS_DECK_STEPS_WIDTH = 1436;           // f32
-inline constexpr size_t DS_DECK_STEPS_HEIGHT = 1440;          // f32
+inline constexpr Field<float> DS_DECK_ELEVATION{1418};
+inline constexpr Field<uint8_t> DS_DECK_HANDRAIL{1422};
+inline constexpr Field<float> DS_DECK_HANDRAIL_HEIGHT{1424};
+inline constexpr Field<float> DS_DECK_BALUSTER_SPACING{1428};
+inline constexpr Field<uint8_t> DS_DECK_SKIRT_TRIM{1432};
+inline constexpr Field<uint8_t> DS_DECK_STEPS_HANDRAIL_LEFT{1434};
+inline constexpr Field<uint8_t> DS_DECK_STEPS_HANDRAIL_RIGHT{1435};
+inline constexpr Field<float> DS_DECK_STEPS_WIDTH{1436};
+inline constexpr Field<float> DS_DECK_STEPS_HEIGHT{1440};
 
 // Value ranges of coded fields.
 inline constexpr uint16_t DIM_STYLE_FIRST = 5086;
@@ -194,6 +253,36 @@ inline constexpr uint32_t DIM_ATTR_CREATED = 1u << 19;  // set in every new reco
 // ---- Typed access ----------------------------------------------------------
 // Little-endian whatever the host. A missing record or a field that does not
 // fit inside the record reads 0 and is not written.
+template <SettingValue T>
+T Get(const DesignSettings* s, Field<T> field);
+template <SettingValue T>
+void Set(DesignSettings* s, Field<T> field, std::type_identity_t<T> value);
+template <SettingValue T>
+void Set(DesignSettings* s, CheckedField<T> field, std::type_identity_t<T> value) {
+    Set(s, Field<T>(field), value);
+}
+
+// The stored value of a checked field, unchecked. Only these read it so:
+// - code that keeps the value to put it back after a change for the length
+//   of one step (the view orientation around a drag or a construction, the
+//   number format around a dialog's fixed-format field, the stud spacing
+//   around the wall group dialog, the orientation an undo step restores);
+// - the file layer, which stores the zoom in force as it is;
+// - code that wants the value as stored and handles every value itself: the
+//   plan's working plane and the tools' view axes, where an orientation
+//   outside 1 to 3 takes the side plane as the projection does; the lot's
+//   area, 0 for a lot without width or depth; the lot dialog's fit, which
+//   grows a damaged lot to hold the design; the number format checks of the
+//   length fields, which compare against given formats; the grid and stud
+//   spacing dialogs, which show the stored value and store what is typed;
+//   the lighting dialog and the quality menu, which mark the stored choice
+//   and none for another value; the render, which stores 8 for 0 passes.
+template <SettingValue T>
+T GetStored(const DesignSettings* s, CheckedField<T> field) {
+    return Get(s, Field<T>(field));
+}
+
+// Reading and writing by offset, until every caller reads through Get and Set.
 uint8_t GetSettingU8(const DesignSettings* s, size_t offset);
 uint16_t GetSettingU16(const DesignSettings* s, size_t offset);
 int16_t GetSettingI16(const DesignSettings* s, size_t offset);
@@ -207,8 +296,13 @@ void SetSettingU32(DesignSettings* s, size_t offset, uint32_t value);
 void SetSettingF32(DesignSettings* s, size_t offset, float value);
 void SetSettingRGB(DesignSettings* s, size_t offset, RGB16 value);
 
+// The roof presets write the low 16 bits of the roof style; the high 16
+// keep what they hold.
+void SetRoofStyleLow(DesignSettings* s, uint16_t style);
+
 // ---- Sanitising getters ----------------------------------------------------
-// Every subsystem reads these values only through these getters. Each returns
+// The checked fields are read through these getters (GetStored above lists
+// the exceptions). Each returns
 // the stored value when it is usable and the new-design default otherwise; a
 // missing record gives the default.
 float GetPlanScale(const DesignSettings* s);           // > 0 and finite, else 36
@@ -222,9 +316,9 @@ uint16_t GetNumberFormat(const DesignSettings* s);     // 5058 to 5064, else 506
 uint16_t GetCurveSamples(const DesignSettings* s);     // 1 to 64, else 8
 uint16_t GetPolygonSides(const DesignSettings* s);     // 3 to 64, else 6
 uint32_t GetLightDirection(const DesignSettings* s);   // 0 to 7, else 5
-uint32_t GetFinalPasses(const DesignSettings* s);      // 1 to 64, else 8 (0 is taken as 8)
-// The passes a final render runs for a stored count: the nearest of 4, 8, 15
-// and 24 (0 counts as 8).
+// The passes a final render runs: for the stored count (or the given one) the
+// nearest of 4, 8, 15 and 24, 0 counting as 8.
+uint32_t GetFinalPasses(const DesignSettings* s);
 uint32_t GetFinalPassCount(uint32_t stored);
 // The lot {top, left, bottom, right}: the default {-1800, -1800, 1800, 1800}
 // when any edge is non-finite or beyond +-30000, or the lot is empty.

@@ -4,19 +4,40 @@
 namespace {
 
 void ReplaceBits(DesignSettings* s, uint32_t mask, uint32_t bits) {
-    uint32_t word = GetSettingU32(s, DS_DIM_ATTRIBUTES);
-    SetSettingU32(s, DS_DIM_ATTRIBUTES, (word & ~mask) | bits);
+    uint32_t word = Get(s, DS_DIM_ATTRIBUTES);
+    Set(s, DS_DIM_ATTRIBUTES, (word & ~mask) | bits);
 }
 
-// Offsets inside the 48-byte block: a common flag byte precedes each value.
-constexpr size_t kFill = 2, kColor1 = 6, kPen = 14, kColor3 = 18, kLineStyle = 26;
-constexpr size_t kOption1 = 30, kEndMark = 34, kOption2 = 38, kToggle = 42, kAlign = 46;
+// The fields of the 48-byte block: after the first flag, a common flag byte
+// precedes each value.
+constexpr size_t kBlock = DS_TEXT_PROPERTIES.offset;
+constexpr Field<uint8_t> kFirst{kBlock};
+
+template <SettingValue T>
+struct Pair {
+    Field<uint8_t> common;
+    Field<T> value;
+};
+template <SettingValue T>
+constexpr Pair<T> PairAt(size_t common, size_t value) {
+    return Pair<T>{{kBlock + common}, {kBlock + value}};
+}
+constexpr Pair<int16_t> kFill = PairAt<int16_t>(1, 2);
+constexpr Pair<RGB16> kColor1 = PairAt<RGB16>(4, 6);
+constexpr Pair<int16_t> kPen = PairAt<int16_t>(12, 14);
+constexpr Pair<RGB16> kColor3 = PairAt<RGB16>(16, 18);
+constexpr Pair<int16_t> kLineStyle = PairAt<int16_t>(24, 26);
+constexpr Pair<int16_t> kOption1 = PairAt<int16_t>(28, 30);
+constexpr Pair<int16_t> kEndMark = PairAt<int16_t>(32, 34);
+constexpr Pair<int16_t> kOption2 = PairAt<int16_t>(36, 38);
+constexpr Pair<int16_t> kToggle = PairAt<int16_t>(40, 42);
+constexpr Pair<int16_t> kAlign = PairAt<int16_t>(44, 46);
 
 }  // namespace
 
 void SyncDimensionStyleFlags(DesignSettings* s) {
     if (!s) return;
-    uint16_t style = GetSettingU16(s, DS_DIM_STYLE);
+    uint16_t style = int16_t(Get(s, DS_DIM_STYLE));
     uint32_t bits = 0;
     if (style >= DIM_STYLE_FIRST && style <= DIM_STYLE_LAST) bits = 1u << (style - DIM_STYLE_FIRST);
     ReplaceBits(s, 0x7Fu, bits);
@@ -24,7 +45,7 @@ void SyncDimensionStyleFlags(DesignSettings* s) {
 
 void SyncStyleToggleFlags(DesignSettings* s) {
     if (!s) return;
-    uint16_t toggle = GetSettingU16(s, DS_DIM_TOGGLE);
+    uint16_t toggle = int16_t(Get(s, DS_DIM_TOGGLE));
     uint32_t bits = 0;
     if (toggle >= 5054 && toggle <= 5056) bits = 1u << (9 + toggle - 5054);
     ReplaceBits(s, 0x7u << 9, bits);
@@ -32,7 +53,7 @@ void SyncStyleToggleFlags(DesignSettings* s) {
 
 void SyncNumberFormatFlags(DesignSettings* s) {
     if (!s) return;
-    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
     uint32_t bits = 0;
     if (format >= NUMBER_FORMAT_FIRST && format <= NUMBER_FORMAT_LAST) {
         bits = 1u << (12 + format - NUMBER_FORMAT_FIRST);
@@ -43,26 +64,26 @@ void SyncNumberFormatFlags(DesignSettings* s) {
 void InitTextProperties(const DesignSettings* s, TextProperties* b) {
     if (!b) return;
     *b = TextProperties{};
-    uint32_t attributes = GetSettingU32(s, DS_DIM_ATTRIBUTES);
+    uint32_t attributes = Get(s, DS_DIM_ATTRIBUTES);
     b->first = 1;
     b->fillCommon = 1;
     b->fill = 2;
     b->color1Common = 1;
-    b->color1 = GetSettingRGB(s, DS_FOREGROUND_COLOR);
+    b->color1 = Get(s, DS_FOREGROUND_COLOR);
     b->penCommon = 1;
-    b->pen = GetSettingI16(s, DS_PEN_WIDTH);
+    b->pen = int16_t(Get(s, DS_PEN_WIDTH));
     b->color3Common = 1;
-    b->color3 = GetSettingRGB(s, DS_SECOND_COLOR);
+    b->color3 = Get(s, DS_SECOND_COLOR);
     b->lineStyleCommon = 1;
-    b->lineStyle = GetSettingI16(s, DS_LINE_STYLE);
+    b->lineStyle = int16_t(Get(s, DS_LINE_STYLE));
     b->option1Common = 1;
     b->option1 = (attributes >> 7) & 1;
     b->endMarkCommon = 1;
-    b->endMark = GetSettingI16(s, DS_DIM_STYLE);
+    b->endMark = int16_t(Get(s, DS_DIM_STYLE));
     b->option2Common = 1;
     b->option2 = (attributes >> 8) & 1;
     b->toggleCommon = 1;
-    b->toggle = GetSettingI16(s, DS_DIM_TOGGLE);
+    b->toggle = int16_t(Get(s, DS_DIM_TOGGLE));
     b->alignCommon = 1;
     b->align = TEXT_ALIGN_LEFT;
 }
@@ -71,53 +92,51 @@ void LoadTextProperties(const DesignSettings* s, TextProperties* b) {
     if (!b) return;
     *b = TextProperties{};
     if (!s) return;
-    const size_t o = DS_TEXT_PROPERTIES;
-    b->first = GetSettingU8(s, o);
-    b->fillCommon = GetSettingU8(s, o + kFill - 1);
-    b->fill = GetSettingI16(s, o + kFill);
-    b->color1Common = GetSettingU8(s, o + kColor1 - 2);
-    b->color1 = GetSettingRGB(s, o + kColor1);
-    b->penCommon = GetSettingU8(s, o + kPen - 2);
-    b->pen = GetSettingI16(s, o + kPen);
-    b->color3Common = GetSettingU8(s, o + kColor3 - 2);
-    b->color3 = GetSettingRGB(s, o + kColor3);
-    b->lineStyleCommon = GetSettingU8(s, o + kLineStyle - 2);
-    b->lineStyle = GetSettingI16(s, o + kLineStyle);
-    b->option1Common = GetSettingU8(s, o + kOption1 - 2);
-    b->option1 = GetSettingI16(s, o + kOption1);
-    b->endMarkCommon = GetSettingU8(s, o + kEndMark - 2);
-    b->endMark = GetSettingI16(s, o + kEndMark);
-    b->option2Common = GetSettingU8(s, o + kOption2 - 2);
-    b->option2 = GetSettingI16(s, o + kOption2);
-    b->toggleCommon = GetSettingU8(s, o + kToggle - 2);
-    b->toggle = GetSettingI16(s, o + kToggle);
-    b->alignCommon = GetSettingU8(s, o + kAlign - 2);
-    b->align = GetSettingI16(s, o + kAlign);
+    b->first = Get(s, kFirst);
+    b->fillCommon = Get(s, kFill.common);
+    b->fill = Get(s, kFill.value);
+    b->color1Common = Get(s, kColor1.common);
+    b->color1 = Get(s, kColor1.value);
+    b->penCommon = Get(s, kPen.common);
+    b->pen = Get(s, kPen.value);
+    b->color3Common = Get(s, kColor3.common);
+    b->color3 = Get(s, kColor3.value);
+    b->lineStyleCommon = Get(s, kLineStyle.common);
+    b->lineStyle = Get(s, kLineStyle.value);
+    b->option1Common = Get(s, kOption1.common);
+    b->option1 = Get(s, kOption1.value);
+    b->endMarkCommon = Get(s, kEndMark.common);
+    b->endMark = Get(s, kEndMark.value);
+    b->option2Common = Get(s, kOption2.common);
+    b->option2 = Get(s, kOption2.value);
+    b->toggleCommon = Get(s, kToggle.common);
+    b->toggle = Get(s, kToggle.value);
+    b->alignCommon = Get(s, kAlign.common);
+    b->align = Get(s, kAlign.value);
 }
 
 void StoreTextProperties(DesignSettings* s, const TextProperties* b) {
     if (!s || !b) return;
-    const size_t o = DS_TEXT_PROPERTIES;
-    for (size_t i = 0; i < TEXT_PROPERTIES_SIZE; ++i) SetSettingU8(s, o + i, 0);
-    SetSettingU8(s, o, b->first);
-    SetSettingU8(s, o + kFill - 1, b->fillCommon);
-    SetSettingI16(s, o + kFill, b->fill);
-    SetSettingU8(s, o + kColor1 - 2, b->color1Common);
-    SetSettingRGB(s, o + kColor1, b->color1);
-    SetSettingU8(s, o + kPen - 2, b->penCommon);
-    SetSettingI16(s, o + kPen, b->pen);
-    SetSettingU8(s, o + kColor3 - 2, b->color3Common);
-    SetSettingRGB(s, o + kColor3, b->color3);
-    SetSettingU8(s, o + kLineStyle - 2, b->lineStyleCommon);
-    SetSettingI16(s, o + kLineStyle, b->lineStyle);
-    SetSettingU8(s, o + kOption1 - 2, b->option1Common);
-    SetSettingI16(s, o + kOption1, b->option1);
-    SetSettingU8(s, o + kEndMark - 2, b->endMarkCommon);
-    SetSettingI16(s, o + kEndMark, b->endMark);
-    SetSettingU8(s, o + kOption2 - 2, b->option2Common);
-    SetSettingI16(s, o + kOption2, b->option2);
-    SetSettingU8(s, o + kToggle - 2, b->toggleCommon);
-    SetSettingI16(s, o + kToggle, b->toggle);
-    SetSettingU8(s, o + kAlign - 2, b->alignCommon);
-    SetSettingI16(s, o + kAlign, b->align);
+    for (size_t i = 0; i < TEXT_PROPERTIES_SIZE; ++i) Set(s, DS_TEXT_PROPERTIES[i], 0);
+    Set(s, kFirst, b->first);
+    Set(s, kFill.common, b->fillCommon);
+    Set(s, kFill.value, b->fill);
+    Set(s, kColor1.common, b->color1Common);
+    Set(s, kColor1.value, b->color1);
+    Set(s, kPen.common, b->penCommon);
+    Set(s, kPen.value, b->pen);
+    Set(s, kColor3.common, b->color3Common);
+    Set(s, kColor3.value, b->color3);
+    Set(s, kLineStyle.common, b->lineStyleCommon);
+    Set(s, kLineStyle.value, b->lineStyle);
+    Set(s, kOption1.common, b->option1Common);
+    Set(s, kOption1.value, b->option1);
+    Set(s, kEndMark.common, b->endMarkCommon);
+    Set(s, kEndMark.value, b->endMark);
+    Set(s, kOption2.common, b->option2Common);
+    Set(s, kOption2.value, b->option2);
+    Set(s, kToggle.common, b->toggleCommon);
+    Set(s, kToggle.value, b->toggle);
+    Set(s, kAlign.common, b->alignCommon);
+    Set(s, kAlign.value, b->align);
 }

@@ -332,7 +332,7 @@ void TrackPlantGrowth(int16_t position, int16_t step) {
     const int16_t positions = gPlantGrowthSteps;
     int p = position, shown = position, st = step;
     auto showAt = [&](int at) {
-        SetSettingF32(s, DS_GROWTH_POSITION, float(at));
+        SetSettingF32(s, DS_PLANTING_AGE, float(at));
         HDC dc = GetDC(gFrameWindow);
         gView3DUpcalls.DrawPlantGrowthSlider(dc, int16_t(at));
         ReleaseDC(gFrameWindow, dc);

@@ -69,7 +69,7 @@ TEST_F(PlantsDecks, TheGrowthProjectionOpensAtTwentyAndTenGivesThirteen) {
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(gPlantGrowthSteps, 13);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GROWTH_POSITION), 13.0f);
+    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), 13.0f);
 }
 
 TEST_F(PlantsDecks, ThePlantingAgeOpensAtZeroAndAgesTheSelectedPlants) {

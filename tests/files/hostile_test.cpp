@@ -383,11 +383,12 @@ TEST_F(HostileTest, NumbersNoDesignHoldsEndTheReadThere) {
 TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (size_t offset : {DS_WALK_X, DS_LOT_TOP, DS_PLAN_SCALE, DS_DECK_STEPS_HEIGHT}) {
+    const Field<float> numbers[] = {DS_WALK_X, Field<float>(DS_LOT_TOP), Field<float>(DS_PLAN_SCALE),
+                                    DS_DECK_STEPS_HEIGHT};
+    for (Field<float> field : numbers) {
         for (float bad : {inf, -inf, nan}) {
-            const std::string what = std::to_string(offset) + " " + std::to_string(bad);
-            const Bytes file =
-                SmallFile({}, [&](DesignSettings* s) { SetSettingF32(s, offset, bad); });
+            const std::string what = std::to_string(field.offset) + " " + std::to_string(bad);
+            const Bytes file = SmallFile({}, [&](DesignSettings* s) { Set(s, field, bad); });
             boxes.clear();
             EXPECT_FALSE(Open(file.v)) << what;
             ASSERT_EQ(boxes.size(), 1u) << what;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "model/settings.h"
@@ -12,38 +13,38 @@ namespace {
 
 enum class T { U8, U16, I16, U32, F32, RGB, ZERO };
 
-struct Field {
+struct Row {
     size_t offset;
     T type;
     double a, b, c;  // value; the three channels of an RGB16
     size_t size;     // for ZERO blocks
 };
 
-Field U8(size_t o, double v) {
+Row U8(size_t o, double v) {
     return {o, T::U8, v, 0, 0, 1};
 }
-Field U16(size_t o, double v) {
+Row U16(size_t o, double v) {
     return {o, T::U16, v, 0, 0, 2};
 }
-Field I16(size_t o, double v) {
+Row I16(size_t o, double v) {
     return {o, T::I16, v, 0, 0, 2};
 }
-Field U32(size_t o, double v) {
+Row U32(size_t o, double v) {
     return {o, T::U32, v, 0, 0, 4};
 }
-Field F32(size_t o, double v) {
+Row F32(size_t o, double v) {
     return {o, T::F32, v, 0, 0, 4};
 }
-Field Rgb(size_t o, double r, double g, double b) {
+Row Rgb(size_t o, double r, double g, double b) {
     return {o, T::RGB, r, g, b, 6};
 }
-Field Zero(size_t o, size_t n) {
+Row Zero(size_t o, size_t n) {
     return {o, T::ZERO, 0, 0, 0, n};
 }
 
 // Every field of a new design's record, in offset order.
-std::vector<Field> NewDesignTable() {
-    std::vector<Field> t = {
+std::vector<Row> NewDesignTable() {
+    std::vector<Row> t = {
         F32(0, 0.5), F32(4, -0.5), U16(8, 1), F32(10, 1800), F32(14, 0), F32(18, -1800), U16(22, 2),
         U8(24, 1), U8(25, 0), U8(26, 0), U8(27, 1), U8(28, 0), U8(29, 1), U8(30, 1), U8(31, 0),
         F32(32, 12), F32(36, 12), F32(40, 2), F32(44, 2), U16(48, 50), F32(50, 12), U16(54, 6),
@@ -66,7 +67,7 @@ std::vector<Field> NewDesignTable() {
         U32(256, 0), U32(260, 0), U16(264, 500), F32(266, 30), F32(270, 80), F32(274, 3),
         Rgb(278, 0xB0B0, 0x7C7C, 0x1E1E), U16(284, 600), U16(286, 0), U16(288, 1), F32(290, 36),
         F32(294, 56), F32(298, 24), F32(302, 3), Rgb(306, 0xB0B0, 0x7C7C, 0x1E1E), U16(312, 13),
-        F32(314, 7), F32(318, 12), U16(322, 1), U16(324, 0), U16(326, 0),
+        F32(314, 7), F32(318, 12), U32(322, 1), U16(326, 0),
         Rgb(328, 0xEEEE, 0xD6D6, 0xA8A8), U16(334, 8), Rgb(336, 0xFFFF, 0xFFFF, 0xFFFF),
         U16(342, 3), F32(344, 0.6), F32(348, 0.5), U16(352, 10), F32(354, 0), F32(358, 0),
         F32(362, 1675), F32(366, 100000), F32(370, 9), U32(374, 30), U32(378, 12), F32(382, 2000),
@@ -83,7 +84,7 @@ std::vector<Field> NewDesignTable() {
         0x007FFF, 0x1DE2BB, 0x00FFFF, 0xFF00FF, 0xFF7FFF, 0x3F003F, 0xFFFFFF, 0xF4F4F4, 0xE0E0E0,
         0xD0D0D0, 0xC0C0C0, 0xA0A0A0, 0x8E8E8E, 0x888888, 0x808080, 0x707070, 0x5C5C5C, 0x000000};
     for (size_t i = 0; i < 72; ++i) t.push_back(U32(422 + 4 * i, palette[i]));
-    const std::vector<Field> rest = {U32(710, 1550),
+    const std::vector<Row> rest = {U32(710, 1550),
                                      I16(714, 0),
                                      I16(716, 0),
                                      U8(718, 0),
@@ -169,7 +170,7 @@ void PutLE(std::vector<uint8_t>& img, size_t o, uint32_t v, size_t n) {
 // The expected image, built independently of the record's accessors.
 std::vector<uint8_t> ExpectedImage() {
     std::vector<uint8_t> img(DESIGN_SETTINGS_SIZE, 0xCD);
-    for (const Field& f : NewDesignTable()) {
+    for (const Row& f : NewDesignTable()) {
         switch (f.type) {
             case T::U8: PutLE(img, f.offset, uint32_t(f.a), 1); break;
             case T::U16: PutLE(img, f.offset, uint32_t(f.a), 2); break;
@@ -200,10 +201,125 @@ struct SettingsPtr {
 
 TEST(SettingsLayout, TableCoversEveryByteOnce) {
     std::vector<int> covered(DESIGN_SETTINGS_SIZE, 0);
-    for (const Field& f : NewDesignTable()) {
+    for (const Row& f : NewDesignTable()) {
         for (size_t i = 0; i < f.size; ++i) covered.at(f.offset + i)++;
     }
     for (size_t i = 0; i < DESIGN_SETTINGS_SIZE; ++i) EXPECT_EQ(covered[i], 1) << "byte " << i;
+}
+
+// A field is read and written at its stored type only: reading the modified
+// flag (a u32) as one byte, or a u16 as an i16, does not compile, nor does a
+// checked field's read through Get.
+template <typename V, typename F>
+concept ReadableAs = requires(const DesignSettings* s, F f) { Get<V>(s, f); };
+template <typename V, typename F>
+concept WritableAs = requires(DesignSettings* s, F f, V v) { Set<V>(s, f, v); };
+static_assert(ReadableAs<uint32_t, decltype(DS_MODIFIED)>);
+static_assert(!ReadableAs<uint8_t, decltype(DS_MODIFIED)>);
+static_assert(!ReadableAs<uint16_t, decltype(DS_MODIFIED)>);
+static_assert(!WritableAs<uint8_t, decltype(DS_MODIFIED)>);
+static_assert(!ReadableAs<int16_t, decltype(DS_PEN_WIDTH)>);
+static_assert(!ReadableAs<uint16_t, decltype(DS_ROOF_STYLE)>);
+static_assert(std::same_as<decltype(Get(nullptr, DS_MODIFIED)), uint32_t>);
+static_assert(!ReadableAs<float, decltype(DS_STUD_SPACING)>);
+static_assert(requires(const DesignSettings* s) { GetStored(s, DS_STUD_SPACING); });
+
+T TypeOf(uint8_t) {
+    return T::U8;
+}
+T TypeOf(uint16_t) {
+    return T::U16;
+}
+T TypeOf(int16_t) {
+    return T::I16;
+}
+T TypeOf(uint32_t) {
+    return T::U32;
+}
+T TypeOf(float) {
+    return T::F32;
+}
+T TypeOf(RGB16) {
+    return T::RGB;
+}
+
+struct Named {
+    const char* name;
+    size_t offset;
+    T type;
+};
+template <SettingValue V>
+Named Name(const char* name, Field<V> f) {
+    return {name, f.offset, TypeOf(V{})};
+}
+template <SettingValue V>
+Named Name(const char* name, CheckedField<V> f) {
+    return {name, f.offset, TypeOf(V{})};
+}
+#define NAMED(field) Name(#field, field)
+
+// Every named field sits where a field of the record's table starts and has
+// that field's type.
+TEST(SettingsLayout, NamedFieldsHaveTheTablesOffsetsAndTypes) {
+    const Named fields[] = {NAMED(DS_X_GUIDE), NAMED(DS_ELEVATION_GUIDE), NAMED(DS_DEPTH_GUIDE),
+        NAMED(DS_VIEW_ORIENTATION), NAMED(DS_ELEVATION_GUIDE_ON), NAMED(DS_DEPTH_GUIDE_ON),
+        NAMED(DS_X_GUIDE_ON), NAMED(DS_GRID_VISIBLE), NAMED(DS_SNAP_TO_GRID),
+        NAMED(DS_GRID_SPACING_H), NAMED(DS_GRID_SPACING_V), NAMED(DS_SNAP_SPACING_H),
+        NAMED(DS_SNAP_SPACING_V), NAMED(DS_SCROLL_STEP), NAMED(DS_NUDGE_DISTANCE),
+        NAMED(DS_LINE_STYLE), NAMED(DS_PEN_WIDTH), NAMED(DS_LOT_TOP), NAMED(DS_LOT_LEFT),
+        NAMED(DS_LOT_BOTTOM), NAMED(DS_LOT_RIGHT), NAMED(DS_LOT_UNIT), NAMED(DS_LOT_WIDTH),
+        NAMED(DS_LOT_DEPTH), NAMED(DS_DIM_STYLE), NAMED(DS_DIM_VALUE1), NAMED(DS_DIM_VALUE2),
+        NAMED(DS_DIM_TOGGLE), NAMED(DS_OUTLINE_SIDE), NAMED(DS_GROUND_COLOR),
+        NAMED(DS_SECOND_COLOR), NAMED(DS_FOREGROUND_COLOR), NAMED(DS_BACKGROUND_COLOR),
+        NAMED(DS_NUMBER_FORMAT), NAMED(DS_TOOLBAR_SHOWN), NAMED(DS_PLAN_SCALE),
+        NAMED(DS_SCALE_UNIT), NAMED(DS_UNIT_CODE), NAMED(DS_SCALE_RESCALE),
+        NAMED(DS_SCALE_LENGTH1), NAMED(DS_SCALE_LENGTH2), NAMED(DS_CURVE_SAMPLES),
+        NAMED(DS_POLYGON_SIDES), NAMED(DS_PICK_TOLERANCE), NAMED(DS_CURVE_TENSION), NAMED(DS_ZOOM),
+        NAMED(DS_TOOL_VALUE), NAMED(DS_SYMMETRIC_LINES), NAMED(DS_DIM_ATTRIBUTES),
+        NAMED(DS_TITLE_MODE), NAMED(DS_RENDER_STYLE), NAMED(DS_WALL_THICKNESS_BUTTON),
+        NAMED(DS_WALL_CUSTOM_THICKNESS), NAMED(DS_WALL_THICKNESS), NAMED(DS_WALL_HEIGHT),
+        NAMED(DS_WALL_COLOR), NAMED(DS_DOOR_TYPE), NAMED(DS_DOOR_WIDTH), NAMED(DS_DOOR_HEIGHT),
+        NAMED(DS_DOOR_TRIM_WIDTH), NAMED(DS_DOOR_TRIM_COLOR), NAMED(DS_WINDOW_TYPE),
+        NAMED(DS_WINDOW_GRILLE1), NAMED(DS_WINDOW_GRILLE2), NAMED(DS_WINDOW_WIDTH),
+        NAMED(DS_WINDOW_HEIGHT), NAMED(DS_WINDOW_ELEVATION), NAMED(DS_WINDOW_TRIM_WIDTH),
+        NAMED(DS_WINDOW_TRIM_COLOR), NAMED(DS_ROOF_PITCH_BUTTON), NAMED(DS_ROOF_CUSTOM_PITCH),
+        NAMED(DS_ROOF_PITCH), NAMED(DS_ROOF_STYLE), NAMED(DS_SWATCH_COLOR),
+        NAMED(DS_DIM_STYLE_BUTTON), NAMED(DS_DIM_COLOR), NAMED(DS_UNIT_SYSTEM),
+        NAMED(DS_PLAN_VIEW_ZOOM), NAMED(DS_ELEVATION_VIEW_ZOOM), NAMED(DS_PLAN_SCALE_BUTTON),
+        NAMED(DS_WALK_HEADING), NAMED(DS_WALK_X), NAMED(DS_WALK_DEPTH), NAMED(DS_WALK_SPEED),
+        NAMED(DS_SKY_COLOR), NAMED(DS_CATHEDRAL_CEILING), NAMED(DS_VIEWING_METHOD),
+        NAMED(DS_FLY_ELEVATION), NAMED(DS_FLY_AZIMUTH), NAMED(DS_SKY_TEXTURE),
+        NAMED(DS_DASHED_MATERIAL), NAMED(DS_FILL_MATERIAL), NAMED(DS_FILL_EDGED),
+        NAMED(DS_PATHWAY_MATERIAL), NAMED(DS_PATHWAY_EDGING), NAMED(DS_PATHWAY_WIDTH),
+        NAMED(DS_FILL_COLOR), NAMED(DS_FENCE_STYLE), NAMED(DS_FENCE_COLOR), NAMED(DS_GATE_WIDTH),
+        NAMED(DS_GATE_HEIGHT), NAMED(DS_GATE_COLOR), NAMED(DS_GROUND_TEXTURE),
+        NAMED(DS_PLANTING_AGE), NAMED(DS_GRID_STYLE), NAMED(DS_STAIR_WIDTH), NAMED(DS_STAIR_RISER),
+        NAMED(DS_STAIR_TREAD), NAMED(DS_STAIR_HANDRAIL_HEIGHT), NAMED(DS_STAIR_HANDRAIL_LEFT),
+        NAMED(DS_STAIR_HANDRAIL_RIGHT), NAMED(DS_RAILING_HEIGHT),
+        NAMED(DS_RAILING_BALUSTER_SPACING), NAMED(DS_RAILING_POSTS), NAMED(DS_RAILING_OPTION),
+        NAMED(DS_TRACE_SHOWN), NAMED(DS_TRACE_SCALE_H), NAMED(DS_TRACE_SCALE_V),
+        NAMED(DS_AUTO_DIMENSIONS), NAMED(DS_CALLOUTS), NAMED(DS_FRAMING), NAMED(DS_INACTIVE_COLOR),
+        NAMED(DS_SHADOWS), NAMED(DS_SHADOW_VALUE), NAMED(DS_LIGHT_X), NAMED(DS_LIGHT_ELEVATION),
+        NAMED(DS_LIGHT_DEPTH), NAMED(DS_FINAL_PASSES), NAMED(DS_LIGHT_INTENSITY),
+        NAMED(DS_STUD_SPACING), NAMED(DS_FINAL_QUALITY), NAMED(DS_LIGHT_DIRECTION),
+        NAMED(DS_MODIFIED), NAMED(DS_DOORS_HIDDEN), NAMED(DS_DECK_ELEVATION),
+        NAMED(DS_DECK_HANDRAIL), NAMED(DS_DECK_HANDRAIL_HEIGHT), NAMED(DS_DECK_BALUSTER_SPACING),
+        NAMED(DS_DECK_SKIRT_TRIM), NAMED(DS_DECK_STEPS_HANDRAIL_LEFT),
+        NAMED(DS_DECK_STEPS_HANDRAIL_RIGHT), NAMED(DS_DECK_STEPS_WIDTH),
+        NAMED(DS_DECK_STEPS_HEIGHT)};
+    std::map<size_t, T> types;
+    for (const Row& r : NewDesignTable()) types[r.offset] = r.type;
+    for (const Named& f : fields) {
+        auto it = types.find(f.offset);
+        ASSERT_NE(it, types.end()) << f.name;
+        EXPECT_EQ(it->second, f.type) << f.name;
+    }
+    for (size_t i = 0; i < DS_PALETTE_COUNT; ++i) EXPECT_EQ(types[DS_PALETTE[i].offset], T::U32);
+    // Past the palette is no field: it reads 0 and writes nothing.
+    SettingsPtr p;
+    Set(p.s, DS_PALETTE[DS_PALETTE_COUNT], 0x123456);
+    EXPECT_EQ(Get(p.s, DS_PALETTE[DS_PALETTE_COUNT]), 0u);
+    EXPECT_EQ(Get(p.s, Field<uint32_t>{710}), 1550u);
 }
 
 TEST(SettingsLayout, NewDesignMatchesTableByteForByte) {
@@ -222,17 +338,17 @@ TEST(SettingsLayout, NewDesignMatchesTableByteForByte) {
 
 TEST(SettingsLayout, WrittenAndReadBackKeepsEveryByte) {
     SettingsPtr p;
-    SetSettingF32(p.s, DS_STUD_SPACING, 6.0f);
-    SetSettingU8(p.s, DS_TRACE_SHOWN, 1);
-    SetSettingU32(p.s, DS_MODIFIED, 1);
+    Set(p.s, DS_STUD_SPACING, 6.0f);
+    Set(p.s, DS_TRACE_SHOWN, 1);
+    Set(p.s, DS_MODIFIED, 1);
     std::vector<uint8_t> block(p.s->bytes, p.s->bytes + DESIGN_SETTINGS_SIZE);
     DesignSettings* back = LoadDesignSettingsBlock(block.data(), block.size());
     ASSERT_NE(back, nullptr);
     // The reader's fixes clear the transient bytes and the modified flag.
-    EXPECT_EQ(GetSettingU8(back, DS_TRACE_SHOWN), 0);
-    EXPECT_EQ(GetSettingU32(back, DS_MODIFIED), 0u);
-    SetSettingU8(back, DS_TRACE_SHOWN, 1);
-    SetSettingU32(back, DS_MODIFIED, 1);
+    EXPECT_EQ(Get(back, DS_TRACE_SHOWN), 0);
+    EXPECT_EQ(Get(back, DS_MODIFIED), 0u);
+    Set(back, DS_TRACE_SHOWN, 1);
+    Set(back, DS_MODIFIED, 1);
     EXPECT_EQ(std::memcmp(back->bytes, block.data(), DESIGN_SETTINGS_SIZE), 0);
     FreeDesignSettings(back);
 }
@@ -259,9 +375,9 @@ TEST(SettingsLayout, StudSpacingFixOnRead) {
     } cases[] = {{4.0f, 16.0f}, {6.0f, 6.0f}, {std::nanf(""), 16.0f}, {24.0f, 24.0f}};
     for (const Case& c : cases) {
         SettingsPtr p;
-        SetSettingF32(p.s, DS_STUD_SPACING, c.stored);
+        Set(p.s, DS_STUD_SPACING, c.stored);
         DesignSettings* s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE_10300);
-        EXPECT_EQ(GetSettingF32(s, DS_STUD_SPACING), c.read) << c.stored;
+        EXPECT_EQ(GetStored(s, DS_STUD_SPACING), c.read) << c.stored;
         FreeDesignSettings(s);
     }
 }
@@ -269,18 +385,18 @@ TEST(SettingsLayout, StudSpacingFixOnRead) {
 TEST(SettingsAccess, OutOfRecordAccessReadsZeroAndWritesNothing) {
     SettingsPtr p;
     std::vector<uint8_t> before(p.s->bytes, p.s->bytes + DESIGN_SETTINGS_SIZE);
-    SetSettingU32(p.s, DESIGN_SETTINGS_SIZE - 2, 0xFFFFFFFF);
-    SetSettingRGB(p.s, SIZE_MAX - 1, RGB16_UNSET);
+    Set(p.s, Field<uint32_t>{DESIGN_SETTINGS_SIZE - 2}, 0xFFFFFFFF);
+    Set(p.s, Field<RGB16>{SIZE_MAX - 1}, RGB16_UNSET);
     EXPECT_EQ(std::memcmp(before.data(), p.s->bytes, DESIGN_SETTINGS_SIZE), 0);
-    EXPECT_EQ(GetSettingU32(p.s, DESIGN_SETTINGS_SIZE - 2), 0u);
-    EXPECT_EQ(GetSettingF32(nullptr, DS_PLAN_SCALE), 0.0f);
+    EXPECT_EQ(Get(p.s, Field<uint32_t>{DESIGN_SETTINGS_SIZE - 2}), 0u);
+    EXPECT_EQ(GetStored(nullptr, DS_PLAN_SCALE), 0.0f);
 }
 
 TEST(SettingsAccess, SanitisingGettersFallBackToDefaults) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     struct FloatCase {
-        size_t offset;
+        CheckedField<float> field;
         float (*get)(const DesignSettings*);
         float good, fallback;
     } floats[] = {{DS_PLAN_SCALE, GetPlanScale, 48.0f, 36.0f},
@@ -291,16 +407,16 @@ TEST(SettingsAccess, SanitisingGettersFallBackToDefaults) {
                   {DS_GRID_SPACING_V, GetGridSpacingV, 6.0f, 12.0f}};
     for (const FloatCase& c : floats) {
         SettingsPtr p;
-        SetSettingF32(p.s, c.offset, c.good);
-        EXPECT_EQ(c.get(p.s), c.good) << c.offset;
+        Set(p.s, c.field, c.good);
+        EXPECT_EQ(c.get(p.s), c.good) << c.field.offset;
         for (float bad : {0.0f, -1.0f, nan, inf, -inf}) {
-            SetSettingF32(p.s, c.offset, bad);
-            EXPECT_EQ(c.get(p.s), c.fallback) << c.offset << " " << bad;
+            Set(p.s, c.field, bad);
+            EXPECT_EQ(c.get(p.s), c.fallback) << c.field.offset << " " << bad;
         }
         EXPECT_EQ(c.get(nullptr), c.fallback);
     }
     struct IntCase {
-        size_t offset;
+        CheckedField<uint16_t> field;
         uint16_t (*get)(const DesignSettings*);
         uint16_t lo, hi, fallback;
     } ints[] = {{DS_VIEW_ORIENTATION, GetViewOrientation, 1, 3, 2},
@@ -312,44 +428,45 @@ TEST(SettingsAccess, SanitisingGettersFallBackToDefaults) {
     for (const IntCase& c : ints) {
         SettingsPtr p;
         for (uint16_t v : {c.lo, c.hi}) {
-            SetSettingU16(p.s, c.offset, v);
-            EXPECT_EQ(c.get(p.s), v) << c.offset;
+            Set(p.s, c.field, v);
+            EXPECT_EQ(c.get(p.s), v) << c.field.offset;
         }
         for (uint16_t v : {uint16_t(c.lo - 1), uint16_t(c.hi + 1), uint16_t(0xFFFF)}) {
-            SetSettingU16(p.s, c.offset, v);
-            EXPECT_EQ(c.get(p.s), c.fallback) << c.offset << " " << v;
+            Set(p.s, c.field, v);
+            EXPECT_EQ(c.get(p.s), c.fallback) << c.field.offset << " " << v;
         }
     }
 }
 
 TEST(SettingsAccess, SnapZeroMeansNoSnapButNegativeIsDefault) {
     SettingsPtr p;
-    SetSettingF32(p.s, DS_SNAP_SPACING_H, 0.0f);
+    Set(p.s, DS_SNAP_SPACING_H, 0.0f);
     EXPECT_EQ(GetSnapSpacingH(p.s), 0.0f);
-    SetSettingF32(p.s, DS_SNAP_SPACING_V, -3.0f);
+    Set(p.s, DS_SNAP_SPACING_V, -3.0f);
     EXPECT_EQ(GetSnapSpacingV(p.s), 2.0f);
 }
 
 TEST(SettingsAccess, LightDirectionAndFinalPasses) {
     SettingsPtr p;
-    SetSettingU32(p.s, DS_LIGHT_DIRECTION, 7);
+    Set(p.s, DS_LIGHT_DIRECTION, 7);
     EXPECT_EQ(GetLightDirection(p.s), 7u);
-    SetSettingU32(p.s, DS_LIGHT_DIRECTION, 8);
+    Set(p.s, DS_LIGHT_DIRECTION, 8);
     EXPECT_EQ(GetLightDirection(p.s), 5u);
-    SetSettingU32(p.s, DS_FINAL_PASSES, 0);
-    EXPECT_EQ(GetFinalPasses(p.s), 8u);
-    SetSettingU32(p.s, DS_FINAL_PASSES, 24);
-    EXPECT_EQ(GetFinalPasses(p.s), 24u);
+    // The passes a render runs: the nearest of 4, 8, 15 and 24, 0 as 8.
+    for (auto [stored, passes] : {std::pair{0u, 8u}, {24u, 24u}, {5u, 4u}, {12u, 15u}}) {
+        Set(p.s, DS_FINAL_PASSES, stored);
+        EXPECT_EQ(GetFinalPasses(p.s), passes) << stored;
+    }
 }
 
 TEST(SettingsAccess, LotFallsBackWhenUnusable) {
     SettingsPtr p;
     float r[4];
-    SetSettingF32(p.s, DS_LOT_RIGHT, 2400.0f);
+    Set(p.s, DS_LOT_RIGHT, 2400.0f);
     GetLotRect(p.s, r);
     EXPECT_EQ(r[3], 2400.0f);
     struct Case {
-        size_t offset;
+        CheckedField<float> field;
         float value;
     } bad[] = {{DS_LOT_TOP, std::nanf("")},
                {DS_LOT_LEFT, 40000.0f},
@@ -357,7 +474,7 @@ TEST(SettingsAccess, LotFallsBackWhenUnusable) {
                {DS_LOT_RIGHT, -2000.0f}};
     for (const Case& c : bad) {
         SettingsPtr q;
-        SetSettingF32(q.s, c.offset, c.value);
+        Set(q.s, c.field, c.value);
         GetLotRect(q.s, r);
         EXPECT_EQ(r[0], -1800.0f);
         EXPECT_EQ(r[1], -1800.0f);
@@ -369,29 +486,29 @@ TEST(SettingsAccess, LotFallsBackWhenUnusable) {
 TEST(SettingsAccess, TracePathStopsAtNulOrTheFieldEnd) {
     SettingsPtr p;
     EXPECT_EQ(GetTracePath(p.s), "");
-    std::memcpy(p.s->bytes + DS_TRACE_PATH, "C:\\PLAN.BMP", 12);
+    std::memcpy(p.s->bytes + DS_TRACE_PATH.offset, "C:\\PLAN.BMP", 12);
     EXPECT_EQ(GetTracePath(p.s), "C:\\PLAN.BMP");
-    std::memset(p.s->bytes + DS_TRACE_PATH, 'A', DS_TRACE_PATH_SIZE);  // unterminated
+    std::memset(p.s->bytes + DS_TRACE_PATH.offset, 'A', DS_TRACE_PATH_SIZE);  // unterminated
     EXPECT_EQ(GetTracePath(p.s), std::string(DS_TRACE_PATH_SIZE, 'A'));
 }
 
 TEST(SettingsFlags, SyncRoutinesKeepOtherBitsAndClearOutOfRange) {
     SettingsPtr p;
-    SetSettingU16(p.s, DS_DIM_STYLE, 5092);
+    Set(p.s, DS_DIM_STYLE, 5092);
     SyncDimensionStyleFlags(p.s);
-    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0040u);
-    SetSettingU16(p.s, DS_DIM_STYLE, 5093);
+    EXPECT_EQ(Get(p.s, DS_DIM_ATTRIBUTES), 0x000C0040u);
+    Set(p.s, DS_DIM_STYLE, 5093);
     SyncDimensionStyleFlags(p.s);
-    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0000u);
-    SetSettingU16(p.s, DS_DIM_TOGGLE, 5056);
+    EXPECT_EQ(Get(p.s, DS_DIM_ATTRIBUTES), 0x000C0000u);
+    Set(p.s, DS_DIM_TOGGLE, 5056);
     SyncStyleToggleFlags(p.s);
-    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x000C0800u);
-    SetSettingU16(p.s, DS_NUMBER_FORMAT, 5058);
+    EXPECT_EQ(Get(p.s, DS_DIM_ATTRIBUTES), 0x000C0800u);
+    Set(p.s, DS_NUMBER_FORMAT, 5058);
     SyncNumberFormatFlags(p.s);
-    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x00081800u);
-    SetSettingU16(p.s, DS_NUMBER_FORMAT, 1);
+    EXPECT_EQ(Get(p.s, DS_DIM_ATTRIBUTES), 0x00081800u);
+    Set(p.s, DS_NUMBER_FORMAT, 1);
     SyncNumberFormatFlags(p.s);
-    EXPECT_EQ(GetSettingU32(p.s, DS_DIM_ATTRIBUTES), 0x00080800u);
+    EXPECT_EQ(Get(p.s, DS_DIM_ATTRIBUTES), 0x00080800u);
     SyncNumberFormatFlags(nullptr);
 }
 
@@ -411,8 +528,8 @@ TEST(SettingsFlags, TextPropertiesRoundTripThroughTheRecord) {
     EXPECT_EQ(b.color1, (RGB16{1, 2, 3}));
     EXPECT_EQ(b.align, TEXT_ALIGN_CENTER);
     EXPECT_EQ(b.endMark, 5089);
-    EXPECT_EQ(GetSettingU8(p.s, DS_TEXT_PROPERTIES + 4), 0);     // colour-1 common flag
-    EXPECT_EQ(GetSettingI16(p.s, DS_TEXT_PROPERTIES + 46), 42);  // alignment
+    EXPECT_EQ(Get(p.s, DS_TEXT_PROPERTIES[4]), 0);     // colour-1 common flag
+    EXPECT_EQ(Get(p.s, Field<int16_t>{DS_TEXT_PROPERTIES.offset + 46}), 42);  // alignment
 }
 
 }  // namespace

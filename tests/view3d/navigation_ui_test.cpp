@@ -183,7 +183,7 @@ TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
 TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesNothing) {
     ObjectRecord* plant = nullptr;
     Do([&] {
-        SetSettingF32(gCurrentDocument->settings, DS_GROWTH_POSITION, float(gPlantGrowthSteps));
+        SetSettingF32(gCurrentDocument->settings, DS_PLANTING_AGE, float(gPlantGrowthSteps));
         plant = CreatePlantObject(gCurrentDocument->workingLayer, true, 500);
     });
     ASSERT_NE(plant, nullptr);
@@ -194,14 +194,14 @@ TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesN
     S().Pause(1000);
     S().Click(up.x, up.y);
     S().Run();
-    EXPECT_EQ(GetSettingF32(Settings(), DS_GROWTH_POSITION), float(gPlantGrowthSteps));
+    EXPECT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps));
     EXPECT_EQ(plant->age, age);
     // One step back is taken.
     const POINT down = ScreenOfClient(gFrameWindow, 11, frame.bottom - 28);
     S().Pause(1000);
     S().Click(down.x, down.y);
     S().Run();
-    EXPECT_EQ(GetSettingF32(Settings(), DS_GROWTH_POSITION), float(gPlantGrowthSteps - 1));
+    EXPECT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps - 1));
     EXPECT_EQ(plant->age, age - 1);
 }
 
