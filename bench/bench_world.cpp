@@ -84,7 +84,7 @@ DocumentRecord* MixedDesign(int objects) {
         scene::BuildMixedPlan(doc, objects);
     }
     scene::SetUpTopView(doc, w.plan);
-    SetSettingF32(doc->settings, DS_ZOOM, kZoom);
+    Set(doc->settings, DS_ZOOM, kZoom);
     return doc;
 }
 

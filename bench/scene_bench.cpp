@@ -84,7 +84,7 @@ public:
         if (session_->Exited() || !IsWindow(gFrameWindow)) return;
         Do([] {
             if (gCurrentDocument && gCurrentDocument->settings)
-                SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 0);
+                Set(gCurrentDocument->settings, DS_MODIFIED, 0);
             PostMessageA(gFrameWindow, WM_CLOSE, 0, 0);
         });
     }

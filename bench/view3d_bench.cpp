@@ -142,9 +142,9 @@ World& TheWorld() {
         for (int i = 0; i < 4; ++i) Room(floor, -600.0f + 300.0f * float(i), -300.0f);
         for (int i = 0; i < 4; ++i) Deck(floor, -600.0f + 300.0f * float(i), 100.0f);
         DesignSettings* s = world.doc->settings;
-        SetSettingF32(s, DS_WALK_X, 0.0f);
-        SetSettingF32(s, DS_WALK_DEPTH, 900.0f);
-        SetSettingF32(s, DS_WALK_HEADING, 0.0f);
+        Set(s, DS_WALK_X, 0.0f);
+        Set(s, DS_WALK_DEPTH, 900.0f);
+        Set(s, DS_WALK_HEADING, 0.0f);
         RebuildOrbisk();
         world.faces = CountSceneFaces();
         // The first paint loads the textures, as the program's first paint does.
@@ -162,7 +162,7 @@ void Faces(benchmark::State& state) {
 
 void BM_WalkFrame(benchmark::State& state) {
     World& w = TheWorld();
-    SetSettingI16(w.doc->settings, DS_WALK_SPEED, int16_t(state.range(0)));
+    Set(w.doc->settings, DS_WALK_SPEED, int16_t(state.range(0)));
     SetupProjection();
     for (auto _ : state) {
         SetupSceneFrame();
@@ -201,7 +201,7 @@ Triangles CollectTriangles() {
 void BM_BareDrawArrays(benchmark::State& state) {
     World& w = TheWorld();
     const Triangles t = CollectTriangles();
-    SetSettingI16(w.doc->settings, DS_WALK_SPEED, 10);
+    Set(w.doc->settings, DS_WALK_SPEED, 10);
     SetupProjection();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -223,15 +223,15 @@ void BM_BareDrawArrays(benchmark::State& state) {
 
 void BM_PaintRender(benchmark::State& state) {
     World& w = TheWorld();
-    SetSettingU8(w.doc->settings, DS_SHADOWS, uint8_t(state.range(0)));
+    Set(w.doc->settings, DS_SHADOWS, uint8_t(state.range(0)));
     for (auto _ : state) RenderScene();
-    SetSettingU8(w.doc->settings, DS_SHADOWS, 0);
+    Set(w.doc->settings, DS_SHADOWS, 0);
     Faces(state);
 }
 
 void BM_FinalRender8(benchmark::State& state) {
     World& w = TheWorld();
-    SetSettingU32(w.doc->settings, DS_FINAL_PASSES, 8);
+    Set(w.doc->settings, DS_FINAL_PASSES, 8);
     gFinalQuality = 1;
     for (auto _ : state) RenderScene();
     gFinalQuality = 0;

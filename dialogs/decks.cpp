@@ -21,12 +21,12 @@ INT_PTR CALLBACK DeckElevationDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kElevation, GetSettingF32(s, DS_DECK_ELEVATION), s, false, 0);
+            SetDlgItemLength(dialog, kElevation, Get(s, DS_DECK_ELEVATION), s, false, 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_DECK_ELEVATION, GetDlgItemLength(dialog, kElevation));
+                    Set(s, DS_DECK_ELEVATION, GetDlgItemLength(dialog, kElevation));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -55,12 +55,10 @@ INT_PTR CALLBACK CustomDeckSideDialogProc(HWND dialog, UINT msg, WPARAM wParam, 
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kRailHeight, GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT), s,
-                             false, 0);
-            SetDlgItemLength(dialog, kSpacing, GetSettingF32(s, DS_DECK_BALUSTER_SPACING), s, false,
-                             0);
-            SetDlgItemCheck(dialog, kHandrail, GetSettingU8(s, DS_DECK_HANDRAIL) != 0);
-            SetDlgItemCheck(dialog, kSkirtTrim, GetSettingU8(s, DS_DECK_SKIRT_TRIM) != 0);
+            SetDlgItemLength(dialog, kRailHeight, Get(s, DS_DECK_HANDRAIL_HEIGHT), s, false, 0);
+            SetDlgItemLength(dialog, kSpacing, Get(s, DS_DECK_BALUSTER_SPACING), s, false, 0);
+            SetDlgItemCheck(dialog, kHandrail, Get(s, DS_DECK_HANDRAIL) != 0);
+            SetDlgItemCheck(dialog, kSkirtTrim, Get(s, DS_DECK_SKIRT_TRIM) != 0);
             gApplyTo = 1;
             SetRadioButton(dialog, kSelectedSide, kSelectedSide, kEntireDeck);
             return TRUE;
@@ -69,11 +67,10 @@ INT_PTR CALLBACK CustomDeckSideDialogProc(HWND dialog, UINT msg, WPARAM wParam, 
                 case kSelectedSide: gApplyTo = 1; return TRUE;
                 case kEntireDeck: gApplyTo = 2; return TRUE;
                 case IDOK:
-                    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT,
-                                  GetDlgItemLength(dialog, kRailHeight));
-                    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, GetDlgItemLength(dialog, kSpacing));
-                    SetSettingU8(s, DS_DECK_HANDRAIL, dlg::Checked(dialog, kHandrail));
-                    SetSettingU8(s, DS_DECK_SKIRT_TRIM, dlg::Checked(dialog, kSkirtTrim));
+                    Set(s, DS_DECK_HANDRAIL_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
+                    Set(s, DS_DECK_BALUSTER_SPACING, GetDlgItemLength(dialog, kSpacing));
+                    Set(s, DS_DECK_HANDRAIL, dlg::Checked(dialog, kHandrail));
+                    Set(s, DS_DECK_SKIRT_TRIM, dlg::Checked(dialog, kSkirtTrim));
                     EndDialog(dialog, gApplyTo);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -93,22 +90,18 @@ INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam,
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kStepsWidth, GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, false,
-                             0);
-            SetDlgItemLength(dialog, kStepsHeight, GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, false,
-                             0);
-            SetDlgItemCheck(dialog, kStepsLeft, GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT) != 0);
-            SetDlgItemCheck(dialog, kStepsRight,
-                            GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT) != 0);
+            SetDlgItemLength(dialog, kStepsWidth, Get(s, DS_DECK_STEPS_WIDTH), s, false, 0);
+            SetDlgItemLength(dialog, kStepsHeight, Get(s, DS_DECK_STEPS_HEIGHT), s, false, 0);
+            SetDlgItemCheck(dialog, kStepsLeft, Get(s, DS_DECK_STEPS_HANDRAIL_LEFT) != 0);
+            SetDlgItemCheck(dialog, kStepsRight, Get(s, DS_DECK_STEPS_HANDRAIL_RIGHT) != 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_DECK_STEPS_WIDTH, GetDlgItemLength(dialog, kStepsWidth));
-                    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, GetDlgItemLength(dialog, kStepsHeight));
-                    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, dlg::Checked(dialog, kStepsLeft));
-                    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT,
-                                 dlg::Checked(dialog, kStepsRight));
+                    Set(s, DS_DECK_STEPS_WIDTH, GetDlgItemLength(dialog, kStepsWidth));
+                    Set(s, DS_DECK_STEPS_HEIGHT, GetDlgItemLength(dialog, kStepsHeight));
+                    Set(s, DS_DECK_STEPS_HANDRAIL_LEFT, dlg::Checked(dialog, kStepsLeft));
+                    Set(s, DS_DECK_STEPS_HANDRAIL_RIGHT, dlg::Checked(dialog, kStepsRight));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -120,10 +113,10 @@ INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam,
 
 // A side's railing and trim from the settings, its other flags unchanged.
 void SetSide(VertexRecord* v, const DesignSettings* s) {
-    v->railHeight = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);
+    v->railHeight = Get(s, DS_DECK_HANDRAIL_HEIGHT);
     uint32_t flags = v->sideFlags & ~(SIDE_HANDRAIL | SIDE_SKIRT_TRIM);
-    if (GetSettingU8(s, DS_DECK_HANDRAIL)) flags |= SIDE_HANDRAIL;
-    if (GetSettingU8(s, DS_DECK_SKIRT_TRIM)) flags |= SIDE_SKIRT_TRIM;
+    if (Get(s, DS_DECK_HANDRAIL)) flags |= SIDE_HANDRAIL;
+    if (Get(s, DS_DECK_SKIRT_TRIM)) flags |= SIDE_SKIRT_TRIM;
     v->sideFlags = flags;
 }
 
@@ -143,32 +136,32 @@ int DoCustomDeckStepsDialog(DesignSettings* s) {
 
 void EditDeckElevation(ObjectRecord* deck, DesignSettings* s) {
     if (!deck || deck->kind != OBJ_DECK || !s) return;
-    const float saved = GetSettingF32(s, DS_DECK_ELEVATION);
-    SetSettingF32(s, DS_DECK_ELEVATION, deck->params[0]);
+    const float saved = Get(s, DS_DECK_ELEVATION);
+    Set(s, DS_DECK_ELEVATION, deck->params[0]);
     if (DoDeckElevationDialog(s) > 0) {
-        deck->params[0] = GetSettingF32(s, DS_DECK_ELEVATION);
+        deck->params[0] = Get(s, DS_DECK_ELEVATION);
         const float y = -UnitsToPoints(deck->params[0], s, 0);
         for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->position[1] = y;
         RebuildDeck(deck);
         UpdateObject3D(deck);
     }
-    SetSettingF32(s, DS_DECK_ELEVATION, saved);
+    Set(s, DS_DECK_ELEVATION, saved);
 }
 
 void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettings* s) {
     if (!deck || deck->kind != OBJ_DECK || !side || side->owner != deck || !s) return;
-    const float height = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);
-    const float spacing = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
-    const uint8_t trim = GetSettingU8(s, DS_DECK_SKIRT_TRIM);
-    const uint8_t handrail = GetSettingU8(s, DS_DECK_HANDRAIL);
+    const float height = Get(s, DS_DECK_HANDRAIL_HEIGHT);
+    const float spacing = Get(s, DS_DECK_BALUSTER_SPACING);
+    const uint8_t trim = Get(s, DS_DECK_SKIRT_TRIM);
+    const uint8_t handrail = Get(s, DS_DECK_HANDRAIL);
 
-    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, side->railHeight);
-    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, deck->params[1]);
-    SetSettingU8(s, DS_DECK_HANDRAIL, (side->sideFlags & SIDE_HANDRAIL) ? 1 : 0);
-    SetSettingU8(s, DS_DECK_SKIRT_TRIM, (side->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);
+    Set(s, DS_DECK_HANDRAIL_HEIGHT, side->railHeight);
+    Set(s, DS_DECK_BALUSTER_SPACING, deck->params[1]);
+    Set(s, DS_DECK_HANDRAIL, (side->sideFlags & SIDE_HANDRAIL) ? 1 : 0);
+    Set(s, DS_DECK_SKIRT_TRIM, (side->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);
     int result = DoCustomDeckSideDialog(s);
     if (result > 0) {
-        deck->params[1] = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+        deck->params[1] = Get(s, DS_DECK_BALUSTER_SPACING);
         if (result == 1) {
             SetSide(side, s);
         } else {
@@ -178,43 +171,43 @@ void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettin
         UpdateObject3D(deck);
     }
 
-    SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, height);
-    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, spacing);
-    SetSettingU8(s, DS_DECK_SKIRT_TRIM, trim);
-    SetSettingU8(s, DS_DECK_HANDRAIL, handrail);
+    Set(s, DS_DECK_HANDRAIL_HEIGHT, height);
+    Set(s, DS_DECK_BALUSTER_SPACING, spacing);
+    Set(s, DS_DECK_SKIRT_TRIM, trim);
+    Set(s, DS_DECK_HANDRAIL, handrail);
 }
 
 void EditDeckStepsProperties(ObjectRecord* steps, DesignSettings* s) {
     OpeningInfo* info = steps && steps->kind == OBJ_DECK_STEPS ? GetOpeningInfo(steps) : nullptr;
     if (!info || !s) return;
-    const float width = GetSettingF32(s, DS_DECK_STEPS_WIDTH);
-    const float height = GetSettingF32(s, DS_DECK_STEPS_HEIGHT);
-    const uint8_t left = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT);
-    const uint8_t right = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT);
+    const float width = Get(s, DS_DECK_STEPS_WIDTH);
+    const float height = Get(s, DS_DECK_STEPS_HEIGHT);
+    const uint8_t left = Get(s, DS_DECK_STEPS_HANDRAIL_LEFT);
+    const uint8_t right = Get(s, DS_DECK_STEPS_HANDRAIL_RIGHT);
 
     const float lentWidth = PointsToUnits(info->width, s, 0);
     const float lentHeight = PointsToUnits(info->height, s, 0);
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, lentWidth);
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, lentHeight);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, info->count1 ? 1 : 0);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, info->count2 ? 1 : 0);
+    Set(s, DS_DECK_STEPS_WIDTH, lentWidth);
+    Set(s, DS_DECK_STEPS_HEIGHT, lentHeight);
+    Set(s, DS_DECK_STEPS_HANDRAIL_LEFT, info->count1 ? 1 : 0);
+    Set(s, DS_DECK_STEPS_HANDRAIL_RIGHT, info->count2 ? 1 : 0);
     if (DoCustomDeckStepsDialog(s) > 0) {
         // A size that came back as it was lent keeps its plan points: the
         // design unit and back need not give the same float.
-        const float w = GetSettingF32(s, DS_DECK_STEPS_WIDTH);
-        const float h = GetSettingF32(s, DS_DECK_STEPS_HEIGHT);
+        const float w = Get(s, DS_DECK_STEPS_WIDTH);
+        const float h = Get(s, DS_DECK_STEPS_HEIGHT);
         if (w != lentWidth) info->width = UnitsToPoints(w, s, 0);
         if (h != lentHeight) info->height = UnitsToPoints(h, s, 0);
-        info->count1 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT) ? 1 : 0;
-        info->count2 = GetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT) ? 1 : 0;
+        info->count1 = Get(s, DS_DECK_STEPS_HANDRAIL_LEFT) ? 1 : 0;
+        info->count2 = Get(s, DS_DECK_STEPS_HANDRAIL_RIGHT) ? 1 : 0;
         if (ObjectRecord* deck = steps->parent) {
             RebuildDeck(deck);
             UpdateObject3D(deck);
         }
     }
 
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, width);
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, height);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_LEFT, left);
-    SetSettingU8(s, DS_DECK_STEPS_HANDRAIL_RIGHT, right);
+    Set(s, DS_DECK_STEPS_WIDTH, width);
+    Set(s, DS_DECK_STEPS_HEIGHT, height);
+    Set(s, DS_DECK_STEPS_HANDRAIL_LEFT, left);
+    Set(s, DS_DECK_STEPS_HANDRAIL_RIGHT, right);
 }

@@ -118,7 +118,7 @@ INT_PTR CALLBACK UnitOfMeasureDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            gUnitSystem = GetSettingU16(s, DS_UNIT_SYSTEM);
+            gUnitSystem = Get(s, DS_UNIT_SYSTEM);
             SetRadioButton(dialog, gUnitSystem, kEnglish, kMetric);
             return TRUE;
         case WM_COMMAND:
@@ -131,7 +131,7 @@ INT_PTR CALLBACK UnitOfMeasureDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
                     }
                     return TRUE;
                 case IDOK:
-                    SetSettingU16(s, DS_UNIT_SYSTEM, uint16_t(gUnitSystem));
+                    Set(s, DS_UNIT_SYSTEM, uint16_t(gUnitSystem));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -154,9 +154,9 @@ void LotInit(HWND dialog, DesignSettings* s) {
     HWND list = GetDlgItem(dialog, kLotUnit);
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Feet"));
     SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Meters"));
-    float width = GetSettingF32(s, DS_LOT_WIDTH), depth = GetSettingF32(s, DS_LOT_DEPTH);
-    uint16_t unit = GetSettingU16(s, DS_LOT_UNIT);
-    uint16_t system = GetSettingU16(s, DS_UNIT_SYSTEM);
+    float width = Get(s, DS_LOT_WIDTH), depth = Get(s, DS_LOT_DEPTH);
+    uint16_t unit = Get(s, DS_LOT_UNIT);
+    uint16_t system = Get(s, DS_UNIT_SYSTEM);
     if (system == kMetric && unit != kLotMetres) {
         unit = kLotMetres;
         width = InchesToMeters(width * 12.0f);
@@ -167,11 +167,11 @@ void LotInit(HWND dialog, DesignSettings* s) {
         depth = InchesToFeet(MetersToInches(depth));
     }
     SendMessageA(list, CB_SETCURSEL, WPARAM(unit - 1), 0);
-    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    SetSettingU16(s, DS_NUMBER_FORMAT, kWholeNumbers);
+    const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+    Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
     SetDlgItemLength(dialog, kLotWidth, width, s, true, 0);
     SetDlgItemLength(dialog, kLotDepth, depth, s, false, 0);
-    SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    Set(s, DS_NUMBER_FORMAT, format);
 }
 
 // A lot smaller than the design grows to hold it, up to 7200 points from the
@@ -181,9 +181,10 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
         "The new lot size is smaller than the boundary of the design.  The lot size will be "
         "adjusted to fit the boundary of the design.");
     const float scale = GetPlanScale(s);
-    const bool metres = GetSettingU16(s, DS_LOT_UNIT) == kLotMetres;
+    const bool metres = Get(s, DS_LOT_UNIT) == kLotMetres;
     struct Axis {
-        size_t low, high, size;
+        CheckedField<float> low, high;
+        Field<float> size;
         float reach;  // the design's half extent
     } axes[] = {
         {DS_LOT_LEFT, DS_LOT_RIGHT, DS_LOT_WIDTH,
@@ -192,13 +193,13 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
          std::fmax(std::fabs(bounds[0]), std::fabs(bounds[2]))},
     };
     for (const Axis& a : axes) {
-        const float half = GetSettingF32(s, a.high);
+        const float half = GetStored(s, a.high);
         if (a.reach <= half) continue;
         const float grown = std::fmin(a.reach, kMaxHalfExtent);
-        SetSettingF32(s, a.low, -grown);
-        SetSettingF32(s, a.high, grown);
+        Set(s, a.low, -grown);
+        Set(s, a.high, grown);
         const float inches = 2.0f * grown / 72.0f * scale;
-        SetSettingF32(s, a.size, metres ? inches / 39.37f : inches / 12.0f);
+        Set(s, a.size, metres ? inches / 39.37f : inches / 12.0f);
     }
 }
 
@@ -206,7 +207,7 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
 // feet and inches (5'-6" is 5.5 feet).
 float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
     float v = dlg::AbsLength(dialog, item);
-    if (GetSettingU16(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
+    if (Get(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
         dlg::TypedInFeetAndInches(dialog, item))
         v /= 12.0f;
     return v;
@@ -214,23 +215,23 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
 
 void LotOk(HWND dialog, DesignSettings* s) {
     LRESULT selected = SendDlgItemMessageA(dialog, kLotUnit, CB_GETCURSEL, 0, 0);
-    if (selected == 0 || selected == 1) SetSettingU16(s, DS_LOT_UNIT, uint16_t(selected + 1));
-    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    SetSettingU16(s, DS_NUMBER_FORMAT, kWholeNumbers);
-    SetSettingF32(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));
-    SetSettingF32(s, DS_LOT_DEPTH, ReadLotSide(dialog, kLotDepth, s));
-    SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    if (selected == 0 || selected == 1) Set(s, DS_LOT_UNIT, uint16_t(selected + 1));
+    const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+    Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
+    Set(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));
+    Set(s, DS_LOT_DEPTH, ReadLotSide(dialog, kLotDepth, s));
+    Set(s, DS_NUMBER_FORMAT, format);
     ClampLotSize(s);
     // The stored sizes keep within 500 feet, in the lot's unit.
-    const float cap = GetSettingU16(s, DS_LOT_UNIT) == kLotMetres ? kMaxLotMetres : kMaxLot;
-    for (size_t field : {DS_LOT_WIDTH, DS_LOT_DEPTH})
-        if (GetSettingF32(s, field) > cap) SetSettingF32(s, field, cap);
+    const float cap = Get(s, DS_LOT_UNIT) == kLotMetres ? kMaxLotMetres : kMaxLot;
+    for (Field<float> field : {DS_LOT_WIDTH, DS_LOT_DEPTH})
+        if (Get(s, field) > cap) Set(s, field, cap);
     float bounds[4] = {32000.0f, 32000.0f, -32000.0f, -32000.0f};
     GetLayersBoxPlanBounds(gCurrentDocument ? gCurrentDocument->firstLayer : nullptr, false, bounds,
                            false);
     UnzoomFloatRect(bounds);
-    float lot[4] = {GetSettingF32(s, DS_LOT_TOP), GetSettingF32(s, DS_LOT_LEFT),
-                    GetSettingF32(s, DS_LOT_BOTTOM), GetSettingF32(s, DS_LOT_RIGHT)};
+    float lot[4] = {GetStored(s, DS_LOT_TOP), GetStored(s, DS_LOT_LEFT),
+                    GetStored(s, DS_LOT_BOTTOM), GetStored(s, DS_LOT_RIGHT)};
     bool holds =
         lot[1] <= bounds[1] && lot[0] <= bounds[0] && lot[3] >= bounds[3] && lot[2] >= bounds[2];
     if (!holds) FitLotToDesign(s, bounds);
@@ -275,11 +276,11 @@ double ScaleFactor(int choice) {
 int gScaleChoice = kScaleThird;
 
 void ScaleOk(HWND dialog, DesignSettings* s) {
-    const double before = ScaleFactor(GetSettingU16(s, DS_PLAN_SCALE_BUTTON));
-    SetSettingU16(s, DS_PLAN_SCALE_BUTTON, uint16_t(gScaleChoice));
+    const double before = ScaleFactor(Get(s, DS_PLAN_SCALE_BUTTON));
+    Set(s, DS_PLAN_SCALE_BUTTON, uint16_t(gScaleChoice));
     const double ratio = before / ScaleFactor(gScaleChoice);
-    for (size_t field : {DS_PLAN_VIEW_ZOOM, DS_ELEVATION_VIEW_ZOOM, DS_ZOOM})
-        SetSettingF32(s, field, float(GetSettingF32(s, field) * ratio));
+    for (CheckedField<float> field : {DS_PLAN_VIEW_ZOOM, DS_ELEVATION_VIEW_ZOOM, DS_ZOOM})
+        Set(s, field, float(GetStored(s, field) * ratio));
     EndDialog(dialog, 1);
 }
 
@@ -289,7 +290,7 @@ INT_PTR CALLBACK PlanScaleDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARA
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            gScaleChoice = GetSettingU16(s, DS_PLAN_SCALE_BUTTON);
+            gScaleChoice = Get(s, DS_PLAN_SCALE_BUTTON);
             SetRadioButton(dialog, gScaleChoice, kScaleEighth, kScaleHalf);
             return TRUE;
         case WM_COMMAND: {
@@ -335,7 +336,7 @@ bool PlanTopView() {
 INT_PTR CALLBACK PlanViewZoomDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = dlg::Settings();
     if (!s) return FALSE;
-    const int choice = GetSettingU16(s, DS_PLAN_SCALE_BUTTON);
+    const int choice = Get(s, DS_PLAN_SCALE_BUTTON);
     switch (msg) {
         case WM_INITDIALOG: {
             dlg::Center(dialog);
@@ -349,9 +350,8 @@ INT_PTR CALLBACK PlanViewZoomDialogProc(HWND dialog, UINT msg, WPARAM wParam, LP
                 case IDOK: {
                     double z = GetDlgItemInteger(dialog, kZoomPercent) / 100.0;
                     z = std::fmin(std::fmax(z, 0.05), 3.0) * StoredZoomFactor(choice);
-                    SetSettingF32(s, PlanTopView() ? DS_PLAN_VIEW_ZOOM : DS_ELEVATION_VIEW_ZOOM,
-                                  float(z));
-                    SetSettingF32(s, DS_ZOOM, float(z));
+                    Set(s, PlanTopView() ? DS_PLAN_VIEW_ZOOM : DS_ELEVATION_VIEW_ZOOM, float(z));
+                    Set(s, DS_ZOOM, float(z));
                     EndDialog(dialog, 1);
                     return TRUE;
                 }
@@ -397,8 +397,8 @@ bool DoPlanViewZoomDialog(DesignSettings* s) {
 
 void ClampLotSize(DesignSettings* s) {
     if (!s) return;
-    float w = GetSettingF32(s, DS_LOT_WIDTH), d = GetSettingF32(s, DS_LOT_DEPTH);
-    if (GetSettingU16(s, DS_LOT_UNIT) == kLotMetres) {
+    float w = Get(s, DS_LOT_WIDTH), d = Get(s, DS_LOT_DEPTH);
+    if (Get(s, DS_LOT_UNIT) == kLotMetres) {
         w = float(w * 39.37 / 12.0);
         d = float(d * 39.37 / 12.0);
     }
@@ -410,11 +410,11 @@ void ClampLotSize(DesignSettings* s) {
     // Half extents in points equal to the whole size in inches (2 points an inch).
     w = std::fmin(w, kMaxLot) * 12.0f;
     d = std::fmin(d, kMaxLot) * 12.0f;
-    SetSettingF32(s, DS_LOT_TOP, -d);
-    SetSettingF32(s, DS_LOT_LEFT, -w);
-    SetSettingF32(s, DS_LOT_BOTTOM, d);
-    SetSettingF32(s, DS_LOT_RIGHT, w);
-    float x = GetSettingF32(s, DS_X_GUIDE), depth = GetSettingF32(s, DS_DEPTH_GUIDE);
-    SetSettingF32(s, DS_X_GUIDE, std::fmin(std::fmax(x, -w), w));
-    SetSettingF32(s, DS_DEPTH_GUIDE, std::fmin(std::fmax(depth, -d), d));
+    Set(s, DS_LOT_TOP, -d);
+    Set(s, DS_LOT_LEFT, -w);
+    Set(s, DS_LOT_BOTTOM, d);
+    Set(s, DS_LOT_RIGHT, w);
+    float x = Get(s, DS_X_GUIDE), depth = Get(s, DS_DEPTH_GUIDE);
+    Set(s, DS_X_GUIDE, std::fmin(std::fmax(x, -w), w));
+    Set(s, DS_DEPTH_GUIDE, std::fmin(std::fmax(depth, -d), d));
 }

@@ -73,8 +73,8 @@ INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            gPending.color = GetSettingRGB(s, DS_DIM_COLOR);
-            gPending.choice = GetSettingU16(s, DS_DIM_STYLE_BUTTON);
+            gPending.color = Get(s, DS_DIM_COLOR);
+            gPending.choice = Get(s, DS_DIM_STYLE_BUTTON);
             SetRadioButton(dialog, gPending.choice, kFirstStyle, kLastStyle);
             return TRUE;
         case WM_PAINT: Paint(dialog); return TRUE;
@@ -85,7 +85,7 @@ INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                     SetRadioButton(dialog, id, kFirstStyle, kLastStyle);
                     gPending.choice = id;
                     // The style takes effect at once, before OK.
-                    SetSettingU16(s, DS_DIM_STYLE, uint16_t(DIM_STYLE_FIRST + id - kFirstStyle));
+                    Set(s, DS_DIM_STYLE, uint16_t(DIM_STYLE_FIRST + id - kFirstStyle));
                 }
                 return TRUE;
             }
@@ -93,8 +93,8 @@ INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                 case kSwatch: ChooseColor(dialog); return TRUE;
                 case kFont: ChooseDimensionFont(dialog); return TRUE;
                 case IDOK:
-                    SetSettingRGB(s, DS_DIM_COLOR, gPending.color);
-                    SetSettingU16(s, DS_DIM_STYLE_BUTTON, uint16_t(gPending.choice));
+                    Set(s, DS_DIM_COLOR, gPending.color);
+                    Set(s, DS_DIM_STYLE_BUTTON, uint16_t(gPending.choice));
                     SyncDimensionStyleFlags(s);
                     EndDialog(dialog, 1);
                     return TRUE;
@@ -117,35 +117,35 @@ void EditDimensionProperties(ObjectRecord* dimension, DesignSettings* s) {
     const int16_t kind = dimension->kind;
     if (kind != OBJ_DIMENSION && kind != OBJ_DIMENSION_TEXT) return;
     LayerRecord* first = gCurrentDocument->firstLayer;
-    const uint16_t choice = GetSettingU16(s, DS_DIM_STYLE_BUTTON);
-    const RGB16 color = GetSettingRGB(s, DS_DIM_COLOR);
-    const uint16_t style = GetSettingU16(s, DS_DIM_STYLE);
+    const uint16_t choice = Get(s, DS_DIM_STYLE_BUTTON);
+    const RGB16 color = Get(s, DS_DIM_COLOR);
+    const uint16_t style = Get(s, DS_DIM_STYLE);
 
     // The lowest end-mark bit of the attribute word gives the choice.
     if (const DimensionLink* link = GetDimensionLink(dimension)) {
         for (int bit = 0; bit <= 6; ++bit) {
             if (!(link->attributes & (1u << bit))) continue;
-            SetSettingU16(s, DS_DIM_STYLE_BUTTON, uint16_t(kFirstStyle + bit));
-            SetSettingU16(s, DS_DIM_STYLE, uint16_t(DIM_STYLE_FIRST + bit));
+            Set(s, DS_DIM_STYLE_BUTTON, uint16_t(kFirstStyle + bit));
+            Set(s, DS_DIM_STYLE, uint16_t(DIM_STYLE_FIRST + bit));
             break;
         }
     }
-    SetSettingRGB(s, DS_DIM_COLOR, dimension->color3);
+    Set(s, DS_DIM_COLOR, dimension->color3);
 
     if (DoDimensionsDialog(s) > 0) {
-        DoObjectCommand(dimension, false, GetSettingU16(s, DS_DIM_STYLE), 0);
+        DoObjectCommand(dimension, false, Get(s, DS_DIM_STYLE), 0);
         DoObjectCommand(dimension, false, OP_FONT, ToOpParam(&gDimensionFont));
         EndEditChild();
         DoObjectCommandOnLayers(first, false, OP_TEXT_WINDOWS_OFF, 0);
         // The dialog's colour stands in for the second colour, for the
         // selected objects (the press selected the dimension).
-        const RGB16 second = GetSettingRGB(s, DS_SECOND_COLOR);
-        SetSettingRGB(s, DS_SECOND_COLOR, GetSettingRGB(s, DS_DIM_COLOR));
+        const RGB16 second = Get(s, DS_SECOND_COLOR);
+        Set(s, DS_SECOND_COLOR, Get(s, DS_DIM_COLOR));
         DoObjectCommandOnLayers(first, true, OP_SECONDARY_COLOR, ToOpParam(s));
-        SetSettingRGB(s, DS_SECOND_COLOR, second);
+        Set(s, DS_SECOND_COLOR, second);
     }
 
-    SetSettingU16(s, DS_DIM_STYLE_BUTTON, choice);
-    SetSettingRGB(s, DS_DIM_COLOR, color);
-    SetSettingU16(s, DS_DIM_STYLE, style);
+    Set(s, DS_DIM_STYLE_BUTTON, choice);
+    Set(s, DS_DIM_COLOR, color);
+    Set(s, DS_DIM_STYLE, style);
 }

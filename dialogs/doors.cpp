@@ -68,11 +68,11 @@ void ShowDoorSizes(HWND dialog, DesignSettings* s) {
 }
 
 void DoorInit(HWND dialog, DesignSettings* s) {
-    gDoor.type = GetSettingU16(s, DS_DOOR_TYPE);
-    gDoor.width = GetSettingF32(s, DS_DOOR_WIDTH);
-    gDoor.height = GetSettingF32(s, DS_DOOR_HEIGHT);
-    gDoor.trim = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
-    gDoor.trimColor = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+    gDoor.type = Get(s, DS_DOOR_TYPE);
+    gDoor.width = Get(s, DS_DOOR_WIDTH);
+    gDoor.height = Get(s, DS_DOOR_HEIGHT);
+    gDoor.trim = Get(s, DS_DOOR_TRIM_WIDTH);
+    gDoor.trimColor = Get(s, DS_DOOR_TRIM_COLOR);
     ShowDoorSizes(dialog, s);
     SetRadioButton(dialog, gDoor.type, kDoorCased, kDoorGarage);
     gDoor.reversed = 0;
@@ -91,10 +91,10 @@ void DoorType(HWND dialog, DesignSettings* s, int type) {
 }
 
 void DoorOk(HWND dialog, DesignSettings* s) {
-    SetSettingU16(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
-    SetSettingF32(s, DS_DOOR_WIDTH, dlg::AbsLength(dialog, kDoorWidth));
-    SetSettingF32(s, DS_DOOR_HEIGHT, dlg::AbsLength(dialog, kDoorHeight));
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, dlg::AbsLength(dialog, kDoorTrim));
+    Set(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
+    Set(s, DS_DOOR_WIDTH, dlg::AbsLength(dialog, kDoorWidth));
+    Set(s, DS_DOOR_HEIGHT, dlg::AbsLength(dialog, kDoorHeight));
+    Set(s, DS_DOOR_TRIM_WIDTH, dlg::AbsLength(dialog, kDoorTrim));
     if (gDoor.type == kDoorHinged && gDoor.editing) {
         char text[255] = {};
         GetDlgItemTextA(dialog, kDoorAngle, text, sizeof text);
@@ -126,11 +126,11 @@ INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                 case kDoorReverse: gDoor.reversed = dlg::Checked(dialog, kDoorReverse); return TRUE;
                 case IDOK:
                     DoorOk(dialog, s);
-                    gToolStyle[kDoorSlot] = DoorStyleOf(GetSettingU16(s, DS_DOOR_TYPE));
+                    gToolStyle[kDoorSlot] = DoorStyleOf(Get(s, DS_DOOR_TYPE));
                     return TRUE;
                 case IDCANCEL:
                     EndDialog(dialog, 0);
-                    gToolStyle[kDoorSlot] = DoorStyleOf(GetSettingU16(s, DS_DOOR_TYPE));
+                    gToolStyle[kDoorSlot] = DoorStyleOf(Get(s, DS_DOOR_TYPE));
                     return TRUE;
                 default: return FALSE;
             }
@@ -149,20 +149,20 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
     OpeningInfo* info = door && door->kind == OBJ_DOOR ? GetOpeningInfo(door) : nullptr;
     if (!info || !s) return;
     const float wallHeight = dlg::HostWallHeight(door, s);
-    const uint16_t type = GetSettingU16(s, DS_DOOR_TYPE);
-    const float width = GetSettingF32(s, DS_DOOR_WIDTH);
-    const float height = GetSettingF32(s, DS_DOOR_HEIGHT);
-    const float trim = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
-    const RGB16 trimColor = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+    const uint16_t type = Get(s, DS_DOOR_TYPE);
+    const float width = Get(s, DS_DOOR_WIDTH);
+    const float height = Get(s, DS_DOOR_HEIGHT);
+    const float trim = Get(s, DS_DOOR_TRIM_WIDTH);
+    const RGB16 trimColor = Get(s, DS_DOOR_TRIM_COLOR);
 
     const float lentTrim = info->trimWidth;
     const float lentWidth = PointsToUnits(info->width, s, 0) - 2.0f * lentTrim;
     const float lentHeight = PointsToUnits(info->height, s, 0) - lentTrim;
-    SetSettingU16(s, DS_DOOR_TYPE, info->style);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, lentTrim);
-    SetSettingF32(s, DS_DOOR_WIDTH, lentWidth);
-    SetSettingF32(s, DS_DOOR_HEIGHT, lentHeight);
-    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, door->color1);
+    Set(s, DS_DOOR_TYPE, info->style);
+    Set(s, DS_DOOR_TRIM_WIDTH, lentTrim);
+    Set(s, DS_DOOR_WIDTH, lentWidth);
+    Set(s, DS_DOOR_HEIGHT, lentHeight);
+    Set(s, DS_DOOR_TRIM_COLOR, door->color1);
     gDoorSwingAngle = float(info->swingAngle * 57.29577951308232);
     double whole = std::trunc(double(gDoorSwingAngle));
     if (whole >= -5.0 && whole <= 4.0) gDoorSwingAngle = 45.0f;
@@ -170,23 +170,23 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
     gDoor.editing = true;
 
     if (DoCustomDoorDialog(s) > 0) {
-        if (GetSettingU16(s, DS_DOOR_TYPE) == kDoorHinged) {
+        if (Get(s, DS_DOOR_TYPE) == kDoorHinged) {
             info->hingeAtFirst = gDoor.hinge;
             info->swingAngle = float(gDoorSwingAngle * 0.017453292519943295);
             float deg = gDoorSwingAngle;
             bool side = (deg >= 0.0f && deg <= 180.0f) || (deg > -360.0f && deg < -180.0f);
             info->swingSide = side ? 4 : 0;
         }
-        const float t = GetSettingF32(s, DS_DOOR_TRIM_WIDTH);
-        const float w = GetSettingF32(s, DS_DOOR_WIDTH), h = GetSettingF32(s, DS_DOOR_HEIGHT);
-        info->style = GetSettingU16(s, DS_DOOR_TYPE);
+        const float t = Get(s, DS_DOOR_TRIM_WIDTH);
+        const float w = Get(s, DS_DOOR_WIDTH), h = Get(s, DS_DOOR_HEIGHT);
+        info->style = Get(s, DS_DOOR_TYPE);
         info->trimWidth = t;
         // A size that came back as it was lent keeps its plan points: the
         // design unit and back need not give the same float.
         if (t != lentTrim || w != lentWidth) info->width = UnitsToPoints(w + 2.0f * t, s, 0);
         if (t != lentTrim || h != lentHeight) info->height = UnitsToPoints(h + t, s, 0);
         info->height = std::fmin(info->height, wallHeight - 6.0f);
-        door->color1 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+        door->color1 = Get(s, DS_DOOR_TRIM_COLOR);
         ObjectRecord* wall = door->parent;
         if (wall && wall->kind == OBJ_WALL) {
             gDialogUpcalls.CheckWallOpenings(wall);
@@ -195,9 +195,9 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
     }
 
     gDoor.editing = false;
-    SetSettingU16(s, DS_DOOR_TYPE, type);
-    SetSettingF32(s, DS_DOOR_WIDTH, width);
-    SetSettingF32(s, DS_DOOR_HEIGHT, height);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, trim);
-    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, trimColor);
+    Set(s, DS_DOOR_TYPE, type);
+    Set(s, DS_DOOR_WIDTH, width);
+    Set(s, DS_DOOR_HEIGHT, height);
+    Set(s, DS_DOOR_TRIM_WIDTH, trim);
+    Set(s, DS_DOOR_TRIM_COLOR, trimColor);
 }

@@ -48,7 +48,7 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            gFenceStyle = GetSettingU16(s, DS_FENCE_STYLE);
+            gFenceStyle = Get(s, DS_FENCE_STYLE);
             if (const FenceStyle* f = FenceOfStyle(gFenceStyle))
                 SetRadioButton(dialog, f->radio, kFirstFenceRadio, kLastFenceRadio);
             return TRUE;
@@ -61,7 +61,7 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
             }
             switch (id) {
                 case IDOK:
-                    SetSettingU16(s, DS_FENCE_STYLE, gFenceStyle);
+                    Set(s, DS_FENCE_STYLE, gFenceStyle);
                     if (const FenceStyle* f = FenceOfStyle(gFenceStyle)) SetFenceTool(*f);
                     EndDialog(dialog, 1);
                     return TRUE;
@@ -83,12 +83,12 @@ INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kGateWidth, GetSettingF32(s, DS_GATE_WIDTH), s, true, 0);
+            SetDlgItemLength(dialog, kGateWidth, Get(s, DS_GATE_WIDTH), s, true, 0);
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
+                    Set(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -110,14 +110,14 @@ int DoCustomGateDialog(DesignSettings* s) {
 
 void EditFenceProperties(ObjectRecord* fence, DesignSettings* s) {
     if (!fence || fence->kind != OBJ_FENCE || !s) return;
-    const uint16_t saved = GetSettingU16(s, DS_FENCE_STYLE);
+    const uint16_t saved = Get(s, DS_FENCE_STYLE);
     // A fence keeps its style where its texture id would be.
-    SetSettingU16(s, DS_FENCE_STYLE, uint16_t(fence->textureId));
+    Set(s, DS_FENCE_STYLE, uint16_t(fence->textureId));
     if (DoCustomFenceDialog(s) <= 0) {
-        SetSettingU16(s, DS_FENCE_STYLE, saved);
+        Set(s, DS_FENCE_STYLE, saved);
         return;
     }
-    uint16_t style = GetSettingU16(s, DS_FENCE_STYLE);
+    uint16_t style = Get(s, DS_FENCE_STYLE);
     const FenceStyle* f = FenceOfStyle(style);
     if (!f || style == 702) f = FenceOfStyle(702);
     SetFenceTool(*f);

@@ -240,8 +240,8 @@ void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* 
     // The whole-inch formats write inches in their raw form whatever the
     // unit system; a metric design's field shows centimetres instead, the
     // unit its user types.
-    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    if (GetSettingU16(s, DS_UNIT_SYSTEM) == kMetric && (format == 5063 || format == 5064)) raw = 0;
+    const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+    if (Get(s, DS_UNIT_SYSTEM) == kMetric && (format == 5063 || format == 5064)) raw = 0;
     char text[256];
     FormatLength(value, text, sizeof text, s, raw);
     SetDlgItemTextA(dialog, item, text);

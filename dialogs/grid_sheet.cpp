@@ -21,9 +21,10 @@ bool Applies(LPARAM lParam) {
 }
 
 // A spacing of 0 or less, or above 500, takes the default of its kind.
-void StoreSpacing(HWND page, int item, DesignSettings* s, size_t field, float fallback) {
+void StoreSpacing(HWND page, int item, DesignSettings* s, CheckedField<float> field,
+                  float fallback) {
     float v = GetDlgItemLength(page, item);
-    SetSettingF32(s, field, v <= 0.0f || v > kMaxSpacing ? fallback : v);
+    Set(s, field, v <= 0.0f || v > kMaxSpacing ? fallback : v);
 }
 
 INT_PTR CALLBACK GridSpacingDialogProc(HWND page, UINT msg, WPARAM, LPARAM lParam) {
@@ -32,10 +33,10 @@ INT_PTR CALLBACK GridSpacingDialogProc(HWND page, UINT msg, WPARAM, LPARAM lPara
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(GetParent(page));
-            SetDlgItemLength(page, kGridV, GetSettingF32(s, DS_GRID_SPACING_V), s, false, 0);
-            SetDlgItemLength(page, kSnapH, GetSettingF32(s, DS_SNAP_SPACING_H), s, false, 0);
-            SetDlgItemLength(page, kSnapV, GetSettingF32(s, DS_SNAP_SPACING_V), s, false, 0);
-            SetDlgItemLength(page, kGridH, GetSettingF32(s, DS_GRID_SPACING_H), s, true, 0);
+            SetDlgItemLength(page, kGridV, GetStored(s, DS_GRID_SPACING_V), s, false, 0);
+            SetDlgItemLength(page, kSnapH, GetStored(s, DS_SNAP_SPACING_H), s, false, 0);
+            SetDlgItemLength(page, kSnapV, GetStored(s, DS_SNAP_SPACING_V), s, false, 0);
+            SetDlgItemLength(page, kGridH, GetStored(s, DS_GRID_SPACING_H), s, true, 0);
             return FALSE;  // the first field has the focus
         case WM_NOTIFY:
             if (!Applies(lParam)) return FALSE;
@@ -91,7 +92,7 @@ INT_PTR CALLBACK GridStyleDialogProc(HWND page, UINT msg, WPARAM wParam, LPARAM 
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
-            gGridStyle = GetSettingU16(s, DS_GRID_STYLE);
+            gGridStyle = Get(s, DS_GRID_STYLE);
             if (gGridStyle == kStyleDots) SetRadioButton(page, kDots, kDots, kLines);
             if (gGridStyle == kStyleLines) SetRadioButton(page, kLines, kDots, kLines);
             return TRUE;
@@ -109,7 +110,7 @@ INT_PTR CALLBACK GridStyleDialogProc(HWND page, UINT msg, WPARAM wParam, LPARAM 
         }
         case WM_NOTIFY:
             if (!Applies(lParam)) return FALSE;
-            SetSettingU16(s, DS_GRID_STYLE, gGridStyle);
+            Set(s, DS_GRID_STYLE, gGridStyle);
             SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_NOERROR);
             return TRUE;
         default: return FALSE;

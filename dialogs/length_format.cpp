@@ -17,7 +17,7 @@ constexpr uint16_t kMetric = 4;
 // designs, centimetres in metric ones, each converted from the design unit so
 // that the mark tells what the number is.
 void formatDecimal(float value, char* out, size_t size, const DesignSettings* s) {
-    uint16_t system = GetSettingU16(s, DS_UNIT_SYSTEM);
+    uint16_t system = Get(s, DS_UNIT_SYSTEM);
     if (system == kEnglish) {
         std::snprintf(out, size, "%0.2f\"", double(UnitsToInches(value, s)));
     } else if (system == kMetric) {
@@ -59,7 +59,7 @@ void formatFeetInches(float value, char* out, size_t size, const DesignSettings*
 // The number format as the form writes it: the dialog form shows the
 // whole-inch formats with two decimals.
 uint16_t FormatOfForm(const DesignSettings* s, uint8_t raw) {
-    uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
     if (!raw && (format == 5063 || format == 5064)) format = 5060;
     return format;
 }
@@ -81,7 +81,7 @@ LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw) {
     if (!s) return LengthUnit::Design;
     switch (FormatOfForm(s, raw)) {
         case 5060:
-            switch (GetSettingU16(s, DS_UNIT_SYSTEM)) {
+            switch (Get(s, DS_UNIT_SYSTEM)) {
                 case kEnglish: return LengthUnit::Inches;
                 case kMetric: return LengthUnit::Centimetres;
                 default: return LengthUnit::Design;

@@ -31,13 +31,13 @@ int gDirection = kFirstDirection;
 void LightInit(HWND dialog, DesignSettings* s) {
     int brightness = dlg::Trunc32((gLightBrightness - 0.5) / 2.0 * 100.0 + 0.5);
     brightness = brightness < 1 ? 1 : brightness > 100 ? 100 : brightness;
-    const uint32_t code = GetSettingU32(s, DS_LIGHT_DIRECTION);
+    const uint32_t code = GetStored(s, DS_LIGHT_DIRECTION);
     gDirection = code >= 1 && code <= 7 ? kFirstDirection + int(code) : kFirstDirection;
     SetRadioButton(dialog, gDirection, kFirstDirection, kLastDirection);
     HWND bright = GetDlgItem(dialog, kBrightness), intense = GetDlgItem(dialog, kIntensity);
     SetScrollRange(bright, SB_CTL, 1, 100, FALSE);
     SetScrollPos(bright, SB_CTL, brightness, TRUE);
-    const double shade = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    const double shade = Get(s, DS_LIGHT_INTENSITY);
     SetScrollRange(intense, SB_CTL, 1, 100, FALSE);
     SetScrollPos(intense, SB_CTL, dlg::Trunc32((65535.0 - shade) / 65535.0 * 100.0 + 0.5), TRUE);
 }
@@ -59,17 +59,17 @@ void LightScroll(HWND bar, WPARAM wParam) {
 void LightOk(HWND dialog, DesignSettings* s) {
     if (gDirection >= kFirstDirection && gDirection <= kLastDirection) {
         const int code = gDirection - kFirstDirection;
-        SetSettingU32(s, DS_LIGHT_DIRECTION, uint32_t(code));
-        SetSettingF32(s, DS_LIGHT_X, kDirections[code].x);
-        SetSettingF32(s, DS_LIGHT_ELEVATION, kDirections[code].y);
-        SetSettingF32(s, DS_LIGHT_DEPTH, kDirections[code].z);
+        Set(s, DS_LIGHT_DIRECTION, uint32_t(code));
+        Set(s, DS_LIGHT_X, kDirections[code].x);
+        Set(s, DS_LIGHT_ELEVATION, kDirections[code].y);
+        Set(s, DS_LIGHT_DEPTH, kDirections[code].z);
     } else {
-        SetSettingU32(s, DS_LIGHT_DIRECTION, 0);
+        Set(s, DS_LIGHT_DIRECTION, 0);
     }
     const double brightness = GetScrollPos(GetDlgItem(dialog, kBrightness), SB_CTL);
     const double intensity = GetScrollPos(GetDlgItem(dialog, kIntensity), SB_CTL);
     gLightBrightness = float(brightness / 100.0 * 2.0 + 0.5);
-    SetSettingF32(s, DS_LIGHT_INTENSITY, float(65535.0 - intensity / 100.0 * 65535.0));
+    Set(s, DS_LIGHT_INTENSITY, float(65535.0 - intensity / 100.0 * 65535.0));
     EndDialog(dialog, 1);
     gDialogUpcalls.InvalidatePlan();
 }

@@ -14,13 +14,13 @@ enum : int { kPathWidth = 11, kPathEdging = 8 };
 
 void PathwayOk(HWND dialog, DesignSettings* s) {
     // The edging flag is kept even when the width is refused.
-    SetSettingU8(s, DS_PATHWAY_EDGING, dlg::Checked(dialog, kPathEdging));
+    Set(s, DS_PATHWAY_EDGING, dlg::Checked(dialog, kPathEdging));
     float width = GetDlgItemLength(dialog, kPathWidth);
     if (!(width > 0.0f)) {
         dlg::Inform("The Path Width must be greater than zero.");
         return;
     }
-    SetSettingF32(s, DS_PATHWAY_WIDTH, width);
+    Set(s, DS_PATHWAY_WIDTH, width);
     gPathwayWidth = width;
     EndDialog(dialog, 1);
 }
@@ -31,8 +31,8 @@ INT_PTR CALLBACK CustomPathwayDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemCheck(dialog, kPathEdging, GetSettingU8(s, DS_PATHWAY_EDGING) != 0);
-            SetDlgItemLength(dialog, kPathWidth, GetSettingF32(s, DS_PATHWAY_WIDTH), s, true, 0);
+            SetDlgItemCheck(dialog, kPathEdging, Get(s, DS_PATHWAY_EDGING) != 0);
+            SetDlgItemLength(dialog, kPathWidth, Get(s, DS_PATHWAY_WIDTH), s, true, 0);
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
@@ -52,16 +52,16 @@ int DoCustomPathwayDialog(DesignSettings* s) {
 
 void EditPathwayProperties(ObjectRecord* pathway, DesignSettings* s) {
     if (!pathway || pathway->kind != OBJ_PATHWAY || !s) return;
-    const uint8_t edging = GetSettingU8(s, DS_PATHWAY_EDGING);
-    const float width = GetSettingF32(s, DS_PATHWAY_WIDTH);
+    const uint8_t edging = Get(s, DS_PATHWAY_EDGING);
+    const float width = Get(s, DS_PATHWAY_WIDTH);
 
-    SetSettingF32(s, DS_PATHWAY_WIDTH, pathway->size);
-    SetSettingU8(s, DS_PATHWAY_EDGING, pathway->variant == 2 ? 1 : 0);
+    Set(s, DS_PATHWAY_WIDTH, pathway->size);
+    Set(s, DS_PATHWAY_EDGING, pathway->variant == 2 ? 1 : 0);
     if (DoCustomPathwayDialog(s) > 0) {
-        pathway->size = GetSettingF32(s, DS_PATHWAY_WIDTH);
-        if (GetSettingU8(s, DS_PATHWAY_EDGING)) {
+        pathway->size = Get(s, DS_PATHWAY_WIDTH);
+        if (Get(s, DS_PATHWAY_EDGING)) {
             pathway->variant = 2;
-            pathway->color3 = GetSettingRGB(s, DS_FILL_COLOR);
+            pathway->color3 = Get(s, DS_FILL_COLOR);
         } else {
             pathway->variant = 1;
         }
@@ -69,6 +69,6 @@ void EditPathwayProperties(ObjectRecord* pathway, DesignSettings* s) {
         UpdateObject3D(pathway);
     }
 
-    SetSettingU8(s, DS_PATHWAY_EDGING, edging);
-    SetSettingF32(s, DS_PATHWAY_WIDTH, width);
+    Set(s, DS_PATHWAY_EDGING, edging);
+    Set(s, DS_PATHWAY_WIDTH, width);
 }

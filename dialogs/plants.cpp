@@ -37,8 +37,8 @@ void GrowthOk(HWND dialog, DesignSettings* s) {
     if (years > 50) return dlg::Inform("The maximum age cannot exceed 50 years.");
     if (years < 2) return dlg::Inform("The maximum age cannot be less than 2 years.");
     gPlantGrowthSteps = int16_t(years + 3);
-    if (GetSettingF32(s, DS_PLANTING_AGE) > float(gPlantGrowthSteps))
-        SetSettingF32(s, DS_PLANTING_AGE, float(gPlantGrowthSteps));
+    if (Get(s, DS_PLANTING_AGE) > float(gPlantGrowthSteps))
+        Set(s, DS_PLANTING_AGE, float(gPlantGrowthSteps));
     if (gFrameWindow) InvalidateRect(gFrameWindow, nullptr, TRUE);
     EndDialog(dialog, 1);
 }

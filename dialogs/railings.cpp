@@ -17,18 +17,17 @@ INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kRailHeight, GetSettingF32(s, DS_RAILING_HEIGHT), s, false, 0);
-            SetDlgItemLength(dialog, kRailSpacing, GetSettingF32(s, DS_RAILING_BALUSTER_SPACING), s,
-                             false, 0);
-            SetDlgItemCheck(dialog, kRailPosts, GetSettingU8(s, DS_RAILING_POSTS) != 0);
+            SetDlgItemLength(dialog, kRailHeight, Get(s, DS_RAILING_HEIGHT), s, false, 0);
+            SetDlgItemLength(dialog, kRailSpacing, Get(s, DS_RAILING_BALUSTER_SPACING), s, false,
+                             0);
+            SetDlgItemCheck(dialog, kRailPosts, Get(s, DS_RAILING_POSTS) != 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
-                    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING,
-                                  GetDlgItemLength(dialog, kRailSpacing));
-                    SetSettingU8(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));
+                    Set(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
+                    Set(s, DS_RAILING_BALUSTER_SPACING, GetDlgItemLength(dialog, kRailSpacing));
+                    Set(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -46,27 +45,27 @@ int DoCustomRailingDialog(DesignSettings* s) {
 
 void EditRailingProperties(ObjectRecord* railing, DesignSettings* s) {
     if (!railing || railing->kind != OBJ_RAILING || !s) return;
-    const float height = GetSettingF32(s, DS_RAILING_HEIGHT);
-    const float spacing = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
-    const uint8_t posts = GetSettingU8(s, DS_RAILING_POSTS);
-    const uint8_t second = GetSettingU8(s, DS_RAILING_OPTION);
+    const float height = Get(s, DS_RAILING_HEIGHT);
+    const float spacing = Get(s, DS_RAILING_BALUSTER_SPACING);
+    const uint8_t posts = Get(s, DS_RAILING_POSTS);
+    const uint8_t second = Get(s, DS_RAILING_OPTION);
 
-    SetSettingF32(s, DS_RAILING_HEIGHT, railing->params[0]);
-    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, railing->params[1]);
+    Set(s, DS_RAILING_HEIGHT, railing->params[0]);
+    Set(s, DS_RAILING_BALUSTER_SPACING, railing->params[1]);
     const uint8_t first = railing->paramFlags[0] ? 1 : 0;
-    SetSettingU8(s, DS_RAILING_POSTS, first);
-    SetSettingU8(s, DS_RAILING_OPTION, first);
+    Set(s, DS_RAILING_POSTS, first);
+    Set(s, DS_RAILING_OPTION, first);
     if (DoCustomRailingDialog(s) > 0) {
-        railing->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
-        railing->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
-        const uint32_t flag = GetSettingU8(s, DS_RAILING_POSTS) ? 1 : 0;
+        railing->params[0] = Get(s, DS_RAILING_HEIGHT);
+        railing->params[1] = Get(s, DS_RAILING_BALUSTER_SPACING);
+        const uint32_t flag = Get(s, DS_RAILING_POSTS) ? 1 : 0;
         railing->paramFlags[0] = railing->paramFlags[1] = flag;
         RebuildRailing(railing);
         UpdateObject3D(railing);
     }
 
-    SetSettingF32(s, DS_RAILING_HEIGHT, height);
-    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, spacing);
-    SetSettingU8(s, DS_RAILING_POSTS, posts);
-    SetSettingU8(s, DS_RAILING_OPTION, second);
+    Set(s, DS_RAILING_HEIGHT, height);
+    Set(s, DS_RAILING_BALUSTER_SPACING, spacing);
+    Set(s, DS_RAILING_POSTS, posts);
+    Set(s, DS_RAILING_OPTION, second);
 }

@@ -34,31 +34,31 @@ uint32_t RoofStyleOf(float pitch) {
 }
 
 void RoofInit(HWND dialog, DesignSettings* s) {
-    gRoof.choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
-    gRoof.cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
-    gRoof.pitch = GetSettingF32(s, DS_ROOF_PITCH);
-    gRoof.color = GetSettingRGB(s, DS_SWATCH_COLOR);
+    gRoof.choice = Get(s, DS_ROOF_PITCH_BUTTON);
+    gRoof.cathedral = Get(s, DS_CATHEDRAL_CEILING);
+    gRoof.pitch = Get(s, DS_ROOF_PITCH);
+    gRoof.color = Get(s, DS_SWATCH_COLOR);
     // The custom pitch is a plain number with one decimal, whatever the format.
-    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-    SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
-    SetDlgItemLength(dialog, kPitchEdit, GetSettingF32(s, DS_ROOF_CUSTOM_PITCH), s, false, 0);
-    SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+    Set(s, DS_NUMBER_FORMAT, kOneDecimal);
+    SetDlgItemLength(dialog, kPitchEdit, Get(s, DS_ROOF_CUSTOM_PITCH), s, false, 0);
+    Set(s, DS_NUMBER_FORMAT, format);
     SetRadioButton(dialog, gRoof.choice, kPitch4, kPitchCustom);
     CheckDlgButton(dialog, kCathedral, gRoof.cathedral == 1 ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void RoofOk(HWND dialog, DesignSettings* s) {
-    SetSettingU16(s, DS_CATHEDRAL_CEILING, gRoof.cathedral);
-    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(gRoof.choice));
+    Set(s, DS_CATHEDRAL_CEILING, gRoof.cathedral);
+    Set(s, DS_ROOF_PITCH_BUTTON, uint16_t(gRoof.choice));
     float pitch = gRoof.pitch;
     if (gRoof.choice == kPitchCustom) {
-        const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
-        SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
+        const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+        Set(s, DS_NUMBER_FORMAT, kOneDecimal);
         pitch = dlg::AbsLength(dialog, kPitchEdit);
-        SetSettingU16(s, DS_NUMBER_FORMAT, format);
-        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, pitch);
+        Set(s, DS_NUMBER_FORMAT, format);
+        Set(s, DS_ROOF_CUSTOM_PITCH, pitch);
     }
-    SetSettingF32(s, DS_ROOF_PITCH, pitch);
+    Set(s, DS_ROOF_PITCH, pitch);
     EndDialog(dialog, 1);
 }
 
@@ -87,11 +87,11 @@ INT_PTR CALLBACK CustomRoofDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                 case kCathedral: gRoof.cathedral = dlg::Checked(dialog, kCathedral); return TRUE;
                 case IDOK:
                     RoofOk(dialog, s);
-                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    gToolStyle[kRoofSlot] = RoofStyleOf(Get(s, DS_ROOF_PITCH));
                     return TRUE;
                 case IDCANCEL:
                     EndDialog(dialog, 0);
-                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    gToolStyle[kRoofSlot] = RoofStyleOf(Get(s, DS_ROOF_PITCH));
                     return TRUE;
                 default: return FALSE;
             }
@@ -108,31 +108,31 @@ int DoCustomRoofDialog(DesignSettings* s) {
 
 void EditRoofProperties(ObjectRecord* roof, DesignSettings* s) {
     if (!roof || roof->kind != OBJ_ROOF || !s) return;
-    const uint16_t choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
-    const float custom = GetSettingF32(s, DS_ROOF_CUSTOM_PITCH);
-    const float pitch = GetSettingF32(s, DS_ROOF_PITCH);
-    const uint16_t cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
+    const uint16_t choice = Get(s, DS_ROOF_PITCH_BUTTON);
+    const float custom = Get(s, DS_ROOF_CUSTOM_PITCH);
+    const float pitch = Get(s, DS_ROOF_PITCH);
+    const uint16_t cathedral = Get(s, DS_CATHEDRAL_CEILING);
 
-    SetSettingU16(s, DS_CATHEDRAL_CEILING,
-                  roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
-    SetSettingF32(s, DS_ROOF_PITCH, roof->size);
+    Set(s, DS_CATHEDRAL_CEILING,
+        roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
+    Set(s, DS_ROOF_PITCH, roof->size);
     uint32_t style = RoofStyleOf(roof->size);
     if (style <= 5) {
-        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
+        Set(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
     } else {
-        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
-        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, roof->size);
+        Set(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
+        Set(s, DS_ROOF_CUSTOM_PITCH, roof->size);
     }
 
     if (DoCustomRoofDialog(s) > 0) {
-        roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
-        roof->size = GetSettingF32(s, DS_ROOF_PITCH);
+        roof->variant = int16_t(Get(s, DS_CATHEDRAL_CEILING));
+        roof->size = Get(s, DS_ROOF_PITCH);
         RebuildRoof(roof);
         UpdateObject3D(roof);
     }
 
-    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, choice);
-    SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, custom);
-    SetSettingF32(s, DS_ROOF_PITCH, pitch);
-    SetSettingU16(s, DS_CATHEDRAL_CEILING, cathedral);
+    Set(s, DS_ROOF_PITCH_BUTTON, choice);
+    Set(s, DS_ROOF_CUSTOM_PITCH, custom);
+    Set(s, DS_ROOF_PITCH, pitch);
+    Set(s, DS_CATHEDRAL_CEILING, cathedral);
 }

@@ -27,12 +27,12 @@ INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
         case WM_INITDIALOG:
             dlg::Center(dialog);
             // The raw form, as the plan's readouts show lengths.
-            SetDlgItemLength(dialog, kNudgeField, GetSettingF32(s, DS_NUDGE_DISTANCE), s, true, 1);
+            SetDlgItemLength(dialog, kNudgeField, Get(s, DS_NUDGE_DISTANCE), s, true, 1);
             return FALSE;  // the field has the focus
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_NUDGE_DISTANCE, GetDlgItemLength(dialog, kNudgeField));
+                    Set(s, DS_NUDGE_DISTANCE, GetDlgItemLength(dialog, kNudgeField));
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -81,20 +81,18 @@ float CameraLength(HWND dialog, const DesignSettings* s, float before) {
 
 void WalkOk(HWND dialog, DesignSettings* s) {
     gEyeHeight = CameraLength(dialog, s, gEyeHeight);
-    if (GetSettingI16(s, DS_VIEWING_METHOD) == kWalkThrough)
-        NotifyCameraMoved(GetSettingF32(s, DS_WALK_X), gEyeHeight,
-                          -GetSettingF32(s, DS_WALK_DEPTH));
+    if (Get(s, DS_VIEWING_METHOD) == kWalkThrough)
+        NotifyCameraMoved(Get(s, DS_WALK_X), gEyeHeight, -Get(s, DS_WALK_DEPTH));
     EndDialog(dialog, 1);
 }
 
 void FlyOk(HWND dialog, DesignSettings* s) {
     gFlyDistance = CameraLength(dialog, s, gFlyDistance);
-    if (GetSettingI16(s, DS_VIEWING_METHOD) == kFlyAround) {
+    if (Get(s, DS_VIEWING_METHOD) == kFlyAround) {
         float h = 0.0f, height = 0.0f, x = 0.0f, depth = 0.0f;
-        GetPointFromLengthAndAngle(float(GetSettingF32(s, DS_FLY_ELEVATION) * kDegrees),
-                                   gFlyDistance, &h, &height);
-        GetPointFromLengthAndAngle(float(GetSettingF32(s, DS_FLY_AZIMUTH) * kDegrees), h, &x,
-                                   &depth);
+        GetPointFromLengthAndAngle(float(Get(s, DS_FLY_ELEVATION) * kDegrees), gFlyDistance, &h,
+                                   &height);
+        GetPointFromLengthAndAngle(float(Get(s, DS_FLY_AZIMUTH) * kDegrees), h, &x, &depth);
         NotifyCameraMoved(-x, -height, -depth);
         UpdateSkyTexCoords(x, height, depth);
     }
@@ -147,7 +145,7 @@ void Elevate(DesignSettings* s, float e, bool roofs) {
     if (!floor) return;
     for (ObjectRecord* o = floor->firstObject; o; o = o->next)
         if (!KeepsSelected(o, roofs)) SelectDesignObject(o, SELECT_OFF, true);
-    const uint16_t orientation = GetSettingU16(s, DS_VIEW_ORIENTATION);
+    const uint16_t orientation = GetStored(s, DS_VIEW_ORIENTATION);
     TransformParams move{};
     uint16_t during = 2;
     switch (orientation) {
@@ -159,9 +157,9 @@ void Elevate(DesignSettings* s, float e, bool roofs) {
         case 3: move.offset[0] = e; break;
         default: return;
     }
-    SetSettingU16(s, DS_VIEW_ORIENTATION, during);
+    Set(s, DS_VIEW_ORIENTATION, during);
     DoObjectCommandOnLayer(floor, true, OP_MOVE, ToOpParam(&move));
-    SetSettingU16(s, DS_VIEW_ORIENTATION, orientation);
+    Set(s, DS_VIEW_ORIENTATION, orientation);
 }
 
 INT_PTR ElevateDialog(HWND dialog, UINT msg, WPARAM wParam, bool roofs) {
@@ -213,21 +211,21 @@ INT_PTR CALLBACK ResizeTraceImageDialogProc(HWND dialog, UINT msg, WPARAM wParam
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemInteger(dialog, kHorizontal,
-                              dlg::Trunc32(GetSettingF32(s, DS_TRACE_SCALE_H) * 100.0), true);
-            SetDlgItemInteger(dialog, kVertical,
-                              dlg::Trunc32(GetSettingF32(s, DS_TRACE_SCALE_V) * 100.0), false);
+            SetDlgItemInteger(dialog, kHorizontal, dlg::Trunc32(Get(s, DS_TRACE_SCALE_H) * 100.0),
+                              true);
+            SetDlgItemInteger(dialog, kVertical, dlg::Trunc32(Get(s, DS_TRACE_SCALE_V) * 100.0),
+                              false);
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_TRACE_SCALE_H, ReadPercent(dialog, kHorizontal) / 100.0f);
-                    SetSettingF32(s, DS_TRACE_SCALE_V, ReadPercent(dialog, kVertical) / 100.0f);
+                    Set(s, DS_TRACE_SCALE_H, ReadPercent(dialog, kHorizontal) / 100.0f);
+                    Set(s, DS_TRACE_SCALE_V, ReadPercent(dialog, kVertical) / 100.0f);
                     EndDialog(dialog, 1);
                     return TRUE;
                 case kOriginalSize:
-                    SetSettingF32(s, DS_TRACE_SCALE_H, 1.0f);
-                    SetSettingF32(s, DS_TRACE_SCALE_V, 1.0f);
+                    Set(s, DS_TRACE_SCALE_H, 1.0f);
+                    Set(s, DS_TRACE_SCALE_V, 1.0f);
                     EndDialog(dialog, 2);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;

@@ -17,14 +17,14 @@ INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wPara
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kSegmentHeight, GetSettingF32(s, DS_WALL_HEIGHT), s, false, 0);
+            SetDlgItemLength(dialog, kSegmentHeight, Get(s, DS_WALL_HEIGHT), s, false, 0);
             SetDlgItemCheck(dialog, kAutoDimensioning, gAutoDimensioning != 0);
             SetDlgItemCheck(dialog, kCallouts, gWindowDoorCallouts != 0);
             return TRUE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    SetSettingF32(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
+                    Set(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
                     gAutoDimensioning = dlg::Checked(dialog, kAutoDimensioning);
                     gWindowDoorCallouts = dlg::Checked(dialog, kCallouts);
                     EndDialog(dialog, 1);
@@ -45,8 +45,8 @@ int DoCustomWallSegmentDialog(DesignSettings* s) {
 bool EditWallSegmentProperties(ObjectRecord* wall, VertexRecord* start, DesignSettings* s) {
     if (!wall || wall->kind != OBJ_WALL || !start || !s) return false;
     // The settings' flag word mirrors the dimension style: it is left alone.
-    const float height = GetSettingF32(s, DS_WALL_HEIGHT);
-    SetSettingF32(s, DS_WALL_HEIGHT, wall->params[0]);
+    const float height = Get(s, DS_WALL_HEIGHT);
+    Set(s, DS_WALL_HEIGHT, wall->params[0]);
     gAutoDimensioning = (start->sideFlags & SIDE_NO_AUTO_DIMENSION) ? 0 : 1;
     gWindowDoorCallouts = (start->sideFlags & SIDE_NO_CALLOUTS) ? 0 : 1;
     bool accepted = DoCustomWallSegmentDialog(s) > 0;
@@ -55,8 +55,8 @@ bool EditWallSegmentProperties(ObjectRecord* wall, VertexRecord* start, DesignSe
         if (!gAutoDimensioning) flags |= SIDE_NO_AUTO_DIMENSION;
         if (!gWindowDoorCallouts) flags |= SIDE_NO_CALLOUTS;
         start->sideFlags = flags;
-        wall->params[0] = GetSettingF32(s, DS_WALL_HEIGHT);
+        wall->params[0] = Get(s, DS_WALL_HEIGHT);
     }
-    SetSettingF32(s, DS_WALL_HEIGHT, height);
+    Set(s, DS_WALL_HEIGHT, height);
     return accepted;
 }

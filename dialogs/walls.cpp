@@ -40,27 +40,27 @@ uint32_t WallStyleOf(float thickness) {
 }
 
 void WallInit(HWND dialog, DesignSettings* s) {
-    gWall.color = GetSettingRGB(s, DS_WALL_COLOR);
-    gWall.choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
-    gWall.custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
-    gWall.thickness = GetSettingF32(s, DS_WALL_THICKNESS);
+    gWall.color = Get(s, DS_WALL_COLOR);
+    gWall.choice = Get(s, DS_WALL_THICKNESS_BUTTON);
+    gWall.custom = Get(s, DS_WALL_CUSTOM_THICKNESS);
+    gWall.thickness = Get(s, DS_WALL_THICKNESS);
     SetDlgItemLength(dialog, kWallCustomEdit, gWall.custom, s, false, 0);
-    SetDlgItemLength(dialog, kWallStudEdit, GetSettingF32(s, DS_STUD_SPACING), s, false, 0);
+    SetDlgItemLength(dialog, kWallStudEdit, GetStored(s, DS_STUD_SPACING), s, false, 0);
     SetRadioButton(dialog, gWall.choice, kWallThickness2, kWallCustom);
     CheckDlgButton(dialog, kWallFlooring, gAutoFlooring ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void WallOk(HWND dialog, DesignSettings* s) {
-    SetSettingRGB(s, DS_WALL_COLOR, gWall.color);
-    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(gWall.choice));
+    Set(s, DS_WALL_COLOR, gWall.color);
+    Set(s, DS_WALL_THICKNESS_BUTTON, uint16_t(gWall.choice));
     float thickness = gWall.thickness;
     if (gWall.choice == kWallCustom) {
         thickness = GetDlgItemLength(dialog, kWallCustomEdit);
-        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, thickness);
+        Set(s, DS_WALL_CUSTOM_THICKNESS, thickness);
     }
-    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
+    Set(s, DS_WALL_THICKNESS, thickness);
     float stud = GetDlgItemLength(dialog, kWallStudEdit);
-    SetSettingF32(s, DS_STUD_SPACING, stud < 6.0f ? 16.0f : stud);
+    Set(s, DS_STUD_SPACING, stud < 6.0f ? 16.0f : stud);
     EndDialog(dialog, 1);
 }
 
@@ -94,11 +94,11 @@ INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                     return TRUE;
                 case IDOK:
                     WallOk(dialog, s);
-                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
+                    gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS));
                     return TRUE;
                 case IDCANCEL:
                     EndDialog(dialog, 0);
-                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
+                    gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS));
                     return TRUE;
                 default: return FALSE;
             }
@@ -115,28 +115,28 @@ int DoCustomWallDialog(DesignSettings* s) {
 
 void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
     if (!wall || wall->kind != OBJ_WALL || !s) return;
-    const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
-    const uint16_t choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
-    const float custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
-    const float thickness = GetSettingF32(s, DS_WALL_THICKNESS);
-    const float stud = GetSettingF32(s, DS_STUD_SPACING);
+    const RGB16 color = Get(s, DS_WALL_COLOR);
+    const uint16_t choice = Get(s, DS_WALL_THICKNESS_BUTTON);
+    const float custom = Get(s, DS_WALL_CUSTOM_THICKNESS);
+    const float thickness = Get(s, DS_WALL_THICKNESS);
+    const float stud = GetStored(s, DS_STUD_SPACING);
 
     gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
-    SetSettingF32(s, DS_STUD_SPACING, wall->params[1]);
-    SetSettingRGB(s, DS_WALL_COLOR, wall->color1);
+    Set(s, DS_STUD_SPACING, wall->params[1]);
+    Set(s, DS_WALL_COLOR, wall->color1);
     uint32_t style = WallStyleOf(wall->size);
     if (style <= 6) {
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
+        Set(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
     } else {
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
-        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
+        Set(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
+        Set(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
     }
-    SetSettingF32(s, DS_WALL_THICKNESS, wall->size);
+    Set(s, DS_WALL_THICKNESS, wall->size);
 
     if (DoCustomWallDialog(s) > 0) {
-        wall->params[1] = GetSettingF32(s, DS_STUD_SPACING);
-        wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
-        wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
+        wall->params[1] = GetStored(s, DS_STUD_SPACING);
+        wall->color1 = Get(s, DS_WALL_COLOR);
+        wall->size = Get(s, DS_WALL_THICKNESS);
         wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
         RebuildWall(wall);
         gDialogUpcalls.CheckWallOpenings(wall);
@@ -145,9 +145,9 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
         UpdateObject3D(wall);
     }
 
-    SetSettingRGB(s, DS_WALL_COLOR, color);
-    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, choice);
-    SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, custom);
-    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
-    SetSettingF32(s, DS_STUD_SPACING, stud);
+    Set(s, DS_WALL_COLOR, color);
+    Set(s, DS_WALL_THICKNESS_BUTTON, choice);
+    Set(s, DS_WALL_CUSTOM_THICKNESS, custom);
+    Set(s, DS_WALL_THICKNESS, thickness);
+    Set(s, DS_STUD_SPACING, stud);
 }

@@ -31,9 +31,9 @@ struct WindowPending {
 } gWindow;
 
 void WindowInit(HWND dialog, DesignSettings* s) {
-    gWindow.columns = GetSettingU16(s, DS_WINDOW_GRILLE1);
-    gWindow.rows = GetSettingU16(s, DS_WINDOW_GRILLE2);
-    gWindow.trimColor = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
+    gWindow.columns = Get(s, DS_WINDOW_GRILLE1);
+    gWindow.rows = Get(s, DS_WINDOW_GRILLE2);
+    gWindow.trimColor = Get(s, DS_WINDOW_TRIM_COLOR);
     HWND columns = GetDlgItem(dialog, kGrilleColumns), rows = GetDlgItem(dialog, kGrilleRows);
     SetScrollRange(columns, SB_CTL, 0, kMaxGrilles, FALSE);
     SetScrollRange(rows, SB_CTL, 0, kMaxGrilles, FALSE);
@@ -42,10 +42,10 @@ void WindowInit(HWND dialog, DesignSettings* s) {
     // The bars hold the counts within 0 to 4.
     gWindow.columns = GetScrollPos(columns, SB_CTL);
     gWindow.rows = GetScrollPos(rows, SB_CTL);
-    SetDlgItemLength(dialog, kWindowWidth, GetSettingF32(s, DS_WINDOW_WIDTH), s, false, 0);
-    SetDlgItemLength(dialog, kWindowHeight, GetSettingF32(s, DS_WINDOW_HEIGHT), s, false, 0);
-    SetDlgItemLength(dialog, kWindowElevation, GetSettingF32(s, DS_WINDOW_ELEVATION), s, false, 0);
-    SetDlgItemLength(dialog, kWindowTrim, GetSettingF32(s, DS_WINDOW_TRIM_WIDTH), s, false, 0);
+    SetDlgItemLength(dialog, kWindowWidth, Get(s, DS_WINDOW_WIDTH), s, false, 0);
+    SetDlgItemLength(dialog, kWindowHeight, Get(s, DS_WINDOW_HEIGHT), s, false, 0);
+    SetDlgItemLength(dialog, kWindowElevation, Get(s, DS_WINDOW_ELEVATION), s, false, 0);
+    SetDlgItemLength(dialog, kWindowTrim, Get(s, DS_WINDOW_TRIM_WIDTH), s, false, 0);
 }
 
 // A scroll of a grille bar: a line or a page moves the count by one, the
@@ -113,12 +113,12 @@ void WindowPaint(HWND dialog) {
 }
 
 void WindowOk(HWND dialog, DesignSettings* s) {
-    SetSettingU16(s, DS_WINDOW_GRILLE1, uint16_t(gWindow.columns));
-    SetSettingU16(s, DS_WINDOW_GRILLE2, uint16_t(gWindow.rows));
-    SetSettingF32(s, DS_WINDOW_WIDTH, dlg::AbsLength(dialog, kWindowWidth));
-    SetSettingF32(s, DS_WINDOW_HEIGHT, dlg::AbsLength(dialog, kWindowHeight));
-    SetSettingF32(s, DS_WINDOW_ELEVATION, dlg::AbsLength(dialog, kWindowElevation));
-    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, dlg::AbsLength(dialog, kWindowTrim));
+    Set(s, DS_WINDOW_GRILLE1, uint16_t(gWindow.columns));
+    Set(s, DS_WINDOW_GRILLE2, uint16_t(gWindow.rows));
+    Set(s, DS_WINDOW_WIDTH, dlg::AbsLength(dialog, kWindowWidth));
+    Set(s, DS_WINDOW_HEIGHT, dlg::AbsLength(dialog, kWindowHeight));
+    Set(s, DS_WINDOW_ELEVATION, dlg::AbsLength(dialog, kWindowElevation));
+    Set(s, DS_WINDOW_TRIM_WIDTH, dlg::AbsLength(dialog, kWindowTrim));
     EndDialog(dialog, 1);
 }
 
@@ -153,34 +153,34 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
     OpeningInfo* info = window && window->kind == OBJ_WINDOW ? GetOpeningInfo(window) : nullptr;
     if (!info || !s) return;
     const float wallHeight = dlg::HostWallHeight(window, s);
-    const uint16_t type = GetSettingU16(s, DS_WINDOW_TYPE);
-    const uint16_t columns = GetSettingU16(s, DS_WINDOW_GRILLE1);
-    const uint16_t rows = GetSettingU16(s, DS_WINDOW_GRILLE2);
-    const float width = GetSettingF32(s, DS_WINDOW_WIDTH);
-    const float height = GetSettingF32(s, DS_WINDOW_HEIGHT);
-    const float elevation = GetSettingF32(s, DS_WINDOW_ELEVATION);
-    const float trim = GetSettingF32(s, DS_WINDOW_TRIM_WIDTH);
-    const RGB16 trimColor = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
+    const uint16_t type = Get(s, DS_WINDOW_TYPE);
+    const uint16_t columns = Get(s, DS_WINDOW_GRILLE1);
+    const uint16_t rows = Get(s, DS_WINDOW_GRILLE2);
+    const float width = Get(s, DS_WINDOW_WIDTH);
+    const float height = Get(s, DS_WINDOW_HEIGHT);
+    const float elevation = Get(s, DS_WINDOW_ELEVATION);
+    const float trim = Get(s, DS_WINDOW_TRIM_WIDTH);
+    const RGB16 trimColor = Get(s, DS_WINDOW_TRIM_COLOR);
 
     const float t = info->trimWidth;
     const float lentWidth = PointsToUnits(info->width, s, 0) - 2.0f * t;
     const float lentHeight = PointsToUnits(info->height, s, 0) - (2.0f + t);
     const float lentElevation = PointsToUnits(info->elevation, s, 0) + 2.0f;
-    SetSettingU16(s, DS_WINDOW_TYPE, info->style);
-    SetSettingU16(s, DS_WINDOW_GRILLE1, info->count1);
-    SetSettingU16(s, DS_WINDOW_GRILLE2, info->count2);
-    SetSettingF32(s, DS_WINDOW_WIDTH, lentWidth);
-    SetSettingF32(s, DS_WINDOW_HEIGHT, lentHeight);
-    SetSettingF32(s, DS_WINDOW_ELEVATION, lentElevation);
-    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, t);
-    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, window->color1);
+    Set(s, DS_WINDOW_TYPE, info->style);
+    Set(s, DS_WINDOW_GRILLE1, info->count1);
+    Set(s, DS_WINDOW_GRILLE2, info->count2);
+    Set(s, DS_WINDOW_WIDTH, lentWidth);
+    Set(s, DS_WINDOW_HEIGHT, lentHeight);
+    Set(s, DS_WINDOW_ELEVATION, lentElevation);
+    Set(s, DS_WINDOW_TRIM_WIDTH, t);
+    Set(s, DS_WINDOW_TRIM_COLOR, window->color1);
 
     if (DoCustomWindowDialog(s) > 0) {
-        const float nt = GetSettingF32(s, DS_WINDOW_TRIM_WIDTH);
-        const float w = GetSettingF32(s, DS_WINDOW_WIDTH), h = GetSettingF32(s, DS_WINDOW_HEIGHT);
-        const float elevation = GetSettingF32(s, DS_WINDOW_ELEVATION);
-        window->color1 = GetSettingRGB(s, DS_WINDOW_TRIM_COLOR);
-        info->style = GetSettingU16(s, DS_WINDOW_TYPE);
+        const float nt = Get(s, DS_WINDOW_TRIM_WIDTH);
+        const float w = Get(s, DS_WINDOW_WIDTH), h = Get(s, DS_WINDOW_HEIGHT);
+        const float elevation = Get(s, DS_WINDOW_ELEVATION);
+        window->color1 = Get(s, DS_WINDOW_TRIM_COLOR);
+        info->style = Get(s, DS_WINDOW_TYPE);
         info->trimWidth = nt;
         // A size that came back as it was lent keeps its plan points: the
         // design unit and back need not give the same float.
@@ -192,8 +192,8 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
             elevation == lentElevation ? info->elevation : UnitsToPoints(elevation - 2.0f, s, 0);
         e = std::fmin(e, (wallHeight - 6.0f) - info->height);
         info->elevation = std::fmax(e, 0.0f);
-        info->count1 = GetSettingU16(s, DS_WINDOW_GRILLE1);
-        info->count2 = GetSettingU16(s, DS_WINDOW_GRILLE2);
+        info->count1 = Get(s, DS_WINDOW_GRILLE1);
+        info->count2 = Get(s, DS_WINDOW_GRILLE2);
         ObjectRecord* wall = window->parent;
         if (wall && wall->kind == OBJ_WALL) {
             gDialogUpcalls.CheckWallOpenings(wall);
@@ -201,12 +201,12 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
         }
     }
 
-    SetSettingU16(s, DS_WINDOW_TYPE, type);
-    SetSettingU16(s, DS_WINDOW_GRILLE1, columns);
-    SetSettingU16(s, DS_WINDOW_GRILLE2, rows);
-    SetSettingF32(s, DS_WINDOW_WIDTH, width);
-    SetSettingF32(s, DS_WINDOW_HEIGHT, height);
-    SetSettingF32(s, DS_WINDOW_ELEVATION, elevation);
-    SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, trim);
-    SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, trimColor);
+    Set(s, DS_WINDOW_TYPE, type);
+    Set(s, DS_WINDOW_GRILLE1, columns);
+    Set(s, DS_WINDOW_GRILLE2, rows);
+    Set(s, DS_WINDOW_WIDTH, width);
+    Set(s, DS_WINDOW_HEIGHT, height);
+    Set(s, DS_WINDOW_ELEVATION, elevation);
+    Set(s, DS_WINDOW_TRIM_WIDTH, trim);
+    Set(s, DS_WINDOW_TRIM_COLOR, trimColor);
 }

@@ -49,8 +49,8 @@ private:
 // width or depth.
 float LotScale(const DesignSettings* s) {
     // The lot as stored: one without width or depth measures nothing.
-    const float width = GetSettingF32(s, DS_LOT_RIGHT) - GetSettingF32(s, DS_LOT_LEFT);
-    const float depth = GetSettingF32(s, DS_LOT_BOTTOM) - GetSettingF32(s, DS_LOT_TOP);
+    const float width = GetStored(s, DS_LOT_RIGHT) - GetStored(s, DS_LOT_LEFT);
+    const float depth = GetStored(s, DS_LOT_BOTTOM) - GetStored(s, DS_LOT_TOP);
     if (!(width > 0) || !(depth > 0)) return 0.0f;
     return float(gScratchSize) / (width > depth ? width : depth);
 }

@@ -440,7 +440,7 @@ void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
     switch (o->kind) {
         case OBJ_WALL:
             SetWallReadValues(o, layer);
-            o->size = GetSettingF32(s, DS_WALL_THICKNESS);
+            o->size = Get(s, DS_WALL_THICKNESS);
             o->texture2Id = 0;
             o->texture2Color = RGB16_UNSET;
             break;
@@ -451,7 +451,7 @@ void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
             break;
         case OBJ_EDGING: SetVertexTextures(o, gEdgingTexture); break;
         case OBJ_FENCE:
-            o->textureId = GetSettingU16(s, DS_FENCE_STYLE);
+            o->textureId = Get(s, DS_FENCE_STYLE);
             SetVertexTextures(o, gFenceTexture);
             break;
         case OBJ_FILL: SetVertexTextures(o, gFillTexture); break;
@@ -491,8 +491,7 @@ void SetViewForLayer(const LayerRecord* layer) {
     gViewTiltAngle = tilt;
     gViewTurnAngle = turn;
     gScaledView = 0;
-    if (gCurrentDocument)
-        SetSettingU16(gCurrentDocument->settings, DS_VIEW_ORIENTATION, projection);
+    if (gCurrentDocument) Set(gCurrentDocument->settings, DS_VIEW_ORIENTATION, projection);
     SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
                        &gSinViewTurn, gScaledView);
 }
@@ -827,7 +826,7 @@ bool ReadDesignBody(const BodyOptions& options) {
         gViewTiltAngle = 90.0f;
         gViewTurnAngle = 0.0f;
         gScaledView = 0;
-        SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 2);
+        Set(doc->settings, DS_VIEW_ORIENTATION, 2);
         SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
                            &gCosViewTurn, &gSinViewTurn, gScaledView);
     }

@@ -184,7 +184,7 @@ bool WriteTextExtension(const ObjectRecord* text) {
 bool WriteDesignSettingsBlock(const DesignSettings* settings, float planZoom) {
     if (!settings) return true;
     DesignSettings image = *settings;
-    SetSettingF32(&image, DS_ZOOM, planZoom);
+    Set(&image, DS_ZOOM, planZoom);
     bool ok = WriteLong(int32_t(DESIGN_SETTINGS_SIZE));
     return WriteSome(image.bytes, int32_t(DESIGN_SETTINGS_SIZE)) && ok;
 }

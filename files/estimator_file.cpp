@@ -37,9 +37,9 @@ EstimatorEntry* Append(int32_t kind, int32_t value, const char* label) {
 float LotSquareFeet(const DesignSettings* s) {
     // The lot as stored: one without width or depth has no area.
     const float width =
-        PointsToInches(GetSettingF32(s, DS_LOT_RIGHT) - GetSettingF32(s, DS_LOT_LEFT), s) / 12.0f;
+        PointsToInches(GetStored(s, DS_LOT_RIGHT) - GetStored(s, DS_LOT_LEFT), s) / 12.0f;
     const float depth =
-        PointsToInches(GetSettingF32(s, DS_LOT_BOTTOM) - GetSettingF32(s, DS_LOT_TOP), s) / 12.0f;
+        PointsToInches(GetStored(s, DS_LOT_BOTTOM) - GetStored(s, DS_LOT_TOP), s) / 12.0f;
     float area = width * depth;
     if (!(area >= 0) || std::isinf(area)) area = 0.0f;
     return std::trunc(area + 0.5f);

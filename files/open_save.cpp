@@ -72,7 +72,7 @@ bool InstallSettingsBlock(size_t stored) {
         return false;
     }
     // The trace image path is always terminated in memory.
-    SetSettingU8(fresh, DS_TRACE_PATH + DS_TRACE_PATH_SIZE - 1, 0);
+    Set(fresh, DS_TRACE_PATH[DS_TRACE_PATH_SIZE - 1], 0);
     FreeDesignSettings(doc->settings);
     doc->settings = fresh;
     return true;
@@ -115,8 +115,8 @@ ReadExtent ReadDesignInto(DocumentRecord* fresh) {
     fresh->workingLayer = nullptr;
     fresh->currentViewLayer = nullptr;
     if (!InstallSettingsForVersion(gReadVersion)) return ReadExtent::Refused;
-    if (GetSettingRGB(fresh->settings, DS_GROUND_COLOR) == kOldGroundColor) {
-        SetSettingRGB(fresh->settings, DS_GROUND_COLOR, kGroundColor);
+    if (Get(fresh->settings, DS_GROUND_COLOR) == kOldGroundColor) {
+        Set(fresh->settings, DS_GROUND_COLOR, kGroundColor);
     }
     const bool whole = ReadDesignBody();
     DeleteMemberlessGroupsRead();
@@ -177,7 +177,7 @@ void AfterDesignRead(DocumentRecord* doc) {
     if (LastBodyCounts().texts > 0) {
         DoObjectCommandOnLayers(doc->firstLayer, false, OP_TEXT_WINDOWS_OFF, 0);
     }
-    SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
+    Set(doc->settings, DS_VIEWING_METHOD, 1);
     ReadColorPrefs();
     gFileUpcalls.ResetTerrainGrid();
     gFileUpcalls.ResetStatusBar();
@@ -231,7 +231,7 @@ bool SkipDesignSettings10300() {
 bool WriteDesignSettings() {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return true;
-    return WriteDesignSettingsBlock(doc->settings, GetSettingF32(doc->settings, DS_ZOOM));
+    return WriteDesignSettingsBlock(doc->settings, GetStored(doc->settings, DS_ZOOM));
 }
 
 bool DesignFileRead(const char* path) {
@@ -271,7 +271,7 @@ bool DesignFileRead(const char* path) {
     AfterDesignRead(doc);
     // A design that lost its end is not what was saved: closing it asks.
     sDesignReadCut = extent == ReadExtent::Cut;
-    if (sDesignReadCut) SetSettingU32(doc->settings, DS_MODIFIED, 1);
+    if (sDesignReadCut) Set(doc->settings, DS_MODIFIED, 1);
     return true;
 }
 
@@ -290,7 +290,7 @@ bool DesignFileWrite(const char* path) {
     // The caller tells the user why a write failed: the error it leaves.
     if (!BeginReplacingFile(path)) return false;
     if (!FinishReplacingFile(WriteDesignFile(doc))) return false;
-    SetSettingU32(doc->settings, DS_MODIFIED, 0);
+    Set(doc->settings, DS_MODIFIED, 0);
     return true;
 }
 

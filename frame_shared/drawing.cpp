@@ -223,7 +223,7 @@ namespace {
 // A brush of the current design's plan background, or none.
 HBRUSH MakePlanBackgroundBrush() {
     if (!gCurrentDocument || !gCurrentDocument->settings) return nullptr;
-    RGB16 c = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    RGB16 c = Get(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     return CreateSolidBrush(RGB(c.red / 257, c.green / 257, c.blue / 257));
 }
 

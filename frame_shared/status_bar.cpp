@@ -107,9 +107,9 @@ void ShowRenderProgress(int32_t done, uint32_t total) {
     if (!gStatusBarWindow || !gCurrentDocument || !gCurrentDocument->settings) return;
     const DesignSettings* s = gCurrentDocument->settings;
     int64_t faces = total;
-    if (GetSettingU8(s, DS_SHADOWS)) faces *= 2;
+    if (Get(s, DS_SHADOWS)) faces *= 2;
     if (gFinalQuality) {
-        switch (GetFinalPassCount(GetSettingU32(s, DS_FINAL_PASSES))) {
+        switch (GetFinalPasses(s)) {
             case 4: faces *= 3; break;
             case 15: faces *= 14; break;
             case 24: faces *= 23; break;

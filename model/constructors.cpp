@@ -38,8 +38,8 @@ struct Styles {
 Styles DesignStyles(bool wanted) {
     const DesignSettings* s = CurrentSettings();
     if (!wanted || !s) return Styles{RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0};
-    return Styles{GetSettingRGB(s, DS_FOREGROUND_COLOR), GetSettingRGB(s, DS_SECOND_COLOR),
-                  float(GetSettingU16(s, DS_PEN_WIDTH)), GetSettingU16(s, DS_LINE_STYLE), 2};
+    return Styles{Get(s, DS_FOREGROUND_COLOR), Get(s, DS_SECOND_COLOR), float(Get(s, DS_PEN_WIDTH)),
+                  Get(s, DS_LINE_STYLE), 2};
 }
 
 ObjectRecord* MakeObject(int16_t kind, uint8_t closed, const Styles& st, const float bounds[4],
@@ -374,8 +374,8 @@ ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float 
         return nullptr;
     }
     DocumentRecord* doc = gCurrentDocument;
-    const uint16_t savedOrientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
-    SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 1);
+    const uint16_t savedOrientation = GetStored(doc->settings, DS_VIEW_ORIENTATION);
+    Set(doc->settings, DS_VIEW_ORIENTATION, 1);
     float bounds[4];
     CornerBounds(x1, y1, x2, y2, bounds);
     ObjectRecord* o =
@@ -399,7 +399,7 @@ ObjectRecord* CreateViewArcObject(float x1, float y1, float x2, float y2, float 
         SwapForOrientation(o, orientation);
         RecomputeFromVertices(o, false);
     }
-    SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, savedOrientation);
+    Set(doc->settings, DS_VIEW_ORIENTATION, savedOrientation);
     return o;
 }
 
@@ -410,9 +410,9 @@ ObjectRecord* CreateTextObject(const RECT* rect, HWND editWindow, LayerRecord* l
     if (!rect || !editWindow || !layer || !s) return nullptr;
     BringWindowToTop(editWindow);
     const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(OBJ_TEXT, 1, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
-                                GetSettingRGB(s, DS_SECOND_COLOR), 0.0f, 6, 2, zero, nullptr,
-                                nullptr, nullptr, layer, editWindow);
+    ObjectRecord* o =
+        NewObject(OBJ_TEXT, 1, 1, Get(s, DS_FOREGROUND_COLOR), Get(s, DS_SECOND_COLOR), 0.0f, 6, 2,
+                  zero, nullptr, nullptr, nullptr, layer, editWindow);
     if (!o) return nullptr;
     const float l = float(rect->left - 3), t = float(rect->top - 3);
     const float r = float(rect->right + 3), b = float(rect->bottom + 3);
@@ -446,9 +446,9 @@ ObjectRecord* CreateDimensionObject(float ax, float ay, float bx, float by, floa
     float dx = 0.0f, dy = 0.0f;
     GetPointFromLengthAndAngle(side, offset, &dx, &dy);
     const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* o = NewObject(OBJ_DIMENSION, 0, 1, GetSettingRGB(s, DS_FOREGROUND_COLOR),
-                                GetSettingRGB(s, DS_DIM_COLOR), 1.0f, 6, 0, zero, nullptr, nullptr,
-                                nullptr, layer, nullptr);
+    ObjectRecord* o =
+        NewObject(OBJ_DIMENSION, 0, 1, Get(s, DS_FOREGROUND_COLOR), Get(s, DS_DIM_COLOR), 1.0f, 6,
+                  0, zero, nullptr, nullptr, nullptr, layer, nullptr);
     if (!o) return nullptr;
     AddPoint(o, bx, by, 0.0f, 1);
     AddPoint(o, bx + dx, by + dy, 0.0f, 1);
@@ -469,9 +469,9 @@ void CreateDimensionLabel(ObjectRecord* dimension, float x, float y, bool withLa
     const DesignSettings* s = doc->settings;
     auto* link = static_cast<DimensionLink*>(std::calloc(1, sizeof(DimensionLink)));
     if (!link) return;
-    link->attributes = GetSettingU32(s, DS_DIM_ATTRIBUTES);
-    link->value1 = GetSettingU32(s, DS_DIM_VALUE1);
-    link->value2 = GetSettingU32(s, DS_DIM_VALUE2);
+    link->attributes = Get(s, DS_DIM_ATTRIBUTES);
+    link->value1 = Get(s, DS_DIM_VALUE1);
+    link->value2 = Get(s, DS_DIM_VALUE2);
     ObjectRecord* label = nullptr;
     if (withLabel) {
         auto* labelLink =
@@ -483,7 +483,7 @@ void CreateDimensionLabel(ObjectRecord* dimension, float x, float y, bool withLa
             label->color3 = dimension->color3;
             SwapForOrientation(label, CurrentOrientation());
             RecomputeFromVertices(label, false);
-            label->color1 = GetSettingRGB(s, DS_FOREGROUND_COLOR);
+            label->color1 = Get(s, DS_FOREGROUND_COLOR);
             labelLink->value1 = 9;
             labelLink->font = gDimensionFont;
             labelLink->dimension = dimension;
@@ -512,7 +512,7 @@ ObjectRecord* CreatePlantObject(LayerRecord* layer, bool designStyles, uint32_t 
     ObjectRecord* o = MakeObject(OBJ_PLANT, 1, st, nullptr, layer);
     if (!o) return nullptr;
     o->plantInfo = gModelUpcalls.NewPlantInfo(int32_t(plantId));
-    o->age = GetSettingF32(doc->settings, DS_PLANTING_AGE);
+    o->age = Get(doc->settings, DS_PLANTING_AGE);
     float w = 200.0f, height = 0.0f;
     if (o->plantInfo) gModelUpcalls.ComputePlantSize(o, &w, &height, false);
     // The card stands on the layer's floor; the elevation axis points down.

@@ -189,7 +189,7 @@ bool TakeVertexHit(ObjectRecord* object, VertexRecord* v, HitRecord* hit) {
 
 int GetPickTolerance() {
     if (!gCurrentDocument || !gCurrentDocument->settings) return 5;
-    int t = GetSettingU16(gCurrentDocument->settings, DS_PICK_TOLERANCE);
+    int t = Get(gCurrentDocument->settings, DS_PICK_TOLERANCE);
     return t < 2 ? 2 : t;
 }
 

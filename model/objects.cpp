@@ -49,7 +49,7 @@ ObjectRecord* NewObject(int16_t kind, uint8_t closed, uint8_t secondFlag, RGB16 
     o->caps = 1;
     o->texturePlane = 2;
     o->changed = 1;
-    o->age = GetSettingF32(gCurrentDocument->settings, DS_PLANTING_AGE);
+    o->age = Get(gCurrentDocument->settings, DS_PLANTING_AGE);
     return o;
 }
 
@@ -408,7 +408,7 @@ bool HasUnselectableVertex(const ObjectRecord* object) {
 
 void ApplyDefaultLineWidth(ObjectRecord* object) {
     if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
-    object->size = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
+    object->size = Get(gCurrentDocument->settings, DS_PEN_WIDTH);
 }
 
 void SetClosedObjectStyle(ObjectRecord* object, int16_t value) {

@@ -78,7 +78,7 @@ void ApplyFont(ObjectRecord* object, const LOGFONTA* font) {
 }
 
 void GiveSecondaryColor(ObjectRecord* object, const DesignSettings* s) {
-    RGB16 c = GetSettingRGB(s, DS_SECOND_COLOR);
+    RGB16 c = Get(s, DS_SECOND_COLOR);
     object->color3 = c;
     if (object->kind == OBJ_WALL) {
         if (ObjectRecord* solid = GetFirstPart(object)) solid->color3 = c;
@@ -97,7 +97,7 @@ void SnapObjectToGrid(ObjectRecord* object) {
 }
 
 float NudgeStep(uint32_t code, const DesignSettings* s) {
-    if (GetSettingU8(s, DS_SNAP_TO_GRID)) {
+    if (Get(s, DS_SNAP_TO_GRID)) {
         bool vertical = code == OP_NUDGE_UP || code == OP_NUDGE_DOWN;
         float spacing = vertical ? GetSnapSpacingV(s) : GetSnapSpacingH(s);
         return UnitsToPoints(spacing, s, 0);

@@ -136,7 +136,7 @@ void CloseRing(ObjectRecord* object) {
 void ComputeCurveHandles(ObjectRecord* object) {
     const DesignSettings* s = CurrentSettings();
     if (!object || !s || !object->firstVertex || !object->firstVertex->next) return;
-    float tension = float(GetSettingU16(s, DS_CURVE_TENSION) / 10.0);
+    float tension = float(Get(s, DS_CURVE_TENSION) / 10.0);
     int axes[2];
     GetOrientationAxes(GetViewOrientation(s), &axes[0], &axes[1]);
     VertexRecord* first = object->firstVertex;
@@ -267,7 +267,7 @@ ObjectRecord* BuildAlignedOutline(ObjectRecord* object, float width) {
     bool closed = object->closed != 0;
     ObjectRecord* base = object;
     ObjectRecord* other = nullptr;
-    switch (GetSettingU16(s, DS_OUTLINE_SIDE)) {
+    switch (Get(s, DS_OUTLINE_SIDE)) {
         case OUTLINE_INTERIOR: other = BuildOffsetObject(object, OUTLINE_INTERIOR, w); break;
         case OUTLINE_EXTERIOR: other = BuildOffsetObject(object, OUTLINE_EXTERIOR, w); break;
         case OUTLINE_CENTERED: {

@@ -38,7 +38,7 @@ void GetLotPlanePoints(const DesignSettings* s, float level, Point3 p[3]) {
     float bottom = ZoomFloat(lot[2]), right = ZoomFloat(lot[3]);
     float g = ZoomFloat(level);
     // The raw orientation: a value outside 1 to 3 takes the fixed plane below.
-    switch (GetSettingU16(s, DS_VIEW_ORIENTATION)) {
+    switch (GetStored(s, DS_VIEW_ORIENTATION)) {
         case 1:
             p[0] = {left, top, g};
             p[1] = {right, top, g};
@@ -64,10 +64,10 @@ void GetLotPlanePoints(const DesignSettings* s, float level, Point3 p[3]) {
 
 // The guide coordinate of the plane that the view orientation shows.
 float GetGuideLevel(const DesignSettings* s) {
-    switch (GetSettingU16(s, DS_VIEW_ORIENTATION)) {
-        case 1: return GetSettingF32(s, DS_DEPTH_GUIDE);
-        case 2: return GetSettingF32(s, DS_ELEVATION_GUIDE);
-        default: return GetSettingF32(s, DS_X_GUIDE);
+    switch (GetStored(s, DS_VIEW_ORIENTATION)) {
+        case 1: return Get(s, DS_DEPTH_GUIDE);
+        case 2: return Get(s, DS_ELEVATION_GUIDE);
+        default: return Get(s, DS_X_GUIDE);
     }
 }
 
@@ -302,13 +302,13 @@ int HitTestViewpointMarker(int32_t x, int32_t y) {
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
     int px = RoundToI16(mx), py = RoundToI16(my);
 
-    float vx = GetSettingF32(s, DS_WALK_X), vy = 0.0f, vz = GetSettingF32(s, DS_WALK_DEPTH);
+    float vx = Get(s, DS_WALK_X), vy = 0.0f, vz = Get(s, DS_WALK_DEPTH);
     TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
     int cx = TruncToI16(vx), cy = TruncToI16(vy);
     if (px >= cx - 5 && px < cx + 5 && py >= cy - 5 && py < cy + 5) return 2;
 
-    float heading = GetSettingF32(s, DS_WALK_HEADING);
+    float heading = Get(s, DS_WALK_HEADING);
     const float angles[3] = {heading + 90.0f, heading + 130.0f, heading + 50.0f};
     const float lengths[3] = {20.0f, 10.0f, 10.0f};
     POINT triangle[3];

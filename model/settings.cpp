@@ -90,43 +90,6 @@ template void Set(DesignSettings*, Field<uint32_t>, uint32_t);
 template void Set(DesignSettings*, Field<float>, float);
 template void Set(DesignSettings*, Field<RGB16>, RGB16);
 
-uint8_t GetSettingU8(const DesignSettings* s, size_t o) {
-    return Get(s, Field<uint8_t>{o});
-}
-uint16_t GetSettingU16(const DesignSettings* s, size_t o) {
-    return Get(s, Field<uint16_t>{o});
-}
-int16_t GetSettingI16(const DesignSettings* s, size_t o) {
-    return Get(s, Field<int16_t>{o});
-}
-uint32_t GetSettingU32(const DesignSettings* s, size_t o) {
-    return Get(s, Field<uint32_t>{o});
-}
-float GetSettingF32(const DesignSettings* s, size_t o) {
-    return Get(s, Field<float>{o});
-}
-RGB16 GetSettingRGB(const DesignSettings* s, size_t o) {
-    return Get(s, Field<RGB16>{o});
-}
-void SetSettingU8(DesignSettings* s, size_t o, uint8_t v) {
-    Set(s, Field<uint8_t>{o}, v);
-}
-void SetSettingU16(DesignSettings* s, size_t o, uint16_t v) {
-    Set(s, Field<uint16_t>{o}, v);
-}
-void SetSettingI16(DesignSettings* s, size_t o, int16_t v) {
-    Set(s, Field<int16_t>{o}, v);
-}
-void SetSettingU32(DesignSettings* s, size_t o, uint32_t v) {
-    Set(s, Field<uint32_t>{o}, v);
-}
-void SetSettingF32(DesignSettings* s, size_t o, float v) {
-    Set(s, Field<float>{o}, v);
-}
-void SetSettingRGB(DesignSettings* s, size_t o, RGB16 v) {
-    Set(s, Field<RGB16>{o}, v);
-}
-
 void SetRoofStyleLow(DesignSettings* s, uint16_t style) {
     const uint32_t kept = Get(s, DS_ROOF_STYLE) & 0xFFFF0000u;
     Set(s, DS_ROOF_STYLE, kept | style);
@@ -192,8 +155,8 @@ uint32_t GetFinalPassCount(uint32_t stored) {
 void GetLotRect(const DesignSettings* s, float rect[4]) {
     if (!rect) return;
     static constexpr float kDefault[4] = {-1800.0f, -1800.0f, 1800.0f, 1800.0f};
-    float r[4] = {GetStored(s, DS_LOT_TOP), GetStored(s, DS_LOT_LEFT),
-                  GetStored(s, DS_LOT_BOTTOM), GetStored(s, DS_LOT_RIGHT)};
+    float r[4] = {GetStored(s, DS_LOT_TOP), GetStored(s, DS_LOT_LEFT), GetStored(s, DS_LOT_BOTTOM),
+                  GetStored(s, DS_LOT_RIGHT)};
     bool usable = s != nullptr;
     for (float v : r) usable = usable && std::isfinite(v) && std::fabs(v) <= 30000.0f;
     usable = usable && r[0] < r[2] && r[1] < r[3];
@@ -511,62 +474,62 @@ namespace {
 // The f32 settings that something reads, checked after the read fixes (a
 // stud spacing that is no number is already 16).
 constexpr Field<float> kReadNumbers[] = {DS_X_GUIDE,
-                                   DS_ELEVATION_GUIDE,
-                                   DS_DEPTH_GUIDE,
-                                   Field<float>(DS_GRID_SPACING_H),
-                                   Field<float>(DS_GRID_SPACING_V),
-                                   Field<float>(DS_SNAP_SPACING_H),
-                                   Field<float>(DS_SNAP_SPACING_V),
-                                   DS_NUDGE_DISTANCE,
-                                   Field<float>(DS_LOT_TOP),
-                                   Field<float>(DS_LOT_LEFT),
-                                   Field<float>(DS_LOT_BOTTOM),
-                                   Field<float>(DS_LOT_RIGHT),
-                                   DS_LOT_WIDTH,
-                                   DS_LOT_DEPTH,
-                                   Field<float>(DS_PLAN_SCALE),
-                                   DS_SCALE_LENGTH1,
-                                   DS_SCALE_LENGTH2,
-                                   Field<float>(DS_ZOOM),
-                                   DS_WALL_CUSTOM_THICKNESS,
-                                   DS_WALL_THICKNESS,
-                                   DS_WALL_HEIGHT,
-                                   DS_DOOR_WIDTH,
-                                   DS_DOOR_HEIGHT,
-                                   DS_DOOR_TRIM_WIDTH,
-                                   DS_WINDOW_WIDTH,
-                                   DS_WINDOW_HEIGHT,
-                                   DS_WINDOW_ELEVATION,
-                                   DS_WINDOW_TRIM_WIDTH,
-                                   DS_ROOF_CUSTOM_PITCH,
-                                   DS_ROOF_PITCH,
-                                   Field<float>(DS_PLAN_VIEW_ZOOM),
-                                   Field<float>(DS_ELEVATION_VIEW_ZOOM),
-                                   DS_WALK_HEADING,
-                                   DS_WALK_X,
-                                   DS_WALK_DEPTH,
-                                   DS_FLY_AZIMUTH,
-                                   DS_PATHWAY_WIDTH,
-                                   DS_GATE_WIDTH,
-                                   DS_GATE_HEIGHT,
-                                   DS_STAIR_WIDTH,
-                                   DS_STAIR_RISER,
-                                   DS_STAIR_TREAD,
-                                   DS_STAIR_HANDRAIL_HEIGHT,
-                                   DS_RAILING_HEIGHT,
-                                   DS_RAILING_BALUSTER_SPACING,
-                                   DS_TRACE_SCALE_H,
-                                   DS_TRACE_SCALE_V,
-                                   DS_SHADOW_VALUE,
-                                   DS_LIGHT_X,
-                                   DS_LIGHT_ELEVATION,
-                                   DS_LIGHT_DEPTH,
-                                   Field<float>(DS_STUD_SPACING),
-                                   DS_DECK_ELEVATION,
-                                   DS_DECK_HANDRAIL_HEIGHT,
-                                   DS_DECK_BALUSTER_SPACING,
-                                   DS_DECK_STEPS_WIDTH,
-                                   DS_DECK_STEPS_HEIGHT};
+                                         DS_ELEVATION_GUIDE,
+                                         DS_DEPTH_GUIDE,
+                                         Field<float>(DS_GRID_SPACING_H),
+                                         Field<float>(DS_GRID_SPACING_V),
+                                         Field<float>(DS_SNAP_SPACING_H),
+                                         Field<float>(DS_SNAP_SPACING_V),
+                                         DS_NUDGE_DISTANCE,
+                                         Field<float>(DS_LOT_TOP),
+                                         Field<float>(DS_LOT_LEFT),
+                                         Field<float>(DS_LOT_BOTTOM),
+                                         Field<float>(DS_LOT_RIGHT),
+                                         DS_LOT_WIDTH,
+                                         DS_LOT_DEPTH,
+                                         Field<float>(DS_PLAN_SCALE),
+                                         DS_SCALE_LENGTH1,
+                                         DS_SCALE_LENGTH2,
+                                         Field<float>(DS_ZOOM),
+                                         DS_WALL_CUSTOM_THICKNESS,
+                                         DS_WALL_THICKNESS,
+                                         DS_WALL_HEIGHT,
+                                         DS_DOOR_WIDTH,
+                                         DS_DOOR_HEIGHT,
+                                         DS_DOOR_TRIM_WIDTH,
+                                         DS_WINDOW_WIDTH,
+                                         DS_WINDOW_HEIGHT,
+                                         DS_WINDOW_ELEVATION,
+                                         DS_WINDOW_TRIM_WIDTH,
+                                         DS_ROOF_CUSTOM_PITCH,
+                                         DS_ROOF_PITCH,
+                                         Field<float>(DS_PLAN_VIEW_ZOOM),
+                                         Field<float>(DS_ELEVATION_VIEW_ZOOM),
+                                         DS_WALK_HEADING,
+                                         DS_WALK_X,
+                                         DS_WALK_DEPTH,
+                                         DS_FLY_AZIMUTH,
+                                         DS_PATHWAY_WIDTH,
+                                         DS_GATE_WIDTH,
+                                         DS_GATE_HEIGHT,
+                                         DS_STAIR_WIDTH,
+                                         DS_STAIR_RISER,
+                                         DS_STAIR_TREAD,
+                                         DS_STAIR_HANDRAIL_HEIGHT,
+                                         DS_RAILING_HEIGHT,
+                                         DS_RAILING_BALUSTER_SPACING,
+                                         DS_TRACE_SCALE_H,
+                                         DS_TRACE_SCALE_V,
+                                         DS_SHADOW_VALUE,
+                                         DS_LIGHT_X,
+                                         DS_LIGHT_ELEVATION,
+                                         DS_LIGHT_DEPTH,
+                                         Field<float>(DS_STUD_SPACING),
+                                         DS_DECK_ELEVATION,
+                                         DS_DECK_HANDRAIL_HEIGHT,
+                                         DS_DECK_BALUSTER_SPACING,
+                                         DS_DECK_STEPS_WIDTH,
+                                         DS_DECK_STEPS_HEIGHT};
 
 // The f32 settings with a range, and the default of each.
 struct NumberRange {

@@ -4,10 +4,10 @@
 // The record is a byte buffer, never a packed struct: fields sit at odd
 // offsets. Values are read and written with Get and Set through the DS_
 // fields, each of which carries its offset and its stored type. The buffer
-// keeps exactly the bytes it was given, so a design
-// read from a file is written back byte for byte; values that divide, loop or
-// index are read through the sanitising getters, which return a usable value
-// whatever the bytes hold.
+// keeps exactly the bytes it was given, so a design read from a file is
+// written back byte for byte; values that divide, loop or index are read
+// through the sanitising getters, which return a usable value whatever the
+// bytes hold.
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,9 @@ struct DesignSettings {
 // read and write exactly that type, so no field is read or written at
 // another width. Lengths are in the design unit (offset 150) unless said.
 template <typename T>
-concept SettingValue = std::same_as<T, uint8_t> || std::same_as<T, uint16_t> ||
-                       std::same_as<T, int16_t> || std::same_as<T, uint32_t> ||
-                       std::same_as<T, float> || std::same_as<T, RGB16>;
+concept SettingValue =
+    std::same_as<T, uint8_t> || std::same_as<T, uint16_t> || std::same_as<T, int16_t> ||
+    std::same_as<T, uint32_t> || std::same_as<T, float> || std::same_as<T, RGB16>;
 
 // The bytes a value takes in the record: an RGB16 is three u16.
 template <SettingValue T>
@@ -42,8 +42,6 @@ inline constexpr size_t kSettingSize = std::same_as<T, RGB16> ? 6 : sizeof(T);
 template <SettingValue T>
 struct Field {
     size_t offset;
-    // Until every caller reads through Get and Set.
-    constexpr operator size_t() const { return offset; }
 };
 
 // A field whose stored value may be unusable (a zero scale, a unit code out
@@ -54,8 +52,6 @@ template <SettingValue T>
 struct CheckedField {
     size_t offset;
     explicit constexpr operator Field<T>() const { return Field<T>{offset}; }
-    // Until every caller reads through Get and Set.
-    constexpr operator size_t() const { return offset; }
 };
 
 // A row of fields of one type. An index past the row names no field: it
@@ -64,8 +60,6 @@ template <SettingValue T, size_t N>
 struct FieldRow {
     size_t offset;
     static constexpr size_t count = N;
-    // Until every caller reads through Get and Set.
-    constexpr operator size_t() const { return offset; }
     constexpr Field<T> operator[](size_t i) const {
         return Field<T>{i < N ? offset + i * kSettingSize<T> : DESIGN_SETTINGS_SIZE};
     }
@@ -76,8 +70,6 @@ template <size_t N>
 struct ByteRun {
     size_t offset;
     static constexpr size_t size = N;
-    // Until every caller reads through Get and Set.
-    constexpr operator size_t() const { return offset; }
     constexpr Field<uint8_t> operator[](size_t i) const {
         return Field<uint8_t>{i < N ? offset + i : DESIGN_SETTINGS_SIZE};
     }
@@ -110,15 +102,16 @@ inline constexpr Field<uint16_t> DS_LOT_UNIT{86};        // of the lot size dial
 inline constexpr Field<float> DS_LOT_WIDTH{88};          // in that unit
 inline constexpr Field<float> DS_LOT_DEPTH{92};          // in that unit
 // Dimensions, colours, numbers and units.
-inline constexpr Field<uint16_t> DS_DIM_STYLE{96};       // end-mark style, 5086 to 5092
-inline constexpr Field<uint32_t> DS_DIM_VALUE1{98};      // copied into new dimension labels
-inline constexpr Field<uint32_t> DS_DIM_VALUE2{102};     // copied into new dimension labels
-inline constexpr Field<uint16_t> DS_DIM_TOGGLE{106};     // style toggle, 5053 to 5056
-inline constexpr Field<uint16_t> DS_OUTLINE_SIDE{112};   // 7, 8 one side, 9 both (wall alignment)
-inline constexpr Field<RGB16> DS_GROUND_COLOR{114};      // of the 3D view
-inline constexpr Field<RGB16> DS_SECOND_COLOR{120};      // third colour slot of new objects
-inline constexpr Field<RGB16> DS_FOREGROUND_COLOR{126};  // working floor; first colour of new objects
-inline constexpr Field<RGB16> DS_BACKGROUND_COLOR{132};  // of the plan
+inline constexpr Field<uint16_t> DS_DIM_STYLE{96};      // end-mark style, 5086 to 5092
+inline constexpr Field<uint32_t> DS_DIM_VALUE1{98};     // copied into new dimension labels
+inline constexpr Field<uint32_t> DS_DIM_VALUE2{102};    // copied into new dimension labels
+inline constexpr Field<uint16_t> DS_DIM_TOGGLE{106};    // style toggle, 5053 to 5056
+inline constexpr Field<uint16_t> DS_OUTLINE_SIDE{112};  // 7, 8 one side, 9 both (wall alignment)
+inline constexpr Field<RGB16> DS_GROUND_COLOR{114};     // of the 3D view
+inline constexpr Field<RGB16> DS_SECOND_COLOR{120};     // third colour slot of new objects
+inline constexpr Field<RGB16> DS_FOREGROUND_COLOR{
+    126};  // working floor; first colour of new objects
+inline constexpr Field<RGB16> DS_BACKGROUND_COLOR{132};         // of the plan
 inline constexpr CheckedField<uint16_t> DS_NUMBER_FORMAT{138};  // 5058 to 5064
 inline constexpr Field<uint8_t> DS_TOOLBAR_SHOWN{142};
 inline constexpr CheckedField<float> DS_PLAN_SCALE{144};     // points = inches x 72 / scale
@@ -132,10 +125,10 @@ inline constexpr CheckedField<uint16_t> DS_POLYGON_SIDES{164};  // of the CAD po
 inline constexpr Field<uint16_t> DS_PICK_TOLERANCE{168};        // pixels
 inline constexpr Field<uint16_t> DS_CURVE_TENSION{170};         // tenths
 inline constexpr CheckedField<float> DS_ZOOM{172};              // zoom in force
-inline constexpr Field<uint16_t> DS_TOOL_VALUE{176};
+inline constexpr Field<uint16_t> DS_TOOL_VALUE{176};            // read by no tool in use
 inline constexpr Field<uint8_t> DS_SYMMETRIC_LINES{178};
 inline constexpr Field<uint32_t> DS_DIM_ATTRIBUTES{180};  // attribute word of new dimensions
-inline constexpr Field<uint16_t> DS_TITLE_MODE{184};
+inline constexpr Field<uint16_t> DS_TITLE_MODE{184};      // 5100 to 5103, not read
 inline constexpr ByteRun<TEXT_PROPERTIES_SIZE> DS_TEXT_PROPERTIES{186};
 inline constexpr Field<int16_t> DS_RENDER_STYLE{234};  // 3D render style, 1 to 5
 // Wall, door, window and roof defaults.
@@ -197,7 +190,7 @@ inline constexpr Field<float> DS_GATE_WIDTH{772};
 inline constexpr Field<float> DS_GATE_HEIGHT{776};  // nothing reads it
 inline constexpr Field<RGB16> DS_GATE_COLOR{780};
 inline constexpr Field<uint16_t> DS_GROUND_TEXTURE{786};
-inline constexpr Field<float> DS_PLANTING_AGE{788};  // of new plants and objects, 0 to 20
+inline constexpr Field<float> DS_PLANTING_AGE{788};   // of new plants and objects, 0 to 20
 inline constexpr Field<uint16_t> DS_GRID_STYLE{792};  // 1 lines, else dots
 // Stairs, railings and the trace image.
 inline constexpr Field<float> DS_STAIR_WIDTH{794};
@@ -262,39 +255,31 @@ void Set(DesignSettings* s, CheckedField<T> field, std::type_identity_t<T> value
     Set(s, Field<T>(field), value);
 }
 
-// The stored value of a checked field, unchecked. Only these read it so:
-// - code that keeps the value to put it back after a change for the length
-//   of one step (the view orientation around a drag or a construction, the
-//   number format around a dialog's fixed-format field, the stud spacing
-//   around the wall group dialog, the orientation an undo step restores);
-// - the file layer, which stores the zoom in force as it is;
-// - code that wants the value as stored and handles every value itself: the
-//   plan's working plane and the tools' view axes, where an orientation
-//   outside 1 to 3 takes the side plane as the projection does; the lot's
-//   area, 0 for a lot without width or depth; the lot dialog's fit, which
-//   grows a damaged lot to hold the design; the number format checks of the
-//   length fields, which compare against given formats; the grid and stud
-//   spacing dialogs, which show the stored value and store what is typed;
-//   the lighting dialog and the quality menu, which mark the stored choice
-//   and none for another value; the render, which stores 8 for 0 passes.
+// The stored value of a checked field, unchecked. Only these read it so, each
+// because it must see the bytes as they are:
+// - to put the value back after one step: the view orientation kept around
+//   a drag, a resize, a roof move or a construction (pointer_tool,
+//   resize_rotate, small_values, constructors, tool_util's
+//   OrientationOverride) and the one an undo step restores (undo); the
+//   number format around a fixed-format field (the lot and roof dialogs);
+//   the stud spacing around the wall group dialog (walls);
+// - to store it as it is: the file writer's zoom in force (open_save), the
+//   plan scale dialog's rescale of the kept zooms (design_values);
+// - to handle every value itself: the orientation of the working plane and
+//   of the tools' view axes, where a value outside 1 to 3 takes the side
+//   plane as the projection does (projection, point_input, arcs,
+//   opening_tools); the lot's area, 0 for a lot without width or depth
+//   (area, estimator_file); the lot dialog's fit, which grows a damaged lot
+//   to hold the design (design_values); the length fields' format checks,
+//   which compare against given formats (fields, length_format); the grid,
+//   snap and stud spacing dialogs, which show the stored value and store what
+//   is typed (grid_sheet, walls); the lighting dialog and the quality menu,
+//   which mark the stored choice and none for another value (light,
+//   update_menus); the render, which stores 8 for 0 passes (render).
 template <SettingValue T>
 T GetStored(const DesignSettings* s, CheckedField<T> field) {
     return Get(s, Field<T>(field));
 }
-
-// Reading and writing by offset, until every caller reads through Get and Set.
-uint8_t GetSettingU8(const DesignSettings* s, size_t offset);
-uint16_t GetSettingU16(const DesignSettings* s, size_t offset);
-int16_t GetSettingI16(const DesignSettings* s, size_t offset);
-uint32_t GetSettingU32(const DesignSettings* s, size_t offset);
-float GetSettingF32(const DesignSettings* s, size_t offset);
-RGB16 GetSettingRGB(const DesignSettings* s, size_t offset);
-void SetSettingU8(DesignSettings* s, size_t offset, uint8_t value);
-void SetSettingU16(DesignSettings* s, size_t offset, uint16_t value);
-void SetSettingI16(DesignSettings* s, size_t offset, int16_t value);
-void SetSettingU32(DesignSettings* s, size_t offset, uint32_t value);
-void SetSettingF32(DesignSettings* s, size_t offset, float value);
-void SetSettingRGB(DesignSettings* s, size_t offset, RGB16 value);
 
 // The roof presets write the low 16 bits of the roof style; the high 16
 // keep what they hold.
@@ -302,9 +287,8 @@ void SetRoofStyleLow(DesignSettings* s, uint16_t style);
 
 // ---- Sanitising getters ----------------------------------------------------
 // The checked fields are read through these getters (GetStored above lists
-// the exceptions). Each returns
-// the stored value when it is usable and the new-design default otherwise; a
-// missing record gives the default.
+// the exceptions). Each returns the stored value when it is usable and the
+// new-design default otherwise; a missing record gives the default.
 float GetPlanScale(const DesignSettings* s);           // > 0 and finite, else 36
 float GetPlanZoom(const DesignSettings* s);            // zoom in force; > 0, finite, else 0.6
 float GetPlanViewZoom(const DesignSettings* s);        // > 0, finite, else 0.6

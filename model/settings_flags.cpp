@@ -37,7 +37,7 @@ constexpr Pair<int16_t> kAlign = PairAt<int16_t>(44, 46);
 
 void SyncDimensionStyleFlags(DesignSettings* s) {
     if (!s) return;
-    uint16_t style = int16_t(Get(s, DS_DIM_STYLE));
+    uint16_t style = Get(s, DS_DIM_STYLE);
     uint32_t bits = 0;
     if (style >= DIM_STYLE_FIRST && style <= DIM_STYLE_LAST) bits = 1u << (style - DIM_STYLE_FIRST);
     ReplaceBits(s, 0x7Fu, bits);
@@ -45,7 +45,7 @@ void SyncDimensionStyleFlags(DesignSettings* s) {
 
 void SyncStyleToggleFlags(DesignSettings* s) {
     if (!s) return;
-    uint16_t toggle = int16_t(Get(s, DS_DIM_TOGGLE));
+    uint16_t toggle = Get(s, DS_DIM_TOGGLE);
     uint32_t bits = 0;
     if (toggle >= 5054 && toggle <= 5056) bits = 1u << (9 + toggle - 5054);
     ReplaceBits(s, 0x7u << 9, bits);

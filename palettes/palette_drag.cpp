@@ -38,7 +38,7 @@ void SetCursorIfLoaded(HCURSOR cursor) {
 }
 
 bool RefuseWireFrame(const DesignSettings* s) {
-    if (GetSettingI16(s, DS_RENDER_STYLE) != 1) return false;
+    if (Get(s, DS_RENDER_STYLE) != 1) return false;
     MessageBoxA(nullptr, kWireFrameText, gAlertTitle, MB_ICONINFORMATION | MB_TASKMODAL);
     return true;
 }
@@ -113,7 +113,7 @@ PlanPoint PlanPointAt(POINT screen) {
         gModelUpcalls.MouseToModelPoint(p.x, p.y, &x, &e, &z, 0, nullptr, 1);
     float lot[4];  // top, left, bottom, right
     GetLotRect(s, lot);
-    const int16_t guide = RoundToI16(GetSettingF32(s, DS_ELEVATION_GUIDE));
+    const int16_t guide = RoundToI16(Get(s, DS_ELEVATION_GUIDE));
     RECT rect{};
     switch (GetViewOrientation(s)) {
         case 1:
@@ -171,21 +171,21 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
     switch (projection) {
         case 1:
             MoveWorkingSelection(float(p.px), float(p.py), 0.0f);
-            SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+            Set(s, DS_VIEW_ORIENTATION, 2);
             MoveWorkingSelection(0.0f, 0.0f, p.third);
             break;
         case 3:
             MoveWorkingSelection(0.0f, float(p.py), float(p.px));
-            SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+            Set(s, DS_VIEW_ORIENTATION, 2);
             MoveWorkingSelection(p.third, 0.0f, 0.0f);
             break;
         default:
             MoveWorkingSelection(float(p.px), 0.0f, float(p.py));
-            SetSettingU16(s, DS_VIEW_ORIENTATION, 1);
+            Set(s, DS_VIEW_ORIENTATION, 1);
             MoveWorkingSelection(0.0f, p.third, 0.0f);
             break;
     }
-    SetSettingU16(s, DS_VIEW_ORIENTATION, projection);
+    Set(s, DS_VIEW_ORIENTATION, projection);
     if (record->kind == SYMENTRY_OBJECT) SendMessageA(gFrameWindow, WM_COMMAND, 5271, 0);
     Deselect();
     if (gModelUpcalls.InvalidatePlan) gModelUpcalls.InvalidatePlan();

@@ -37,7 +37,7 @@ DesignSettings* OpenSettings() {
 }
 
 void MarkModified() {
-    if (DesignSettings* s = OpenSettings()) SetSettingU32(s, DS_MODIFIED, 1);
+    if (DesignSettings* s = OpenSettings()) Set(s, DS_MODIFIED, 1);
 }
 
 PopEntryRecord* RecordOf(HWND tile) {
@@ -79,7 +79,7 @@ PlanDrop DropAt(POINT screen) {
 
 // Moves the selection of the working floor by an offset in one projection.
 void MoveSelection(DesignSettings* s, uint16_t projection, float x, float e, float z) {
-    SetSettingU16(s, DS_VIEW_ORIENTATION, projection);
+    Set(s, DS_VIEW_ORIENTATION, projection);
     MoveWorkingSelection(x, e, z);
 }
 
@@ -101,7 +101,7 @@ void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
     MoveSelection(s, 1, 0.0f, E, 0.0f);
     MoveSelection(s, 2, float(X), 0.0f, float(Z));
     const uint16_t tool = gModelUpcalls.CurrentTool ? gModelUpcalls.CurrentTool() : 0;
-    if (tool == 3007 && GetSettingU8(s, DS_SNAP_TO_GRID))
+    if (tool == 3007 && Get(s, DS_SNAP_TO_GRID))
         DoObjectCommandOnLayers(gCurrentDocument->workingLayer, true, OP_GRID_SNAP, 0);
     if ((tool >= 3003 && tool <= 3010) || (tool >= 3012 && tool <= 3014))
         gPaletteUpcalls.ResetToPointerTool(1);

@@ -65,33 +65,33 @@ uint16_t RoofStyleOf(uint32_t entry) {
 void SetDoor(DesignSettings* s, uint16_t style, uint32_t entry) {
     if (style < 1 || style > 9) return;
     const DoorPreset& d = kDoors[style - 1];
-    SetSettingU16(s, DS_DOOR_TYPE, d.type);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, d.trim);
-    SetSettingRGB(s, DS_DOOR_TRIM_COLOR, d.colour);
+    Set(s, DS_DOOR_TYPE, d.type);
+    Set(s, DS_DOOR_TRIM_WIDTH, d.trim);
+    Set(s, DS_DOOR_TRIM_COLOR, d.colour);
     if (entry < 1 || entry > d.count) return;
-    SetSettingF32(s, DS_DOOR_WIDTH, d.widths[entry - 1]);
-    SetSettingF32(s, DS_DOOR_HEIGHT, style == 9 ? 84.0f : 80.0f);
+    Set(s, DS_DOOR_WIDTH, d.widths[entry - 1]);
+    Set(s, DS_DOOR_HEIGHT, style == 9 ? 84.0f : 80.0f);
 }
 
 void SetWindow(DesignSettings* s, uint16_t style, uint32_t entry) {
     if (style >= 1 && style <= 4) {
         const WindowStyle& w = kWindows[style - 1];
-        SetSettingU16(s, DS_WINDOW_TYPE, 600);
-        SetSettingU16(s, DS_WINDOW_GRILLE1, w.columns);
-        SetSettingU16(s, DS_WINDOW_GRILLE2, w.rows);
-        SetSettingF32(s, DS_WINDOW_TRIM_WIDTH, w.trim);
-        SetSettingRGB(s, DS_WINDOW_TRIM_COLOR, w.colour);
+        Set(s, DS_WINDOW_TYPE, 600);
+        Set(s, DS_WINDOW_GRILLE1, w.columns);
+        Set(s, DS_WINDOW_GRILLE2, w.rows);
+        Set(s, DS_WINDOW_TRIM_WIDTH, w.trim);
+        Set(s, DS_WINDOW_TRIM_COLOR, w.colour);
     }
     if (entry < 1 || entry > 25) return;
     const int c = int(entry - 1) % 5, r = int(entry - 1) / 5;
-    SetSettingF32(s, DS_WINDOW_WIDTH, float(72 - 12 * c));
-    SetSettingF32(s, DS_WINDOW_HEIGHT, float(72 - 12 * r));
-    SetSettingF32(s, DS_WINDOW_ELEVATION, float(12 + 6 * r));
+    Set(s, DS_WINDOW_WIDTH, float(72 - 12 * c));
+    Set(s, DS_WINDOW_HEIGHT, float(72 - 12 * r));
+    Set(s, DS_WINDOW_ELEVATION, float(12 + 6 * r));
 }
 
 void SetRoof(DesignSettings* s, uint16_t style, uint32_t entry) {
-    if (style >= 1 && style <= 5) SetSettingF32(s, DS_ROOF_PITCH, float(2 + 2 * style));
-    if (entry >= 1 && entry <= 18) SetSettingU16(s, DS_ROOF_STYLE, RoofStyleOf(entry));
+    if (style >= 1 && style <= 5) Set(s, DS_ROOF_PITCH, float(2 + 2 * style));
+    if (entry >= 1 && entry <= 18) SetRoofStyleLow(s, RoofStyleOf(entry));
 }
 
 // A door, window or gate preset dropped on the lot: its defaults are set and
@@ -144,17 +144,17 @@ void SetToolPreset(uint16_t tool, uint16_t style, uint32_t entry, float* size) {
     switch (tool) {
         case 3001:
             SetDoor(s, style, entry);
-            *size = UnitsToPoints(GetSettingF32(s, DS_DOOR_WIDTH), s, 1);
+            *size = UnitsToPoints(Get(s, DS_DOOR_WIDTH), s, 1);
             break;
         case 3002:
             SetWindow(s, style, entry);
-            *size = UnitsToPoints(GetSettingF32(s, DS_WINDOW_WIDTH), s, 1);
+            *size = UnitsToPoints(Get(s, DS_WINDOW_WIDTH), s, 1);
             break;
         case 3003: SetRoof(s, style, entry); break;
         case 3011: {
             static constexpr float kGateWidths[6] = {36, 48, 60, 72, 84, 96};
-            if (entry >= 1 && entry <= 6) SetSettingF32(s, DS_GATE_WIDTH, kGateWidths[entry - 1]);
-            *size = UnitsToPoints(GetSettingF32(s, DS_GATE_WIDTH), s, 1);
+            if (entry >= 1 && entry <= 6) Set(s, DS_GATE_WIDTH, kGateWidths[entry - 1]);
+            *size = UnitsToPoints(Get(s, DS_GATE_WIDTH), s, 1);
             break;
         }
         case 3013:

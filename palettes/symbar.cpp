@@ -81,7 +81,7 @@ void ApplyScroll(HWND strip, uint16_t mode) {
 }
 
 COLORREF PaletteColour(const DesignSettings* s, uint32_t index) {
-    return COLORREF(GetSettingU32(s, DS_PALETTE + 4 * index));
+    return COLORREF(Get(s, DS_PALETTE[index]));
 }
 
 // The tip of a tile: a key of its description file, empty when missing.
@@ -145,11 +145,11 @@ void EditColour(HWND tile, SymEntryRecord* record, DesignSettings* s) {
         cc.lpCustColors = gPaletteUpcalls.CustomColors ? gPaletteUpcalls.CustomColors : ownCustom;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN;
         if (ChooseColorA(&cc)) {
-            SetSettingU32(s, DS_PALETTE + 4 * record->colorIndex, uint32_t(cc.rgbResult));
+            Set(s, DS_PALETTE[record->colorIndex], uint32_t(cc.rgbResult));
             RedrawNow(tile);
         }
     }
-    SetSettingU32(s, DS_MODIFIED, 1);
+    Set(s, DS_MODIFIED, 1);
 }
 
 // The mode's mouse handler of a tile.
@@ -476,7 +476,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             HandleMouse(record, hwnd, msg, lParam, s);
-            SetSettingU32(s, DS_MODIFIED, 1);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         case WM_LBUTTONDOWN:
             gPaletteMenuBusy = 0;
@@ -486,11 +486,11 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                                 ? &gSymbarSelection[SymbarSelectionSlot(gSymbarMode)]
                                 : nullptr);
             HandleMouse(record, hwnd, msg, lParam, s);
-            SetSettingU32(s, DS_MODIFIED, 1);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         case WM_LBUTTONUP:
             HandleMouse(record, hwnd, msg, lParam, s);
-            SetSettingU32(s, DS_MODIFIED, 1);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         case WM_LBUTTONDBLCLK: EditColour(hwnd, record, s); return 0;
         case WM_RBUTTONDOWN:
@@ -499,7 +499,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 RightDragColorOrTexture(record->itemId, hwnd, msg, lParam);
             else if (record->kind == SYMENTRY_COLOR && record->colorIndex < DS_PALETTE_COUNT)
                 RightDragColorOrTexture(PaletteColour(s, record->colorIndex), hwnd, msg, lParam);
-            SetSettingU32(s, DS_MODIFIED, 1);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         default: break;
     }

@@ -153,7 +153,7 @@ LRESULT OnScroll(HWND hwnd, UINT msg, WPARAM wParam) {
     HWND bar = axis == 0 ? doc->hScrollBar : doc->vScrollBar;
     if (!bar) return 0;
     DesignSettings* current = CurrentSettings();
-    int step = current ? GetSettingU16(current, DS_SCROLL_STEP) : 50;
+    int step = current ? Get(current, DS_SCROLL_STEP) : 50;
     RECT client;
     GetClientRect(plan, &client);
     int page = axis == 0 ? client.right : client.bottom;
@@ -178,7 +178,7 @@ void ShowDesignIn3D(DesignSettings* s) {
     FreeSceneFaces();
     RebuildOrbisk();
     if (!s || !gRenderWindow) return;
-    HCURSOR cursor = GetSettingI16(s, DS_VIEWING_METHOD) == 1 ? gFootCursor : gChopper1Cursor;
+    HCURSOR cursor = Get(s, DS_VIEWING_METHOD) == 1 ? gFootCursor : gChopper1Cursor;
     if (cursor) SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
     if (gSkyFollowsView) SetSkyTexCoords(s);
     Redraw3DView();
@@ -199,7 +199,7 @@ void OnActivate(HWND hwnd, HWND activated) {
     DocumentRecord* doc = DocumentOfPlan(plan);
     gCurrentDocument = doc;
     if (!doc) return;
-    if (doc->settings && GetSettingU8(doc->settings, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
+    if (doc->settings && Get(doc->settings, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
         InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
     if (gFrameWindow) InvalidateRect(gFrameWindow, nullptr, TRUE);
     if (plan) InvalidateRect(plan, nullptr, TRUE);
@@ -214,7 +214,7 @@ void OnActivate(HWND hwnd, HWND activated) {
 bool AgreeToClose(HWND hwnd) {
     DocumentRecord* doc = DocumentOfPlan(PlanOfDesign(hwnd));
     const DesignSettings* s = doc ? doc->settings : nullptr;
-    if (s && !GetSettingU32(s, DS_MODIFIED)) return true;
+    if (s && !Get(s, DS_MODIFIED)) return true;
     char title[256] = {};
     GetWindowTextA(hwnd, title, sizeof(title));
     int answer = MessageBoxA(gFrameWindow, "Save changes before closing?", title,
@@ -223,7 +223,7 @@ bool AgreeToClose(HWND hwnd) {
     if (answer != IDYES) return true;
     SendFrameCommand(CMD_SAVE);
     // The window goes only with a design that the save has written.
-    return doc && doc->settings && !GetSettingU32(doc->settings, DS_MODIFIED);
+    return doc && doc->settings && !Get(doc->settings, DS_MODIFIED);
 }
 
 // WM_CLOSE and WM_QUERYENDSESSION: true when the window may close. The

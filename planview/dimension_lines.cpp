@@ -258,7 +258,7 @@ void DrawDimensionLine(HDC dc, const float a[2], const float b[2], const float p
                        float gap) {
     const DesignSettings* s = CurrentSettings();
     if (!s || !dc || !feet || !inches || !a || !b || !p0 || !p1) return;
-    if (!tracking && !GetSettingU8(s, DS_AUTO_DIMENSIONS)) return;
+    if (!tracking && !Get(s, DS_AUTO_DIMENSIONS)) return;
     const float delta = side ? kHalfPi : -kHalfPi;
     View2 ra, rb, m0, m1;
     ProjectPair(a, b, &ra, &rb);
@@ -383,7 +383,7 @@ void DrawOpeningCallout(HDC dc, const OpeningInfo* info, const float a[2], const
                         const float p[2], uint8_t side, float offset) {
     const DesignSettings* s = CurrentSettings();
     if (!s || !gPlanWindow || !info || !dc || !a || !b || !p) return;
-    if (!GetSettingU8(s, DS_CALLOUTS)) return;
+    if (!Get(s, DS_CALLOUTS)) return;
     View2 ra, rb;
     ProjectPair(a, b, &ra, &rb);
     const float theta = plan::Angle(ra.x, ra.y, rb.x, rb.y);
@@ -415,13 +415,13 @@ void DrawDeckSideDimensions(HDC dc, ObjectRecord* deck, VertexRecord* a, VertexR
     DesignSettings* s = CurrentSettings();
     if (!dc || !deck || !a || !b || !s) return;
     // Deck dimensions and step callouts always show.
-    const uint8_t dimensions = GetSettingU8(s, DS_AUTO_DIMENSIONS);
-    const uint8_t callouts = GetSettingU8(s, DS_CALLOUTS);
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 1);
-    SetSettingU8(s, DS_CALLOUTS, 1);
+    const uint8_t dimensions = Get(s, DS_AUTO_DIMENSIONS);
+    const uint8_t callouts = Get(s, DS_CALLOUTS);
+    Set(s, DS_AUTO_DIMENSIONS, 1);
+    Set(s, DS_CALLOUTS, 1);
     DrawSpanChain(dc, deck, a, b, side, OBJ_DECK_STEPS, SpanFlags{true, true});
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, dimensions);
-    SetSettingU8(s, DS_CALLOUTS, callouts);
+    Set(s, DS_AUTO_DIMENSIONS, dimensions);
+    Set(s, DS_CALLOUTS, callouts);
 }
 
 void DrawDeckDimensions(HDC dc, ObjectRecord* deck) {

@@ -66,7 +66,7 @@ int32_t TruncToI32(double v) {
 }
 
 bool EnglishUnits(const DesignSettings* s) {
-    return GetSettingU16(s, DS_UNIT_SYSTEM) == 3;
+    return Get(s, DS_UNIT_SYSTEM) == 3;
 }
 
 float LengthInches(float points, const DesignSettings* s) {

@@ -487,13 +487,13 @@ void WalkDesign(HDC dc, LayerRecord* firstLayer, const DrawList* list, const REC
     hold.dc = plan::Target(dc);
     PenHold* outerHold = gPenHold;
     gPenHold = &hold;
-    const RGB16 foreground = GetSettingRGB(s, DS_FOREGROUND_COLOR);
-    SetSettingRGB(s, DS_FOREGROUND_COLOR, GetSettingRGB(s, DS_INACTIVE_COLOR));
+    const RGB16 foreground = Get(s, DS_FOREGROUND_COLOR);
+    Set(s, DS_FOREGROUND_COLOR, Get(s, DS_INACTIVE_COLOR));
     for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
         if (layer == doc->workingLayer || layer == doc->currentViewLayer) continue;
         if (drawLayer(layer)) break;
     }
-    SetSettingRGB(s, DS_FOREGROUND_COLOR, foreground);
+    Set(s, DS_FOREGROUND_COLOR, foreground);
     drawLayer(doc->workingLayer);
     drawLayer(doc->currentViewLayer);
     gPenHold = outerHold;

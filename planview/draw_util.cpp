@@ -19,11 +19,11 @@ COLORREF ToColorRef(RGB16 color) {
 }
 
 COLORREF Foreground(const DesignSettings* s) {
-    return ToColorRef(GetSettingRGB(s, DS_FOREGROUND_COLOR));
+    return ToColorRef(Get(s, DS_FOREGROUND_COLOR));
 }
 
 COLORREF Background(const DesignSettings* s) {
-    return ToColorRef(GetSettingRGB(s, DS_BACKGROUND_COLOR));
+    return ToColorRef(Get(s, DS_BACKGROUND_COLOR));
 }
 
 bool IsTopView() {

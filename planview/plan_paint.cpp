@@ -154,9 +154,9 @@ void DotRow(HDC dc, float left, float ox, float gx, float right, float d, const 
 void GetGridPlacement(const DesignSettings* s, float gx, float gy, float lot[4], float guide[3],
                       float* ox, float* oy) {
     GetLotRect(s, lot);
-    guide[0] = GetSettingF32(s, DS_X_GUIDE);
-    guide[1] = GetSettingF32(s, DS_ELEVATION_GUIDE);
-    guide[2] = GetSettingF32(s, DS_DEPTH_GUIDE);
+    guide[0] = Get(s, DS_X_GUIDE);
+    guide[1] = Get(s, DS_ELEVATION_GUIDE);
+    guide[2] = Get(s, DS_DEPTH_GUIDE);
     float whole = 0.0f;
     *ox = std::modf((lot[3] - lot[1]) / gx / 2.0f, &whole) * gx;
     *oy = std::modf((lot[2] - lot[0]) / gy / 2.0f, &whole) * gy;
@@ -185,10 +185,10 @@ void DrawPlanContents(HDC dc, const RECT* rect, uint32_t flags) {
     float gy = UnitsToPoints(GetGridSpacingV(s), s, 0);
     float lot[4], guide[3], ox, oy;
     GetGridPlacement(s, gx, gy, lot, guide, &ox, &oy);
-    if (!GetSettingU8(s, DS_GRID_VISIBLE)) {
+    if (!Get(s, DS_GRID_VISIBLE)) {
         DrawLotBoundary(dc, gx, gy, ox, oy, lot, 1, guide);
-    } else if (GetSettingU8(s, DS_ELEVATION_GUIDE_ON)) {
-        if (GetSettingU16(s, DS_GRID_STYLE) == 1)
+    } else if (Get(s, DS_ELEVATION_GUIDE_ON)) {
+        if (Get(s, DS_GRID_STYLE) == 1)
             DrawGridLines(dc, gx, gy, ox, oy, lot, 1, guide);
         else
             DrawGridDots(dc, gx, gy, ox, oy, lot, 1, guide);
@@ -204,7 +204,7 @@ void DrawGridLines(HDC dc, float gx, float gy, float ox, float oy, const float l
     DesignSettings* s = CurrentSettings();
     RECT clip = ClipRect(dc);
     COLORREF companionColour =
-        colour ? ColorRefOf(GetSettingRGB(s, DS_BACKGROUND_COLOR)) : RGB(255, 255, 255);
+        colour ? ColorRefOf(Get(s, DS_BACKGROUND_COLOR)) : RGB(255, 255, 255);
     HPEN grid = CreatePen(PS_SOLID, 1, colour ? kGridGrey : RGB(0, 0, 0));
     HPEN companion = CreatePen(PS_SOLID, 1, companionColour);
     if (!grid || !companion) {
@@ -248,7 +248,7 @@ void DrawLotBoundary(HDC dc, float, float, float, float, const float lot[4], uin
     RECT clip = ClipRect(dc);
     int m = ZoomInt(150);
     HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
-    HPEN pen = CreatePen(PS_SOLID, 1, ColorRefOf(GetSettingRGB(s, DS_FOREGROUND_COLOR)));
+    HPEN pen = CreatePen(PS_SOLID, 1, ColorRefOf(Get(s, DS_FOREGROUND_COLOR)));
     if (brush && pen) {
         HGDIOBJ previous = SelectObject(dc, pen);
         LotEdges(dc, lot, clip, brush, m);
@@ -265,8 +265,8 @@ void DrawViewpointMarker(HDC dc) {
     HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
     float px, py;
-    ProjectPoint(GetSettingF32(s, DS_WALK_X), 0, GetSettingF32(s, DS_WALK_DEPTH), &px, &py);
-    float heading = GetSettingF32(s, DS_WALK_HEADING);
+    ProjectPoint(Get(s, DS_WALK_X), 0, Get(s, DS_WALK_DEPTH), &px, &py);
+    float heading = Get(s, DS_WALK_HEADING);
     const float angles[3] = {heading + 90.0f, heading + 130.0f, heading + 50.0f};
     const float lengths[3] = {20.0f, 10.0f, 10.0f};
     POINT triangle[3];

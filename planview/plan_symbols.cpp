@@ -171,7 +171,7 @@ void DrawWallDimensions(HDC dc, ObjectRecord* wall) {
     if (!first || !first->next) return;
     constexpr uint32_t kBoth = SIDE_NO_AUTO_DIMENSION | SIDE_NO_CALLOUTS;
     const DesignSettings* s = CurrentSettings();
-    if (!GetSettingU8(s, DS_AUTO_DIMENSIONS) && !GetSettingU8(s, DS_CALLOUTS)) {
+    if (!Get(s, DS_AUTO_DIMENSIONS) && !Get(s, DS_CALLOUTS)) {
         // Nothing shows; each span that would be drawn only starts the
         // rounding of halves afresh.
         VertexRecord* v = first;

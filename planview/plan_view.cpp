@@ -34,7 +34,7 @@ void EndCapture() {
 }
 
 void MarkModified(DocumentRecord* doc) {
-    if (doc && doc->settings) SetSettingU32(doc->settings, DS_MODIFIED, 1);
+    if (doc && doc->settings) Set(doc->settings, DS_MODIFIED, 1);
 }
 
 // Tools that stay current after an action.
@@ -189,11 +189,10 @@ void QuickRedrawPlan(HWND window) {
     float gy = UnitsToPoints(GetGridSpacingV(s), s, 0);
     float lot[4], guide[3], ox, oy;
     GetGridPlacement(s, gx, gy, lot, guide, &ox, &oy);
-    uint8_t visible = GetSettingU8(s, DS_GRID_VISIBLE);
-    SetSettingU8(s, DS_GRID_VISIBLE, 1);
-    if (GetSettingU8(s, DS_ELEVATION_GUIDE_ON))
-        DrawGridLines(gPlanMemoryDC, gx, gy, ox, oy, lot, 0, guide);
-    SetSettingU8(s, DS_GRID_VISIBLE, visible);
+    uint8_t visible = Get(s, DS_GRID_VISIBLE);
+    Set(s, DS_GRID_VISIBLE, 1);
+    if (Get(s, DS_ELEVATION_GUIDE_ON)) DrawGridLines(gPlanMemoryDC, gx, gy, ox, oy, lot, 0, guide);
+    Set(s, DS_GRID_VISIBLE, visible);
     RECT all{0, 0, 100, 100};
     DrawDesign(gPlanMemoryDC, gCurrentDocument->firstLayer, &all, DRAW_ALL, nullptr);
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanMemoryDC, r.left, r.top,

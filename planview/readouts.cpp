@@ -60,7 +60,7 @@ void Write(HWND pane, int x, const std::string& text) {
 // A length in the design unit as the readouts show it.
 std::string LengthText(float v, const DesignSettings* s, const char* metricSuffix = " m") {
     char text[256] = {};
-    if (GetSettingU16(s, DS_UNIT_SYSTEM) == kEnglishUnits)
+    if (Get(s, DS_UNIT_SYSTEM) == kEnglishUnits)
         FormatLength(v, text, sizeof(text), s, 1);
     else
         snprintf(text, sizeof(text), "%0.2f%s", InchesToMeters(v), metricSuffix);

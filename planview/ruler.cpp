@@ -230,7 +230,7 @@ void DrawRulerLength(HDC dc) {
     HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
     float length = PointsToUnits(ModelLength(doc), s, 0);
     char text[256] = {};
-    if (GetSettingU16(s, DS_UNIT_SYSTEM) == kEnglishUnits)
+    if (Get(s, DS_UNIT_SYSTEM) == kEnglishUnits)
         FormatLength(length, text, sizeof(text), s, 1);
     else
         snprintf(text, sizeof(text), "%0.2f m", length / 39.37);
@@ -269,7 +269,7 @@ void DragRuler(HDC dc, HWND window, const POINT*, int part) {
     DocumentRecord* doc = ShownRuler();
     if (!dc || !window || !doc) return;
     DesignSettings* s = doc->settings;
-    if (GetSettingU8(s, DS_SNAP_TO_GRID)) {
+    if (Get(s, DS_SNAP_TO_GRID)) {
         float y = 0;
         SnapValuesToGrid(s, &doc->rulerStartX, &y, &doc->rulerStartDepth);
         SnapValuesToGrid(s, &doc->rulerEndX, &y, &doc->rulerEndDepth);

@@ -114,8 +114,8 @@ void ResetPlanView() {
     if (!doc || !gPlanWindow || !s) return;
     float lot[4];
     GetLotRect(s, lot);
-    SetSettingF32(s, DS_X_GUIDE, lot[3]);
-    SetSettingF32(s, DS_DEPTH_GUIDE, lot[0]);
+    Set(s, DS_X_GUIDE, lot[3]);
+    Set(s, DS_DEPTH_GUIDE, lot[0]);
     gViewOriginX = 0.0f;
     gViewOriginZ = 0.0f;
     ResetViewHeight();
@@ -159,7 +159,7 @@ void ResetViewHeight() {
     } else {
         gViewOriginY = FloorMiddle(working, s);
     }
-    SetSettingF32(s, DS_ELEVATION_GUIDE, -InchesToPoints(GetFloorElevation(working), s));
+    Set(s, DS_ELEVATION_GUIDE, -InchesToPoints(GetFloorElevation(working), s));
 }
 
 uint32_t SetTopView(uint8_t* changed) {
@@ -169,7 +169,7 @@ uint32_t SetTopView(uint8_t* changed) {
     gScaledView = 0;
     bool already = WholeDegrees(gViewTiltAngle) == 90 && WholeDegrees(gViewTurnAngle) == 0;
     if (!already && changed) *changed = 1;
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+    Set(s, DS_VIEW_ORIENTATION, 2);
     gViewTiltAngle = 90.0f;
     gViewTurnAngle = 0.0f;
     return CMD_PLAN_OF_WORKING_FLOOR;

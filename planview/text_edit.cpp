@@ -101,7 +101,7 @@ void LayoutOnScreen(HDC dc, HWND edit, const RECT& r, int x, const DesignSetting
     HGDIOBJ previousFont = zoomed ? SelectObject(dc, zoomed) : nullptr;
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
-    COLORREF previousColour = SetTextColor(dc, ColorRefOf(GetSettingRGB(s, DS_FOREGROUND_COLOR)));
+    COLORREF previousColour = SetTextColor(dc, ColorRefOf(Get(s, DS_FOREGROUND_COLOR)));
     WriteLines(dc, edit, x, r.top, tm.tmHeight);
     SetTextColor(dc, previousColour);
     if (previousFont) SelectObject(dc, previousFont);

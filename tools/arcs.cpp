@@ -100,7 +100,7 @@ float DrawArcFeedback(int32_t cx, int32_t cy, int32_t px, int32_t py, int32_t qx
                       float startAngle, float radius, uint16_t subTool) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->settings) return 0.0f;
-    const uint16_t orientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
+    const uint16_t orientation = GetStored(doc->settings, DS_VIEW_ORIENTATION);
     const float ucx = float(cx), vcy = float(cy);
     const float box[4] = {vcy - radius, ucx - radius, vcy + radius, ucx + radius};
     float unused = 0.0f;

@@ -15,8 +15,8 @@
 namespace {
 
 // A material index of the settings (a 16-bit value) as a texture id.
-uint32_t MaterialIndex(size_t offset) {
-    return uint32_t(GetSettingU16(CurrentSettings(), offset));
+uint32_t MaterialIndex(Field<int16_t> field) {
+    return uint32_t(uint16_t(Get(CurrentSettings(), field)));
 }
 
 // Every vertex gets the texture on both sides and no side colours; its
@@ -100,7 +100,7 @@ void FinishPathway(ObjectRecord* object) {
 void FinishEdging(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_EDGING;
-    SetColors(object, GetSettingRGB(CurrentSettings(), DS_FILL_COLOR));
+    SetColors(object, Get(CurrentSettings(), DS_FILL_COLOR));
     DressVertices(object, gEdgingTexture);
     RebuildEdging(object);
     CompleteCreatedObject(object);
@@ -109,8 +109,8 @@ void FinishEdging(ObjectRecord* object) {
 void FinishFence(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_FENCE;
-    SetColors(object, GetSettingRGB(CurrentSettings(), DS_FENCE_COLOR));
-    object->textureId = GetSettingU16(CurrentSettings(), DS_FENCE_STYLE);
+    SetColors(object, Get(CurrentSettings(), DS_FENCE_COLOR));
+    object->textureId = Get(CurrentSettings(), DS_FENCE_STYLE);
     DressVertices(object, gFenceTexture);
     RebuildFence(object);
     CompleteCreatedObject(object);

@@ -23,8 +23,8 @@ inline constexpr uint32_t DECK_TEXTURE = 1301;
 inline constexpr uint32_t DECK_BOARD_TEXTURE = 1525;
 inline constexpr uint32_t DECK_TRIM_TEXTURE = 1510;
 
-uint32_t Flag(size_t offset) {
-    return GetSettingU8(CurrentSettings(), offset) != 0 ? 1u : 0u;
+uint32_t Flag(Field<uint8_t> field) {
+    return Get(CurrentSettings(), field) != 0 ? 1u : 0u;
 }
 
 void DressVertices(ObjectRecord* object, uint32_t texture) {
@@ -56,10 +56,10 @@ void SetStairFields(ObjectRecord* object, bool curved) {
     if (!object) return;
     const DesignSettings* s = CurrentSettings();
     DressRailObject(object, OBJ_STAIRS, curved ? STAIR_STYLE_CURVED : STAIR_STYLE_STRAIGHT);
-    object->params[0] = GetSettingF32(s, DS_STAIR_WIDTH);
-    object->params[1] = GetSettingF32(s, DS_STAIR_RISER);
-    object->params[2] = GetSettingF32(s, DS_STAIR_TREAD);
-    object->params[3] = GetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT);
+    object->params[0] = Get(s, DS_STAIR_WIDTH);
+    object->params[1] = Get(s, DS_STAIR_RISER);
+    object->params[2] = Get(s, DS_STAIR_TREAD);
+    object->params[3] = Get(s, DS_STAIR_HANDRAIL_HEIGHT);
     object->paramFlags[0] = Flag(DS_STAIR_HANDRAIL_LEFT);
     object->paramFlags[1] = Flag(DS_STAIR_HANDRAIL_RIGHT);
 }
@@ -75,8 +75,8 @@ void FinishRailing(ObjectRecord* object, bool curved) {
     if (!object) return;
     const DesignSettings* s = CurrentSettings();
     DressRailObject(object, OBJ_RAILING, curved ? RAILING_STYLE_CURVED : RAILING_STYLE_STRAIGHT);
-    object->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
-    object->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
+    object->params[0] = Get(s, DS_RAILING_HEIGHT);
+    object->params[1] = Get(s, DS_RAILING_BALUSTER_SPACING);
     object->paramFlags[0] = Flag(DS_RAILING_POSTS);
     object->paramFlags[1] = Flag(DS_RAILING_OPTION);
     RebuildRailing(object);
@@ -94,12 +94,12 @@ void FinishDeck(ObjectRecord* object) {
     object->texture2Color = RGB16_UNSET;
     object->texture3Id = DECK_TRIM_TEXTURE;
     object->texture3Color = RGB16_UNSET;
-    const float elevation = GetSettingF32(s, DS_DECK_ELEVATION);
+    const float elevation = Get(s, DS_DECK_ELEVATION);
     object->params[0] = elevation;
-    object->params[1] = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+    object->params[1] = Get(s, DS_DECK_BALUSTER_SPACING);
     const uint32_t sides = (Flag(DS_DECK_HANDRAIL) ? SIDE_HANDRAIL : 0u) |
                            (Flag(DS_DECK_SKIRT_TRIM) ? SIDE_SKIRT_TRIM : 0u);
-    const float railHeight = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);
+    const float railHeight = Get(s, DS_DECK_HANDRAIL_HEIGHT);
     const float top = -UnitsToPoints(elevation, s, 0);  // the elevation axis points down
     DressVertices(object, DECK_BOARD_TEXTURE);
     for (VertexRecord* v = object->firstVertex; v; v = v->next) {

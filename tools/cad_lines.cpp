@@ -34,7 +34,7 @@ void GetCadLine(const DesignSettings* s, const Axes& axes, float x, float y, flo
         else
             b->u = a->u;
     }
-    if (GetSettingU8(s, DS_SYMMETRIC_LINES)) {
+    if (Get(s, DS_SYMMETRIC_LINES)) {
         a->u = 2.0f * a->u - b->u;
         a->v = 2.0f * a->v - b->v;
     }
@@ -139,7 +139,7 @@ bool IsCountedMessage(const MSG& msg) {
 }
 
 float ClosingDistance(const DesignSettings* s) {
-    if (!GetSettingU8(s, DS_SNAP_TO_GRID)) return 10.0f;
+    if (!Get(s, DS_SNAP_TO_GRID)) return 10.0f;
     const float spacing = std::fmin(GetSnapSpacingH(s), GetSnapSpacingV(s));
     return UnitsToPoints(spacing, s, 0) + 1.0f;
 }

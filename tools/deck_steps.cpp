@@ -43,16 +43,15 @@ void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
     float length = 0.0f;
     const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
                                               b->position[2], &length);
-    float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+    float width = UnitsToPoints(Get(s, DS_DECK_STEPS_WIDTH), s, 0);
     if (width > length - OPENING_NEW_ALLOWANCE) width = length - OPENING_NEW_ALLOWANCE;
     // A side too short for any steps gets none.
     if (!(width > 0.0f)) return;
     auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
     if (!info) return;
     const float zero[4] = {0, 0, 0, 0};
-    ObjectRecord* steps =
-        NewObject(OBJ_DECK_STEPS, 0, 1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET, 1.0f,
-                  6, 0, zero, nullptr, nullptr, deck, nullptr, info);
+    ObjectRecord* steps = NewObject(OBJ_DECK_STEPS, 0, 1, Get(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET,
+                                    1.0f, 6, 0, zero, nullptr, nullptr, deck, nullptr, info);
     if (!steps) {
         std::free(info);
         return;
@@ -76,7 +75,7 @@ void AddDeckSideSteps(ObjectRecord* deck, VertexRecord* a, VertexRecord* b) {
     info->centerFromA = d1 + width / 2.0f;
     info->centerToB = length - info->centerFromA;
     info->width = width;
-    info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+    info->height = UnitsToPoints(Get(s, DS_DECK_STEPS_HEIGHT), s, 0);
     info->count1 = 1;
     info->count2 = 1;
     AppendChild(deck, steps);

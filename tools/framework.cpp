@@ -214,7 +214,7 @@ void DispatchTracking(int32_t x, int32_t y, float mx, float my, float mz, uint16
     DocumentRecord* doc = gCurrentDocument;
     if (doc) {
         if (!doc->settings) return;
-        SetSettingU32(doc->settings, DS_MODIFIED, 1);
+        Set(doc->settings, DS_MODIFIED, 1);
     }
     if (gCurrentTool == TOOL_NONE) return;
     uint16_t tool = gCurrentTool == TOOL_CAD ? gCadSubTool : gCurrentTool;

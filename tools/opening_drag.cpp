@@ -48,7 +48,7 @@ POINT ToPlanPoint(const float p[3]) {
 // Snaps x and depth down to a one-inch grid when the design snaps: the drag
 // places openings finer than the design's own snap spacing.
 void SnapToInches(const DesignSettings* s, float* x, float* z) {
-    if (!GetSettingU8(s, DS_SNAP_TO_GRID)) return;
+    if (!Get(s, DS_SNAP_TO_GRID)) return;
     const float g = InchesToPoints(1.0f, s);
     if (!(g > 0.0f) || !std::isfinite(g)) return;
     *x = std::floor(float(TruncToI16(*x)) / g) * g;

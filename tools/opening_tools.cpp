@@ -26,9 +26,9 @@ namespace {
 inline constexpr uint16_t STYLE_HINGED_DOOR = 501;
 inline constexpr uint16_t SWING_SIDE = 4;
 
-float UnitPoints(size_t offset) {
+float UnitPoints(Field<float> field) {
     const DesignSettings* s = CurrentSettings();
-    return UnitsToPoints(GetSettingF32(s, offset), s, 0);
+    return UnitsToPoints(Get(s, field), s, 0);
 }
 
 // The working floor's height as plan points.
@@ -67,7 +67,7 @@ bool InTopView() {
 }
 
 bool InPlanOrientation() {
-    return GetSettingU16(CurrentSettings(), DS_VIEW_ORIENTATION) == 2;
+    return GetStored(CurrentSettings(), DS_VIEW_ORIENTATION) == 2;
 }
 
 void AppendChild(ObjectRecord* parent, ObjectRecord* child) {
@@ -84,7 +84,7 @@ ObjectRecord* MakeOpening(int16_t kind, ObjectRecord* wall, const float p1[3], c
                           OpeningInfo* info) {
     const DesignSettings* s = CurrentSettings();
     const bool door = kind == OBJ_DOOR;
-    const RGB16 color = GetSettingRGB(s, door ? DS_DOOR_TRIM_COLOR : DS_WINDOW_TRIM_COLOR);
+    const RGB16 color = Get(s, door ? DS_DOOR_TRIM_COLOR : DS_WINDOW_TRIM_COLOR);
     const float zero[4] = {0, 0, 0, 0};
     ObjectRecord* o = NewObject(kind, 0, 1, color, RGB16_UNSET, 1.0f, 6, 0, zero, nullptr, nullptr,
                                 wall, nullptr, nullptr);
@@ -114,7 +114,7 @@ void FillOpeningInfo(OpeningInfo* info, int16_t kind, const HitRecord* hit, cons
     VertexRecord* a = hit->vertex;
     VertexRecord* b = hit->segmentEnd;
     info->kind = uint16_t(kind);
-    info->style = GetSettingU16(s, door ? DS_DOOR_TYPE : DS_WINDOW_TYPE);
+    info->style = Get(s, door ? DS_DOOR_TYPE : DS_WINDOW_TYPE);
     info->hostA = a;
     info->hostB = b;
     info->centerFromA =
@@ -125,9 +125,9 @@ void FillOpeningInfo(OpeningInfo* info, int16_t kind, const HitRecord* hit, cons
     info->width = size->width;
     info->height = size->height;
     info->elevation = door ? 0.0f : size->elevation;
-    info->count1 = door ? 1 : GetSettingU16(s, DS_WINDOW_GRILLE1);
-    info->count2 = door ? 0 : GetSettingU16(s, DS_WINDOW_GRILLE2);
-    info->trimWidth = GetSettingF32(s, door ? DS_DOOR_TRIM_WIDTH : DS_WINDOW_TRIM_WIDTH);
+    info->count1 = door ? 1 : Get(s, DS_WINDOW_GRILLE1);
+    info->count2 = door ? 0 : Get(s, DS_WINDOW_GRILLE2);
+    info->trimWidth = Get(s, door ? DS_DOOR_TRIM_WIDTH : DS_WINDOW_TRIM_WIDTH);
 }
 
 // Places a door or window on the pressed wall segment (phase 1 only).
@@ -180,7 +180,7 @@ void PlaceOpening(int16_t kind, uint16_t phase, const HitRecord* hit, const Open
 // The view-plane coordinates (u, v) of a model point.
 void ViewPlane(const float p[3], float* u, float* v) {
     int first = 0, second = 2;
-    GetOrientationAxes(GetSettingU16(CurrentSettings(), DS_VIEW_ORIENTATION), &first, &second);
+    GetOrientationAxes(GetStored(CurrentSettings(), DS_VIEW_ORIENTATION), &first, &second);
     *u = p[first];
     *v = p[second];
 }
@@ -395,8 +395,8 @@ void PlaceGateOnFence(float, float y, float, uint16_t phase, const HitRecord* hi
         after = v;
     }
     // The fence takes the gate's defaults only now that it holds a gate.
-    fence->size = GetSettingF32(doc->settings, DS_GATE_WIDTH);
-    fence->color3 = GetSettingRGB(doc->settings, DS_GATE_COLOR);
+    fence->size = Get(doc->settings, DS_GATE_WIDTH);
+    fence->color3 = Get(doc->settings, DS_GATE_COLOR);
     {
         HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
         RebuildFence(fence);

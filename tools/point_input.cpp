@@ -24,7 +24,7 @@ float ViewDepth(const DesignSettings* s, float x, float y, float z, const HitRec
         return GetPlaneZ(x, y, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2],
                          gWorkingPlane[3]);
     }
-    switch (GetSettingU16(s, DS_VIEW_ORIENTATION)) {
+    switch (GetStored(s, DS_VIEW_ORIENTATION)) {
         case 1: return GetWorkingPlaneDepth(x, y, hit->hitPoint[2]);
         case 2: return GetWorkingPlaneDepth(x, y, hit->hitPoint[1]);
         case 3: return GetWorkingPlaneDepth(x, y, hit->hitPoint[0]);
@@ -70,11 +70,11 @@ void SearchWallUnderPoint(DocumentRecord* doc, int32_t x, int32_t y) {
     HitRecord probe = {};
     probe.pressX = x;
     probe.pressY = y;
-    const uint16_t tolerance = GetSettingU16(s, DS_PICK_TOLERANCE);
-    SetSettingU16(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
+    const uint16_t tolerance = Get(s, DS_PICK_TOLERANCE);
+    Set(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
     const int16_t walls[] = {OBJ_WALL};
     const bool found = HitTestBoxHandles(doc->workingLayer, &probe, 0, walls, 1);
-    SetSettingU16(s, DS_PICK_TOLERANCE, tolerance);
+    Set(s, DS_PICK_TOLERANCE, tolerance);
     if (!found || !(probe.vertexHit || probe.segmentHit) || !probe.vertex) {
         gMouseDownHit.hit = 0;
         return;
@@ -92,7 +92,7 @@ void SearchWallUnderPoint(DocumentRecord* doc, int32_t x, int32_t y) {
 
 void SnapIfAsked(const DesignSettings* s, uint8_t snap, uint16_t tool, bool plain, float* x,
                  float* y, float* z) {
-    if (!s || !snap || !GetSettingU8(s, DS_SNAP_TO_GRID) || tool == TOOL_TEXT) return;
+    if (!s || !snap || !Get(s, DS_SNAP_TO_GRID) || tool == TOOL_TEXT) return;
     if (!plain && tool == TOOL_VIEWPOINT) return;
     SnapValuesToGrid(s, x, y, z);
 }
@@ -141,12 +141,12 @@ void ClampPointToLot(const float reference[3], float point[3]) {
     if (!s || !reference || !point) return;
     float lot[4];  // top (minimum depth), left (minimum x), bottom, right
     GetLotRect(s, lot);
-    const bool xGuide = GetSettingU8(s, DS_X_GUIDE_ON) != 0;
-    const bool elevationGuide = GetSettingU8(s, DS_ELEVATION_GUIDE_ON) != 0;
-    const bool depthGuide = GetSettingU8(s, DS_DEPTH_GUIDE_ON) != 0;
-    const float gx = GetSettingF32(s, DS_X_GUIDE);
-    const float ge = GetSettingF32(s, DS_ELEVATION_GUIDE);
-    const float gd = GetSettingF32(s, DS_DEPTH_GUIDE);
+    const bool xGuide = Get(s, DS_X_GUIDE_ON) != 0;
+    const bool elevationGuide = Get(s, DS_ELEVATION_GUIDE_ON) != 0;
+    const bool depthGuide = Get(s, DS_DEPTH_GUIDE_ON) != 0;
+    const float gx = Get(s, DS_X_GUIDE);
+    const float ge = Get(s, DS_ELEVATION_GUIDE);
+    const float gd = Get(s, DS_DEPTH_GUIDE);
     // The reference is read after the lot limits act, so that a point that is
     // its own reference is only kept inside the lot.
     switch (GetViewOrientation(s)) {

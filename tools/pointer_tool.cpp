@@ -148,8 +148,8 @@ void PressOnObject(ObjectRecord* h, DocumentRecord* doc, uint32_t view) {
     gPointerOpeningShift = 0.0f;
     gPointerElevationMove = (gToolModifiers & TOOLMOD_CTRL) && view != CMD_PLAN_OF_WORKING_FLOOR;
     if (gPointerElevationMove) {
-        gPointerSavedOrientation = GetSettingU16(doc->settings, DS_VIEW_ORIENTATION);
-        SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, 1);
+        gPointerSavedOrientation = GetStored(doc->settings, DS_VIEW_ORIENTATION);
+        Set(doc->settings, DS_VIEW_ORIENTATION, 1);
     }
     if (IsVertexDragKind(h->kind)) {
         const HitRecord& hit = gMouseDownHit;
@@ -199,10 +199,10 @@ void KeepAxisOnGuideSide(DragState& d, int axis, float g) {
 }
 
 void KeepOnGuideSide(DragState& d, int axis, const DesignSettings* s) {
-    static constexpr size_t kGuide[3] = {DS_X_GUIDE, DS_ELEVATION_GUIDE, DS_DEPTH_GUIDE};
-    static constexpr size_t kGuideOn[3] = {DS_X_GUIDE_ON, DS_ELEVATION_GUIDE_ON, DS_DEPTH_GUIDE_ON};
-    if (GetSettingU8(s, kGuideOn[axis]))
-        KeepAxisOnGuideSide(d, axis, GetSettingF32(s, kGuide[axis]));
+    static constexpr Field<float> kGuide[3] = {DS_X_GUIDE, DS_ELEVATION_GUIDE, DS_DEPTH_GUIDE};
+    static constexpr Field<uint8_t> kGuideOn[3] = {DS_X_GUIDE_ON, DS_ELEVATION_GUIDE_ON,
+                                                   DS_DEPTH_GUIDE_ON};
+    if (Get(s, kGuideOn[axis])) KeepAxisOnGuideSide(d, axis, Get(s, kGuide[axis]));
 }
 
 void KeepSelectionInLot(DragState& d, const DesignSettings* s, uint16_t orientation) {
@@ -343,7 +343,7 @@ void MoveSelection(ObjectRecord* h, DragState& d, DocumentRecord* doc) {
     {
         WaitCursor wait;
         DoObjectCommandOnLayers(doc->firstLayer, true, OP_MOVE, ToOpParam(&params));
-        if (GetSettingU8(doc->settings, DS_SNAP_TO_GRID) && h->kind == OBJ_WALL) {
+        if (Get(doc->settings, DS_SNAP_TO_GRID) && h->kind == OBJ_WALL) {
             DoObjectCommandOnLayers(doc->firstLayer, true, OP_GRID_SNAP, 0);
         }
     }
@@ -404,8 +404,8 @@ void TestOwnEnd(ObjectRecord* wall, EndSearch& found) {
 EndSearch SearchWallEnds(DocumentRecord* doc, ObjectRecord* wall) {
     EndSearch found;
     DesignSettings* s = doc->settings;
-    const uint16_t tolerance = GetSettingU16(s, DS_PICK_TOLERANCE);
-    SetSettingU16(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
+    const uint16_t tolerance = Get(s, DS_PICK_TOLERANCE);
+    Set(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
     const int16_t walls[] = {OBJ_WALL};
     for (ObjectRecord* o = doc->workingLayer->firstObject; o; o = o->next) {
         // Each object is tested on a fresh record, so that no flag of an
@@ -421,7 +421,7 @@ EndSearch SearchWallEnds(DocumentRecord* doc, ObjectRecord* wall) {
         }
         TestOwnEnd(wall, found);
     }
-    SetSettingU16(s, DS_PICK_TOLERANCE, tolerance);
+    Set(s, DS_PICK_TOLERANCE, tolerance);
     return found;
 }
 
@@ -495,7 +495,7 @@ void Release(ObjectRecord* h, DragState& d, DocumentRecord* doc) {
         gWallToolSuspended = 0;
     }
     if (gPointerElevationMove) {
-        SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, gPointerSavedOrientation);
+        Set(doc->settings, DS_VIEW_ORIENTATION, gPointerSavedOrientation);
         gPointerElevationMove = false;
     }
     if (gPointerEndDrag && gPointerEndNeighbour) {

@@ -253,7 +253,7 @@ ObjectRecord* EndPolyline(ObjectRecord* polyline, const PolylineOptions& options
     polyline->kind = closed ? OBJ_REGION : OBJ_CURVE;
     polyline->vertexCount = n;
     if (options.curved) ComputeCurveHandles(polyline);
-    polyline->color1 = GetSettingRGB(CurrentSettings(), DS_WALL_COLOR);
+    polyline->color1 = Get(CurrentSettings(), DS_WALL_COLOR);
     gLastCreatedObject = polyline;
     gUndoAvailable = 1;
     RecomputeObjectBounds(polyline);

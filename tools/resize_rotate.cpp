@@ -126,8 +126,8 @@ void StartResize(DesignSettings* s, uint32_t view) {
     for (float& m : gMinimumFactor) m = 0.0f;
     gResizeOrientationForced = HeightOnly(view);
     if (gResizeOrientationForced) {
-        gResizeSavedOrientation = GetSettingU16(s, DS_VIEW_ORIENTATION);
-        SetSettingU16(s, DS_VIEW_ORIENTATION, 1);
+        gResizeSavedOrientation = GetStored(s, DS_VIEW_ORIENTATION);
+        Set(s, DS_VIEW_ORIENTATION, 1);
     }
 }
 
@@ -209,7 +209,7 @@ void TrackResizeTool(float, float, uint16_t phase) {
     gMouseCaptured = 0;
     ReleaseCapture();
     if (gResizeOrientationForced) {
-        SetSettingU16(doc->settings, DS_VIEW_ORIENTATION, gResizeSavedOrientation);
+        Set(doc->settings, DS_VIEW_ORIENTATION, gResizeSavedOrientation);
         gResizeOrientationForced = false;
     }
 }

@@ -133,9 +133,9 @@ ObjectRecord* MakeRoofObject(const float a[3], const float c[3]) {
     if (!roof) return nullptr;
     roof->kind = OBJ_ROOF;
     roof->closed = 1;
-    roof->size = GetSettingF32(s, DS_ROOF_PITCH);
-    roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
-    roof->textureId = GetSettingU32(s, DS_ROOF_STYLE);
+    roof->size = Get(s, DS_ROOF_PITCH);
+    roof->variant = int16_t(Get(s, DS_CATHEDRAL_CEILING));
+    roof->textureId = Get(s, DS_ROOF_STYLE);
     VertexRecord* first = roof->firstVertex;
     first->frontTextureId = ROOFING_TEXTURE;
     first->backTextureId = SIDING_TEXTURE;
@@ -156,8 +156,7 @@ void TrackRoofTool(int32_t, int32_t, float x, float y, float z, uint16_t phase) 
     const float c[3] = {x, gAnchorPoint[1], z};
     {
         PlanFeedbackDC dc;
-        DrawSketch(dc.get(),
-                   GetRoofSketch(gAnchorPoint, c, GetSettingU32(doc->settings, DS_ROOF_STYLE)));
+        DrawSketch(dc.get(), GetRoofSketch(gAnchorPoint, c, Get(doc->settings, DS_ROOF_STYLE)));
     }
     if (phase != TOOL_PHASE_UP) return;
     MakeRoofObject(gAnchorPoint, gReleasePoint);

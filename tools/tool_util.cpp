@@ -43,12 +43,12 @@ void InvalidateSelectionArea() {
 OrientationOverride::OrientationOverride(uint16_t orientation)
     : settings_(CurrentSettings()), old_(0) {
     if (!settings_) return;
-    old_ = GetSettingU16(settings_, DS_VIEW_ORIENTATION);
-    SetSettingU16(settings_, DS_VIEW_ORIENTATION, orientation);
+    old_ = GetStored(settings_, DS_VIEW_ORIENTATION);
+    Set(settings_, DS_VIEW_ORIENTATION, orientation);
 }
 
 OrientationOverride::~OrientationOverride() {
-    if (settings_) SetSettingU16(settings_, DS_VIEW_ORIENTATION, old_);
+    if (settings_) Set(settings_, DS_VIEW_ORIENTATION, old_);
 }
 
 void CompleteCreatedObject(ObjectRecord* object) {

@@ -258,7 +258,7 @@ void RecordUndoPress() {
     FindLineEnds(gMouseDownHit, &gUndoPress.lineEnd, &gUndoPress.lineOther);
     gUndoPress.lineOtherSelected = gUndoPress.lineOther && gUndoPress.lineOther->selected;
     gUndoPress.orientation =
-        doc && doc->settings ? GetSettingU16(doc->settings, DS_VIEW_ORIENTATION) : 2;
+        doc && doc->settings ? GetStored(doc->settings, DS_VIEW_ORIENTATION) : 2;
 }
 
 void NoteUndoOpeningShift(ObjectRecord* wall, VertexRecord* vertex, float distance) {

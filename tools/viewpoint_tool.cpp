@@ -91,14 +91,14 @@ bool TrackViewpointTool(int32_t, int32_t, float x, float y, float z, uint16_t ph
         gQuietDraw = 1;
         SetupProjection();
         DrawViewpointMarker(dc.get());
-        SetSettingF32(s, DS_WALK_X, eye[0]);
-        SetSettingF32(s, DS_WALK_DEPTH, eye[2]);
+        Set(s, DS_WALK_X, eye[0]);
+        Set(s, DS_WALK_DEPTH, eye[2]);
         DrawViewpointMarker(dc.get());
         RedrawWalkView(s);
     }
     if (dc) DrawViewTriangle(dc.get(), eye, t);
     DrawViewpointMarker(dc.get());
-    SetSettingF32(s, DS_WALK_HEADING, GetViewpointHeading(eye, t));
+    Set(s, DS_WALK_HEADING, GetViewpointHeading(eye, t));
     DrawViewpointMarker(dc.get());
     RedrawWalkView(s);
     if (phase != TOOL_PHASE_UP) return false;

@@ -115,7 +115,7 @@ WallLine SegmentFor(const DesignSettings* s, const float point[3], uint16_t phas
         Copy3(line.s, gAnchorPoint);
         if (phase != TOOL_PHASE_DOWN) {
             ConstrainEnd(line.s, line.e);
-            if (GetSettingU8(s, DS_SYMMETRIC_LINES)) {
+            if (Get(s, DS_SYMMETRIC_LINES)) {
                 for (int i : {0, 2}) line.s[i] = gAnchorPoint[i] - (line.e[i] - gAnchorPoint[i]);
             }
         }
@@ -165,7 +165,7 @@ void ClearState() {
 
 void Press(const DesignSettings* s, const float point[3]) {
     ClearState();
-    gWallThickness = UnitsToPoints(GetSettingF32(s, DS_WALL_THICKNESS), s, 0);
+    gWallThickness = UnitsToPoints(Get(s, DS_WALL_THICKNESS), s, 0);
     gWallPressHit = gMouseDownHit;
     const HitRecord& h = gWallPressHit;
     if (HitsWallVertex(h)) {
@@ -352,16 +352,16 @@ void StopAtEndFace(const DesignSettings* s, WallLine* line) {
 // The kind, thickness, colours, height and stud spacing of a new wall.
 void SetNewWallFields(ObjectRecord* wall, const DesignSettings* s, const LayerRecord* floor) {
     wall->kind = OBJ_WALL;
-    wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
-    wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
-    wall->color3 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
+    wall->size = Get(s, DS_WALL_THICKNESS);
+    wall->color1 = Get(s, DS_WALL_COLOR);
+    wall->color3 = Get(s, DS_DOOR_TRIM_COLOR);
     wall->params[0] = InchesToUnits(floor->floorHeight, s);
     wall->params[1] = GetStudSpacing(s);
 }
 
 // The fields every wall the tool makes or changes takes from the defaults.
 void ApplyWallDefaults(ObjectRecord* wall, const DesignSettings* s) {
-    const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
+    const RGB16 color = Get(s, DS_WALL_COLOR);
     wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
     wall->textureId = 0;
     wall->texture2Id = 0;
@@ -383,8 +383,8 @@ bool FindWallEndAt(LayerRecord* floor, const ObjectRecord* skip, const float p[3
     float x = p[0], y = p[1], z = p[2];
     TransformToView(&x, &y, &z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-    const uint16_t tolerance = GetSettingU16(s, DS_PICK_TOLERANCE);
-    SetSettingU16(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
+    const uint16_t tolerance = Get(s, DS_PICK_TOLERANCE);
+    Set(s, DS_PICK_TOLERANCE, uint16_t(ZoomInt(20)));
     const int16_t walls[] = {OBJ_WALL};
     bool hit = false;
     for (ObjectRecord* o = floor->firstObject; o && !hit; o = o->next) {
@@ -398,7 +398,7 @@ bool FindWallEndAt(LayerRecord* floor, const ObjectRecord* skip, const float p[3
             hit = true;
         }
     }
-    SetSettingU16(s, DS_PICK_TOLERANCE, tolerance);
+    Set(s, DS_PICK_TOLERANCE, tolerance);
     return hit;
 }
 

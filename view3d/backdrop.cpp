@@ -96,7 +96,7 @@ void GroundQuad(GLenum mode, const float lot[4], float y, RGB16 near, RGB16 far,
 }
 
 int16_t WalkSpeed(const DesignSettings* s) {
-    return GetSettingI16(s, DS_WALK_SPEED);
+    return Get(s, DS_WALK_SPEED);
 }
 
 void Lot(const DesignSettings* s, float lot[4]) {
@@ -125,7 +125,7 @@ void DrawTerrainCells(const DesignSettings* s, RGB16 base, GLuint t, float su, f
     }
     HSV16 hsv;
     RGBToHSV(base, &hsv);
-    const float gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    const float gradient = Get(s, DS_LIGHT_INTENSITY);
     double span = 2.0 * R * sv;
     if (span == 0.0) span = 1.0;
     auto at = [C](int32_t r, int32_t c) { return size_t(r) * size_t(C + 1) + size_t(c); };
@@ -185,8 +185,8 @@ void GetSkyHalfSize(int width, int height, float* halfX, float* halfY) {
 
 void SetSkyTexCoords(DesignSettings* settings) {
     if (!settings) return;
-    const bool fly = GetSettingI16(settings, DS_VIEWING_METHOD) == 2;
-    const float angle = GetSettingF32(settings, fly ? DS_FLY_AZIMUTH : DS_WALK_HEADING);
+    const bool fly = Get(settings, DS_VIEWING_METHOD) == 2;
+    const float angle = Get(settings, fly ? DS_FLY_AZIMUTH : DS_WALK_HEADING);
     const float a = angle / -90.0f, b = fly ? a - 1.0f : a + 1.0f;
     gSkyTexU[0] = a;
     gSkyTexU[1] = b;
@@ -204,22 +204,22 @@ void NotifyCameraMoved(float, float, float) {}
 void DrawSky(bool jitter, uint32_t pass) {
     DesignSettings* s = Settings();
     if (!gRenderWindow || !s) return;
-    const GLuint t = UsableTexture(GetSettingU32(s, DS_SKY_TEXTURE));
+    const GLuint t = UsableTexture(Get(s, DS_SKY_TEXTURE));
     if (t && !glIsTexture(t)) LoadTexture(t);
-    const RGB16 sky = GetSettingRGB(s, DS_SKY_COLOR);
+    const RGB16 sky = Get(s, DS_SKY_COLOR);
     RGB16 top{65535, 65535, 65535}, bottom = top;
     if (t) {
         UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
         top = sky;
-        bottom = Darkened(sky, GetSettingF32(s, DS_LIGHT_INTENSITY));
+        bottom = Darkened(sky, Get(s, DS_LIGHT_INTENSITY));
     }
     SkyProjection();
     int w = 0, h = 0;
     GetViewSize(&w, &h);
     if (jitter) {
-        const uint32_t n = GetFinalPassCount(GetSettingU32(s, DS_FINAL_PASSES));
+        const uint32_t n = GetFinalPasses(s);
         const JitterPoint& j = GetJitterTable(n)[pass % n];
         glTranslatef(j.x * 200.0f / float(w > 0 ? w : 1), j.y * 200.0f / float(h), 0.0f);
     }
@@ -237,15 +237,14 @@ void DrawSkyList() {
         int w = 0, h = 0;
         GetViewSize(&w, &h);
         GetSkyHalfSize(w, h, &gSkyHalfSize[0], &gSkyHalfSize[1]);
-        gSkyListTexture = UsableTexture(GetSettingU32(s, DS_SKY_TEXTURE));
+        gSkyListTexture = UsableTexture(Get(s, DS_SKY_TEXTURE));
         if (gSkyListTexture && !glIsTexture(gSkyListTexture)) {
             if (gPicking)
                 LoadTexture(gSkyListTexture);
             else
                 gSkyListTexture = 0;
         }
-        gSkyListColor =
-            gSkyListTexture ? RGB16{65535, 65535, 65535} : GetSettingRGB(s, DS_SKY_COLOR);
+        gSkyListColor = gSkyListTexture ? RGB16{65535, 65535, 65535} : Get(s, DS_SKY_COLOR);
         gSkyList = glGenLists(1);
         glNewList(gSkyList, GL_COMPILE_AND_EXECUTE);
         if (gSkyListTexture) {
@@ -271,9 +270,9 @@ void DrawGroundPlane() {
     if (!gRenderWindow || !s) return;
     float lot[4];
     Lot(s, lot);
-    const GLuint t = UsableTexture(GetSettingU16(s, DS_GROUND_TEXTURE));
+    const GLuint t = UsableTexture(Get(s, DS_GROUND_TEXTURE));
     if (t && !glIsTexture(t)) LoadTexture(t);
-    const float gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    const float gradient = Get(s, DS_LIGHT_INTENSITY);
     float ru = 1, rv = 1;
     RGB16 near{65535, 65535, 65535}, far = FarWhite(gradient);
     if (t) {
@@ -281,7 +280,7 @@ void DrawGroundPlane() {
         UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
-        near = GetSettingRGB(s, DS_GROUND_COLOR);
+        near = Get(s, DS_GROUND_COLOR);
         far = Darkened(near, gradient);
     }
     glDisable(GL_DEPTH_TEST);  // a backdrop: everything drawn later covers it
@@ -300,7 +299,7 @@ void DrawGroundPlaneList() {
     float lot[4];
     Lot(s, lot);
     const int16_t speed = WalkSpeed(s);
-    GLuint t = speed == 10 ? 0 : UsableTexture(GetSettingU16(s, DS_GROUND_TEXTURE));
+    GLuint t = speed == 10 ? 0 : UsableTexture(Get(s, DS_GROUND_TEXTURE));
     if (t && !glIsTexture(t)) {
         if (gPicking)
             LoadTexture(t);
@@ -316,7 +315,7 @@ void DrawGroundPlaneList() {
         UseTextureObject(t, speed < 8 ? GL_LINEAR : GL_NEAREST, GL_REPLACE);
     } else {
         glDisable(GL_TEXTURE_2D);
-        color = GetSettingRGB(s, DS_GROUND_COLOR);
+        color = Get(s, DS_GROUND_COLOR);
     }
     if (!gPicking) glDisable(GL_DEPTH_TEST);
     GroundQuad(GL_QUADS, lot, -10.0f, color, color, ru, rv);
@@ -405,7 +404,7 @@ void DrawTerrain() {
         DrawGroundPlane();
         return;
     }
-    const GLuint t = UsableTexture(GetSettingU16(s, DS_GROUND_TEXTURE));
+    const GLuint t = UsableTexture(Get(s, DS_GROUND_TEXTURE));
     if (t && !glIsTexture(t)) LoadTexture(t);
     ResetTerrainGrid();
     ApplyTopographyToGrid();
@@ -423,7 +422,7 @@ void DrawTerrain() {
         UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     } else {
         glDisable(GL_TEXTURE_2D);
-        base = GetSettingRGB(s, DS_GROUND_COLOR);
+        base = Get(s, DS_GROUND_COLOR);
     }
     DrawTerrainCells(s, base, t, ru * 72.0f / W, rv * 72.0f / D, true);
     glDisable(GL_TEXTURE_2D);
@@ -441,7 +440,7 @@ void DrawTerrainList() {
         glCallList(gTerrainList);
         return;
     }
-    GLuint t = UsableTexture(GetSettingU16(s, DS_GROUND_TEXTURE));
+    GLuint t = UsableTexture(Get(s, DS_GROUND_TEXTURE));
     if (t && !glIsTexture(t)) {
         if (gPicking)
             LoadTexture(t);
@@ -461,7 +460,7 @@ void DrawTerrainList() {
                          speed < 9 ? GL_MODULATE : GL_REPLACE);
     } else {
         glDisable(GL_TEXTURE_2D);
-        base = GetSettingRGB(s, DS_GROUND_COLOR);
+        base = Get(s, DS_GROUND_COLOR);
     }
     glEnable(GL_DEPTH_TEST);
     DrawTerrainCells(s, base, t, ru * 72.0f / W, rv * 72.0f / D, false);

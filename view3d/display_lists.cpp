@@ -32,7 +32,7 @@ DesignSettings* Settings() {
 }
 
 int16_t WalkSpeed(const DesignSettings* s) {
-    return GetSettingI16(s, DS_WALK_SPEED);
+    return Get(s, DS_WALK_SPEED);
 }
 
 void DeleteList(GLuint* list) {
@@ -132,13 +132,13 @@ void SetupProjection() {
     DeleteGroundList();
     DeleteTerrainList();
     DeleteSceneList();
-    gFieldOfView = GetSettingI16(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
+    gFieldOfView = Get(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
     int w = 0, h = 0;
     GetViewSize(&w, &h);
     glViewport(0, 0, w, h);
     gViewAspect = float(w) / float(h);
     if (WalkSpeed(s) == 10) {
-        const RGB16 sky = GetSettingRGB(s, DS_SKY_COLOR);
+        const RGB16 sky = Get(s, DS_SKY_COLOR);
         glClearColor(sky.red / 65535.0f, sky.green / 65535.0f, sky.blue / 65535.0f, 1.0f);
     } else {
         glClearColor(0, 0, 0, 1);

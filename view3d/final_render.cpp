@@ -61,9 +61,9 @@ void RenderFinalQuality(const DesignSettings* s) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     const double aspect = double(viewport[2]) / double(viewport[3] > 0 ? viewport[3] : 1);
     glClear(GL_ACCUM_BUFFER_BIT);
-    const uint32_t n = GetFinalPassCount(GetSettingU32(s, DS_FINAL_PASSES));
+    const uint32_t n = GetFinalPasses(s);
     const JitterPoint* table = GetJitterTable(n);
-    const bool shadows = GetSettingU8(s, DS_SHADOWS) != 0;
+    const bool shadows = Get(s, DS_SHADOWS) != 0;
     uint32_t done = 0;
     for (uint32_t i = 0; i < n; ++i) {
         if (gRenderAborted) break;

@@ -82,18 +82,16 @@ void DrawLiveFrame() {
 void TrackOrbiskNavigation() {
     DesignSettings* s = Settings();
     if (!CanTrackCamera()) return;
-    const bool fly = GetSettingI16(s, DS_VIEWING_METHOD) == 2;
+    const bool fly = Get(s, DS_VIEWING_METHOD) == 2;
     const bool marker = !(GetAsyncKeyState(VK_CONTROL) < 0 || fly);
     gQuietDraw = 1;
     SetupProjection();
-    const bool fast = GetSettingI16(s, DS_WALK_SPEED) >= 7;
+    const bool fast = Get(s, DS_WALK_SPEED) >= 7;
     const int S = fast ? 2 : 6;
     const float flyStep = fast ? 30.0f : 10.0f, eyeStep = fast ? 4.0f : 2.0f;
     const int F = S / 2;
-    float heading = GetSettingF32(s, DS_WALK_HEADING), x = GetSettingF32(s, DS_WALK_X),
-          z = GetSettingF32(s, DS_WALK_DEPTH);
-    float elevation = GetSettingF32(s, DS_FLY_ELEVATION),
-          azimuth = GetSettingF32(s, DS_FLY_AZIMUTH);
+    float heading = Get(s, DS_WALK_HEADING), x = Get(s, DS_WALK_X), z = Get(s, DS_WALK_DEPTH);
+    float elevation = Get(s, DS_FLY_ELEVATION), azimuth = Get(s, DS_FLY_AZIMUTH);
     // The joystick's centre is the press point; the cursor may have moved on
     // before the loop starts.
     POINT p0 = gNavigationPress, q = p0, last{};
@@ -151,12 +149,12 @@ void TrackOrbiskNavigation() {
         }
         MoveMarker(marker, [&] {
             if (fly) {
-                SetSettingF32(s, DS_FLY_ELEVATION, elevation);
-                SetSettingF32(s, DS_FLY_AZIMUTH, azimuth);
+                Set(s, DS_FLY_ELEVATION, elevation);
+                Set(s, DS_FLY_AZIMUTH, azimuth);
             } else {
-                SetSettingF32(s, DS_WALK_HEADING, heading);
-                SetSettingF32(s, DS_WALK_X, x);
-                SetSettingF32(s, DS_WALK_DEPTH, z);
+                Set(s, DS_WALK_HEADING, heading);
+                Set(s, DS_WALK_X, x);
+                Set(s, DS_WALK_DEPTH, z);
             }
         });
         if (!fly && stepping) {
@@ -181,7 +179,7 @@ namespace {
 
 // The walking eye's point in the plan's logical coordinates.
 void EyeInPlan(const DesignSettings* s, float* px, float* py) {
-    float x = GetSettingF32(s, DS_WALK_X), y = 0.0f, z = GetSettingF32(s, DS_WALK_DEPTH);
+    float x = Get(s, DS_WALK_X), y = 0.0f, z = Get(s, DS_WALK_DEPTH);
     TransformToView(&x, &y, &z, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
     *px = x;
@@ -190,8 +188,8 @@ void EyeInPlan(const DesignSettings* s, float* px, float* py) {
 
 bool BeginCameraDrag(DesignSettings* s) {
     if (!CanTrackCamera()) return false;
-    if (GetSettingI16(s, DS_VIEWING_METHOD) != 1) {
-        SetSettingI16(s, DS_VIEWING_METHOD, 1);
+    if (Get(s, DS_VIEWING_METHOD) != 1) {
+        Set(s, DS_VIEWING_METHOD, 1);
         InvalidateRect(gRenderWindow, nullptr, FALSE);
         if (gFootCursor)
             SetClassLongPtrA(gRenderWindow, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(gFootCursor));
@@ -215,7 +213,7 @@ void TrackCameraHeading() {
         const float angle =
             GetLineLengthAndAngle(ex, ey, float(cursor.x), float(cursor.y), &length);
         const float heading = Wrap(angle * 57.29578f - 90.0f);
-        MoveMarker(true, [&] { SetSettingF32(s, DS_WALK_HEADING, heading); });
+        MoveMarker(true, [&] { Set(s, DS_WALK_HEADING, heading); });
         if (gSkyFollowsView) SetSkyTexCoords(s);
         DrawLiveFrame();
     }
@@ -236,8 +234,8 @@ void TrackCameraPosition() {
         float x = 0, y = 0, z = 0;
         gModelUpcalls.MouseToModelPoint(cursor.x, cursor.y, &x, &y, &z, 1, nullptr, 1);
         MoveMarker(true, [&] {
-            SetSettingF32(s, DS_WALK_X, x);
-            SetSettingF32(s, DS_WALK_DEPTH, z);
+            Set(s, DS_WALK_X, x);
+            Set(s, DS_WALK_DEPTH, z);
         });
         DrawLiveFrame();
     }
@@ -249,8 +247,8 @@ void TrackPlanZoom() {
     if (!gPlanWindow || !HasFloors() || !s) return;
     gQuietDraw = 1;
     const uint32_t view = gView3DUpcalls.GetCurrentViewCommand();
-    const uint8_t gridVisible = GetSettingU8(s, DS_GRID_VISIBLE);
-    SetSettingU8(s, DS_GRID_VISIBLE, 1);
+    const uint8_t gridVisible = Get(s, DS_GRID_VISIBLE);
+    Set(s, DS_GRID_VISIBLE, 1);
     const float ox = UnzoomFloat(gViewOriginX), oy = UnzoomFloat(gViewOriginY),
                 oz = UnzoomFloat(gViewOriginZ);
     float zoom = GetPlanZoom(s);
@@ -283,7 +281,7 @@ void TrackPlanZoom() {
                 gViewOriginZ -= d;
         } else if (next > 0.04f && next < 3.01f) {
             zoom = next;
-            SetSettingF32(s, DS_ZOOM, zoom);
+            Set(s, DS_ZOOM, zoom);
             gViewOriginX = ox * zoom;
             gViewOriginY = oy * zoom;
             gViewOriginZ = oz * zoom;
@@ -297,13 +295,13 @@ void TrackPlanZoom() {
     gQuietDraw = 0;
     if (gCurrentDocument)
         gView3DUpcalls.UpdateScrollBars(gCurrentDocument->hScrollBar, gCurrentDocument->vScrollBar);
-    SetSettingU8(s, DS_GRID_VISIBLE, gridVisible);
-    const bool top = view == 5149 || GetSettingI16(s, DS_RENDER_STYLE) == 1;
+    Set(s, DS_GRID_VISIBLE, gridVisible);
+    const bool top = view == 5149 || Get(s, DS_RENDER_STYLE) == 1;
     gView3DUpcalls.DrawPlanView(nullptr, top ? 1 : 1024);
     if (view == 5149)
-        SetSettingF32(s, DS_PLAN_VIEW_ZOOM, zoom);
+        Set(s, DS_PLAN_VIEW_ZOOM, zoom);
     else if (view == 5179 || view == 5162)
-        SetSettingF32(s, DS_ELEVATION_VIEW_ZOOM, zoom);
+        Set(s, DS_ELEVATION_VIEW_ZOOM, zoom);
 }
 
 void ProjectPlantGrowth(float years) {
@@ -332,7 +330,7 @@ void TrackPlantGrowth(int16_t position, int16_t step) {
     const int16_t positions = gPlantGrowthSteps;
     int p = position, shown = position, st = step;
     auto showAt = [&](int at) {
-        SetSettingF32(s, DS_PLANTING_AGE, float(at));
+        Set(s, DS_PLANTING_AGE, float(at));
         HDC dc = GetDC(gFrameWindow);
         gView3DUpcalls.DrawPlantGrowthSlider(dc, int16_t(at));
         ReleaseDC(gFrameWindow, dc);

@@ -47,7 +47,7 @@ DesignSettings* Settings() {
 }
 
 int16_t WalkSpeed() {
-    return GetSettingI16(Settings(), DS_WALK_SPEED);
+    return Get(Settings(), DS_WALK_SPEED);
 }
 
 // Whether a press of the area could act now.
@@ -203,7 +203,7 @@ void OnPress(HWND window, LPARAM lParam) {
     if (area == SLOWER || area == FASTER) {
         if (!CanAct(area)) return;
         const int16_t speed = int16_t(WalkSpeed() + (area == FASTER ? 1 : -1));
-        SetSettingI16(s, DS_WALK_SPEED, speed);
+        Set(s, DS_WALK_SPEED, speed);
         Repaint(window, RDW_NOCHILDREN);
         gSkyFollowsView = area == SLOWER || speed <= 9 ? 1 : 0;
         Edge(window, r, true);

@@ -246,13 +246,13 @@ bool Apply(int x, int y, const Drop& d) {
     const Pick pick = PickAtPoint(x, y);
     switch (pick.target) {
         case PickTarget::Sky:
-            SetSettingU32(s, DS_SKY_TEXTURE, d.colour ? 0 : d.texture);
-            if (d.colour) SetSettingRGB(s, DS_SKY_COLOR, d.value);
+            Set(s, DS_SKY_TEXTURE, d.colour ? 0 : d.texture);
+            if (d.colour) Set(s, DS_SKY_COLOR, d.value);
             Redraw3DView();
             return false;
         case PickTarget::Ground:
-            SetSettingU16(s, DS_GROUND_TEXTURE, d.colour ? 0 : uint16_t(d.texture));
-            if (d.colour) SetSettingRGB(s, DS_GROUND_COLOR, d.value);
+            Set(s, DS_GROUND_TEXTURE, d.colour ? 0 : uint16_t(d.texture));
+            if (d.colour) Set(s, DS_GROUND_COLOR, d.value);
             Redraw3DView();
             return false;
         case PickTarget::Face: return ApplyToFace(pick.face, d);

@@ -154,23 +154,23 @@ void GetViewSize(int* width, int* height) {
 }
 
 void ApplyCamera(const DesignSettings* s) {
-    if (GetSettingI16(s, DS_VIEWING_METHOD) != 1) {
-        const double e = GetSettingF32(s, DS_FLY_ELEVATION), a = GetSettingF32(s, DS_FLY_AZIMUTH);
+    if (Get(s, DS_VIEWING_METHOD) != 1) {
+        const double e = Get(s, DS_FLY_ELEVATION), a = Get(s, DS_FLY_AZIMUTH);
         const double d = gFlyDistance, k = 3.141592653589793 / 180.0;
         glRotatef(float(e), 1, 0, 0);
         glRotatef(float(a + 90.0), 0, 1, 0);
         glTranslatef(float(d * std::cos(e * k) * std::cos(a * k)), float(-d * std::sin(e * k)),
                      float(d * std::cos(e * k) * std::sin(a * k)));
     } else {
-        glRotatef(GetSettingF32(s, DS_WALK_HEADING), 0, -1, 0);
-        glTranslatef(-GetSettingF32(s, DS_WALK_X), -gEyeHeight, -GetSettingF32(s, DS_WALK_DEPTH));
+        glRotatef(Get(s, DS_WALK_HEADING), 0, -1, 0);
+        glTranslatef(-Get(s, DS_WALK_X), -gEyeHeight, -Get(s, DS_WALK_DEPTH));
     }
 }
 
 void SetupRenderView() {
     DesignSettings* s = Settings();
     if (!gRenderWindow || !s) return;
-    gFieldOfView = GetSettingI16(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
+    gFieldOfView = Get(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
     int w = 0, h = 0;
     GetViewSize(&w, &h);
     glViewport(0, 0, w, h);
@@ -190,8 +190,8 @@ void SetupRenderView() {
     glEnable(GL_DEPTH_TEST);
     ApplyCamera(s);
     const float plane[9] = {100, 2, 100, 100, 2, -100, -100, 2, -100};
-    const float light[4] = {GetSettingF32(s, DS_LIGHT_X), GetSettingF32(s, DS_LIGHT_ELEVATION),
-                            GetSettingF32(s, DS_LIGHT_DEPTH), 0.0f};
+    const float light[4] = {Get(s, DS_LIGHT_X), Get(s, DS_LIGHT_ELEVATION), Get(s, DS_LIGHT_DEPTH),
+                            0.0f};
     ShadowMatrix(plane, light, gShadowMatrix);
     glClear(GL_STENCIL_BUFFER_BIT);
     DrawTerrain();
@@ -242,7 +242,7 @@ void DrawFace(FaceRecord* face) {
     const float ru = cap ? face->capRepeatU : face->sideRepeatU;
     const float rv = cap ? face->capRepeatV : face->sideRepeatV;
     if (t && !glIsTexture(t)) LoadTexture(t);
-    const bool wireFrame = GetSettingI16(s, DS_RENDER_STYLE) == 1;
+    const bool wireFrame = Get(s, DS_RENDER_STYLE) == 1;
     const RGB16 base = wireFrame || t ? kWhite : FaceColor(face);
     HSV16 hsv;
     RGBToHSV(base, &hsv);
@@ -255,7 +255,7 @@ void DrawFace(FaceRecord* face) {
         glDisable(GL_TEXTURE_2D);
     }
     const double V = hsv.value;
-    const double f = GetSettingF32(s, DS_LIGHT_INTENSITY) / 65535.0 * V;
+    const double f = Get(s, DS_LIGHT_INTENSITY) / 65535.0 * V;
     const uint16_t k = GradientKind(face);
     const double floorHeight = k == 42 ? PartFloorHeight(face, s) : 1.0;
     const bool continues = face->faceKind == FACE_CURVED_SIDE && gLastFaceOwner == face->faceOwner;
@@ -385,7 +385,7 @@ void DrawBillboard(FaceRecord* face) {
     UseTextureObject(t, GL_LINEAR, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    const double gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    const double gradient = Get(s, DS_LIGHT_INTENSITY);
     double dark = 65535.0 - (gradient > 0 ? gradient : 0);
     if (dark < 0) dark = 0;
     const uint16_t d = uint16_t(std::trunc(dark));
@@ -428,7 +428,7 @@ void FinishRender() {
 bool RenderScene() {
     DesignSettings* s = Settings();
     if (!s || !gGLContext) return false;
-    if (GetSettingU32(s, DS_FINAL_PASSES) == 0) SetSettingU32(s, DS_FINAL_PASSES, 8);
+    if (GetStored(s, DS_FINAL_PASSES) == 0) Set(s, DS_FINAL_PASSES, 8);
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));
     gRenderAborted = 0;
     gRenderProgress = 0;
@@ -439,7 +439,7 @@ bool RenderScene() {
         ResetStatusBar();
         SetupRenderView();
         DrawSceneFaces(gSceneFaces);
-        if (!GetSettingU8(s, DS_SHADOWS)) {
+        if (!Get(s, DS_SHADOWS)) {
             FinishRender();
         } else if (!gRenderAborted) {
             gShadowPass = 1;

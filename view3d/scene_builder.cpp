@@ -356,8 +356,8 @@ void BuildObjectFaces(ObjectRecord* object) {
     gBuildFace = nullptr;
     ObjectRecord* owner = object->owner ? object->owner : object;
     object->changed = 0;
-    const bool hiddenLeaf = object->kind == OBJ_DOOR_LEAF &&
-                            GetSettingU32(gCurrentDocument->settings, DS_DOORS_HIDDEN) != 0;
+    const bool hiddenLeaf =
+        object->kind == OBJ_DOOR_LEAF && Get(gCurrentDocument->settings, DS_DOORS_HIDDEN) != 0;
     if (IsSurfaceKind(object->kind) && !hiddenLeaf) {
         const uint32_t rows = object->rowCount ? object->rowCount : 1;
         if (rows == 1)

@@ -82,7 +82,7 @@ bool LoadBillboardTexture(uint32_t id, bool shadow) {
         gUnreadableBillboards.set(id);
         return false;
     }
-    const float alpha = shadow ? GetSettingF32(s, DS_SHADOW_VALUE) : 1.0f;
+    const float alpha = shadow ? Get(s, DS_SHADOW_VALUE) : 1.0f;
     uint8_t* rgba = MakeAlphaImage(image->pixels, alpha);
     FreeTextureImage(image);
     if (!rgba) return false;

@@ -120,7 +120,7 @@ Picture PlanPreview(DocumentRecord* doc) {
     HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dc || !bitmap || !bits) throw std::runtime_error("no memory picture for a preview");
     HGDIOBJ old = SelectObject(dc, bitmap);
-    const RGB16 bg = GetSettingRGB(doc->settings, DS_BACKGROUND_COLOR);
+    const RGB16 bg = Get(doc->settings, DS_BACKGROUND_COLOR);
     HBRUSH brush = CreateSolidBrush(RGB(bg.red >> 8, bg.green >> 8, bg.blue >> 8));
     RECT all{0, 0, kTile, kTile};
     FillRect(dc, &all, brush);
@@ -129,13 +129,13 @@ Picture PlanPreview(DocumentRecord* doc) {
     // that the middle of the objects is the middle of the tile.
     DesignSettings* s = doc->settings;
     const float zoom = 45.0f / std::max({right - left, bottom - top, 1.0f});
-    SetSettingF32(s, DS_ZOOM, zoom);
+    Set(s, DS_ZOOM, zoom);
     const int cx = int(std::lround((left + right) / 2 * zoom));
     const int cy = int(std::lround((top + bottom) / 2 * zoom));
     SetWindowOrgEx(dc, cx - kTile / 2, cy - kTile / 2, nullptr);
     RECT update{cx - kTile / 2, cy - kTile / 2, cx + kTile / 2 + 1, cy + kTile / 2 + 1};
     DrawDesign(dc, doc->firstLayer, &update, DRAW_ALL, nullptr);
-    SetSettingF32(s, DS_ZOOM, 1.0f);
+    Set(s, DS_ZOOM, 1.0f);
     GdiFlush();
     Picture pic(kTile, kTile);
     const auto* p = static_cast<const uint8_t*>(bits);
@@ -275,9 +275,8 @@ void Rooms(const std::string& app) {
             Require(MakeWallObject(o.pts.data(), o.count(), true), "room");
             // From the inner face of one side to the other's.
             const float x = Ft(at - w / 2);
-            const float face = UnitsToPoints(GetSettingF32(CurrentSettings(), DS_WALL_THICKNESS),
-                                             CurrentSettings(), 0) /
-                               2;
+            const float face =
+                UnitsToPoints(Get(CurrentSettings(), DS_WALL_THICKNESS), CurrentSettings(), 0) / 2;
             const float pts[6] = {x, 0.0f, o.pts[2] + face, x, 0.0f, o.pts[8] - face};
             ObjectRecord* part = MakeWallObject(pts, 2, false);
             Require(part, "partition");
@@ -295,7 +294,7 @@ void Roofs(const std::string& app) {
                                  {24, 18}, {32, 22}, {40, 26}, {48, 30}, {30, 20}, {40, 28}};
     for (int n = 1; n <= 18; ++n) {
         Preset(app, TOOL_ROOF, 1, uint32_t(n), [&](PresetDesign& d) {
-            SetSettingU16(d.settings(), DS_ROOF_STYLE, uint16_t(styles[n - 1]));
+            SetRoofStyleLow(d.settings(), uint16_t(styles[n - 1]));
             const float w = Ft(sizes[n - 1][0]), h = Ft(sizes[n - 1][1]);
             const float a[3] = {-std::round(w / 2), 0.0f, -std::round(h / 2)};
             const float c[3] = {std::round(w / 2), 0.0f, std::round(h / 2)};
@@ -317,7 +316,7 @@ void Stairs(const std::string& app) {
         {Line({{0, 0}, {0, 12}}), 60}};
     for (int n = 1; n <= 7; ++n) {
         Preset(app, TOOL_STAIR, 1, uint32_t(n), [&](PresetDesign& d) {
-            SetSettingF32(d.settings(), DS_STAIR_WIDTH, float(flights[n - 1].width));
+            Set(d.settings(), DS_STAIR_WIDTH, float(flights[n - 1].width));
             const Outline& p = flights[n - 1].path;
             ObjectRecord* path = MakePolylineObject(p.pts.data(), p.count(), straight, false);
             Require(path, "stair path");
@@ -491,7 +490,7 @@ void Fences(const std::string& app) {
     for (int n = 1; n <= 13; ++n) {
         Preset(app, TOOL_FENCE, 1, uint32_t(n), [&](PresetDesign& d) {
             const int k = (n - 1) % 4;
-            SetSettingU16(d.settings(), DS_FENCE_STYLE, styles[k]);
+            Set(d.settings(), DS_FENCE_STYLE, styles[k]);
             gFenceTexture = textures[k];
             const Outline& o = shapes[n - 1];
             ObjectRecord* f =
@@ -642,7 +641,7 @@ void Decks(const std::string& app) {
                                Rect(24, 16)};
     for (int n = 1; n <= 7; ++n) {
         Preset(app, TOOL_DECK, 1, uint32_t(n), [&](PresetDesign& d) {
-            SetSettingU8(d.settings(), DS_DECK_HANDRAIL, 1);
+            Set(d.settings(), DS_DECK_HANDRAIL, 1);
             const Outline& o = shapes[n - 1];
             ObjectRecord* deck =
                 MakePolylineObject(o.pts.data(), o.count(), GetPolylineOptions(TOOL_DECK), true);

@@ -24,7 +24,7 @@ public:
         doc_ = NewDocumentRecord();
         if (!doc_) throw std::runtime_error("no design");
         gCurrentDocument = doc_;
-        SetSettingF32(doc_->settings, DS_ZOOM, 1.0f);
+        Set(doc_->settings, DS_ZOOM, 1.0f);
         gViewTiltAngle = 90.0f;
         gViewTurnAngle = 0.0f;
         gScaledView = 0;

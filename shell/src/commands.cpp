@@ -132,6 +132,6 @@ bool DoCommand(HWND frame, WPARAM wParam, LPARAM lParam) {
         return false;
     }
     if (r == CommandResult::DoneModified && CurrentSettings())
-        SetSettingU8(CurrentSettings(), DS_MODIFIED, 1);
+        Set(CurrentSettings(), DS_MODIFIED, 1);
     return true;
 }

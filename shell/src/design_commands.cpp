@@ -21,16 +21,16 @@ namespace {
 
 using R = CommandResult;
 
-R Toggle(size_t offset) {
+R Toggle(Field<uint8_t> field) {
     DesignSettings* s = CurrentSettings();
-    SetSettingU8(s, offset, GetSettingU8(s, offset) ? 0 : 1);
+    Set(s, field, Get(s, field) ? 0 : 1);
     return R::DoneModified;
 }
 
 void RepaintToolbar(bool onlyWhenShown) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !doc->toolbarWindow) return;
-    if (onlyWhenShown && !GetSettingU8(doc->settings, DS_TOOLBAR_SHOWN)) return;
+    if (onlyWhenShown && !Get(doc->settings, DS_TOOLBAR_SHOWN)) return;
     InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
 }
 
@@ -117,20 +117,20 @@ COLORREF ToColorRef(RGB16 c) {
     return RGB(c.red / 257, c.green / 257, c.blue / 257);
 }
 
-R ScreenColor(size_t offset) {
+R ScreenColor(Field<RGB16> field) {
     DesignSettings* s = CurrentSettings();
     if (!s) return R::Done;
     CHOOSECOLORA cc = {};
     cc.lStructSize = sizeof(cc);
     cc.hwndOwner = gFrameWindow;
-    cc.rgbResult = ToColorRef(GetSettingRGB(s, offset));
+    cc.rgbResult = ToColorRef(Get(s, field));
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
     if (!ChooseColorA(&cc)) return R::Done;
     RGB16 chosen{static_cast<uint16_t>(GetRValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetGValue(cc.rgbResult) * 257),
                  static_cast<uint16_t>(GetBValue(cc.rgbResult) * 257)};
-    SetSettingRGB(s, offset, chosen);
+    Set(s, field, chosen);
     RedrawPlan();
     WriteColorPrefs();
     return R::Done;
@@ -139,10 +139,10 @@ R ScreenColor(size_t offset) {
 R ResetColors() {
     DesignSettings* s = CurrentSettings();
     if (!s) return R::Done;
-    SetSettingRGB(s, DS_FOREGROUND_COLOR, RGB16{65535, 65535, 65535});
-    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{0, 26728, 41120});
-    SetSettingRGB(s, DS_INACTIVE_COLOR, RGB16{0, 0, 32896});
-    SetSettingRGB(s, DS_DIM_COLOR, RGB16{65535, 65535, 65535});
+    Set(s, DS_FOREGROUND_COLOR, RGB16{65535, 65535, 65535});
+    Set(s, DS_BACKGROUND_COLOR, RGB16{0, 26728, 41120});
+    Set(s, DS_INACTIVE_COLOR, RGB16{0, 0, 32896});
+    Set(s, DS_DIM_COLOR, RGB16{65535, 65535, 65535});
     RedrawPlan();
     WriteColorPrefs();
     return R::Done;
@@ -166,7 +166,7 @@ R ResizeTraceImage() {
         return R::Done;
     }
     DoResizeTraceImageDialog();
-    SetSettingU8(s, DS_TRACE_SHOWN, 1);
+    Set(s, DS_TRACE_SHOWN, 1);
     RedrawPlan();
     return R::Done;
 }

@@ -125,13 +125,11 @@ void OpenDesign() {
     SetDocumentPath(doc, gFileName.c_str());
     SetArrowCursor();
     DesignSettings* s = doc->settings;
-    if (s && GetSettingU8(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
+    if (s && Get(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
         InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
     InvalidateRect(gFrameWindow, nullptr, TRUE);
     SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, false);
-    if (s)
-        UpdateSkyTexCoords(GetSettingF32(s, DS_WALK_X), gEyeHeight,
-                           -GetSettingF32(s, DS_WALK_DEPTH));
+    if (s) UpdateSkyTexCoords(Get(s, DS_WALK_X), gEyeHeight, -Get(s, DS_WALK_DEPTH));
     Redraw3DView();
     ReadColorPrefs();
     // A file that lost its end opened with what it still held: say that it

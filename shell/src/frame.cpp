@@ -170,7 +170,7 @@ void PaintFrame(HWND frame) {
             DrawBitmap(dc, slider, gSliderOrigin.x, gSliderOrigin.y);
             DeleteObject(slider);
         }
-        float age = s ? GetSettingF32(s, DS_PLANTING_AGE) : 0.0f;
+        float age = s ? Get(s, DS_PLANTING_AGE) : 0.0f;
         DrawPlantGrowthSlider(dc, static_cast<int16_t>(std::isfinite(age) ? std::lround(age) : 0));
     }
     EndPaint(frame, &ps);
@@ -249,7 +249,7 @@ void OnMouseMove(HWND frame, LPARAM lParam) {
 int16_t PlantingAge() {
     DesignSettings* s = CurrentSettings();
     if (!s) return 5;
-    float age = GetSettingF32(s, DS_PLANTING_AGE);
+    float age = Get(s, DS_PLANTING_AGE);
     return static_cast<int16_t>(std::isfinite(age) ? std::lround(age) : 0);
 }
 

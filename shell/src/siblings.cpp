@@ -116,14 +116,14 @@ R WritePrintFile() {
     gPrintFileWritten = false;
     DesignSettings* s = CurrentSettings();
     if (!gCurrentDocument || !gPlanWindow || !s || !gAppDirectory[0]) return R::Done;
-    uint8_t modified = GetSettingU8(s, DS_MODIFIED);
+    const uint32_t modified = Get(s, DS_MODIFIED);
     gFileName = std::string(gAppDirectory) + "\\PRINT.TMP";
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     gPrintFileWritten = DesignFileWrite(gFileName.c_str());
     if (!gPrintFileWritten) MessageBeep(0);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     SendMessageA(gFrameWindow, WM_COMMAND, CMD_PLAN_OF_WORKING_FLOOR, 0);
-    if (DesignSettings* now = CurrentSettings()) SetSettingU8(now, DS_MODIFIED, modified);
+    if (DesignSettings* now = CurrentSettings()) Set(now, DS_MODIFIED, modified);
     return R::Done;
 }
 

@@ -71,9 +71,9 @@ void ApplyWall(DesignSettings* s, uint32_t item) {
         }
         if (item < 1 || item > 6) return;
         float thickness = 2.0f * static_cast<float>(item);
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, static_cast<uint16_t>(7 + item));
-        SetSettingF32(s, DS_WALL_THICKNESS, thickness);
-        if (item >= 5) SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, thickness);
+        Set(s, DS_WALL_THICKNESS_BUTTON, static_cast<uint16_t>(7 + item));
+        Set(s, DS_WALL_THICKNESS, thickness);
+        if (item >= 5) Set(s, DS_WALL_CUSTOM_THICKNESS, thickness);
         return;
     }
     if (item == gToolStyle[SLOT_WALL_ROOMS]) return;
@@ -102,10 +102,10 @@ void ApplyDoor(DesignSettings* s, uint32_t item) {
              : item <= 6 ? Door{501, 30.0f, 80.0f, 3.0f}
              : item <= 8 ? Door{502, 72.0f, 80.0f, 2.0f}
                          : Door{503, 72.0f, 80.0f, 4.0f};
-    SetSettingU16(s, DS_DOOR_TYPE, d.type);
-    SetSettingF32(s, DS_DOOR_WIDTH, d.width);
-    SetSettingF32(s, DS_DOOR_HEIGHT, d.height);
-    SetSettingF32(s, DS_DOOR_TRIM_WIDTH, d.trim);
+    Set(s, DS_DOOR_TYPE, d.type);
+    Set(s, DS_DOOR_WIDTH, d.width);
+    Set(s, DS_DOOR_HEIGHT, d.height);
+    Set(s, DS_DOOR_TRIM_WIDTH, d.trim);
 }
 
 void ApplyWindow(DesignSettings* s, uint32_t item) {
@@ -129,13 +129,13 @@ void ApplyRoof(DesignSettings* s, uint32_t item) {
         return;
     }
     if (item == 6 || item == 7) {
-        SetSettingU16(s, DS_CATHEDRAL_CEILING, item == 7 ? 1 : 0);
+        Set(s, DS_CATHEDRAL_CEILING, item == 7 ? 1 : 0);
         return;
     }
     if (item < 1 || item > 5) return;
     gToolStyle[SLOT_ROOF] = item;  // the roof strip keeps its place
-    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, static_cast<uint16_t>(8 + item));
-    SetSettingF32(s, DS_ROOF_PITCH, 2.0f + 2.0f * static_cast<float>(item));
+    Set(s, DS_ROOF_PITCH_BUTTON, static_cast<uint16_t>(8 + item));
+    Set(s, DS_ROOF_PITCH, 2.0f + 2.0f * static_cast<float>(item));
 }
 
 // Straight (1) or curved (2) stairs and railings.
@@ -198,7 +198,7 @@ void ApplyFence(DesignSettings* s, uint32_t item) {
         if (f.item != item) continue;
         gToolStyle[SLOT_FENCE] = item;
         ResetStrip(TOOL_FENCE);
-        SetSettingU16(s, DS_FENCE_STYLE, f.style);
+        Set(s, DS_FENCE_STYLE, f.style);
         gFenceTexture = f.texture;
         return;
     }
@@ -341,7 +341,7 @@ HMENU BuildStyleMenu(uint16_t tool, const DesignSettings* s) {
             AppendMenuA(menu, MF_STRING, item.id, item.text);
     }
     for (int slot : desc.checkedSlots) CheckMenu(menu, gToolStyle[slot], true);
-    if (tool == TOOL_ROOF) CheckMenu(menu, GetSettingU16(s, DS_CATHEDRAL_CEILING) ? 7 : 6, true);
+    if (tool == TOOL_ROOF) CheckMenu(menu, Get(s, DS_CATHEDRAL_CEILING) ? 7 : 6, true);
     return menu;
 }
 

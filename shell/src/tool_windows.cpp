@@ -103,7 +103,7 @@ void DrawToolButton(HDC dc, ToolPaneRecord* record, HWND) {
     uint16_t id = record->toolId;
     int special = 0;  // a bitmap loaded for this paint only
     if (id == BUTTON_SHADOWS && CurrentSettings()) {
-        special = GetSettingU8(CurrentSettings(), DS_SHADOWS) ? 11051 : 11050;
+        special = Get(CurrentSettings(), DS_SHADOWS) ? 11051 : 11050;
     } else if (id == BUTTON_FLOOR) {
         special = 11002 + WorkingFloorIndex();
     } else if (id == gCurrentTool) {
@@ -346,10 +346,10 @@ bool SwitchToTopViewLayer() {
 void ResetZoomForText(DesignSettings* s) {
     float zoom = GetPlanZoom(s);
     if ((zoom >= 0.95f && zoom <= 1.05f) || !gPlanWindow || !gFrameWindow) return;
-    SetSettingF32(s, DS_ZOOM, 1.0f);
+    Set(s, DS_ZOOM, 1.0f);
     ResetPlanView();
     bool top = GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR;
-    SetSettingF32(s, top ? DS_PLAN_VIEW_ZOOM : DS_ELEVATION_VIEW_ZOOM, 1.0f);
+    Set(s, top ? DS_PLAN_VIEW_ZOOM : DS_ELEVATION_VIEW_ZOOM, 1.0f);
     gViewScale = 1.0f;
     InvalidatePlan();
 }
@@ -358,13 +358,13 @@ void ResetZoomForText(DesignSettings* s) {
 bool ReturnToPlan(DesignSettings* s) {
     uint32_t view = GetCurrentViewCommand();
     if (view == 0 || view == CMD_PLAN_OF_WORKING_FLOOR) return false;
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+    Set(s, DS_VIEW_ORIENTATION, 2);
     gViewTiltAngle = 90.0f;
     gViewTurnAngle = 0.0f;
     gScaledView = 0;
     SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt, &gCosViewTurn,
                        &gSinViewTurn, 0);
-    SetSettingF32(s, DS_ZOOM, GetPlanViewZoom(s));
+    Set(s, DS_ZOOM, GetPlanViewZoom(s));
     gViewScale = 1.0f;
     bool activated = false;
     LayerRecord* layer = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);

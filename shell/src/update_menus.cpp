@@ -20,8 +20,8 @@ void CheckOneOf(HMENU menu, std::initializer_list<UINT> group, UINT chosen) {
 }
 
 void UpdateDesignMenu(HMENU menu, const DocumentRecord* doc, const DesignSettings* s) {
-    CheckMenu(menu, CMD_GRID_VISIBLE, GetSettingU8(s, DS_GRID_VISIBLE) != 0);
-    CheckMenu(menu, CMD_SNAP_TO_GRID, GetSettingU8(s, DS_SNAP_TO_GRID) != 0);
+    CheckMenu(menu, CMD_GRID_VISIBLE, Get(s, DS_GRID_VISIBLE) != 0);
+    CheckMenu(menu, CMD_SNAP_TO_GRID, Get(s, DS_SNAP_TO_GRID) != 0);
     const char* names[3] = {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR};
     LayerRecord* floors[3];
     int working = 0;
@@ -41,16 +41,16 @@ void UpdateDesignMenu(HMENU menu, const DocumentRecord* doc, const DesignSetting
 }
 
 void UpdateViewMenu(HMENU menu, const DesignSettings* s) {
-    CheckMenu(menu, CMD_HIDE_DOORS, GetSettingU32(s, DS_DOORS_HIDDEN) != 0);
-    CheckMenu(menu, CMD_SHADOWS, GetSettingU8(s, DS_SHADOWS) != 0);
-    uint32_t passes = GetSettingU32(s, DS_FINAL_PASSES);
+    CheckMenu(menu, CMD_HIDE_DOORS, Get(s, DS_DOORS_HIDDEN) != 0);
+    CheckMenu(menu, CMD_SHADOWS, Get(s, DS_SHADOWS) != 0);
+    uint32_t passes = GetStored(s, DS_FINAL_PASSES);
     UINT quality = passes == 4    ? CMD_QUALITY_LOW
                    : passes == 15 ? CMD_QUALITY_ULTRA
                    : passes == 24 ? CMD_QUALITY_EXCELLENT
                                   : CMD_QUALITY_HIGH;
     CheckOneOf(menu, {CMD_QUALITY_LOW, CMD_QUALITY_HIGH, CMD_QUALITY_ULTRA, CMD_QUALITY_EXCELLENT},
                quality);
-    UINT method = GetSettingI16(s, DS_VIEWING_METHOD) == 1 ? CMD_WALK_THROUGH : CMD_FLY_AROUND;
+    UINT method = Get(s, DS_VIEWING_METHOD) == 1 ? CMD_WALK_THROUGH : CMD_FLY_AROUND;
     CheckOneOf(menu, {CMD_WALK_THROUGH, CMD_FLY_AROUND}, method);
 }
 

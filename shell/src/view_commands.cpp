@@ -34,17 +34,16 @@ void Repaint3DView() {
 }
 
 void WalkSky(DesignSettings* s) {
-    UpdateSkyTexCoords(GetSettingF32(s, DS_WALK_X), gEyeHeight, -GetSettingF32(s, DS_WALK_DEPTH));
+    UpdateSkyTexCoords(Get(s, DS_WALK_X), gEyeHeight, -Get(s, DS_WALK_DEPTH));
     if (gSkyFollowsView) SetSkyTexCoords(s);
 }
 
 // The fly-around camera on its sphere of gFlyDistance about the design.
 void FlySky(DesignSettings* s) {
     float horizontal = 0, height = 0, x = 0, depth = 0;
-    GetPointFromLengthAndAngle(GetSettingF32(s, DS_FLY_ELEVATION) * kDegreesToRadians, gFlyDistance,
+    GetPointFromLengthAndAngle(Get(s, DS_FLY_ELEVATION) * kDegreesToRadians, gFlyDistance,
                                &horizontal, &height);
-    GetPointFromLengthAndAngle(GetSettingF32(s, DS_FLY_AZIMUTH) * kDegreesToRadians, horizontal, &x,
-                               &depth);
+    GetPointFromLengthAndAngle(Get(s, DS_FLY_AZIMUTH) * kDegreesToRadians, horizontal, &x, &depth);
     UpdateSkyTexCoords(x, -height, -depth);
     if (gSkyFollowsView) SetSkyTexCoords(s);
 }
@@ -53,7 +52,7 @@ R ViewingMethod(DesignSettings* s, int16_t method) {
     Show3DWindow();
     SetCursorOf(gPlanWindow, LoadCursorA(nullptr, IDC_ARROW));
     SetCursorOf(gRenderWindow, method == 1 ? gFootCursor : gChopper1Cursor);
-    SetSettingI16(s, DS_VIEWING_METHOD, method);
+    Set(s, DS_VIEWING_METHOD, method);
     if (method == 1)
         WalkSky(s);
     else
@@ -64,17 +63,17 @@ R ViewingMethod(DesignSettings* s, int16_t method) {
 
 R Reset3DView(DesignSettings* s) {
     if (Show3DWindow()) Repaint3DView();
-    if (GetSettingI16(s, DS_VIEWING_METHOD) != 2) {
+    if (Get(s, DS_VIEWING_METHOD) != 2) {
         float lot[4];
         GetLotRect(s, lot);
-        SetSettingF32(s, DS_WALK_HEADING, 0.0f);
-        SetSettingF32(s, DS_WALK_X, 0.0f);
-        SetSettingF32(s, DS_WALK_DEPTH, lot[2] - 125.0f);
+        Set(s, DS_WALK_HEADING, 0.0f);
+        Set(s, DS_WALK_X, 0.0f);
+        Set(s, DS_WALK_DEPTH, lot[2] - 125.0f);
         SetEyeFromWorkingFloor();
         WalkSky(s);
     } else {
-        SetSettingF32(s, DS_FLY_ELEVATION, 20.0f);
-        SetSettingF32(s, DS_FLY_AZIMUTH, 330.0f);
+        Set(s, DS_FLY_ELEVATION, 20.0f);
+        Set(s, DS_FLY_AZIMUTH, 330.0f);
         gFlyDistance = 1500.0f;
         FlySky(s);
     }
@@ -92,11 +91,11 @@ R CameraPreset(DesignSettings* s, uint16_t id) {
         case CMD_CAMERA_FRONT: heading = 0, depth = lot[2] - 125; break;
         default: heading = 180, depth = lot[0] + 125; break;
     }
-    SetSettingI16(s, DS_VIEWING_METHOD, 1);
+    Set(s, DS_VIEWING_METHOD, 1);
     SetCursorOf(gRenderWindow, gFootCursor);
-    SetSettingF32(s, DS_WALK_HEADING, heading);
-    SetSettingF32(s, DS_WALK_X, x);
-    SetSettingF32(s, DS_WALK_DEPTH, depth);
+    Set(s, DS_WALK_HEADING, heading);
+    Set(s, DS_WALK_X, x);
+    Set(s, DS_WALK_DEPTH, depth);
     SetEyeFromWorkingFloor();
     WalkSky(s);
     RedrawPlan();
@@ -113,20 +112,20 @@ R FieldOfView(uint16_t id) {
 
 R FinalRender(DesignSettings* s) {
     if (!gRenderWindow || !gOrbiskWindow) return R::Done;
-    uint32_t kept = GetSettingU32(s, DS_FINAL_QUALITY);
-    SetSettingU32(s, DS_FINAL_QUALITY, 0);
+    uint32_t kept = Get(s, DS_FINAL_QUALITY);
+    Set(s, DS_FINAL_QUALITY, 0);
     Show3DWindow();
     gRenderFromPaint = 1;
     gFinalQuality = 1;
     Repaint3DView();
     gRenderFromPaint = 0;
     gFinalQuality = 0;
-    SetSettingU32(s, DS_FINAL_QUALITY, kept);
+    Set(s, DS_FINAL_QUALITY, kept);
     return R::DoneModified;
 }
 
 R Shadows(DesignSettings* s) {
-    SetSettingU8(s, DS_SHADOWS, GetSettingU8(s, DS_SHADOWS) ? 0 : 1);
+    Set(s, DS_SHADOWS, Get(s, DS_SHADOWS) ? 0 : 1);
     if (gSelectedToolButton)
         RedrawWindow(gSelectedToolButton, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     gRenderFromPaint = 1;
@@ -137,13 +136,13 @@ R Shadows(DesignSettings* s) {
 
 R PlanOfWorkingFloor(DesignSettings* s) {
     ResetToPointerTool(1);
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 2);
+    Set(s, DS_VIEW_ORIENTATION, 2);
     gViewTiltAngle = 90.0f;
     gViewTurnAngle = 0.0f;
     gViewScale = 1.0f;
     gScaledView = 0;
     ResetPlanView();
-    SetSettingF32(s, DS_ZOOM, GetPlanViewZoom(s));
+    Set(s, DS_ZOOM, GetPlanViewZoom(s));
     LayerRecord* view = GetViewLayerForCommand(CMD_PLAN_OF_WORKING_FLOOR);
     if (view != gCurrentDocument->currentViewLayer) {
         gCurrentDocument->currentViewLayer = view;
@@ -259,8 +258,7 @@ void MaximiseDesignWindow(const Areas& a) {
 
 R ShowOrbisk(DesignSettings* s) {
     if (Show3DWindow()) Repaint3DView();
-    SetCursorOf(gRenderWindow,
-                GetSettingI16(s, DS_VIEWING_METHOD) == 2 ? gChopper1Cursor : gFootCursor);
+    SetCursorOf(gRenderWindow, Get(s, DS_VIEWING_METHOD) == 2 ? gChopper1Cursor : gFootCursor);
     return R::Done;
 }
 
@@ -290,7 +288,7 @@ R Split(DesignSettings* s, const Areas& a) {
         float lot[4];
         GetLotRect(s, lot);
         float lotWidth = lot[3] - lot[1];
-        if (lotWidth > 0) SetSettingF32(s, DS_ZOOM, (client.right - client.left) / lotWidth);
+        if (lotWidth > 0) Set(s, DS_ZOOM, (client.right - client.left) / lotWidth);
         RedrawPlan();
     }
     if (gOrbiskWindow)
@@ -337,19 +335,18 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
     if (id >= CMD_CAMERA_LEFT && id <= CMD_CAMERA_BACK) return CameraPreset(s, id);
     switch (id) {
         case CMD_RESET_PLAN_VIEW:
-            SetSettingF32(s, DS_ZOOM, 0.6f);
-            SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 0.6f);
+            Set(s, DS_ZOOM, 0.6f);
+            Set(s, DS_PLAN_VIEW_ZOOM, 0.6f);
             ResetPlanView();
             RedrawPlan();
             return R::Done;
         case CMD_PLAN_VIEW_100:
-            SetSettingF32(s, DS_ZOOM, 1.0f);
+            Set(s, DS_ZOOM, 1.0f);
             ResetPlanView();
-            SetSettingF32(s,
-                          GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR
-                              ? DS_PLAN_VIEW_ZOOM
-                              : DS_ELEVATION_VIEW_ZOOM,
-                          1.0f);
+            Set(s,
+                GetCurrentViewCommand() == CMD_PLAN_OF_WORKING_FLOOR ? DS_PLAN_VIEW_ZOOM
+                                                                     : DS_ELEVATION_VIEW_ZOOM,
+                1.0f);
             return R::Done;
         case CMD_PLAN_VIEW_ZOOM:
             if (DoPlanViewZoomDialog(s)) RedrawPlan();
@@ -361,7 +358,7 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
         case CMD_QUALITY_ULTRA:
         case CMD_QUALITY_EXCELLENT: {
             const uint32_t passes[] = {4, 8, 15, 24};
-            SetSettingU32(s, DS_FINAL_PASSES, passes[id - CMD_QUALITY_LOW]);
+            Set(s, DS_FINAL_PASSES, passes[id - CMD_QUALITY_LOW]);
             SendFrameCommand(CMD_RENDER_FINAL);
             return R::DoneModified;
         }
@@ -374,7 +371,7 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
             if (DoFlyAroundAltitudeDialog(s) > 0) Repaint3DView();
             return R::DoneModified;
         case CMD_HIDE_DOORS:
-            SetSettingU32(s, DS_DOORS_HIDDEN, GetSettingU32(s, DS_DOORS_HIDDEN) ? 0 : 1);
+            Set(s, DS_DOORS_HIDDEN, Get(s, DS_DOORS_HIDDEN) ? 0 : 1);
             RebuildOrbisk();
             RedrawPlan();
             return R::DoneModified;

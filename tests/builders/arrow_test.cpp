@@ -55,7 +55,7 @@ class ArrowTest : public BuilderTest {};
 }  // namespace
 
 TEST_F(ArrowTest, TwoArmsBackFromTheTip) {
-    SetSettingF32(s, DS_ZOOM, 1.0f);
+    Set(s, DS_ZOOM, 1.0f);
     Canvas c(200);
     // A span drawn upward on the screen, ending at (100, 50).
     DrawArrowHead(c.dc, nullptr, 100, 50, 100, 150);
@@ -71,7 +71,7 @@ TEST_F(ArrowTest, TwoArmsBackFromTheTip) {
 }
 
 TEST_F(ArrowTest, ArmsFollowTheZoomAndTheMetafile) {
-    SetSettingF32(s, DS_ZOOM, 0.5f);
+    Set(s, DS_ZOOM, 0.5f);
     Canvas screen(200), meta(200);
     gMetafileMode = 1;
     gMetafileDC = meta.dc;

@@ -60,14 +60,14 @@ protected:
         float length = 0.0f;
         const float angle = GetLineLengthAndAngle(a->position[0], a->position[2], b->position[0],
                                                   b->position[2], &length);
-        float width = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_WIDTH), s, 0);
+        float width = UnitsToPoints(Get(s, DS_DECK_STEPS_WIDTH), s, 0);
         if (width > length - 11.0f) width = length - 11.0f;
         if (!(width > 0.0f)) return nullptr;
         auto* info = static_cast<OpeningInfo*>(std::calloc(1, sizeof(OpeningInfo)));
         const float zero[4] = {0, 0, 0, 0};
         ObjectRecord* steps =
-            NewObject(OBJ_DECK_STEPS, 0, 1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET,
-                      1.0f, 6, 0, zero, nullptr, nullptr, deck, nullptr, info);
+            NewObject(OBJ_DECK_STEPS, 0, 1, Get(s, DS_WINDOW_TRIM_COLOR), RGB16_UNSET, 1.0f, 6, 0,
+                      zero, nullptr, nullptr, deck, nullptr, info);
         for (float d : {length / 2.0f - width / 2.0f, length / 2.0f + width / 2.0f}) {
             float dx = 0.0f, dz = 0.0f;
             GetPointFromLengthAndAngle(angle, d, &dx, &dz);
@@ -82,7 +82,7 @@ protected:
         info->centerFromA = length / 2.0f;
         info->centerToB = length - info->centerFromA;
         info->width = width;
-        info->height = UnitsToPoints(GetSettingF32(s, DS_DECK_STEPS_HEIGHT), s, 0);
+        info->height = UnitsToPoints(Get(s, DS_DECK_STEPS_HEIGHT), s, 0);
         info->count1 = 1;
         info->count2 = 1;
         ObjectRecord** tail = &deck->firstChild;

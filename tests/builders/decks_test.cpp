@@ -235,7 +235,7 @@ TEST_F(DeckTest, OnlyDecksAreRebuilt) {
 
 // Risers of about 7 inches and treads of 10 stay inches in a feet design.
 TEST_F(DeckTest, StairsKeepInchRisersAndTreadsInAFeetDesign) {
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    Set(s, DS_UNIT_CODE, UNIT_FEET);
     deck->params[0] = 2.0f;  // 24 inches
     deck->params[1] = 0.5f;
     for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->railHeight = 3.0f;

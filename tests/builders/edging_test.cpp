@@ -109,7 +109,7 @@ TEST_F(EdgingTest, StonesAreEightSquareTurnedToTheLineAndDressed) {
 }
 
 TEST_F(EdgingTest, StonesStandUprightWhateverTheView) {
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 1);  // front view
+    Set(s, DS_VIEW_ORIENTATION, 1);  // front view
     ObjectRecord* e = Edging({{0, -10, 0}, {60, -10, 60}});
     RebuildEdging(e);
     ASSERT_FALSE(PartsOf(e).empty());
@@ -191,7 +191,7 @@ TEST_F(EdgingTest, HostileCoordinatesAndSampleCountsFinish) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
     for (uint16_t samples : {uint16_t(0), uint16_t(1), uint16_t(65535)}) {
-        SetSettingU16(s, DS_CURVE_SAMPLES, samples);
+        Set(s, DS_CURVE_SAMPLES, samples);
         for (float far : {nan, inf, 1e30f, -1e9f}) {
             ObjectRecord* e = Edging({{0, 0, 0}, {far, 0, 5}, {10, 0, 10}}, 1);
             e->firstVertex->outTangent[0] = far;

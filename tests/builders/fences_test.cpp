@@ -162,7 +162,7 @@ TEST_F(FenceTest, ClosedFenceAndTurnedSegments) {
 }
 
 TEST_F(FenceTest, PiecesStandUprightInTheFrontView) {
-    SetSettingU16(s, DS_VIEW_ORIENTATION, 1);
+    Set(s, DS_VIEW_ORIENTATION, 1);
     ObjectRecord* f = Fence(703, {{0, 0, 0}, {0, 0, 10}});
     RebuildFence(f);
     std::vector<Pt> b = Points(PartsOf(f).at(0));

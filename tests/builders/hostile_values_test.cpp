@@ -62,7 +62,7 @@ TEST_F(HostileTest, FloorHeightsAndCurveSamples) {
     first->floorHeight = 96.0f;
     for (int samples : {0, -3, 1000, 32767}) {
         SCOPED_TRACE(samples);
-        SetSettingI16(s, DS_CURVE_SAMPLES, int16_t(samples));
+        Set(s, DS_CURVE_SAMPLES, uint16_t(samples));
         ExpectSane(Stair({{0, 0, 0}, {100, 0, 50}, {300, 0, 0}}, 801, first), RebuildStair);
         ExpectSane(Railing({{0, 0, 0}, {100, 0, 50}, {300, 0, 0}}, 803), RebuildRailing);
     }
@@ -91,7 +91,7 @@ TEST_F(HostileTest, RailingParameters) {
     // holds as many parts as one object may get (a post and two rails per
     // baluster), across its spans and their sampled chords, and counts no
     // baluster beyond them.
-    SetSettingU16(s, DS_CURVE_SAMPLES, 64);
+    Set(s, DS_CURVE_SAMPLES, 64);
     gBalusterCount = 0;
     ObjectRecord* curved = Railing({{0, 0, 0}, {1.0e5f, 0, 0}, {1.0e5f, 0, 1.0e5f}}, 803);
     curved->params[1] = 0.001f;
@@ -188,7 +188,7 @@ TEST_F(HostileTest, EveryKindIsBuiltRebuiltAndDisposed) {
 TEST_F(HostileTest, ExtremePlanScales) {
     for (float scale : {1.0e30f, 1.0e-30f}) {
         SCOPED_TRACE(scale);
-        SetSettingF32(s, DS_PLAN_SCALE, scale);
+        Set(s, DS_PLAN_SCALE, scale);
         ExpectSane(Stair({{0, 0, 0}, {150, 0, 0}, {150, 0, 300}}, 800, first), RebuildStair);
         ExpectSane(Stair({{0, 0, 0}, {150, 0, 80}, {300, 0, 0}}, 801, first), RebuildStair);
         ExpectSane(Railing({{0, 0, 0}, {100, 0, 0}, {100, 0, 100}}, 802), RebuildRailing);

@@ -65,7 +65,7 @@ TEST_F(PathwayTest, WallAlignmentPlacesTheSurface) {
     } cases[] = {{9, -36, 36}, {7, 0, 72}, {8, -72, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.alignment);
-        SetSettingU16(s, DS_OUTLINE_SIDE, c.alignment);
+        Set(s, DS_OUTLINE_SIDE, c.alignment);
         ObjectRecord* p = Path({{0, 0, 0}, {200, 0, 0}}, 1, first);
         RebuildPathway(p);
         Extent e = ExtentOf(Surface(p));

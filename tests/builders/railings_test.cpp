@@ -130,7 +130,7 @@ TEST_F(RailingTest, CurvedRailsAreLevelAtTheLaterBalustersHeight) {
 
 TEST_F(RailingTest, LongChordGetsSeveralBalustersOneSpacingApart) {
     // One curve sample: six chords of 20 on a line of 120.
-    SetSettingU16(s, DS_CURVE_SAMPLES, 1);
+    Set(s, DS_CURVE_SAMPLES, 1);
     ObjectRecord* r = Railing({{0, 0, 0}, {120, 0, 0}}, 803);
     RebuildRailing(r);
     std::vector<float> at = MidXs(Balusters(r));
@@ -174,7 +174,7 @@ TEST_F(RailingTest, OneVertexOrTwoRowsLeaveTheRailingAlone) {
 // an inch above it, landing balusters 6 inches apart) stay inches when the
 // design measures in feet.
 TEST_F(RailingTest, InchAllowancesHoldInAFeetDesign) {
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    Set(s, DS_UNIT_CODE, UNIT_FEET);
     for (uint32_t style : {802u, 803u}) {
         SCOPED_TRACE(style);
         ObjectRecord* r = Railing({{0, 0, 0}, {48, 0, 0}}, style);

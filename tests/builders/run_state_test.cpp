@@ -96,7 +96,7 @@ class RunSpanTest : public BuilderTest {};
 
 TEST_F(RunSpanTest, StraightSpanIsSampledToItsEnd) {
     ObjectRecord* line = Make(OBJ_EDGING, {{0, 0, 0}, {100, 0, 0}}, nullptr);
-    SetSettingU16(s, DS_CURVE_SAMPLES, 8);
+    Set(s, DS_CURVE_SAMPLES, 8);
     const int n = GetRunSampleCount(4);
     EXPECT_EQ(n, 32);
     std::vector<float> ends;
@@ -112,9 +112,9 @@ TEST_F(RunSpanTest, StraightSpanIsSampledToItsEnd) {
 }
 
 TEST_F(RunSpanTest, SampleCountsAreSanitised) {
-    SetSettingU16(s, DS_CURVE_SAMPLES, 0);
+    Set(s, DS_CURVE_SAMPLES, 0);
     EXPECT_EQ(GetRunSampleCount(4), 32);  // the default 8
-    SetSettingU16(s, DS_CURVE_SAMPLES, 60000);
+    Set(s, DS_CURVE_SAMPLES, 60000);
     EXPECT_EQ(GetRunSampleCount(6), 48);
     gCurrentDocument = nullptr;
     EXPECT_EQ(GetRunSampleCount(4), 10);

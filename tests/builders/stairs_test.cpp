@@ -60,7 +60,7 @@ TEST_F(StairTest, RisersReachTheFloorHeightInEachStyle) {
 
 TEST_F(StairTest, FloorHeightIsInchesWhateverTheDesignUnit) {
     // In feet the riser is 7/12 ft; the floor of 96 inches still takes 13.
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    Set(s, DS_UNIT_CODE, UNIT_FEET);
     ObjectRecord* st = Stair({{0, 0, 0}, {600, 0, 0}}, 801, first);
     st->params[0] = 3.0f;
     st->params[1] = 7.0f / 12.0f;

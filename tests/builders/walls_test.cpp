@@ -19,7 +19,7 @@ protected:
         w->color3 = {4, 5, 6};
         return w;
     }
-    void Align(uint16_t a) { SetSettingU16(s, DS_OUTLINE_SIDE, a); }
+    void Align(uint16_t a) { Set(s, DS_OUTLINE_SIDE, a); }
 
     // The solid's two rows as sorted point sets, checking the row heights.
     static std::vector<Pt> BottomSet(const ObjectRecord* solid, float height) {

@@ -107,9 +107,9 @@ TEST_F(BadInput, TheDesignsValuesStayUsable) {
         GetLotRect(s, lot);
         EXPECT_LE(lot[3], 7200.0f);
         EXPECT_GT(GetGridSpacingH(s), 0.0f);
-        EXPECT_LE(GetSettingF32(s, DS_GRID_SPACING_H), 500.0f);
-        EXPECT_GE(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.05f);
-        EXPECT_LE(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 3.0f);
+        EXPECT_LE(GetStored(s, DS_GRID_SPACING_H), 500.0f);
+        EXPECT_GE(GetStored(s, DS_PLAN_VIEW_ZOOM), 0.05f);
+        EXPECT_LE(GetStored(s, DS_PLAN_VIEW_ZOOM), 3.0f);
         EXPECT_GE(Floor()->floorHeight, 12.0f);
         EXPECT_LE(Floor()->floorHeight, 1000.0f);
         EXPECT_TRUE(Usable(stair->firstVertex->position[0]));

@@ -53,7 +53,7 @@ TEST_F(DeckDialogs, TheDeckElevationMovesEveryVertex) {
     EXPECT_FLOAT_EQ(deck->params[0], 30.0f);
     for (VertexRecord* v = deck->firstVertex; v; v = v->next)
         EXPECT_FLOAT_EQ(v->position[1], -60.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DECK_ELEVATION), 24.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DECK_ELEVATION), 24.0f);
 }
 
 TEST_F(DeckDialogs, DeckStepsTakeTheirSizeAndHandrails) {
@@ -74,7 +74,7 @@ TEST_F(DeckDialogs, DeckStepsTakeTheirSizeAndHandrails) {
     EXPECT_FLOAT_EQ(info->width, 96.0f);
     EXPECT_EQ(info->count1, 1);
     EXPECT_EQ(info->count2, 0);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DECK_STEPS_WIDTH), 60.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DECK_STEPS_WIDTH), 60.0f);
 }
 
 }  // namespace

@@ -30,7 +30,11 @@ protected:
         for (const std::string& b : Boxes()) n += b.find(text) != std::string::npos;
         return n;
     }
-    float Lot(size_t field) const { return GetSettingF32(Settings(), field); }
+    // The stored value, checked or not.
+    template <typename F>
+    float Lot(F field) const {
+        return Get(Settings(), Field<float>(field));
+    }
 };
 
 TEST_F(DesignValues, ADimensionOpensWithTheRadioOfItsLowestMarkBit) {
@@ -46,25 +50,25 @@ TEST_F(DesignValues, ADimensionOpensWithTheRadioOfItsLowestMarkBit) {
     Enter();
     EXPECT_EQ(link->attributes & 0x7Fu, 1u << 2);
     // The settings are back as they were.
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE), 5089);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 8);
+    EXPECT_EQ(Get(Settings(), DS_DIM_STYLE), 5089);
+    EXPECT_EQ(Get(Settings(), DS_DIM_STYLE_BUTTON), 8);
 }
 
 TEST_F(DesignValues, AStyleChosenAndCancelledStaysInTheSettings) {
-    const uint32_t flags = GetSettingU32(Settings(), DS_DIM_ATTRIBUTES);
+    const uint32_t flags = Get(Settings(), DS_DIM_ATTRIBUTES);
     Command(CMD_DIMENSION_PROPERTIES);
     EXPECT_TRUE(Checked(8));  // a new design: radio 8 although the style is 5089
     ClickItem(12);
     Escape();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE), 5090);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 8);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES), flags);
+    EXPECT_EQ(Get(Settings(), DS_DIM_STYLE), 5090);
+    EXPECT_EQ(Get(Settings(), DS_DIM_STYLE_BUTTON), 8);
+    EXPECT_EQ(Get(Settings(), DS_DIM_ATTRIBUTES), flags);
     // After OK the flag word follows the style.
     Command(CMD_DIMENSION_PROPERTIES);
     ClickItem(13);
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DIM_STYLE_BUTTON), 13);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES) & 0x7Fu, 1u << 5);
+    EXPECT_EQ(Get(Settings(), DS_DIM_STYLE_BUTTON), 13);
+    EXPECT_EQ(Get(Settings(), DS_DIM_ATTRIBUTES) & 0x7Fu, 1u << 5);
 }
 
 TEST_F(DesignValues, ANegativeFloorHeightIsMadePositiveAndItsWallsFollow) {
@@ -158,7 +162,7 @@ TEST_F(DesignValues, AMetricDesignShowsItsLotInMetres) {
     EXPECT_TRUE(Checked(3));
     ClickItem(4);
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_UNIT_SYSTEM), 4);
+    EXPECT_EQ(Get(Settings(), DS_UNIT_SYSTEM), 4);
     Ctrl('L');
     EXPECT_EQ(Text(8), "46");
     EXPECT_EQ(Text(9), "46");
@@ -166,7 +170,7 @@ TEST_F(DesignValues, AMetricDesignShowsItsLotInMetres) {
     ShotOf("lot_size_metric");
     Enter();
     // The lot keeps its size: 150 feet are 45.72 metres, shown whole.
-    EXPECT_EQ(GetSettingU16(Settings(), DS_LOT_UNIT), 2);
+    EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), 2);
     EXPECT_NEAR(Lot(DS_LOT_WIDTH), 45.72f, 0.001f);
     EXPECT_NEAR(Lot(DS_LOT_RIGHT), 1800.0f, 0.05f);
     // A typed size is taken as typed.
@@ -185,31 +189,31 @@ TEST_F(DesignValues, ThePlanScaleRescalesEveryZoomAndTheZoomDialogFollowsIt) {
     EXPECT_TRUE(Checked(10));
     ClickItem(8);
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.6f * 0.375f);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ELEVATION_VIEW_ZOOM), 0.5f * 0.375f);
-    EXPECT_EQ(GetSettingU16(s, DS_PLAN_SCALE_BUTTON), 8);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_PLAN_VIEW_ZOOM), 0.6f * 0.375f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_ELEVATION_VIEW_ZOOM), 0.5f * 0.375f);
+    EXPECT_EQ(Get(s, DS_PLAN_SCALE_BUTTON), 8);
     // The percentage is that of the chosen scale.
     Command(CMD_PLAN_VIEW_ZOOM);
     EXPECT_EQ(Text(6), "60");
     Type("200");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 0.75f);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 0.75f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_PLAN_VIEW_ZOOM), 0.75f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_ZOOM), 0.75f);
     Command(CMD_PLAN_SCALE);
     ClickItem(10);
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 2.0f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_PLAN_VIEW_ZOOM), 2.0f);
 }
 
 TEST_F(DesignValues, AZoomBeyondItsLimitsIsHeldWithinThem) {
     Command(CMD_PLAN_VIEW_ZOOM);
     Type("1");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 0.05f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_PLAN_VIEW_ZOOM), 0.05f);
     Command(CMD_PLAN_VIEW_ZOOM);
     Type("99999999999999");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 3.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_PLAN_VIEW_ZOOM), 3.0f);
 }
 
 TEST_F(DesignValues, GridSpacingsOutsideTheirRangeTakeTheirDefaults) {
@@ -223,10 +227,10 @@ TEST_F(DesignValues, GridSpacingsOutsideTheirRangeTakeTheirDefaults) {
     Fill(10, "-1");
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_H), 500.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_V), 36.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_SNAP_SPACING_H), 2.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_SNAP_SPACING_V), 2.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_GRID_SPACING_H), 500.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_GRID_SPACING_V), 36.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_SNAP_SPACING_H), 2.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_SNAP_SPACING_V), 2.0f);
 }
 
 TEST_F(DesignValues, TheGridStylePageDrawsItsSampleAndKeepsTheChoice) {
@@ -245,12 +249,12 @@ TEST_F(DesignValues, TheGridStylePageDrawsItsSampleAndKeepsTheChoice) {
     EXPECT_EQ(ClientPixel(sample, 5, 5), RGB(255, 255, 255));
     ShotOf("grid_style");
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_GRID_STYLE), 1);
+    EXPECT_EQ(Get(Settings(), DS_GRID_STYLE), 1);
     // Cancel keeps the settings.
     Ctrl('G');
     Fill(7, "6");
     Escape();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GRID_SPACING_H), 12.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_GRID_SPACING_H), 12.0f);
 }
 
 TEST_F(DesignValues, TheNudgeDistanceShowsFeetAndInches) {
@@ -258,7 +262,7 @@ TEST_F(DesignValues, TheNudgeDistanceShowsFeetAndInches) {
     EXPECT_EQ(Text(6), "1'-0\"");
     Type("2-6");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_NUDGE_DISTANCE), 30.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_NUDGE_DISTANCE), 30.0f);
 }
 
 TEST_F(DesignValues, TheCameraHeightsAreTypedInTheDesignUnit) {
@@ -313,9 +317,9 @@ TEST_F(DesignValues, ElevateObjectLeavesWallsRoofsAndPlantsWhereTheyAre) {
 
 TEST_F(DesignValues, OriginalSizeResetsBothScalesAndAnswersTwo) {
     DesignSettings* s = Settings();
-    std::strcpy(reinterpret_cast<char*>(s->bytes + DS_TRACE_PATH), "\\PLAN.BMP");
-    SetSettingF32(s, DS_TRACE_SCALE_H, 0.5f);
-    SetSettingF32(s, DS_TRACE_SCALE_V, 0.25f);
+    std::strcpy(reinterpret_cast<char*>(s->bytes + DS_TRACE_PATH.offset), "\\PLAN.BMP");
+    Set(s, DS_TRACE_SCALE_H, 0.5f);
+    Set(s, DS_TRACE_SCALE_V, 0.25f);
     int result = -5;
     S().Call([&result] { result = DoResizeTraceImageDialog(); });
     S().Run();
@@ -325,14 +329,14 @@ TEST_F(DesignValues, OriginalSizeResetsBothScalesAndAnswersTwo) {
     Type("80");
     ClickItem(3);
     EXPECT_EQ(result, 2);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_H), 1.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_V), 1.0f);
+    EXPECT_FLOAT_EQ(Get(s, DS_TRACE_SCALE_H), 1.0f);
+    EXPECT_FLOAT_EQ(Get(s, DS_TRACE_SCALE_V), 1.0f);
     // From the command, whatever the result, the image is then shown.
     Command(CMD_RESIZE_TRACE_IMAGE);
     Type("80");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_TRACE_SCALE_H), 0.8f);
-    EXPECT_EQ(GetSettingU8(s, DS_TRACE_SHOWN), 1);
+    EXPECT_FLOAT_EQ(Get(s, DS_TRACE_SCALE_H), 0.8f);
+    EXPECT_EQ(Get(s, DS_TRACE_SHOWN), 1);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST_F(CustomDoor, GarageDoorLoadsItsSizes) {
     // The swing controls belong to one door being edited.
     EXPECT_FALSE(Shown(85));
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DOOR_TYPE), 503);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_WIDTH), 72.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_TRIM_WIDTH), 4.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 503);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_WIDTH), 72.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), 4.0f);
     EXPECT_EQ(gToolStyle[2], 9u);
 }
 
@@ -33,7 +33,7 @@ TEST_F(CustomDoor, ANegativeWidthIsTakenAsItsSize) {
     Command(CMD_CUSTOM_DOOR);
     Fill(23, "-3-0");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_WIDTH), 36.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_WIDTH), 36.0f);
 }
 
 TEST_F(CustomDoor, AHingedDoorShowsItsSwingAndTakesANewOne) {
@@ -60,7 +60,7 @@ TEST_F(CustomDoor, AHingedDoorShowsItsSwingAndTakesANewOne) {
     EXPECT_EQ(info->hingeAtFirst, 0);
     EXPECT_FLOAT_EQ(gDoorSwingAngle, 120.0f);
     // The tool's door stays the cased opening.
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DOOR_TYPE), 500);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 500);
 }
 
 TEST_F(CustomDoor, ADoorTallerThanItsWallStopsBelowItsTop) {

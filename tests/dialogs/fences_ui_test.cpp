@@ -22,16 +22,16 @@ TEST_F(FencesGates, CustomFenceOnARanchFenceOpensWithRanch) {
     EXPECT_EQ(fence->textureId, 701u);
     EXPECT_EQ(gFenceTexture, 1502u);
     EXPECT_EQ(gToolStyle[7], 4u);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 701);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 701);
     // From the menu: another style for the tool, or nothing on Cancel.
     Command(CMD_CUSTOM_FENCE);
     ClickItem(3001);
     Escape();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 701);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 701);
     Command(CMD_CUSTOM_FENCE);
     ClickItem(3000);
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 703);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 703);
     EXPECT_EQ(gFenceTexture, 1512u);
     EXPECT_EQ(gToolStyle[7], 1u);
 }
@@ -41,8 +41,8 @@ TEST_F(FencesGates, AGateTakesItsWidthAndLeavesItsHeight) {
     EXPECT_EQ(Text(11), "36.00\"");
     Type("42");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GATE_WIDTH), 42.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_GATE_HEIGHT), 36.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_GATE_WIDTH), 42.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_GATE_HEIGHT), 36.0f);
 }
 
 }  // namespace

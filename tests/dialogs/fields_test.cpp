@@ -40,8 +40,8 @@ protected:
         return GetDlgItemLength(dialog, kField);
     }
     void Metric(uint16_t format) {
-        SetSettingU16(s, DS_UNIT_SYSTEM, 4);
-        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+        Set(s, DS_UNIT_SYSTEM, 4);
+        Set(s, DS_NUMBER_FORMAT, format);
     }
     std::unique_ptr<harness::Session> session;
     DocumentRecord* doc = nullptr;
@@ -72,12 +72,12 @@ TEST_F(Fields, AnUnfilledFieldIsReadInTheUnitOfTheDialogForm) {
         Metric(format);
         EXPECT_NEAR(Read("30.48"), 12.0f, 0.001f) << format;
     }
-    SetSettingU16(s, DS_UNIT_SYSTEM, 3);
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_FEET);
+    Set(s, DS_UNIT_SYSTEM, 3);
+    Set(s, DS_UNIT_CODE, UNIT_FEET);
     EXPECT_FLOAT_EQ(Read("30"), 2.5f);
     EXPECT_FLOAT_EQ(Read("2-6"), 2.5f);
     // Plain numbers are in the design unit.
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5061);
+    Set(s, DS_NUMBER_FORMAT, 5061);
     EXPECT_FLOAT_EQ(Read("30"), 30.0f);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Fields, LongRunsOfDigitsStayFinite) {
     EXPECT_FLOAT_EQ(Read(std::string(250, '9')), 1e30f);
     EXPECT_FLOAT_EQ(Read("-" + std::string(250, '9')), -1e30f);
     EXPECT_FLOAT_EQ(Read(std::string(250, '9') + "-" + std::string(250, '9')), 1e30f);
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_MILES);
+    Set(s, DS_UNIT_CODE, UNIT_MILES);
     EXPECT_TRUE(std::isfinite(UnitsToPoints(Read(std::string(250, '9')), s, 0)));
     // A field holds at most 254 characters: the rest is not read.
     EXPECT_FLOAT_EQ(Read(std::string(254, '0') + "7"), 0.0f);
@@ -133,7 +133,7 @@ TEST_F(Fields, IntegersWithSignsBlanksAndLongRuns) {
 
 TEST_F(Fields, ShownLengthsTakeTheFocusWithTheirTextSelected) {
     ShowWindow(dialog, SW_SHOW);
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    Set(s, DS_NUMBER_FORMAT, 5064);
     SetDlgItemLength(dialog, kField, 63.0f, s, true, 1);
     char text[32];
     GetDlgItemTextA(dialog, kField, text, sizeof text);
@@ -156,11 +156,11 @@ TEST_F(Fields, ShownLengthsTakeTheFocusWithTheirTextSelected) {
 
 TEST_F(Fields, UnitsOutsideTheTableLeaveValuesUnconverted) {
     for (uint16_t code : {0, 9, 65535}) {
-        SetSettingU16(s, DS_UNIT_CODE, code);
+        Set(s, DS_UNIT_CODE, code);
         EXPECT_FLOAT_EQ(UnitsToInches(7.5f, s), 7.5f) << code;
         EXPECT_FLOAT_EQ(InchesToUnits(7.5f, s), 7.5f) << code;
     }
-    SetSettingU16(s, DS_UNIT_CODE, 2);
+    Set(s, DS_UNIT_CODE, 2);
     EXPECT_FLOAT_EQ(UnitsToInches(2.0f, s), 24.0f);
     EXPECT_FLOAT_EQ(UnitsToInches(2.0f, nullptr), 2.0f);
 }
@@ -201,9 +201,9 @@ double HalfStepInInches(const std::string& text, const DesignSettings* s, double
 
 TEST_F(Fields, ALengthShownIsReadBackAsItWasInEveryUnitSystemAndFormat) {
     for (const FieldCase& c : AllFieldCases()) {
-        SetSettingU16(s, DS_UNIT_CODE, c.code);
-        SetSettingU16(s, DS_UNIT_SYSTEM, c.system);
-        SetSettingU16(s, DS_NUMBER_FORMAT, c.format);
+        Set(s, DS_UNIT_CODE, c.code);
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_NUMBER_FORMAT, c.format);
         for (float value : {0.5f, 7.3125f, 96.0f, -2.0f / 3.0f}) {
             SCOPED_TRACE(testing::Message()
                          << "unit " << c.code << " system " << c.system << " format " << c.format
@@ -231,9 +231,9 @@ TEST_F(Fields, ALengthShownIsReadBackAsItWasInEveryUnitSystemAndFormat) {
 // whatever the design unit; the plain formats take the design unit.
 TEST_F(Fields, ATypedLengthIsTakenInTheUnitItsFieldShows) {
     for (const FieldCase& c : AllFieldCases()) {
-        SetSettingU16(s, DS_UNIT_CODE, c.code);
-        SetSettingU16(s, DS_UNIT_SYSTEM, c.system);
-        SetSettingU16(s, DS_NUMBER_FORMAT, c.format);
+        Set(s, DS_UNIT_CODE, c.code);
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_NUMBER_FORMAT, c.format);
         SCOPED_TRACE(testing::Message() << "unit " << c.code << " system " << c.system << " format "
                                         << c.format << " raw " << int(c.raw));
         SetDlgItemLength(dialog, kField, 1.0f, s, false, c.raw);

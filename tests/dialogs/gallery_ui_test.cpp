@@ -82,7 +82,7 @@ TEST_F(Gallery, EveryDialogOpensAndCloses) {
     S().Run();
     Keep("grid_style");
     // The trace image's scale, for a design that has one.
-    std::strcpy(reinterpret_cast<char*>(Settings()->bytes + DS_TRACE_PATH), "\\PLAN.BMP");
+    std::strcpy(reinterpret_cast<char*>(Settings()->bytes + DS_TRACE_PATH.offset), "\\PLAN.BMP");
     Command(CMD_RESIZE_TRACE_IMAGE);
     Keep("resize_trace_image");
 }

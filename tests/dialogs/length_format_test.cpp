@@ -33,9 +33,9 @@ protected:
 
 TEST_P(LengthFormat, WritesTheTextOfTheFormat) {
     const Case& c = GetParam();
-    SetSettingU16(s, DS_NUMBER_FORMAT, c.format);
-    SetSettingU16(s, DS_UNIT_SYSTEM, c.unitSystem);
-    SetSettingU16(s, DS_UNIT_CODE, c.unitCode);
+    Set(s, DS_NUMBER_FORMAT, c.format);
+    Set(s, DS_UNIT_SYSTEM, c.unitSystem);
+    Set(s, DS_UNIT_CODE, c.unitCode);
     char text[256];
     FormatLength(c.value, text, sizeof text, s, c.raw);
     EXPECT_STREQ(text, c.text);
@@ -88,7 +88,7 @@ TEST(LengthFormatInput, HugeAndNonNumericLengthsStillGiveAText) {
     const float huge = 1.0e30f, inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (uint16_t format : {5058, 5059, 5060, 5061, 5062, 5063, 5064}) {
-        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+        Set(s, DS_NUMBER_FORMAT, format);
         for (float value : {huge, -huge, 3.0e18f, inf, -inf, nan}) {
             SCOPED_TRACE(testing::Message() << format << " " << value);
             char text[256] = "";
@@ -98,11 +98,11 @@ TEST(LengthFormatInput, HugeAndNonNumericLengthsStillGiveAText) {
     }
     // Whole inches and feet keep their form however large the length.
     char text[256];
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5063);
+    Set(s, DS_NUMBER_FORMAT, 5063);
     FormatLength(huge, text, sizeof text, s, 1);
     EXPECT_EQ(text[std::strlen(text) - 1], '"');
     EXPECT_GT(std::strlen(text), 20u);
-    SetSettingU16(s, DS_NUMBER_FORMAT, 5064);
+    Set(s, DS_NUMBER_FORMAT, 5064);
     FormatLength(-huge, text, sizeof text, s, 1);
     EXPECT_EQ(text[0], '-');
     EXPECT_NE(std::strstr(text, "'-"), nullptr);

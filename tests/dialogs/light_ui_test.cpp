@@ -27,11 +27,11 @@ TEST_F(Lighting, LightingOpensWithTheDefaultsOfANewDesign) {
     });
     Enter();
     DesignSettings* s = Settings();
-    EXPECT_EQ(GetSettingU32(s, DS_LIGHT_DIRECTION), 2u);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_LIGHT_X), -200.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_LIGHT_DEPTH), 0.0f);
+    EXPECT_EQ(GetStored(s, DS_LIGHT_DIRECTION), 2u);
+    EXPECT_FLOAT_EQ(Get(s, DS_LIGHT_X), -200.0f);
+    EXPECT_FLOAT_EQ(Get(s, DS_LIGHT_DEPTH), 0.0f);
     EXPECT_FLOAT_EQ(gLightBrightness, 2.5f);
-    EXPECT_NEAR(GetSettingF32(s, DS_LIGHT_INTENSITY), 65535.0f * 0.39f, 0.5f);
+    EXPECT_NEAR(Get(s, DS_LIGHT_INTENSITY), 65535.0f * 0.39f, 0.5f);
 }
 
 // Each bar is long enough that its thumb shows where it is: over the range

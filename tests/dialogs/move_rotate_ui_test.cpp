@@ -35,7 +35,7 @@ TEST_F(MoveRotate, MoveByCartesianAndPolarOffsets) {
 
 TEST_F(MoveRotate, RotateTurnsByDegreesEvenInAMetricDesign) {
     ObjectRecord* line = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 20}}, 1);
-    SetSettingU16(Settings(), DS_UNIT_SYSTEM, 4);
+    Set(Settings(), DS_UNIT_SYSTEM, 4);
     Command(CMD_SELECT_ALL);
     Command(CMD_ROTATE);
     ASSERT_NE(Dialog(), nullptr);

@@ -23,7 +23,7 @@ TEST_F(CustomPathway, APathWidthOfZeroIsRefusedAndTheDialogStaysOpen) {
     Fill(11, "4-0");
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PATHWAY_WIDTH), 48.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_PATHWAY_WIDTH), 48.0f);
     EXPECT_FLOAT_EQ(gPathwayWidth, 48.0f);
 }
 
@@ -39,8 +39,8 @@ TEST_F(CustomPathway, APathwayTakesItsWidthAndKeepsItsEdging) {
     Enter();
     EXPECT_FLOAT_EQ(path->size, 60.0f);
     EXPECT_EQ(path->variant, 2);
-    EXPECT_EQ(path->color3, GetSettingRGB(Settings(), DS_FILL_COLOR));
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PATHWAY_WIDTH), 36.0f);
+    EXPECT_EQ(path->color3, Get(Settings(), DS_FILL_COLOR));
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_PATHWAY_WIDTH), 36.0f);
 }
 
 }  // namespace

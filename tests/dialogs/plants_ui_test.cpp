@@ -51,7 +51,7 @@ TEST_F(PlantDialogs, TheGrowthProjectionOpensAtTwentyAndTenGivesThirteen) {
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(gPlantGrowthSteps, 13);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), 13.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_PLANTING_AGE), 13.0f);
 }
 
 TEST_F(PlantDialogs, ThePlantingAgeOpensAtZeroAndAgesTheSelectedPlants) {

@@ -26,9 +26,9 @@ TEST_F(CustomRailing, ARailingsPostFlagsFollowTheCheckBox) {
     EXPECT_EQ(railing->paramFlags[0], 1u);
     EXPECT_EQ(railing->paramFlags[1], 1u);
     EXPECT_FLOAT_EQ(railing->params[1], 4.0f);
-    EXPECT_EQ(GetSettingU8(Settings(), DS_RAILING_POSTS), 1);
-    EXPECT_EQ(GetSettingU8(Settings(), DS_RAILING_OPTION), 1);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_RAILING_BALUSTER_SPACING), 6.0f);
+    EXPECT_EQ(Get(Settings(), DS_RAILING_POSTS), 1);
+    EXPECT_EQ(Get(Settings(), DS_RAILING_OPTION), 1);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_RAILING_BALUSTER_SPACING), 6.0f);
 }
 
 }  // namespace

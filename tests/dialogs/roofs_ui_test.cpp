@@ -27,7 +27,7 @@ TEST_F(CustomRoof, ARoofOfACustomPitchOpensWithIt) {
     EXPECT_FLOAT_EQ(roof->size, 8.0f);
     EXPECT_EQ(roof->variant, 1);
     EXPECT_EQ(gToolStyle[4], 3u);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), 12.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_ROOF_PITCH), 12.0f);
 }
 
 TEST_F(CustomRoof, CancelLeavesTheRoofButSetsTheToolsSlot) {
@@ -55,8 +55,8 @@ TEST_F(CustomRoof, TheRoofStyleMenusCustomEntryOpensTheDialog) {
     Fill(5, "9.5");
     ClickItem(14);
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), 9.5f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_ROOF_CUSTOM_PITCH), 9.5f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_ROOF_PITCH), 9.5f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_ROOF_CUSTOM_PITCH), 9.5f);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST_F(CustomStaircase, AStaircaseTakesItsFourLengthsAndHandrails) {
     EXPECT_EQ(stair->paramFlags[0], 0u);
     EXPECT_EQ(stair->paramFlags[1], 1u);
     // The stairs tool keeps its defaults.
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_STAIR_WIDTH), 48.0f);
-    EXPECT_EQ(GetSettingU8(Settings(), DS_STAIR_HANDRAIL_RIGHT), 1);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_STAIR_WIDTH), 48.0f);
+    EXPECT_EQ(Get(Settings(), DS_STAIR_HANDRAIL_RIGHT), 1);
 }
 
 }  // namespace

@@ -197,39 +197,53 @@ protected:
     // as the lot dialog makes it.
     void Use(const Units& u) {
         DesignSettings* s = Settings();
-        SetSettingU16(s, DS_UNIT_CODE, u.code);
-        SetSettingU16(s, DS_UNIT_SYSTEM, u.system);
-        SetSettingU16(s, DS_NUMBER_FORMAT, u.format);
+        Set(s, DS_UNIT_CODE, u.code);
+        Set(s, DS_UNIT_SYSTEM, u.system);
+        Set(s, DS_NUMBER_FORMAT, u.format);
         struct Odd {
-            size_t field;
+            Field<float> field;
             float value;
         } odd[] = {
-            {DS_WALL_CUSTOM_THICKNESS, 0.5f}, {DS_STUD_SPACING, 16.0f},
-            {DS_DOOR_WIDTH, 30.0f},           {DS_DOOR_HEIGHT, 80.0f},
-            {DS_DOOR_TRIM_WIDTH, 3.0f},       {DS_WINDOW_WIDTH, 36.0f},
-            {DS_WINDOW_HEIGHT, 56.0f},        {DS_WINDOW_ELEVATION, 24.0f},
-            {DS_WINDOW_TRIM_WIDTH, 3.0f},     {DS_ROOF_CUSTOM_PITCH, 7.25f},
-            {DS_STAIR_WIDTH, 48.0f},          {DS_STAIR_RISER, 7.0f},
-            {DS_STAIR_TREAD, 10.0f},          {DS_STAIR_HANDRAIL_HEIGHT, 36.0f},
-            {DS_RAILING_HEIGHT, 36.0f},       {DS_RAILING_BALUSTER_SPACING, 6.0f},
-            {DS_PATHWAY_WIDTH, 36.0f},        {DS_GATE_WIDTH, 36.0f},
-            {DS_DECK_ELEVATION, 24.0f},       {DS_GRID_SPACING_H, 12.0f},
-            {DS_GRID_SPACING_V, 12.0f},       {DS_SNAP_SPACING_H, 2.0f},
-            {DS_SNAP_SPACING_V, 2.0f},        {DS_NUDGE_DISTANCE, 12.0f},
-            {DS_DECK_HANDRAIL_HEIGHT, 36.0f}, {DS_DECK_BALUSTER_SPACING, 6.0f},
-            {DS_DECK_STEPS_WIDTH, 60.0f},     {DS_DECK_STEPS_HEIGHT, 24.0f},
+            {DS_WALL_CUSTOM_THICKNESS, 0.5f},
+            {Field<float>(DS_STUD_SPACING), 16.0f},
+            {DS_DOOR_WIDTH, 30.0f},
+            {DS_DOOR_HEIGHT, 80.0f},
+            {DS_DOOR_TRIM_WIDTH, 3.0f},
+            {DS_WINDOW_WIDTH, 36.0f},
+            {DS_WINDOW_HEIGHT, 56.0f},
+            {DS_WINDOW_ELEVATION, 24.0f},
+            {DS_WINDOW_TRIM_WIDTH, 3.0f},
+            {DS_ROOF_CUSTOM_PITCH, 7.25f},
+            {DS_STAIR_WIDTH, 48.0f},
+            {DS_STAIR_RISER, 7.0f},
+            {DS_STAIR_TREAD, 10.0f},
+            {DS_STAIR_HANDRAIL_HEIGHT, 36.0f},
+            {DS_RAILING_HEIGHT, 36.0f},
+            {DS_RAILING_BALUSTER_SPACING, 6.0f},
+            {DS_PATHWAY_WIDTH, 36.0f},
+            {DS_GATE_WIDTH, 36.0f},
+            {DS_DECK_ELEVATION, 24.0f},
+            {Field<float>(DS_GRID_SPACING_H), 12.0f},
+            {Field<float>(DS_GRID_SPACING_V), 12.0f},
+            {Field<float>(DS_SNAP_SPACING_H), 2.0f},
+            {Field<float>(DS_SNAP_SPACING_V), 2.0f},
+            {DS_NUDGE_DISTANCE, 12.0f},
+            {DS_DECK_HANDRAIL_HEIGHT, 36.0f},
+            {DS_DECK_BALUSTER_SPACING, 6.0f},
+            {DS_DECK_STEPS_WIDTH, 60.0f},
+            {DS_DECK_STEPS_HEIGHT, 24.0f},
             {DS_WALL_HEIGHT, 96.0f},
         };
-        for (const Odd& o : odd) SetSettingF32(s, o.field, o.value * kOdd);
+        for (const Odd& o : odd) Set(s, o.field, o.value * kOdd);
         // "Custom:" thickness and pitch, in force.
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, 14);
-        SetSettingF32(s, DS_WALL_THICKNESS, GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS));
-        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, 14);
-        SetSettingF32(s, DS_ROOF_PITCH, GetSettingF32(s, DS_ROOF_CUSTOM_PITCH));
+        Set(s, DS_WALL_THICKNESS_BUTTON, 14);
+        Set(s, DS_WALL_THICKNESS, Get(s, DS_WALL_CUSTOM_THICKNESS));
+        Set(s, DS_ROOF_PITCH_BUTTON, 14);
+        Set(s, DS_ROOF_PITCH, Get(s, DS_ROOF_CUSTOM_PITCH));
         const bool metric = u.system == 4;
-        SetSettingU16(s, DS_LOT_UNIT, metric ? 2 : 1);
-        SetSettingF32(s, DS_LOT_WIDTH, (metric ? 45.0f : 150.0f) * kOdd);
-        SetSettingF32(s, DS_LOT_DEPTH, (metric ? 40.0f : 120.0f) * kOdd);
+        Set(s, DS_LOT_UNIT, metric ? 2 : 1);
+        Set(s, DS_LOT_WIDTH, (metric ? 45.0f : 150.0f) * kOdd);
+        Set(s, DS_LOT_DEPTH, (metric ? 40.0f : 120.0f) * kOdd);
         ClampLotSize(s);
         FindLayerByName("First Floor")->floorHeight = 80.0f * kOdd;
         FindLayerByName("Second Floor")->floorHeight = 96.0f * kOdd;
@@ -264,8 +278,8 @@ protected:
     // and points.
     std::vector<uint8_t> State() const {
         std::vector<uint8_t> bytes(Settings()->bytes, Settings()->bytes + DESIGN_SETTINGS_SIZE);
-        std::memset(bytes.data() + DS_MODIFIED, 0, 4);
-        std::memset(bytes.data() + DS_TEXT_PROPERTIES, 0, kTextPropertiesSize);
+        std::memset(bytes.data() + DS_MODIFIED.offset, 0, 4);
+        std::memset(bytes.data() + DS_TEXT_PROPERTIES.offset, 0, kTextPropertiesSize);
         auto add = [&bytes](const void* p, size_t n) {
             const auto* b = static_cast<const uint8_t*>(p);
             bytes.insert(bytes.end(), b, b + n);
@@ -359,13 +373,13 @@ TEST_F(TypedLengths, AreTakenInTheUnitTheFieldShows) {
         ASSERT_NE(Dialog(), nullptr);
         Type(typed);
         Enter();
-        EXPECT_NEAR(UnitsToInches(GetSettingF32(s, DS_NUDGE_DISTANCE), s), inches, tolerance);
+        EXPECT_NEAR(UnitsToInches(Get(s, DS_NUDGE_DISTANCE), s), inches, tolerance);
 
         Command(CMD_CUSTOM_GATE);
         ASSERT_NE(Dialog(), nullptr);
         Type(typed);
         Enter();
-        EXPECT_NEAR(UnitsToInches(GetSettingF32(s, DS_GATE_WIDTH), s), inches, tolerance);
+        EXPECT_NEAR(UnitsToInches(Get(s, DS_GATE_WIDTH), s), inches, tolerance);
 
         Command(CMD_MOVE);
         ASSERT_NE(Dialog(), nullptr);
@@ -396,12 +410,12 @@ TEST_F(TypedLengths, ALoneMinusIsZeroWithoutASign) {
     } cases[] = {{3, 5064, "0.00\""}, {4, 5064, "0.00 cm"}, {3, 5058, "0"}, {3, 5062, "0.0000"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zero);
-        SetSettingU16(Settings(), DS_UNIT_SYSTEM, c.system);
-        SetSettingU16(Settings(), DS_NUMBER_FORMAT, c.format);
+        Set(Settings(), DS_UNIT_SYSTEM, c.system);
+        Set(Settings(), DS_NUMBER_FORMAT, c.format);
         Command(CMD_CUSTOM_GATE);
         Type("-");
         Enter();
-        EXPECT_FALSE(std::signbit(GetSettingF32(Settings(), DS_GATE_WIDTH)));
+        EXPECT_FALSE(std::signbit(Get(Settings(), DS_GATE_WIDTH)));
         Command(CMD_CUSTOM_GATE);
         EXPECT_EQ(Text(11), c.zero);
         Escape();

@@ -34,12 +34,12 @@ TEST_F(CustomWallSegment, ASegmentHoldingADoorRefusesItsNewHeight) {
               std::string::npos);
     EXPECT_FLOAT_EQ(wall->params[0], 96.0f);
     // The tool's wall height is as it was.
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_HEIGHT), 96.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_HEIGHT), 96.0f);
 }
 
 TEST_F(CustomWallSegment, ASegmentOfALongerWallBecomesAWallOfItsOwn) {
     ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}, {300, 200}, {0, 200}});
-    const uint32_t flags = GetSettingU32(Settings(), DS_DIM_ATTRIBUTES);
+    const uint32_t flags = Get(Settings(), DS_DIM_ATTRIBUTES);
     Repaint();
     Menu(300, 100, 10001);
     ASSERT_NE(Dialog(), nullptr);
@@ -62,7 +62,7 @@ TEST_F(CustomWallSegment, ASegmentOfALongerWallBecomesAWallOfItsOwn) {
     EXPECT_FLOAT_EQ(split->params[0], 120.0f);
     EXPECT_GE(Walls(), 2);
     // The settings' flag word, which mirrors the dimension style, is untouched.
-    EXPECT_EQ(GetSettingU32(Settings(), DS_DIM_ATTRIBUTES), flags);
+    EXPECT_EQ(Get(Settings(), DS_DIM_ATTRIBUTES), flags);
 }
 
 TEST_F(CustomWallSegment, OnlyTheSegmentHoldingTheWindowOfARoomKeepsItsHeight) {

@@ -22,8 +22,8 @@ TEST_F(CustomWall, AWallOfAnOddThicknessOpensAsCustomAndKeepsIt) {
     EXPECT_FLOAT_EQ(wall->size, 5.0f);
     EXPECT_EQ(gToolStyle[0], 1000u);
     // The wall tool's defaults are back as they were.
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 4.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WALL_THICKNESS_BUTTON), 9);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_THICKNESS), 4.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALL_THICKNESS_BUTTON), 9);
 }
 
 TEST_F(CustomWall, AThicknessButtonSetsTheWallAndAStudSpacingBelowSixBecomesSixteen) {
@@ -59,7 +59,7 @@ TEST_F(CustomWall, TheKeysStartOnTheCheckedThicknessAndTabOnlyToWhatIsSeen) {
     Key(VK_RIGHT);  // back on 4 inches: 6 inches
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 6.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_THICKNESS), 6.0f);
     EXPECT_EQ(gToolStyle[0], 3u);
 }
 
@@ -75,7 +75,7 @@ TEST_F(CustomWall, AutomaticFlooringChangesAtOnceAndCancelStillSetsTheSlot) {
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_EQ(gAutoFlooring, 0);
     EXPECT_EQ(gToolStyle[0], 2u);  // from the unchanged 4 inches
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_CUSTOM_THICKNESS), 5.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_CUSTOM_THICKNESS), 5.0f);
     gAutoFlooring = 1;
 }
 
@@ -84,9 +84,9 @@ TEST_F(CustomWall, CustomThicknessTypedInFeetAndInches) {
     ClickItem(14);
     Fill(5, "1'-2\"");
     Enter();
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 14.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_CUSTOM_THICKNESS), 14.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WALL_THICKNESS_BUTTON), 14);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_THICKNESS), 14.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_CUSTOM_THICKNESS), 14.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALL_THICKNESS_BUTTON), 14);
     EXPECT_EQ(gToolStyle[0], 1000u);
 }
 

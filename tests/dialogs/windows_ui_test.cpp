@@ -33,8 +33,8 @@ TEST_F(CustomWindow, GrilleCountsStayWithinTheirBarsWhateverTheScroll) {
     });
     ShotOf("window_grille");
     Enter();
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WINDOW_GRILLE1), 4);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WINDOW_GRILLE2), 3);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_GRILLE1), 4);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_GRILLE2), 3);
 }
 
 TEST_F(CustomWindow, AWindowIsLentItsSizesWithoutTrimAndSill) {

@@ -27,10 +27,10 @@ TEST_F(AreaReadout, AFloorCoveringOnASmallLotShowsItsSquareFeetToTheFoot) {
     // 240 by 240 inches are 500 by 500 pixels, 400 square feet.
     Do([] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingF32(s, DS_LOT_TOP, 0);
-        SetSettingF32(s, DS_LOT_LEFT, 0);
-        SetSettingF32(s, DS_LOT_BOTTOM, 960);
-        SetSettingF32(s, DS_LOT_RIGHT, 960);
+        Set(s, DS_LOT_TOP, 0);
+        Set(s, DS_LOT_LEFT, 0);
+        Set(s, DS_LOT_BOTTOM, 960);
+        Set(s, DS_LOT_RIGHT, 960);
     });
     ObjectRecord* floor = Make(OBJ_FLOORING, {{0, 0}, {480, 0}, {480, 480}, {0, 480}}, 1);
     Command(CMD_AREA_FLOOR, reinterpret_cast<LPARAM>(floor));

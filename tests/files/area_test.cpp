@@ -44,7 +44,7 @@ TEST_F(Area, ASquareRoomOfWallsIsFourHundredSquareFeetInEveryUnit) {
     Make(OBJ_LINE, {{-200, -100}, {280, 380}}, Floor(0));  // another kind: not measured
     for (int16_t unit : {1, 2, 8}) {
         SCOPED_TRACE(unit);
-        SetSettingU16(doc->settings, DS_UNIT_CODE, uint16_t(unit));
+        Set(doc->settings, DS_UNIT_CODE, uint16_t(unit));
         EXPECT_NEAR(MeasureTypeArea(Floor(0), OBJ_WALL, true), 400.0f, PixelRing(240));
     }
     EXPECT_EQ(MeasureTypeArea(Floor(1), OBJ_WALL, true), 0.0f);  // nothing of the kind
@@ -76,7 +76,7 @@ TEST_F(Area, ACurvedRegionFollowsItsCurveWhileAWallKeepsToItsSides) {
 
 TEST_F(Area, ALotWithoutWidthMeasuresNothing) {
     ObjectRecord* room = Square(OBJ_WALL, 0, 0, 480);
-    SetSettingF32(doc->settings, DS_LOT_RIGHT, GetSettingF32(doc->settings, DS_LOT_LEFT));
+    Set(doc->settings, DS_LOT_RIGHT, GetStored(doc->settings, DS_LOT_LEFT));
     EXPECT_EQ(MeasureTypeArea(Floor(0), OBJ_WALL, true), 0.0f);
     EXPECT_EQ(MeasureObjectArea(room), 0.0f);
 }

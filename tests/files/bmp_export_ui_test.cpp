@@ -27,7 +27,7 @@ protected:
         Show3D();
         Camera(0, 400, 0, 96);
         Panel(-80, 80, 0, 120, {65535, 65535, 65535}, 0, 150);
-        Do([] { SetSettingU32(gCurrentDocument->settings, DS_FINAL_PASSES, 4); });
+        Do([] { Set(gCurrentDocument->settings, DS_FINAL_PASSES, 4); });
         Redraw();
     }
     // File > Export > BMP... with the keyboard, answered with the file.

@@ -55,7 +55,7 @@ TEST_F(Clipboard, EachPasteLandsThirtySixFurther) {
     EXPECT_FALSE(IsObjectSelected(got[2]));
     EXPECT_FLOAT_EQ(X(got[0]), 10.0f);
     EXPECT_TRUE(Boxes().empty());
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(Settings(), DS_MODIFIED), 1u);
 }
 
 TEST_F(Clipboard, APasteGoesToTheFloorOfTheCopy) {

@@ -56,10 +56,10 @@ bool Read(bool (*read)(const char*), const std::string& path) {
 // dimensions and callouts shown (a read clears both), then as they were.
 void DrawPlan(DocumentRecord* doc) {
     DesignSettings* s = doc->settings;
-    const uint8_t dimensions = GetSettingU8(s, DS_AUTO_DIMENSIONS);
-    const uint8_t callouts = GetSettingU8(s, DS_CALLOUTS);
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 1);
-    SetSettingU8(s, DS_CALLOUTS, 1);
+    const uint8_t dimensions = Get(s, DS_AUTO_DIMENSIONS);
+    const uint8_t callouts = Get(s, DS_CALLOUTS);
+    Set(s, DS_AUTO_DIMENSIONS, 1);
+    Set(s, DS_CALLOUTS, 1);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 64, 64);
@@ -71,8 +71,8 @@ void DrawPlan(DocumentRecord* doc) {
     DeleteObject(bitmap);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, dimensions);
-    SetSettingU8(s, DS_CALLOUTS, callouts);
+    Set(s, DS_AUTO_DIMENSIONS, dimensions);
+    Set(s, DS_CALLOUTS, callouts);
 }
 
 void ReadAsDesign(const World& w) {

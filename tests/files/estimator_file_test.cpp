@@ -116,12 +116,12 @@ TEST_F(EstimatorHandoff, TheHandrailCountsWholeFeetPlusOne) {
 
 TEST_F(EstimatorHandoff, TheLotAreaIsSquareFeetWhateverTheUnit) {
     // 100 by 50 feet: 1200 by 600 inches, 2400 by 1200 plan points.
-    SetSettingF32(doc->settings, DS_LOT_LEFT, -1200);
-    SetSettingF32(doc->settings, DS_LOT_RIGHT, 1200);
-    SetSettingF32(doc->settings, DS_LOT_TOP, -600);
-    SetSettingF32(doc->settings, DS_LOT_BOTTOM, 600);
+    Set(doc->settings, DS_LOT_LEFT, -1200);
+    Set(doc->settings, DS_LOT_RIGHT, 1200);
+    Set(doc->settings, DS_LOT_TOP, -600);
+    Set(doc->settings, DS_LOT_BOTTOM, 600);
     for (uint16_t unit : {1, 2, 5, 8}) {
-        SetSettingU16(doc->settings, DS_UNIT_CODE, unit);
+        Set(doc->settings, DS_UNIT_CODE, unit);
         PrepareEstimatorData();
         ASSERT_NE(gEstimatorList, nullptr);
         const EstimatorEntry* lot = gEstimatorList->next->next->next;
@@ -130,7 +130,7 @@ TEST_F(EstimatorHandoff, TheLotAreaIsSquareFeetWhateverTheUnit) {
         EXPECT_EQ(lot->next, nullptr);
     }
     // A lot without width has no area.
-    SetSettingF32(doc->settings, DS_LOT_RIGHT, -1200);
+    Set(doc->settings, DS_LOT_RIGHT, -1200);
     PrepareEstimatorData();
     EXPECT_EQ(gEstimatorList->next->next->next->f5, 0.0f);
 }

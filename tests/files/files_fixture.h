@@ -60,7 +60,7 @@ protected:
         DocumentRecord* d = NewDocumentRecord();
         EXPECT_NE(d, nullptr);
         gCurrentDocument = d;
-        SetSettingF32(d->settings, DS_ZOOM, 1.0f);
+        Set(d->settings, DS_ZOOM, 1.0f);
         gViewTiltAngle = 90.0f;
         gViewTurnAngle = 0.0f;
         gScaledView = 0;

@@ -100,9 +100,9 @@ inline void DeckRecord(Bytes& b, int32_t version, const DeckSide sides[4], bool 
 inline Bytes Version10000File() {
     Bytes b = FileHeader(10000);
     b.Add(SettingsBlockBytes(794, [](DesignSettings* s) {
-        SetSettingF32(s, DS_PLAN_SCALE, 48.0f);
-        SetSettingU16(s, DS_UNIT_CODE, 2);
-        SetSettingRGB(s, DS_GROUND_COLOR, RGB16{0, 192, 0});
+        Set(s, DS_PLAN_SCALE, 48.0f);
+        Set(s, DS_UNIT_CODE, 2);
+        Set(s, DS_GROUND_COLOR, RGB16{0, 192, 0});
     }));
     b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
     LineRecord(b, 10000, 10, 90);
@@ -118,10 +118,10 @@ inline Bytes Version10000File() {
 inline Bytes Version10300File() {
     Bytes b = FileHeader(10300);
     b.Add(SettingsBlockBytes(1418, [](DesignSettings* s) {
-        SetSettingF32(s, DS_STUD_SPACING, 4.0f);
-        SetSettingU8(s, DS_TRACE_SHOWN, 1);
-        SetSettingU8(s, DS_FRAMING, 1);
-        SetSettingU32(s, DS_MODIFIED, 1);
+        Set(s, DS_STUD_SPACING, 4.0f);
+        Set(s, DS_TRACE_SHOWN, 1);
+        Set(s, DS_FRAMING, 1);
+        Set(s, DS_MODIFIED, 1);
     }));
     b.Add(LayerRecordBytes("First Floor", 1, 0, 96.0f));
     HeaderFields h;
@@ -145,7 +145,7 @@ inline Bytes Version10300File() {
 // values in feet, on the second floor, which is the working floor.
 inline Bytes Version10350File() {
     Bytes b = FileHeader(10350);
-    b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) { SetSettingU16(s, DS_UNIT_CODE, 2); }));
+    b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) { Set(s, DS_UNIT_CODE, 2); }));
     b.Add(LayerRecordBytes("First Floor", 1, 0, 96.0f));
     b.Add(LayerRecordBytes("Second Floor", 1, 1, 96.0f));
     const DeckSide sides[4] = {{2 | 8, 5.0f, 2.0f}, {1, 0, 0}, {4, 0, 0}, {2 | 16, 4.0f, 1.5f}};

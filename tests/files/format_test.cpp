@@ -13,7 +13,7 @@ namespace {
 // The settings block as a design file stores it: the zoom is always 1.0.
 Bytes SettingsAsStored(const DesignSettings* s) {
     DesignSettings copy = *s;
-    SetSettingF32(&copy, DS_ZOOM, 1.0f);
+    Set(&copy, DS_ZOOM, 1.0f);
     return Bytes().L(1444).Raw(copy.bytes, DESIGN_SETTINGS_SIZE);
 }
 
@@ -238,7 +238,7 @@ TEST_F(FormatTest, WallWithDoorIsStoredAsTheFormatLaysItOut) {
     wall->params[0] = 96.0f;
     wall->params[1] = 16.0f;
     ObjectRecord* door = Host(wall, OBJ_DOOR, 0, 1);
-    SetSettingF32(doc->settings, DS_ZOOM, 2.0f);
+    Set(doc->settings, DS_ZOOM, 2.0f);
 
     Bytes want = FileHeader(10351);
     want.Add(SettingsAsStored(doc->settings));
@@ -264,7 +264,7 @@ TEST_F(FormatTest, WallWithDoorIsStoredAsTheFormatLaysItOut) {
     const std::vector<uint8_t> head = {0x00, 0x00, 0x28, 0x6F, 0x00, 0x02, 0x00, 0x00, 0x05, 0xA4};
     EXPECT_TRUE(std::equal(head.begin(), head.end(), got.begin()));
     // The open design keeps its zoom.
-    EXPECT_EQ(GetSettingF32(doc->settings, DS_ZOOM), 2.0f);
+    EXPECT_EQ(GetStored(doc->settings, DS_ZOOM), 2.0f);
 }
 
 TEST_F(FormatTest, EveryKindIsStoredAsTheFormatGivesAndReadsBackTheSame) {
@@ -374,13 +374,13 @@ TEST_F(FormatTest, WriterLeavesTheModelAsItWas) {
     OpeningInfo* info = GetOpeningInfo(door);
     info->hostA = stray->firstVertex;  // a host vertex that is not in the wall
     VertexRecord* hostB = info->hostB;
-    SetSettingF32(doc->settings, DS_ZOOM, 0.75f);
-    SetSettingU32(doc->settings, DS_MODIFIED, 1);
+    Set(doc->settings, DS_ZOOM, 0.75f);
+    Set(doc->settings, DS_MODIFIED, 1);
     std::vector<uint8_t> bytes = Saved();
     EXPECT_EQ(info->hostA, stray->firstVertex);
     EXPECT_EQ(info->hostB, hostB);
-    EXPECT_EQ(GetSettingF32(doc->settings, DS_ZOOM), 0.75f);
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 0u);  // a successful save clears it
+    EXPECT_EQ(GetStored(doc->settings, DS_ZOOM), 0.75f);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 0u);  // a successful save clears it
     // The stray host is stored as index 0, the real one as its index.
     size_t image = FindOpeningImage(bytes, 16);
     ASSERT_NE(image, 0u);

@@ -55,12 +55,10 @@ TEST_F(FuzzCorpus, EverySeedReads) {
         {"nan.VQR", FarCornerFile(nan), true, true},
         {"huge.VQR", FarCornerFile(1e30f), true, false},
         {"gradient.VQR",
-         FarCornerFile(300.0f,
-                       [&](DesignSettings* s) { SetSettingF32(s, DS_LIGHT_INTENSITY, nan); }),
-         true, false},
-        {"camera.VQR",
-         FarCornerFile(300.0f, [&](DesignSettings* s) { SetSettingF32(s, DS_WALK_X, inf); }), false,
+         FarCornerFile(300.0f, [&](DesignSettings* s) { Set(s, DS_LIGHT_INTENSITY, nan); }), true,
          false},
+        {"camera.VQR", FarCornerFile(300.0f, [&](DesignSettings* s) { Set(s, DS_WALK_X, inf); }),
+         false, false},
     };
     for (const NumberSeed& seed : numberSeeds) {
         WriteBytes(Path("seed.VQR"), seed.bytes.v);

@@ -30,7 +30,7 @@ protected:
         wall->params[0] = 96.0f;
         Host(wall, OBJ_DOOR, 0, 1);
         Make(OBJ_RECTANGLE, {{0, 0}, {40, 40}}, Floor(1));
-        SetSettingF32(doc->settings, DS_PLAN_SCALE, 24.0f);
+        Set(doc->settings, DS_PLAN_SCALE, 24.0f);
         before = Saved("before.VQR");
         settingsBefore = *doc->settings;
         firstLayer = doc->firstLayer;
@@ -225,7 +225,7 @@ TEST_F(HostileTest, AFileCutAfterItsFirstLayerKeepsTheObjectsWhoseRecordsAreWhol
             ASSERT_TRUE(DesignFileRead(path.c_str())) << what;
             EXPECT_TRUE(DesignReadWasCut()) << what;
             EXPECT_TRUE(boxes.empty()) << what;  // the caller tells, once the design shows
-            EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u) << what;
+            EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u) << what;
             for (const char* floor : {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR})
                 EXPECT_NE(FindLayerByName(floor), nullptr) << what << ": " << floor;
             const std::vector<Placed> got = Flatten(doc);
@@ -383,8 +383,8 @@ TEST_F(HostileTest, NumbersNoDesignHoldsEndTheReadThere) {
 TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Field<float> numbers[] = {DS_WALK_X, Field<float>(DS_LOT_TOP), Field<float>(DS_PLAN_SCALE),
-                                    DS_DECK_STEPS_HEIGHT};
+    const Field<float> numbers[] = {DS_WALK_X, Field<float>(DS_LOT_TOP),
+                                    Field<float>(DS_PLAN_SCALE), DS_DECK_STEPS_HEIGHT};
     for (Field<float> field : numbers) {
         for (float bad : {inf, -inf, nan}) {
             const std::string what = std::to_string(field.offset) + " " + std::to_string(bad);
@@ -397,7 +397,7 @@ TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
         }
     }
     struct Ranged {
-        size_t offset;
+        Field<float> field;
         float stored, read;
     } ranged[] = {
         {DS_LIGHT_INTENSITY, nan, 25000.0f},  {DS_LIGHT_INTENSITY, inf, 65535.0f},
@@ -409,11 +409,10 @@ TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
     DocumentRecord* mine = doc;
     doc = NewDocument();
     for (const Ranged& r : ranged) {
-        const std::string what = std::to_string(r.offset) + " " + std::to_string(r.stored);
-        const Bytes file =
-            SmallFile({}, [&](DesignSettings* s) { SetSettingF32(s, r.offset, r.stored); });
+        const std::string what = std::to_string(r.field.offset) + " " + std::to_string(r.stored);
+        const Bytes file = SmallFile({}, [&](DesignSettings* s) { Set(s, r.field, r.stored); });
         ASSERT_TRUE(Open(file.v)) << what;
-        EXPECT_EQ(GetSettingF32(doc->settings, r.offset), r.read) << what;
+        EXPECT_EQ(Get(doc->settings, r.field), r.read) << what;
     }
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
@@ -437,7 +436,7 @@ TEST_F(HostileTest, AFileWithoutItsEndTagOpensAsCutOff) {
 TEST_F(HostileTest, FixedStringsAreTerminatedInMemory) {
     Bytes b = FileHeader(10351);
     b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) {
-        std::memset(s->bytes + DS_TRACE_PATH, 'T', DS_TRACE_PATH_SIZE);
+        std::memset(s->bytes + DS_TRACE_PATH.offset, 'T', DS_TRACE_PATH_SIZE);
     }));
     for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
         b.Add(LayerRecordBytes(name, 1, 1, 96.0f));

@@ -114,7 +114,7 @@ TEST_F(NumbersUi, ADesignWithHugeCoordinatesOpensAndDraws) {
     LayerRecord* first = FindLayerByName(LAYER_FIRST_FLOOR);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(CountAll(first), 2);
-    Do([] { SetSettingU8(gCurrentDocument->settings, DS_AUTO_DIMENSIONS, 1); });
+    Do([] { Set(gCurrentDocument->settings, DS_AUTO_DIMENSIONS, 1); });
     DrawBoth();
     Command(CMD_SPLIT_VIEW);
     DrawBoth();
@@ -128,11 +128,10 @@ TEST_F(NumbersUi, AShadeGradientThatIsNoNumberShadesAsTheDefault) {
     Redraw();
     const std::vector<COLORREF> plain = ViewPixels();
     Command(CMD_CLOSE);
-    Open("Gradient.VQR", FarCornerFile(300.0f, [](DesignSettings* s) {
-             SetSettingF32(s, DS_LIGHT_INTENSITY, kNaN);
-         }));
+    Open("Gradient.VQR",
+         FarCornerFile(300.0f, [](DesignSettings* s) { Set(s, DS_LIGHT_INTENSITY, kNaN); }));
     EXPECT_EQ(Boxes(), std::vector<std::string>{});
-    EXPECT_EQ(GetSettingF32(Settings(), DS_LIGHT_INTENSITY), 25000.0f);
+    EXPECT_EQ(Get(Settings(), DS_LIGHT_INTENSITY), 25000.0f);
     Show3D();  // the new design's window shows its own 3D view
     Redraw();
     EXPECT_EQ(ViewPixels(), plain);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         FilesTest::SetUp();
         Make(OBJ_RECTANGLE, {{0, 0}, {40, 40}}, Floor(0));
-        SetSettingU32(doc->settings, DS_MODIFIED, 1);
+        Set(doc->settings, DS_MODIFIED, 1);
     }
     // The files of the folder other than the program folder's own.
     std::vector<std::string> FolderFiles() const {
@@ -38,7 +38,7 @@ TEST_F(SaveTest, ASuccessfulSaveReplacesTheFileAndClearsModified) {
     const std::string path = Path("design.VQR");
     WriteBytes(path, std::vector<uint8_t>(5000, 0xEE));  // an older, longer file
     ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 0u);
     std::vector<uint8_t> bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(BE16At(bytes, bytes.size() - 2), 400);  // nothing of the old file after the end
@@ -58,7 +58,7 @@ TEST_F(SaveTest, AFullDiskKeepsThePreviousFile) {
         EXPECT_FALSE(DesignFileWrite(path.c_str()));
     }
     EXPECT_EQ(ReadBytes(path), previous);
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"design.VQR"}));
 }
 
@@ -69,14 +69,14 @@ TEST_F(SaveTest, AFileThatCannotBeReplacedStaysAsItWas) {
     chmod(path.c_str(), 0444);
     EXPECT_FALSE(DesignFileWrite(path.c_str()));
     EXPECT_EQ(ReadBytes(path), previous);
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"locked.VQR"}));
     chmod(path.c_str(), 0644);
 }
 
 TEST_F(SaveTest, AFolderThatDoesNotExistFails) {
     EXPECT_FALSE(DesignFileWrite(Path("no such folder/design.VQR").c_str()));
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
 }
 
 TEST_F(SaveTest, AFailedSaveLeavesTheSystemsReason) {

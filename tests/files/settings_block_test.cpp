@@ -15,21 +15,21 @@ struct Fixed {
 
 // The fields that a read sets whatever the file holds.
 const Fixed kFixedOnRead[] = {
-    {DS_VIEW_ORIENTATION, 2},  // the view of the layers read
-    {DS_FOREGROUND_COLOR, 6},  // the screen colours come from the preferences
-    {DS_BACKGROUND_COLOR, 6},
-    {DS_INACTIVE_COLOR, 6},
-    {DS_VIEWING_METHOD, 2},                       // walk-through
-    {DS_TRACE_PATH + DS_TRACE_PATH_SIZE - 1, 1},  // the path's terminator
-    {DS_TRACE_SHOWN, 1},
-    {DS_AUTO_DIMENSIONS, 1},
-    {DS_CALLOUTS, 1},
-    {DS_FRAMING, 1},
-    {DS_STUD_SPACING, 4},
-    {DS_MODIFIED, 4},
-    {DS_LIGHT_INTENSITY, 4},  // numbers brought into their ranges
-    {DS_FLY_ELEVATION, 4},
-    {DS_PLANTING_AGE, 4},
+    {DS_VIEW_ORIENTATION.offset, 2},  // the view of the layers read
+    {DS_FOREGROUND_COLOR.offset, 6},  // the screen colours come from the preferences
+    {DS_BACKGROUND_COLOR.offset, 6},
+    {DS_INACTIVE_COLOR.offset, 6},
+    {DS_VIEWING_METHOD.offset, 2},                       // walk-through
+    {DS_TRACE_PATH.offset + DS_TRACE_PATH_SIZE - 1, 1},  // the path's terminator
+    {DS_TRACE_SHOWN.offset, 1},
+    {DS_AUTO_DIMENSIONS.offset, 1},
+    {DS_CALLOUTS.offset, 1},
+    {DS_FRAMING.offset, 1},
+    {DS_STUD_SPACING.offset, 4},
+    {DS_MODIFIED.offset, 4},
+    {DS_LIGHT_INTENSITY.offset, 4},  // numbers brought into their ranges
+    {DS_FLY_ELEVATION.offset, 4},
+    {DS_PLANTING_AGE.offset, 4},
 };
 
 bool IsFixedOnRead(size_t offset) {
@@ -72,15 +72,15 @@ TEST_F(SettingsBlockTest, EveryStoredByteIsKeptAndTheRestAreDefaults) {
             const uint8_t want = i < c.stored ? noise[i] : defaults->bytes[i];
             ASSERT_EQ(got[i], want) << "byte " << i << " of version " << c.version;
         }
-        EXPECT_EQ(GetSettingI16(doc->settings, DS_VIEWING_METHOD), 1);
-        EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 0u);
-        EXPECT_EQ(GetSettingU8(doc->settings, DS_FRAMING), 0);
-        EXPECT_GE(GetSettingF32(doc->settings, DS_STUD_SPACING), 6.0f);
+        EXPECT_EQ(Get(doc->settings, DS_VIEWING_METHOD), 1);
+        EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 0u);
+        EXPECT_EQ(Get(doc->settings, DS_FRAMING), 0);
+        EXPECT_GE(GetStored(doc->settings, DS_STUD_SPACING), 6.0f);
         // Written again, the block is the record as it now lies in memory,
         // with the zoom 1.0.
         std::vector<uint8_t> saved = Saved();
         DesignSettings want = *doc->settings;
-        SetSettingF32(&want, DS_ZOOM, 1.0f);
+        Set(&want, DS_ZOOM, 1.0f);
         EXPECT_EQ(BE32At(saved, 6), 1444u);
         EXPECT_TRUE(std::equal(want.bytes, want.bytes + DESIGN_SETTINGS_SIZE, saved.begin() + 10));
     }
@@ -99,13 +99,14 @@ TEST_F(SettingsBlockTest, ReadFixesFollowTheStoredValues) {
     for (const Case& c : cases) {
         Bytes b = FileHeader(10351);
         b.Add(SettingsBlockBytes(1444, [&](DesignSettings* s) {
-            SetSettingF32(s, DS_STUD_SPACING, c.stud);
-            SetSettingRGB(s, DS_GROUND_COLOR, c.ground);
-            SetSettingU8(s, DS_TRACE_SHOWN, 1);
-            SetSettingU8(s, DS_AUTO_DIMENSIONS, 1);
-            SetSettingU8(s, DS_CALLOUTS, 1);
-            SetSettingI16(s, DS_VIEWING_METHOD, 2);
-            std::strcpy(reinterpret_cast<char*>(s->bytes + DS_TRACE_PATH), "C:\\PLANS\\LOT.BMP");
+            Set(s, DS_STUD_SPACING, c.stud);
+            Set(s, DS_GROUND_COLOR, c.ground);
+            Set(s, DS_TRACE_SHOWN, 1);
+            Set(s, DS_AUTO_DIMENSIONS, 1);
+            Set(s, DS_CALLOUTS, 1);
+            Set(s, DS_VIEWING_METHOD, 2);
+            std::strcpy(reinterpret_cast<char*>(s->bytes + DS_TRACE_PATH.offset),
+                        "C:\\PLANS\\LOT.BMP");
         }));
         for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
             b.Add(LayerRecordBytes(name, 1, 1, 96.0f));
@@ -114,12 +115,12 @@ TEST_F(SettingsBlockTest, ReadFixesFollowTheStoredValues) {
         WriteBytes(Path("fix.VQR"), b.v);
         ASSERT_TRUE(DesignFileRead(Path("fix.VQR").c_str()));
         const DesignSettings* s = doc->settings;
-        EXPECT_EQ(GetSettingF32(s, DS_STUD_SPACING), c.read);
-        EXPECT_EQ(GetSettingRGB(s, DS_GROUND_COLOR), c.groundRead);
-        EXPECT_EQ(GetSettingU8(s, DS_TRACE_SHOWN), 0);
-        EXPECT_EQ(GetSettingU8(s, DS_AUTO_DIMENSIONS), 0);
-        EXPECT_EQ(GetSettingU8(s, DS_CALLOUTS), 0);
-        EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 1);
+        EXPECT_EQ(GetStored(s, DS_STUD_SPACING), c.read);
+        EXPECT_EQ(Get(s, DS_GROUND_COLOR), c.groundRead);
+        EXPECT_EQ(Get(s, DS_TRACE_SHOWN), 0);
+        EXPECT_EQ(Get(s, DS_AUTO_DIMENSIONS), 0);
+        EXPECT_EQ(Get(s, DS_CALLOUTS), 0);
+        EXPECT_EQ(Get(s, DS_VIEWING_METHOD), 1);
         EXPECT_EQ(GetTracePath(s), "C:\\PLANS\\LOT.BMP");  // the path is kept
     }
 }
@@ -129,7 +130,7 @@ TEST_F(SettingsBlockTest, TheScreenColoursComeFromThePreferences) {
                                (std::string(gAppDirectory) + "\\V!PREFS.INI").c_str());
     Bytes b = FileHeader(10351);
     b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) {
-        SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{9, 9, 9});
+        Set(s, DS_BACKGROUND_COLOR, RGB16{9, 9, 9});
     }));
     for (const char* name : {"First Floor", "Second Floor", "Third Floor"}) {
         b.Add(LayerRecordBytes(name, 1, 1, 96.0f));
@@ -137,7 +138,7 @@ TEST_F(SettingsBlockTest, TheScreenColoursComeFromThePreferences) {
     b.S(400);
     WriteBytes(Path("colors.VQR"), b.v);
     ASSERT_TRUE(DesignFileRead(Path("colors.VQR").c_str()));
-    EXPECT_EQ(GetSettingRGB(doc->settings, DS_BACKGROUND_COLOR), (RGB16{4660, 26728, 41120}));
+    EXPECT_EQ(Get(doc->settings, DS_BACKGROUND_COLOR), (RGB16{4660, 26728, 41120}));
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ protected:
         Floor(0)->working = 0;
         Floor(1)->working = 1;
         doc->workingLayer = Floor(1);
-        SetSettingF32(doc->settings, DS_WALL_THICKNESS, 6.5f);
-        SetSettingU16(doc->settings, DS_FENCE_STYLE, 701);
+        Set(doc->settings, DS_WALL_THICKNESS, 6.5f);
+        Set(doc->settings, DS_FENCE_STYLE, 701);
         gPathwayWidth = 48.0f;
         gPathwayTexture = 955;
         gFenceTexture = 1512;

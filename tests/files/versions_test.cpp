@@ -17,14 +17,14 @@ protected:
 TEST_F(VersionsTest, Version10000TakesDefaultsBeyondItsBlockAndFixesOldValues) {
     ASSERT_TRUE(Open(Version10000File()));
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(GetSettingF32(S(), DS_PLAN_SCALE), 48.0f);
-    EXPECT_EQ(GetSettingU16(S(), DS_UNIT_CODE), 2);
-    EXPECT_EQ(GetSettingRGB(S(), DS_GROUND_COLOR), (RGB16{0x5F5F, 0x8F8F, 0x2F2F}));
+    EXPECT_EQ(GetStored(S(), DS_PLAN_SCALE), 48.0f);
+    EXPECT_EQ(GetStored(S(), DS_UNIT_CODE), 2);
+    EXPECT_EQ(Get(S(), DS_GROUND_COLOR), (RGB16{0x5F5F, 0x8F8F, 0x2F2F}));
     // Fields after the first 794 bytes are a new design's.
-    EXPECT_EQ(GetSettingF32(S(), DS_STAIR_WIDTH), 48.0f);
-    EXPECT_EQ(GetSettingF32(S(), DS_STUD_SPACING), 16.0f);
-    EXPECT_EQ(GetSettingF32(S(), DS_DECK_STEPS_WIDTH), 60.0f);
-    EXPECT_EQ(GetSettingI16(S(), DS_VIEWING_METHOD), 1);
+    EXPECT_EQ(Get(S(), DS_STAIR_WIDTH), 48.0f);
+    EXPECT_EQ(GetStored(S(), DS_STUD_SPACING), 16.0f);
+    EXPECT_EQ(Get(S(), DS_DECK_STEPS_WIDTH), 60.0f);
+    EXPECT_EQ(Get(S(), DS_VIEWING_METHOD), 1);
 
     ObjectRecord* line = Floor(0)->firstObject;
     ASSERT_NE(line, nullptr);
@@ -57,14 +57,14 @@ TEST_F(VersionsTest, Version10000TakesDefaultsBeyondItsBlockAndFixesOldValues) {
 
 TEST_F(VersionsTest, Version10300ReadsItsExtraFieldsAndFixesItsSettings) {
     ASSERT_TRUE(Open(Version10300File()));
-    EXPECT_EQ(GetSettingF32(S(), DS_STUD_SPACING), 16.0f);
-    EXPECT_EQ(GetSettingU8(S(), DS_TRACE_SHOWN), 0);
-    EXPECT_EQ(GetSettingU8(S(), DS_FRAMING), 0);
-    EXPECT_EQ(GetSettingU32(S(), DS_MODIFIED), 0u);
+    EXPECT_EQ(GetStored(S(), DS_STUD_SPACING), 16.0f);
+    EXPECT_EQ(Get(S(), DS_TRACE_SHOWN), 0);
+    EXPECT_EQ(Get(S(), DS_FRAMING), 0);
+    EXPECT_EQ(Get(S(), DS_MODIFIED), 0u);
     // The deck defaults lie beyond the 1418 stored bytes.
-    EXPECT_EQ(GetSettingF32(S(), DS_DECK_ELEVATION), 24.0f);
-    EXPECT_EQ(GetSettingU8(S(), DS_DECK_HANDRAIL), 1);
-    EXPECT_EQ(GetSettingF32(S(), DS_DECK_STEPS_HEIGHT), 24.0f);
+    EXPECT_EQ(Get(S(), DS_DECK_ELEVATION), 24.0f);
+    EXPECT_EQ(Get(S(), DS_DECK_HANDRAIL), 1);
+    EXPECT_EQ(Get(S(), DS_DECK_STEPS_HEIGHT), 24.0f);
 
     ObjectRecord* stair = Floor(0)->firstObject;
     ASSERT_NE(stair, nullptr);
@@ -139,7 +139,7 @@ TEST_F(VersionsTest, ViewLayersSetTheViewOfTheTextsThatFollow) {
     b.S(400);
     ASSERT_TRUE(Open(b));
     EXPECT_EQ(gViewTiltAngle, 0.0f);
-    EXPECT_EQ(GetSettingU16(doc->settings, DS_VIEW_ORIENTATION), 1);
+    EXPECT_EQ(GetStored(doc->settings, DS_VIEW_ORIENTATION), 1);
     ObjectRecord* text = Floor(3)->firstObject;
     ASSERT_NE(text, nullptr);
     HWND edit = GetTextEditWindow(text);

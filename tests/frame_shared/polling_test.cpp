@@ -245,7 +245,7 @@ COLORREF DrawnPixel(const std::function<void(HDC, RECT*)>& fn) {
 TEST_F(Polling, PlanBackgroundIsTheDesignsColourUnlessQuiet) {
     Do([] {
         RGB16 bg{200 * 257, 100 * 257, 50 * 257};
-        SetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR, bg);
+        Set(gCurrentDocument->settings, DS_BACKGROUND_COLOR, bg);
         auto plan = [](HDC dc, RECT* r) { FillPlanBackground(nullptr, dc, r, 0); };
         auto rect = [](HDC dc, RECT* r) { FillBackgroundRect(dc, r); };
         EXPECT_EQ(DrawnPixel(plan), RGB(200, 100, 50));

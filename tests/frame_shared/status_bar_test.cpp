@@ -152,8 +152,8 @@ protected:
     }
     void Configure(bool shadows, uint32_t passes, bool finalQuality) {
         Do([=] {
-            SetSettingU8(gCurrentDocument->settings, DS_SHADOWS, shadows);
-            SetSettingU32(gCurrentDocument->settings, DS_FINAL_PASSES, passes);
+            Set(gCurrentDocument->settings, DS_SHADOWS, shadows);
+            Set(gCurrentDocument->settings, DS_FINAL_PASSES, passes);
             gFinalQuality = finalQuality;
         });
     }

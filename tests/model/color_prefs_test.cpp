@@ -39,13 +39,13 @@ TEST_F(PlatformModelTest, ColorsComeFromThePreferencesFile) {
     std::ofstream(dir / "V!PREFS.INI") << "[ForegroundColor]\nRed=1\nGreen=2\nBlue=65539\n"
                                        << "[BackgroundColor]\nRed=7\n";
     ReadColorPrefs();
-    EXPECT_EQ(GetSettingRGB(s, DS_FOREGROUND_COLOR), (RGB16{1, 2, 3}));  // low 16 bits
-    EXPECT_EQ(GetSettingRGB(s, DS_BACKGROUND_COLOR), (RGB16{7, 26728, 41120}));
-    EXPECT_EQ(GetSettingRGB(s, DS_INACTIVE_COLOR), (RGB16{0, 0, 32896}));
+    EXPECT_EQ(Get(s, DS_FOREGROUND_COLOR), (RGB16{1, 2, 3}));  // low 16 bits
+    EXPECT_EQ(Get(s, DS_BACKGROUND_COLOR), (RGB16{7, 26728, 41120}));
+    EXPECT_EQ(Get(s, DS_INACTIVE_COLOR), (RGB16{0, 0, 32896}));
 }
 
 TEST_F(PlatformModelTest, ColorsAreWrittenSectionBySection) {
-    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{10, 20, 30});
+    Set(s, DS_BACKGROUND_COLOR, RGB16{10, 20, 30});
     WriteColorPrefs();
     std::string text = PrefsText();
     EXPECT_NE(text.find("[BackgroundColor]"), std::string::npos);
@@ -53,7 +53,7 @@ TEST_F(PlatformModelTest, ColorsAreWrittenSectionBySection) {
     EXPECT_LT(text.find("[ForegroundColor]"), text.find("[InactiveColor]"));
     ResetColorPrefsDefaults(s);
     ReadColorPrefs();
-    EXPECT_EQ(GetSettingRGB(s, DS_BACKGROUND_COLOR), (RGB16{10, 20, 30}));
+    EXPECT_EQ(Get(s, DS_BACKGROUND_COLOR), (RGB16{10, 20, 30}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST_F(ConstructorsTest, ArcSegmentsFollowTheSpanAngle) {
         EXPECT_EQ(arc->vertexCount, c.vertices) << c.span;
         EXPECT_EQ(arc->kind, OBJ_ARC);
         EXPECT_EQ(arc->layer, nullptr);
-        EXPECT_EQ(GetSettingU16(s, DS_VIEW_ORIENTATION), 2);  // restored
+        EXPECT_EQ(GetStored(s, DS_VIEW_ORIENTATION), 2);  // restored
         DisposeObject(arc);
     }
 }
@@ -154,7 +154,7 @@ TEST_F(ConstructorsTest, CurveRegionOfTwoRows) {
     EXPECT_EQ(o->rowCount, 2);
     EXPECT_EQ(o->vertexCount, 6u);
     EXPECT_EQ(CountVertexChain(o), 6u);
-    EXPECT_EQ(o->color1, GetSettingRGB(s, DS_FOREGROUND_COLOR));
+    EXPECT_EQ(o->color1, Get(s, DS_FOREGROUND_COLOR));
     EXPECT_EQ(CreateCurveRegion(nullptr, nullptr, zero, zero, nullptr, nullptr, 3, first, true),
               nullptr);
 }

@@ -90,7 +90,7 @@ TEST_F(CurvesTest, CurvedPlanLengthUsesTheSettingsSegments) {
     SetTangents(v[1], {0, 0, -20}, {0, 0, 0});
     // Default 8 segments: 9 samples, 8 chords, elevation ignored.
     EXPECT_NEAR(GetSegmentLength(o, v[0], v[1]), ChordLength(v[0], v[1], 8, true), 1e-4);
-    SetSettingU16(settings(), DS_CURVE_SAMPLES, 3);
+    Set(settings(), DS_CURVE_SAMPLES, 3);
     EXPECT_NEAR(GetSegmentLength(o, v[0], v[1]), ChordLength(v[0], v[1], 3, true), 1e-4);
     // Without a document: 10 segments, 11 samples.
     gCurrentDocument = nullptr;
@@ -105,7 +105,7 @@ TEST_F(CurvesTest, UnusableCurveSampleCountsFallBackToEight) {
     SetTangents(v[0], {0, 0, 0}, {0, 0, 20});
     SetTangents(v[1], {0, 0, -20}, {0, 0, 0});
     for (uint16_t n : {0, 65}) {
-        SetSettingU16(settings(), DS_CURVE_SAMPLES, n);
+        Set(settings(), DS_CURVE_SAMPLES, n);
         EXPECT_NEAR(GetSegmentLength(o, v[0], v[1]), ChordLength(v[0], v[1], 8, true), 1e-4) << n;
         EXPECT_NEAR(GetCurveSpanLength(v[0], v[1]), ChordLength(v[0], v[1], 8, false), 1e-3) << n;
     }

@@ -54,7 +54,7 @@ TEST_F(FlattenTest, CurvedSideGivesTheSettingsSamples) {
     EXPECT_EQ(p[8].x, 100);  // then the second vertex starts the next span
     FreeFlatPoints(p);
 
-    SetSettingU16(settings(), DS_CURVE_SAMPLES, 3);
+    Set(settings(), DS_CURVE_SAMPLES, 3);
     n = 4;
     p = FlattenVertexChain(o->firstVertex, &n);
     EXPECT_EQ(n, 3u + 3u);

@@ -22,8 +22,8 @@ protected:
 
     DesignSettings* settings() { return doc_->settings; }
     LayerRecord* floor(int index);
-    void SetZoom(float zoom) { SetSettingF32(settings(), DS_ZOOM, zoom); }
-    void SetOrientation(uint16_t o) { SetSettingU16(settings(), DS_VIEW_ORIENTATION, o); }
+    void SetZoom(float zoom) { Set(settings(), DS_ZOOM, zoom); }
+    void SetOrientation(uint16_t o) { Set(settings(), DS_VIEW_ORIENTATION, o); }
     // The plan view: tilt and turn in degrees, view origin at the model origin.
     void SetView(float tilt, float turn);
 

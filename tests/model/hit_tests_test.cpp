@@ -64,7 +64,7 @@ TEST_F(HitTest, UnselectableVertexHidesItsSegmentToo) {
 TEST_F(HitTest, ToleranceBelowTwoIsTwo) {
     Line(0, 100, 50, floor(0));
     for (uint16_t t : {0, 1, 2}) {
-        SetSettingU16(settings(), DS_PICK_TOLERANCE, t);
+        Set(settings(), DS_PICK_TOLERANCE, t);
         // Tolerance 2 widens the line by one pixel on each side (bottom excluded).
         HitRecord near = Press(50, 49);
         EXPECT_TRUE(Hit(&near)) << t;

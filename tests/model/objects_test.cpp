@@ -247,7 +247,7 @@ TEST_F(ObjectsTest, CenterAndDefaultLineWidth) {
     GetObjectCenter(o, &x, &z);
     EXPECT_FLOAT_EQ(x, 5.0f);
     EXPECT_FLOAT_EQ(z, 10.0f);
-    SetSettingU16(s, DS_PEN_WIDTH, 3);
+    Set(s, DS_PEN_WIDTH, 3);
     ApplyDefaultLineWidth(o);
     EXPECT_EQ(o->size, 3.0f);
     SetClosedObjectStyle(o, 7);

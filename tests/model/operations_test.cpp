@@ -25,7 +25,7 @@ TEST_F(OperationsTest, UnknownCodesStillWalkChildren) {
     member->parent = group;
     DoObjectCommandOnLayers(first, false, 4242, 0);
     EXPECT_EQ(member->firstVertex->position[0], 0.0f);
-    SetSettingRGB(s, DS_SECOND_COLOR, RGB16{1, 2, 3});
+    Set(s, DS_SECOND_COLOR, RGB16{1, 2, 3});
     DoObjectCommandOnLayers(first, true, OP_SECONDARY_COLOR, ToOpParam(s));
     EXPECT_EQ(member->color3, (RGB16{1, 2, 3}));
 }
@@ -35,7 +35,7 @@ TEST_F(OperationsTest, SecondaryColorReachesAWallsSolidAndOwner) {
     ObjectRecord* floor = Make(OBJ_FLOORING, {{0, 0}}, first);
     wall->owner = floor;
     ObjectRecord* door = MakeOpening(OBJ_DOOR, wall, 0);
-    SetSettingRGB(s, DS_SECOND_COLOR, RGB16{9, 9, 9});
+    Set(s, DS_SECOND_COLOR, RGB16{9, 9, 9});
     DoObjectCommandOnLayers(first, false, OP_SECONDARY_COLOR, ToOpParam(s));
     EXPECT_EQ(GetFirstPart(wall)->color3, (RGB16{9, 9, 9}));
     EXPECT_EQ(floor->color3, (RGB16{9, 9, 9}));
@@ -109,8 +109,8 @@ TEST_F(OperationsTest, NudgeStepBySnapOrPixel) {
     EXPECT_FLOAT_EQ(line->firstVertex->position[2], 6.0f);  // 2 inches at scale 36
     DoObjectCommandOnLayers(first, true, OP_NUDGE_RIGHT, ToOpParam(s));
     EXPECT_FLOAT_EQ(line->firstVertex->position[0], 14.0f);
-    SetSettingU8(s, DS_SNAP_TO_GRID, 0);
-    SetSettingF32(s, DS_ZOOM, 2.0f);
+    Set(s, DS_SNAP_TO_GRID, 0);
+    Set(s, DS_ZOOM, 2.0f);
     DoObjectCommandOnLayers(first, true, OP_NUDGE_DOWN, ToOpParam(s));
     EXPECT_FLOAT_EQ(line->firstVertex->position[2], 6.5f);  // one device pixel
     // Locked vertices move too.

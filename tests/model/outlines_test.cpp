@@ -49,7 +49,7 @@ TEST_F(OutlinesTest, OpenEndsKeepTheirTangents) {
     EXPECT_EQ(two->firstVertex->next->inTangent[0], 0);
 
     ObjectRecord* three = MakeObject(OBJ_EDGING, false, {{0, 0, 0}, {50, 0, 0}, {50, 0, 50}});
-    SetSettingU16(settings(), DS_CURVE_TENSION, 5);
+    Set(settings(), DS_CURVE_TENSION, 5);
     ComputeCurveHandles(three);
     auto v = Vertices(three);
     EXPECT_FLOAT_EQ(v[1]->outTangent[0], 25);
@@ -197,8 +197,8 @@ TEST_F(OutlinesTest, OffsetOutlineRefusesClosedAndConvertsUnits) {
 }
 
 TEST_F(OutlinesTest, CenteredOutlineOfAnOpenPath) {
-    SetSettingF32(settings(), DS_PLAN_SCALE, 72);  // one inch is one point
-    SetSettingU16(settings(), DS_OUTLINE_SIDE, OUTLINE_CENTERED);
+    Set(settings(), DS_PLAN_SCALE, 72);  // one inch is one point
+    Set(settings(), DS_OUTLINE_SIDE, OUTLINE_CENTERED);
     ObjectRecord* path = MakeObject(OBJ_WALL, false, {{0, 0, 0}, {100, 0, 0}}, 1, floor(0));
     ObjectRecord* outline = BuildAlignedOutline(path, 20);  // path is disposed
     ASSERT_NE(outline, nullptr);
@@ -221,9 +221,9 @@ TEST_F(OutlinesTest, CenteredOutlineOfAnOpenPath) {
 }
 
 TEST_F(OutlinesTest, OneSidedOutlinesKeepThePathAsBase) {
-    SetSettingF32(settings(), DS_PLAN_SCALE, 72);
+    Set(settings(), DS_PLAN_SCALE, 72);
     for (uint16_t side : {OUTLINE_INTERIOR, OUTLINE_EXTERIOR}) {
-        SetSettingU16(settings(), DS_OUTLINE_SIDE, side);
+        Set(settings(), DS_OUTLINE_SIDE, side);
         ObjectRecord* path = MakeObject(OBJ_WALL, false, {{0, 0, 0}, {100, 0, 0}});
         ObjectRecord* outline = BuildAlignedOutline(path, 8);
         EXPECT_EQ(outline, path);
@@ -237,8 +237,8 @@ TEST_F(OutlinesTest, OneSidedOutlinesKeepThePathAsBase) {
 }
 
 TEST_F(OutlinesTest, ClosedPathsCloseBothLoops) {
-    SetSettingF32(settings(), DS_PLAN_SCALE, 72);
-    SetSettingU16(settings(), DS_OUTLINE_SIDE, OUTLINE_CENTERED);
+    Set(settings(), DS_PLAN_SCALE, 72);
+    Set(settings(), DS_OUTLINE_SIDE, OUTLINE_CENTERED);
     ObjectRecord* wall = MakeRect(OBJ_WALL, 0, 0, 100, 60);
     ObjectRecord* outline = BuildAlignedOutline(wall, 10);
     ASSERT_NE(outline, nullptr);
@@ -250,7 +250,7 @@ TEST_F(OutlinesTest, ClosedPathsCloseBothLoops) {
 }
 
 TEST_F(OutlinesTest, AlignedOutlineWithOtherSidesOrNoSettings) {
-    SetSettingU16(settings(), DS_OUTLINE_SIDE, 3);
+    Set(settings(), DS_OUTLINE_SIDE, 3);
     ObjectRecord* path = MakeObject(OBJ_WALL, false, {{0, 0, 0}, {100, 0, 0}});
     EXPECT_EQ(BuildAlignedOutline(path, 8), path);
     EXPECT_EQ(path->vertexCount, 2u);

@@ -235,7 +235,7 @@ TEST_F(ProjectionTest, WorkingPlaneIsTheGuidePlaneInView) {
 
 TEST_F(ProjectionTest, WorkingPlaneOfTheFrontView) {
     SetOrientation(1);
-    SetSettingF32(settings(), DS_DEPTH_GUIDE, 40);
+    Set(settings(), DS_DEPTH_GUIDE, 40);
     SetView(0, 0);  // front: view (x, y, z) = model (x, y, z)
     EXPECT_NEAR(
         GetPlaneZ(3, -9, gWorkingPlane[0], gWorkingPlane[1], gWorkingPlane[2], gWorkingPlane[3]),

@@ -88,10 +88,10 @@ TEST_F(ScenarioTest, BadInputNeverCrashes) {
     hollow->vertexCount = 5;
     hollow->rowCount = 3;
     for (float bad : {0.0f, -1.0f, std::nanf(""), 1.0e-30f, 1.0e30f}) {
-        SetSettingF32(s, DS_PLAN_SCALE, bad);
-        SetSettingF32(s, DS_ZOOM, bad);
-        SetSettingU16(s, DS_CURVE_SAMPLES, 0);
-        SetSettingU16(s, DS_VIEW_ORIENTATION, 77);
+        Set(s, DS_PLAN_SCALE, bad);
+        Set(s, DS_ZOOM, bad);
+        Set(s, DS_CURVE_SAMPLES, 0);
+        Set(s, DS_VIEW_ORIENTATION, 77);
         TransformParams t = {};
         t.offset[0] = 1.0f;
         t.scale[0] = t.scale[1] = t.scale[2] = 2.0f;

@@ -8,8 +8,8 @@ namespace {
 
 class UnitsTest : public GeometryTest {
 protected:
-    void SetUnit(uint16_t code) { SetSettingU16(settings(), DS_UNIT_CODE, code); }
-    void SetScale(float scale) { SetSettingF32(settings(), DS_PLAN_SCALE, scale); }
+    void SetUnit(uint16_t code) { Set(settings(), DS_UNIT_CODE, code); }
+    void SetScale(float scale) { Set(settings(), DS_PLAN_SCALE, scale); }
 };
 
 TEST_F(UnitsTest, EveryUnitConvertsThroughInchesAndBack) {

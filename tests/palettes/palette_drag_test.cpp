@@ -55,7 +55,7 @@ TEST_F(PaletteDrag, AColourDraggedOntoAWallLandsOnIt) {
     POINT wall{};
     ObjectRecord* room = FrontWall(&wall);
     DragTile(3, wall);  // palette colour 2
-    const COLORREF c = COLORREF(GetSettingU32(Settings(), DS_PALETTE + 8));
+    const COLORREF c = COLORREF(Get(Settings(), DS_PALETTE[2]));
     const VertexRecord* v = GetVertexAt(room, 2);
     const auto is = [c](RGB16 x) {
         return x.red >> 8 == GetRValue(c) && x.green >> 8 == GetGValue(c) &&
@@ -69,7 +69,7 @@ TEST_F(PaletteDrag, TheWireFrameRefusesColoursAndTextures) {
     PlainView();
     POINT wall{};
     ObjectRecord* room = FrontWall(&wall);
-    Do([this] { SetSettingI16(Settings(), DS_RENDER_STYLE, 1); });
+    Do([this] { Set(Settings(), DS_RENDER_STYLE, 1); });
     DragTile(1, wall);
     EXPECT_FALSE(SideHas(GetVertexAt(room, 2), 850));
     ASSERT_FALSE(boxes_.empty());
@@ -176,7 +176,7 @@ TEST_F(PlanDrops, TheLotTestOfEachProjection) {
         {3, 0, -1.5f, 0, true}, {3, 0, -1.5f, 1800, false},
     };
     for (const Case& c : cases) {
-        Do([&] { SetSettingU16(Settings(), DS_VIEW_ORIENTATION, c.projection); });
+        Do([&] { Set(Settings(), DS_VIEW_ORIENTATION, c.projection); });
         EXPECT_EQ(DropAt(1, c.x, c.e, c.z).size(), c.placed ? 1u : 0u)
             << c.projection << " " << c.x << " " << c.e << " " << c.z;
         EXPECT_EQ(GetViewOrientation(Settings()), c.projection);

@@ -76,7 +76,7 @@ TEST_F(PlantLibrary, AMissingFileOrABadIdGivesAZeroRecord) {
 
 TEST_F(PlantLibrary, ANewPlantTakesItsSizeFromItsDescription) {
     Describe("MaximumGrowthHeight=1000\nAnnualGrowthRate=10\n");
-    SetSettingF32(s, DS_PLANTING_AGE, 4.0f);
+    Set(s, DS_PLANTING_AGE, 4.0f);
     ObjectRecord* card = CreatePlantObject(first, true, 500);
     ASSERT_NE(card, nullptr);
     // 12 x 1.1^4 = 17.5692 high, 0.85 of that wide.

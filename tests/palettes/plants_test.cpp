@@ -61,7 +61,7 @@ TEST_F(PlantsTest, TheGrowthRuleBySteps) {
         plant->age = c.steps;
         plant->variant = c.age;
         plant->plantInfo->MaximumGrowthHeight = c.maximum;
-        SetSettingU16(s, DS_UNIT_CODE, c.unit);
+        Set(s, DS_UNIT_CODE, c.unit);
         float width = -1, height = -1;
         ComputePlantSize(plant, &width, &height, false);
         EXPECT_NEAR(height, c.height, 1e-3) << c.steps << " " << c.age << " " << c.maximum;
@@ -70,7 +70,7 @@ TEST_F(PlantsTest, TheGrowthRuleBySteps) {
     // A rate that shrinks: 5 percent a step.
     plant->plantInfo->AnnualGrowthRate = -5.0f;
     plant->plantInfo->MaximumGrowthHeight = 1000;
-    SetSettingU16(s, DS_UNIT_CODE, UNIT_INCHES);
+    Set(s, DS_UNIT_CODE, UNIT_INCHES);
     plant->age = 2.0f;
     plant->variant = 0;
     float width = 0, height = 0;

@@ -83,39 +83,39 @@ TEST_F(PresetStrip, AClickOnATileTurnsItsToolIntoThePreset) {
     EXPECT_EQ(gCurrentTool, TOOL_DOOR);
     EXPECT_EQ(gSelectedPaletteEntry, 7u);
     EXPECT_EQ(gPresetSelection[1], 7u);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DOOR_TYPE), 501);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_DOOR_WIDTH), 18.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_DOOR_HEIGHT), 80.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_DOOR_TRIM_WIDTH), 4.0f);
-    const RGB16 brown = GetSettingRGB(Settings(), DS_DOOR_TRIM_COLOR);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 501);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_WIDTH), 18.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_HEIGHT), 80.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), 4.0f);
+    const RGB16 brown = Get(Settings(), DS_DOOR_TRIM_COLOR);
     EXPECT_EQ(brown.red, 45232);
     EXPECT_EQ(brown.green, 31868);
     EXPECT_EQ(brown.blue, 7710);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(Settings(), DS_MODIFIED), 1u);
 
     float size = 0;
     Do([&] { SetToolPreset(3001, 9, 1, &size); });  // garage preset 1
-    EXPECT_EQ(GetSettingF32(Settings(), DS_DOOR_WIDTH), 216.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_DOOR_HEIGHT), 84.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_WIDTH), 216.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_HEIGHT), 84.0f);
     EXPECT_FLOAT_EQ(size, UnitsToPoints(216.0f, Settings(), 1));
 
     Do([&] { SetToolPreset(3002, 4, 13, &size); });  // window preset 13 of style 4
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WINDOW_TYPE), 600);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WINDOW_GRILLE1), 3);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WINDOW_GRILLE2), 3);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WINDOW_TRIM_WIDTH), 2.0f);
-    EXPECT_EQ(GetSettingRGB(Settings(), DS_WINDOW_TRIM_COLOR).red, 49344);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WINDOW_WIDTH), 48.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WINDOW_HEIGHT), 48.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WINDOW_ELEVATION), 24.0f);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_TYPE), 600);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_GRILLE1), 3);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_GRILLE2), 3);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_TRIM_WIDTH), 2.0f);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_TRIM_COLOR).red, 49344);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_WIDTH), 48.0f);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_HEIGHT), 48.0f);
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_ELEVATION), 24.0f);
 
     Do([&] { SetToolPreset(3003, 2, 9, &size); });  // roof preset 9 of "6:12 Pitch"
-    EXPECT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), 6.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_ROOF_STYLE), 4);
+    EXPECT_EQ(Get(Settings(), DS_ROOF_PITCH), 6.0f);
+    EXPECT_EQ(Get(Settings(), DS_ROOF_STYLE), 4u);
     EXPECT_EQ(size, 5.0f);
 
     Do([&] { SetToolPreset(3011, 1, 4, &size); });
-    EXPECT_EQ(GetSettingF32(Settings(), DS_GATE_WIDTH), 72.0f);
+    EXPECT_EQ(Get(Settings(), DS_GATE_WIDTH), 72.0f);
     Do([&] { SetToolPreset(3013, 1, 21, &size); });
     EXPECT_EQ(gCadSubTool, TOOL_CAD_MULTIGON);
 }
@@ -216,7 +216,7 @@ TEST_F(PresetDrops, AColourDroppedOnARoofReachesOnlyThatRoofAndLaterPresetsTakeT
 }
 
 TEST_F(PresetDrops, APathwaySnapsToTheGridWhenSnappingIsOn) {
-    Do([this] { SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1); });
+    Do([this] { Set(Settings(), DS_SNAP_TO_GRID, 1); });
     DropTile(TOOL_PATHWAY, 5, ScreenOf(101.3f, 57.7f));
     ObjectRecord* path = Floor()->firstObject;
     while (path && path->kind != OBJ_PATHWAY) path = path->next;
@@ -234,8 +234,8 @@ TEST_F(PresetDrops, ADropOffTheLotInsertsNothingAndARoofTileSetsTheRoofTool) {
     // Released over the readout pane, not the plan.
     DropTile(TOOL_ROOF, 9, Centre(Pane()));
     EXPECT_EQ(Objects(), before);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), 6.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_ROOF_STYLE), 4);
+    EXPECT_EQ(Get(Settings(), DS_ROOF_PITCH), 6.0f);
+    EXPECT_EQ(Get(Settings(), DS_ROOF_STYLE), 4u);
 }
 
 TEST_F(PresetDrops, ACadPresetSetsItsSubToolAndMergesItsShape) {
@@ -260,7 +260,7 @@ TEST_F(PresetDrops, AGatePresetDroppedOnAFenceIsPlacedByTheGateTool) {
     const uint32_t before = fence->vertexCount;
     S().Pause(1000);
     DropTile(TOOL_GATE, 3, ScreenOf(0, 0));  // 60 wide
-    EXPECT_EQ(GetSettingF32(Settings(), DS_GATE_WIDTH), 60.0f);
+    EXPECT_EQ(Get(Settings(), DS_GATE_WIDTH), 60.0f);
     // The gate tool placed a gate of that width where the tile was dropped.
     EXPECT_EQ(fence->vertexCount, before + 2);
     VertexRecord* gate = nullptr;

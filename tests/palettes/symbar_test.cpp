@@ -201,13 +201,13 @@ TEST_F(Symbar, TipsComeFromTheDescriptionsAndAreWrittenOnce) {
 
 TEST_F(Symbar, ADoubleClickEditsAColourAndACancelKeepsThePalette) {
     PickPalette(5246);
-    const COLORREF before = GetSettingU32(Settings(), DS_PALETTE + 4 * 2);
+    const COLORREF before = Get(Settings(), DS_PALETTE[2]);
     MarkModified(false);
     int asked = CountModal("color");
     DoubleClick(Centre(Tile(gSymbarWindow, 3)));
     EXPECT_EQ(CountModal("color"), asked + 1);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_PALETTE + 4 * 2), before);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(Settings(), DS_PALETTE[2]), before);
+    EXPECT_EQ(Get(Settings(), DS_MODIFIED), 1u);
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(Closing, YesWithACancelledSaveAsKeepsTheWindowAndTheDesign) {
     EXPECT_EQ(CountModal("savefile"), 1);
     ASSERT_TRUE(IsWindow(design));
     EXPECT_EQ(CountObjects(Floor()), 2);
-    EXPECT_TRUE(GetSettingU32(Settings(), DS_MODIFIED));
+    EXPECT_TRUE(Get(Settings(), DS_MODIFIED));
 }
 
 TEST_F(Closing, YesWithAFailedWriteKeepsTheWindowAndTheDesign) {

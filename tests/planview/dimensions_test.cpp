@@ -16,8 +16,8 @@ class DimensionsTest : public PlanDrawTest {
 protected:
     void SetUp() override {
         PlanDrawTest::SetUp();
-        SetSettingU8(s, DS_AUTO_DIMENSIONS, 1);
-        SetSettingU8(s, DS_CALLOUTS, 1);
+        Set(s, DS_AUTO_DIMENSIONS, 1);
+        Set(s, DS_CALLOUTS, 1);
     }
 
     struct Metrics {
@@ -149,7 +149,7 @@ TEST_F(DimensionsTest, DimensionObjectsShowTheirLengthHorizontally) {
                  {36.0f, 3, true, "1'-6\""}};
     for (const Case& c : cases) {
         Clear();
-        SetSettingU16(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_UNIT_SYSTEM, c.system);
         const float h = c.length / 2;
         ObjectRecord* d = c.vertical ? scene::MakeDimension({0, -h}, {0, h}, {-60, 0}, first)
                                      : scene::MakeDimension({-h, 60}, {h, 60}, {0, 0}, first);
@@ -309,8 +309,8 @@ TEST_F(DimensionsTest, ALabelRunningRightToLeftIsTurnedToReadLeftToRight) {
 }
 
 TEST_F(DimensionsTest, WithoutTheDimensionSettingWallsShowNoneButDecksDo) {
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);
-    SetSettingU8(s, DS_CALLOUTS, 0);
+    Set(s, DS_AUTO_DIMENSIONS, 0);
+    Set(s, DS_CALLOUTS, 0);
     Wall240();
     ObjectRecord* deck =
         scene::Make(OBJ_DECK, {{-100, 100}, {100, 100}, {100, 200}, {-100, 200}}, first, 1);
@@ -319,7 +319,7 @@ TEST_F(DimensionsTest, WithoutTheDimensionSettingWallsShowNoneButDecksDo) {
     EXPECT_EQ(CountNot(background, -130, 10, 130, 40), 0);
     // The deck's sides are measured, outside the deck.
     EXPECT_GT(CountNot(background, -90, 60, 90, 95), 30);
-    EXPECT_EQ(GetSettingU8(s, DS_AUTO_DIMENSIONS), 0);  // put back
+    EXPECT_EQ(Get(s, DS_AUTO_DIMENSIONS), 0);  // put back
     (void)deck;
 }
 
@@ -356,7 +356,7 @@ TEST_F(DimensionsTest, TrackingLabelInvertsAndLeavesTheInvertingMode) {
 }
 
 TEST_F(DimensionsTest, RubberBandIsABlackBandWithItsLength) {
-    SetSettingU8(s, DS_AUTO_DIMENSIONS, 0);  // live dimensions show anyway
+    Set(s, DS_AUTO_DIMENSIONS, 0);  // live dimensions show anyway
     DrawRubberBandDimension(dc, -100, 0, 0, 100, 0, 0, 12);
     SetROP2(dc, R2_COPYPEN);
     EXPECT_EQ(At(0, 0), RGB(0, 0, 0));

@@ -44,7 +44,7 @@ TEST_F(PipelineTest, OtherFloorsDrawInTheInactiveColourUnderTheWorkingFloor) {
     EXPECT_EQ(At(0, -50), foreground);  // the working floor lies on top
     EXPECT_EQ(At(0, 50), foreground);
     // The design's own colour is back after the redraw.
-    EXPECT_EQ(GetSettingRGB(s, DS_FOREGROUND_COLOR), RGB16_UNSET);
+    EXPECT_EQ(Get(s, DS_FOREGROUND_COLOR), RGB16_UNSET);
 }
 
 TEST_F(PipelineTest, AnInvisibleFloorDrawsNeitherItsObjectsNorTheirParts) {
@@ -128,7 +128,7 @@ TEST_F(CurveSamplesTest, EightSamplesDrawEightChordsAndQuietModeFour) {
 
 TEST_F(CurveSamplesTest, OneSampleIsStillOneChordInQuietMode) {
     Arch();
-    SetSettingU16(s, DS_CURVE_SAMPLES, 1);
+    Set(s, DS_CURVE_SAMPLES, 1);
     gQuietDraw = 1;
     Draw();
     gQuietDraw = 0;

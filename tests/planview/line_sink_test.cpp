@@ -31,7 +31,7 @@ TEST_F(LineSinkTest, CoordinatesRoundHalfUpTowardZero) {
 }
 
 TEST_F(LineSinkTest, TheZoomFlagZoomsOnceMore) {
-    SetSettingF32(s, DS_ZOOM, 2.0f);
+    Set(s, DS_ZOOM, 2.0f);
     DrawModelLine(dc, 10.0f, 0, 10.0f, 20.0f, 0, 10.0f, 1);  // 40..80 at depth 40
     EXPECT_NE(AtDevice(kOriginX + 60, kOriginY + 40), background);
     EXPECT_EQ(AtDevice(kOriginX + 30, kOriginY + 20), background);
@@ -58,7 +58,7 @@ TEST_F(LineSinkTest, MetafileRoutinesDoNothingOutsideMetafileMode) {
 TEST_F(LineSinkTest, PlanDrawLineDrawsOnThePlanWindowsOwnDC) {
     PlanDrawLine(0, 30, 40, 30, 0);
     EXPECT_NE(AtDevice(kOriginX + 20, kOriginY + 30), background);
-    SetSettingF32(s, DS_ZOOM, 0.5f);
+    Set(s, DS_ZOOM, 0.5f);
     PlanDrawLine(0, 100, 80, 100, 1);  // at depth 50, from 0 to 40
     EXPECT_NE(AtDevice(kOriginX + 20, kOriginY + 50), background);
     EXPECT_EQ(AtDevice(kOriginX + 60, kOriginY + 50), background);
@@ -163,7 +163,7 @@ TEST_F(LineSinkTest, AChainPaintsThePixelsOfItsSegmentsDrawnOneByOne) {
 TEST(PenWidthTest, WidthsFromTheObjectSize) {
     DocumentRecord* doc = NewDocumentRecord();
     gCurrentDocument = doc;
-    SetSettingF32(doc->settings, DS_ZOOM, 1.0f);
+    Set(doc->settings, DS_ZOOM, 1.0f);
     struct Case {
         float size;
         int16_t width;
@@ -174,7 +174,7 @@ TEST(PenWidthTest, WidthsFromTheObjectSize) {
         EXPECT_EQ(GetObjectPenWidth(&o, 1), c.width) << c.size;
     }
     EXPECT_EQ(GetObjectPenWidth(nullptr, 1), 1);
-    SetSettingF32(doc->settings, DS_ZOOM, 2.0f);
+    Set(doc->settings, DS_ZOOM, 2.0f);
     o.size = 2.6f;
     EXPECT_EQ(GetObjectPenWidth(&o, 1), 5);
     EXPECT_EQ(GetObjectPenWidth(&o, 0), 3);

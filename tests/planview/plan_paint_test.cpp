@@ -22,8 +22,8 @@ constexpr COLORREF kGray = RGB(0x80, 0x80, 0x80);
 
 class Painting : public PlanUi {
 protected:
-    COLORREF Colour(size_t offset) const {
-        RGB16 c = GetSettingRGB(Settings(), offset);
+    COLORREF Colour(Field<RGB16> field) const {
+        RGB16 c = Get(Settings(), field);
         return RGB(c.red / 257, c.green / 257, c.blue / 257);
     }
     // The plan's pixel at a model point on the ground, moved by (dx, dy).
@@ -41,7 +41,7 @@ protected:
     }
     void Zoom(float zoom) {
         Do([this, zoom] {
-            SetSettingF32(Settings(), DS_ZOOM, zoom);
+            Set(Settings(), DS_ZOOM, zoom);
             ResetPlanView();
         });
         Repaint();
@@ -72,7 +72,7 @@ TEST_F(Painting, TheDefaultGridIsGreyDotsWithAGreyLotOutlineAndGrayBeyond) {
 }
 
 TEST_F(Painting, WithTheGridOffTheLotEdgeIsInTheForegroundAndItsSurroundingsShaded) {
-    SetSettingU8(Settings(), DS_GRID_VISIBLE, 0);
+    Set(Settings(), DS_GRID_VISIBLE, 0);
     Zoom(0.15f);
     EXPECT_EQ(At(0, 0), Colour(DS_BACKGROUND_COLOR));
     EXPECT_TRUE(Near(0, -1800, Colour(DS_FOREGROUND_COLOR)));
@@ -85,9 +85,9 @@ TEST_F(Painting, WithTheGridOffTheLotEdgeIsInTheForegroundAndItsSurroundingsShad
 
 TEST_F(Painting, GridLinesPassThroughTheCentreOfALotOfAnOddNumberOfSpacings) {
     // 3624 points are 151 spacings of 24 points (12 inches).
-    SetSettingF32(Settings(), DS_LOT_LEFT, -1812.0f);
-    SetSettingF32(Settings(), DS_LOT_RIGHT, 1812.0f);
-    SetSettingU16(Settings(), DS_GRID_STYLE, 1);
+    Set(Settings(), DS_LOT_LEFT, -1812.0f);
+    Set(Settings(), DS_LOT_RIGHT, 1812.0f);
+    Set(Settings(), DS_GRID_STYLE, 1);
     Zoom(0.6f);
     EXPECT_EQ(At(0, 12), kGridGrey);  // the line along depth at x 0
     EXPECT_EQ(At(12, 12), Colour(DS_BACKGROUND_COLOR));
@@ -99,9 +99,9 @@ TEST_F(Painting, AGridStepUnderOneDeviceUnitDrawsNoGrid) {
         // One unit is 2 plan points: at zoom 0.3 less than a pixel.
         for (auto [spacing, zoom] : {std::pair{1e-6f, 0.6f}, std::pair{1.0f, 0.3f}}) {
             SCOPED_TRACE(spacing);
-            SetSettingU16(Settings(), DS_GRID_STYLE, style);
-            SetSettingF32(Settings(), DS_GRID_SPACING_H, spacing);
-            SetSettingF32(Settings(), DS_GRID_SPACING_V, spacing);
+            Set(Settings(), DS_GRID_STYLE, style);
+            Set(Settings(), DS_GRID_SPACING_H, spacing);
+            Set(Settings(), DS_GRID_SPACING_V, spacing);
             Zoom(zoom);
             EXPECT_EQ(MarksNearCentre(20), 0);
         }
@@ -135,9 +135,9 @@ TEST_F(Painting, PaintingWithTheFlags1024KeepsWhatThePlanShows) {
 }
 
 TEST_F(Painting, TheViewpointMarkerInvertsTheCameraAndAPressOnItOpensThe3DView) {
-    SetSettingF32(Settings(), DS_WALK_X, 100.0f);
-    SetSettingF32(Settings(), DS_WALK_DEPTH, 100.0f);
-    SetSettingF32(Settings(), DS_WALK_HEADING, 0.0f);
+    Set(Settings(), DS_WALK_X, 100.0f);
+    Set(Settings(), DS_WALK_DEPTH, 100.0f);
+    Set(Settings(), DS_WALK_HEADING, 0.0f);
     Zoom(1.0f);
     const COLORREF background = Colour(DS_BACKGROUND_COLOR);
     const COLORREF inverted =
@@ -165,7 +165,7 @@ TEST_F(Painting, TheViewpointMarkerInvertsTheCameraAndAPressOnItOpensThe3DView) 
     bool opened = false;
     for (auto [id, lParam] : commands_) opened |= id == CMD_3D_QUARTER_VIEW;
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(GetSettingU32(Settings(), DS_MODIFIED));
+    EXPECT_TRUE(Get(Settings(), DS_MODIFIED));
 }
 
 TEST_F(Painting, SeenFromTheFrontTheLotEdgesBehindTheViewerShadeNothing) {

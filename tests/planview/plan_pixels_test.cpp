@@ -195,7 +195,7 @@ protected:
 TEST_F(PlanPixels, TheRedrawBenchmarksDesign) {
     Open(1024, 1024);
     scene::BuildMixedPlan(doc_, 5000);
-    SetSettingF32(doc_->settings, DS_ZOOM, 0.27f);
+    Set(doc_->settings, DS_ZOOM, 0.27f);
     Paint();
     ExpectPicture("mixed_5000");
 }

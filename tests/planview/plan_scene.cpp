@@ -18,7 +18,7 @@ namespace scene {
 
 void SetUpTopView(DocumentRecord* doc, HWND planWindow) {
     gCurrentDocument = doc;
-    SetSettingF32(doc->settings, DS_ZOOM, 1.0f);
+    Set(doc->settings, DS_ZOOM, 1.0f);
     gPlanWindow = planWindow;
     gCurrentTool = TOOL_POINTER;
     gViewTiltAngle = 90.0f;
@@ -262,8 +262,8 @@ ObjectRecord* MakeText(int left, int top, int right, int bottom, LayerRecord* la
 std::vector<ObjectRecord*> BuildGallery(DocumentRecord* doc) {
     LayerRecord* first = doc->firstLayer;
     LayerRecord* second = first->next;
-    SetSettingU8(doc->settings, DS_AUTO_DIMENSIONS, 1);
-    SetSettingU8(doc->settings, DS_CALLOUTS, 1);
+    Set(doc->settings, DS_AUTO_DIMENSIONS, 1);
+    Set(doc->settings, DS_CALLOUTS, 1);
     std::vector<ObjectRecord*> made;
     auto add = [&](ObjectRecord* o) {
         if (o) made.push_back(o);

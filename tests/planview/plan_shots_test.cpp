@@ -69,8 +69,8 @@ protected:
                     ink += ClientPixel(Plan(), x, y) != background;
         return ink;
     }
-    COLORREF ColorRefOfSettings(size_t offset) const {
-        RGB16 c = GetSettingRGB(Settings(), offset);
+    COLORREF ColorRefOfSettings(Field<RGB16> field) const {
+        RGB16 c = Get(Settings(), field);
         return RGB(c.red / 257, c.green / 257, c.blue / 257);
     }
     // The handle square of a model point inverts the plan under it.
@@ -82,7 +82,7 @@ protected:
     }
     void Zoom(float zoom) {
         Do([this, zoom] {
-            SetSettingF32(Settings(), DS_ZOOM, zoom);
+            Set(Settings(), DS_ZOOM, zoom);
             ZoomAtPoint(Settings(), 1, 1, 1);
         });
         Repaint();

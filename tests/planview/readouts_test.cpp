@@ -49,7 +49,7 @@ TEST_F(Readouts, TheSizeReadoutShowsOnlyItsNonZeroParts) {
 }
 
 TEST_F(Readouts, TheAreaReadoutGoesThroughTheNumberFormatEvenInMetric) {
-    SetSettingU16(Settings(), DS_UNIT_SYSTEM, 4);
+    Set(Settings(), DS_UNIT_SYSTEM, 4);
     Do([] { ShowAreaReadout(144.0f, 72.0f); });
     float w = PointsToUnits(144.0f, Settings(), 0), d = PointsToUnits(72.0f, Settings(), 0);
     EXPECT_TRUE(PaneShows("Width: " + Length(w) + ", Depth: " + Length(d) +
@@ -57,7 +57,7 @@ TEST_F(Readouts, TheAreaReadoutGoesThroughTheNumberFormatEvenInMetric) {
 }
 
 TEST_F(Readouts, MetricDiametersAreInMetres) {
-    SetSettingU16(Settings(), DS_UNIT_SYSTEM, 4);
+    Set(Settings(), DS_UNIT_SYSTEM, 4);
     Do([] { ShowDiameterReadout(39.37f); });
     EXPECT_TRUE(PaneShows("Diameter:  1.00 m.", 69));
 }

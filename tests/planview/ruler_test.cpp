@@ -15,7 +15,7 @@ class Ruler : public PlanUi {
 protected:
     void SetUp() override {
         PlanUi::SetUp();
-        SetSettingU8(Settings(), DS_SNAP_TO_GRID, 0);
+        Set(Settings(), DS_SNAP_TO_GRID, 0);
         Click(ScreenOfClient(Doc()->readoutPane, 10, 8));  // the ruler button
         ASSERT_TRUE(Doc()->rulerShown);
     }
@@ -146,7 +146,7 @@ TEST_F(Ruler, AnEndDraggedTooCloseStays72PointsAwayInItsDirection) {
 }
 
 TEST_F(Ruler, WithSnapOnAPressFirstSnapsBothEndsToTheGrid) {
-    SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
+    Set(Settings(), DS_SNAP_TO_GRID, 1);
     Doc()->rulerStartX = -143.0f;
     Doc()->rulerEndX = 145.5f;
     Repaint();
@@ -181,7 +181,7 @@ TEST_F(Ruler, ASnapSpacingOfZeroDrawsNoTicks) {
         return out;
     };
     std::vector<COLORREF> ticked = edge();
-    SetSettingF32(Settings(), DS_SNAP_SPACING_H, 0.0f);
+    Set(Settings(), DS_SNAP_SPACING_H, 0.0f);
     Repaint();
     std::vector<COLORREF> plain = edge();
     EXPECT_NE(plain, ticked);

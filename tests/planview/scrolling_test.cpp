@@ -93,7 +93,7 @@ TEST_F(Scrolling, TheThumbScrollsOnlyWhenReleased) {
 
 TEST_F(Scrolling, AZeroLineStepDoesNothingAndTheRangeClamps) {
     HWND h = Doc()->hScrollBar;
-    SetSettingU16(Settings(), DS_SCROLL_STEP, 0);
+    Set(Settings(), DS_SCROLL_STEP, 0);
     int x0 = Position(h);
     Scroll(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(Position(h), x0);
@@ -137,8 +137,7 @@ TEST_F(Scrolling, ThePanToolDragsThePlanWithTheMouse) {
     EXPECT_EQ(S().Pixel(corner.x, corner.y), RGB(255, 255, 255));
     S().Release(start.x + 10, start.y);
     S().Run();
-    EXPECT_EQ(S().Pixel(corner.x, corner.y),
-              ColorRefOf(GetSettingRGB(Settings(), DS_BACKGROUND_COLOR)));
+    EXPECT_EQ(S().Pixel(corner.x, corner.y), ColorRefOf(Get(Settings(), DS_BACKGROUND_COLOR)));
     EXPECT_EQ(Position(h), x0 - 10);
     ClientOf(0, 0, &x, &y);
     EXPECT_FLOAT_EQ(x, bx + 10);
@@ -157,12 +156,12 @@ TEST_F(Scrolling, TheZoomToolBringsThePressToTheMiddle) {
     POINT now = ScreenOf(mx, mz);
     EXPECT_NEAR(now.x, middle.x, 1);
     EXPECT_NEAR(now.y, middle.y, 1);
-    EXPECT_TRUE(GetSettingU32(Settings(), DS_MODIFIED));
+    EXPECT_TRUE(Get(Settings(), DS_MODIFIED));
 }
 
 TEST_F(Scrolling, ZoomAtAPointCentresItUnderTheNewZoom) {
     Do([this] {
-        SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+        Set(Settings(), DS_ZOOM, 1.0f);
         ZoomAtPoint(Settings(), 400, 300, 1);
     });
     POINT p = ScreenOf(400, 300), middle = ClientCentre(Plan());
@@ -175,7 +174,7 @@ TEST_F(Scrolling, ZoomAtAPointCentresItUnderTheNewZoom) {
 
 TEST_F(Scrolling, AWindowWiderThanTwiceTheLotShowsTheOriginInTheMiddle) {
     Do([this] {
-        SetSettingF32(Settings(), DS_ZOOM, 0.1f);
+        Set(Settings(), DS_ZOOM, 0.1f);
         UpdateScrollBars(Doc()->hScrollBar, Doc()->vScrollBar);
     });
     int low = 0, high = 0;
@@ -194,20 +193,20 @@ TEST_F(Scrolling, TextWindowsAreOnOnlyAtAZoomOfAboutOne) {
         RECT r{0, 0, 100, 30};
         CreateTextObject(&r, edit, Floor());
         gCurrentTool = TOOL_TEXT;
-        SetSettingF32(Settings(), DS_ZOOM, 2.0f);
+        Set(Settings(), DS_ZOOM, 2.0f);
         ZoomAtPoint(Settings(), 0, 0, 0);
     });
     EXPECT_FALSE(IsWindowEnabled(edit));
     Do([&] {
-        SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+        Set(Settings(), DS_ZOOM, 1.0f);
         ZoomAtPoint(Settings(), 0, 0, 0);
     });
     EXPECT_TRUE(IsWindowEnabled(edit));
     Do([&] {
         gCurrentTool = TOOL_POINTER;
-        SetSettingF32(Settings(), DS_ZOOM, 2.0f);
+        Set(Settings(), DS_ZOOM, 2.0f);
         ZoomAtPoint(Settings(), 0, 0, 0);
-        SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+        Set(Settings(), DS_ZOOM, 1.0f);
         ZoomAtPoint(Settings(), 0, 0, 0);
     });
     EXPECT_FALSE(IsWindowEnabled(edit));
@@ -233,9 +232,9 @@ class Views : public PlanUi, public ::testing::WithParamInterface<ViewCase> {};
 // in the back view, the depth in the side views.
 TEST_P(Views, EachPresetIsRecognisedAndShowsItsElevation) {
     const ViewCase& v = GetParam();
-    SetSettingF32(Settings(), DS_WALK_X, 300.0f);
-    SetSettingF32(Settings(), DS_WALK_DEPTH, -200.0f);
-    SetSettingU8(Settings(), DS_ELEVATION_GUIDE_ON, 0);  // neither grid nor lot outline
+    Set(Settings(), DS_WALK_X, 300.0f);
+    Set(Settings(), DS_WALK_DEPTH, -200.0f);
+    Set(Settings(), DS_ELEVATION_GUIDE_ON, 0);  // neither grid nor lot outline
     Do([&] {
         gViewTiltAngle = v.tilt;
         gViewTurnAngle = v.turn;
@@ -248,7 +247,7 @@ TEST_P(Views, EachPresetIsRecognisedAndShowsItsElevation) {
     float cx, cy;
     ClientOf(0, 0, &cx, &cy);
     int x = static_cast<int>(cx) + v.dx, y = static_cast<int>(cy);
-    COLORREF background = ColorRefOf(GetSettingRGB(Settings(), DS_BACKGROUND_COLOR));
+    COLORREF background = ColorRefOf(Get(Settings(), DS_BACKGROUND_COLOR));
     EXPECT_EQ(ClientPixel(Plan(), x, y), ~background & 0xFFFFFF);  // the marker inverts
     EXPECT_EQ(ClientPixel(Plan(), x - 40, y), background);
     EXPECT_EQ(ClientPixel(Plan(), x + 40, y), background);
@@ -279,7 +278,7 @@ TEST_F(PlanUi, TheTopViewAndOtherViewsAreToldApart) {
 
 TEST_F(PlanUi, AnInactiveDesignPaintsFromAboveAndLeavesTheActiveView) {
     HWND firstPlan = Plan();
-    COLORREF background = ColorRefOf(GetSettingRGB(Settings(), DS_BACKGROUND_COLOR));
+    COLORREF background = ColorRefOf(Get(Settings(), DS_BACKGROUND_COLOR));
     Command(CMD_NEW);
     Do([firstPlan] {
         SendMessageA(gClientWindow, WM_MDIRESTORE, (WPARAM)GetParent(gPlanWindow), 0);

@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         PlanUi::SetUp();
         Do([this] {
-            SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+            Set(Settings(), DS_ZOOM, 1.0f);
             ResetPlanView();
         });
     }
@@ -137,7 +137,7 @@ TEST_F(Texts, AtZoomTwoTheTextIsTwiceAsHighAndTheControlKeepsItsFont) {
     auto inkOfPaint = [&](float zoom) {
         int rows = 0;
         Do([&] {
-            SetSettingF32(Settings(), DS_ZOOM, zoom);
+            Set(Settings(), DS_ZOOM, zoom);
             HDC dc = GetDC(Plan());
             RECT all{-2000, -2000, 2000, 2000};
             HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -167,11 +167,11 @@ TEST_F(Texts, AtAZoomBeyondThePlansCoordinatesTheTextStillLaysOut) {
     for (LONG alignment : {ES_LEFT, ES_CENTER}) {
         Do([&] {
             SetWindowLongA(edit, GWL_STYLE, (GetWindowLongA(edit, GWL_STYLE) & ~3) | alignment);
-            SetSettingF32(Settings(), DS_ZOOM, 1e30f);
+            Set(Settings(), DS_ZOOM, 1e30f);
             HDC dc = GetDC(Plan());
             LayoutTextObject(dc, edit, text);
             ReleaseDC(Plan(), dc);
-            SetSettingF32(Settings(), DS_ZOOM, 1.0f);
+            Set(Settings(), DS_ZOOM, 1.0f);
         });
         EXPECT_EQ(SendMessageA(edit, WM_GETFONT, 0, 0), own) << alignment;
     }

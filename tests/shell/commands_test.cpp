@@ -107,7 +107,7 @@ TEST_F(Commands, AnIdWithoutAHandlerReachesTheDesignWindowAndChangesNothing) {
                       }));
     CtrlKey('D');
     EXPECT_EQ(seen, std::vector<uint16_t>{CMD_ACCEL_D});
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
     EXPECT_EQ(DesignWindows().size(), 1u);
 }
 
@@ -142,7 +142,7 @@ TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
 }
 
 TEST_F(Commands, ClosingAChangedDesignAsksAndCancelKeepsIt) {
-    SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
+    Set(gCurrentDocument->settings, DS_MODIFIED, 1);
     S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     CtrlKey('W');
     EXPECT_EQ(DesignWindows().size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(Commands, CloseAllClosesTheOthersWhenOneRefuses) {
     ASSERT_EQ(DesignWindows().size(), 3u);
     // The middle design is changed and its close is cancelled.
     DocumentRecord* changed = DocumentOf(DesignWindows()[1]);
-    SetSettingU8(changed->settings, DS_MODIFIED, 1);
+    Set(changed->settings, DS_MODIFIED, 1);
     S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     Command(CMD_CLOSE_ALL);
     std::vector<HWND> left = DesignWindows();
@@ -183,22 +183,22 @@ TEST_F(Commands, FloorCommandsSetWorkingAndVisibleFloors) {
     EXPECT_EQ(f3->working, 1);
     EXPECT_EQ(f2->working, 0);
     EXPECT_EQ(f1->visible, 0);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
 }
 
 TEST_F(Commands, ResetColorsGivesWhiteOnBlueAndStoresThem) {
     DesignSettings* s = gCurrentDocument->settings;
-    SetSettingRGB(s, DS_BACKGROUND_COLOR, RGB16{1, 2, 3});
+    Set(s, DS_BACKGROUND_COLOR, RGB16{1, 2, 3});
     Command(CMD_RESET_COLORS);
-    RGB16 back = GetSettingRGB(s, DS_BACKGROUND_COLOR);
+    RGB16 back = Get(s, DS_BACKGROUND_COLOR);
     EXPECT_EQ(back.red / 257, 0);
     EXPECT_EQ(back.green / 257, 104);
     EXPECT_EQ(back.blue / 257, 160);
-    RGB16 inactive = GetSettingRGB(s, DS_INACTIVE_COLOR);
+    RGB16 inactive = Get(s, DS_INACTIVE_COLOR);
     EXPECT_EQ(inactive.blue / 257, 128);
     // A new design reads them back from the preferences file.
     CtrlKey('N');
-    RGB16 again = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    RGB16 again = Get(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     EXPECT_EQ(again.green / 257, 104);
 }
 
@@ -234,10 +234,10 @@ TEST_F(Commands, TheHelpItemsAskTheHelpEngineWhichShowsNothing) {
 TEST_F(Commands, ViewZoomsAndFieldOfView) {
     DesignSettings* s = gCurrentDocument->settings;
     CtrlKey('E');
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 1.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_PLAN_VIEW_ZOOM), 1.0f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_ZOOM), 1.0f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_PLAN_VIEW_ZOOM), 1.0f);
     Command(CMD_RESET_PLAN_VIEW);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_ZOOM), 0.6f);
+    EXPECT_FLOAT_EQ(GetStored(s, DS_ZOOM), 0.6f);
     Command(CMD_FIELD_OF_VIEW_FIRST + 3);
     EXPECT_FLOAT_EQ(gFlyFieldOfView, 43.0f);
     EXPECT_FLOAT_EQ(gWalkFieldOfView, 50.0f);
@@ -267,7 +267,7 @@ TEST_F(Commands, CutDeletesWhatTheCopyKept) {
     CtrlKey('X');
     EXPECT_FALSE(OnWorkingFloor(kept));
     EXPECT_GT(gPrivateScrapSize, 2);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
     S().Call([] { FreePrivateScrap(); });
     S().Run();
 }
@@ -287,18 +287,18 @@ TEST_F(Commands, ArrowKeysAndTheNudgeMenuMoveTheSelection) {
     S().Run();
     EXPECT_GT(rect->firstVertex->position[0], x0);
     EXPECT_GT(rect->firstVertex->position[2], z0);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
     const float x1 = rect->firstVertex->position[0];
     Command(CMD_NUDGE_LEFT);
     EXPECT_LT(rect->firstVertex->position[0], x1);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 1);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
 }
 
 TEST_F(Commands, TheFloorsKeyWithoutItsDialogChangesNothing) {
     CtrlKey('F');
     ASSERT_FALSE(gCommands.empty());
     EXPECT_EQ(gCommands.front(), CMD_FLOORS);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
 }
 
 TEST_F(Commands, SquareFootageTakesOnlyAnObjectOfTheDesign) {
@@ -346,12 +346,12 @@ TEST_F(Commands, CameraPresetsAndTheResetPlaceTheWalkThroughCamera) {
     };
     for (const Preset& p : presets) {
         SCOPED_TRACE(p.id);
-        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        Set(s, DS_VIEWING_METHOD, 2);
         Command(p.id);
-        EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 1);
-        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), p.heading);
-        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_X), p.x);
-        EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), p.depth);
+        EXPECT_EQ(Get(s, DS_VIEWING_METHOD), 1);
+        EXPECT_FLOAT_EQ(Get(s, DS_WALK_HEADING), p.heading);
+        EXPECT_FLOAT_EQ(Get(s, DS_WALK_X), p.x);
+        EXPECT_FLOAT_EQ(Get(s, DS_WALK_DEPTH), p.depth);
     }
     // The eye stands half the first floor's height above its base.
     LayerRecord* floor = gCurrentDocument->workingLayer;
@@ -359,16 +359,16 @@ TEST_F(Commands, CameraPresetsAndTheResetPlaceTheWalkThroughCamera) {
                                     InchesToPoints(floor->floorHeight, s) / 2);
     // Fly-around and back keeps the walk-through camera.
     Command(CMD_FLY_AROUND);
-    EXPECT_EQ(GetSettingI16(s, DS_VIEWING_METHOD), 2);
+    EXPECT_EQ(Get(s, DS_VIEWING_METHOD), 2);
     Command(CMD_WALK_THROUGH);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[0] + 125);
+    EXPECT_FLOAT_EQ(Get(s, DS_WALK_DEPTH), lot[0] + 125);
     // Reset puts the walker at the front of the lot and marks the design.
-    SetSettingU8(s, DS_MODIFIED, 0);
+    Set(s, DS_MODIFIED, 0);
     Command(CMD_RESET_3D_VIEW);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_HEADING), 0);
-    EXPECT_FLOAT_EQ(GetSettingF32(s, DS_WALK_DEPTH), lot[2] - 125);
+    EXPECT_FLOAT_EQ(Get(s, DS_WALK_HEADING), 0);
+    EXPECT_FLOAT_EQ(Get(s, DS_WALK_DEPTH), lot[2] - 125);
     EXPECT_TRUE(IsWindowVisible(gOrbiskWindow));
-    EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+    EXPECT_EQ(Get(s, DS_MODIFIED), 1u);
 }
 
 TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
@@ -377,18 +377,18 @@ TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
                                                        {CMD_QUALITY_HIGH, 8},
                                                        {CMD_QUALITY_ULTRA, 15},
                                                        {CMD_QUALITY_EXCELLENT, 24}};
-    SetSettingU32(s, DS_FINAL_QUALITY, 7);
+    Set(s, DS_FINAL_QUALITY, 7);
     for (const auto& [id, passes] : qualities) {
         SCOPED_TRACE(id);
         gCommands.clear();
         Command(id);
-        EXPECT_EQ(GetSettingU32(s, DS_FINAL_PASSES), passes);
+        EXPECT_EQ(GetStored(s, DS_FINAL_PASSES), passes);
         EXPECT_EQ(gCommands, (std::vector<uint16_t>{id, CMD_RENDER_FINAL}));
         // The render's flags and the kept setting are back as they were.
         EXPECT_EQ(gFinalQuality, 0);
         EXPECT_EQ(gRenderFromPaint, 0);
-        EXPECT_EQ(GetSettingU32(s, DS_FINAL_QUALITY), 7u);
-        EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), 1);
+        EXPECT_EQ(Get(s, DS_FINAL_QUALITY), 7u);
+        EXPECT_EQ(Get(s, DS_MODIFIED), 1u);
     }
 }
 
@@ -460,10 +460,10 @@ TEST_F(Commands, OnlyTheMarkedCommandsChangeTheDesignWhenTheirDialogsAreCancelle
         for (uint16_t id : mark ? std::vector<uint16_t>(std::begin(marked), std::end(marked))
                                 : std::vector<uint16_t>(std::begin(unmarked), std::end(unmarked))) {
             SCOPED_TRACE(id);
-            SetSettingU8(s, DS_MODIFIED, 0);
+            Set(s, DS_MODIFIED, 0);
             Command(id);
             ASSERT_EQ(gCurrentDocument->settings, s);
-            EXPECT_EQ(GetSettingU8(s, DS_MODIFIED), mark ? 1 : 0);
+            EXPECT_EQ(Get(s, DS_MODIFIED), mark ? 1u : 0u);
         }
     }
     // Only the print, with no print manager installed, says anything.
@@ -556,8 +556,8 @@ TEST_F(Saving, AnUntitledDesignIsSavedAsANumberedDesign) {
 }
 
 TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
-    SetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
-    SetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
+    Set(gCurrentDocument->settings, DS_GRID_SPACING_H, 30.0f);
+    Set(gCurrentDocument->settings, DS_NUDGE_DISTANCE, 7.5f);
     SaveAs("Patio.VQR");
     CtrlKey('S');
     ASSERT_EQ(Title(ActiveDesign()), "Patio.VQR");
@@ -568,9 +568,9 @@ TEST_F(Saving, ASavedDesignComesBackWithItsTitleAndSettings) {
     ASSERT_EQ(DesignWindows().size(), 1u);
     EXPECT_EQ(Title(ActiveDesign()), "Patio.VQR");
     ASSERT_NE(gCurrentDocument, nullptr);
-    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
-    EXPECT_EQ(GetSettingF32(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(GetStored(gCurrentDocument->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_NUDGE_DISTANCE), 7.5f);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
 }
 
 TEST_F(Saving, AFileThatCannotBeReadLeavesTheTitleAndPathSoSaveNeverOverwritesIt) {
@@ -637,7 +637,7 @@ TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
     EXPECT_EQ(names, (std::vector<std::string>{"First Floor", "Second Floor", "Third Floor"}));
     ASSERT_NE(doc->firstLayer->firstObject, nullptr);
     EXPECT_EQ(doc->firstLayer->firstObject->next, nullptr);
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
     auto questions = [this] {
         int n = 0;
         for (const harness::ModalEvent& e : S().ModalLog())
@@ -654,8 +654,7 @@ TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     // A wall whose door is wider than the wall: the read removes the door and
     // says so, then goes on with the floors that follow.
     Bytes b = FileHeader(10351);
-    b.Add(SettingsBlockBytes(
-        1444, [](DesignSettings* s) { SetSettingF32(s, DS_GRID_SPACING_H, 30.0f); }));
+    b.Add(SettingsBlockBytes(1444, [](DesignSettings* s) { Set(s, DS_GRID_SPACING_H, 30.0f); }));
     b.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
     HeaderFields h;
     h.kind = 12;
@@ -700,7 +699,7 @@ TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     EXPECT_EQ(doc->firstLayer->firstObject->firstChild, nullptr);  // the door went
     ASSERT_NE(doc->firstLayer->next, nullptr);
     EXPECT_NE(doc->firstLayer->next->firstObject, nullptr);
-    EXPECT_EQ(GetSettingF32(doc->settings, DS_GRID_SPACING_H), 30.0f);
+    EXPECT_EQ(GetStored(doc->settings, DS_GRID_SPACING_H), 30.0f);
     bool told = false;
     for (const std::string& text : boxes) told = told || text.find("A wall was shortened") == 0;
     EXPECT_TRUE(told);
@@ -713,7 +712,7 @@ TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
     ASSERT_NE(first, second);
     DocumentRecord* doc = DocumentOf(first);
     ASSERT_NE(doc, nullptr);
-    SetSettingU8(doc->settings, DS_MODIFIED, 1);
+    Set(doc->settings, DS_MODIFIED, 1);
     S().AnswerMessageBox("Save changes before closing?", IDYES);
     SaveAs("Yard.VQR");
     LRESULT answer = 0;
@@ -776,7 +775,7 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();
-        SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
+        Set(gCurrentDocument->settings, DS_MODIFIED, 1);
         const int beeps = S().Beeps();
         SaveAs(c.name);
         if (std::string(c.name).rfind("locked/", 0) == 0) {
@@ -794,19 +793,19 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
         EXPECT_EQ(Title(ActiveDesign()), "Deck.VQR");
         ASSERT_NE(gCurrentDocument->filePath, nullptr);
         EXPECT_EQ(std::string(gCurrentDocument->filePath), S().Folder() + "/Deck.VQR");
-        EXPECT_EQ(GetSettingU32(gCurrentDocument->settings, DS_MODIFIED), 1u);
+        EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
         EXPECT_FALSE(std::filesystem::exists(path));
     }
     // Save writes where the design came from, and the mark goes.
     CtrlKey('S');
     EXPECT_EQ(shown.size(), 1u);
-    EXPECT_EQ(GetSettingU32(gCurrentDocument->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
 }
 
 // Exit asks to save a changed design; when that save fails the program stays,
 // with the design, until a save succeeds.
 TEST_F(Saving, AnExitWhoseSaveFailsStaysWithTheDesign) {
-    SetSettingU32(gCurrentDocument->settings, DS_MODIFIED, 1);
+    Set(gCurrentDocument->settings, DS_MODIFIED, 1);
     HWND design = ActiveDesign();
     DocumentRecord* doc = gCurrentDocument;
     S().AnswerMessageBox("Save changes before closing?", IDYES);
@@ -817,13 +816,13 @@ TEST_F(Saving, AnExitWhoseSaveFailsStaysWithTheDesign) {
     ASSERT_TRUE(IsWindow(design));
     EXPECT_EQ(DocumentOf(design), doc);
     EXPECT_EQ(Title(design), "Untitled1");
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
     int told = 0;
     for (const std::string& text : boxes) told += text.find("could not be saved") != text.npos;
     EXPECT_EQ(told, 1);
     SaveAs("Deck.VQR");
     CtrlKey('S');
-    EXPECT_EQ(GetSettingU32(doc->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 0u);
     EXPECT_EQ(Title(design), "Deck.VQR");
 }
 
@@ -855,22 +854,22 @@ TEST_F(ScreenColors, AChosenBackgroundColourIsStoredAndKeptForNewDesigns) {
         r = 1;
         return true;
     });
-    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    RGB16 before = Get(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     Command(CMD_BACKGROUND_COLOR);
     EXPECT_EQ(offered, RGB(before.red / 257, before.green / 257, before.blue / 257));
-    RGB16 now = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    RGB16 now = Get(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     EXPECT_EQ(now.red, 10 * 257);
     EXPECT_EQ(now.green, 20 * 257);
     EXPECT_EQ(now.blue, 30 * 257);
     CtrlKey('N');
-    RGB16 fresh = GetSettingRGB(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
+    RGB16 fresh = Get(gCurrentDocument->settings, DS_BACKGROUND_COLOR);
     EXPECT_EQ(fresh.blue, 30 * 257);
 }
 
 TEST_F(ScreenColors, ACancelledColourChangesNothing) {
-    RGB16 before = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    RGB16 before = Get(gCurrentDocument->settings, DS_INACTIVE_COLOR);
     Command(CMD_INACTIVE_FLOOR_COLOR);  // the fixture cancels the chooser
-    RGB16 after = GetSettingRGB(gCurrentDocument->settings, DS_INACTIVE_COLOR);
+    RGB16 after = Get(gCurrentDocument->settings, DS_INACTIVE_COLOR);
     EXPECT_EQ(after.red, before.red);
     EXPECT_EQ(after.blue, before.blue);
 }
@@ -908,7 +907,7 @@ TEST_F(SiblingMessages, TheFurnitureProgramsClosingLeavesTheDesignAsItIs) {
         Deliver();
     }
     EXPECT_EQ(floor->firstObject, before);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
     // Without a design both pass by.
     CtrlKey('W');
     ASSERT_TRUE(DesignWindows().empty());

@@ -107,14 +107,14 @@ TEST_F(Menus, CheckMarksFollowTheDesignWithTheWindowMaximisedAndRestored) {
         HMENU window = GetSubMenu(gMainMenu, BarPosition(5));
         HMENU edit = GetSubMenu(gMainMenu, BarPosition(1));
 
-        uint8_t grid = GetSettingU8(s, DS_GRID_VISIBLE);
+        uint8_t grid = Get(s, DS_GRID_VISIBLE);
         OpenMenu(2);
         EXPECT_EQ(Checked(design, CMD_GRID_VISIBLE), grid != 0);
-        EXPECT_EQ(Checked(design, CMD_SNAP_TO_GRID), GetSettingU8(s, DS_SNAP_TO_GRID) != 0);
+        EXPECT_EQ(Checked(design, CMD_SNAP_TO_GRID), Get(s, DS_SNAP_TO_GRID) != 0);
         EXPECT_TRUE(Checked(design, CMD_WORK_FIRST_FLOOR));
         EXPECT_TRUE(Checked(design, CMD_VIEW_ALL_FLOORS));
         ChooseItem(design, CMD_GRID_VISIBLE);
-        EXPECT_NE(GetSettingU8(s, DS_GRID_VISIBLE), grid);
+        EXPECT_NE(Get(s, DS_GRID_VISIBLE), grid);
         OpenMenu(2);
         EXPECT_EQ(Checked(design, CMD_GRID_VISIBLE), grid == 0);
         Escape();
@@ -132,16 +132,16 @@ TEST_F(Menus, CheckMarksFollowTheDesignWithTheWindowMaximisedAndRestored) {
         Command(CMD_VIEW_ALL_FLOORS);
 
         // One mark in each group: the quality passes and the viewing method.
-        SetSettingU32(s, DS_FINAL_PASSES, 15);
-        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        Set(s, DS_FINAL_PASSES, 15);
+        Set(s, DS_VIEWING_METHOD, 2);
         OpenMenu(4);
         EXPECT_TRUE(Checked(view, CMD_QUALITY_ULTRA));
         EXPECT_FALSE(Checked(view, CMD_QUALITY_HIGH));
         EXPECT_TRUE(Checked(view, CMD_FLY_AROUND));
         EXPECT_FALSE(Checked(view, CMD_WALK_THROUGH));
         Escape();
-        SetSettingU32(s, DS_FINAL_PASSES, 9);
-        SetSettingI16(s, DS_VIEWING_METHOD, 1);
+        Set(s, DS_FINAL_PASSES, 9);
+        Set(s, DS_VIEWING_METHOD, 1);
         OpenMenu(4);
         EXPECT_TRUE(Checked(view, CMD_QUALITY_HIGH));
         EXPECT_FALSE(Checked(view, CMD_QUALITY_ULTRA));

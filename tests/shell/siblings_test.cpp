@@ -158,7 +158,7 @@ TEST_F(Siblings, EstimateStartsTheEstimatorBesideTheProgramWithTheHandOffFile) {
     EXPECT_EQ(harness::Spawned().back(), (Args{Beside("V!3DEST"), file}));
     EXPECT_EQ(Runs("V!3DEST", 1), (std::vector<Args>{{Beside("V!3DEST"), file}}));
     EXPECT_EQ(gEstimatorOpen, 1);
-    EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), 0);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
     // The file holds the counts and the lot of the design, as the estimator
     // reads them: the 6-byte header, then a tag and a 124-byte body each.
     const std::string bytes = Bytes("V!EST.TMP");
@@ -293,25 +293,26 @@ TEST_F(Siblings, PrintingHandsTheWholeDesignToThePrintManagerWithItsMode) {
     // print manager runs on its own, so two started together may record in
     // either order.
     size_t started = 0;
-    for (uint8_t modified : {0, 1}) {
-        SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, modified);
+    // The whole 32-bit mark comes back, not only its low byte.
+    for (uint32_t modified : {0u, 1u, 0x100u}) {
+        Set(gCurrentDocument->settings, DS_MODIFIED, modified);
         CtrlKey('P');
-        EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+        EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), modified);
         ASSERT_EQ(Runs("PRTQUEUE", ++started).size(), started);
         Command(CMD_PRINT_SCALE);
-        EXPECT_EQ(GetSettingU8(gCurrentDocument->settings, DS_MODIFIED), modified);
+        EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), modified);
         ASSERT_EQ(Runs("PRTQUEUE", ++started).size(), started);
     }
     const std::string file = Folder() + "\\PRINT.TMP";
     const Args fit{Beside("PRTQUEUE"), file + "\x02"}, scale{Beside("PRTQUEUE"), file + "\x03"};
-    EXPECT_EQ(Runs("PRTQUEUE", 4), (std::vector<Args>{fit, scale, fit, scale}));
+    EXPECT_EQ(Runs("PRTQUEUE", 6), (std::vector<Args>{fit, scale, fit, scale, fit, scale}));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(CurrentFolder(), Folder());
     // The file is the design as a save writes it.
     std::string saved;
     Do([&] {
         DesignFileWrite((Folder() + "\\SAME.VQR").c_str());
-        SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
+        Set(gCurrentDocument->settings, DS_MODIFIED, 1);
     });
     EXPECT_FALSE(Bytes("PRINT.TMP").empty());
     EXPECT_EQ(Bytes("PRINT.TMP"), Bytes("SAME.VQR"));
@@ -400,8 +401,8 @@ TEST_F(Furniture, TheSavedObjectComesOntoTheWorkingFloorCentredOnTheLotAndGroupe
     EXPECT_EQ(group->kind, OBJ_GROUP);
     const float* b = group->planBounds;
     DesignSettings* s = gCurrentDocument->settings;
-    float lotX = (GetSettingF32(s, DS_LOT_LEFT) + GetSettingF32(s, DS_LOT_RIGHT)) / 2;
-    float lotZ = (GetSettingF32(s, DS_LOT_TOP) + GetSettingF32(s, DS_LOT_BOTTOM)) / 2;
+    float lotX = (GetStored(s, DS_LOT_LEFT) + GetStored(s, DS_LOT_RIGHT)) / 2;
+    float lotZ = (GetStored(s, DS_LOT_TOP) + GetStored(s, DS_LOT_BOTTOM)) / 2;
     EXPECT_NEAR((b[1] + b[3]) / 2, lotX, 1.5f);
     EXPECT_NEAR((b[0] + b[2]) / 2, lotZ, 1.5f);
     EXPECT_TRUE(asked.empty());

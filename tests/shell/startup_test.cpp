@@ -114,7 +114,7 @@ TEST_F(StartUp, ClosingTheFrameEndsTheProgramWithExitCodeZero) {
 }
 
 TEST_F(StartUp, AChangedDesignAsksBeforeTheFrameClosesAndCancelKeepsBoth) {
-    SetSettingU8(gCurrentDocument->settings, DS_MODIFIED, 1);
+    Set(gCurrentDocument->settings, DS_MODIFIED, 1);
     S().AnswerMessageBox("Save changes before closing?", IDCANCEL);
     S().CloseDisplay();
     S().Run();

@@ -141,20 +141,20 @@ TEST_F(StyleMenus, EveryToolsItemsAndChecksAtStart) {
 
 TEST_F(StyleMenus, TenInchWallsSetTheThicknessAndTheCustomThickness) {
     Choose(TOOL_WALL, 5);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 10.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_CUSTOM_THICKNESS), 10.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WALL_THICKNESS_BUTTON), 12);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_THICKNESS), 10.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_CUSTOM_THICKNESS), 10.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALL_THICKNESS_BUTTON), 12);
     EXPECT_EQ(gToolStyle[0], 5u);
     Choose(TOOL_WALL, 0);
     EXPECT_EQ(Checked(), (std::vector<UINT>{5, 102}));
 }
 
 TEST_F(StyleMenus, FourInchWallsKeepTheCustomThickness) {
-    Do([this] { SetSettingF32(Settings(), DS_WALL_CUSTOM_THICKNESS, 7.0f); });
+    Do([this] { Set(Settings(), DS_WALL_CUSTOM_THICKNESS, 7.0f); });
     Choose(TOOL_WALL, 3);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_THICKNESS), 6.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_WALL_CUSTOM_THICKNESS), 7.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_WALL_THICKNESS_BUTTON), 10);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_THICKNESS), 6.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_WALL_CUSTOM_THICKNESS), 7.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALL_THICKNESS_BUTTON), 10);
 }
 
 TEST_F(StyleMenus, SlidingGlassDoorsPaintSetTypeSizeTrimAndNoMaterial) {
@@ -163,31 +163,31 @@ TEST_F(StyleMenus, SlidingGlassDoorsPaintSetTypeSizeTrimAndNoMaterial) {
         gPresetScroll[1] = 104;
     });
     Choose(TOOL_DOOR, 8);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DOOR_TYPE), 502);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_WIDTH), 72.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_HEIGHT), 80.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_TRIM_WIDTH), 2.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 502);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_WIDTH), 72.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_HEIGHT), 80.0f);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), 2.0f);
     EXPECT_EQ(gDoorMaterial, 0u);
     EXPECT_EQ(gToolStyle[2], 8u);
     EXPECT_EQ(gPresetSelection[1], 0xFFFFFFFFu);
     EXPECT_EQ(gPresetScroll[1], 0u);
     Choose(TOOL_DOOR, 3);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_DOOR_TYPE), 501);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_DOOR_TRIM_WIDTH), 3.0f);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 501);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), 3.0f);
     EXPECT_EQ(gDoorMaterial, 1502u);
 }
 
 TEST_F(StyleMenus, CathedralCeilingKeepsThePitchAndBothBearChecks) {
     Choose(TOOL_ROOF, 5);  // already the style: nothing changes
-    float pitch = GetSettingF32(Settings(), DS_ROOF_PITCH);
+    float pitch = Get(Settings(), DS_ROOF_PITCH);
     Choose(TOOL_ROOF, 7);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_CATHEDRAL_CEILING), 1);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), pitch);
+    EXPECT_EQ(Get(Settings(), DS_CATHEDRAL_CEILING), 1);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_ROOF_PITCH), pitch);
     Choose(TOOL_ROOF, 0);
     EXPECT_EQ(Checked(), (std::vector<UINT>{5, 7}));
     Choose(TOOL_ROOF, 2);
-    EXPECT_FLOAT_EQ(GetSettingF32(Settings(), DS_ROOF_PITCH), 6.0f);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_ROOF_PITCH_BUTTON), 10);
+    EXPECT_FLOAT_EQ(Get(Settings(), DS_ROOF_PITCH), 6.0f);
+    EXPECT_EQ(Get(Settings(), DS_ROOF_PITCH_BUTTON), 10);
     EXPECT_EQ(gToolStyle[4], 2u);
 }
 
@@ -238,7 +238,7 @@ TEST_F(StyleMenus, TheCheckedStyleChangesNothing) {
 TEST_F(StyleMenus, NoChoiceChangesNothing) {
     Choose(TOOL_FENCE, 0);
     EXPECT_EQ(gToolStyle[7], 1u);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 703);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 703);
     EXPECT_EQ(gPaletteMenuBusy, 0);
 }
 
@@ -254,10 +254,10 @@ TEST_F(StyleMenus, MaterialsAndShapesOfEachChoice) {
     Choose(TOOL_EDGING, 3);
     EXPECT_EQ(gEdgingTexture, 0u);
     Choose(TOOL_FENCE, 4);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 701);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 701);
     EXPECT_EQ(gFenceTexture, 1502u);
     Choose(TOOL_FENCE, 3);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_FENCE_STYLE), 700);
+    EXPECT_EQ(Get(Settings(), DS_FENCE_STYLE), 700);
     EXPECT_EQ(gFenceTexture, 0u);
     Choose(TOOL_STAIR, 2);
     EXPECT_EQ(gStairMode, 2);

@@ -135,20 +135,20 @@ TEST_F(ToolWindows, WithoutADesignAPressOffersANewOne) {
 }
 
 TEST_F(ToolWindows, TextToolResetsTheZoomToOne) {
-    Do([] { SetSettingF32(gCurrentDocument->settings, DS_ZOOM, 2.0f); });
+    Do([] { Set(gCurrentDocument->settings, DS_ZOOM, 2.0f); });
     ClickButton(gMainToolWindow, TOOL_TEXT);
     EXPECT_EQ(gCurrentTool, TOOL_TEXT);
-    EXPECT_FLOAT_EQ(GetSettingF32(gCurrentDocument->settings, DS_ZOOM), 1.0f);
-    EXPECT_FLOAT_EQ(GetSettingF32(gCurrentDocument->settings, DS_PLAN_VIEW_ZOOM), 1.0f);
+    EXPECT_FLOAT_EQ(GetStored(gCurrentDocument->settings, DS_ZOOM), 1.0f);
+    EXPECT_FLOAT_EQ(GetStored(gCurrentDocument->settings, DS_PLAN_VIEW_ZOOM), 1.0f);
     EXPECT_FLOAT_EQ(gViewScale, 1.0f);
     ASSERT_NE(gCurrentDocument->currentViewLayer, nullptr);
     EXPECT_TRUE(LayerNameIs(gCurrentDocument->currentViewLayer, LAYER_TOP_FIRST_FLOOR));
 }
 
 TEST_F(ToolWindows, ZoomNearOneIsLeftAlone) {
-    Do([] { SetSettingF32(gCurrentDocument->settings, DS_ZOOM, 1.04f); });
+    Do([] { Set(gCurrentDocument->settings, DS_ZOOM, 1.04f); });
     ClickButton(gMainToolWindow, TOOL_TEXT);
-    EXPECT_FLOAT_EQ(GetSettingF32(gCurrentDocument->settings, DS_ZOOM), 1.04f);
+    EXPECT_FLOAT_EQ(GetStored(gCurrentDocument->settings, DS_ZOOM), 1.04f);
 }
 
 TEST_F(ToolWindows, DoubleClickOpensTheSettingsOfGeneralToolsOnly) {

@@ -22,7 +22,7 @@ protected:
         ASSERT_NE(doc, nullptr);
         gCurrentDocument = doc;
         s = doc->settings;
-        SetSettingF32(s, DS_ZOOM, 1.0f);
+        Set(s, DS_ZOOM, 1.0f);
         gPlanWindow = reinterpret_cast<HWND>(uintptr_t(0x1001));  // no drawing happens on it
         SetCurrentTool(kPointerTool);
         gViewTiltAngle = 90.0f;

@@ -117,7 +117,7 @@ int PlanUi::CountObjects(const LayerRecord* layer) {
 }
 
 void PlanUi::MarkModified(bool modified) {
-    SetSettingU32(Settings(), DS_MODIFIED, modified ? 1 : 0);
+    Set(Settings(), DS_MODIFIED, modified ? 1 : 0);
 }
 
 POINT PlanUi::ScreenOf(float x, float depth) const {

@@ -76,7 +76,7 @@ void ProgramFixture::Quit() {
     if (S().Exited() || !IsWindow(gFrameWindow)) return;
     for (HWND w : DesignWindows()) {
         DocumentRecord* doc = DocumentOf(w);
-        if (doc && doc->settings) SetSettingU32(doc->settings, DS_MODIFIED, 0);
+        if (doc && doc->settings) Set(doc->settings, DS_MODIFIED, 0);
     }
     S().Call([] { PostMessageA(gFrameWindow, WM_CLOSE, 0, 0); });
     S().Run();

@@ -138,7 +138,7 @@ private:
         scene::BuildMixedPlan(doc, 5000);
         // Between two rows of the design's objects, across the whole lot.
         scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
-        SetSettingF32(doc->settings, DS_ZOOM, 0.27f);
+        Set(doc->settings, DS_ZOOM, 0.27f);
         bool ok = DesignFileWrite(path.c_str());
         FreeDocumentRecord(doc);
         gCurrentDocument = nullptr;

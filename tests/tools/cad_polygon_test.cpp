@@ -164,9 +164,9 @@ TEST_F(CadPolygon, GridSnapWidensTheClosingDistance) {
         SCOPED_TRACE(int(c.snap));
         Do([&c] {
             DesignSettings* s = gCurrentDocument->settings;
-            SetSettingU8(s, DS_SNAP_TO_GRID, c.snap);
-            SetSettingF32(s, DS_SNAP_SPACING_H, 12.0f);
-            SetSettingF32(s, DS_SNAP_SPACING_V, 6.0f);
+            Set(s, DS_SNAP_TO_GRID, c.snap);
+            Set(s, DS_SNAP_SPACING_H, 12.0f);
+            Set(s, DS_SNAP_SPACING_V, 6.0f);
         });
         UseCad(TOOL_CAD_POLYGON);
         Begin({{96, 96}, {192, 96}, {192, 192}, {96, 192}});

@@ -136,10 +136,10 @@ TEST_P(CadShapes, TheGestureMakesItsShapeOnTheWorkingFloor) {
     EXPECT_EQ(UndoLabel(), g.undo);
     EXPECT_EQ(o->rowCount, 1);
     // The design's drawing styles.
-    EXPECT_EQ(o->color1, GetSettingRGB(Settings(), DS_FOREGROUND_COLOR));
-    EXPECT_EQ(o->color3, GetSettingRGB(Settings(), DS_SECOND_COLOR));
-    EXPECT_EQ(o->size, float(GetSettingU16(Settings(), DS_PEN_WIDTH)));
-    EXPECT_EQ(o->lineStyle, GetSettingU16(Settings(), DS_LINE_STYLE));
+    EXPECT_EQ(o->color1, Get(Settings(), DS_FOREGROUND_COLOR));
+    EXPECT_EQ(o->color3, Get(Settings(), DS_SECOND_COLOR));
+    EXPECT_EQ(o->size, float(Get(Settings(), DS_PEN_WIDTH)));
+    EXPECT_EQ(o->lineStyle, Get(Settings(), DS_LINE_STYLE));
     g.check(o);
     EXPECT_EQ(gMouseCaptured, 0u);
 }
@@ -305,7 +305,7 @@ TEST_F(CenterArc, AZeroRadiusStillWaitsForTheClickAndMakesNothing) {
 class CadSettings : public CadTools {};
 
 TEST_F(CadSettings, SymmetricLinesRunAboutThePress) {
-    Do([] { SetSettingU8(gCurrentDocument->settings, DS_SYMMETRIC_LINES, 1); });
+    Do([] { Set(gCurrentDocument->settings, DS_SYMMETRIC_LINES, 1); });
     UseCad(TOOL_CAD_LINE);
     DragRun(100, 100, 150, 120);
     ASSERT_EQ(FloorObjects().size(), 1u);
@@ -341,10 +341,10 @@ TEST_F(CadSettings, TheMultigonSidesComeThroughTheSanitisingGetter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         UseCad(TOOL_CAD_MULTIGON);  // the CAD tool hands back to the Pointer after each shape
-        Do([&c] { SetSettingU16(gCurrentDocument->settings, DS_POLYGON_SIDES, c.stored); });
+        Do([&c] { Set(gCurrentDocument->settings, DS_POLYGON_SIDES, c.stored); });
         DragRun(100, 100, 100, 150);
         AllAt(100, 100, 50, c.sides)(LastObject());
-        EXPECT_EQ(GetSettingU16(Settings(), DS_POLYGON_SIDES), c.stored) << "kept as stored";
+        EXPECT_EQ(GetStored(Settings(), DS_POLYGON_SIDES), c.stored) << "kept as stored";
     }
 }
 

@@ -11,9 +11,9 @@ void CadTools::SetUp() {
     if (HasFatalFailure()) return;
     Do([] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingU8(s, DS_SNAP_TO_GRID, 0);
-        SetSettingF32(s, DS_ZOOM, 1.0f);
-        SetSettingF32(s, DS_PLAN_VIEW_ZOOM, 1.0f);
+        Set(s, DS_SNAP_TO_GRID, 0);
+        Set(s, DS_ZOOM, 1.0f);
+        Set(s, DS_PLAN_VIEW_ZOOM, 1.0f);
         ResetPlanView();
         UpdateWindow(gPlanWindow);
     });

@@ -33,7 +33,7 @@ TEST_F(DeckSteps, NewStepsSitInTheMiddleOfTheirSide) {
     EXPECT_EQ(steps->kind, OBJ_DECK_STEPS);
     EXPECT_EQ(steps->parent, deck);
     EXPECT_EQ(steps->layer, nullptr);
-    EXPECT_EQ(steps->color1, GetSettingRGB(s, DS_WINDOW_TRIM_COLOR));
+    EXPECT_EQ(steps->color1, Get(s, DS_WINDOW_TRIM_COLOR));
     EXPECT_EQ(steps->color3, RGB16_UNSET);
     EXPECT_EQ(steps->lineStyle, 6);
     const OpeningInfo* info = Info(steps);
@@ -120,8 +120,8 @@ TEST_F(DeckTest, StepsThatNoLongerFitAreRemoved) {
 }
 
 TEST_F(DeckTest, NewStepsSitInTheMiddleOfTheSide) {
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 60.0f);
-    SetSettingF32(s, DS_DECK_STEPS_HEIGHT, 24.0f);
+    Set(s, DS_DECK_STEPS_WIDTH, 60.0f);
+    Set(s, DS_DECK_STEPS_HEIGHT, 24.0f);
     AddDeckSideSteps(deck, V(0), V(1));
     ObjectRecord* steps = deck->firstChild;
     ASSERT_NE(steps, nullptr);
@@ -137,7 +137,7 @@ TEST_F(DeckTest, NewStepsSitInTheMiddleOfTheSide) {
     ExpectPoints(Points(steps), {{40, 0, 0}, {160, 0, 0}});
     // On a side too short the width is the side less 11.
     AddDeckSideSteps(deck, V(1), V(2));
-    SetSettingF32(s, DS_DECK_STEPS_WIDTH, 500.0f);
+    Set(s, DS_DECK_STEPS_WIDTH, 500.0f);
     AddDeckSideSteps(deck, V(2), V(3));
     EXPECT_FLOAT_EQ(GetOpeningInfo(steps->next->next)->width, 189.0f);
 }

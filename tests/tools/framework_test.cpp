@@ -23,9 +23,9 @@ TEST_F(Framework, ThePlanKeepsItsOwnInkAfterAGesture) {
 }
 
 TEST_F(Framework, AClickThatChangesNothingStillMarksTheDesignModified) {
-    Do([&] { SetSettingU32(Settings(), DS_MODIFIED, 0); });
+    Do([&] { Set(Settings(), DS_MODIFIED, 0); });
     Gesture(TOOL_POINTER, {{600, 600}});
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_EQ(Get(Settings(), DS_MODIFIED), 1u);
 }
 
 TEST_F(Framework, APressOnAHandleResizesWholeObjectsButMovesPlants) {

@@ -96,7 +96,7 @@ TEST_F(OpeningTools, ADoorLandsAtTheSnappedPlaceAndFollowsThePointer) {
     const OpeningInfo* info = GetOpeningInfo(door);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->kind, OBJ_DOOR);
-    EXPECT_EQ(info->style, GetSettingU16(Settings(), DS_DOOR_TYPE));
+    EXPECT_EQ(info->style, Get(Settings(), DS_DOOR_TYPE));
     EXPECT_EQ(info->hostA, wall->firstVertex);
     EXPECT_EQ(info->hostB, wall->firstVertex->next);
     EXPECT_FLOAT_EQ(info->width, width);
@@ -108,7 +108,7 @@ TEST_F(OpeningTools, ADoorLandsAtTheSnappedPlaceAndFollowsThePointer) {
     EXPECT_NE(info->firstPart, nullptr);
     ExpectPlanPoints(Points(door), {{202 - width / 2, 0}, {202 + width / 2, 0}});
     EXPECT_EQ(door->parent, wall);
-    EXPECT_EQ(door->color1, GetSettingRGB(Settings(), DS_DOOR_TRIM_COLOR));
+    EXPECT_EQ(door->color1, Get(Settings(), DS_DOOR_TRIM_COLOR));
     EXPECT_EQ(door->textureId, gDoorMaterial);
     EXPECT_EQ(door->firstVertex->selected, 1);
     EXPECT_EQ(gCurrentTool, TOOL_DOOR);  // the tool stays
@@ -133,17 +133,17 @@ TEST_F(OpeningTools, AWindowNearAnEndKeepsItsEndEightFromTheVertex) {
     // Height with the trim and the 2-inch sill; the bottom lowered by the sill.
     EXPECT_FLOAT_EQ(info->height, Pts(56) + Pts(3) + Pts(2));
     EXPECT_FLOAT_EQ(info->elevation, Pts(24) - Pts(2));
-    EXPECT_EQ(info->count1, GetSettingU16(Settings(), DS_WINDOW_GRILLE1));
-    EXPECT_EQ(info->count2, GetSettingU16(Settings(), DS_WINDOW_GRILLE2));
-    EXPECT_EQ(windows[0]->color1, GetSettingRGB(Settings(), DS_WINDOW_TRIM_COLOR));
+    EXPECT_EQ(info->count1, Get(Settings(), DS_WINDOW_GRILLE1));
+    EXPECT_EQ(info->count2, Get(Settings(), DS_WINDOW_GRILLE2));
+    EXPECT_EQ(windows[0]->color1, Get(Settings(), DS_WINDOW_TRIM_COLOR));
 }
 
 TEST_F(OpeningTools, AWindowThatWouldReachAboveItsFloorIsLowered) {
     // A floor 48 inches (96 points) high: openings keep below 90.
     S().Call([this] {
         Floor()->floorHeight = 48.0f;
-        SetSettingF32(Settings(), DS_WINDOW_HEIGHT, 40.0f);
-        SetSettingF32(Settings(), DS_WINDOW_ELEVATION, 30.0f);
+        Set(Settings(), DS_WINDOW_HEIGHT, 40.0f);
+        Set(Settings(), DS_WINDOW_ELEVATION, 30.0f);
     });
     S().Run();
     OpeningSize size{};
@@ -152,7 +152,7 @@ TEST_F(OpeningTools, AWindowThatWouldReachAboveItsFloorIsLowered) {
     EXPECT_FLOAT_EQ(size.height, 90.0f);  // 80 + 6 + 4, capped
     EXPECT_FLOAT_EQ(size.elevation, 0.0f);
     S().Call([&] {
-        SetSettingF32(Settings(), DS_WINDOW_HEIGHT, 20.0f);
+        Set(Settings(), DS_WINDOW_HEIGHT, 20.0f);
         size = GetNewWindowSize();
     });
     S().Run();
@@ -173,7 +173,7 @@ TEST_F(OpeningTools, OnAnUpperFloorADoorKeepsBelowItsOwnTopAndStandsOnItsBase) {
         LayerRecord* second = FindLayerByName(LAYER_SECOND_FLOOR);
         ASSERT_EQ(Doc()->workingLayer, second);
         second->floorHeight = 24.0f;
-        SetSettingU16(Settings(), DS_UNIT_CODE, UNIT_CENTIMETERS);
+        Set(Settings(), DS_UNIT_CODE, UNIT_CENTIMETERS);
         base = InchesToPoints(GetFloorElevation(second), Settings());
     });
     S().Run();
@@ -257,7 +257,7 @@ TEST_F(OpeningTools, OpeningsAreRemovedWhenTheirWallNoLongerHoldsThem) {
 }
 
 TEST_F(OpeningTools, AHingedDoorAsksForItsSwing) {
-    S().Call([this] { SetSettingU16(Settings(), DS_DOOR_TYPE, 501); });
+    S().Call([this] { Set(Settings(), DS_DOOR_TYPE, 501); });
     ObjectRecord* wall = DrawWall({0, 0}, {400, 0});
     UseTool(TOOL_DOOR);
     struct Case {
@@ -288,7 +288,7 @@ TEST_F(OpeningTools, AHingedDoorAsksForItsSwing) {
 }
 
 TEST_F(OpeningTools, ASwingClosedAlmostShutOrByAKeyLeavesTheDoorAsItWas) {
-    S().Call([this] { SetSettingU16(Settings(), DS_DOOR_TYPE, 501); });
+    S().Call([this] { Set(Settings(), DS_DOOR_TYPE, 501); });
     ObjectRecord* wall = DrawWall({0, 0}, {400, 0});
     UseTool(TOOL_DOOR);
     const std::vector<COLORREF> before = PlanPixels();
@@ -315,7 +315,7 @@ TEST_F(OpeningTools, ASwingClosedAlmostShutOrByAKeyLeavesTheDoorAsItWas) {
 
 TEST_F(OpeningTools, AGateLandsInAFenceSection) {
     ObjectRecord* fence = MakeHost(OBJ_FENCE, {{0, 0}, {42, 0}, {542, 0}});
-    S().Call([this] { SetSettingF32(Settings(), DS_GATE_WIDTH, 18.0f); });  // 36 points
+    S().Call([this] { Set(Settings(), DS_GATE_WIDTH, 18.0f); });  // 36 points
     UseTool(TOOL_GATE);
     // Pressed near the start of the long section: 8 from its first point.
     DragModel({54, 0}, {54, 0});
@@ -325,7 +325,7 @@ TEST_F(OpeningTools, AGateLandsInAFenceSection) {
     EXPECT_EQ(GetVertexAt(fence, 3)->kind, VERTEX_POINT);
     // The fence takes the gate's width (in the design's unit) and colour.
     EXPECT_FLOAT_EQ(fence->size, 18.0f);
-    EXPECT_EQ(fence->color3, GetSettingRGB(Settings(), DS_GATE_COLOR));
+    EXPECT_EQ(fence->color3, Get(Settings(), DS_GATE_COLOR));
     // On the section of 42 (span 36) a gate of 36 fits, in the middle of the span.
     DragModel({21, 0}, {21, 0});
     ExpectPlanPoints(Points(fence), {{0, 0}, {3, 0}, {39, 0}, {42, 0}, {50, 0}, {86, 0}, {542, 0}});
@@ -361,8 +361,8 @@ TEST_F(OpeningTools, TheGatesFeedbackFollowsThePointerWithoutTrace) {
 TEST_F(OpeningTools, AGateWiderThanTheSectionIsRefusedAndTheFenceKeepsItsLook) {
     ObjectRecord* fence = MakeHost(OBJ_FENCE, {{0, 0}, {42, 0}});
     S().Call([this, fence] {
-        SetSettingF32(Settings(), DS_GATE_WIDTH, 18.5f);  // 37 points
-        SetSettingRGB(Settings(), DS_GATE_COLOR, RGB16{1, 2, 3});
+        Set(Settings(), DS_GATE_WIDTH, 18.5f);  // 37 points
+        Set(Settings(), DS_GATE_COLOR, RGB16{1, 2, 3});
         fence->size = 5.0f;
     });
     UseTool(TOOL_GATE);

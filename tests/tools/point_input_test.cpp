@@ -11,15 +11,15 @@ class PointInput : public PlanModelTest {
 protected:
     void SetUp() override {
         PlanModelTest::SetUp();
-        SetSettingU16(s, DS_UNIT_CODE, UNIT_INCHES);
-        SetSettingF32(s, DS_PLAN_SCALE, 36.0f);  // 2 plan points to the inch
-        SetSettingF32(s, DS_LOT_TOP, -1000.0f);
-        SetSettingF32(s, DS_LOT_LEFT, -1000.0f);
-        SetSettingF32(s, DS_LOT_BOTTOM, 1000.0f);
-        SetSettingF32(s, DS_LOT_RIGHT, 1000.0f);
+        Set(s, DS_UNIT_CODE, UNIT_INCHES);
+        Set(s, DS_PLAN_SCALE, 36.0f);  // 2 plan points to the inch
+        Set(s, DS_LOT_TOP, -1000.0f);
+        Set(s, DS_LOT_LEFT, -1000.0f);
+        Set(s, DS_LOT_BOTTOM, 1000.0f);
+        Set(s, DS_LOT_RIGHT, 1000.0f);
     }
 
-    void Orientation(uint16_t o) { SetSettingU16(s, DS_VIEW_ORIENTATION, o); }
+    void Orientation(uint16_t o) { Set(s, DS_VIEW_ORIENTATION, o); }
 };
 
 TEST_F(PointInput, SnapRoundsDownToTheGridAndLeavesTheElevation) {
@@ -33,15 +33,15 @@ TEST_F(PointInput, SnapRoundsDownToTheGridAndLeavesTheElevation) {
         {2.0f, 12.0f, 12.0f},
     };
     for (const Case& c : cases) {
-        SetSettingF32(s, DS_SNAP_SPACING_H, c.spacing);
-        SetSettingF32(s, DS_SNAP_SPACING_V, c.spacing);
+        Set(s, DS_SNAP_SPACING_H, c.spacing);
+        Set(s, DS_SNAP_SPACING_V, c.spacing);
         float x = c.in, y = 33.3f, z = c.in;
         EXPECT_TRUE(SnapValuesToGrid(s, &x, &y, &z));
         EXPECT_FLOAT_EQ(x, c.out) << c.in;
         EXPECT_FLOAT_EQ(z, c.out) << c.in;
         EXPECT_FLOAT_EQ(y, 33.3f);
     }
-    SetSettingF32(s, DS_SNAP_SPACING_V, 0.0f);
+    Set(s, DS_SNAP_SPACING_V, 0.0f);
     float x = 9.9f, y = 0.0f, z = 9.9f;
     EXPECT_FALSE(SnapValuesToGrid(s, &x, &y, &z));
     EXPECT_FLOAT_EQ(x, 9.9f);
@@ -49,8 +49,8 @@ TEST_F(PointInput, SnapRoundsDownToTheGridAndLeavesTheElevation) {
 }
 
 TEST_F(PointInput, APlanPointBecomesAnUnzoomedModelPoint) {
-    SetSettingF32(s, DS_ZOOM, 2.0f);
-    SetSettingU8(s, DS_SNAP_TO_GRID, 0);
+    Set(s, DS_ZOOM, 2.0f);
+    Set(s, DS_SNAP_TO_GRID, 0);
     float x = 0, y = 0, z = 0;
     MouseToModelPoint(201, 101, &x, &y, &z, 1, nullptr, 1);
     EXPECT_FLOAT_EQ(x, 100.5f);
@@ -61,9 +61,9 @@ TEST_F(PointInput, APlanPointBecomesAnUnzoomedModelPoint) {
 }
 
 TEST_F(PointInput, SnappingFollowsTheToolAndTheRequest) {
-    SetSettingU8(s, DS_SNAP_TO_GRID, 1);
-    SetSettingF32(s, DS_SNAP_SPACING_H, 2.0f);
-    SetSettingF32(s, DS_SNAP_SPACING_V, 2.0f);
+    Set(s, DS_SNAP_TO_GRID, 1);
+    Set(s, DS_SNAP_SPACING_H, 2.0f);
+    Set(s, DS_SNAP_SPACING_V, 2.0f);
     struct Case {
         uint16_t tool;
         uint8_t snap;
@@ -114,11 +114,11 @@ TEST_F(PointInput, TheLotAndTheGuidesKeepThePoint) {
         {"front, high above", 1, false, {0, 0, 0}, {1200, -1500, 5000}, {1000, -1000, 5000}},
         {"side", 3, false, {0, 0, 0}, {5000, -1500, 1500}, {5000, -1000, 1000}},
     };
-    SetSettingF32(s, DS_X_GUIDE, 100.0f);
-    SetSettingU8(s, DS_ELEVATION_GUIDE_ON, 0);
+    Set(s, DS_X_GUIDE, 100.0f);
+    Set(s, DS_ELEVATION_GUIDE_ON, 0);
     for (const Case& c : cases) {
         Orientation(c.orientation);
-        SetSettingU8(s, DS_X_GUIDE_ON, c.xGuide ? 1 : 0);
+        Set(s, DS_X_GUIDE_ON, c.xGuide ? 1 : 0);
         float p[3] = {c.in[0], c.in[1], c.in[2]};
         ClampPointToLot(c.reference, p);
         for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(p[i], c.out[i]) << c.what << " " << i;
@@ -127,8 +127,8 @@ TEST_F(PointInput, TheLotAndTheGuidesKeepThePoint) {
 
 TEST_F(PointInput, TheGroundGuideKeepsAnElevationGestureAboveTheGround) {
     Orientation(1);
-    SetSettingU8(s, DS_ELEVATION_GUIDE_ON, 1);
-    SetSettingF32(s, DS_ELEVATION_GUIDE, 0.0f);
+    Set(s, DS_ELEVATION_GUIDE_ON, 1);
+    Set(s, DS_ELEVATION_GUIDE, 0.0f);
     const float above[3] = {0, -50, 0};
     float p[3] = {0, 30, 0};
     ClampPointToLot(above, p);
@@ -136,8 +136,8 @@ TEST_F(PointInput, TheGroundGuideKeepsAnElevationGestureAboveTheGround) {
 }
 
 TEST_F(PointInput, APointThatIsItsOwnReferenceOnlyMeetsTheLot) {
-    SetSettingU8(s, DS_X_GUIDE_ON, 1);
-    SetSettingF32(s, DS_X_GUIDE, 100.0f);
+    Set(s, DS_X_GUIDE_ON, 1);
+    Set(s, DS_X_GUIDE, 100.0f);
     float p[3] = {150, 0, 2000};
     ClampPointToLot(p, p);
     EXPECT_FLOAT_EQ(p[0], 150.0f);
@@ -177,9 +177,9 @@ TEST_F(PointInput, EachToolHasItsUndoCode) {
 using ProjectionTest = PlanModelTest;
 
 TEST_F(ProjectionTest, ViewpointMarker) {
-    SetSettingF32(s, DS_WALK_X, 100);
-    SetSettingF32(s, DS_WALK_DEPTH, 200);
-    SetSettingF32(s, DS_WALK_HEADING, 0);
+    Set(s, DS_WALK_X, 100);
+    Set(s, DS_WALK_DEPTH, 200);
+    Set(s, DS_WALK_HEADING, 0);
     // Straight down at zoom 1: the viewpoint is at plan (100, 200).
     EXPECT_EQ(HitTestViewpointMarker(100, 200), 2);
     EXPECT_EQ(HitTestViewpointMarker(104, 200), 2);
@@ -189,7 +189,7 @@ TEST_F(ProjectionTest, ViewpointMarker) {
     EXPECT_EQ(HitTestViewpointMarker(100, 185), 1);
     EXPECT_EQ(HitTestViewpointMarker(100, 215), 0);
     // Heading 180: it points down.
-    SetSettingF32(s, DS_WALK_HEADING, 180);
+    Set(s, DS_WALK_HEADING, 180);
     EXPECT_EQ(HitTestViewpointMarker(100, 214), 1);
     gCurrentDocument = nullptr;
     EXPECT_EQ(HitTestViewpointMarker(100, 200), 0);

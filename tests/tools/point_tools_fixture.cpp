@@ -8,9 +8,9 @@
 void PointTools::SetUp() {
     PlanUi::SetUp();
     if (HasFatalFailure()) return;
-    SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
-    SetSettingF32(Settings(), DS_SNAP_SPACING_H, 2.0f);
-    SetSettingF32(Settings(), DS_SNAP_SPACING_V, 2.0f);
+    Set(Settings(), DS_SNAP_TO_GRID, 1);
+    Set(Settings(), DS_SNAP_SPACING_H, 2.0f);
+    Set(Settings(), DS_SNAP_SPACING_V, 2.0f);
     UseTestZoom();
 }
 
@@ -18,8 +18,8 @@ void PointTools::UseTestZoom() {
     // Two plan points a pixel: the middle of every 4-point snap cell is a
     // pixel of its own.
     S().Call([this] {
-        SetSettingF32(Settings(), DS_ZOOM, 0.5f);
-        SetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM, 0.5f);
+        Set(Settings(), DS_ZOOM, 0.5f);
+        Set(Settings(), DS_PLAN_VIEW_ZOOM, 0.5f);
         ResetPlanView();
         InvalidatePlan();
     });

@@ -124,8 +124,8 @@ const ToolCase kCases[] = {
     {"Edging", TOOL_EDGING, 1, TOOL_POINTER,
      [](const ObjectRecord* o, const DesignSettings* s) {
          EXPECT_EQ(o->kind, OBJ_EDGING);
-         EXPECT_EQ(o->color1, GetSettingRGB(s, DS_FILL_COLOR));
-         EXPECT_EQ(o->color3, GetSettingRGB(s, DS_FILL_COLOR));
+         EXPECT_EQ(o->color1, Get(s, DS_FILL_COLOR));
+         EXPECT_EQ(o->color3, Get(s, DS_FILL_COLOR));
          EXPECT_TRUE(AnyTangent(o));
          ExpectDressed(o, gEdgingTexture);
          EXPECT_GE(CountParts(o), 10u);  // stones every 20 points along 400

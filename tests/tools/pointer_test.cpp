@@ -63,9 +63,9 @@ TEST_F(Pointer, TheSelectionStopsAtTheLotEdgeAndAtAGuide) {
     };
     for (const Case& c : cases) {
         Do([&] {
-            SetSettingF32(Settings(), DS_LOT_RIGHT, c.lotRight);
-            SetSettingU8(Settings(), DS_X_GUIDE_ON, c.guide ? 1 : 0);
-            SetSettingF32(Settings(), DS_X_GUIDE, 250.0f);
+            Set(Settings(), DS_LOT_RIGHT, c.lotRight);
+            Set(Settings(), DS_X_GUIDE_ON, c.guide ? 1 : 0);
+            Set(Settings(), DS_X_GUIDE, 250.0f);
         });
         ObjectRecord* square =
             Make(OBJ_POLYGON, {{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true, true);
@@ -133,7 +133,7 @@ TEST_F(Pointer, CtrlMovesTheSelectionInElevationOnlyOutsideTheTopView) {
         EXPECT_NEAR(v->position[0], before[0][0].points[i][0], 1e-3);
         EXPECT_NEAR(v->position[2], before[0][0].points[i][2], 1e-3);
     }
-    EXPECT_EQ(GetSettingU16(Settings(), DS_VIEW_ORIENTATION), 3);
+    EXPECT_EQ(GetStored(Settings(), DS_VIEW_ORIENTATION), 3);
     PressUndo();
     EXPECT_TRUE(SameModel(Snapshot(), before));
 }

@@ -69,9 +69,9 @@ TEST_F(ResizeRotate, AFlatSelectionKeepsItsFlatAxisAndUndoesExactly) {
 TEST_F(ResizeRotate, TheGridSnapsTheDraggedPointsOfAMoveAndAResize) {
     // Snap spacing 2 inches: a grid of 4 plan points, points rounded down.
     Do([&] {
-        SetSettingU8(Settings(), DS_SNAP_TO_GRID, 1);
-        SetSettingF32(Settings(), DS_SNAP_SPACING_H, 2.0f);
-        SetSettingF32(Settings(), DS_SNAP_SPACING_V, 2.0f);
+        Set(Settings(), DS_SNAP_TO_GRID, 1);
+        Set(Settings(), DS_SNAP_SPACING_H, 2.0f);
+        Set(Settings(), DS_SNAP_SPACING_V, 2.0f);
     });
     ObjectRecord* o = Square();
     Gesture(TOOL_POINTER, {{200, 200}, {250, 201}, {303, 202}});  // the handle: to (300, 200)
@@ -121,7 +121,7 @@ TEST_F(ResizeRotate, WithCtrlOutsideTheTopViewOnlyTheHeightChanges) {
     EXPECT_NEAR(v->next->next->position[1], -80.0f, 1e-3);
     EXPECT_NEAR(v->next->next->position[2], -300.0f, 1e-3);
     EXPECT_NEAR(v->position[1], 0.0f, 1e-3);
-    EXPECT_EQ(GetSettingU16(Settings(), DS_VIEW_ORIENTATION), 3);
+    EXPECT_EQ(GetStored(Settings(), DS_VIEW_ORIENTATION), 3);
 }
 
 TEST_F(ResizeRotate, UndoAndRedoOfAResizeUseTheSameFixedPoint) {

@@ -55,7 +55,7 @@ TEST_F(PointTools, ARoofDragMakesARoofOnTopOfTheWorkingFloor) {
 
 // Floor heights are inches whatever unit the design shows its lengths in.
 TEST_F(PointTools, TheRoofSitsOnTheFloorHeightInAnyDesignUnit) {
-    Do([this] { SetSettingU16(Settings(), DS_UNIT_CODE, UNIT_FEET); });
+    Do([this] { Set(Settings(), DS_UNIT_CODE, UNIT_FEET); });
     SelectTool(TOOL_ROOF);
     DragSteps(At(0, 0), At(200, 120));
     ASSERT_EQ(Objects().size(), 1u);
@@ -105,7 +105,7 @@ protected:
         SelectTool(TOOL_VIEWPOINT);
         UseTestZoom();
     }
-    float Get(size_t offset) const { return GetSettingF32(Settings(), offset); }
+    float Get(Field<float> field) const { return ::Get(Settings(), field); }
 };
 
 TEST_F(Viewpoint, AClickSetsTheEyeAndReturnsToThePointer) {

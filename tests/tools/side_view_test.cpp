@@ -22,7 +22,7 @@ protected:
             gViewTurnAngle = 90.0f;
             SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
                                &gCosViewTurn, &gSinViewTurn, gScaledView);
-            SetSettingU16(gCurrentDocument->settings, DS_VIEW_ORIENTATION, 3);
+            Set(gCurrentDocument->settings, DS_VIEW_ORIENTATION, 3);
             InvalidatePlan();
             UpdateWindow(gPlanWindow);
         });

@@ -27,7 +27,7 @@ protected:
         gCurrentDocument = doc;
         s = doc->settings;
         // The plan seen from straight above at zoom 1.
-        SetSettingF32(s, DS_ZOOM, 1.0f);
+        Set(s, DS_ZOOM, 1.0f);
         gViewTiltAngle = 90.0f;
         gViewTurnAngle = 0.0f;
         gScaledView = 0;

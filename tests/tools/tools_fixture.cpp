@@ -95,8 +95,8 @@ void ToolsTest::SetUp() {
     ASSERT_NE(Plan(), nullptr);
     ASSERT_NE(Doc(), nullptr);
     S().Call([this] {
-        SetSettingF32(Settings(), DS_ZOOM, 1.0f);
-        SetSettingU8(Settings(), DS_SNAP_TO_GRID, 0);
+        Set(Settings(), DS_ZOOM, 1.0f);
+        Set(Settings(), DS_SNAP_TO_GRID, 0);
         // The plan seen from straight above (the plan view sets it up when
         // it shows the top view).
         gViewTiltAngle = 90.0f;
@@ -225,7 +225,7 @@ void ToolsTest::ShowSideView() {
         gViewTurnAngle = 90.0f;
         SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
                            &gCosViewTurn, &gSinViewTurn, gScaledView);
-        SetSettingU16(Settings(), DS_VIEW_ORIENTATION, 3);
+        Set(Settings(), DS_VIEW_ORIENTATION, 3);
         InvalidatePlan();
     });
 }

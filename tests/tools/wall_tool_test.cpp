@@ -43,10 +43,10 @@ TEST_F(WallTool, AWallIsDrawnContinuedAndClosedIntoARoom) {
     ASSERT_NE(wall, nullptr);
     ExpectPlanPoints(Points(wall), {{0, 0}, {200, 0}});
     EXPECT_EQ(wall->closed, 0);
-    EXPECT_FLOAT_EQ(wall->size, GetSettingF32(Settings(), DS_WALL_THICKNESS));
+    EXPECT_FLOAT_EQ(wall->size, Get(Settings(), DS_WALL_THICKNESS));
     EXPECT_FLOAT_EQ(wall->params[0], 96.0f);  // the floor's height, in the design's inches
-    EXPECT_EQ(wall->color1, GetSettingRGB(Settings(), DS_WALL_COLOR));
-    EXPECT_EQ(wall->color3, GetSettingRGB(Settings(), DS_DOOR_TRIM_COLOR));
+    EXPECT_EQ(wall->color1, Get(Settings(), DS_WALL_COLOR));
+    EXPECT_EQ(wall->color3, Get(Settings(), DS_DOOR_TRIM_COLOR));
     EXPECT_NE(GetFirstPart(wall), nullptr);  // its solid
     EXPECT_STREQ(UndoLabel(), "Undo Wall");
 
@@ -62,7 +62,7 @@ TEST_F(WallTool, AWallIsDrawnContinuedAndClosedIntoARoom) {
     ExpectPlanPoints(Points(wall), {{0, 0}, {200, 0}, {200, 120}, {0, 120}});
     for (const VertexRecord* v = wall->firstVertex; v; v = v->next) {
         EXPECT_EQ(v->selected, 0);
-        EXPECT_EQ(v->frontColor, GetSettingRGB(Settings(), DS_WALL_COLOR));
+        EXPECT_EQ(v->frontColor, Get(Settings(), DS_WALL_COLOR));
     }
     S().Run();
     for (size_t i = 0; i + 1 < middles.size(); ++i) {
@@ -104,7 +104,7 @@ TEST_F(WallTool, WithoutShiftASegmentKeepsToAnAxisOrTheDiagonal) {
 }
 
 TEST_F(WallTool, WithSymmetricLinesThePressIsTheMiddle) {
-    S().Call([this] { SetSettingU8(Settings(), DS_SYMMETRIC_LINES, 1); });
+    S().Call([this] { Set(Settings(), DS_SYMMETRIC_LINES, 1); });
     DragModel({0, 0}, {100, 0});
     ExpectPlanPoints(Points(OnlyWall()), {{-100, 0}, {100, 0}});
 }

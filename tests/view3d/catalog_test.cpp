@@ -62,18 +62,18 @@ TEST_F(CatalogPaths, DescriptionAndPreviewPaths) {
 
 TEST_F(CatalogPaths, RepeatFactorsFromTheDescribedSize) {
     texfiles::WriteSize(std::string(session->Folder()) + "/TEXTURES/BRICK/BRICK24.VTI", 24, 12);
-    SetSettingU16(s, DS_UNIT_CODE, 1);  // inches
-    SetSettingF32(s, DS_PLAN_SCALE, 72.0f);
+    Set(s, DS_UNIT_CODE, 1);  // inches
+    Set(s, DS_PLAN_SCALE, 72.0f);
     float ru = 0, rv = 0;
     GetTextureRepeat(873, 96, 48, &ru, &rv);
     EXPECT_FLOAT_EQ(ru, 4.0f);
     EXPECT_FLOAT_EQ(rv, -4.0f);
-    SetSettingU16(s, DS_UNIT_CODE, 2);  // feet: the texture is twelve times larger
+    Set(s, DS_UNIT_CODE, 2);  // feet: the texture is twelve times larger
     GetTextureRepeat(873, 96, 48, &ru, &rv);
     EXPECT_FLOAT_EQ(ru, 4.0f / 12.0f);
     EXPECT_FLOAT_EQ(rv, -4.0f / 12.0f);
     // No description: 100 by 100; a size of 0 leaves the factor at 1.
-    SetSettingU16(s, DS_UNIT_CODE, 1);
+    Set(s, DS_UNIT_CODE, 1);
     GetTextureRepeat(850, 200, 50, &ru, &rv);
     EXPECT_FLOAT_EQ(ru, 2.0f);
     EXPECT_FLOAT_EQ(rv, -0.5f);

@@ -96,14 +96,14 @@ TEST_F(ViewContextTest, TheProgressRunsOverTheFaceCountOncePerPassAfterTheFirst)
     RebuildOrbisk();
     const uint32_t faces = CountSceneFaces();
     ASSERT_EQ(faces, 3u);
-    SetSettingU32(s, DS_FINAL_PASSES, 4);
+    Set(s, DS_FINAL_PASSES, 4);
     gFinalQuality = 1;
     gRenderProgress = 0;
     RenderFinalQuality(s);
     EXPECT_EQ(gSceneFaceCount, faces);
     EXPECT_EQ(gRenderProgress, faces * 3);
     // With shadows every pass draws the list twice; the count is of the faces.
-    SetSettingU8(s, DS_SHADOWS, 1);
+    Set(s, DS_SHADOWS, 1);
     gRenderProgress = 0;
     RenderFinalQuality(s);
     EXPECT_EQ(gSceneFaceCount, faces);

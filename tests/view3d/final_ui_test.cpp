@@ -37,7 +37,7 @@ protected:
         return false;
     }
     void Passes(uint32_t n) {
-        Do([n] { SetSettingU32(gCurrentDocument->settings, DS_FINAL_PASSES, n); });
+        Do([n] { Set(gCurrentDocument->settings, DS_FINAL_PASSES, n); });
     }
     POINT left_{}, right_{};
 };
@@ -47,7 +47,7 @@ TEST_F(FinalRender, FourPassesSmoothTheEdgeInQuarters) {
     EXPECT_FALSE(Between(before));  // the paint render's edge is hard
     EXPECT_TRUE(before.count(255) && before.count(0));
     Command(CMD_QUALITY_LOW);  // stores 4 passes and renders at once
-    EXPECT_EQ(GetSettingU32(Settings(), DS_FINAL_PASSES), 4u);
+    EXPECT_EQ(GetStored(Settings(), DS_FINAL_PASSES), 4u);
     const std::set<int> after = Levels();
     EXPECT_TRUE(Between(after));
     for (int v : after) {
@@ -70,7 +70,7 @@ TEST_F(FinalRender, AStoredCountOfSevenRendersEightPasses) {
         eighth |= eighths % 2 == 1;  // a level that four passes cannot make
     }
     EXPECT_TRUE(eighth);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_FINAL_PASSES), 7u);  // the stored value is kept
+    EXPECT_EQ(GetStored(Settings(), DS_FINAL_PASSES), 7u);  // the stored value is kept
 }
 
 TEST_F(FinalRender, APressInThePassesLeavesThePreviousPictureAndSaysSo) {

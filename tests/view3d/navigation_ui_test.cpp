@@ -49,9 +49,9 @@ protected:
         S().Release(last.x, last.y);
         S().Run();
     }
-    float Get(size_t offset) const { return GetSettingF32(Settings(), offset); }
+    float Get(Field<float> field) const { return ::Get(Settings(), field); }
     void SetSpeed(int16_t speed) {
-        Do([speed] { SetSettingI16(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
+        Do([speed] { Set(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
     }
 };
 
@@ -118,9 +118,9 @@ TEST_F(Navigation, FlyingKeepsTheElevationBetweenFiveAndTwentyFive) {
     SetSpeed(7);
     Do([] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingI16(s, DS_VIEWING_METHOD, 2);
-        SetSettingF32(s, DS_FLY_ELEVATION, 20.0f);
-        SetSettingF32(s, DS_FLY_AZIMUTH, 100.0f);
+        Set(s, DS_VIEWING_METHOD, 2);
+        Set(s, DS_FLY_ELEVATION, 20.0f);
+        Set(s, DS_FLY_AZIMUTH, 100.0f);
     });
     Hold(ViewMiddle(), 0, 100);
     EXPECT_EQ(Get(DS_FLY_ELEVATION), 5.0f);
@@ -144,7 +144,7 @@ TEST_F(Navigation, TheMarkersTipTurnsTheEyeTowardTheCursorInThePlan) {
     EXPECT_NEAR(Get(DS_WALK_HEADING), 270.0f, 1.0f);
     Drag({eye.x + 14, eye.y}, {{eye.x + 40, eye.y - 40}, {eye.x, eye.y - 100}});
     EXPECT_NEAR(Get(DS_WALK_HEADING), 0.0f, 1.0f);  // past 359 it is taken below 0
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_EQ(::Get(Settings(), DS_MODIFIED), 1u);
 }
 
 TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
@@ -153,7 +153,7 @@ TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
     S().Pause(1000);
     S().Click(zoomButton.x, zoomButton.y);
     S().Run();
-    ASSERT_EQ(GetSettingF32(Settings(), DS_ZOOM), 0.6f);
+    ASSERT_EQ(GetStored(Settings(), DS_ZOOM), 0.6f);
     RECT client;
     GetClientRect(Plan(), &client);
     const POINT c = ScreenOfClient(Plan(), client.right / 2, client.bottom / 2);
@@ -165,7 +165,7 @@ TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
     S().Pause(10);
     S().Release(c.x, y);
     S().Run();
-    EXPECT_NEAR(GetSettingF32(Settings(), DS_ZOOM), 3.0f, 1e-4);
+    EXPECT_NEAR(GetStored(Settings(), DS_ZOOM), 3.0f, 1e-4);
     S().Pause(1000);
     S().Press(c.x, c.y);
     S().Pause(20);
@@ -174,16 +174,16 @@ TEST_F(Navigation, TheZoomDragStopsAtItsLimitsButFollowsTheMouse) {
     S().Pause(10);
     S().Release(c.x, y);
     S().Run();
-    EXPECT_NEAR(GetSettingF32(Settings(), DS_ZOOM), 0.3f, 1e-4);
-    EXPECT_NEAR(GetSettingF32(Settings(), DS_PLAN_VIEW_ZOOM), 0.3f, 1e-4);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_MODIFIED), 1u);
+    EXPECT_NEAR(GetStored(Settings(), DS_ZOOM), 0.3f, 1e-4);
+    EXPECT_NEAR(GetStored(Settings(), DS_PLAN_VIEW_ZOOM), 0.3f, 1e-4);
+    EXPECT_EQ(::Get(Settings(), DS_MODIFIED), 1u);
     Shot3D("plan_zoomed_out");
 }
 
 TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesNothing) {
     ObjectRecord* plant = nullptr;
     Do([&] {
-        SetSettingF32(gCurrentDocument->settings, DS_PLANTING_AGE, float(gPlantGrowthSteps));
+        Set(gCurrentDocument->settings, DS_PLANTING_AGE, float(gPlantGrowthSteps));
         plant = CreatePlantObject(gCurrentDocument->workingLayer, true, 500);
     });
     ASSERT_NE(plant, nullptr);
@@ -194,14 +194,14 @@ TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesN
     S().Pause(1000);
     S().Click(up.x, up.y);
     S().Run();
-    EXPECT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps));
+    EXPECT_EQ(::Get(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps));
     EXPECT_EQ(plant->age, age);
     // One step back is taken.
     const POINT down = ScreenOfClient(gFrameWindow, 11, frame.bottom - 28);
     S().Pause(1000);
     S().Click(down.x, down.y);
     S().Run();
-    EXPECT_EQ(GetSettingF32(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps - 1));
+    EXPECT_EQ(::Get(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps - 1));
     EXPECT_EQ(plant->age, age - 1);
 }
 

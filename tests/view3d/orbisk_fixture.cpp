@@ -40,11 +40,11 @@ TestDesign OrbiskUi::BuildDesign() {
 void OrbiskUi::PlainBackdrop(RGB16 sky, RGB16 ground) {
     Do([=] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingU32(s, DS_SKY_TEXTURE, 0);
-        SetSettingU16(s, DS_GROUND_TEXTURE, 0);
-        SetSettingRGB(s, DS_SKY_COLOR, sky);
-        SetSettingRGB(s, DS_GROUND_COLOR, ground);
-        SetSettingF32(s, DS_LIGHT_INTENSITY, 0.0f);
+        Set(s, DS_SKY_TEXTURE, 0);
+        Set(s, DS_GROUND_TEXTURE, 0);
+        Set(s, DS_SKY_COLOR, sky);
+        Set(s, DS_GROUND_COLOR, ground);
+        Set(s, DS_LIGHT_INTENSITY, 0.0f);
     });
 }
 
@@ -72,8 +72,8 @@ POINT OrbiskUi::ToView(float x, float up, float depth) const {
     const RECT r = ViewRect();
     const double w = r.right, h = r.bottom > 0 ? r.bottom : 1;
     const double t = std::tan(gWalkFieldOfView * 3.141592653589793 / 360.0);
-    const double distance = GetSettingF32(s, DS_WALK_DEPTH) - depth;
-    const double nx = (x - GetSettingF32(s, DS_WALK_X)) / (distance * t * (w / h));
+    const double distance = Get(s, DS_WALK_DEPTH) - depth;
+    const double nx = (x - Get(s, DS_WALK_X)) / (distance * t * (w / h));
     const double ny = (up - gEyeHeight) / (distance * t);
     return {LONG(std::lround((nx + 1) / 2 * w)), LONG(std::lround((1 - ny) / 2 * h))};
 }
@@ -125,10 +125,10 @@ COLORREF OrbiskUi::ViewPixel(int x, int y) const {
 void OrbiskUi::Camera(float x, float depth, float heading, float eye) {
     Do([=] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingI16(s, DS_VIEWING_METHOD, 1);
-        SetSettingF32(s, DS_WALK_X, x);
-        SetSettingF32(s, DS_WALK_DEPTH, depth);
-        SetSettingF32(s, DS_WALK_HEADING, heading);
+        Set(s, DS_VIEWING_METHOD, 1);
+        Set(s, DS_WALK_X, x);
+        Set(s, DS_WALK_DEPTH, depth);
+        Set(s, DS_WALK_HEADING, heading);
         gEyeHeight = eye;
     });
 }

@@ -44,9 +44,9 @@ protected:
         S().Click(p.x, p.y);
         S().Run();
     }
-    int16_t Speed() const { return GetSettingI16(Settings(), DS_WALK_SPEED); }
+    int16_t Speed() const { return Get(Settings(), DS_WALK_SPEED); }
     void SetSpeed(int16_t speed) {
-        Do([speed] { SetSettingI16(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
+        Do([speed] { Set(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
     }
     // The edge lines of an area, as the window shows them.
     COLORREF TopLeft(int i) const {
@@ -145,8 +145,8 @@ TEST_F(OrbiskWindow, TheDirectionPressesSendTheCameraPresets) {
         EXPECT_TRUE(Has(Sent(), id)) << area;
     }
     // The last one, from the bottom edge: heading 0 at the lot's front.
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WALK_HEADING), 0.0f);
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WALK_DEPTH), lot[2] - 125.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALK_HEADING), 0.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALK_DEPTH), lot[2] - 125.0f);
 }
 
 TEST_F(OrbiskWindow, HoverTextsReachTheStatusBar) {

@@ -70,14 +70,14 @@ TEST_F(Picking, TheGroundAndTheSkyTakeTheirOwnDrops) {
     const RECT r = ViewRect();
     const POINT ground{r.right / 2, r.bottom - 5}, sky{r.right / 2, 5};
     EXPECT_FALSE(DropTexture(ground, 1150));
-    EXPECT_EQ(GetSettingU16(Settings(), DS_GROUND_TEXTURE), 1150);
+    EXPECT_EQ(Get(Settings(), DS_GROUND_TEXTURE), 1150);
     EXPECT_FALSE(DropTexture(sky, 1550));
-    EXPECT_EQ(GetSettingU32(Settings(), DS_SKY_TEXTURE), 1550u);
+    EXPECT_EQ(Get(Settings(), DS_SKY_TEXTURE), 1550u);
     EXPECT_FALSE(DropColor(sky, RGB(10, 20, 30)));
-    EXPECT_EQ(GetSettingU32(Settings(), DS_SKY_TEXTURE), 0u);
-    EXPECT_EQ(GetSettingRGB(Settings(), DS_SKY_COLOR), (RGB16{2570, 5140, 7710}));
+    EXPECT_EQ(Get(Settings(), DS_SKY_TEXTURE), 0u);
+    EXPECT_EQ(Get(Settings(), DS_SKY_COLOR), (RGB16{2570, 5140, 7710}));
     EXPECT_FALSE(DropColor(ground, RGB(0, 0, 255)));
-    EXPECT_EQ(GetSettingU16(Settings(), DS_GROUND_TEXTURE), 0);
+    EXPECT_EQ(Get(Settings(), DS_GROUND_TEXTURE), 0);
     EXPECT_EQ(ViewPixel(ground.x, ground.y), RGB(0, 0, 255));  // redrawn at once
     EXPECT_FALSE(DropTexture(ground, -1));                     // no such texture
 }
@@ -156,9 +156,9 @@ TEST_F(Picking, ATextureOnTheDeckSurfaceSetsTheDeckingEverywhere) {
         RebuildDeck(deck);
         UpdateObject3D(deck);
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingI16(s, DS_VIEWING_METHOD, 2);
-        SetSettingF32(s, DS_FLY_ELEVATION, 25.0f);
-        SetSettingF32(s, DS_FLY_AZIMUTH, 270.0f);
+        Set(s, DS_VIEWING_METHOD, 2);
+        Set(s, DS_FLY_ELEVATION, 25.0f);
+        Set(s, DS_FLY_AZIMUTH, 270.0f);
         gFlyDistance = 600.0f;
         Redraw3DView();
     });

@@ -155,9 +155,9 @@ TEST_F(OrbiskRender, AFloorCutOutLeavesAHoleInTheFloorAboveTheGround) {
     onSecond(OBJ_FLOOR_CUTOUT, 60);
     Do([] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingI16(s, DS_VIEWING_METHOD, 2);
-        SetSettingF32(s, DS_FLY_ELEVATION, 25.0f);
-        SetSettingF32(s, DS_FLY_AZIMUTH, 270.0f);
+        Set(s, DS_VIEWING_METHOD, 2);
+        Set(s, DS_FLY_ELEVATION, 25.0f);
+        Set(s, DS_FLY_AZIMUTH, 270.0f);
         gFlyDistance = 900.0f;
         RebuildOrbisk();
         Redraw3DView();
@@ -183,7 +183,7 @@ TEST_F(OrbiskRender, ShadowsDarkenTheGroundBehindTheLight) {
     const RECT ground{0, r.bottom * 2 / 3, r.right, r.bottom};
     const int before = Count(ground, [](COLORREF c) { return c == RGB(0, 100, 0); });
     Command(CMD_SHADOWS);
-    EXPECT_EQ(GetSettingU8(Settings(), DS_SHADOWS), 1);
+    EXPECT_EQ(Get(Settings(), DS_SHADOWS), 1);
     const int after = Count(ground, [](COLORREF c) { return c == RGB(0, 100, 0); });
     const int darker = Count(ground, [](COLORREF c) {
         return Red(c) == 0 && Blue(c) == 0 && Green(c) > 40 && Green(c) < 100;
@@ -197,7 +197,7 @@ TEST_F(OrbiskRender, ShadowsDarkenTheGroundBehindTheLight) {
 TEST_F(OrbiskRender, TheWireFrameStyleDrawsUntexturedFacesWhite) {
     Panel(-100, 100, 0, 192, {65535, 0, 0});
     Do([] {
-        SetSettingI16(gCurrentDocument->settings, DS_RENDER_STYLE, 1);
+        Set(gCurrentDocument->settings, DS_RENDER_STYLE, 1);
         Redraw3DView();
     });
     const POINT middle = ToView(0, 96, 0);
@@ -247,9 +247,9 @@ TEST_F(OrbiskRender, TheTestDesignInTheView) {
     BuildDesign();
     Do([] {
         DesignSettings* s = gCurrentDocument->settings;
-        SetSettingU32(s, DS_SKY_TEXTURE, 1550);
-        SetSettingU16(s, DS_GROUND_TEXTURE, 1150);
-        SetSettingF32(s, DS_LIGHT_INTENSITY, 25000.0f);
+        Set(s, DS_SKY_TEXTURE, 1550);
+        Set(s, DS_GROUND_TEXTURE, 1150);
+        Set(s, DS_LIGHT_INTENSITY, 25000.0f);
         RebuildOrbisk();
     });
     Camera(-60, 700, 0, 96);

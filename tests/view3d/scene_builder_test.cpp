@@ -164,7 +164,7 @@ TEST_F(SceneBuilderTest, HiddenDoorsLeaveTheLeafOutUntilTheSceneIsRebuilt) {
         for (FaceRecord* f : Faces()) n += f->objectKind == OBJ_DOOR_LEAF;
         return n;
     };
-    SetSettingU32(s, DS_DOORS_HIDDEN, 1);
+    Set(s, DS_DOORS_HIDDEN, 1);
     BuildObject3D(w);
     EXPECT_EQ(leaves(), 0);
     // The door's parts are built under the wall, for the door.
@@ -175,7 +175,7 @@ TEST_F(SceneBuilderTest, HiddenDoorsLeaveTheLeafOutUntilTheSceneIsRebuilt) {
             EXPECT_EQ(f->builtObject, w);
         }
     EXPECT_GT(doorFaces, 0);
-    SetSettingU32(s, DS_DOORS_HIDDEN, 0);
+    Set(s, DS_DOORS_HIDDEN, 0);
     RebuildOrbisk();
     EXPECT_GT(leaves(), 0);
 }

@@ -21,10 +21,10 @@ TransformParams Move(float dx, float dy, float dz) {
 }
 
 void SetLot(DesignSettings* s, float top, float left, float bottom, float right) {
-    SetSettingF32(s, DS_LOT_TOP, top);
-    SetSettingF32(s, DS_LOT_LEFT, left);
-    SetSettingF32(s, DS_LOT_BOTTOM, bottom);
-    SetSettingF32(s, DS_LOT_RIGHT, right);
+    Set(s, DS_LOT_TOP, top);
+    Set(s, DS_LOT_LEFT, left);
+    Set(s, DS_LOT_BOTTOM, bottom);
+    Set(s, DS_LOT_RIGHT, right);
 }
 
 TEST_F(TerrainTest, MovingTopographyRemakesTheTerrainGrid) {

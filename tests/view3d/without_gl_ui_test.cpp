@@ -62,7 +62,7 @@ TEST_F(WithoutGL, PickingNavigationAndTheFinalRenderReturnAtOnce) {
     Do([&] { hit = ApplyTextureAtPoint(r.right / 2, r.bottom / 2, 850); });
     EXPECT_FALSE(hit);
     EXPECT_EQ(panel->firstVertex->backTextureId, 0u);
-    EXPECT_EQ(GetSettingU32(Settings(), DS_SKY_TEXTURE), 1550u);
+    EXPECT_EQ(Get(Settings(), DS_SKY_TEXTURE), 1550u);
     const POINT middle = ViewScreen(r.right / 2, r.bottom / 2);
     S().Pause(1000);
     S().Press(middle.x, middle.y);
@@ -70,7 +70,7 @@ TEST_F(WithoutGL, PickingNavigationAndTheFinalRenderReturnAtOnce) {
     S().Pause(200);
     S().Release(middle.x, middle.y - 60);
     S().Run();
-    EXPECT_EQ(GetSettingF32(Settings(), DS_WALK_DEPTH), 400.0f);
+    EXPECT_EQ(Get(Settings(), DS_WALK_DEPTH), 400.0f);
     Command(CMD_RENDER_FINAL);
     EXPECT_EQ(ViewPixel(r.right / 2, r.bottom / 2), GetSysColor(COLOR_BTNSHADOW));
 }
