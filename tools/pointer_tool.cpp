@@ -23,7 +23,7 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 
