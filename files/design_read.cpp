@@ -30,6 +30,7 @@
 #include "files/upcalls.h"
 #include "model/program.h"
 #include "model/tool_defaults.h"
+#include "shared/rounding.h"
 
 #ifndef ES_WANTRETURN
 #define ES_WANTRETURN 0x1000L

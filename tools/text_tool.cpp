@@ -14,6 +14,7 @@
 #include "planview/planview.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 uint16_t gDefaultTextAlign = TEXT_ALIGN_LEFT;
 
