@@ -7,7 +7,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/bounds.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/selection.h"
