@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "model/rounding.h"
 #include "shared/gnrlmath.h"
 
 struct DesignSettings;  // model/settings.h
