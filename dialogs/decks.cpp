@@ -137,10 +137,10 @@ int DoCustomDeckStepsDialog(DesignSettings* s) {
 void EditDeckElevation(ObjectRecord* deck, DesignSettings* s) {
     if (!deck || deck->kind != OBJ_DECK || !s) return;
     const float saved = Get(s, DS_DECK_ELEVATION);
-    Set(s, DS_DECK_ELEVATION, deck->params[0]);
+    Set(s, DS_DECK_ELEVATION, DeckElevation(deck));
     if (DoDeckElevationDialog(s) > 0) {
-        deck->params[0] = Get(s, DS_DECK_ELEVATION);
-        const float y = -UnitsToPoints(deck->params[0], s, 0);
+        DeckElevation(deck) = Get(s, DS_DECK_ELEVATION);
+        const float y = -UnitsToPoints(DeckElevation(deck), s, 0);
         for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->position[1] = y;
         RebuildDeck(deck);
         UpdateObject3D(deck);
@@ -156,12 +156,12 @@ void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettin
     const uint8_t handrail = Get(s, DS_DECK_HANDRAIL);
 
     Set(s, DS_DECK_HANDRAIL_HEIGHT, side->railHeight);
-    Set(s, DS_DECK_BALUSTER_SPACING, deck->params[1]);
+    Set(s, DS_DECK_BALUSTER_SPACING, DeckBalusterSpacing(deck));
     Set(s, DS_DECK_HANDRAIL, (side->sideFlags & SIDE_HANDRAIL) ? 1 : 0);
     Set(s, DS_DECK_SKIRT_TRIM, (side->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);
     int result = DoCustomDeckSideDialog(s);
     if (result > 0) {
-        deck->params[1] = Get(s, DS_DECK_BALUSTER_SPACING);
+        DeckBalusterSpacing(deck) = Get(s, DS_DECK_BALUSTER_SPACING);
         if (result == 1) {
             SetSide(side, s);
         } else {

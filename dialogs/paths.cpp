@@ -55,15 +55,15 @@ void EditPathwayProperties(ObjectRecord* pathway, DesignSettings* s) {
     const uint8_t edging = Get(s, DS_PATHWAY_EDGING);
     const float width = Get(s, DS_PATHWAY_WIDTH);
 
-    Set(s, DS_PATHWAY_WIDTH, pathway->size);
-    Set(s, DS_PATHWAY_EDGING, pathway->variant == 2 ? 1 : 0);
+    Set(s, DS_PATHWAY_WIDTH, PathwayWidth(pathway));
+    Set(s, DS_PATHWAY_EDGING, PathwayEdging(pathway) == PATHWAY_WITH_EDGING ? 1 : 0);
     if (DoCustomPathwayDialog(s) > 0) {
-        pathway->size = Get(s, DS_PATHWAY_WIDTH);
+        PathwayWidth(pathway) = Get(s, DS_PATHWAY_WIDTH);
         if (Get(s, DS_PATHWAY_EDGING)) {
-            pathway->variant = 2;
+            PathwayEdging(pathway) = PATHWAY_WITH_EDGING;
             pathway->color3 = Get(s, DS_FILL_COLOR);
         } else {
-            pathway->variant = 1;
+            PathwayEdging(pathway) = PATHWAY_WITHOUT_EDGING;
         }
         RebuildPathway(pathway);
         UpdateObject3D(pathway);

@@ -50,16 +50,16 @@ void EditRailingProperties(ObjectRecord* railing, DesignSettings* s) {
     const uint8_t posts = Get(s, DS_RAILING_POSTS);
     const uint8_t second = Get(s, DS_RAILING_OPTION);
 
-    Set(s, DS_RAILING_HEIGHT, railing->params[0]);
-    Set(s, DS_RAILING_BALUSTER_SPACING, railing->params[1]);
-    const uint8_t first = railing->paramFlags[0] ? 1 : 0;
+    Set(s, DS_RAILING_HEIGHT, RailingHeight(railing));
+    Set(s, DS_RAILING_BALUSTER_SPACING, RailingBalusterSpacing(railing));
+    const uint8_t first = RailingPosts(railing) ? 1 : 0;
     Set(s, DS_RAILING_POSTS, first);
     Set(s, DS_RAILING_OPTION, first);
     if (DoCustomRailingDialog(s) > 0) {
-        railing->params[0] = Get(s, DS_RAILING_HEIGHT);
-        railing->params[1] = Get(s, DS_RAILING_BALUSTER_SPACING);
+        RailingHeight(railing) = Get(s, DS_RAILING_HEIGHT);
+        RailingBalusterSpacing(railing) = Get(s, DS_RAILING_BALUSTER_SPACING);
         const uint32_t flag = Get(s, DS_RAILING_POSTS) ? 1 : 0;
-        railing->paramFlags[0] = railing->paramFlags[1] = flag;
+        RailingPosts(railing) = RailingOption(railing) = flag;
         RebuildRailing(railing);
         UpdateObject3D(railing);
     }

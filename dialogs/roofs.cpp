@@ -114,19 +114,19 @@ void EditRoofProperties(ObjectRecord* roof, DesignSettings* s) {
     const uint16_t cathedral = Get(s, DS_CATHEDRAL_CEILING);
 
     Set(s, DS_CATHEDRAL_CEILING,
-        roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
-    Set(s, DS_ROOF_PITCH, roof->size);
-    uint32_t style = RoofStyleOf(roof->size);
+        RoofCathedral(roof) == 0 || RoofCathedral(roof) == 1 ? uint16_t(RoofCathedral(roof)) : 0);
+    Set(s, DS_ROOF_PITCH, RoofPitch(roof));
+    uint32_t style = RoofStyleOf(RoofPitch(roof));
     if (style <= 5) {
         Set(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
     } else {
         Set(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
-        Set(s, DS_ROOF_CUSTOM_PITCH, roof->size);
+        Set(s, DS_ROOF_CUSTOM_PITCH, RoofPitch(roof));
     }
 
     if (DoCustomRoofDialog(s) > 0) {
-        roof->variant = int16_t(Get(s, DS_CATHEDRAL_CEILING));
-        roof->size = Get(s, DS_ROOF_PITCH);
+        RoofCathedral(roof) = int16_t(Get(s, DS_CATHEDRAL_CEILING));
+        RoofPitch(roof) = Get(s, DS_ROOF_PITCH);
         RebuildRoof(roof);
         UpdateObject3D(roof);
     }

@@ -122,21 +122,21 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
     const float stud = GetStored(s, DS_STUD_SPACING);
 
     gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
-    Set(s, DS_STUD_SPACING, wall->params[1]);
+    Set(s, DS_STUD_SPACING, WallStudSpacing(wall));
     Set(s, DS_WALL_COLOR, wall->color1);
-    uint32_t style = WallStyleOf(wall->size);
+    uint32_t style = WallStyleOf(WallThickness(wall));
     if (style <= 6) {
         Set(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
     } else {
         Set(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
-        Set(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
+        Set(s, DS_WALL_CUSTOM_THICKNESS, WallThickness(wall));
     }
-    Set(s, DS_WALL_THICKNESS, wall->size);
+    Set(s, DS_WALL_THICKNESS, WallThickness(wall));
 
     if (DoCustomWallDialog(s) > 0) {
-        wall->params[1] = GetStored(s, DS_STUD_SPACING);
+        WallStudSpacing(wall) = GetStored(s, DS_STUD_SPACING);
         wall->color1 = Get(s, DS_WALL_COLOR);
-        wall->size = Get(s, DS_WALL_THICKNESS);
+        WallThickness(wall) = Get(s, DS_WALL_THICKNESS);
         wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
         RebuildWall(wall);
         gDialogUpcalls.CheckWallOpenings(wall);
