@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "model/upcalls.h"
 #include "model/program.h"
+#include "shared/rounding.h"
 
 uint32_t gSelectionCount = 0;
 uint8_t gGroupOverflow = 0;
@@ -245,7 +246,7 @@ void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* cha
             break;
         case OP_PLANT_AGE:
             if (kind != OBJ_PLANT) break;
-            object->variant = int16_t(param);
+            PlantingAge(object) = int16_t(param);
             SizePlant(object);
             break;
         case OP_PLANT_GROWTH:
