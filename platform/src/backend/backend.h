@@ -110,5 +110,13 @@ void PollMessageSource();
 // batch of input (a scripted event in tests), advances the virtual clock and
 // pushes dirty screen parts to the display at the rate limit.
 void PumpInput();
+// The poll of a key-state call (GetAsyncKeyState, GetKeyState,
+// GetCursorPos), told whether a mouse button is held: under a display it
+// reads the input at most once a millisecond, and waits for input in a long
+// run of polls while a button is held; headless, scripted input and the
+// virtual clock go on as at every poll.
+void PumpKeyState(bool buttonHeld);
+// How many times polls have waited for input because they were spinning.
+uint64_t InputWaits();
 
 }  // namespace plat
