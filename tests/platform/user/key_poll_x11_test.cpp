@@ -11,15 +11,18 @@ using namespace x11test;
 
 namespace {
 
-// The demo's exit status, or -1 when it did not end in time.
+// The demo's exit status, or -1 when it did not end in time. Input is given
+// once its window shows (a demo without input may be gone by then).
 int RunDemo(const Xvfb& x, const char* mode, const std::function<void()>& input = {}) {
     pid_t demo = Spawn({KEY_POLL_DEMO, mode}, {x.Env(), "PLATFORM_BACKEND=x11"});
     if (demo <= 0) return -1;
-    if (x.WaitForWindow("Key polls") == 0) {
-        Kill(demo);
-        return -1;
+    if (input) {
+        if (x.WaitForWindow("Key polls") == 0) {
+            Kill(demo);
+            return -1;
+        }
+        input();
     }
-    if (input) input();
     int st = 0;
     if (!WaitExit(demo, st, 20000ms)) {
         Kill(demo);
