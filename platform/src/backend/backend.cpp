@@ -132,11 +132,6 @@ void napWhenSpinning(Backend& b) {
 // buttons before each of its faces, a hundred thousand times a picture, and
 // a read costs system calls.
 constexpr auto kKeyReadInterval = std::chrono::milliseconds(1);
-// Key-state polls made one after another while a mouse button is held are a
-// wait for its release (a button press, a drag that follows the mouse); after
-// this many the reads wait for input rather than spin. A render that goes on
-// while a button is held makes one poll a face and ends long before.
-constexpr uint32_t kHeldSpinPolls = 1000000;
 
 }  // namespace
 
@@ -162,11 +157,20 @@ void PumpKeyState(bool buttonHeld) {
         screen::Flush(false);
         return;
     }
-    static uint32_t heldPolls = 0;
-    heldPolls = buttonHeld ? heldPolls + (heldPolls < kHeldSpinPolls ? 1 : 0) : 0;
-    if (Clock::now() - gLastRead < kKeyReadInterval) return;
-    PumpInput();
-    if (heldPolls >= kHeldSpinPolls) waitForInput(*b);
+    const Clock::time_point now = Clock::now();
+    bool input = false;
+    if (now - gLastRead >= kKeyReadInterval) {
+        gLastRead = now;
+        input = b->Pump(0);
+        PollMessageSource();
+        clock::Poll();
+        screen::Flush(false);
+    }
+    // While a button is held, a loop of polls is a wait for its release or a
+    // drag that follows the mouse: it waits for input as every loop that
+    // does nothing but poll. Without one (a render asking whether a button
+    // went down), polls never wait.
+    if (buttonHeld && !input) napWhenSpinning(*b);
 }
 
 uint64_t InputWaits() {
