@@ -38,9 +38,9 @@
 #include "model/projection.h"
 #include "plan_scene.h"
 #include "plat/harness.h"
+#include "resources/command_ids.h"
 #include "resources/template_ids.h"
 #include "shared/rounding.h"
-#include "shell/command_ids.h"
 #include "view3d/view3d.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "builders/builders.h"
+#include "frame_shared/status_bar.h"
 #include "model/model.h"
 #include "plat/harness.h"
-#include "shell/common/status_bar.h"
 #include "tests/view3d/test_design.h"
 #include "tests/view3d/texture_files.h"
 #include "view3d/view3d.h"

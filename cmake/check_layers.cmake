@@ -17,7 +17,7 @@ set(layers
   "shared resources estimator_resources"
   "model"
   "builders files"
-  "shell_common"
+  "frame_shared"
   "view3d dialogs palettes planview tools"
   "shell estimator sheet sheet_core")
 

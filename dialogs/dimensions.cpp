@@ -10,8 +10,8 @@
 #include "model/settings.h"
 #include "model/text_windows.h"
 #include "resources/template_ids.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 
 namespace {
 

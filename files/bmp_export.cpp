@@ -10,7 +10,7 @@
 #include "files/stream_write.h"
 #include "files/write_failure.h"
 #include "model/program.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/program.h"
 #include "model/selection.h"
 #include "model/upcalls.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 LayerRecord* gScrapLayer = nullptr;
 char gScrapLayerName[LAYER_NAME_SIZE] = {};

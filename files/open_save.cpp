@@ -23,7 +23,7 @@
 #include "model/text_windows.h"
 #include "files/upcalls.h"
 #include "model/program.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -32,7 +32,7 @@ struct FileUpcalls {
     void (*ShowReadoutMessage)(const char* text);
     // palettes/
     PlantInfo* (*NewPlantInfo)(int32_t plantId);
-    // shell/common/
+    // frame_shared/
     void (*ResetStatusBar)();
     void (*AnimateOpeningFile)();
     bool (*IsMouseButtonDown)();

@@ -9,7 +9,7 @@
 #include "model/record_pool.h"
 #include "model/selection.h"
 #include "model/settings.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 DocumentRecord* gCurrentDocument = nullptr;
 

@@ -1,7 +1,8 @@
 // The records, constants and globals of the design model.
 //
-// Every record is a plain struct allocated zeroed (calloc) and freed by the
-// owner of the chain that holds it. Chains are doubly linked with the previous
+// Every record is a plain struct allocated zeroed and freed by the owner of
+// the chain that holds it: objects and vertices from their document's pool
+// (model/record_pool.h), the others with calloc. Chains are doubly linked with the previous
 // link first and the next link last. Records that files also hold are read and
 // written field by field by the file layer, never by copying these structs.
 #pragma once

@@ -2,6 +2,8 @@
 // 3D view (left button, or the right-button variant that applies at every
 // right click), an object file or a plant into the plan.
 #include "files/files.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/operations.h"
@@ -12,8 +14,6 @@
 #include "palettes/palettes.h"
 #include "palettes/strip_tiles.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 #include "view3d/view3d.h"
 
 namespace {

@@ -3,6 +3,8 @@
 // tile onto the lot.
 #include <cstdlib>
 
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/program.h"
@@ -14,8 +16,6 @@
 #include "palettes/upcalls.h"
 #include "shared/dib.h"
 #include "shared/rounding.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 uint8_t gPresetDragActive = 0;
 POINT gPresetDropPoint = {};

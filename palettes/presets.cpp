@@ -1,14 +1,14 @@
 // What a preset does: a dropped template is merged into the design; a door,
 // window, roof, gate or CAD preset becomes the tool's defaults.
 #include "files/files.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/program.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "palettes/upcalls.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 namespace {
 

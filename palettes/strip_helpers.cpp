@@ -1,12 +1,12 @@
 // What the two strips at the frame's right edge share: the label above them
 // and the two arrows, the auto-repeat scrolling, the drag figure, the zoom
 // animation towards a drop, and the choice of a drawing tool from a tile.
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/program.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "palettes/upcalls.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 
 #include <commdlg.h>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/program.h"
 #include "model/settings.h"
@@ -15,9 +18,6 @@
 #include "palettes/strip_tiles.h"
 #include "palettes/upcalls.h"
 #include "shared/dib.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 uint8_t gSymDragging = 0, gSymLeftDragActive = 0, gObjectDragging = 0;

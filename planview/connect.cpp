@@ -2,12 +2,12 @@
 #include "builders/builders.h"
 #include "dialogs/upcalls.h"
 #include "files/upcalls.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/status_bar.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "palettes/upcalls.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
-#include "shell/common/status_bar.h"
 #include "view3d/upcalls.h"
 
 void ConnectPlanView() {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
@@ -19,9 +22,6 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 uint8_t gDimRoundToggle = 1;
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
@@ -12,9 +15,6 @@
 #include "planview/draw_util.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "model/units.h"
 #include "planview/draw_util.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "model/projection.h"
 #include "model/settings.h"
 #include "planview/planview.h"
+#include "resources/command_ids.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/command_ids.h"
 
 namespace plan {
 

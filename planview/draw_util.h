@@ -10,8 +10,8 @@
 #include "model/document.h"
 #include "model/program.h"
 #include "model/records.h"
+#include "resources/command_ids.h"
 #include "shared/rounding.h"
-#include "shell/command_ids.h"
 
 struct DesignSettings;
 

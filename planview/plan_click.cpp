@@ -7,7 +7,7 @@
 
 #include "dialogs/dialogs.h"
 #include "model/bounds.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/selection.h"
@@ -17,10 +17,10 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "resources/command_ids.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "view3d/view3d.h"
 
 float gSelectionBox[4] = {};

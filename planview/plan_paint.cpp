@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/projection.h"
 #include "model/settings.h"
@@ -11,9 +14,6 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 #include "view3d/view3d.h"
 
 namespace {

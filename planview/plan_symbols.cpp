@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "files/files.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"
@@ -20,8 +22,6 @@
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 using plan::Polar;
 using plan::Round;

@@ -3,6 +3,9 @@
 // and Zoom tools, drags of the walk-through viewpoint marker, and the click
 // handler that hands the other presses to the tools. It also returns the
 // program to the Pointer tool after one-shot tools.
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/projection.h"
 #include "model/settings.h"
@@ -12,10 +15,7 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "resources/command_ids.h"
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};

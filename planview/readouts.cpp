@@ -8,6 +8,9 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -15,9 +18,6 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 int32_t gCaptionStatusId = -1;
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/dialogs.h"
+#include "frame_shared/drawing.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -15,7 +16,6 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
 
 float gRulerWidth = 50.0f;
 float gRulerHandleSize = 14.0f;

@@ -14,10 +14,10 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
-#include "shell/command_ids.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "shared/rounding.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 
 namespace {
 

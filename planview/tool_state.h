@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
+#include "frame_shared/frame_state.h"  // gMouseCaptured
 #include "model/records.h"
-#include "shell/common/frame_state.h"  // gMouseCaptured
 
 enum : uint16_t {
     TOOL_POINTER = 200,

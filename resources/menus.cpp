@@ -1,8 +1,8 @@
 // Menu 128, the frame's menu bar, and the accelerators "MdiAccel".
 #include "plat/resource_registry.h"
 
+#include "resources/command_ids.h"
 #include "resources/resources.h"
-#include "shell/command_ids.h"
 
 namespace {
 

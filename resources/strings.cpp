@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "resources/command_ids.h"
 #include "resources/resources.h"
-#include "shell/command_ids.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The application shell: start-up, the frame window, the command dispatcher
 // and the shell's own values. The program-wide values that the layers below
 // read are in model/program.h, the frame's shared parts in
-// shell/common/frame_state.h and the colour dialogs' custom colours in
-// shell/common/drawing.h; this header includes them.
+// frame_shared/frame_state.h and the colour dialogs' custom colours in
+// frame_shared/drawing.h; this header includes them.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <string>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "shared/close_enum.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
 
 // ---- The shell's values, set at start-up ------------------------------------
 extern char gHelpFile[MAX_PATH];  // gAppDirectory + "\V!DECK.HLP"

@@ -1,12 +1,12 @@
 // Tool windows and tool buttons and the floor pop-up; the edges and etches
-// they draw are the shared drawing routines (shell/common/drawing.h).
+// they draw are the shared drawing routines (frame_shared/drawing.h).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-#include "shell/common/drawing.h"
+#include "frame_shared/drawing.h"
 #include "shell/shell.h"
 
 LRESULT CALLBACK ToolWindowDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/projection.h"
@@ -12,7 +13,6 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
 #include "tools/tools.h"
 
 namespace {

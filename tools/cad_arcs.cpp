@@ -3,11 +3,11 @@
 // angle follows the cursor until a left click.
 #include <cmath>
 
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

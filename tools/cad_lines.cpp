@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/settings.h"
@@ -11,7 +12,6 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

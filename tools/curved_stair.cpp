@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builders/builders.h"
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/outlines.h"
@@ -13,7 +14,6 @@
 #include "model/transforms.h"
 #include "planview/planview.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
 #include "tools/arcs.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"

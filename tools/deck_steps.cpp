@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame_shared/frame_state.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/frame_state.h"
 #include "tools/tools.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The Dimension tool: a drag measures two points; after the release the
 // dimension line follows the mouse parallel to the measured segment until a
 // left click places the dimension on the current view layer.
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "model/units.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/document.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/operations.h"
 #include "model/projection.h"
 #include "model/settings.h"
@@ -12,7 +12,7 @@
 #include "shared/rounding.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
+#include "frame_shared/drawing.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/units.h"
 #include "shared/gnrlmath.h"
 #include "model/program.h"
-#include "shell/common/frame_state.h"
+#include "frame_shared/frame_state.h"
 #include "tools/tools.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "builders/builders.h"
 #include "model/bounds.h"
 #include "model/curves.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/projection.h"
@@ -23,7 +23,7 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "frame_shared/drawing.h"
 #include "model/constructors.h"
 #include "model/document.h"
 #include "model/objects.h"
@@ -15,7 +16,6 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
 

@@ -12,7 +12,7 @@
 #include "shared/gnrlmath.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

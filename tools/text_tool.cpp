@@ -3,6 +3,8 @@
 // user can type at once.
 #include <cstdlib>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/bounds.h"
 #include "model/constructors.h"
 #include "model/objects.h"
@@ -10,8 +12,6 @@
 #include "model/settings.h"
 #include "model/transforms.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
 

@@ -9,7 +9,7 @@
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 bool IsStandardView(uint32_t view) {
     return view == CMD_PLAN_OF_WORKING_FLOOR || view == CMD_CAMERA_LEFT ||

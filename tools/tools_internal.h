@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/records.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 // The gesture phase whose point is being converted (0 outside the
 // framework's conversions): the Wall tool's hand-over to the Pointer is

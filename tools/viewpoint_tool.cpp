@@ -3,12 +3,12 @@
 // view, and the 3D view follows while the pointer moves.
 #include <cmath>
 
+#include "frame_shared/frame_state.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
-#include "shell/common/frame_state.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"

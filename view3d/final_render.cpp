@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frame_shared/status_bar.h"
 #include "model/settings.h"
-#include "shell/common/status_bar.h"
 #include "view3d/face_batches.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"

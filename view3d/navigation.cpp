@@ -4,6 +4,8 @@
 // mouse buttons itself and returns when none is down.
 #include <cmath>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/projection.h"
@@ -11,8 +13,6 @@
 #include "model/units.h"
 #include "model/upcalls.h"
 #include "shared/gnrlmath.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"

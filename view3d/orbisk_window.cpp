@@ -2,13 +2,13 @@
 // tool panes along its top, the OpenGL view in the middle and the bottom
 // controls of walk speed, field of view and view direction, with their hover
 // texts and presses. Closing it only hides it.
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/program.h"
 #include "model/settings.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "resources/command_ids.h"
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <vector>
 
+#include "frame_shared/drawing.h"
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "shared/rounding.h"
-#include "shell/common/drawing.h"
-#include "shell/common/status_bar.h"
 #include "view3d/face_batches.h"
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"

@@ -2,9 +2,9 @@
 // (opened when the 3D window is first shown or used, then made current once
 // and kept), paints the scene on WM_PAINT and turns mouse presses into
 // navigation.
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/program.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 #include "view3d/upcalls.h"
 #include "view3d/face_batches.h"
 #include "view3d/view3d.h"

@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/upcalls.h"
-#include "shell/common/status_bar.h"
 #include "view3d/scene.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"

@@ -10,7 +10,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"

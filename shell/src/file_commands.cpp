@@ -17,7 +17,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/stream.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "tools/tools.h"

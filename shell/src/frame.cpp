@@ -7,13 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "frame_shared/drawing.h"
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 #include "shell/style_menus.h"

@@ -12,7 +12,7 @@
 #include "model/operations.h"
 #include "model/selection.h"
 #include "model/settings.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 

@@ -10,11 +10,11 @@
 #include <span>
 
 #include "dialogs/dialogs.h"
+#include "frame_shared/drawing.h"
 #include "model/document.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
-#include "shell/common/drawing.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"

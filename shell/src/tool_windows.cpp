@@ -13,11 +13,11 @@
 #include "model/units.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
+#include "frame_shared/drawing.h"
 #include "shell/src/commands.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

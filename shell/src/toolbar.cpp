@@ -9,9 +9,9 @@
 
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "shell/common/drawing.h"
+#include "frame_shared/drawing.h"
 #include "shell/shell.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/src/commands.h"
 #include "shell/tool_windows.h"
 #include "view3d/view3d.h"

@@ -2,11 +2,11 @@
 // time a menu of the frame opens.
 #include <cstdio>
 
+#include "frame_shared/drawing.h"
 #include "model/document.h"
 #include "model/settings.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"

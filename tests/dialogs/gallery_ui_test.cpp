@@ -11,7 +11,7 @@
 #include "dialogs/dialogs.h"
 #include "model/objects.h"
 #include "model/settings.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/dialogs/dialog_ui.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/dialogs/dialog_ui.h"
 #include "tools/openings.h"
 #include "view3d/view3d.h"

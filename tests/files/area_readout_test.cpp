@@ -1,7 +1,7 @@
 // Square footage from the plan's commands in the real program: the readout
 // pane shows the measured area, and a button held down cancels it.
 #include "model/settings.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/files/exchange_fixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "files/files.h"
 #include "model/model.h"
 #include "model/program.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/platform/wgl/wgl_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "builders/builders.h"
 #include "files/files.h"
 #include "files/stream_write.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

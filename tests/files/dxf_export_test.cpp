@@ -10,7 +10,7 @@
 
 #include "files/files.h"
 #include "model/projection.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/files/exchange_fixture.h"
 #include "tests/planview/plan_scene.h"
 

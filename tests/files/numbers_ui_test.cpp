@@ -13,7 +13,7 @@
 
 #include "fixtures.h"
 #include "model/model.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 
 namespace {

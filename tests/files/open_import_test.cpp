@@ -9,7 +9,7 @@
 
 #include "fifo_watchdog.h"
 #include "files/files.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/files/byte_builder.h"
 #include "tests/files/exchange_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "model_fixture.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

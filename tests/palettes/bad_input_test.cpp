@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame_shared/status_bar.h"
 #include "model/model.h"
 #include "model/upcalls.h"
 #include "palettes_fixture.h"
-#include "shell/common/status_bar.h"
 
 namespace {
 

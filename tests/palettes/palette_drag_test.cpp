@@ -9,7 +9,7 @@
 #include "model/model.h"
 #include "model/upcalls.h"
 #include "palettes_fixture.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 
 namespace {
 

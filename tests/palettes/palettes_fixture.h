@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "frame_shared/frame_state.h"
 #include "palettes/palettes.h"
-#include "shell/common/frame_state.h"
 #include "tests/view3d/orbisk_fixture.h"
 
 class PaletteUi : public OrbiskUi {

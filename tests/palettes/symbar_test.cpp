@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "frame_shared/status_bar.h"
 #include "model/model.h"
 #include "palettes_fixture.h"
-#include "shell/common/status_bar.h"
 
 namespace {
 

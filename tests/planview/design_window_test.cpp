@@ -5,7 +5,7 @@
 #include "model/document.h"
 #include "model/settings.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "plan_fixture.h"
 

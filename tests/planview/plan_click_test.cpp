@@ -10,7 +10,7 @@
 #include "palettes/palettes.h"
 #include "planview/planview.h"
 #include "resources/template_ids.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "plan_fixture.h"

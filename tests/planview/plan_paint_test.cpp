@@ -7,7 +7,7 @@
 #include "model/projection.h"
 #include "model/settings.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "view3d/view3d.h"
 #include "shared/rounding.h"

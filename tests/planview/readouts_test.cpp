@@ -9,9 +9,9 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
-#include "shell/common/status_bar.h"
+#include "frame_shared/status_bar.h"
 #include "plan_fixture.h"
 
 class Readouts : public PlanUi {

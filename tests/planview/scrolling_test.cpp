@@ -9,7 +9,7 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "plan_fixture.h"
 #include "tools/tools.h"

@@ -13,7 +13,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "resources/template_ids.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "windows.h"
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 
 POINT ShellProgram::ScreenPoint(HWND window, int x, int y) {

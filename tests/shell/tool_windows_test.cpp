@@ -14,7 +14,7 @@
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/shell/shell_program.h"
 #include "tools/tools.h"
 #include "view3d/view3d.h"

@@ -11,7 +11,7 @@
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
 #include "shell/toolbar.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/shell/shell_program.h"
 #include "view3d/view3d.h"
 

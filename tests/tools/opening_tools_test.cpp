@@ -9,7 +9,7 @@
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/tools/tool_e2e_fixture.h"
 #include "tools/tools.h"
 

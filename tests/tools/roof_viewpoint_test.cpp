@@ -6,7 +6,7 @@
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tests/tools/point_tools_fixture.h"
 #include "tools/tools.h"

@@ -6,7 +6,7 @@
 
 #include "builders/builders.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 

@@ -2,7 +2,7 @@
 // floor it came from; the record is discarded by the next press and by the
 // commands that change the selection; after a wall join nothing is undone.
 #include "tests/tools/tools_fixture.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
 

@@ -2,8 +2,8 @@
 // projection of each pass, in a real context of the view.
 #include <cmath>
 
+#include "frame_shared/status_bar.h"
 #include "scene_fixture.h"
-#include "shell/common/status_bar.h"
 #include "view3d/view3d_internal.h"
 
 namespace {

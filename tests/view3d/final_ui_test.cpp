@@ -4,7 +4,7 @@
 #include <set>
 
 #include "model/model.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 
 namespace {

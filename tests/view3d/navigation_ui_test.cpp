@@ -4,9 +4,9 @@
 // drag and the plant-growth slider.
 #include <cmath>
 
+#include "frame_shared/frame_state.h"
 #include "model/model.h"
-#include "shell/command_ids.h"
-#include "shell/common/frame_state.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "view3d/view3d_internal.h"
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "builders/builders.h"
+#include "frame_shared/frame_state.h"
 #include "model/model.h"
 #include "model/upcalls.h"
-#include "shell/command_ids.h"
-#include "shell/common/frame_state.h"
+#include "resources/command_ids.h"
 #include "status_text.h"
 #include "tests/view3d/texture_files.h"
 

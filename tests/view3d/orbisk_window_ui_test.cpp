@@ -4,10 +4,10 @@
 // opened at the window's first show or render, not at start-up.
 #include <algorithm>
 
+#include "frame_shared/frame_state.h"
+#include "frame_shared/status_bar.h"
 #include "model/model.h"
-#include "shell/command_ids.h"
-#include "shell/common/frame_state.h"
-#include "shell/common/status_bar.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "view3d/view3d_internal.h"
 

@@ -5,7 +5,7 @@
 
 #include "model/model.h"
 #include "model/upcalls.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "tests/view3d/texture_files.h"
 

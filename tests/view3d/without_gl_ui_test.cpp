@@ -3,7 +3,7 @@
 // without a picture, picking, navigation and the final render returning at
 // once.
 #include "model/model.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "view3d/view3d_internal.h"
 

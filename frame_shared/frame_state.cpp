@@ -1,5 +1,5 @@
 // The frame's shared windows, cursors and hover state, as a program starts.
-#include "shell/common/frame_state.h"
+#include "frame_shared/frame_state.h"
 
 HWND gClientWindow = nullptr;
 HWND gToolbarWindow = nullptr;

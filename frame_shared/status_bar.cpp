@@ -1,18 +1,18 @@
 // The status bar along the bottom of the frame: one line of help text, the
 // progress bar of a final-quality render and the wave texts that long
 // operations step while they run.
-#include "shell/common/status_bar.h"
+#include "frame_shared/status_bar.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
 #include "files/upcalls.h"
+#include "frame_shared/drawing.h"
+#include "frame_shared/frame_state.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
-#include "shell/common/drawing.h"
-#include "shell/common/frame_state.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // Input polling, the thin drawing routines over GDI, the off-screen device
 // context, the double-click time and the two font choosers.
-#include "shell/common/drawing.h"
+#include "frame_shared/drawing.h"
 
 #include <commdlg.h>
 
 #include <cstring>
 
 #include "files/upcalls.h"
+#include "frame_shared/frame_state.h"
 #include "model/program.h"
 #include "model/records.h"
 #include "model/settings.h"
-#include "shell/common/frame_state.h"
 
 COLORREF gFontColor = 0;
 COLORREF gCustomColors[16] = {};

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "frame_shared/drawing.h"
 #include "model/records.h"
 #include "model/settings.h"
 #include "planview/planview.h"
-#include "shell/command_ids.h"
-#include "shell/common/drawing.h"
+#include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tests/shell/shell_program.h"
 

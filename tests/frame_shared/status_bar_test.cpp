@@ -8,7 +8,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "shell/shell.h"
-#include "shell/common/status_bar.h"
+#include "frame_shared/status_bar.h"
 #include "status_text.h"
 #include "files/files.h"
 #include "tests/files/fixtures.h"
