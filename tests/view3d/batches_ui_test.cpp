@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
-#include "shell/command_ids.h"
+#include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "view3d/face_batches.h"
 #include "view3d/view3d_internal.h"
