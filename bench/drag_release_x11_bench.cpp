@@ -158,8 +158,8 @@ private:
         const size_t at = out.size();
         out.resize(at + size_t(w) * size_t(h));
         for (int y = 0; y < h; ++y)
-            std::memcpy(&out[at + size_t(y) * size_t(w)], img->data + size_t(y) * img->bytes_per_line,
-                        size_t(w) * 4);
+            std::memcpy(&out[at + size_t(y) * size_t(w)],
+                        img->data + size_t(y) * img->bytes_per_line, size_t(w) * 4);
         for (size_t i = at; i < out.size(); ++i) out[i] &= 0xFFFFFF;
         XDestroyImage(img);
     }
