@@ -52,6 +52,21 @@ constexpr size_t kMostVertices = 3 * 21845;  // a draw of at most this many
 float gByteColor[256];
 
 uint32_t gCurvedEntries = 0;  // entries of curved pieces
+// The entries (no billboards) of the cut-out pass and of the floor pass, in
+// the entries' order; some may be of faces gone.
+std::vector<uint32_t> gPassEntries[2];
+
+void FilePassEntry(uint32_t at) {
+    const uint8_t flags = gEntries[at].flags;
+    if (flags & FACE_ENTRY_BILLBOARD) return;
+    if (flags & FACE_ENTRY_CUTOUT) gPassEntries[0].push_back(at);
+    if (flags & FACE_ENTRY_FLOOR) gPassEntries[1].push_back(at);
+}
+
+void ClearPassEntries() {
+    gPassEntries[0].clear();
+    gPassEntries[1].clear();
+}
 
 // What the whole picture shows besides the faces.
 struct Backdrop {
@@ -148,6 +163,7 @@ void Rebuild() {
         DropColors(e);
     }
     gEntries.clear();
+    ClearPassEntries();
     gLive = 0;
     gCurvedEntries = 0;
     ForgetKeptPicture();
@@ -163,6 +179,8 @@ void Compact() {
         gEntries[to++] = e;
     }
     gEntries.resize(to);
+    ClearPassEntries();
+    for (uint32_t at = 0; at < gEntries.size(); ++at) FilePassEntry(at);
 }
 
 Look CurrentLook(const DesignSettings* s) {
@@ -365,6 +383,10 @@ void TakeViews(bool shadow) {
 
 }  // namespace
 
+const std::vector<uint32_t>& PassEntries(int pass) {
+    return gPassEntries[pass == 2 ? 0 : 1];
+}
+
 std::vector<FaceEntry>& SceneFaceEntries() {
     if (gLive != SceneFaceTotal()) Rebuild();
     if (gEntries.size() > 1024 && gEntries.size() > 2 * size_t(gLive)) Compact();
@@ -376,6 +398,7 @@ void FaceEntryAppended(FaceRecord* face) {
     if (*slot != kNoEntry) return;
     *slot = uint32_t(gEntries.size());
     gEntries.push_back(NewEntry(face));
+    FilePassEntry(*slot);
     ++gLive;
     if (gEntries.back().flags & FACE_ENTRY_CURVED) ++gCurvedEntries;
 }
@@ -405,6 +428,7 @@ void FaceEntriesCleared() {
         DropColors(e);
     }
     gEntries.clear();
+    ClearPassEntries();
     gLive = 0;
     gCurvedEntries = 0;
     ForgetKeptPicture();
@@ -494,20 +518,22 @@ bool BeginPaintRender(const DesignSettings* s) {
     }
     // A curved piece takes the colour of the face drawn before it when the
     // two have one owner: that may have changed with faces gone or changed.
+    // The colour of the face before is found only where a piece goes on.
     if (gCurvedEntries) {
         ObjectRecord* lastOwner = gLastFaceOwner;
-        RGB16 lastColor = gLastFaceColor;
+        const FaceEntry* last = nullptr;  // null: the colour the last paint left
         for (int pass = 1; pass <= 3; ++pass) {
             for (FaceEntry& e : entries) {
                 if (!e.face || !DrawnInPass(e, pass)) continue;
                 if ((e.flags & FACE_ENTRY_CURVED) && e.colors) {
                     const bool goesOn = lastOwner == e.owner;
                     if (goesOn != ((e.flags & FACE_ENTRY_GOES_ON) != 0) ||
-                        (goesOn && !(lastColor == e.lastColor)))
+                        (goesOn &&
+                         !((last ? FaceColorNow(*last, s, look) : gLastFaceColor) == e.lastColor)))
                         AddBox(damage, EntryBox(e, false), vp);
                 }
                 lastOwner = e.owner;
-                lastColor = FaceColorNow(e, s, look);
+                last = &e;
             }
         }
     }
@@ -560,7 +586,11 @@ void EndPaintRender(bool drawn) {
 }
 
 FaceBatcher::FaceBatcher(const DesignSettings* settings)
-    : settings_(settings), shadowRun_(gShadowPass != 0), stamp_(gPaintFrame), vertices_(gVertices) {
+    : settings_(settings),
+      shadowRun_(gShadowPass != 0),
+      partial_(gPartial),
+      stamp_(gPaintFrame),
+      vertices_(gVertices) {
     if (!gByteColor[255])
         for (int i = 0; i < 256; ++i) gByteColor[i] = float(i) / 255.0f;
     if (settings_) {
@@ -595,6 +625,13 @@ bool FaceBatcher::Visible(const PixelBox& b) const {
 
 void FaceBatcher::Walked(FaceEntry& e) {
     if (stamp_) e.keptFrame = stamp_;
+}
+
+bool FaceBatcher::Reaches(FaceEntry& e) {
+    if (!partial_) return true;
+    if (e.flags & FACE_ENTRY_BILLBOARD) return Visible(EntryBox(e, shadowRun_));
+    if (shadowRun_) return (e.flags & FACE_ENTRY_SHADOW) && Visible(EntryBox(e, true));
+    return Visible(EntryBox(e, false));
 }
 
 void FaceBatcher::SettleLastColor() {

@@ -76,6 +76,11 @@ enum : uint8_t {
 
 // The entries, brought in step with the scene list first when they are not.
 std::vector<FaceEntry>& SceneFaceEntries();
+// Where in the entries (as SceneFaceEntries last gave them) the faces of the
+// cut-out pass (2) or of the floor pass (3) are, in order: every entry
+// without a billboard flagged FACE_ENTRY_CUTOUT or FACE_ENTRY_FLOOR, and
+// perhaps some of faces gone.
+const std::vector<uint32_t>& PassEntries(int pass);
 
 // Told by the scene list of each face appended, of each face taken out, and
 // of the whole list emptied.
@@ -128,6 +133,10 @@ public:
     void Billboard(FaceEntry& entry);
     // Called for each entry of the first pass: it is in the picture drawn.
     void Walked(FaceEntry& entry);
+    // Whether the entry's face (its shadow in the shadow run) can make a
+    // pixel of the part of the view a paint that draws only what changed
+    // draws; in a whole paint, every face does.
+    bool Reaches(FaceEntry& entry);
     // Draws what is gathered.
     void Flush();
     // Forgets what is gathered (a stopped render).
@@ -148,6 +157,7 @@ private:
     GLint viewport_[4];
     PixelBox drawn_;  // the part of the view being drawn
     bool shadowRun_;
+    bool partial_;                   // only a part of the view is drawn
     uint32_t stamp_;                 // the picture being drawn, 0 none
     FaceEntry* unshaded_ = nullptr;  // the last face drawn, left out unshaded
     uint32_t lookSerial_;

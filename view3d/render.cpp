@@ -68,9 +68,14 @@ struct FacesOneByOne {
         for (FaceRecord* f = first; f; f = f->next)
             if (!fn(*f)) return;
     }
+    template <typename Fn>
+    void ForEachOfPass(int, Fn fn) {
+        ForEach(fn);
+    }
     static bool IsBillboard(const FaceRecord& f) { return f.faceKind == FACE_BILLBOARD; }
     static bool IsCutOut(const FaceRecord& f) { return f.objectKind == OBJ_FLOOR_CUTOUT; }
     static bool IsFloor(const FaceRecord& f) { return IsFloorLikeKind(f.objectKind); }
+    static bool Reaches(const FaceRecord&) { return true; }
     void Face(FaceRecord& f) {
         if (gShadowPass)
             DrawFaceShadow(&f);
@@ -100,9 +105,20 @@ struct FacesInBatches {
             if (!fn(e)) return;
         }
     }
+    // The entries that the cut-out pass (2) or the floor pass (3) can pick.
+    template <typename Fn>
+    void ForEachOfPass(int pass, Fn fn) {
+        for (uint32_t at : PassEntries(pass)) {
+            FaceEntry& e = entries[at];
+            if (!e.face) continue;
+            batcher.Walked(e);
+            if (!fn(e)) return;
+        }
+    }
     static bool IsBillboard(const FaceEntry& e) { return e.flags & FACE_ENTRY_BILLBOARD; }
     static bool IsCutOut(const FaceEntry& e) { return e.flags & FACE_ENTRY_CUTOUT; }
     static bool IsFloor(const FaceEntry& e) { return e.flags & FACE_ENTRY_FLOOR; }
+    bool Reaches(FaceEntry& e) { return batcher.Reaches(e); }
     void Face(FaceEntry& e) { batcher.Face(e); }
     void Billboard(FaceEntry& e) { batcher.Billboard(e); }
     void Flush() { batcher.Flush(); }
@@ -111,13 +127,19 @@ struct FacesInBatches {
 
 // The three passes over the faces: everything but floors and cut-outs, then
 // the cut-outs into the stencil, then the floors where no cut-out lies. A
-// held button stops them before any face.
+// held button stops them before any face that can make a pixel of what is
+// drawn, and before the first one; the wave steps there too. (A paint that
+// draws only a part of the view leaves most faces out: asking for the
+// buttons before each of them would cost more than drawing the part.)
 template <typename Faces>
 void DrawScenePasses(Faces& faces) {
     if (gFirstFinalPass) gSceneFaceCount = 0;
     bool stopped = false;
+    bool first = true;
     faces.ForEach([&](auto& f) {
-        if (StopRequested()) {
+        const bool asks = first || faces.Reaches(f);
+        first = false;
+        if (asks && StopRequested()) {
             stopped = true;
             return false;
         }
@@ -131,7 +153,7 @@ void DrawScenePasses(Faces& faces) {
             faces.Billboard(f);
         else if (!(faces.IsFloor(f) || faces.IsCutOut(f)))
             faces.Face(f);
-        if (!gFinalQuality) AnimateRendering();
+        if (!gFinalQuality && asks) AnimateRendering();
         return true;
     });
     if (stopped) {
@@ -141,15 +163,18 @@ void DrawScenePasses(Faces& faces) {
     faces.Flush();
     // One of the passes after the first: the faces (no billboards) the test
     // picks, each after the stop check.
-    auto pass = [&](auto pick) {
-        faces.ForEach([&](auto& f) {
+    auto pass = [&](int which, auto pick) {
+        bool firstOfPass = true;
+        faces.ForEachOfPass(which, [&](auto& f) {
             if (faces.IsBillboard(f) || !pick(f)) return true;
-            if (StopRequested()) {
+            const bool asks = firstOfPass || faces.Reaches(f);
+            firstOfPass = false;
+            if (asks && StopRequested()) {
                 stopped = true;
                 return false;
             }
             faces.Face(f);
-            if (!gFinalQuality) AnimateRendering();
+            if (!gFinalQuality && asks) AnimateRendering();
             return true;
         });
         if (stopped)
@@ -164,12 +189,12 @@ void DrawScenePasses(Faces& faces) {
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ZERO, GL_ONE);
-    pass([&](const auto& f) { return faces.IsCutOut(f); });
+    pass(2, [&](const auto& f) { return faces.IsCutOut(f); });
     glDisable(GL_BLEND);
     glStencilFunc(GL_NOTEQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     // Floors are drawn only where no cut-out lies over them.
-    if (!gRenderAborted) pass([&](const auto& f) { return faces.IsFloor(f); });
+    if (!gRenderAborted) pass(3, [&](const auto& f) { return faces.IsFloor(f); });
     glDisable(GL_STENCIL_TEST);
     gSceneChanged = 0;
 }

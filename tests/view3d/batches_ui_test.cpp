@@ -228,6 +228,44 @@ TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
     Shot3D("batches_kept");
 }
 
+// A paint that draws only a part of the view asks for the mouse buttons (a
+// step of the virtual clock each time) before the faces that reach that
+// part, not before every face; a press still stops it.
+TEST_F(Batches, APaintInPartAsksForTheButtonsOnlyBeforeTheFacesItDraws) {
+    ObjectRecord* red = Panel(-260, -200, 300, 120, {65535, 0, 0});
+    Camera(-60, 700, 0, 96);
+    Redraw();
+    Redraw();
+    auto paintTicks = [this] {
+        uint32_t ticks = 0;
+        Do([&ticks] {
+            const uint32_t before = GetTickCount();
+            Redraw3DView();
+            ticks = GetTickCount() - before;
+        });
+        return ticks;
+    };
+    gKeepPicture = 0;
+    const uint32_t whole = paintTicks();
+    gKeepPicture = 1;
+    Redraw();
+    const uint32_t parts = gPartPaints;
+    Do([red] { MovedBy(red, 30, -20); });
+    const uint32_t part = paintTicks();
+    EXPECT_EQ(gPartPaints, parts + 1);
+    EXPECT_GT(whole, 200u);
+    EXPECT_LT(part * 4, whole) << "whole " << whole << " ms, part " << part << " ms";
+    // Nothing changed: the part is empty, and a press before the first face
+    // stops the paint.
+    const POINT away = ScreenOfClient(gFrameWindow, 300, 300);
+    S().Call([] { Redraw3DView(); });
+    S().Press(away.x, away.y);
+    S().Pause(50);
+    S().Release(away.x, away.y);
+    S().Run();
+    EXPECT_TRUE(StatusShows("Rendering Interrupted"));
+}
+
 TEST_F(Batches, APaintAfterOtherDrawingIntoTheViewOrAStoppedOneIsWhole) {
     Camera(-60, 700, 0, 96);
     Redraw();
