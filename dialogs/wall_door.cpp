@@ -12,6 +12,7 @@
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
@@ -276,7 +277,7 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
         wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
         wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
         RebuildWall(wall);
-        gDialogUpcalls.CheckWallOpenings(wall);
+        gModelUpcalls.CheckWallOpenings(wall);
         LayerRecord* working = gCurrentDocument ? gCurrentDocument->workingLayer : nullptr;
         gDialogUpcalls.RejoinFloorWalls(working, working);
         UpdateObject3D(wall);
@@ -333,7 +334,7 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
         door->color1 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
         ObjectRecord* wall = door->parent;
         if (wall && wall->kind == OBJ_WALL) {
-            gDialogUpcalls.CheckWallOpenings(wall);
+            gModelUpcalls.CheckWallOpenings(wall);
             UpdateObject3D(wall);
         }
     }

@@ -6,10 +6,10 @@
 #include "builders/builders.h"
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
@@ -297,7 +297,7 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
         info->count2 = GetSettingU16(s, DS_WINDOW_GRILLE2);
         ObjectRecord* wall = window->parent;
         if (wall && wall->kind == OBJ_WALL) {
-            gDialogUpcalls.CheckWallOpenings(wall);
+            gModelUpcalls.CheckWallOpenings(wall);
             UpdateObject3D(wall);
         }
     }

@@ -338,7 +338,7 @@ void FreeObjectData(ObjectRecord* object) {
 
 void DisposeObject(ObjectRecord* object) {
     if (!object) return;
-    gModelUpcalls.FreeObjectFaces(object);
+    gModelUpcalls.FreeFacesOfRecord(object);
     if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
     UnlinkObject(object);
     FreeObjectData(object);
