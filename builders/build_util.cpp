@@ -6,7 +6,7 @@
 #include "builders/upcalls.h"
 #include "model/constructors.h"
 #include "model/objects.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/transforms.h"
 #include "shared/gnrlmath.h"
 

@@ -12,7 +12,7 @@
 #include "builders/upcalls.h"
 #include "model/objects.h"
 #include "model/rows.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "shared/gnrlmath.h"
 #include "model/record_pool.h"

@@ -7,7 +7,7 @@
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/outlines.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/record_pool.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/objects.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "shared/gnrlmath.h"
 #include "model/record_pool.h"
 

@@ -25,7 +25,7 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/text_windows.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "files/upcalls.h"
 #include "model/program.h"

@@ -24,8 +24,8 @@
 #include "model/operations.h"
 #include "model/program.h"
 #include "model/selection.h"
-#include "model/texcoords.h"
 #include "model/text_windows.h"
+#include "model/texture_coords.h"
 #include "model/upcalls.h"
 
 uint8_t gImportAs2D = 0;

@@ -15,7 +15,7 @@
 #include "model/rows.h"
 #include "model/selection.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "model/transforms.h"
 #include "model/upcalls.h"

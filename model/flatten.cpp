@@ -4,7 +4,7 @@
 
 #include "model/curves.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/program.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "model/upcalls.h"
 #include "shared/gnrlmath.h"

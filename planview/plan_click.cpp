@@ -8,7 +8,7 @@
 #include "dialogs/dialogs.h"
 #include "files/upcalls.h"
 #include "model/bounds.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/selection.h"

@@ -5,7 +5,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "model/document.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/operations.h"
 #include "model/projection.h"
 #include "model/settings.h"

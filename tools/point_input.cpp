@@ -4,7 +4,7 @@
 // current, every conversion also looks for the wall under the point.
 #include <cmath>
 
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"

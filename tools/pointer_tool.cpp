@@ -10,7 +10,7 @@
 #include "builders/builders.h"
 #include "model/bounds.h"
 #include "model/curves.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
 #include "model/projection.h"

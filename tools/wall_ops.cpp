@@ -8,7 +8,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/units.h"
 #include "planview/planview.h"
 #include "shared/gnrlmath.h"

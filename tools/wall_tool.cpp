@@ -10,7 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "model/constructors.h"
 #include "model/document.h"
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/projection.h"
 #include "model/selection.h"

@@ -11,7 +11,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 #include "model/upcalls.h"
 #include "view3d/scene.h"
 #include "view3d/view3d.h"

@@ -3,10 +3,20 @@ vdeck_test(dialogs_ui_tests LABELS dialogs e2e
   SOURCES
     ${PROJECT_SOURCE_DIR}/tests/support/plan_fixture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/dialog_ui.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/walls_doors_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/walls_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/doors_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/windows_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/roofs_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/design_values_ui_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/stairs_paths_ui_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/plants_decks_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/stairs_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/railings_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wall_segments_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/paths_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/fences_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/plants_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/light_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/decks_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/move_rotate_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bad_input_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gallery_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/untouched_lengths_ui_test.cpp

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "errors.h"
-#include "fileinfo.h"
+#include "file_info.h"
 #include "paths.h"
 #include "windows.h"
 

@@ -15,7 +15,7 @@
 #include "core/runtime.h"
 #include "cp1252.h"
 #include "errors.h"
-#include "fileinfo.h"
+#include "file_info.h"
 #include "find.h"
 #include "paths.h"
 #include "windows.h"

@@ -12,7 +12,7 @@
 
 #include "cp1252.h"
 #include "errors.h"
-#include "fileinfo.h"
+#include "file_info.h"
 #include "ini.h"
 #include "paths.h"
 #include "windows.h"

@@ -66,7 +66,7 @@ Item* Find(HMENU menu, UINT item, UINT flags, Menu** holder = nullptr, int* inde
 HMENU SystemMenuOf(HWND hwnd, bool create);
 void UpdateSystemMenu(HWND hwnd, HMENU menu);
 
-// ---- Layout and drawing (menudraw.cpp) --------------------------------------
+// ---- Layout and drawing (menu_draw.cpp) -------------------------------------
 HFONT MenuFont();
 // Lays a menu bar out for a width; returns its height.
 int LayoutBar(Menu* m, int width);
@@ -81,7 +81,7 @@ std::string ShortcutOf(const std::string& text);
 // The mnemonic character of an item (upper case), 0 when it has none.
 char MnemonicOf(const std::string& text);
 
-// ---- Tracking (menuloop.cpp) -------------------------------------------------
+// ---- Tracking (menu_loop.cpp) ------------------------------------------------
 // The bar of a window: its place in window coordinates (empty without one).
 RECT BarRect(wm::Window* w);
 // The bar item selected while the window's bar is tracked, else -1.

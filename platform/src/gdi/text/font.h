@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fontmatch.h"
+#include "font_match.h"
 #include "glyphs.h"
 #include "windows.h"
 

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "fontmatch.h"
+#include "font_match.h"
 
 namespace plat::text {
 

@@ -1,4 +1,4 @@
-#include "model/hittest.h"
+#include "model/hit_tests.h"
 
 #include <algorithm>
 #include <vector>

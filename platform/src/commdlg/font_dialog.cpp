@@ -9,7 +9,7 @@
 
 #include "commdlg.h"
 #include "common.h"
-#include "gdi/text/fontmatch.h"
+#include "gdi/text/font_match.h"
 #include "kernel/cp1252.h"
 #include "user/wm.h"
 

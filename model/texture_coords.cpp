@@ -1,4 +1,4 @@
-#include "model/texcoords.h"
+#include "model/texture_coords.h"
 
 #include <algorithm>
 #include <vector>

@@ -10,7 +10,7 @@
 
 #include "cp1252.h"
 #include "errors.h"
-#include "fileinfo.h"
+#include "file_info.h"
 #include "paths.h"
 #include "windows.h"
 

@@ -1,14 +1,9 @@
-// "Custom Wall" and "Custom Door": the defaults of the wall and door tools,
-// and the properties of one wall group or one door.
+// "Custom Door": the defaults of the door tool and the properties of one door.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
-#include "builders/builders.h"
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
-#include "model/document.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -17,107 +12,9 @@
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
 
-uint8_t gAutoFlooring = 1;
 float gDoorSwingAngle = 45.0f;
 
 namespace {
-
-// ---- Custom Wall --------------------------------------------------------------
-
-enum : int {
-    kWallThickness2 = 8,  // radios 8 to 13: 2, 4, 6, 8, 10 and 12
-    kWallThickness12 = 13,
-    kWallCustom = 14,
-    kWallCustomEdit = 5,
-    kWallFlooring = 15,
-    kWallStudEdit = 43,
-    kWallSwatch = 3,
-};
-constexpr int kWallSlot = 0;
-
-struct WallPending {
-    RGB16 color;
-    int choice;
-    float custom;
-    float thickness;
-} gWall;
-
-// 2, 4, ... 12 are the slots 1 to 6 of the wall tool; any other is custom.
-uint32_t WallStyleOf(float thickness) {
-    for (int k = 1; k <= 6; ++k)
-        if (thickness == float(2 * k)) return uint32_t(k);
-    return 1000;
-}
-
-void WallInit(HWND dialog, DesignSettings* s) {
-    gWall.color = GetSettingRGB(s, DS_WALL_COLOR);
-    gWall.choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
-    gWall.custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
-    gWall.thickness = GetSettingF32(s, DS_WALL_THICKNESS);
-    SetDlgItemLength(dialog, kWallCustomEdit, gWall.custom, s, false, 0);
-    SetDlgItemLength(dialog, kWallStudEdit, GetSettingF32(s, DS_STUD_SPACING), s, false, 0);
-    SetRadioButton(dialog, gWall.choice, kWallThickness2, kWallCustom);
-    CheckDlgButton(dialog, kWallFlooring, gAutoFlooring ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void WallOk(HWND dialog, DesignSettings* s) {
-    SetSettingRGB(s, DS_WALL_COLOR, gWall.color);
-    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(gWall.choice));
-    float thickness = gWall.thickness;
-    if (gWall.choice == kWallCustom) {
-        thickness = GetDlgItemLength(dialog, kWallCustomEdit);
-        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, thickness);
-    }
-    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
-    float stud = GetDlgItemLength(dialog, kWallStudEdit);
-    SetSettingF32(s, DS_STUD_SPACING, stud < 6.0f ? 16.0f : stud);
-    EndDialog(dialog, 1);
-}
-
-INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
-    if (!s) return FALSE;
-    switch (msg) {
-        case WM_INITDIALOG:
-            dlg::Center(dialog);
-            WallInit(dialog, s);
-            return TRUE;
-        case WM_PAINT:
-            PaintColorSwatch(dialog, kWallSwatch, dlg::ToColorRef(gWall.color));
-            return FALSE;
-        case WM_COMMAND: {
-            int id = LOWORD(wParam);
-            if (id >= kWallThickness2 && id <= kWallThickness12) {
-                gWall.thickness = float(2 * (id - kWallThickness2 + 1));
-            }
-            if (id >= kWallThickness2 && id <= kWallCustom) {
-                if (id != gWall.choice) {
-                    SetRadioButton(dialog, id, kWallThickness2, kWallCustom);
-                    gWall.choice = id;
-                }
-                return TRUE;
-            }
-            switch (id) {
-                case kWallFlooring:
-                    // Takes effect at once: Cancel keeps it.
-                    gAutoFlooring = dlg::Checked(dialog, kWallFlooring);
-                    return TRUE;
-                case IDOK:
-                    WallOk(dialog, s);
-                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
-                    return TRUE;
-                case IDCANCEL:
-                    EndDialog(dialog, 0);
-                    gToolStyle[kWallSlot] = WallStyleOf(GetSettingF32(s, DS_WALL_THICKNESS));
-                    return TRUE;
-                default: return FALSE;
-            }
-        }
-        default: return FALSE;
-    }
-}
-
-// ---- Custom Door ----------------------------------------------------------------
 
 enum : int {
     kDoorCased = 500,
@@ -241,53 +138,11 @@ INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
         default: return FALSE;
     }
 }
-}  // namespace
 
-int DoCustomWallDialog(DesignSettings* s) {
-    return s ? dlg::Run(DIALOG_CUSTOM_WALL, CustomWallDialogProc) : 0;
-}
+}  // namespace
 
 int DoCustomDoorDialog(DesignSettings* s) {
     return s ? dlg::Run(DIALOG_CUSTOM_DOOR, CustomDoorDialogProc) : 0;
-}
-
-void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
-    if (!wall || wall->kind != OBJ_WALL || !s) return;
-    const RGB16 color = GetSettingRGB(s, DS_WALL_COLOR);
-    const uint16_t choice = GetSettingU16(s, DS_WALL_THICKNESS_BUTTON);
-    const float custom = GetSettingF32(s, DS_WALL_CUSTOM_THICKNESS);
-    const float thickness = GetSettingF32(s, DS_WALL_THICKNESS);
-    const float stud = GetSettingF32(s, DS_STUD_SPACING);
-
-    gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
-    SetSettingF32(s, DS_STUD_SPACING, wall->params[1]);
-    SetSettingRGB(s, DS_WALL_COLOR, wall->color1);
-    uint32_t style = WallStyleOf(wall->size);
-    if (style <= 6) {
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
-    } else {
-        SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
-        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
-    }
-    SetSettingF32(s, DS_WALL_THICKNESS, wall->size);
-
-    if (DoCustomWallDialog(s) > 0) {
-        wall->params[1] = GetSettingF32(s, DS_STUD_SPACING);
-        wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
-        wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
-        wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
-        RebuildWall(wall);
-        gModelUpcalls.CheckWallOpenings(wall);
-        LayerRecord* working = gCurrentDocument ? gCurrentDocument->workingLayer : nullptr;
-        gDialogUpcalls.RejoinFloorWalls(working, working);
-        UpdateObject3D(wall);
-    }
-
-    SetSettingRGB(s, DS_WALL_COLOR, color);
-    SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, choice);
-    SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, custom);
-    SetSettingF32(s, DS_WALL_THICKNESS, thickness);
-    SetSettingF32(s, DS_STUD_SPACING, stud);
 }
 
 void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {

@@ -1,4 +1,4 @@
-#include "fontmatch.h"
+#include "font_match.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,0 +1,74 @@
+// "Custom Pathway": the defaults of the pathway tool and the properties of one
+// pathway.
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "model/settings.h"
+#include "model/tool_defaults.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+enum : int { kPathWidth = 11, kPathEdging = 8 };
+
+void PathwayOk(HWND dialog, DesignSettings* s) {
+    // The edging flag is kept even when the width is refused.
+    SetSettingU8(s, DS_PATHWAY_EDGING, dlg::Checked(dialog, kPathEdging));
+    float width = GetDlgItemLength(dialog, kPathWidth);
+    if (!(width > 0.0f)) {
+        dlg::Inform("The Path Width must be greater than zero.");
+        return;
+    }
+    SetSettingF32(s, DS_PATHWAY_WIDTH, width);
+    gPathwayWidth = width;
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomPathwayDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            SetDlgItemCheck(dialog, kPathEdging, GetSettingU8(s, DS_PATHWAY_EDGING) != 0);
+            SetDlgItemLength(dialog, kPathWidth, GetSettingF32(s, DS_PATHWAY_WIDTH), s, true, 0);
+            return FALSE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK: PathwayOk(dialog, s); return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+int DoCustomPathwayDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_PATHWAY, CustomPathwayDialogProc) : 0;
+}
+
+void EditPathwayProperties(ObjectRecord* pathway, DesignSettings* s) {
+    if (!pathway || pathway->kind != OBJ_PATHWAY || !s) return;
+    const uint8_t edging = GetSettingU8(s, DS_PATHWAY_EDGING);
+    const float width = GetSettingF32(s, DS_PATHWAY_WIDTH);
+
+    SetSettingF32(s, DS_PATHWAY_WIDTH, pathway->size);
+    SetSettingU8(s, DS_PATHWAY_EDGING, pathway->variant == 2 ? 1 : 0);
+    if (DoCustomPathwayDialog(s) > 0) {
+        pathway->size = GetSettingF32(s, DS_PATHWAY_WIDTH);
+        if (GetSettingU8(s, DS_PATHWAY_EDGING)) {
+            pathway->variant = 2;
+            pathway->color3 = GetSettingRGB(s, DS_FILL_COLOR);
+        } else {
+            pathway->variant = 1;
+        }
+        RebuildPathway(pathway);
+        UpdateObject3D(pathway);
+    }
+
+    SetSettingU8(s, DS_PATHWAY_EDGING, edging);
+    SetSettingF32(s, DS_PATHWAY_WIDTH, width);
+}

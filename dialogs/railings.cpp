@@ -1,0 +1,72 @@
+// "Custom Railing": the defaults of the railing tool and the properties of one
+// railing.
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "model/settings.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+enum : int { kRailHeight = 3, kRailSpacing = 4, kRailPosts = 5 };
+
+INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            SetDlgItemLength(dialog, kRailHeight, GetSettingF32(s, DS_RAILING_HEIGHT), s, false, 0);
+            SetDlgItemLength(dialog, kRailSpacing, GetSettingF32(s, DS_RAILING_BALUSTER_SPACING), s,
+                             false, 0);
+            SetDlgItemCheck(dialog, kRailPosts, GetSettingU8(s, DS_RAILING_POSTS) != 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    SetSettingF32(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
+                    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING,
+                                  GetDlgItemLength(dialog, kRailSpacing));
+                    SetSettingU8(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));
+                    EndDialog(dialog, 1);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+int DoCustomRailingDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_RAILING, CustomRailingDialogProc) : 0;
+}
+
+void EditRailingProperties(ObjectRecord* railing, DesignSettings* s) {
+    if (!railing || railing->kind != OBJ_RAILING || !s) return;
+    const float height = GetSettingF32(s, DS_RAILING_HEIGHT);
+    const float spacing = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
+    const uint8_t posts = GetSettingU8(s, DS_RAILING_POSTS);
+    const uint8_t second = GetSettingU8(s, DS_RAILING_OPTION);
+
+    SetSettingF32(s, DS_RAILING_HEIGHT, railing->params[0]);
+    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, railing->params[1]);
+    const uint8_t first = railing->paramFlags[0] ? 1 : 0;
+    SetSettingU8(s, DS_RAILING_POSTS, first);
+    SetSettingU8(s, DS_RAILING_OPTION, first);
+    if (DoCustomRailingDialog(s) > 0) {
+        railing->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
+        railing->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
+        const uint32_t flag = GetSettingU8(s, DS_RAILING_POSTS) ? 1 : 0;
+        railing->paramFlags[0] = railing->paramFlags[1] = flag;
+        RebuildRailing(railing);
+        UpdateObject3D(railing);
+    }
+
+    SetSettingF32(s, DS_RAILING_HEIGHT, height);
+    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, spacing);
+    SetSettingU8(s, DS_RAILING_POSTS, posts);
+    SetSettingU8(s, DS_RAILING_OPTION, second);
+}

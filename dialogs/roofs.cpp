@@ -1,0 +1,138 @@
+// "Custom Roof": the defaults of the roof tool and the properties of one roof.
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "model/settings.h"
+#include "palettes/palettes.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+enum : int {
+    kPitch4 = 9,  // radios 9 to 13: 4, 6, 8, 10 and 12 in 12
+    kPitch12 = 13,
+    kPitchCustom = 14,
+    kPitchEdit = 5,
+    kCathedral = 25,
+    kRoofSwatch = 3,
+};
+constexpr int kRoofSlot = 4;
+constexpr uint16_t kOneDecimal = 5059;
+
+struct RoofPending {
+    int choice;
+    uint16_t cathedral;
+    float pitch;
+    RGB16 color;
+} gRoof;
+
+uint32_t RoofStyleOf(float pitch) {
+    for (int k = 1; k <= 5; ++k)
+        if (pitch == float(2 + 2 * k)) return uint32_t(k);
+    return 1000;
+}
+
+void RoofInit(HWND dialog, DesignSettings* s) {
+    gRoof.choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
+    gRoof.cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
+    gRoof.pitch = GetSettingF32(s, DS_ROOF_PITCH);
+    gRoof.color = GetSettingRGB(s, DS_SWATCH_COLOR);
+    // The custom pitch is a plain number with one decimal, whatever the format.
+    const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+    SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
+    SetDlgItemLength(dialog, kPitchEdit, GetSettingF32(s, DS_ROOF_CUSTOM_PITCH), s, false, 0);
+    SetSettingU16(s, DS_NUMBER_FORMAT, format);
+    SetRadioButton(dialog, gRoof.choice, kPitch4, kPitchCustom);
+    CheckDlgButton(dialog, kCathedral, gRoof.cathedral == 1 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void RoofOk(HWND dialog, DesignSettings* s) {
+    SetSettingU16(s, DS_CATHEDRAL_CEILING, gRoof.cathedral);
+    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(gRoof.choice));
+    float pitch = gRoof.pitch;
+    if (gRoof.choice == kPitchCustom) {
+        const uint16_t format = GetSettingU16(s, DS_NUMBER_FORMAT);
+        SetSettingU16(s, DS_NUMBER_FORMAT, kOneDecimal);
+        pitch = dlg::AbsLength(dialog, kPitchEdit);
+        SetSettingU16(s, DS_NUMBER_FORMAT, format);
+        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, pitch);
+    }
+    SetSettingF32(s, DS_ROOF_PITCH, pitch);
+    EndDialog(dialog, 1);
+}
+
+INT_PTR CALLBACK CustomRoofDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            RoofInit(dialog, s);
+            return TRUE;
+        case WM_PAINT:
+            PaintColorSwatch(dialog, kRoofSwatch, dlg::ToColorRef(gRoof.color));
+            return FALSE;
+        case WM_COMMAND: {
+            int id = LOWORD(wParam);
+            if (id >= kPitch4 && id <= kPitch12) gRoof.pitch = float(2 + 2 * (id - kPitch4 + 1));
+            if (id >= kPitch4 && id <= kPitchCustom) {
+                if (id != gRoof.choice) {
+                    SetRadioButton(dialog, id, kPitch4, kPitchCustom);
+                    gRoof.choice = id;
+                }
+                return TRUE;
+            }
+            switch (id) {
+                case kCathedral: gRoof.cathedral = dlg::Checked(dialog, kCathedral); return TRUE;
+                case IDOK:
+                    RoofOk(dialog, s);
+                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    return TRUE;
+                case IDCANCEL:
+                    EndDialog(dialog, 0);
+                    gToolStyle[kRoofSlot] = RoofStyleOf(GetSettingF32(s, DS_ROOF_PITCH));
+                    return TRUE;
+                default: return FALSE;
+            }
+        }
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+int DoCustomRoofDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_ROOF, CustomRoofDialogProc) : 0;
+}
+
+void EditRoofProperties(ObjectRecord* roof, DesignSettings* s) {
+    if (!roof || roof->kind != OBJ_ROOF || !s) return;
+    const uint16_t choice = GetSettingU16(s, DS_ROOF_PITCH_BUTTON);
+    const float custom = GetSettingF32(s, DS_ROOF_CUSTOM_PITCH);
+    const float pitch = GetSettingF32(s, DS_ROOF_PITCH);
+    const uint16_t cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
+
+    SetSettingU16(s, DS_CATHEDRAL_CEILING,
+                  roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
+    SetSettingF32(s, DS_ROOF_PITCH, roof->size);
+    uint32_t style = RoofStyleOf(roof->size);
+    if (style <= 5) {
+        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
+    } else {
+        SetSettingU16(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
+        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, roof->size);
+    }
+
+    if (DoCustomRoofDialog(s) > 0) {
+        roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
+        roof->size = GetSettingF32(s, DS_ROOF_PITCH);
+        RebuildRoof(roof);
+        UpdateObject3D(roof);
+    }
+
+    SetSettingU16(s, DS_ROOF_PITCH_BUTTON, choice);
+    SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, custom);
+    SetSettingF32(s, DS_ROOF_PITCH, pitch);
+    SetSettingU16(s, DS_CATHEDRAL_CEILING, cathedral);
+}

@@ -1,0 +1,82 @@
+// "Custom Staircase": the defaults of the stairs tool and the properties of one
+// staircase.
+#include "builders/builders.h"
+#include "dialogs/dialog_util.h"
+#include "dialogs/dialogs.h"
+#include "model/settings.h"
+#include "resources/template_ids.h"
+#include "view3d/view3d.h"
+
+namespace {
+
+enum : int {
+    kStairWidth = 3,
+    kStairRiser = 4,
+    kStairTread = 5,
+    kStairRailHeight = 6,
+    kStairLeft = 7,
+    kStairRight = 8,
+};
+
+constexpr size_t kStairLengths[] = {DS_STAIR_WIDTH, DS_STAIR_RISER, DS_STAIR_TREAD,
+                                    DS_STAIR_HANDRAIL_HEIGHT};
+constexpr int kStairFields[] = {kStairWidth, kStairRiser, kStairTread, kStairRailHeight};
+
+INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    DesignSettings* s = dlg::Settings();
+    if (!s) return FALSE;
+    switch (msg) {
+        case WM_INITDIALOG:
+            dlg::Center(dialog);
+            for (int i = 0; i < 4; ++i)
+                SetDlgItemLength(dialog, kStairFields[i], GetSettingF32(s, kStairLengths[i]), s,
+                                 false, 0);
+            SetDlgItemCheck(dialog, kStairLeft, GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT) != 0);
+            SetDlgItemCheck(dialog, kStairRight, GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT) != 0);
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case IDOK:
+                    // Stored as typed: the builder keeps its pieces bounded.
+                    for (int i = 0; i < 4; ++i)
+                        SetSettingF32(s, kStairLengths[i],
+                                      GetDlgItemLength(dialog, kStairFields[i]));
+                    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, dlg::Checked(dialog, kStairLeft));
+                    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, dlg::Checked(dialog, kStairRight));
+                    EndDialog(dialog, 1);
+                    return TRUE;
+                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+                default: return FALSE;
+            }
+        default: return FALSE;
+    }
+}
+
+}  // namespace
+
+int DoCustomStaircaseDialog(DesignSettings* s) {
+    return s ? dlg::Run(DIALOG_CUSTOM_STAIRCASE, CustomStaircaseDialogProc) : 0;
+}
+
+void EditStaircaseProperties(ObjectRecord* stair, DesignSettings* s) {
+    if (!stair || stair->kind != OBJ_STAIRS || !s) return;
+    float saved[4];
+    for (int i = 0; i < 4; ++i) saved[i] = GetSettingF32(s, kStairLengths[i]);
+    const uint8_t left = GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT);
+    const uint8_t right = GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT);
+
+    for (int i = 0; i < 4; ++i) SetSettingF32(s, kStairLengths[i], stair->params[i]);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, stair->paramFlags[0] ? 1 : 0);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, stair->paramFlags[1] ? 1 : 0);
+    if (DoCustomStaircaseDialog(s) > 0) {
+        for (int i = 0; i < 4; ++i) stair->params[i] = GetSettingF32(s, kStairLengths[i]);
+        stair->paramFlags[0] = GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT) ? 1 : 0;
+        stair->paramFlags[1] = GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT) ? 1 : 0;
+        RebuildStair(stair);
+        UpdateObject3D(stair);
+    }
+
+    for (int i = 0; i < 4; ++i) SetSettingF32(s, kStairLengths[i], saved[i]);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, left);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, right);
+}
