@@ -17,6 +17,7 @@
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 #include "view3d/upcalls.h"
 
 int32_t gCaptionStatusId = -1;
