@@ -345,12 +345,27 @@ void DisposeObject(ObjectRecord* object) {
     FreeVertices(object);
     FreePlantInfo(object->plantInfo);
     object->plantInfo = nullptr;
-    for (ObjectRecord* child = object->firstChild; child;) {
-        ObjectRecord* next = child->next;
-        DisposeObject(child);
-        child = next;
-    }
+    // The children go whole with their parent: a child that only lost a
+    // segment would be left without a chain to hold it.
+    ObjectRecord* children = object->firstChild;
+    object->firstChild = nullptr;
+    DisposeChain(children);
     FreeObjectRecord(object);
+}
+
+void DisposeChain(ObjectRecord* first) {
+    for (ObjectRecord* object = first; object;) {
+        ObjectRecord* next = object->next;
+        // A chain's records were mostly made one after the other.
+        if (next) PrefetchObjectRecord(next);
+        // Detached first, so that its disposal touches no other record.
+        object->previous = nullptr;
+        object->next = nullptr;
+        object->layer = nullptr;
+        object->parent = nullptr;
+        DisposeObject(object);
+        object = next;
+    }
 }
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
@@ -408,11 +423,11 @@ bool HasUnselectableVertex(const ObjectRecord* object) {
 
 void ApplyDefaultLineWidth(ObjectRecord* object) {
     if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
-    object->size = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
+    PenWidth(object) = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
 }
 
 void SetClosedObjectStyle(ObjectRecord* object, int16_t value) {
-    if (object && object->closed) object->variant = value;
+    if (object && object->closed) FillStyle(object) = value;
 }
 
 void RecomputeObjectBounds(ObjectRecord* object) {
