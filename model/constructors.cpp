@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 #include "model/bounds.h"
@@ -168,6 +169,33 @@ ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* p
                                           uint32_t n, LayerRecord* layer, bool designStyles) {
     return MakeCurveRegion(positions, positions2, inTangents, outTangents, inTangents2,
                            outTangents2, n, layer, designStyles, false);
+}
+
+ObjectRecord* CreateStraightRegion(const float* positions, const float* positions2, uint32_t n,
+                                   LayerRecord* layer, bool designStyles, bool measure) {
+    if (!layer || !positions) return nullptr;
+    ObjectRecord* o = MakeObject(OBJ_REGION, 1, DesignStyles(designStyles), nullptr, layer);
+    if (!o) return nullptr;
+    // Tangents left at zero, as the zeroed vertex comes.
+    for (const float* row : {positions, positions2}) {
+        for (uint32_t i = 0; row && i < n; ++i) {
+            if (!AddPoint(o, row[3 * i], row[3 * i + 1], row[3 * i + 2], 1)) {
+                DisposeObject(o);
+                return nullptr;
+            }
+        }
+    }
+    AddObjectToLayer(o, layer);
+    o->rowCount = positions2 ? 2 : 1;
+    // Every span is straight: the bounds and the interior side come from the
+    // points as they do from the vertices made of them.
+    if (measure) MeasureStraightRows(positions, positions2, n, o->planBounds, o->box3D);
+    if (o->rowCount > 1 && GetInteriorSideOfRow(o->kind, positions, n) == -1) {
+        ReverseVertexRows(o);
+    }
+    SetSurfaceFacing(o);
+    if (measure) ComputeTextureCoordsOfRows(o, n);
+    return o;
 }
 
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
