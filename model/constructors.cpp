@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <initializer_list>
 #include <utility>
 
 #include "model/bounds.h"
@@ -176,14 +175,10 @@ ObjectRecord* CreateStraightRegion(const float* positions, const float* position
     if (!layer || !positions) return nullptr;
     ObjectRecord* o = MakeObject(OBJ_REGION, 1, DesignStyles(designStyles), nullptr, layer);
     if (!o) return nullptr;
-    // Tangents left at zero, as the zeroed vertex comes.
-    for (const float* row : {positions, positions2}) {
-        for (uint32_t i = 0; row && i < n; ++i) {
-            if (!AddPoint(o, row[3 * i], row[3 * i + 1], row[3 * i + 2], 1)) {
-                DisposeObject(o);
-                return nullptr;
-            }
-        }
+    if (!AppendPointVertices(o, positions, n, 1) ||
+        (positions2 && !AppendPointVertices(o, positions2, n, 1))) {
+        DisposeObject(o);
+        return nullptr;
     }
     AddObjectToLayer(o, layer);
     o->rowCount = positions2 ? 2 : 1;

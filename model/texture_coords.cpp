@@ -34,21 +34,24 @@ public:
         }
         if (size_ == N) large_.assign(small_, small_ + N);
         large_.push_back(value);
+        data_ = large_.data();
         ++size_;
     }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T operator[](size_t i) const { return size_ <= N ? small_[i] : large_[i]; }
-    T front() const { return (*this)[0]; }
-    T back() const { return (*this)[size_ - 1]; }
+    T operator[](size_t i) const { return data_[i]; }
+    T front() const { return data_[0]; }
+    T back() const { return data_[size_ - 1]; }
     void clear() {
         size_ = 0;
         large_.clear();
+        data_ = small_;
     }
 
 private:
     T small_[N];
     std::vector<T> large_;
+    T* data_ = small_;  // small_ until the list outgrows it, then large_'s
     size_t size_ = 0;
 };
 
