@@ -30,10 +30,7 @@
 #include "files/upcalls.h"
 #include "model/program.h"
 #include "model/tool_defaults.h"
-
-#ifndef ES_WANTRETURN
-#define ES_WANTRETURN 0x1000L
-#endif
+#include "shared/rounding.h"
 
 namespace {
 
@@ -704,10 +701,8 @@ HWND ReadTextObject(ObjectRecord* o) {
     }
     RECT r = {RoundToI16(left), RoundToI16(top), RoundToI16(right), RoundToI16(bottom)};
     InflateRect(&r, -3, -3);
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | ES_MULTILINE |
-                        ES_AUTOVSCROLL | ES_WANTRETURN;
-    HWND edit =
-        CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
+    HWND edit = CreateTextEdit(TEXT_EDIT_STYLE, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                               gPlanWindow);
     if (edit) EndEditChild();
     int32_t length = 0;
     if (!ReadLong(&length) || !CheckStreamCount(length, 1)) return edit;

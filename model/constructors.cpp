@@ -21,6 +21,7 @@
 #include "model/upcalls.h"
 #include "model/program.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "model/text_windows.h"
 #include "model/upcalls.h"
 #include "model/program.h"
+#include "shared/rounding.h"
 
 ObjectRecord* gCurrentGroup = nullptr;
 

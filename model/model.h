@@ -2,7 +2,7 @@
 #pragma once
 
 #include "model/records.h"
-#include "model/rounding.h"
+#include "shared/rounding.h"
 #include "model/settings.h"
 #include "model/program.h"
 #include "model/document.h"

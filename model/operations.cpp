@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "model/upcalls.h"
 #include "model/program.h"
+#include "shared/rounding.h"
 
 uint32_t gSelectionCount = 0;
 uint8_t gGroupOverflow = 0;

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/rounding.h"
 #include "shared/gnrlmath.h"
 
 struct DesignSettings;  // model/settings.h

@@ -11,6 +11,7 @@
 #include "model/settings.h"
 #include "model/upcalls.h"
 #include "model/program.h"
+#include "shared/rounding.h"
 
 namespace {
 

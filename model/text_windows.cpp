@@ -11,12 +11,11 @@
 #include "model/settings.h"
 #include "shared/rounding.h"
 
-namespace {
-
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
-                             ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
-
-}  // namespace
+DWORD TextEditStyle(int alignment) {
+    if (alignment == TEXT_ALIGN_RIGHT) return TEXT_EDIT_STYLE | ES_RIGHT;
+    if (alignment == TEXT_ALIGN_CENTER) return TEXT_EDIT_STYLE | ES_CENTER;
+    return TEXT_EDIT_STYLE | ES_LEFT;
+}
 
 HWND CreateTextEdit(DWORD style, int x, int y, int width, int height, HWND parent) {
     return CreateWindowExA(0, "EDIT", nullptr, style, x, y, width, height, parent,
@@ -50,9 +49,7 @@ HWND CommitTextEdit(HWND edit, int16_t alignment, ObjectRecord* text) {
     LOGFONTA lf = gTextFont;
     if (oldFont) GetObjectA(oldFont, sizeof(lf), &lf);
     HFONT font = CreateFontIndirectA(&lf);
-    DWORD style = kEditStyle | (alignment == TEXT_ALIGN_RIGHT    ? ES_RIGHT
-                                : alignment == TEXT_ALIGN_CENTER ? ES_CENTER
-                                                                 : ES_LEFT);
+    DWORD style = TextEditStyle(alignment);
     HWND made =
         CreateTextEdit(style, r.left, r.top, r.right - r.left, r.bottom - r.top, gPlanWindow);
     if (!made) {

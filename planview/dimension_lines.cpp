@@ -76,7 +76,7 @@ LabelAngle AngleOf(View2 d0, View2 d1, bool metafileNudge) {
     a.flipped = a.degrees > 90.0f && a.degrees <= 270.0f;
     if (a.flipped) a.degrees += 180.0f;
     if (metafileNudge && gMetafileMode) {
-        const int whole = plan::TruncToI32(a.degrees);
+        const int whole = TruncToI32(a.degrees);
         if (whole % 90 == 0 && whole >= 0 && whole <= 450) a.degrees += 0.1f;
     }
     return a;
@@ -305,9 +305,9 @@ void DrawDimensionLabel(HDC dc, const float d0[2], const float d1[2], const floa
     std::string text;
     if (plan::EnglishUnits(s)) {
         const float f = plan::LengthInches(length, s) / 12.0f;
-        int32_t ft = plan::TruncToI32(f);
+        int32_t ft = TruncToI32(f);
         const float x = plan::InchesBeyondFeet(f, ft);
-        int32_t in = plan::TruncToI32(x);
+        int32_t in = TruncToI32(x);
         const float rest = x - float(in);
         if (rest > 0.51f) {
             in += 1;

@@ -61,10 +61,6 @@ void Disc(HDC dc, float px, float py, float radius, HGDIOBJ brush) {
 
 }  // namespace
 
-int32_t TruncToI32(double v) {
-    return ::TruncToI32(v);
-}
-
 bool EnglishUnits(const DesignSettings* s) {
     return GetSettingU16(s, DS_UNIT_SYSTEM) == 3;
 }

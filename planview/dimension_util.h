@@ -11,8 +11,6 @@ struct DesignSettings;
 
 namespace plan {
 
-// Truncates toward zero, saturating at the 32-bit range (NaN gives 0).
-int32_t TruncToI32(double v);
 // The design measures in feet and inches (unit system 3).
 bool EnglishUnits(const DesignSettings* s);
 // A length in plan points as inches: through the design's unit.

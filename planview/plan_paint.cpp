@@ -15,6 +15,7 @@
 #include "planview/planview_internal.h"
 #include "shared/gnrlmath.h"
 #include "view3d/view3d.h"
+#include "shared/rounding.h"
 
 namespace {
 

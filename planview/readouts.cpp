@@ -18,6 +18,7 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 
 int32_t gCaptionStatusId = -1;
 

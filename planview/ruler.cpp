@@ -16,6 +16,7 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
+#include "shared/rounding.h"
 
 float gRulerWidth = 50.0f;
 float gRulerHandleSize = 14.0f;

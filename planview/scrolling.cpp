@@ -18,6 +18,7 @@
 #include "frame_shared/frame_state.h"
 #include "frame_shared/status_bar.h"
 #include "resources/command_ids.h"
+#include "shared/rounding.h"
 
 namespace {
 

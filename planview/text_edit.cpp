@@ -24,9 +24,6 @@
 
 namespace {
 
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
-                             ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
-
 // The rounded plan box of the object {left, top, right, bottom}.
 RECT RoundedBox(const float box[4]) {
     return {RoundToI16(box[1]), RoundToI16(box[0]), RoundToI16(box[3]), RoundToI16(box[2])};

@@ -10,6 +10,7 @@
 #include "planview/planview.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 using cad::Axes;
 using cad::PlanePoint;

@@ -9,6 +9,7 @@
 #include "model/settings.h"
 #include "planview/planview.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 namespace cad {
 

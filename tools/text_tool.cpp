@@ -10,23 +10,16 @@
 #include "model/objects.h"
 #include "model/rows.h"
 #include "model/settings.h"
+#include "model/text_windows.h"
 #include "model/transforms.h"
 #include "planview/planview.h"
 #include "tools/cad_common.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 uint16_t gDefaultTextAlign = TEXT_ALIGN_LEFT;
 
 namespace {
-
-constexpr DWORD kTextEditStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
-                                 ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
-
-DWORD TextEditStyle(uint16_t align) {
-    if (align == TEXT_ALIGN_RIGHT) return kTextEditStyle | ES_RIGHT;
-    if (align == TEXT_ALIGN_CENTER) return kTextEditStyle | ES_CENTER;
-    return kTextEditStyle | ES_LEFT;
-}
 
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

@@ -627,14 +627,6 @@ typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 #define MB_DEFMASK 0x00000F00L
 #define MB_MODEMASK 0x00003000L
 
-// ---- Edit control styles ---------------------------------------------------
-#define ES_LEFT 0x0000L
-#define ES_CENTER 0x0001L
-#define ES_RIGHT 0x0002L
-#define ES_MULTILINE 0x0004L
-#define ES_AUTOVSCROLL 0x0040L
-#define ES_AUTOHSCROLL 0x0080L
-
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3

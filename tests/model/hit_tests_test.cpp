@@ -3,6 +3,7 @@
 
 #include "geometry_fixture.h"
 #include "model/program.h"
+#include "shared/rounding.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "plan_fixture.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // selected vertices, outlines of openings; all of it inverts, so drawing it
 // twice gives the plan back.
 #include "plan_draw_fixture.h"
+#include "shared/rounding.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "plan_fixture.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 class Texts : public PlanUi {
 protected:
@@ -29,9 +30,7 @@ protected:
     ObjectRecord* MakeText(const char* text, int x, int y, int w, int h) {
         ObjectRecord* made = nullptr;
         Do([&] {
-            DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN |
-                          ES_WANTRETURN | ES_AUTOVSCROLL | ES_MULTILINE;
-            HWND edit = CreateTextEdit(style, x, y, w, h, Plan());
+            HWND edit = CreateTextEdit(TEXT_EDIT_STYLE, x, y, w, h, Plan());
             SetWindowTextA(edit, text);
             HFONT font = CreateFontIndirectA(&gTextFont);
             SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

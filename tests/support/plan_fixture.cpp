@@ -17,6 +17,7 @@
 #include "planview/planview.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 namespace {
 

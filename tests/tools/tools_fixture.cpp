@@ -9,6 +9,7 @@
 #include "resources/command_ids.h"
 #include "shell/shell.h"
 #include "tools/tools.h"
+#include "shared/rounding.h"
 
 namespace toolstest {
 
