@@ -505,7 +505,7 @@ uint8_t gDimensionExtents = 0;
 
 int16_t GetObjectPenWidth(const ObjectRecord* object, uint8_t zoom) {
     if (!object) return 1;
-    float size = object->size;
+    float size = PenWidth(object);
     if (size > 0.0f) {
         float w = size;
         if (zoom) w = ZoomFloat(w);

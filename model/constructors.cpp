@@ -512,7 +512,7 @@ void CreateDimensionLabel(ObjectRecord* dimension, float x, float y, bool withLa
             labelLink->font = gDimensionFont;
             labelLink->dimension = dimension;
             label->kind = OBJ_DIMENSION_TEXT;
-            label->size = 0.0f;
+            PenWidth(label) = 0.0f;
             label->kindData = labelLink;
         } else {
             std::free(labelLink);

@@ -441,11 +441,11 @@ bool HasUnselectableVertex(const ObjectRecord* object) {
 
 void ApplyDefaultLineWidth(ObjectRecord* object) {
     if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
-    object->size = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
+    PenWidth(object) = GetSettingU16(gCurrentDocument->settings, DS_PEN_WIDTH);
 }
 
 void SetClosedObjectStyle(ObjectRecord* object, int16_t value) {
-    if (object && object->closed) object->variant = value;
+    if (object && object->closed) FillStyle(object) = value;
 }
 
 void RecomputeObjectBounds(ObjectRecord* object) {

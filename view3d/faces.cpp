@@ -270,7 +270,7 @@ void AddFaceToScene(FaceRecord* face, ObjectRecord* owner) {
     face->builtPart = gBuildPart;
     if (gBuildPart) face->builtPartKind = uint16_t(gBuildPart->kind);
     if (owner->kind == OBJ_ROOF)
-        face->sides = owner->variant != 0 ? 2 : 1;
+        face->sides = RoofCathedral(owner) != 0 ? 2 : 1;
     else
         face->sides = IsTwoSidedKind(owner->kind) ? 2 : 1;
     if (face->faceKind != FACE_BILLBOARD && owner->kind != OBJ_ROOF) DecomposeFace(face);

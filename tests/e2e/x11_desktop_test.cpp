@@ -56,6 +56,79 @@ bool DrawnAt(const Xvfb& x, int px, int py) {
     return 49 - x.Count(RECT{px - 3, py - 3, px + 4, py + 4}, kPlan) > 10;
 }
 
+constexpr unsigned long kActiveCaption = 0x000080;
+constexpr unsigned long kInactiveCaption = 0x808080;
+// A point of the maximised frame's caption, right of its title.
+constexpr int kCaptionX = 500, kCaptionY = 8;
+
+// Where a window stands among the root's children: higher is nearer the top.
+int StackingIndex(const Xvfb& x, Window w) {
+    Window root, parent, *kids = nullptr;
+    unsigned count = 0;
+    int at = -1;
+    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
+        for (unsigned i = 0; i < count; ++i)
+            if (kids[i] == w) at = static_cast<int>(i);
+    if (kids) XFree(kids);
+    return at;
+}
+
+// Another program on the display: one window of its own on a connection of
+// its own, which takes the keyboard when asked.
+class OtherProgram {
+public:
+    OtherProgram(const Xvfb& x, RECT r) : dpy_(XOpenDisplay(x.Name().c_str())) {
+        if (!dpy_) return;
+        XSetWindowAttributes a{};
+        a.background_pixel = 0xC04000;
+        window_ = XCreateWindow(dpy_, DefaultRootWindow(dpy_), r.left, r.top,
+                                static_cast<unsigned>(r.right - r.left),
+                                static_cast<unsigned>(r.bottom - r.top), 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWBackPixel, &a);
+        XStoreName(dpy_, window_, "other");
+        XClassHint cls{const_cast<char*>("other"), const_cast<char*>("other")};
+        XSetClassHint(dpy_, window_, &cls);
+        XSizeHints h{};
+        h.flags = USPosition | USSize;
+        h.x = r.left;
+        h.y = r.top;
+        h.width = r.right - r.left;
+        h.height = r.bottom - r.top;
+        XSetWMNormalHints(dpy_, window_, &h);
+        XSelectInput(dpy_, window_, StructureNotifyMask);
+        XMapRaised(dpy_, window_);
+        XSync(dpy_, False);
+    }
+    ~OtherProgram() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    Window Id() const { return window_; }
+    // The keyboard to this program's window, or to nobody.
+    void TakeKeyboard() const { focus(window_); }
+    void GiveKeyboardToNobody() const { focus(None); }
+    // A keyboard grab, as a window manager's window switching keys take it.
+    void GrabKeyboard() const {
+        XGrabKeyboard(dpy_, window_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XSync(dpy_, False);
+    }
+    void UngrabKeyboard() const {
+        XUngrabKeyboard(dpy_, CurrentTime);
+        XSync(dpy_, False);
+    }
+
+private:
+    void focus(Window w) const {
+        XSetInputFocus(dpy_, w, RevertToNone, CurrentTime);
+        XSync(dpy_, False);
+    }
+
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+};
+
 }  // namespace
 
 TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
@@ -243,4 +316,124 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     EXPECT_TRUE(ended) << "the program did not end";
     Kill(manager, SIGTERM);
     std::filesystem::remove_all(folder);
+}
+
+// Without a window manager: when another program takes the keyboard, or
+// nobody has it, the frame's caption shows inactive; a click on the frame or
+// the focus given back to it (as a task bar does) shows it active again, the
+// keys reaching the program. A menu of its own, a keyboard grab and a dialog
+// of its own are no other program: the dialog takes the active caption from
+// the frame and gives it back as it closes.
+TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t program = 0;
+    Window frame = x.StartDesignProgramShowingPlan(program, 500, 400, kPlan);
+    ASSERT_NE(frame, 0u) << "no design window";
+    auto caption = [&](unsigned long color) {
+        return x.WaitForPixel(kCaptionX, kCaptionY, color) == color;
+    };
+    ASSERT_TRUE(caption(kActiveCaption)) << "the frame is not active at the start";
+
+    // The File menu opens over the frame, which stays active.
+    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 2; })) << "no menu";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "the menu deactivated the frame";
+    x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.3"});
+    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+        << "the menu stayed";
+
+    // A dialog of its own: active, the frame not; closed, the frame is.
+    x.Xdotool({"key", "ctrl+l"});
+    Window dialog = x.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    const RECT d = x.Placement(dialog);
+    const int dx = (d.left + d.right) / 2, dy = d.top + 8;
+    EXPECT_EQ(x.WaitForPixel(dx, dy, kActiveCaption), kActiveCaption)
+        << "the program's own dialog is not active";
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active under its dialog";
+    x.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x.Viewable(dialog); })) << "the dialog stayed";
+    EXPECT_TRUE(caption(kActiveCaption)) << "the frame is not active after its dialog";
+
+    // A keyboard grab of another program's moves no focus for good.
+    OtherProgram other(x, RECT{700, 500, 900, 600});
+    other.GrabKeyboard();
+    std::this_thread::sleep_for(400ms);
+    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "a keyboard grab deactivated";
+    other.UngrabKeyboard();
+
+    // Another program takes the keyboard: inactive; a click on the plan
+    // brings the frame back, active and above the other program.
+    ASSERT_TRUE(Eventually([&] { return StackingIndex(x, other.Id()) > StackingIndex(x, frame); }));
+    other.TakeKeyboard();
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_desktop_away.png");
+    x.Xdotool({"mousemove", "400", "400", "click", "1"});
+    EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";
+    EXPECT_TRUE(Eventually([&] { return StackingIndex(x, frame) > StackingIndex(x, other.Id()); }))
+        << "the click did not raise the frame";
+
+    // Nobody has the keyboard: inactive; given back to the frame, it is
+    // active and its keys reach the program.
+    other.GiveKeyboardToNobody();
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active with no keyboard";
+    x.Xdotool({"windowfocus", std::to_string(frame)});
+    EXPECT_TRUE(caption(kActiveCaption)) << "the focus did not activate the frame";
+    x.Xdotool({"key", "ctrl+l"});
+    dialog = x.WaitForWindow("Lot Size");
+    EXPECT_NE(dialog, 0u) << "the keys did not reach the program";
+    x.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !dialog || !x.Viewable(dialog); }));
+    Kill(program);
+}
+
+// Under a window manager (openbox), which moves the focus itself: another
+// program activated there leaves the frame inactive; the frame activated
+// there, or clicked, is active again with its keys; its own dialog takes the
+// active caption and gives it back as it closes.
+TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsActive) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
+    ASSERT_GT(manager, 0) << "no openbox";
+    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
+    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
+        << "the window manager did not start";
+    pid_t program = 0;
+    Window frame = x.StartDesignProgramShowingPlan(program, 500, 400, kPlan);
+    ASSERT_NE(frame, 0u) << "no design window";
+    auto caption = [&](unsigned long color) {
+        return x.WaitForPixel(kCaptionX, kCaptionY, color) == color;
+    };
+    ASSERT_TRUE(caption(kActiveCaption)) << "the frame is not active at the start";
+
+    OtherProgram other(x, RECT{700, 500, 900, 600});
+    x.Xdotool({"windowactivate", std::to_string(other.Id())});
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active";
+    x.Xdotool({"windowactivate", std::to_string(frame)});
+    EXPECT_TRUE(caption(kActiveCaption)) << "activated by the window manager, still inactive";
+
+    // The program's own dialog, closed again, leaves the frame active.
+    x.Xdotool({"key", "ctrl+l"});
+    Window dialog = x.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "the keys did not reach the program";
+    const RECT d = x.Placement(dialog);
+    EXPECT_EQ(x.WaitForPixel((d.left + d.right) / 2, d.top + 8, kActiveCaption), kActiveCaption)
+        << "the program's own dialog is not active";
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active under its dialog";
+    x.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x.Viewable(dialog); })) << "the dialog stayed";
+    EXPECT_TRUE(caption(kActiveCaption)) << "the frame is not active after its dialog";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "the frame did not stay active";
+
+    // Away again, and back by a click on the plan.
+    x.Xdotool({"windowactivate", std::to_string(other.Id())});
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active";
+    x.Xdotool({"mousemove", "400", "400", "click", "1"});
+    EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";
+    Kill(program);
+    Kill(manager, SIGTERM);
 }

@@ -20,6 +20,8 @@ namespace {
 
 // The estimator's sheet, a window of its own titled as the estimator.
 constexpr const char* kSheetTitle = "Varko! Wardle";
+constexpr unsigned long kActiveCaption = 0x000080;
+constexpr unsigned long kInactiveCaption = 0x808080;
 int st_ = 0;
 
 // Where a top-level window stands among the root's children: higher is
@@ -176,15 +178,23 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
     EXPECT_GT(StackingIndex(x, sheet), StackingIndex(x, designWindow));
+    // The sheet has the keyboard: its caption shows active, the design
+    // program's frame caption (above the sheet) inactive.
+    EXPECT_EQ(x.Pixel(300, 68), kActiveCaption) << "the sheet is not active";
+    EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
+        << "the design program stayed active under the sheet";
     const RECT sheetRect = x.Placement(sheet);
     const auto firstLayout = x.Pixels(sheetRect);
 
-    // Back in the design program (a click on its Pointer button raises it),
-    // a second deck; a second estimate asks first, over the design program.
+    // Back in the design program (a click on its Pointer button raises it,
+    // active again), a second deck; a second estimate asks first, over the
+    // design program.
     x.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
     EXPECT_TRUE(Eventually([&] {
         return StackingIndex(x, designWindow) > StackingIndex(x, sheet);
     })) << "the click did not raise the design program";
+    EXPECT_EQ(x.WaitForPixel(400, 8, kActiveCaption), kActiveCaption)
+        << "the click did not activate the design program";
     // The File menu opens over everything, the other program's sheet too,
     // and closes again.
     x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
@@ -222,6 +232,9 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(Eventually([&] {
         return StackingIndex(x, sheet) > StackingIndex(x, designWindow);
     })) << "the sheet did not come up";
+    EXPECT_EQ(x.WaitForPixel(300, 68, kActiveCaption), kActiveCaption) << "the sheet is not active";
+    EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
+        << "the design program stayed active under the sheet";
     std::this_thread::sleep_for(500ms);
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_updated.png");
     EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != firstLayout; }, 5000ms))

@@ -473,6 +473,7 @@ private:
 
     void focus(Win& w, uintptr_t id) {
         pendingFocus_ = 0;
+        away_ = false;  // the window layer activated a window of its own
         focusSerial_ = NextRequest(dpy_);
         if (haveWindowManager()) {
             // Asked of the window manager, which may also restack.
@@ -567,7 +568,34 @@ private:
             handle(e);
             any = true;
         }
+        if (focusLeft_) focusGone();
         return any;
+    }
+
+    // One of the program's windows lost the keyboard, and no FocusIn of
+    // another of its windows followed in the events read: the server says
+    // where the focus is now, after every request of ours. Elsewhere than
+    // on a window of the program (another client's window, none, the
+    // root), the program is no longer active.
+    void focusGone() {
+        focusLeft_ = false;
+        // A window of ours activated and waiting to map takes it back.
+        if (away_ || pendingFocus_) return;
+        Window now = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &now, &revert);
+        if (idOf(now)) return;
+        away_ = true;
+        requestedFocus_ = 0;
+        input::ProgramDeactivated();
+    }
+
+    // The focus changes a keyboard grab makes and ends (a window manager's
+    // window switching keys) and those the pointer wanders through leave the
+    // keyboard where it was.
+    static bool movesKeyboard(const XFocusChangeEvent& f) {
+        return f.mode != NotifyGrab && f.mode != NotifyUngrab && f.detail != NotifyPointer &&
+               f.detail != NotifyInferior;
     }
 
     void pointerAt(Window xid, int rootX, int rootY, uint32_t t) {
@@ -636,20 +664,26 @@ private:
                 if (e.xproperty.atom == atoms_[kWmState] && e.xproperty.state == PropertyNewValue)
                     stateChanged(e.xproperty.window);
                 break;
-            case FocusIn:
-                // Focus the pointer wanders through, and answers to requests
-                // of ours that a later one overtook, are not the user's.
-                if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
-                // So is the focus our own request gave, or one that came
-                // while a request of ours waits for its window to map.
+            case FocusIn: {
+                if (!movesKeyboard(e.xfocus)) break;
+                uintptr_t id = idOf(e.xfocus.window);
+                if (!id) break;
+                // The keyboard is with the program.
+                focusLeft_ = away_ = false;
+                // Answers to requests of ours that a later one overtook are
+                // not the user's; nor is the focus our own request gave, or
+                // one that came while a request of ours waits for its window
+                // to map.
                 if (e.xfocus.serial < focusSerial_ || pendingFocus_) break;
-                if (uintptr_t id = idOf(e.xfocus.window); id && id != requestedFocus_) {
+                if (id != requestedFocus_) {
                     requestedFocus_ = id;
                     input::WindowFocused(id);
                 }
                 break;
+            }
             case FocusOut:
                 if (e.xfocus.detail == NotifyPointer || e.xfocus.detail == NotifyInferior) break;
+                if (movesKeyboard(e.xfocus) && idOf(e.xfocus.window)) focusLeft_ = true;
                 // Keys held when the program loses the keyboard would stay down.
                 for (int vk : {VK_SHIFT, VK_CONTROL, VK_MENU})
                     if (heldModifiers_.count(vk)) input::Key(vk, false, 0, t);
@@ -857,6 +891,8 @@ private:
     unsigned buttonsDown_ = 0;       // bit 0 left, 1 middle, 2 right
     bool grabbed_ = false;           // the pointer is held for the capture
     bool ungrabOnRelease_ = false;   // ... until the buttons held go up
+    bool focusLeft_ = false;         // a window of ours lost the keyboard in the events read
+    bool away_ = false;              // the window layer was told another program has it
     std::set<int> heldModifiers_;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include "backend/backend.h"
 #include "core/clock.h"
@@ -440,6 +441,41 @@ Window* ActiveWindow() {
     return FromHandle(state().active);
 }
 
+namespace {
+
+// WM_ACTIVATEAPP goes to every top-level window of the program, shown or not.
+void tellTopLevels(bool active) {
+    std::vector<HWND> tops;
+    for (Window* t : Desktop()->children) tops.push_back(t->handle);
+    for (HWND h : tops)
+        if (Window* t = FromHandle(h)) Send(t, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+}  // namespace
+
+void DeactivateProgram() {
+    State& s = state();
+    if (!s.appActive && !FromHandle(s.active)) return;
+    Window* old = FromHandle(s.active);
+    s.active = nullptr;
+    if (old) {
+        HWND oh = old->handle;
+        old->activeCaption = false;
+        Send(old, WM_NCACTIVATE, FALSE, 0);
+        if (FromHandle(oh)) Send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(oh)), 0);
+    }
+    // A window the messages activated has brought the program back.
+    if (s.active) return;
+    if (s.appActive) {
+        s.appActive = false;
+        tellTopLevels(false);
+        if (s.active) return;
+    }
+    HWND focus = FromHandle(s.focus) ? s.focus : nullptr;
+    s.focus = nullptr;
+    if (Window* f = FromHandle(focus)) Send(f, WM_KILLFOCUS, 0, 0);
+}
+
 void Activate(Window* w, int how) {
     State& s = state();
     runtime::AtShutdown(shutdownInput);
@@ -485,7 +521,7 @@ void Activate(Window* w, int how) {
     s.active = hwnd;
     if (!s.appActive) {
         s.appActive = true;
-        Send(w, WM_ACTIVATEAPP, TRUE, 0);
+        tellTopLevels(true);
         if (!FromHandle(hwnd)) return;
     }
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

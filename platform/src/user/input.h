@@ -29,6 +29,7 @@ void DisplayResized(int width, int height);
 void PointerOver(uintptr_t id);
 void WindowPlaced(uintptr_t id, const RECT& screenRect);  // moved or sized
 void WindowFocused(uintptr_t id);                         // took the keyboard
+void ProgramDeactivated();                // another program's window (or none) took the keyboard
 void WindowClicked(uintptr_t id);         // pressed on while another program has the keyboard
 void WindowCloseRequested(uintptr_t id);  // its close button
 void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored

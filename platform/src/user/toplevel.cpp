@@ -204,11 +204,24 @@ void WindowClicked(uintptr_t id) {
     wm::Window* w = wm::topLevelFor(id);
     if (!w || !w->Visible() || wm::kindOf(w) == TopLevel::Kind::Popup) return;
     wm::Window* active = wm::ActiveWindow();
-    if (!active || (w != active && !(w->style & WS_DISABLED))) return;  // the press activates
+    if (!active) {
+        // No window of the program is active (another program has the
+        // keyboard): the press activates the window, or its modal window,
+        // and the windows it belongs with come up with it.
+        wm::Window* top = w;
+        while (top->owner && top->owner->Visible()) top = top->owner;
+        wm::TopLevelChanged(top, true);
+        return;
+    }
+    if (w != active && !(w->style & WS_DISABLED)) return;  // the press activates
     while (active->owner && active->owner->Visible()) active = active->owner;
     wm::TopLevelChanged(active, true);
     WindowFocused(id);
     if (wm::Window* now = wm::ActiveWindow()) wm::TopLevelActivated(now);
+}
+
+void ProgramDeactivated() {
+    wm::DeactivateProgram();
 }
 
 void WindowCloseRequested(uintptr_t id) {

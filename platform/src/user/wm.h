@@ -153,7 +153,11 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 // ---- Activation, focus and input --------------------------------------------------
 Window* ActiveWindow();
 void Activate(Window* w, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
-void OnWindowGone(Window* w);       // capture, focus and activation move elsewhere
+// Another program took the keyboard: the active window and every top-level
+// window are told the program is no longer active, and the focus window loses
+// the keyboard; no window is active until one is activated again.
+void DeactivateProgram();
+void OnWindowGone(Window* w);  // capture, focus and activation move elsewhere
 void SetWindowCursor(HCURSOR cursor);
 HCURSOR CurrentCursor();
 void ApplyShowWindow(Window* w, int cmd);
@@ -190,7 +194,11 @@ using ClassRegistrar = void (*)();
 bool AddClassRegistrar(ClassRegistrar fn);
 ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
 
-// ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
+// ---- The menu bar and the window scroll bars ---------------------------------------
+// Plain functions of the menus (menus/menu_loop.cpp) and of the scroll bar
+// control (controls/scrollbar.cpp) that the non-client code (nonclient.cpp)
+// calls to size, paint and track a window's menu bar and scroll bars; the
+// two Track functions run their modal loops.
 // Menu bar of a top-level window: height (0 without a menu), painting and tracking.
 int MenuBarHeight(Window* w, int width);
 void DrawMenuBar(Window* w, HDC hdc, const RECT& r);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "plat/harness.h"
+#include "user/input.h"
 #include "windows.h"
 
 namespace {
@@ -693,4 +694,71 @@ TEST_F(WindowTest, TheBusyCursorsAreStandardCursors) {
     EXPECT_EQ(SetCursor(wait), starting);
     EXPECT_EQ(GetCursor(), wait);
     SetCursor(before);
+}
+
+namespace {
+
+// Records the activation and focus messages, as "name:message=wParam".
+LRESULT CALLBACK ActivationProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const char* what = msg == WM_ACTIVATEAPP  ? "app"
+                       : msg == WM_NCACTIVATE ? "nc"
+                       : msg == WM_ACTIVATE   ? "activate"
+                       : msg == WM_SETFOCUS   ? "setfocus"
+                       : msg == WM_KILLFOCUS  ? "killfocus"
+                                              : nullptr;
+    if (what) {
+        char name[64] = {};
+        GetWindowTextA(hwnd, name, sizeof(name));
+        note(std::string(name) + ":" + what + "=" + std::to_string(LOWORD(wParam) != 0));
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace
+
+// Another program takes the keyboard: the active window hears it is no
+// longer active, every top-level window that the program is, and the focus
+// goes; activated again by the display, the program hears it first, then the
+// window, which takes the focus.
+TEST_F(WindowTest, AnotherProgramTakingTheKeyboardDeactivatesTheProgramUntilItComesBack) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ActivationProc;
+    wc.lpszClassName = "RecActivation";
+    ASSERT_TRUE(RegisterClassA(&wc));
+    HWND frame = CreateWindowExA(0, "RecActivation", "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND hidden = CreateWindowExA(0, "RecActivation", "hidden", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExA(0, "RecActivation", "child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50,
+                                 frame, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(frame && hidden && child);
+    SetFocus(child);
+    session.Run();
+    ASSERT_EQ(GetActiveWindow(), frame);
+
+    // Which top-level window hears of the program first is no matter.
+    auto byWindow = [&](size_t from, size_t to) {
+        if (log.size() >= to) std::sort(log.begin() + from, log.begin() + to);
+    };
+    log.clear();
+    plat::input::ProgramDeactivated();
+    byWindow(2, 4);
+    std::vector<std::string> away{"frame:nc=0", "frame:activate=0", "frame:app=0", "hidden:app=0",
+                                  "child:killfocus=0"};
+    EXPECT_EQ(log, away);
+    EXPECT_EQ(GetActiveWindow(), nullptr);
+    EXPECT_EQ(GetFocus(), nullptr);
+    log.clear();
+    plat::input::ProgramDeactivated();  // told again: nothing more to say
+    EXPECT_TRUE(log.empty());
+
+    plat::input::WindowFocused(reinterpret_cast<uintptr_t>(frame));
+    byWindow(0, 2);
+    std::vector<std::string> back{"frame:app=1", "hidden:app=1", "frame:nc=1", "frame:activate=1",
+                                  "frame:setfocus=0"};
+    EXPECT_EQ(log, back);
+    EXPECT_EQ(GetActiveWindow(), frame);
+    EXPECT_EQ(GetFocus(), frame);
+    DestroyWindow(hidden);
+    DestroyWindow(frame);
 }
