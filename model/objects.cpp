@@ -378,12 +378,27 @@ void DisposeObject(ObjectRecord* object) {
     FreeVertices(object);
     FreePlantInfo(object->plantInfo);
     object->plantInfo = nullptr;
-    for (ObjectRecord* child = object->firstChild; child;) {
-        ObjectRecord* next = child->next;
-        DisposeObject(child);
-        child = next;
-    }
+    // The children go whole with their parent: a child that only lost a
+    // segment would be left without a chain to hold it.
+    ObjectRecord* children = object->firstChild;
+    object->firstChild = nullptr;
+    DisposeChain(children);
     FreeObjectRecord(object);
+}
+
+void DisposeChain(ObjectRecord* first) {
+    for (ObjectRecord* object = first; object;) {
+        ObjectRecord* next = object->next;
+        // A chain's records were mostly made one after the other.
+        if (next) PrefetchObjectRecord(next);
+        // Detached first, so that its disposal touches no other record.
+        object->previous = nullptr;
+        object->next = nullptr;
+        object->layer = nullptr;
+        object->parent = nullptr;
+        DisposeObject(object);
+        object = next;
+    }
 }
 
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {

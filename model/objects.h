@@ -46,7 +46,12 @@ void FreeVertices(ObjectRecord* object);
 void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
                             uint8_t selected);
 void UnlinkObject(ObjectRecord* object);
+// Frees an object and all it holds: it leaves its chain, and its faces, kind
+// data (with its parts lists), vertices, plant description and children go.
 void DisposeObject(ObjectRecord* object);
+// Disposes of every object of a chain from `first` on, each detached before
+// it goes, so that no disposal relinks another record of the chain.
+void DisposeChain(ObjectRecord* first);
 // Asks for the memory of a record that a walk is about to free or read, so
 // that the walk does not wait for it (records lie beyond the nearer caches
 // in a big design).
