@@ -76,8 +76,8 @@ void Room(LayerRecord* layer, float x, float z) {
 void Deck(LayerRecord* layer, float x, float z) {
     ObjectRecord* d =
         Make(OBJ_DECK, {{x, z}, {x + 200, z}, {x + 200, z + 200}, {x, z + 200}}, layer, 1, -48.0f);
-    d->params[0] = 24.0f;
-    d->params[1] = 6.0f;
+    DeckElevation(d) = 24.0f;
+    DeckBalusterSpacing(d) = 6.0f;
     d->texture3Color = {60000, 60000, 60000};
     for (VertexRecord* v = d->firstVertex; v; v = v->next) {
         v->railHeight = 36.0f;

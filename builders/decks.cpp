@@ -80,8 +80,9 @@ void AddGroundPost(const DeckSide& side, PlanPoint p) {
 }
 
 void AddSpan(const DeckSide& side, PlanPoint from, PlanPoint to) {
-    BuildRailingSpan(from, to, side.angle, side.deck, side.railHeight, side.deck->params[1],
-                     side.deck->texture3Id, side.deck->texture3Color);
+    BuildRailingSpan(from, to, side.angle, side.deck, side.railHeight,
+                     DeckBalusterSpacing(side.deck), side.deck->texture3Id,
+                     side.deck->texture3Color);
 }
 
 }  // namespace
@@ -163,7 +164,7 @@ void BuildDeckStairs(ObjectRecord* deck, VertexRecord* a, VertexRecord* b, Objec
     if (!deck || !a || !b || !info || !s) return;
     // Risers of about 7 inches up to the deck's edge, treads of 10 inches.
     float h = FiniteOr0(PointsToUnits(info->height, s, 0));
-    const float elevation = FiniteOr0(deck->params[0]);
+    const float elevation = FiniteOr0(DeckElevation(deck));
     if (h > elevation) h = elevation;
     const int n = ClampCount(double(h) / InchesInUnits(7.0f) + 0.5, 1, BUILDER_COUNT_LIMIT);
     const float riser = h / float(n);

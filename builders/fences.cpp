@@ -113,7 +113,7 @@ void RebuildFence(ObjectRecord* fence) {
 
 void BuildFenceSegment(ObjectRecord* fence, VertexRecord* start, VertexRecord* end) {
     FenceStyle st;
-    if (!fence || !start || !end || !GetFenceStyle(fence->textureId, &st)) return;
+    if (!fence || !start || !end || !GetFenceStyle(FenceStyleCode(fence), &st)) return;
     const Segment s = GetSegment(start, end);
     if (!std::isfinite(s.length)) return;
     const float length = s.length;
@@ -122,7 +122,7 @@ void BuildFenceSegment(ObjectRecord* fence, VertexRecord* start, VertexRecord* e
         if (boards == FENCE_BOARD_LIMIT || BuilderPartBudgetSpent()) return;
         BoardAt(fence, s, length - r, st.board, st.height);
         r -= st.board;
-        if (r > st.board && r > st.gap && fence->textureId != FENCE_STYLE_PRIVACY) {
+        if (r > st.board && r > st.gap && FenceStyleCode(fence) != FENCE_STYLE_PRIVACY) {
             RailsAt(fence, s, length - r, st);
             r -= st.gap;
         }
@@ -132,7 +132,7 @@ void BuildFenceSegment(ObjectRecord* fence, VertexRecord* start, VertexRecord* e
 
 void BuildGateSegment(ObjectRecord* fence, VertexRecord* gate, VertexRecord* end) {
     FenceStyle st;
-    if (!fence || !gate || !end || !GetFenceStyle(fence->textureId, &st)) return;
+    if (!fence || !gate || !end || !GetFenceStyle(FenceStyleCode(fence), &st)) return;
     const Segment s = GetSegment(gate, end);
     if (!(s.length >= GATE_MIN_LENGTH) || !std::isfinite(s.length)) return;
     const float L = s.length, g = st.gap, h = st.height, m = GATE_SIDE_WIDTH;

@@ -354,7 +354,7 @@ void BuildFlightHandrail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, Obj
 void BuildStairSideBalusters(PlanPoint* s, PlanPoint* t, float angle, ObjectRecord* stair,
                              bool postAtStart, bool postAtEnd) {
     if (!s || !t || !CanBuild(stair)) return;
-    const float heightUnits = FiniteOr0(stair->params[3]);
+    const float heightUnits = FiniteOr0(StairHandrailHeight(stair));
     const float h = LengthToPoints(heightUnits);
     float spacing = InchesInPoints(6.0f);
     if (!(spacing > 0.0f) || !std::isfinite(spacing)) spacing = 1.0f;

@@ -56,7 +56,7 @@ bool GetOpeningFrame(ObjectRecord* opening, OpeningFrame* f) {
     f->p1 = {v1->position[0], v1->position[1], v1->position[2]};
     f->p2 = {v1->next->position[0], v1->next->position[1], v1->next->position[2]};
     f->direction = GetLineLengthAndAngle(f->p1.x, f->p1.z, f->p2.x, f->p2.z, &f->width);
-    f->halfDepth = UnitsToPoints(wall->size, doc->settings, 0) / 2.0f;
+    f->halfDepth = UnitsToPoints(WallThickness(wall), doc->settings, 0) / 2.0f;
     f->trim = std::trunc(UnitsToPoints(info->trimWidth, doc->settings, 0) + 0.5f);
     return true;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-inline constexpr int16_t PATHWAY_WITH_EDGING = 2;
 inline constexpr uint32_t COPY_FOR_OUTLINE = 5006;
 
 // Builds the stones of one border edging and moves them to the pathway's
@@ -61,10 +60,12 @@ void RebuildPathway(ObjectRecord* pathway) {
     const PartRecordsScope parts;  // what it makes are parts
     if (!pathway || pathway->kind != OBJ_PATHWAY) return;
     DropObjectParts(pathway);
-    if (pathway->variant == PATHWAY_WITH_EDGING) {
+    if (PathwayEdging(pathway) == PATHWAY_WITH_EDGING) {
         ClearCurveHandles(pathway);
-        ObjectRecord* e7 = BuildOffsetOutline(pathway, pathway->size / 2.0f, OUTLINE_INTERIOR);
-        ObjectRecord* e8 = BuildOffsetOutline(pathway, pathway->size / 2.0f, OUTLINE_EXTERIOR);
+        ObjectRecord* e7 =
+            BuildOffsetOutline(pathway, PathwayWidth(pathway) / 2.0f, OUTLINE_INTERIOR);
+        ObjectRecord* e8 =
+            BuildOffsetOutline(pathway, PathwayWidth(pathway) / 2.0f, OUTLINE_EXTERIOR);
         ComputeCurveHandles(pathway);
         if (e7 && e8) {
             TakeBorderStones(pathway, e7);
@@ -94,7 +95,7 @@ ObjectRecord* BuildPathwaySurface(ObjectRecord* pathway) {
     pathway->firstChild = children;
     if (!copy) return nullptr;
     RecountVertices(copy);
-    ObjectRecord* surface = BuildAlignedOutline(copy, pathway->size);
+    ObjectRecord* surface = BuildAlignedOutline(copy, PathwayWidth(pathway));
     if (!surface) return nullptr;
     ComputeCurveHandles(pathway);
     ComputeCurveHandles(surface);

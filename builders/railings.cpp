@@ -18,8 +18,6 @@ float gPrevRailPoint[3] = {0, 0, 0};
 
 namespace {
 
-inline constexpr uint32_t RAILING_STRAIGHT = 802;
-
 // Balusters the curved span being walked may still get: a spacing far
 // smaller than the span would otherwise fill memory.
 int gSpanBalustersLeft = BUILDER_COUNT_LIMIT;
@@ -30,11 +28,11 @@ bool PassesRailingTest(const ObjectRecord* railing) {
 }
 
 bool PostsOn(const ObjectRecord* railing) {
-    return railing->paramFlags[0] != 0;
+    return RailingPosts(railing) != 0;
 }
 
 float PostHeight(const ObjectRecord* railing) {
-    return FiniteOr0(railing->params[0]) + InchesInUnits(4.0f);
+    return FiniteOr0(RailingHeight(railing)) + InchesInUnits(4.0f);
 }
 
 void AddRailingPost(ObjectRecord* railing, PlanPoint p, float angle) {
@@ -57,7 +55,7 @@ void AddLevelRail(ObjectRecord* railing, const PlanPoint corners[4], float y,
 
 void InitRailState(RunState* run, ObjectRecord* railing) {
     if (!run || !railing || railing->kind != OBJ_RAILING || !CurrentSettings()) return;
-    ResetRunState(run, LengthToPoints(railing->params[1]));
+    ResetRunState(run, LengthToPoints(RailingBalusterSpacing(railing)));
 }
 
 void RebuildRailing(ObjectRecord* railing) {
@@ -113,7 +111,7 @@ void PlaceRailingBalusters(float x0, float y0, float z0, float x1, float y1, flo
 
 void BuildCurvedRailingSpan(ObjectRecord* railing, float x, float y, float z, float angle) {
     if (!railing) return;
-    const float h = LengthToPoints(railing->params[0]) + InchesInPoints(0.5f);
+    const float h = LengthToPoints(RailingHeight(railing)) + InchesInPoints(0.5f);
     const PlanPoint p{x, y, z};
     const RGB16 face = railing->firstVertex ? railing->firstVertex->frontColor : RGB16_UNSET;
     const PartLook look{face, railing->texture2Id, railing->texture2Color};
@@ -153,8 +151,9 @@ void BuildStraightRailing(ObjectRecord* railing) {
             AddRailingPost(railing, a, angle);
             gFirstRailingPostPending = 0;
         }
-        BuildRailingSpan(a, b, angle, railing, railing->params[0], railing->params[1],
-                         railing->texture2Id, railing->texture2Color);
+        BuildRailingSpan(a, b, angle, railing, RailingHeight(railing),
+                         RailingBalusterSpacing(railing), railing->texture2Id,
+                         railing->texture2Color);
         if (PostsOn(railing)) AddRailingPost(railing, b, angle);
     }
 }

@@ -78,12 +78,12 @@ public:
             v = v->next;
         }
         dress_ = roof->firstVertex;
-        cathedral_ = roof->variant;
+        cathedral_ = RoofCathedral(roof);
         reversed_ = OrientationTest();
     }
 
     void Build() {
-        float pitch = roof_->size;
+        float pitch = RoofPitch(roof_);
         if (!std::isfinite(pitch)) pitch = NEW_ROOF_PITCH;
         float ad = 0.0f;
         GetLineLengthAndAngle(a_.x, a_.z, d_.x, d_.z, &ad);
@@ -92,7 +92,7 @@ public:
         const float rise = pitch / 12.0f * w + FASCIA_HEIGHT;
         P r1{(a_.x + d_.x) / 2, a_.y - rise, (a_.z + d_.z) / 2};
         P r2{(b_.x + c_.x) / 2, b_.y - rise, (b_.z + c_.z) / 2};
-        const StyleEnds st = GetStyleEnds(roof_->textureId);
+        const StyleEnds st = GetStyleEnds(RoofStyleCode(roof_));
         r1 = r1 + Along(u, st.r1Shift * w);
         r2 = r2 + Along(u, st.r2Shift * w);
         const Offset o1 = st.overhang1 ? Along(u + GEOM_PI, GABLE_OVERHANG) : Offset{0, 0};

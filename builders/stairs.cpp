@@ -18,7 +18,6 @@
 
 namespace {
 
-inline constexpr uint32_t STAIR_EDGED = 800;
 inline constexpr int STAIR_RISER_LIMIT = 500;
 
 // The staircase's stored riser height while a build runs with the adjusted
@@ -37,16 +36,16 @@ float ClimbInches(const ObjectRecord* stair) {
 float BeginRiserAdjustment(ObjectRecord* stair) {
     const float inches = ClimbInches(stair);
     const float h = InchesInUnits(inches);
-    gStoredRiser = stair->params[1];
+    gStoredRiser = StairRiserHeight(stair);
     float riser = gStoredRiser;
     if (!(riser > 0.0f) || !std::isfinite(riser)) riser = InchesInUnits(7.0f);
     const int n = ClampCount(std::floor(double(h) / riser), 1, STAIR_RISER_LIMIT);
-    stair->params[1] = h / float(n) + 0.01f;
+    StairRiserHeight(stair) = h / float(n) + 0.01f;
     return InchesInPoints(inches);
 }
 
 void EndRiserAdjustment(ObjectRecord* stair) {
-    stair->params[1] = gStoredRiser;
+    StairRiserHeight(stair) = gStoredRiser;
 }
 
 bool PassesStairTest(const ObjectRecord* stair) {
@@ -88,13 +87,13 @@ void AddStepFace(ObjectRecord* stair, PlanPoint p, PlanPoint q, float side, floa
 
 void InitStairRun(RunState* run, ObjectRecord* stair) {
     if (!run || !stair || stair->kind != OBJ_STAIRS || !CurrentSettings()) return;
-    ResetRunState(run, LengthToPoints(stair->params[2]));
+    ResetRunState(run, LengthToPoints(StairTreadWidth(stair)));
 }
 
 void RebuildStair(ObjectRecord* stair) {
     const PartRecordsScope parts;  // what it makes are parts
     if (!PassesStairTest(stair)) return;
-    if (stair->style == STAIR_EDGED) {
+    if (stair->style == STAIR_STRAIGHT) {
         BuildEdgedStair(stair);
         return;
     }
@@ -129,7 +128,7 @@ void WalkStairSegment(ObjectRecord* stair, VertexRecord* v, VertexRecord* w, Run
 void PlaceStairTreads(float x0, float y0, float z0, float x1, float y1, float z1, RunState* run,
                       ObjectRecord* stair, float top) {
     if (!run || !stair) return;
-    const float r = LengthToPoints(stair->params[1]);
+    const float r = LengthToPoints(StairRiserHeight(stair));
     if (!(r > 0.0f)) return;  // a step that does not climb would never reach the top
     const float p[3] = {x0, y0, z0}, q[3] = {x1, y1, z1};
     WalkRunChord(
@@ -148,8 +147,8 @@ void PlaceStairTreads(float x0, float y0, float z0, float x1, float y1, float z1
 void BuildStairStep(ObjectRecord* stair, float x, float y, float z, float angle, float top) {
     (void)top;
     if (!stair) return;
-    const float hw = LengthToPoints(stair->params[0]) / 2.0f;
-    const float r = LengthToPoints(stair->params[1]);
+    const float hw = LengthToPoints(StairWidth(stair)) / 2.0f;
+    const float r = LengthToPoints(StairRiserHeight(stair));
     const PlanPoint at{x, y, z};
     const PlanPoint left = MoveInPlan(at, angle + GEOM_HALF_PI, hw);
     const PlanPoint right = MoveInPlan(at, angle - GEOM_HALF_PI, hw);
@@ -177,10 +176,10 @@ void BuildStairStep(ObjectRecord* stair, float x, float y, float z, float angle,
     AddStepFace(stair, b, right, angle - GEOM_HALF_PI, e - 3.0f + r, faceLook);
     gRunElevation += r;
     const uint8_t postPending = gFirstStairPostPending;
-    if (HasHandrail(stair->paramFlags[0])) {
+    if (HasHandrail(StairHandrailLeft(stair))) {
         BuildStairSideRail(a, left, b, right, stair, true);
     }
-    if (HasHandrail(stair->paramFlags[1])) {
+    if (HasHandrail(StairHandrailRight(stair))) {
         gFirstStairPostPending = postPending;
         BuildStairSideRail(b, right, a, left, stair, false);
     }
@@ -192,13 +191,13 @@ void BuildStairSideRail(PlanPoint a, PlanPoint b, PlanPoint c, PlanPoint d, Obje
                         bool left) {
     if (!stair || !CurrentSettings()) return;
     const float e = gRunElevation;
-    const float heightUnits = FiniteOr0(stair->params[3]);
+    const float heightUnits = FiniteOr0(StairHandrailHeight(stair));
     const float h = LengthToPoints(heightUnits);
     const float hb = h - InchesInPoints(7.5f);
     const float hr = h - InchesInPoints(8.0f);
-    float t = LengthToPoints(stair->params[2]);
+    float t = LengthToPoints(StairTreadWidth(stair));
     if (!(t > 0.0f)) t = 1.0f;
-    const float r = LengthToPoints(stair->params[1]);
+    const float r = LengthToPoints(StairRiserHeight(stair));
     const float slope = r / t;
     float len = 0.0f;
     const float angle = PlanDirection(a, b, &len);
@@ -252,7 +251,7 @@ void BuildEdgedStair(ObjectRecord* stair) {
     gLastSegment = 0;
     gLastStep = 0;
     gRunElevation = 0.0f;
-    const float hw = LengthToPoints(stair->params[0] / 2.0f);
+    const float hw = LengthToPoints(StairWidth(stair) / 2.0f);
     ObjectRecord* leftEdge = BuildOffsetCopy(stair, OUTLINE_INTERIOR, hw);
     ObjectRecord* rightEdge = BuildOffsetCopy(stair, OUTLINE_EXTERIOR, hw);
     VertexRecord* l = leftEdge ? leftEdge->firstVertex : nullptr;
@@ -266,8 +265,9 @@ void BuildEdgedStair(ObjectRecord* stair) {
                               stair->texture2Id, stair->texture2Color};
         while (l->next && r->next && gRunElevation < top) {
             if (!l->next->next) gLastSegment = 1;
-            BuildStepFlight(stair, &l0, l1, &r0, r1, top, baseY, stair->params[1], stair->params[2],
-                            stair->paramFlags[0], stair->paramFlags[1], stair->params[3], look, 1);
+            BuildStepFlight(stair, &l0, l1, &r0, r1, top, baseY, StairRiserHeight(stair),
+                            StairTreadWidth(stair), StairHandrailLeft(stair),
+                            StairHandrailRight(stair), StairHandrailHeight(stair), look, 1);
             gFirstStepPending = 0;
             l = l->next;
             r = r->next;
@@ -288,8 +288,8 @@ void BuildStairLanding(ObjectRecord* stair, PlanPoint* l0, PlanPoint l1, PlanPoi
                        VertexRecord* rNext, float top, float baseY) {
     (void)top;
     if (!stair || !l0 || !r0 || !l || !lNext || !r || !rNext) return;
-    const float rh = LengthToPoints(stair->params[1]);
-    const float w = LengthToPoints(stair->params[0]);
+    const float rh = LengthToPoints(StairRiserHeight(stair));
+    const float w = LengthToPoints(StairWidth(stair));
     float lenL = 0.0f, lenR = 0.0f;
     const float aL = PlanDirection(*l0, l1, &lenL);
     const float aR = PlanDirection(*r0, r1, &lenR);
@@ -338,14 +338,14 @@ void BuildStairLanding(ObjectRecord* stair, PlanPoint* l0, PlanPoint l1, PlanPoi
     }
     gRunElevation += rh;
     const float y = baseY - gRunElevation;
-    const uint32_t innerRail = leftTurn ? stair->paramFlags[0] : stair->paramFlags[1];
-    const uint32_t outerRail = leftTurn ? stair->paramFlags[1] : stair->paramFlags[0];
+    const uint32_t innerRail = leftTurn ? StairHandrailLeft(stair) : StairHandrailRight(stair);
+    const uint32_t outerRail = leftTurn ? StairHandrailRight(stair) : StairHandrailLeft(stair);
     if (HasHandrail(innerRail)) {
         // Into the landing from its inner corner by (o1 + o2) / 1.5.
         PlanPoint post = MoveInPlan(MoveInPlan(p[3], in1, -5.0f / 1.5f), in2, -5.0f / 1.5f);
         BuildRailPost(AtHeight(post, y), a1, stair,
-                      FiniteOr0(stair->params[3]) + InchesInUnits(4.0f), false, stair->texture2Id,
-                      stair->texture2Color);
+                      FiniteOr0(StairHandrailHeight(stair)) + InchesInUnits(4.0f), false,
+                      stair->texture2Id, stair->texture2Color);
     }
     if (HasHandrail(outerRail)) {
         PlanPoint s1 = AtHeight(MoveInPlan(p[0], in1, 5.0f), y);

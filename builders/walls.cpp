@@ -44,13 +44,13 @@ ObjectRecord* BuildWallSolid(ObjectRecord* wall) {
     if (!layer) return nullptr;
     ObjectRecord* copy = CopyWallLine(wall, layer);
     if (!copy) return nullptr;
-    ObjectRecord* outline = BuildAlignedOutline(copy, wall->size);
+    ObjectRecord* outline = BuildAlignedOutline(copy, WallThickness(wall));
     if (!outline) {  // refused before it touched the copy
         DisposeObject(copy);
         return nullptr;
     }
 
-    const float h = UnitsToPoints(wall->params[0], doc->settings, 0);
+    const float h = UnitsToPoints(WallHeight(wall), doc->settings, 0);
     std::vector<float> bottom, top, in, out;
     for (VertexRecord* v = outline->firstVertex; v; v = v->next) {
         bottom.insert(bottom.end(), {v->position[0], v->position[1], v->position[2]});

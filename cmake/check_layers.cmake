@@ -4,22 +4,43 @@
 #
 # It reads the link graph that the configure step wrote (link_graph.txt: each
 # library of the tree with the libraries it links itself) and fails when a
-# library links one of a higher layer, when the links form a cycle, or when a
-# library is in no layer. Where the libraries are built, it also reads their symbols (nm):
+# library links one of its own row or of a higher row, or when a library is in
+# no row. Where the libraries are built, it also reads their symbols (nm):
 # a library that uses a symbol of another library of the project must link
 # it, directly or through the libraries it links, so no call goes up unseen.
 cmake_minimum_required(VERSION 3.25)
 
-# The layers, from the bottom. A library may link libraries of its own layer
-# or of the layers below, as long as no cycle forms.
+# The layers, one row each, from the bottom. A library links only libraries
+# of the rows below its own, so the links never form a cycle. Each library
+# stands one row above the highest library it links; the estimator's
+# libraries stand beside the design program's on the rows their links give.
 set(layers
-  "platform platform_main platform_harness"
-  "shared resources estimator_resources"
-  "model"
-  "builders files"
+  # Links nothing of the project: the Win32 layer, the spreadsheet's model.
+  "platform sheet_core"
+  # On the platform alone: main(), the headless harness, the code and data
+  # the two programs share, the resources; the spreadsheet library (its Win32
+  # calls resolve from the program that loads it).
+  "platform_main platform_harness shared resources estimator_resources sheet"
+  # The design model; the estimator.
+  "model estimator"
+  # The generated parts of composite objects.
+  "builders"
+  # Design files and exchange.
+  "files"
+  # The frame's pieces that the layers above share.
   "frame_shared"
-  "view3d dialogs palettes planview tools"
-  "shell estimator sheet sheet_core")
+  # The 3D view.
+  "view3d"
+  # The palettes.
+  "palettes"
+  # The dialogs.
+  "dialogs"
+  # The design window and its plan.
+  "planview"
+  # The drawing tools.
+  "tools"
+  # The frame and its commands: the V!DECK program.
+  "shell")
 
 # Symbols that a library calls and the program above it defines: the
 # platform's main() calls the program's WinMain.
@@ -34,10 +55,14 @@ if(NOT BUILD_DIR)
 endif()
 get_filename_component(BUILD_DIR "${BUILD_DIR}" ABSOLUTE)
 
-set(level 0)
+set(problems "")
+set(level 1)
 foreach(row IN LISTS layers)
   string(REPLACE " " ";" names "${row}")
   foreach(name IN LISTS names)
+    if(DEFINED "layer_${name}")
+      list(APPEND problems "${name} is in rows ${layer_${name}} and ${level}")
+    endif()
     set("layer_${name}" ${level})
   endforeach()
   math(EXPR level "${level} + 1")
@@ -50,7 +75,6 @@ if(NOT EXISTS "${graph}")
 endif()
 file(STRINGS "${graph}" rows)
 set(libraries "")
-set(problems "")
 foreach(row IN LISTS rows)
   string(REPLACE "|" ";" fields "${row}")
   list(GET fields 0 name)
@@ -58,7 +82,7 @@ foreach(row IN LISTS rows)
   list(GET fields 2 links)
   list(GET fields 3 archive)
   if(NOT DEFINED "layer_${name}")
-    list(APPEND problems "${name} (${folder}/) is in no layer: place it in cmake/check_layers.cmake")
+    list(APPEND problems "${name} (${folder}/) is in no row: place it in cmake/check_layers.cmake")
     continue()
   endif()
   list(APPEND libraries "${name}")
@@ -75,40 +99,20 @@ foreach(lib IN LISTS libraries)
   set("links_${lib}" "${known}")
 endforeach()
 
-# ---- Links against the layers ------------------------------------------------
+# ---- Links against the rows ----------------------------------------------------
 foreach(lib IN LISTS libraries)
   foreach(dep IN LISTS "links_${lib}")
-    if(${layer_${dep}} GREATER ${layer_${lib}})
-      list(APPEND problems "${lib} links ${dep}, which is in a higher layer")
+    if(NOT ${layer_${dep}} LESS ${layer_${lib}})
+      if(${layer_${dep}} EQUAL ${layer_${lib}})
+        set(where "its own row")
+      else()
+        set(where "a higher row")
+      endif()
+      list(APPEND problems
+        "${lib} (row ${layer_${lib}}) links ${dep} (row ${layer_${dep}}), of ${where}")
     endif()
   endforeach()
 endforeach()
-
-# ---- Cycles: take away the libraries whose links are all taken away ------------
-set(left "${libraries}")
-set(progress TRUE)
-while(left AND progress)
-  set(progress FALSE)
-  set(still "")
-  foreach(lib IN LISTS left)
-    set(open FALSE)
-    foreach(dep IN LISTS "links_${lib}")
-      if(dep IN_LIST left)
-        set(open TRUE)
-      endif()
-    endforeach()
-    if(open)
-      list(APPEND still "${lib}")
-    else()
-      set(progress TRUE)
-    endif()
-  endforeach()
-  set(left "${still}")
-endwhile()
-if(left)
-  list(JOIN left ", " cycle)
-  list(APPEND problems "the links of ${cycle} form a cycle (or lead into one)")
-endif()
 
 # ---- Symbols: every use of another library goes through a link ------------------
 find_program(NM NAMES nm llvm-nm)
@@ -192,4 +196,5 @@ if(problems)
 endif()
 list(LENGTH libraries n)
 list(LENGTH built b)
-message(STATUS "layers: ${n} libraries follow the layers (symbols read for ${b})")
+list(LENGTH layers rows)
+message(STATUS "layers: ${n} libraries follow the ${rows} layers (symbols read for ${b})")

@@ -1,6 +1,13 @@
 # Shared build settings for every folder of the project.
 
+# The product, its tools, the tests and the benchmarks build without a
+# warning, and a new one fails the build (VDECK_WERROR=OFF lets a compiler
+# that warns of more build anyway).
+option(VDECK_WERROR "Treat the project's compiler warnings as errors" ON)
 set(VDECK_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(VDECK_WERROR)
+  list(APPEND VDECK_WARNINGS -Werror)
+endif()
 
 # vdeck_library(name [sources...]): a static library of one folder, with
 # all its .cpp files when no sources are given.

@@ -144,10 +144,10 @@ int DoCustomDeckStepsDialog(DesignSettings* s) {
 void EditDeckElevation(ObjectRecord* deck, DesignSettings* s) {
     if (!deck || deck->kind != OBJ_DECK || !s) return;
     const float saved = GetSettingF32(s, DS_DECK_ELEVATION);
-    SetSettingF32(s, DS_DECK_ELEVATION, deck->params[0]);
+    SetSettingF32(s, DS_DECK_ELEVATION, DeckElevation(deck));
     if (DoDeckElevationDialog(s) > 0) {
-        deck->params[0] = GetSettingF32(s, DS_DECK_ELEVATION);
-        const float y = -UnitsToPoints(deck->params[0], s, 0);
+        DeckElevation(deck) = GetSettingF32(s, DS_DECK_ELEVATION);
+        const float y = -UnitsToPoints(DeckElevation(deck), s, 0);
         for (VertexRecord* v = deck->firstVertex; v; v = v->next) v->position[1] = y;
         RebuildDeck(deck);
         UpdateObject3D(deck);
@@ -163,12 +163,12 @@ void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettin
     const uint8_t handrail = GetSettingU8(s, DS_DECK_HANDRAIL);
 
     SetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT, side->railHeight);
-    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, deck->params[1]);
+    SetSettingF32(s, DS_DECK_BALUSTER_SPACING, DeckBalusterSpacing(deck));
     SetSettingU8(s, DS_DECK_HANDRAIL, (side->sideFlags & SIDE_HANDRAIL) ? 1 : 0);
     SetSettingU8(s, DS_DECK_SKIRT_TRIM, (side->sideFlags & SIDE_SKIRT_TRIM) ? 1 : 0);
     int result = DoCustomDeckSideDialog(s);
     if (result > 0) {
-        deck->params[1] = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+        DeckBalusterSpacing(deck) = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
         if (result == 1) {
             SetSide(side, s);
         } else {

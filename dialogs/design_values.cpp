@@ -62,8 +62,8 @@ void ApplyFloorHeight(LayerRecord* floor, float before, DesignSettings* s) {
     const double old = std::trunc(double(before) + 0.5);
     for (ObjectRecord* o = floor->firstObject; o; o = o->next) {
         if (o->kind != OBJ_WALL) continue;
-        if (std::trunc(double(UnitsToInches(o->params[0], s)) + 0.5) == old)
-            o->params[0] = InchesToUnits(after, s);
+        if (std::trunc(double(UnitsToInches(WallHeight(o), s)) + 0.5) == old)
+            WallHeight(o) = InchesToUnits(after, s);
     }
     const float delta = InchesToPoints(before - after, s);
     ClampFloorObjectsToHeight(floor);

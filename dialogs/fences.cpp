@@ -112,7 +112,7 @@ void EditFenceProperties(ObjectRecord* fence, DesignSettings* s) {
     if (!fence || fence->kind != OBJ_FENCE || !s) return;
     const uint16_t saved = GetSettingU16(s, DS_FENCE_STYLE);
     // A fence keeps its style where its texture id would be.
-    SetSettingU16(s, DS_FENCE_STYLE, uint16_t(fence->textureId));
+    SetSettingU16(s, DS_FENCE_STYLE, uint16_t(FenceStyleCode(fence)));
     if (DoCustomFenceDialog(s) <= 0) {
         SetSettingU16(s, DS_FENCE_STYLE, saved);
         return;
@@ -121,7 +121,7 @@ void EditFenceProperties(ObjectRecord* fence, DesignSettings* s) {
     const FenceStyle* f = FenceOfStyle(style);
     if (!f || style == 702) f = FenceOfStyle(702);
     SetFenceTool(*f);
-    fence->textureId = style;
+    FenceStyleCode(fence) = style;
     RebuildFence(fence);
     UpdateObject3D(fence);
 }

@@ -196,7 +196,7 @@ int32_t Trunc32(double value) {
 float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s) {
     const ObjectRecord* wall = opening->parent;
     bool hosted = wall && wall->kind == OBJ_WALL;
-    return UnitsToPoints(hosted ? wall->params[0] : 96.0f, s, 0);
+    return UnitsToPoints(hosted ? WallHeight(wall) : 96.0f, s, 0);
 }
 
 }  // namespace dlg

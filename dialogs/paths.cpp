@@ -55,15 +55,15 @@ void EditPathwayProperties(ObjectRecord* pathway, DesignSettings* s) {
     const uint8_t edging = GetSettingU8(s, DS_PATHWAY_EDGING);
     const float width = GetSettingF32(s, DS_PATHWAY_WIDTH);
 
-    SetSettingF32(s, DS_PATHWAY_WIDTH, pathway->size);
-    SetSettingU8(s, DS_PATHWAY_EDGING, pathway->variant == 2 ? 1 : 0);
+    SetSettingF32(s, DS_PATHWAY_WIDTH, PathwayWidth(pathway));
+    SetSettingU8(s, DS_PATHWAY_EDGING, PathwayEdging(pathway) == PATHWAY_WITH_EDGING ? 1 : 0);
     if (DoCustomPathwayDialog(s) > 0) {
-        pathway->size = GetSettingF32(s, DS_PATHWAY_WIDTH);
+        PathwayWidth(pathway) = GetSettingF32(s, DS_PATHWAY_WIDTH);
         if (GetSettingU8(s, DS_PATHWAY_EDGING)) {
-            pathway->variant = 2;
+            PathwayEdging(pathway) = PATHWAY_WITH_EDGING;
             pathway->color3 = GetSettingRGB(s, DS_FILL_COLOR);
         } else {
-            pathway->variant = 1;
+            PathwayEdging(pathway) = PATHWAY_WITHOUT_EDGING;
         }
         RebuildPathway(pathway);
         UpdateObject3D(pathway);

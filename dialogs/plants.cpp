@@ -134,7 +134,7 @@ void ShowDescription(HWND dialog) {
     SetCodeText(dialog, kWater, info->Water, kAmounts);
     SetCodeText(dialog, kSoil, info->SoilType, kSoils);
     char age[32] = "";
-    const int a = gPlant->variant;
+    const int a = PlantingAge(gPlant);
     if (a >= 2)
         snprintf(age, sizeof age, "%d Years Old", a);
     else if (a == 1)

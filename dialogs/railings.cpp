@@ -51,16 +51,16 @@ void EditRailingProperties(ObjectRecord* railing, DesignSettings* s) {
     const uint8_t posts = GetSettingU8(s, DS_RAILING_POSTS);
     const uint8_t second = GetSettingU8(s, DS_RAILING_OPTION);
 
-    SetSettingF32(s, DS_RAILING_HEIGHT, railing->params[0]);
-    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, railing->params[1]);
-    const uint8_t first = railing->paramFlags[0] ? 1 : 0;
+    SetSettingF32(s, DS_RAILING_HEIGHT, RailingHeight(railing));
+    SetSettingF32(s, DS_RAILING_BALUSTER_SPACING, RailingBalusterSpacing(railing));
+    const uint8_t first = RailingPosts(railing) ? 1 : 0;
     SetSettingU8(s, DS_RAILING_POSTS, first);
     SetSettingU8(s, DS_RAILING_OPTION, first);
     if (DoCustomRailingDialog(s) > 0) {
-        railing->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
-        railing->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
+        RailingHeight(railing) = GetSettingF32(s, DS_RAILING_HEIGHT);
+        RailingBalusterSpacing(railing) = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
         const uint32_t flag = GetSettingU8(s, DS_RAILING_POSTS) ? 1 : 0;
-        railing->paramFlags[0] = railing->paramFlags[1] = flag;
+        RailingPosts(railing) = RailingOption(railing) = flag;
         RebuildRailing(railing);
         UpdateObject3D(railing);
     }

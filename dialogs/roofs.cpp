@@ -113,20 +113,21 @@ void EditRoofProperties(ObjectRecord* roof, DesignSettings* s) {
     const float pitch = GetSettingF32(s, DS_ROOF_PITCH);
     const uint16_t cathedral = GetSettingU16(s, DS_CATHEDRAL_CEILING);
 
-    SetSettingU16(s, DS_CATHEDRAL_CEILING,
-                  roof->variant == 0 || roof->variant == 1 ? uint16_t(roof->variant) : 0);
-    SetSettingF32(s, DS_ROOF_PITCH, roof->size);
-    uint32_t style = RoofStyleOf(roof->size);
+    SetSettingU16(
+        s, DS_CATHEDRAL_CEILING,
+        RoofCathedral(roof) == 0 || RoofCathedral(roof) == 1 ? uint16_t(RoofCathedral(roof)) : 0);
+    SetSettingF32(s, DS_ROOF_PITCH, RoofPitch(roof));
+    uint32_t style = RoofStyleOf(RoofPitch(roof));
     if (style <= 5) {
         SetSettingU16(s, DS_ROOF_PITCH_BUTTON, uint16_t(kPitch4 + style - 1));
     } else {
         SetSettingU16(s, DS_ROOF_PITCH_BUTTON, kPitchCustom);
-        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, roof->size);
+        SetSettingF32(s, DS_ROOF_CUSTOM_PITCH, RoofPitch(roof));
     }
 
     if (DoCustomRoofDialog(s) > 0) {
-        roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
-        roof->size = GetSettingF32(s, DS_ROOF_PITCH);
+        RoofCathedral(roof) = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
+        RoofPitch(roof) = GetSettingF32(s, DS_ROOF_PITCH);
         RebuildRoof(roof);
         UpdateObject3D(roof);
     }

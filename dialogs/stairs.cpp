@@ -65,13 +65,15 @@ void EditStaircaseProperties(ObjectRecord* stair, DesignSettings* s) {
     const uint8_t left = GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT);
     const uint8_t right = GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT);
 
-    for (int i = 0; i < 4; ++i) SetSettingF32(s, kStairLengths[i], stair->params[i]);
-    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, stair->paramFlags[0] ? 1 : 0);
-    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, stair->paramFlags[1] ? 1 : 0);
+    float* const lengths[4] = {&StairWidth(stair), &StairRiserHeight(stair),
+                               &StairTreadWidth(stair), &StairHandrailHeight(stair)};
+    for (int i = 0; i < 4; ++i) SetSettingF32(s, kStairLengths[i], *lengths[i]);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_LEFT, StairHandrailLeft(stair) ? 1 : 0);
+    SetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT, StairHandrailRight(stair) ? 1 : 0);
     if (DoCustomStaircaseDialog(s) > 0) {
-        for (int i = 0; i < 4; ++i) stair->params[i] = GetSettingF32(s, kStairLengths[i]);
-        stair->paramFlags[0] = GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT) ? 1 : 0;
-        stair->paramFlags[1] = GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT) ? 1 : 0;
+        for (int i = 0; i < 4; ++i) *lengths[i] = GetSettingF32(s, kStairLengths[i]);
+        StairHandrailLeft(stair) = GetSettingU8(s, DS_STAIR_HANDRAIL_LEFT) ? 1 : 0;
+        StairHandrailRight(stair) = GetSettingU8(s, DS_STAIR_HANDRAIL_RIGHT) ? 1 : 0;
         RebuildStair(stair);
         UpdateObject3D(stair);
     }

@@ -46,7 +46,7 @@ bool EditWallSegmentProperties(ObjectRecord* wall, VertexRecord* start, DesignSe
     if (!wall || wall->kind != OBJ_WALL || !start || !s) return false;
     // The settings' flag word mirrors the dimension style: it is left alone.
     const float height = GetSettingF32(s, DS_WALL_HEIGHT);
-    SetSettingF32(s, DS_WALL_HEIGHT, wall->params[0]);
+    SetSettingF32(s, DS_WALL_HEIGHT, WallHeight(wall));
     gAutoDimensioning = (start->sideFlags & SIDE_NO_AUTO_DIMENSION) ? 0 : 1;
     gWindowDoorCallouts = (start->sideFlags & SIDE_NO_CALLOUTS) ? 0 : 1;
     bool accepted = DoCustomWallSegmentDialog(s) > 0;
@@ -55,7 +55,7 @@ bool EditWallSegmentProperties(ObjectRecord* wall, VertexRecord* start, DesignSe
         if (!gAutoDimensioning) flags |= SIDE_NO_AUTO_DIMENSION;
         if (!gWindowDoorCallouts) flags |= SIDE_NO_CALLOUTS;
         start->sideFlags = flags;
-        wall->params[0] = GetSettingF32(s, DS_WALL_HEIGHT);
+        WallHeight(wall) = GetSettingF32(s, DS_WALL_HEIGHT);
     }
     SetSettingF32(s, DS_WALL_HEIGHT, height);
     return accepted;

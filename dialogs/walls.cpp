@@ -122,21 +122,21 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
     const float stud = GetSettingF32(s, DS_STUD_SPACING);
 
     gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
-    SetSettingF32(s, DS_STUD_SPACING, wall->params[1]);
+    SetSettingF32(s, DS_STUD_SPACING, WallStudSpacing(wall));
     SetSettingRGB(s, DS_WALL_COLOR, wall->color1);
-    uint32_t style = WallStyleOf(wall->size);
+    uint32_t style = WallStyleOf(WallThickness(wall));
     if (style <= 6) {
         SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
     } else {
         SetSettingU16(s, DS_WALL_THICKNESS_BUTTON, kWallCustom);
-        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, wall->size);
+        SetSettingF32(s, DS_WALL_CUSTOM_THICKNESS, WallThickness(wall));
     }
-    SetSettingF32(s, DS_WALL_THICKNESS, wall->size);
+    SetSettingF32(s, DS_WALL_THICKNESS, WallThickness(wall));
 
     if (DoCustomWallDialog(s) > 0) {
-        wall->params[1] = GetSettingF32(s, DS_STUD_SPACING);
+        WallStudSpacing(wall) = GetSettingF32(s, DS_STUD_SPACING);
         wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
-        wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
+        WallThickness(wall) = GetSettingF32(s, DS_WALL_THICKNESS);
         wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
         RebuildWall(wall);
         gDialogUpcalls.CheckWallOpenings(wall);

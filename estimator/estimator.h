@@ -57,7 +57,6 @@ bool KeyFileRead(const char* path);
 void DoReadObjects();
 EstimatorEntry* ReadAnObject();
 void ReadObjectInfo(EstimatorEntry* entry);
-void AttachEstimatorEntry(EstimatorEntry* entry);
 // Adds the plant to a listed plant of the same name and age; true when it did.
 bool IncrementPlantQty(EstimatorEntry* entry);
 

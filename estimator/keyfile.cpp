@@ -21,13 +21,13 @@ void HandleEntry(EstimatorEntry* entry) {
                 free(entry);
             } else {
                 entry->quantity = 1;
-                AttachEstimatorEntry(entry);
+                AppendEstimatorEntry(entry);
             }
             break;
         case ESTIMATE_LOT_AREA:
         case ESTIMATE_HANDRAIL:
         case ESTIMATE_POSTS:
-        case ESTIMATE_BALUSTERS: AttachEstimatorEntry(entry); break;
+        case ESTIMATE_BALUSTERS: AppendEstimatorEntry(entry); break;
         default: free(entry); break;
     }
 }
@@ -86,10 +86,6 @@ EstimatorEntry* ReadAnObject() {
 
 void ReadObjectInfo(EstimatorEntry* entry) {
     ReadEstimatorEntryInfo(entry);
-}
-
-void AttachEstimatorEntry(EstimatorEntry* entry) {
-    AppendEstimatorEntry(entry);
 }
 
 bool IncrementPlantQty(EstimatorEntry* entry) {

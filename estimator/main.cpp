@@ -5,6 +5,7 @@
 #include "resources/estimator/estimator_resources.h"
 #include "shared/dib.h"
 #include "shared/estimator_entry.h"
+#include "shared/message_loop.h"
 
 HINSTANCE gAppInstance = nullptr;
 std::string gAppCmdLine;
@@ -48,16 +49,6 @@ void ResetRunState() {
     DeleteEstimatorList();
 }
 
-void RunMessageLoop(MSG* msg) {
-    while (GetMessageA(msg, nullptr, 0, 0)) {
-        if (gClientWindow && TranslateMDISysAccel(gClientWindow, msg)) continue;
-        if (gMdiAccel && gFrameWindow && TranslateAcceleratorA(gFrameWindow, gMdiAccel, msg))
-            continue;
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
-    }
-}
-
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
@@ -97,7 +88,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
             SendMessageA(gFrameWindow, WM_COMMAND,
                          gAppCmdLine.empty() ? EST_CMD_EXIT : EST_CMD_READ_COMMAND_LINE, 0);
         }
-        RunMessageLoop(&msg);
+        RunMessageLoop(&msg, &gClientWindow, &gFrameWindow, &gMdiAccel);
     }
     if (gMdiAccel) DestroyAcceleratorTable(gMdiAccel);
     gMdiAccel = nullptr;

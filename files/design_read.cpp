@@ -372,10 +372,10 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
 
 void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
     const DesignSettings* s = CurrentSettings();
-    if (RoundToI32(wall->params[0]) < 1 && layer) {
-        wall->params[0] = InchesToUnits(layer->floorHeight, s);
+    if (RoundToI32(WallHeight(wall)) < 1 && layer) {
+        WallHeight(wall) = InchesToUnits(layer->floorHeight, s);
     }
-    if (!(wall->params[1] >= 6.0f)) wall->params[1] = 16.0f;
+    if (!(WallStudSpacing(wall) >= 6.0f)) WallStudSpacing(wall) = 16.0f;
 }
 
 void SetVertexTextures(ObjectRecord* o, uint32_t texture) {
@@ -400,7 +400,7 @@ const ObjectRecord* FirstRoof() {
 // the first) lends its pitch, and its first vertex its textures and colours.
 void FinishTemplateRoof(ObjectRecord* roof) {
     const ObjectRecord* lender = FirstRoof();
-    if (lender) roof->size = lender->size;
+    if (lender) RoofPitch(roof) = RoofPitch(lender);
     const VertexRecord* from = lender ? lender->firstVertex : nullptr;
     if (from) {
         for (VertexRecord* v = roof->firstVertex; v; v = v->next) {
@@ -437,18 +437,18 @@ void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
     switch (o->kind) {
         case OBJ_WALL:
             SetWallReadValues(o, layer);
-            o->size = GetSettingF32(s, DS_WALL_THICKNESS);
+            WallThickness(o) = GetSettingF32(s, DS_WALL_THICKNESS);
             o->texture2Id = 0;
             o->texture2Color = RGB16_UNSET;
             break;
         case OBJ_ROOF: FinishTemplateRoof(o); return;
         case OBJ_PATHWAY:
-            o->size = gPathwayWidth;
+            PathwayWidth(o) = gPathwayWidth;
             SetVertexTextures(o, gPathwayTexture);
             break;
         case OBJ_EDGING: SetVertexTextures(o, gEdgingTexture); break;
         case OBJ_FENCE:
-            o->textureId = GetSettingU16(s, DS_FENCE_STYLE);
+            FenceStyleCode(o) = GetSettingU16(s, DS_FENCE_STYLE);
             SetVertexTextures(o, gFenceTexture);
             break;
         case OBJ_FILL: SetVertexTextures(o, gFillTexture); break;

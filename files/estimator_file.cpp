@@ -50,7 +50,7 @@ void AppendPlants(DocumentRecord* doc) {
         for (ObjectRecord* o = l->firstObject; o; o = o->next) {
             if (o->kind != OBJ_PLANT || !o->plantInfo) continue;
             if (EstimatorEntry* e = Append(ESTIMATE_PLANT, 0, "")) {
-                e->l2 = o->variant;
+                e->l2 = PlantingAge(o);
                 std::strncpy(e->label, o->plantInfo->CommonName, sizeof e->label - 1);
             }
         }

@@ -7,7 +7,6 @@
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/objects.h"
-#include "model/record_pool.h"
 #include "model/operations.h"
 #include "model/selection.h"
 #include "model/settings.h"
@@ -23,29 +22,6 @@ namespace {
 
 void ForgetFurnitureObject(ObjectRecord* object) {
     if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
-}
-
-// Removes an object with everything it holds, as Clear does for a whole one.
-void ClearWhole(ObjectRecord* object) {
-    gModelUpcalls.FreeObjectFaces(object);
-    ForgetFurnitureObject(object);
-    UnlinkObject(object);
-    FreeObjectData(object);
-    FreeVertices(object);
-    FreePlantInfo(object->plantInfo);
-    object->plantInfo = nullptr;
-    // The children go whole with their parent: a child that only lost a
-    // segment would be left without a chain to hold it.
-    for (ObjectRecord* child = object->firstChild; child;) {
-        ObjectRecord* next = child->next;
-        child->previous = nullptr;
-        child->next = nullptr;
-        child->parent = nullptr;
-        child->layer = nullptr;
-        ClearWhole(child);
-        child = next;
-    }
-    FreeObjectRecord(object);
 }
 
 // Drops the references that the wall's openings hold to a vertex about to go.
@@ -318,7 +294,7 @@ void ClearObject(ObjectRecord* object) {
     gModelUpcalls.FreeObjectFaces(object);
     ForgetFurnitureObject(object);
     if (object->kind != OBJ_WALL || AreAllVerticesSelected(object)) {
-        ClearWhole(object);
+        DisposeObject(object);
         return;
     }
     ClearWallSegment(object);

@@ -27,6 +27,11 @@ void FreeVertex(VertexRecord* vertex);
 // that appending takes no walk. Code that relinks a chain by hand calls
 // ResetVertexTail afterwards.
 void AppendVertex(VertexRecord* vertex, ObjectRecord* object);
+// Appends n vertices of kind VERTEX_POINT at the positions (three f32 each),
+// unlocked and with zero tangents, each what NewVertex and AppendVertex make;
+// false when memory runs out (the vertices made stay in the chain).
+bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t n,
+                         uint8_t selected);
 void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord* predecessor);
 // Takes a vertex out of its object's chain (not freed), one vertex fewer.
 void UnlinkVertex(VertexRecord* vertex, ObjectRecord* object);
@@ -41,7 +46,12 @@ void FreeVertices(ObjectRecord* object);
 void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, const float offset[2],
                             uint8_t selected);
 void UnlinkObject(ObjectRecord* object);
+// Frees an object and all it holds: it leaves its chain, and its faces, kind
+// data (with its parts lists), vertices, plant description and children go.
 void DisposeObject(ObjectRecord* object);
+// Disposes of every object of a chain from `first` on, each detached before
+// it goes, so that no disposal relinks another record of the chain.
+void DisposeChain(ObjectRecord* first);
 // Asks for the memory of a record that a walk is about to free or read, so
 // that the walk does not wait for it (records lie beyond the nearer caches
 // in a big design).

@@ -246,7 +246,7 @@ void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* cha
             break;
         case OP_PLANT_AGE:
             if (kind != OBJ_PLANT) break;
-            object->variant = int16_t(param);
+            PlantingAge(object) = int16_t(param);
             SizePlant(object);
             break;
         case OP_PLANT_GROWTH:

@@ -20,18 +20,7 @@ void AppendPart(ObjectRecord** head, ObjectRecord* part) {
 
 void FreePartsList(ObjectRecord** head) {
     if (!head) return;
-    ObjectRecord* part = *head;
+    ObjectRecord* parts = *head;
     *head = nullptr;
-    while (part) {
-        ObjectRecord* next = part->next;
-        // A list's parts were made one after the other.
-        if (next) PrefetchObjectRecord(next);
-        // Detached first, so that disposal touches no other chain.
-        part->previous = nullptr;
-        part->next = nullptr;
-        part->layer = nullptr;
-        part->parent = nullptr;
-        DisposeObject(part);
-        part = next;
-    }
+    DisposeChain(parts);
 }

@@ -293,6 +293,23 @@ float GetWorkingPlaneDepth(float x, float y, float level) {
     return GetPlaneZ(x, y, plane[0], plane[1], plane[2], plane[3]);
 }
 
+ViewpointMarker GetViewpointMarker(const DesignSettings* s) {
+    float vx = GetSettingF32(s, DS_WALK_X), vy = 0.0f, vz = GetSettingF32(s, DS_WALK_DEPTH);
+    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
+                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    ViewpointMarker marker;
+    marker.centre = {TruncToI16(vx), TruncToI16(vy)};
+    float heading = GetSettingF32(s, DS_WALK_HEADING);
+    const float angles[3] = {heading + 90.0f, heading + 130.0f, heading + 50.0f};
+    const float lengths[3] = {20.0f, 10.0f, 10.0f};
+    for (int i = 0; i < 3; ++i) {
+        float dx = 0, dy = 0;
+        GetPointFromLengthAndAngle(angles[i] * DEGREES_TO_RADIANS, lengths[i], &dx, &dy);
+        marker.tip[i] = {TruncToI16(vx + dx), TruncToI16(vy + dy)};
+    }
+    return marker;
+}
+
 int HitTestViewpointMarker(int32_t x, int32_t y) {
     const DesignSettings* s = CurrentSettings();
     if (!s) return 0;
@@ -302,23 +319,10 @@ int HitTestViewpointMarker(int32_t x, int32_t y) {
                     gViewOriginX, gViewOriginY, gViewOriginZ, 1);
     int px = RoundToI16(mx), py = RoundToI16(my);
 
-    float vx = GetSettingF32(s, DS_WALK_X), vy = 0.0f, vz = GetSettingF32(s, DS_WALK_DEPTH);
-    TransformToView(&vx, &vy, &vz, gCosViewTilt, gSinViewTilt, gCosViewTurn, gSinViewTurn,
-                    gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-    int cx = TruncToI16(vx), cy = TruncToI16(vy);
+    const ViewpointMarker marker = GetViewpointMarker(s);
+    const int cx = marker.centre.x, cy = marker.centre.y;
     if (px >= cx - 5 && px < cx + 5 && py >= cy - 5 && py < cy + 5) return 2;
-
-    float heading = GetSettingF32(s, DS_WALK_HEADING);
-    const float angles[3] = {heading + 90.0f, heading + 130.0f, heading + 50.0f};
-    const float lengths[3] = {20.0f, 10.0f, 10.0f};
-    POINT triangle[3];
-    for (int i = 0; i < 3; ++i) {
-        float dx = 0, dy = 0;
-        GetPointFromLengthAndAngle(angles[i] * DEGREES_TO_RADIANS, lengths[i], &dx, &dy);
-        triangle[i].x = TruncToI16(vx + dx);
-        triangle[i].y = TruncToI16(vy + dy);
-    }
-    return PointInPolygon(triangle, 3, px, py, false) ? 1 : 0;
+    return PointInPolygon(marker.tip, 3, px, py, false) ? 1 : 0;
 }
 
 void GetOrientationAxes(uint16_t orientation, int* first, int* second) {

@@ -72,6 +72,15 @@ void GetPlaneEquation(float x1, float y1, float z1, float x2, float y2, float z2
 float GetPlaneZ(float x, float y, float a, float b, float c, float d);
 // The view depth at (x, y) of the plane through the lot at the given level.
 float GetWorkingPlaneDepth(float x, float y, float level);
+struct DesignSettings;
+// The walk-through viewpoint marker as the plan shows it, in plan logical
+// points: the eye's point (the centre of its 10 by 10 disc) and the
+// triangle of the direction tip, 20 long along the heading.
+struct ViewpointMarker {
+    POINT centre;
+    POINT tip[3];
+};
+ViewpointMarker GetViewpointMarker(const DesignSettings* s);
 // 0 none, 1 on the walk-through viewpoint marker's direction tip, 2 on its centre.
 int HitTestViewpointMarker(int32_t x, int32_t y);
 

@@ -9,8 +9,10 @@
 
 #include <windows.h>
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "shared/gnrlmath.h"
 
@@ -181,9 +183,9 @@ struct ObjectRecord {
     uint16_t wallFlags;    // walls: WALL_NO_ROOM_FLOOR; in files the first channel of colour 2
     uint16_t reserved[2];  // copied with the object; the rest of colour 2 in files
     RGB16 color3;
-    float size;  // pen width, wall thickness (design unit), path width, roof pitch, ...
+    float size;  // per kind, see the accessors below: pen width, wall thickness, roof pitch, ...
     uint16_t lineStyle;
-    int16_t variant;      // fill style, planting age in years, pathway edging, cathedral ceiling
+    int16_t variant;      // per kind: fill style, planting age, pathway edging, cathedral ceiling
     float planBounds[4];  // {top, left, bottom, right} in the plan view's coordinates
     float box3D[6];       // {elevation, x, depth minima; elevation, x, depth maxima}
     VertexRecord* firstVertex;
@@ -197,7 +199,7 @@ struct ObjectRecord {
     uint8_t caps;  // 1: the ends of a multi-row surface are closed off in 3D
     uint8_t spare1;
     int16_t facing;      // +1 or -1
-    uint32_t textureId;  // texture of colour 1; roofs: roof style; fences: fence style
+    uint32_t textureId;  // texture of colour 1; roofs and fences: their style code (see below)
     float textureFrame[8];
     uint16_t texturePlane;  // 1 x/elevation, 2 x/depth, 3 depth/elevation
     uint8_t changed;        // 1: the 3D faces must be rebuilt
@@ -206,20 +208,164 @@ struct ObjectRecord {
     ObjectRecord* owner;  // wall solid: its wall; a wall: one more object taking its colours
     uint32_t reserved2[2];
     PlantInfo* plantInfo;  // plants only, owned by the object
-    uint32_t style;        // stairs 800/801, railings 802/803, other tools' style codes
+    uint32_t style;        // STAIR_ and RAILING_ codes below, other tools' style codes
     uint32_t texture2Id;
     uint32_t texture3Id;
     RGB16 texture2Color;
     RGB16 texture3Color;
-    // Kind parameters in the design unit: walls height, stud spacing; stairs width,
-    // riser height, tread width, handrail height; railings height, baluster spacing;
-    // decks elevation and baluster spacing.
-    float params[4];
-    // Integer flags after the parameters: stairs left/right handrails, railings the
-    // two post flags (0 or 1).
-    uint32_t paramFlags[2];
+    float params[4];         // kind parameters in the design unit, see the accessors below
+    uint32_t paramFlags[2];  // integer flags after them (0 or 1), see the accessors below
     ObjectRecord* next;
 };
+
+// ---- What the shared fields of an object hold, per kind --------------------
+//
+// size, variant, textureId, params and paramFlags mean one thing for one kind
+// and another for the next. Each accessor names one kind's meaning of one
+// field and returns a reference to it, const for a const record, so the same
+// name reads and writes: `StairRiserHeight(stair) = h;`. Code that copies,
+// reads or writes the fields whatever the kind uses them by their own names.
+
+// An ObjectRecord, const or not.
+template <class R>
+concept ObjectRecordType = std::same_as<std::remove_const_t<R>, ObjectRecord>;
+
+// Drawn shapes, lines and texts: the pen width, and the fill style of a
+// closed outline.
+template <ObjectRecordType R>
+constexpr auto& PenWidth(R* object) {
+    return object->size;
+}
+template <ObjectRecordType R>
+constexpr auto& FillStyle(R* object) {
+    return object->variant;
+}
+
+// Walls (OBJ_WALL): thickness, height and stud spacing, design unit.
+template <ObjectRecordType R>
+constexpr auto& WallThickness(R* wall) {
+    return wall->size;
+}
+template <ObjectRecordType R>
+constexpr auto& WallHeight(R* wall) {
+    return wall->params[0];
+}
+template <ObjectRecordType R>
+constexpr auto& WallStudSpacing(R* wall) {
+    return wall->params[1];
+}
+
+// Staircases (OBJ_STAIRS): the four lengths in the design unit and the two
+// handrail flags; the style field holds one of the codes below.
+inline constexpr uint32_t STAIR_STRAIGHT = 800;  // edged flights along a polyline
+inline constexpr uint32_t STAIR_CURVED = 801;    // a step every tread width along a curve
+template <ObjectRecordType R>
+constexpr auto& StairWidth(R* stair) {
+    return stair->params[0];
+}
+template <ObjectRecordType R>
+constexpr auto& StairRiserHeight(R* stair) {
+    return stair->params[1];
+}
+template <ObjectRecordType R>
+constexpr auto& StairTreadWidth(R* stair) {
+    return stair->params[2];
+}
+template <ObjectRecordType R>
+constexpr auto& StairHandrailHeight(R* stair) {
+    return stair->params[3];
+}
+template <ObjectRecordType R>
+constexpr auto& StairHandrailLeft(R* stair) {
+    return stair->paramFlags[0];
+}
+template <ObjectRecordType R>
+constexpr auto& StairHandrailRight(R* stair) {
+    return stair->paramFlags[1];
+}
+
+// Railings (OBJ_RAILING): handrail height and baluster spacing in the design
+// unit, the posts flag and the second railing option; the style field holds
+// one of the codes below.
+inline constexpr uint32_t RAILING_STRAIGHT = 802;
+inline constexpr uint32_t RAILING_CURVED = 803;
+template <ObjectRecordType R>
+constexpr auto& RailingHeight(R* railing) {
+    return railing->params[0];
+}
+template <ObjectRecordType R>
+constexpr auto& RailingBalusterSpacing(R* railing) {
+    return railing->params[1];
+}
+template <ObjectRecordType R>
+constexpr auto& RailingPosts(R* railing) {
+    return railing->paramFlags[0];
+}
+template <ObjectRecordType R>
+constexpr auto& RailingOption(R* railing) {
+    return railing->paramFlags[1];
+}
+
+// Decks (OBJ_DECK): elevation and baluster spacing, design unit.
+template <ObjectRecordType R>
+constexpr auto& DeckElevation(R* deck) {
+    return deck->params[0];
+}
+template <ObjectRecordType R>
+constexpr auto& DeckBalusterSpacing(R* deck) {
+    return deck->params[1];
+}
+
+// Roofs (OBJ_ROOF): pitch as rise per 12 of run, the cathedral ceiling flag
+// and the roof style 1 to 6, kept where the texture id would be.
+template <ObjectRecordType R>
+constexpr auto& RoofPitch(R* roof) {
+    return roof->size;
+}
+template <ObjectRecordType R>
+constexpr auto& RoofCathedral(R* roof) {
+    return roof->variant;
+}
+template <ObjectRecordType R>
+constexpr auto& RoofStyleCode(R* roof) {
+    return roof->textureId;
+}
+
+// Pathways (OBJ_PATHWAY): width in the design unit and the edging, one of
+// the codes below (0 until the pathway dialog has set it).
+inline constexpr int16_t PATHWAY_WITHOUT_EDGING = 1;
+inline constexpr int16_t PATHWAY_WITH_EDGING = 2;
+template <ObjectRecordType R>
+constexpr auto& PathwayWidth(R* pathway) {
+    return pathway->size;
+}
+template <ObjectRecordType R>
+constexpr auto& PathwayEdging(R* pathway) {
+    return pathway->variant;
+}
+
+// Fences (OBJ_FENCE): the fence style 700 to 703, kept where the texture id
+// would be, and the gate width in the design unit once it holds a gate.
+template <ObjectRecordType R>
+constexpr auto& FenceStyleCode(R* fence) {
+    return fence->textureId;
+}
+template <ObjectRecordType R>
+constexpr auto& FenceGateWidth(R* fence) {
+    return fence->size;
+}
+
+// Topography (OBJ_TOPOGRAPHY): how far it raises the terrain.
+template <ObjectRecordType R>
+constexpr auto& TopographyHeight(R* topography) {
+    return topography->size;
+}
+
+// Plants (OBJ_PLANT): the planting age in whole years.
+template <ObjectRecordType R>
+constexpr auto& PlantingAge(R* plant) {
+    return plant->variant;
+}
 
 // Vertex kinds.
 inline constexpr uint16_t VERTEX_POINT = 1;

@@ -282,9 +282,9 @@ void MergeTextProperties(const DesignSettings*, TextProperties* block, const Obj
     if (object->kind == OBJ_WALL) object = GetFirstPart(object);  // its solid
     if (!object) return;
     const bool first = block->first != 0;
-    Merge(first, block->fillCommon, block->fill, object->variant);
+    Merge(first, block->fillCommon, block->fill, FillStyle(object));
     Merge(first, block->color1Common, block->color1, object->color1);
-    int16_t pen = first ? RoundHalfAway(object->size) : RoundToI16(object->size);
+    int16_t pen = first ? RoundHalfAway(PenWidth(object)) : RoundToI16(PenWidth(object));
     Merge(first, block->penCommon, block->pen, pen);
     Merge(first, block->color3Common, block->color3, object->color3);
     int16_t lineStyle = int16_t(object->lineStyle);

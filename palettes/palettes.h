@@ -125,6 +125,15 @@ RECT ZoomRectFrame(int x0, int y0, int x1, int y1, const RECT* rect, int k);
 void SelectDrawingTool(uint16_t toolId);
 // The label of gPaletteTool: state 0 flat, 1 raised, 2 pressed.
 void DrawPaletteLabel(HDC dc, int state);
+// The label drawn in the frame's own DC, in a state as above.
+void PaintPaletteLabel(int state);
+// The pop-up menu of the label (label: its rectangle in frame client
+// coordinates): gPaletteMenuBusy set and the label pressed, then the menu
+// popped up right-aligned at the label's right edge a pixel above its bottom,
+// and destroyed. The command chosen, 0 for none or without a menu. The label
+// stays pressed and gPaletteMenuBusy set: the caller ends both once it has
+// acted on the choice.
+int TrackPaletteLabelMenu(const RECT* label, HMENU menu);
 void DrawPaletteScrollUp(HDC dc, bool pressed);
 void DrawPaletteScrollDown(HDC dc, bool pressed);
 // One 52-pixel step (direction 0 up, 1 down), repeated while a button is held.

@@ -64,7 +64,7 @@ void ComputePlantSize(ObjectRecord* plant, float* width, float* height, bool res
     if (plant->kind != OBJ_PLANT || !plant->plantInfo) return;
     const PlantInfo* info = plant->plantInfo;
     float steps = plant->age;
-    if (plant->variant != 0) steps += float(plant->variant + 3);
+    if (PlantingAge(plant) != 0) steps += float(PlantingAge(plant) + 3);
     const int32_t n = RoundToI32(steps);
     const float factor = float(double(info->AnnualGrowthRate) / 100.0 + 1.0);
     const float cap = UnitsToPoints(float(info->MaximumGrowthHeight), doc->settings, 0);

@@ -144,6 +144,29 @@ void DrawPaletteLabel(HDC dc, int state) {
     if (state == 2) DrawSunkenEdge(gFrameWindow, dc, &edge);
 }
 
+void PaintPaletteLabel(int state) {
+    if (!gFrameWindow) return;
+    HDC dc = GetDC(gFrameWindow);
+    if (!dc) return;
+    DrawPaletteLabel(dc, state);
+    ReleaseDC(gFrameWindow, dc);
+}
+
+int TrackPaletteLabelMenu(const RECT* label, HMENU menu) {
+    gPaletteMenuBusy = 1;
+    PaintPaletteLabel(2);
+    if (!menu) return 0;
+    int choice = 0;
+    if (label && gFrameWindow) {
+        POINT at{label->right, label->bottom - 1};
+        ClientToScreen(gFrameWindow, &at);
+        choice = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, at.x, at.y, 0, gFrameWindow,
+                                nullptr);
+    }
+    DestroyMenu(menu);
+    return choice;
+}
+
 void DrawPaletteScrollUp(HDC dc, bool pressed) {
     const RECT c = FrameClient();
     DrawArrow(dc, pressed, 5100, c.top + 42,

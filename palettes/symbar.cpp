@@ -52,14 +52,6 @@ bool FileExists(const char* path) {
     return true;
 }
 
-void PaintLabel(int state) {
-    if (!gFrameWindow) return;
-    if (HDC dc = GetDC(gFrameWindow)) {
-        DrawPaletteLabel(dc, state);
-        ReleaseDC(gFrameWindow, dc);
-    }
-}
-
 // Steps 3 to 5 of every fill: the strip hidden without a redraw, its origin
 // reset and its tiles gone; true when it was visible.
 bool EmptyStrip(HWND strip) {
@@ -359,7 +351,7 @@ LRESULT CALLBACK SymbarDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 void FillSymbar() {
     HWND strip = gSymbarWindow;
     if (!strip) return;
-    PaintLabel(0);
+    PaintPaletteLabel(0);
     const bool visible = EmptyStrip(strip);
     uint32_t first = 0, count = 0;
     uint16_t kind = 0;
@@ -383,7 +375,7 @@ void FillSymbar() {
 
 void FillObjectSymbar() {
     if (!gAppDirectory[0]) return;
-    PaintLabel(0);
+    PaintPaletteLabel(0);
     const std::string folder =
         std::string(gAppDirectory) + "\\Objects" + ObjectFolder(gObjectCategory);
     HWND strip = gSymbarWindow;
@@ -508,19 +500,9 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 
 void DoSymbarCategoryMenu(const RECT* label) {
     if (!label || !OpenSettings() || !gFrameWindow) return;
-    gPaletteMenuBusy = 1;
-    PaintLabel(2);
-    HMENU menu = MenuOfTool();
-    int choice = 0;
-    if (menu) {
-        POINT at{label->right, label->bottom - 1};
-        ClientToScreen(gFrameWindow, &at);
-        choice = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, at.x, at.y, 0, gFrameWindow,
-                                nullptr);
-        DestroyMenu(menu);
-    }
+    const int choice = TrackPaletteLabelMenu(label, MenuOfTool());
     if (choice <= 0) {
-        PaintLabel(0);
+        PaintPaletteLabel(0);
         gPaletteMenuBusy = 0;
         return;
     }

@@ -132,7 +132,7 @@ HPEN ObjectPen(const ObjectRecord* object, uint32_t flags, bool* thinSolid) {
 // rows draw span by span through it. A fence's gate span, drawn in its own
 // pen, goes around the chain, which draws what it holds before it.
 bool RowIsOneChain(const ObjectRecord* object, const DragTransform* drag) {
-    if (drag || object->style == 800 || object->style == 801) return false;
+    if (drag || object->style == STAIR_STRAIGHT || object->style == STAIR_CURVED) return false;
     const VertexRecord* v = object->firstVertex;
     int spans = object->closed ? 1 : 0;
     for (; v && v->next && spans < 2; v = v->next) ++spans;
@@ -314,7 +314,7 @@ void DrawArrowAt(HDC dc, ObjectRecord* object, float x0, float y0, float z0, flo
 }
 
 // The Hermite curve from p0 (tangent t0) to p1 (tangent t1) as straight
-// model lines; with an arrow at its end for style 801.
+// model lines; with an arrow at its end for a curved staircase.
 void DrawCurve(HDC dc, ObjectRecord* object, const float p0[3], const float t0[3],
                const float p1[3], const float t1[3], bool arrow) {
     float c[3][4];
@@ -626,10 +626,10 @@ void DrawSegmentEdge(HDC dc, ObjectRecord* object, VertexRecord* a, VertexRecord
         } else {
             DrawModelLine(dc, p[0], p[1], p[2], q[0], q[1], q[2], 0);
         }
-        if (style == 800) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
+        if (style == STAIR_STRAIGHT) DrawArrowAt(dc, object, p[0], p[1], p[2], q[0], q[1], q[2]);
     } else {
         DrawCurve(dc, object, pa->position, pa->outTangent, pb->position, pb->inTangent,
-                  style == 801);
+                  style == STAIR_CURVED);
     }
     if (previousPen && penDC) SelectObject(penDC, previousPen);
 }

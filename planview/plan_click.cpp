@@ -66,9 +66,9 @@ void Repaint3DView() {
 }
 
 void EditTopography(ObjectRecord* object, DesignSettings* s) {
-    float height = object->size;
+    float height = TopographyHeight(object);
     if (!DoCustomTopographyDialog(s, &height)) return;
-    object->size = height;
+    TopographyHeight(object) = height;
     ResetTerrainGrid();
     Redraw3DView();
 }
@@ -253,15 +253,15 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
     VertexRecord* a = c.hit->vertex;
     VertexRecord* b = c.hit->segmentEnd;
     bool hasOpening = SegmentHasOpening(wall, a, b);
-    float before = wall->params[0];
+    float before = WallHeight(wall);
     if (!EditWallSegmentProperties(wall, a, c.s)) return;
-    float after = wall->params[0];
+    float after = WallHeight(wall);
     if (hasOpening && after != before) {
         MessageBoxA(nullptr,
                     "This wall segment contains windows or doors.  All windows and doors must be "
                     "removed from the wall segment before its wall height can be adjusted.",
                     gAlertTitle, MB_ICONINFORMATION | MB_TASKMODAL);
-        wall->params[0] = before;
+        WallHeight(wall) = before;
         return;
     }
     if (after == before) {
@@ -280,8 +280,8 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
         InvalidatePlan();
         return;
     }
-    split->params[0] = after;
-    wall->params[0] = before;
+    WallHeight(split) = after;
+    WallHeight(wall) = before;
     SelectOnLayers(c.first, SELECT_OFF, true);
     SelectSegment(a, b, wall, SELECT_ON, false);
     DoSelectedObjectCommandOnLayers(c.first, OP_CLEAR, 0);

@@ -13,7 +13,6 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "shared/gnrlmath.h"
 #include "view3d/view3d.h"
 #include "shared/rounding.h"
 
@@ -265,19 +264,9 @@ void DrawViewpointMarker(HDC dc) {
     int rop = SetROP2(dc, R2_NOT);
     HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
     HGDIOBJ brush = SelectObject(dc, GetStockObject(BLACK_BRUSH));
-    float px, py;
-    ProjectPoint(GetSettingF32(s, DS_WALK_X), 0, GetSettingF32(s, DS_WALK_DEPTH), &px, &py);
-    float heading = GetSettingF32(s, DS_WALK_HEADING);
-    const float angles[3] = {heading + 90.0f, heading + 130.0f, heading + 50.0f};
-    const float lengths[3] = {20.0f, 10.0f, 10.0f};
-    POINT triangle[3];
-    for (int i = 0; i < 3; ++i) {
-        float dx = 0, dy = 0;
-        GetPointFromLengthAndAngle(angles[i] * DEGREES_TO_RADIANS, lengths[i], &dx, &dy);
-        triangle[i] = {TruncToI16(px + dx), TruncToI16(py + dy)};
-    }
-    Polygon(dc, triangle, 3);
-    int cx = TruncToI16(px), cy = TruncToI16(py);
+    const ViewpointMarker marker = GetViewpointMarker(s);
+    Polygon(dc, marker.tip, 3);
+    const int cx = marker.centre.x, cy = marker.centre.y;
     Ellipse(dc, cx - 5, cy - 5, cx + 5, cy + 5);
     SelectObject(dc, brush);
     SelectObject(dc, pen);

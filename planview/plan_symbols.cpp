@@ -270,7 +270,7 @@ void DrawDoorSymbol(HDC dc, ObjectRecord* door, const RECT* update, uint32_t fla
         Polar(ax, ad, theta + info->swingAngle, width, &lx, &ld);
         leafEnd = plan::RoundPoint(lx, ld);
     }
-    const float half = UnitsToPoints(door->parent->size, s, 0) / 2.0f;
+    const float half = UnitsToPoints(WallThickness(door->parent), s, 0) / 2.0f;
     {
         HDC target = plan::Target(dc);
         plan::ScopedObject brush(target, plan::CachedBrush(GapColor(s)), false);
@@ -363,7 +363,7 @@ void DrawWindowSymbol(HDC dc, ObjectRecord* window) {
     if (!dc || !window || !s || !plan::IsTopView() || gScaledView) return;
     const VertexRecord *first = nullptr, *second = nullptr;
     if (!OpeningEnds(window, &first, &second)) return;
-    const float half = UnitsToPoints(window->parent->size, s, 0) / 2.0f;
+    const float half = UnitsToPoints(WallThickness(window->parent), s, 0) / 2.0f;
     HDC target = plan::Target(dc);
     plan::ScopedObject brush(target, plan::CachedBrush(GapColor(s)), false);
     plan::ScopedObject pen(target, plan::CachedPen(PS_SOLID, 1, LineColor(s)), false);
@@ -436,7 +436,7 @@ void DrawRoofLines(HDC dc, ObjectRecord* roof) {
     const float theta = plan::Angle(a[0], a[2], b[0], b[2]);
     float pAngle = 0.0f, qAngle = 0.0f;
     bool movesP = true, movesQ = true;
-    switch (roof->textureId) {
+    switch (RoofStyleCode(roof)) {
         case 1: pAngle = theta, qAngle = theta + kPi; break;
         case 3: pAngle = theta, movesQ = false; break;
         case 4: pAngle = theta + kPi, movesQ = false; break;

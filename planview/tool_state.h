@@ -1,8 +1,8 @@
 // The current tool and the state of one mouse gesture on the plan: the
 // plan's press handler fills the hit record and holds the capture, the tool
-// that acts reports what it did for undo, and the tools read and set the
-// current tool. Defined here, below the tools, so that the plan's mouse loop
-// and the tools share them.
+// framework keeps the gesture's points, the tool that acts reports what it
+// did for undo, and the tools read and set the current tool. Defined here,
+// below the tools, so that the plan's mouse loop and the tools share them.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,17 @@ enum : uint16_t {
 };
 
 extern uint16_t gCurrentTool;  // TOOL_NONE until the first tool window is built
+
+// The gesture: the press and release points in plan logical units, their
+// model points, and the drag record whose start is the press's model point
+// and whose current point is that of the latest phase.
+extern POINT gPressPoint;
+extern float gAnchorPoint[3];
+extern float gReleasePoint[3];
+extern POINT gReleaseDevicePoint;
+extern DragTransform gDragRecord;
+extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
+extern uint16_t gSavedDrawMode;  // the plan DC's raster operation kept by ToolMouseUp
 
 // The press's hit record (filled by the plan's press handler, refreshed by
 // the Wall tool's point input).

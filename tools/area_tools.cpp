@@ -55,7 +55,7 @@ PolylineOptions GetPolylineOptions(uint16_t tool, uint16_t mode) {
 void FinishTopography(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_TOPOGRAPHY;
-    object->size = gTopographyHeight;
+    TopographyHeight(object) = gTopographyHeight;
     // The terrain follows every topography outline; there are no parts.
     ResetTerrainGrid();
     Redraw3DView();
@@ -80,7 +80,7 @@ void FinishFillRegion(ObjectRecord* object) {
     object->kind = OBJ_FILL;
     SetColors(object, RGB16_BLACK);
     object->textureId = MaterialIndex(DS_FILL_MATERIAL);
-    object->variant = 0;
+    FillStyle(object) = 0;
     DressVertices(object, gFillTexture, 3.0f);  // three points lower
     CompleteCreatedObject(object);
 }
@@ -88,10 +88,10 @@ void FinishFillRegion(ObjectRecord* object) {
 void FinishPathway(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_PATHWAY;
-    object->size = gPathwayWidth;
+    PathwayWidth(object) = gPathwayWidth;
     SetColors(object, RGB16_BLACK);
     object->textureId = MaterialIndex(DS_PATHWAY_MATERIAL);
-    object->variant = 0;  // no edging
+    PathwayEdging(object) = 0;  // no edging until the pathway dialog sets it
     DressVertices(object, gPathwayTexture);
     RebuildPathway(object);
     CompleteCreatedObject(object);
@@ -110,7 +110,7 @@ void FinishFence(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_FENCE;
     SetColors(object, GetSettingRGB(CurrentSettings(), DS_FENCE_COLOR));
-    object->textureId = GetSettingU16(CurrentSettings(), DS_FENCE_STYLE);
+    FenceStyleCode(object) = GetSettingU16(CurrentSettings(), DS_FENCE_STYLE);
     DressVertices(object, gFenceTexture);
     RebuildFence(object);
     CompleteCreatedObject(object);

@@ -14,10 +14,6 @@
 
 namespace {
 
-inline constexpr uint32_t STAIR_STYLE_STRAIGHT = 800;
-inline constexpr uint32_t STAIR_STYLE_CURVED = 801;
-inline constexpr uint32_t RAILING_STYLE_STRAIGHT = 802;
-inline constexpr uint32_t RAILING_STYLE_CURVED = 803;
 inline constexpr uint32_t STAIR_RAIL_TEXTURE = 1506;  // handrails of stairs and railings
 inline constexpr uint32_t DECK_TEXTURE = 1301;
 inline constexpr uint32_t DECK_BOARD_TEXTURE = 1525;
@@ -55,13 +51,13 @@ void DressRailObject(ObjectRecord* object, int16_t kind, uint32_t style) {
 void SetStairFields(ObjectRecord* object, bool curved) {
     if (!object) return;
     const DesignSettings* s = CurrentSettings();
-    DressRailObject(object, OBJ_STAIRS, curved ? STAIR_STYLE_CURVED : STAIR_STYLE_STRAIGHT);
-    object->params[0] = GetSettingF32(s, DS_STAIR_WIDTH);
-    object->params[1] = GetSettingF32(s, DS_STAIR_RISER);
-    object->params[2] = GetSettingF32(s, DS_STAIR_TREAD);
-    object->params[3] = GetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT);
-    object->paramFlags[0] = Flag(DS_STAIR_HANDRAIL_LEFT);
-    object->paramFlags[1] = Flag(DS_STAIR_HANDRAIL_RIGHT);
+    DressRailObject(object, OBJ_STAIRS, curved ? STAIR_CURVED : STAIR_STRAIGHT);
+    StairWidth(object) = GetSettingF32(s, DS_STAIR_WIDTH);
+    StairRiserHeight(object) = GetSettingF32(s, DS_STAIR_RISER);
+    StairTreadWidth(object) = GetSettingF32(s, DS_STAIR_TREAD);
+    StairHandrailHeight(object) = GetSettingF32(s, DS_STAIR_HANDRAIL_HEIGHT);
+    StairHandrailLeft(object) = Flag(DS_STAIR_HANDRAIL_LEFT);
+    StairHandrailRight(object) = Flag(DS_STAIR_HANDRAIL_RIGHT);
 }
 
 void FinishStair(ObjectRecord* object, bool curved) {
@@ -74,11 +70,11 @@ void FinishStair(ObjectRecord* object, bool curved) {
 void FinishRailing(ObjectRecord* object, bool curved) {
     if (!object) return;
     const DesignSettings* s = CurrentSettings();
-    DressRailObject(object, OBJ_RAILING, curved ? RAILING_STYLE_CURVED : RAILING_STYLE_STRAIGHT);
-    object->params[0] = GetSettingF32(s, DS_RAILING_HEIGHT);
-    object->params[1] = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
-    object->paramFlags[0] = Flag(DS_RAILING_POSTS);
-    object->paramFlags[1] = Flag(DS_RAILING_OPTION);
+    DressRailObject(object, OBJ_RAILING, curved ? RAILING_CURVED : RAILING_STRAIGHT);
+    RailingHeight(object) = GetSettingF32(s, DS_RAILING_HEIGHT);
+    RailingBalusterSpacing(object) = GetSettingF32(s, DS_RAILING_BALUSTER_SPACING);
+    RailingPosts(object) = Flag(DS_RAILING_POSTS);
+    RailingOption(object) = Flag(DS_RAILING_OPTION);
     RebuildRailing(object);
     CompleteCreatedObject(object);
 }
@@ -95,8 +91,8 @@ void FinishDeck(ObjectRecord* object) {
     object->texture3Id = DECK_TRIM_TEXTURE;
     object->texture3Color = RGB16_UNSET;
     const float elevation = GetSettingF32(s, DS_DECK_ELEVATION);
-    object->params[0] = elevation;
-    object->params[1] = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
+    DeckElevation(object) = elevation;
+    DeckBalusterSpacing(object) = GetSettingF32(s, DS_DECK_BALUSTER_SPACING);
     const uint32_t sides = (Flag(DS_DECK_HANDRAIL) ? SIDE_HANDRAIL : 0u) |
                            (Flag(DS_DECK_SKIRT_TRIM) ? SIDE_SKIRT_TRIM : 0u);
     const float railHeight = GetSettingF32(s, DS_DECK_HANDRAIL_HEIGHT);

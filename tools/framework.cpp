@@ -1,5 +1,5 @@
-// The tool framework: the state of one gesture, its three mouse phases with
-// the R2_NOT protocol on the plan's own DC, and the dispatcher that hands
+// The tool framework: the three mouse phases of one gesture with the R2_NOT
+// protocol on the plan's own DC, and the dispatcher that hands
 // each phase to the current tool's tracking function.
 #include <windows.h>
 
@@ -11,16 +11,8 @@
 #include "tools/tools_internal.h"
 
 uint16_t gPreviousTool = 0;
-uint16_t gToolModifiers = 0;
 uint16_t gStairMode = 1;
 uint16_t gRailingMode = 1;
-
-POINT gPressPoint = {};
-float gAnchorPoint[3] = {};
-float gReleasePoint[3] = {};
-POINT gReleaseDevicePoint = {};
-DragTransform gDragRecord = {};
-uint16_t gSavedDrawMode = R2_COPYPEN;
 
 uint8_t gToolConversionPhase = 0;
 

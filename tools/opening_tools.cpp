@@ -395,7 +395,7 @@ void PlaceGateOnFence(float, float y, float, uint16_t phase, const HitRecord* hi
         after = v;
     }
     // The fence takes the gate's defaults only now that it holds a gate.
-    fence->size = GetSettingF32(doc->settings, DS_GATE_WIDTH);
+    FenceGateWidth(fence) = GetSettingF32(doc->settings, DS_GATE_WIDTH);
     fence->color3 = GetSettingRGB(doc->settings, DS_GATE_COLOR);
     {
         HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

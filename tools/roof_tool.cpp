@@ -133,9 +133,9 @@ ObjectRecord* MakeRoofObject(const float a[3], const float c[3]) {
     if (!roof) return nullptr;
     roof->kind = OBJ_ROOF;
     roof->closed = 1;
-    roof->size = GetSettingF32(s, DS_ROOF_PITCH);
-    roof->variant = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
-    roof->textureId = GetSettingU32(s, DS_ROOF_STYLE);
+    RoofPitch(roof) = GetSettingF32(s, DS_ROOF_PITCH);
+    RoofCathedral(roof) = int16_t(GetSettingU16(s, DS_CATHEDRAL_CEILING));
+    RoofStyleCode(roof) = GetSettingU32(s, DS_ROOF_STYLE);
     VertexRecord* first = roof->firstVertex;
     first->frontTextureId = ROOFING_TEXTURE;
     first->backTextureId = SIDING_TEXTURE;

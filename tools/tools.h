@@ -1,6 +1,6 @@
-// The drawing tools: the tool framework (the state of one mouse gesture
-// beside the plan's, planview/tool_state.h, the three mouse phases and the
-// dispatcher), model point input with lot clamping, one-level undo of tool
+// The drawing tools: the tool framework (the three mouse phases of a
+// gesture, whose state is in planview/tool_state.h, and the dispatcher),
+// model point input with lot clamping, one-level undo of tool
 // actions, the tracking functions of every tool, and the wall, opening and
 // deck-step services others rely on.
 #pragma once
@@ -18,21 +18,10 @@ inline constexpr int TOOL_PHASE_DRAG = 2;
 inline constexpr int TOOL_PHASE_UP = 3;
 
 // ---- Tool state -------------------------------------------------------------
-extern uint16_t gPreviousTool;   // made current when the Viewpoint tool finishes; 0 at start
-extern uint16_t gToolModifiers;  // TOOLMOD_ bits of the gesture
-extern uint16_t gStairMode;      // 1 straight, 2 curved
-extern uint16_t gRailingMode;    // 1 straight, 2 curved
-
-// The gesture (its hit record and the capture are the plan's, tool_state.h):
-// the press and release points in plan logical units, their model points, and
-// the drag record whose start is the press's model point and whose current
-// point is that of the latest phase.
-extern POINT gPressPoint;
-extern float gAnchorPoint[3];
-extern float gReleasePoint[3];
-extern POINT gReleaseDevicePoint;
-extern DragTransform gDragRecord;
-extern uint16_t gSavedDrawMode;  // the plan DC's raster operation kept by ToolMouseUp
+// (The gesture's state is in planview/tool_state.h.)
+extern uint16_t gPreviousTool;  // made current when the Viewpoint tool finishes; 0 at start
+extern uint16_t gStairMode;     // 1 straight, 2 curved
+extern uint16_t gRailingMode;   // 1 straight, 2 curved
 
 // The three mouse phases of one gesture, called by the plan's mouse loop
 // with plan logical points. Each sets R2_NOT on the plan's own DC around the

@@ -28,7 +28,7 @@ bool IsLast(const VertexRecord* v) {
 }
 
 int RoundedHeight(const ObjectRecord* wall) {
-    return RoundToI16(wall->params[0]);
+    return RoundToI16(WallHeight(wall));
 }
 
 // Detaches the vertices that follow v in its chain.

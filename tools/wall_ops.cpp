@@ -119,7 +119,7 @@ bool IsOpenWallEnd(const ObjectRecord* wall, const VertexRecord* vertex) {
 }
 
 int32_t RoundedWallHeight(const ObjectRecord* wall) {
-    return wall ? RoundToI32(std::trunc(double(wall->params[0]) + 0.5)) : 0;
+    return wall ? RoundToI32(std::trunc(double(WallHeight(wall)) + 0.5)) : 0;
 }
 
 // ---- Openings of a wall -------------------------------------------------------
@@ -160,7 +160,7 @@ void JoinWallCorner(ObjectRecord* wall, VertexRecord* inner, VertexRecord* end,
     CornerHit best{0.0f, 0.0f, NO_VALUE, nullptr};
     FindCornerHit(inner, end, layer, d0, &best);
     if (!best.wall) return;
-    const float h = UnitsToPoints(best.wall->size, doc->settings, 0) / 2.0f;
+    const float h = UnitsToPoints(WallThickness(best.wall), doc->settings, 0) / 2.0f;
     float len = best.distance - h;
     if (len < WALL_JOIN_KEEP) len = WALL_JOIN_KEEP;
     float unused = 0.0f, dx = 0.0f, dz = 0.0f;
@@ -226,7 +226,7 @@ ObjectRecord* SplitWallSegment(ObjectRecord* wall, VertexRecord* a, VertexRecord
     if (!doc || !wall || !a || !b) return nullptr;
     const float box[4] = {0.0f, 0.0f, 100.0f, 100.0f};
     ObjectRecord* copy =
-        NewObject(OBJ_WALL, 0, 1, RGB16_UNSET, RGB16_UNSET, wall->size, wall->lineStyle,
+        NewObject(OBJ_WALL, 0, 1, RGB16_UNSET, RGB16_UNSET, WallThickness(wall), wall->lineStyle,
                   wall->variant, box, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!copy) return nullptr;
     for (const VertexRecord* v : {a, b}) {

@@ -175,7 +175,7 @@ void Press(const DesignSettings* s, const float point[3]) {
             Copy3(gAnchorPoint, h.vertex->position);
         }
     } else if (HitsWallSegment(h)) {
-        gWallThickness = UnitsToPoints(h.object->size, s, 0);
+        gWallThickness = UnitsToPoints(WallThickness(h.object), s, 0);
         gWallStartSegment = {h.object, h.vertex, h.segmentEnd};
         OntoWallFace(gWallStartSegment, gWallThickness, point, gAnchorPoint);
     }
@@ -338,7 +338,7 @@ ObjectRecord* ExtendToEnd(const WallLine& line, LayerRecord* floor) {
 // The end stops at the face of the wall whose side the release hit.
 void StopAtEndFace(const DesignSettings* s, WallLine* line) {
     const WallSegmentRef& seg = gWallEndSegment;
-    gWallThickness = UnitsToPoints(seg.wall->size, s, 0);
+    gWallThickness = UnitsToPoints(WallThickness(seg.wall), s, 0);
     float x = 0.0f, z = 0.0f, sx = 0.0f;
     GetIntersection(line->s[0], line->s[2], line->e[0], line->e[2], seg.a->position[0],
                     seg.a->position[2], seg.b->position[0], seg.b->position[2], &x, &z);
@@ -352,11 +352,11 @@ void StopAtEndFace(const DesignSettings* s, WallLine* line) {
 // The kind, thickness, colours, height and stud spacing of a new wall.
 void SetNewWallFields(ObjectRecord* wall, const DesignSettings* s, const LayerRecord* floor) {
     wall->kind = OBJ_WALL;
-    wall->size = GetSettingF32(s, DS_WALL_THICKNESS);
+    WallThickness(wall) = GetSettingF32(s, DS_WALL_THICKNESS);
     wall->color1 = GetSettingRGB(s, DS_WALL_COLOR);
     wall->color3 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
-    wall->params[0] = InchesToUnits(floor->floorHeight, s);
-    wall->params[1] = GetStudSpacing(s);
+    WallHeight(wall) = InchesToUnits(floor->floorHeight, s);
+    WallStudSpacing(wall) = GetStudSpacing(s);
 }
 
 // The fields every wall the tool makes or changes takes from the defaults.

@@ -380,7 +380,7 @@ void ApplyTopographyToGrid() {
                 for (int32_t c = 0; c <= gTerrainColumns; ++c)
                     if (PointInPolygon(lot[1] + 72.0f * float(c), lot[0] + 72.0f * float(r),
                                        outline, n))
-                        gTerrainGrid[r * (gTerrainColumns + 1) + c] += o->size;
+                        gTerrainGrid[r * (gTerrainColumns + 1) + c] += TopographyHeight(o);
             FreeFlatPoints(outline);
         }
     }

@@ -20,6 +20,7 @@
 #include "tools/tools.h"
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"
+#include "shared/message_loop.h"
 
 char gHelpFile[MAX_PATH] = "";
 uint16_t gScreenWidth = 0;
@@ -121,16 +122,6 @@ void CentreOnScreen(HWND dialog) {
     MoveWindow(dialog, (gScreenWidth - kPictureWidth) / 2, (gScreenHeight - kPictureHeight) / 2,
                kPictureWidth, kPictureHeight, FALSE);
     InitDIB();
-}
-
-void RunMessageLoop(MSG* msg) {
-    while (GetMessageA(msg, nullptr, 0, 0)) {
-        if (gClientWindow && TranslateMDISysAccel(gClientWindow, msg)) continue;
-        if (gMdiAccel && gFrameWindow && TranslateAcceleratorA(gFrameWindow, gMdiAccel, msg))
-            continue;
-        TranslateMessage(msg);
-        DispatchMessageA(msg);
-    }
 }
 
 void WarnAboutColourDepth() {
@@ -301,7 +292,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
     CreateScratchDC();
     if (gOrbiskWindow) ShowWindow(gOrbiskWindow, SW_HIDE);
     MSG msg = {};
-    if (gFrameWindow) RunMessageLoop(&msg);
+    if (gFrameWindow) RunMessageLoop(&msg, &gClientWindow, &gFrameWindow, &gMdiAccel);
     FreeScratchDC();
     if (gMdiAccel) DestroyAcceleratorTable(gMdiAccel);
     gMdiAccel = nullptr;

@@ -375,32 +375,13 @@ void ApplyChoice(uint16_t tool, DesignSettings* s, uint32_t item) {
     }
 }
 
-// The palette label in the frame, in a state: 0 flat, 2 pressed.
-void PaintLabel(int state) {
-    if (!gFrameWindow) return;
-    HDC dc = GetDC(gFrameWindow);
-    if (!dc) return;
-    DrawPaletteLabel(dc, state);
-    ReleaseDC(gFrameWindow, dc);
-}
-
 }  // namespace
 
 void DoToolStyleMenu(const RECT* label) {
     DesignSettings* s = CurrentSettings();
     if (!s || !label || !gFrameWindow) return;
     uint16_t tool = static_cast<uint16_t>(gPaletteTool);
-    gPaletteMenuBusy = 1;
-    PaintLabel(2);
-    HMENU menu = BuildStyleMenu(tool, s);
-    int choice = 0;
-    if (menu) {
-        POINT at{label->right, label->bottom - 1};
-        ClientToScreen(gFrameWindow, &at);
-        choice = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, at.x, at.y, 0, gFrameWindow,
-                                nullptr);
-        DestroyMenu(menu);
-    }
+    const int choice = TrackPaletteLabelMenu(label, BuildStyleMenu(tool, s));
     if (choice > 0) {
         ApplyChoice(tool, s, static_cast<uint32_t>(choice));
         LayoutPopList(gPopListWindow);
@@ -408,6 +389,6 @@ void DoToolStyleMenu(const RECT* label) {
             ShowStripInPlaceOf(gPopListWindow, gSymbarWindow);
     }
     // The label looks flat again whatever the menu ended with.
-    PaintLabel(0);
+    PaintPaletteLabel(0);
     gPaletteMenuBusy = 0;
 }

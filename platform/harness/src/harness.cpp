@@ -53,14 +53,22 @@ Session::Impl* gActive = nullptr;
 
 // ---- Scratch folders -------------------------------------------------------
 //
-// Each session's program folder is /tmp/vdeck-test-<pid>-XXXXXX. It goes when
+// Each session's program folder is $TMPDIR/vdeck-test-<pid>-XXXXXX (/tmp when
+// TMPDIR is unset or not a folder). It goes when
 // the session ends; when the process ends without unwinding the sessions
 // (exit() with a session alive, a benchmark's session kept for the process's
 // life), an exit handler removes what is left; and a process that could run
 // neither (killed, aborted) leaves folders that the next session of any test
 // process removes, once no process of that pid lives.
 
-constexpr const char* kScratchParent = "/tmp";
+// The folder that holds the scratch folders, read at each use so that a test
+// can give its sessions a parent no other test process sweeps.
+std::string ScratchParent() {
+    const char* tmp = getenv("TMPDIR");
+    std::error_code ec;
+    if (tmp && *tmp && fs::is_directory(tmp, ec)) return tmp;
+    return "/tmp";
+}
 constexpr const char* kScratchPrefix = "vdeck-test-";
 
 bool KeepScratchFolders() {
@@ -100,7 +108,7 @@ void RemoveLiveScratch() {
 void RemoveStaleScratch() {
     if (KeepScratchFolders()) return;
     std::error_code ec;
-    for (fs::directory_iterator it(kScratchParent, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(ScratchParent(), ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const pid_t owner = ScratchOwner(name);
         if (owner <= 0 || owner == getpid()) continue;
@@ -120,7 +128,7 @@ std::string MakeScratchFolder() {
     (void)once;
     RemoveStaleScratch();
     std::string pattern =
-        std::string(kScratchParent) + "/" + kScratchPrefix + std::to_string(getpid()) + "-XXXXXX";
+        ScratchParent() + "/" + kScratchPrefix + std::to_string(getpid()) + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const char* dir = mkdtemp(name.data());

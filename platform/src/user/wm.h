@@ -195,7 +195,11 @@ using ClassRegistrar = void (*)();
 bool AddClassRegistrar(ClassRegistrar fn);
 ATOM RegisterBuiltinClass(const WNDCLASSEXA& wc);
 
-// ---- Modal loops of the platform (hooks that the UI parts fill) --------------------
+// ---- The menu bar and the window scroll bars ---------------------------------------
+// Plain functions of the menus (menus/menu_loop.cpp) and of the scroll bar
+// control (controls/scrollbar.cpp) that the non-client code (nonclient.cpp)
+// calls to size, paint and track a window's menu bar and scroll bars; the
+// two Track functions run their modal loops.
 // Menu bar of a top-level window: height (0 without a menu), painting and tracking.
 int MenuBarHeight(Window* w, int width);
 void DrawMenuBar(Window* w, HDC hdc, const RECT& r);

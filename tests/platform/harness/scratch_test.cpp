@@ -77,10 +77,39 @@ TEST(ScratchFolders, GoWhenTheProcessExitsWithASessionAlive) {
     EXPECT_FALSE(fs::exists(c.folder));
 }
 
+// Test processes run side by side, and each sweeps the dead folders it finds:
+// this test's sessions get a parent folder of their own, so that no other
+// process removes its killed child's folder before it looks.
+class PrivateScratchParent {
+public:
+    PrivateScratchParent() {
+        if (const char* old = getenv("TMPDIR")) old_ = old, hadOld_ = true;
+        char name[] = "/tmp/vdeck-scratch-parent-XXXXXX";
+        if (mkdtemp(name)) parent_ = name;
+        setenv("TMPDIR", parent_.c_str(), 1);
+    }
+    ~PrivateScratchParent() {
+        if (hadOld_)
+            setenv("TMPDIR", old_.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+        std::error_code ec;
+        if (!parent_.empty()) fs::remove_all(parent_, ec);
+    }
+    const std::string& Path() const { return parent_; }
+
+private:
+    std::string parent_, old_;
+    bool hadOld_ = false;
+};
+
 TEST(ScratchFolders, OfAKilledProcessGoWithTheNextSession) {
+    PrivateScratchParent parent;
+    ASSERT_FALSE(parent.Path().empty());
     Child killed = StartChild(End::Kill);
     ASSERT_FALSE(killed.folder.empty());
     Reap(killed);
+    ASSERT_EQ(fs::path(killed.folder).parent_path(), fs::path(parent.Path()));
     ASSERT_TRUE(fs::is_directory(killed.folder));
     // A process still running keeps its folder.
     Child alive = StartChild(End::Wait);

@@ -123,11 +123,11 @@ private:
 // prints to stderr.
 void SetFailureReporter(std::function<void(const std::string&)> reporter);
 
-// A fresh scratch folder of this process (/tmp/vdeck-test-<pid>-XXXXXX, ""
-// when none can be made), as a session's program folder is: it goes with
-// RemoveScratchFolder, or when the process exits, or, after a process that
-// was killed, at the next session or scratch folder any test process makes.
-// VDECK_KEEP_TEST_DIRS set in the environment keeps them all.
+// A fresh scratch folder of this process ($TMPDIR, else /tmp, then
+// vdeck-test-<pid>-XXXXXX; "" when none can be made), as a session's program folder is: it goes
+// with RemoveScratchFolder, or when the process exits, or, after a process that was killed, at the
+// next session or scratch folder any test process makes. VDECK_KEEP_TEST_DIRS set in the
+// environment keeps them all.
 std::string MakeScratchFolder();
 void RemoveScratchFolder(const std::string& folder);
 
