@@ -456,6 +456,8 @@ void tellTopLevels(bool active) {
 void DeactivateProgram() {
     State& s = state();
     if (!s.appActive && !FromHandle(s.active)) return;
+    // An open menu closes, as it does when the user clicks away from it.
+    EndMenu();
     Window* old = FromHandle(s.active);
     s.active = nullptr;
     if (old) {
