@@ -14,8 +14,10 @@
 //   the window hidden: the whole scene built and painted once. The open with
 //   the window shown, which paints the view too, is read against the open
 //   with it hidden plus this.
-// - BM_Paint3D/objects: one paint of the 3D view (its full render), which
-//   every paint of the plan asks for while the window is shown.
+// - BM_Paint3D/objects/whole: one paint of the 3D view, which every paint of
+//   the plan asks for while the window is shown: with nothing changed since
+//   the last one (what the view keeps of its picture is drawn again only
+//   where something changed), and whole, as after any change of the camera.
 // - BM_WallDragRelease/objects/shown: the release of a Pointer drag of a
 //   selected wall of the design, pressed and moved by real mouse input, until
 //   the program is idle again; the drags go right and left in turn.
@@ -40,6 +42,7 @@
 #include "plat/harness.h"
 #include "resources/command_ids.h"
 #include "resources/template_ids.h"
+#include "view3d/face_batches.h"
 #include "shared/rounding.h"
 #include "view3d/view3d.h"
 
@@ -269,19 +272,26 @@ void BM_ShowScene(benchmark::State& state) {
     state.counters["faces"] = double(faces);
 }
 
-// One paint of the 3D view (the full render the plan's paint asks for).
+// One paint of the 3D view (the render the plan's paint asks for), drawn
+// only where something changed or whole.
 void BM_Paint3D(benchmark::State& state) {
     const int objects = int(state.range(0));
+    const bool whole = state.range(1) != 0;
     Program& p = P();
     if (!p.HaveShown(objects, true)) {
         state.SkipWithError("DesignFileRead failed");
         return;
     }
+    p.Do([whole] {
+        gKeepPicture = whole ? 0 : 1;
+        Redraw3DView();
+    });
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         p.Do([] { Redraw3DView(); });
         state.SetIterationTime(Seconds(start));
     }
+    p.Do([] { gKeepPicture = 1; });
     state.counters["objects"] = double(objects);
 }
 
@@ -400,8 +410,8 @@ BENCHMARK(BM_ShowScene)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Paint3D)
-    ->Arg(5000)
-    ->ArgName("objects")
+    ->ArgsProduct({{5000}, {0, 1}})
+    ->ArgNames({"objects", "whole"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 // Each drag's press waits out the stall time before its release.

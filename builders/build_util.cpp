@@ -1,9 +1,11 @@
 #include "builders/build_util.h"
 
-#include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "builders/builders.h"
 #include "builders/upcalls.h"
+#include "model/bounds.h"
 #include "model/constructors.h"
 #include "model/objects.h"
 #include "model/texture_coords.h"
@@ -53,20 +55,8 @@ ObjectRecord* MakePart(int16_t kind, const float* positions, const float* positi
                        LayerRecord* layer, bool measure) {
     if (!positions || n == 0 || BuilderPartBudgetSpent()) return nullptr;
     if (gPartBudget > 0) --gPartBudget;
-    // Zero tangents: every span of a part is straight. The tangents of a box
-    // (up to eight points) fit the array.
-    float small[3 * 8] = {};
-    float* zero = small;
-    if (n > 8) {
-        zero = static_cast<float*>(std::calloc(size_t(n) * 3, sizeof(float)));
-        if (!zero) return nullptr;
-    }
-    const float* zero2 = positions2 ? zero : nullptr;
-    ObjectRecord* part =
-        measure ? CreateCurveRegion(positions, positions2, zero, zero, zero2, zero2, n, layer, true)
-                : CreateUnmeasuredCurveRegion(positions, positions2, zero, zero, zero2, zero2, n,
-                                              layer, true);
-    if (zero != small) std::free(zero);
+    // Every span of a part is straight.
+    ObjectRecord* part = CreateStraightRegion(positions, positions2, n, layer, true, measure);
     if (!part) return nullptr;
     UnlinkObject(part);
     part->kind = kind;
@@ -78,14 +68,6 @@ ObjectRecord* MakePart(int16_t kind, const float* positions, const float* positi
 ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
                              uint32_t n, LayerRecord* layer) {
     return MakePart(kind, positions, positions2, n, layer, true);
-}
-
-ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
-                                   uint32_t n, LayerRecord* layer, float angle, float cx,
-                                   float cz) {
-    ObjectRecord* part = MakePart(kind, positions, positions2, n, layer, false);
-    if (part) TurnPartInPlan(part, angle, cx, cz);
-    return part;
 }
 
 ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* positions,
@@ -120,10 +102,7 @@ void TurnPlanVector(float v[3], float angle, float cx, float cz) {
     RotatePointAbout(&v[0], &v[2], cx, cz, angle);
 }
 
-}  // namespace
-
-void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz) {
-    if (!part) return;
+void TurnPartPoints(ObjectRecord* part, float angle, float cx, float cz) {
     for (VertexRecord* v = part->firstVertex; v; v = v->next) {
         TurnPlanVector(v->position, angle, cx, cz);
         if (v->inTangent[0] != 0.0f || v->inTangent[2] != 0.0f) {
@@ -133,10 +112,43 @@ void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz) {
             TurnPlanVector(v->outTangent, angle, 0.0f, 0.0f);
         }
     }
+}
+
+}  // namespace
+
+void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz) {
+    if (!part) return;
+    TurnPartPoints(part, angle, cx, cz);
     RecomputeObjectBounds(part);
     ComputePlanarTextureCoords(part);
     ComputeRowTextureU(part);
     part->changed = 1;
+}
+
+ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                   uint32_t n, LayerRecord* layer, float angle, float cx,
+                                   float cz) {
+    ObjectRecord* part = MakePart(kind, positions, positions2, n, layer, false);
+    if (!part) return nullptr;
+    TurnPartPoints(part, angle, cx, cz);
+    // What TurnPartInPlan measures, from the turned points in chain order:
+    // the part's rows of n straight spans are known here.
+    float small[3 * 16];
+    std::vector<float> large;
+    float* points = small;
+    const uint32_t total = positions2 ? 2 * n : n;
+    if (total > std::size(small) / 3) {
+        large.resize(size_t(total) * 3);
+        points = large.data();
+    }
+    uint32_t count = 0;
+    for (const VertexRecord* v = part->firstVertex; v && count < total; v = v->next, ++count) {
+        for (int i = 0; i < 3; ++i) points[3 * count + i] = v->position[i];
+    }
+    MeasureStraightRows(points, nullptr, count, part->planBounds, part->box3D);
+    ComputeTextureCoordsOfRows(part, n);
+    part->changed = 1;
+    return part;
 }
 
 void OffsetInPlan(float x, float z, float angle, float d, float* outX, float* outZ) {

@@ -1,8 +1,6 @@
-// The builders' calls upward as a program starts: each does nothing.
+// The table as a program starts: every entry unfilled, answering its neutral
+// value. It is set before any code runs, so a layer above may fill it from
+// any initialiser.
 #include "builders/upcalls.h"
 
-BuilderUpcalls gBuilderUpcalls = {
-    .FreeObjectFaces = [](ObjectRecord*) {},
-    .CheckAllWallOpenings = [](LayerRecord*) {},
-    .CheckDeckSteps = [](ObjectRecord*) -> int16_t { return 0; },
-};
+constinit BuilderUpcalls gBuilderUpcalls;

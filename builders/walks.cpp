@@ -1,7 +1,7 @@
 // The walks that hand every object of one floor, or of every floor, to the
 // one-object entry of a builder, and the rebuild of a whole design.
 #include "builders/builders.h"
-#include "builders/upcalls.h"
+#include "model/operations.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void RebuildAllPathways(LayerRecord* first, bool allFloors) {
 
 void RebuildAllComponents(LayerRecord* first) {
     RebuildAllWalls(first);
-    gBuilderUpcalls.CheckAllWallOpenings(first);
+    CheckAllWallOpenings(first);
     RebuildAllPathways(first);
     RebuildAllEdgings(first);
     RebuildAllFences(first);

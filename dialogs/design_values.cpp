@@ -5,13 +5,14 @@
 #include "builders/builders.h"
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
+#include "files/upcalls.h"
 #include "model/bounds.h"
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "resources/template_ids.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -68,11 +69,11 @@ void ApplyFloorHeight(LayerRecord* floor, float before, DesignSettings* s) {
     const float delta = InchesToPoints(before - after, s);
     ClampFloorObjectsToHeight(floor);
     RebuildWallsOnFloor(floor);
-    gDialogUpcalls.CheckFloorWallOpenings(floor);
+    CheckFloorWallOpenings(floor);
     for (LayerRecord* l = floor->next; l; l = l->next) {
         ShiftFloorObjects(l, delta);
         RebuildWallsOnFloor(l);
-        gDialogUpcalls.CheckFloorWallOpenings(l);
+        CheckFloorWallOpenings(l);
     }
 }
 
@@ -97,7 +98,7 @@ INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
                         floor->floorHeight = ReadFloorHeight(dialog, s, before);
                         ApplyFloorHeight(floor, before, s);
                     }
-                    gDialogUpcalls.ResetViewHeight();
+                    gView3DUpcalls.ResetViewHeight();
                     RebuildOrbisk();
                     EndDialog(dialog, 1);
                     return TRUE;
@@ -329,7 +330,7 @@ double StoredZoomFactor(int choice) {
 }
 
 bool PlanTopView() {
-    return gDialogUpcalls.GetCurrentViewCommand() == kPlanOfWorkingFloor;
+    return gFileUpcalls.GetCurrentViewCommand() == kPlanOfWorkingFloor;
 }
 
 INT_PTR CALLBACK PlanViewZoomDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {

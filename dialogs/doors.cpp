@@ -4,10 +4,10 @@
 
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
@@ -189,7 +189,7 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
         door->color1 = GetSettingRGB(s, DS_DOOR_TRIM_COLOR);
         ObjectRecord* wall = door->parent;
         if (wall && wall->kind == OBJ_WALL) {
-            gDialogUpcalls.CheckWallOpenings(wall);
+            gModelUpcalls.CheckWallOpenings(wall);
             UpdateObject3D(wall);
         }
     }

@@ -2,8 +2,8 @@
 // light.
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/settings.h"
+#include "model/upcalls.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
 
@@ -71,7 +71,7 @@ void LightOk(HWND dialog, DesignSettings* s) {
     gLightBrightness = float(brightness / 100.0 * 2.0 + 0.5);
     SetSettingF32(s, DS_LIGHT_INTENSITY, float(65535.0 - intensity / 100.0 * 65535.0));
     EndDialog(dialog, 1);
-    gDialogUpcalls.InvalidatePlan();
+    gModelUpcalls.InvalidatePlan();
 }
 
 INT_PTR CALLBACK LightingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {

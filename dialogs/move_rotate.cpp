@@ -2,11 +2,11 @@
 // angle and a distance) or turned by a typed angle about its middle.
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/bounds.h"
 #include "model/operations.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "resources/template_ids.h"
 #include "shared/gnrlmath.h"
 
@@ -62,7 +62,7 @@ void MoveOk(HWND dialog, DesignSettings* s) {
         TransformParams move{};
         for (int i = 0; i < 3; ++i) move.offset[i] = gMove.offset[i];
         DoObjectCommandOnLayers(first, true, OP_MOVE, ToOpParam(&move));
-        gDialogUpcalls.InvalidatePlan();
+        gModelUpcalls.InvalidatePlan();
     }
     EndDialog(dialog, 1);
 }
@@ -115,7 +115,7 @@ void RotateOk(HWND dialog) {
         if (gRotate.unit == kDegrees) angle = float(angle * kDegreesToRadians);
         gRotate.turn.angle = angle;
         DoObjectCommandOnLayers(first, true, OP_ROTATE, ToOpParam(&gRotate.turn));
-        gDialogUpcalls.InvalidatePlan();
+        gModelUpcalls.InvalidatePlan();
     }
     EndDialog(dialog, 1);
 }

@@ -4,11 +4,11 @@
 
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/document.h"
 #include "model/operations.h"
 #include "model/program.h"
 #include "model/settings.h"
+#include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
@@ -68,7 +68,7 @@ void AgeOk(HWND dialog) {
     if (age < 0) return dlg::Inform("The initial plant age cannot be less than 0.");
     LayerRecord* first = gCurrentDocument ? gCurrentDocument->firstLayer : nullptr;
     DoObjectCommandOnLayers(first, true, OP_PLANT_AGE, age);
-    gDialogUpcalls.InvalidatePlan();
+    gModelUpcalls.InvalidatePlan();
     EndDialog(dialog, 1);
 }
 

@@ -5,11 +5,11 @@
 
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/operations.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "resources/template_ids.h"
 #include "shared/gnrlmath.h"
 #include "view3d/view3d.h"
@@ -178,7 +178,7 @@ INT_PTR ElevateDialog(HWND dialog, UINT msg, WPARAM wParam, bool roofs) {
                     float e = -UnitsToPoints(GetDlgItemLength(dialog, kValueField), s, 0);
                     EndDialog(dialog, 1);
                     if (e > -kMaxElevation && e < kMaxElevation) Elevate(s, e, roofs);
-                    gDialogUpcalls.InvalidatePlan();
+                    gModelUpcalls.InvalidatePlan();
                     return TRUE;
                 }
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;

@@ -1,11 +1,6 @@
-// The dialogs' calls upward as a program starts: each does nothing.
+// The table as a program starts: every entry unfilled, answering its neutral
+// value. It is set before any code runs, so a layer above may fill it from
+// any initialiser.
 #include "dialogs/upcalls.h"
 
-DialogUpcalls gDialogUpcalls = {
-    .InvalidatePlan = [] {},
-    .ResetViewHeight = [] {},
-    .GetCurrentViewCommand = []() -> uint32_t { return 0; },
-    .CheckWallOpenings = [](ObjectRecord*) { return 0; },
-    .CheckFloorWallOpenings = [](LayerRecord*) {},
-    .RejoinFloorWalls = [](LayerRecord*, LayerRecord*) {},
-};
+constinit DialogUpcalls gDialogUpcalls;

@@ -6,6 +6,7 @@
 #include "dialogs/upcalls.h"
 #include "model/document.h"
 #include "model/settings.h"
+#include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
@@ -139,7 +140,7 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
         WallThickness(wall) = GetSettingF32(s, DS_WALL_THICKNESS);
         wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
         RebuildWall(wall);
-        gDialogUpcalls.CheckWallOpenings(wall);
+        gModelUpcalls.CheckWallOpenings(wall);
         LayerRecord* working = gCurrentDocument ? gCurrentDocument->workingLayer : nullptr;
         gDialogUpcalls.RejoinFloorWalls(working, working);
         UpdateObject3D(wall);

@@ -4,10 +4,10 @@
 
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
-#include "dialogs/upcalls.h"
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
 
@@ -196,7 +196,7 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
         info->count2 = GetSettingU16(s, DS_WINDOW_GRILLE2);
         ObjectRecord* wall = window->parent;
         if (wall && wall->kind == OBJ_WALL) {
-            gDialogUpcalls.CheckWallOpenings(wall);
+            gModelUpcalls.CheckWallOpenings(wall);
             UpdateObject3D(wall);
         }
     }

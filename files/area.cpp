@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "files/files.h"
-#include "files/upcalls.h"
 #include "model/flatten.h"
 #include "model/program.h"
 #include "model/settings.h"
@@ -27,7 +26,8 @@ namespace {
 HGDIOBJ gScratchPrevious = nullptr;
 
 bool Cancelled() {
-    return gAreaCancelEnabled && gFileUpcalls.IsMouseButtonDown();
+    return gAreaCancelEnabled &&
+           ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000));
 }
 
 // The busy cursor of a measurement: the arrow with an hourglass while a

@@ -30,6 +30,7 @@
 #include "files/upcalls.h"
 #include "model/program.h"
 #include "model/tool_defaults.h"
+#include "model/upcalls.h"
 #include "shared/rounding.h"
 
 namespace {
@@ -417,7 +418,7 @@ void RebuildByKind(ObjectRecord* o) {
     switch (o->kind) {
         case OBJ_WALL:
             RebuildWall(o);
-            gFileUpcalls.CheckWallOpenings(o);
+            gModelUpcalls.CheckWallOpenings(o);
             break;
         case OBJ_ROOF: RebuildRoof(o); break;
         case OBJ_PATHWAY: RebuildPathway(o); break;
@@ -463,12 +464,12 @@ void FinishObject(ObjectRecord* o, const LayerRecord* layer, ObjectFinish finish
     ComputeRowTextureU(o);
     if (finish == ObjectFinish::Template) {
         FinishTemplateKind(o, layer);
-        gFileUpcalls.BuildObject3D(o);
+        gModelUpcalls.BuildObject3D(o);
         return;
     }
     if (o->kind == OBJ_WALL) SetWallReadValues(o, layer);
     RebuildByKind(o);
-    gFileUpcalls.BuildObject3D(o);
+    gModelUpcalls.BuildObject3D(o);
     gFileUpcalls.AnimateOpeningFile();
 }
 
@@ -754,7 +755,7 @@ ObjectRecord* ReadDesignObject(LayerRecord* layer, bool attach, ObjectFinish fin
     }
     if (o->kind == OBJ_TEXT) ++sBodyCounts.texts;
     if (o->kind == OBJ_PLANT && o->firstVertex) {
-        o->plantInfo = gFileUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
+        o->plantInfo = gModelUpcalls.NewPlantInfo(int32_t(o->firstVertex->frontTextureId));
     }
     if (attach) AddObjectToLayer(o, layer);
     RecomputeObjectBounds(o);

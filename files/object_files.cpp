@@ -26,6 +26,7 @@
 #include "model/selection.h"
 #include "model/text_windows.h"
 #include "model/texture_coords.h"
+#include "model/upcalls.h"
 
 uint8_t gImportAs2D = 0;
 uint8_t gImporting = 0;  // set by the shell around an import; no reader reads it
@@ -228,7 +229,7 @@ ObjectRecord* ReadImportObject(LayerRecord* layer, bool attach) {
     if (o->kind != OBJ_GROUP) {
         ComputePlanarTextureCoords(o);
         ComputeRowTextureU(o);
-        gFileUpcalls.BuildObject3D(o);
+        gModelUpcalls.BuildObject3D(o);
     }
     return o;
 }

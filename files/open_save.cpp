@@ -23,6 +23,7 @@
 #include "model/text_windows.h"
 #include "files/upcalls.h"
 #include "model/program.h"
+#include "model/upcalls.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -179,7 +180,7 @@ void AfterDesignRead(DocumentRecord* doc) {
     }
     SetSettingI16(doc->settings, DS_VIEWING_METHOD, 1);
     ReadColorPrefs();
-    gFileUpcalls.ResetTerrainGrid();
+    gModelUpcalls.ResetTerrainGrid();
     gFileUpcalls.ResetStatusBar();
 }
 

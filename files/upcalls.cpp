@@ -1,21 +1,6 @@
-// The design files' calls upward as a program starts: each does nothing
-// (or answers none).
+// The table as a program starts: every entry unfilled, answering its neutral
+// value. It is set before any code runs, so a layer above may fill it from
+// any initialiser.
 #include "files/upcalls.h"
 
-FileUpcalls gFileUpcalls = {
-    .CheckWallOpenings = [](ObjectRecord*) { return 0; },
-    .AddDeckSideSteps = [](ObjectRecord*, VertexRecord*, VertexRecord*) {},
-    .BuildObject3D = [](ObjectRecord*) {},
-    .HoldSceneBuild = [] {},
-    .ReleaseSceneBuild = [] {},
-    .ResetTerrainGrid = [] {},
-    .RebuildOrbisk = [] {},
-    .DrawDesign = [](HDC, LayerRecord*, const RECT*, uint32_t) {},
-    .GetCurrentViewCommand = []() -> uint32_t { return 0; },
-    .ResetToPointerTool = [](uint8_t) {},
-    .ShowReadoutMessage = [](const char*) {},
-    .NewPlantInfo = [](int32_t) -> PlantInfo* { return nullptr; },
-    .ResetStatusBar = [] {},
-    .AnimateOpeningFile = [] {},
-    .IsMouseButtonDown = [] { return false; },
-};
+constinit FileUpcalls gFileUpcalls;

@@ -1,41 +1,46 @@
 // What the design files and exchange ask of the layers above them: while a
 // design, a template, an object file or the clipboard is read the tools keep
-// deck steps, doors and windows where their hosts hold them, objects get
-// their 3D faces (together, at the end of the read) and plants their
-// descriptions, and the status bar shows the reading; a paste puts the plan
-// back to the top view and the Pointer tool and rebuilds the 3D scene; the DXF export draws the
-// plan through the plan view; the estimator hand-off shows its readout; area measurement polls the
-// mouse buttons. Each entry has the name its callers know and does nothing
-// (answering none, or 0) until a layer above fills it.
+// the side steps of decks, objects get their 3D faces together at the end of
+// the read, and the status bar shows the reading; a paste puts the plan back
+// to the top view and the Pointer tool and rebuilds the 3D scene; the DXF
+// export draws the plan through the plan view; the estimator hand-off shows
+// its readout. Each entry has the name its callers know and does nothing
+// (answering 0) until a layer above fills it. The layers above the files
+// make these calls through this table too; the model's table
+// (model/upcalls.h) holds the rest (the openings' check, the 3D faces of one
+// object, the plants' descriptions).
 #pragma once
 
 #include <windows.h>
 
 #include "model/records.h"
+#include "model/upcall_table.h"
+
+// clang-format off
+#define FILE_UPCALLS(X)                                                                            \
+    /* tools/ */                                                                                   \
+    X(AddDeckSideSteps, void(ObjectRecord* deck, VertexRecord* a, VertexRecord* b))                \
+    /* view3d/: while held (holds nest), BuildObject3D only notes its objects; the last */         \
+    /* release builds them in the order noted. */                                                  \
+    X(HoldSceneBuild, void())                                                                      \
+    X(ReleaseSceneBuild, void())                                                                   \
+    X(RebuildOrbisk, void())                                                                       \
+    /* planview/ */                                                                                \
+    X(DrawDesign, void(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags))       \
+    X(GetCurrentViewCommand, uint32_t())                                                           \
+    X(ResetToPointerTool, void(uint8_t force))                                                     \
+    X(ShowReadoutMessage, void(const char* text))                                                  \
+    /* frame_shared/ */                                                                            \
+    X(ResetStatusBar, void())                                                                      \
+    X(AnimateOpeningFile, void())
+// clang-format on
 
 struct FileUpcalls {
-    // tools/
-    int (*CheckWallOpenings)(ObjectRecord* wall);
-    void (*AddDeckSideSteps)(ObjectRecord* deck, VertexRecord* a, VertexRecord* b);
-    // view3d/
-    void (*BuildObject3D)(ObjectRecord* object);
-    // While held (holds nest), BuildObject3D only notes its objects; the last
-    // release builds them in the order noted.
-    void (*HoldSceneBuild)();
-    void (*ReleaseSceneBuild)();
-    void (*ResetTerrainGrid)();
-    void (*RebuildOrbisk)();
-    // planview/
-    void (*DrawDesign)(HDC dc, LayerRecord* firstLayer, const RECT* update, uint32_t flags);
-    uint32_t (*GetCurrentViewCommand)();  // 0 without a plan
-    void (*ResetToPointerTool)(uint8_t force);
-    void (*ShowReadoutMessage)(const char* text);
-    // palettes/
-    PlantInfo* (*NewPlantInfo)(int32_t plantId);
-    // frame_shared/
-    void (*ResetStatusBar)();
-    void (*AnimateOpeningFile)();
-    bool (*IsMouseButtonDown)();
+    FILE_UPCALLS(UPCALL_ENTRY)
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        FILE_UPCALLS(UPCALL_VISIT)
+    }
 };
 
 extern FileUpcalls gFileUpcalls;

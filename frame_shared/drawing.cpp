@@ -6,7 +6,6 @@
 
 #include <cstring>
 
-#include "files/upcalls.h"
 #include "frame_shared/frame_state.h"
 #include "model/program.h"
 #include "model/records.h"
@@ -89,10 +88,6 @@ bool CheckForAnyClick(MSG* msg) {
 
 bool IsMouseButtonDown() {
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) || (GetAsyncKeyState(VK_RBUTTON) & 0x8000);
-}
-
-void ConnectInputPolling() {
-    gFileUpcalls.IsMouseButtonDown = IsMouseButtonDown;
 }
 
 bool IsRightButtonDown() {

@@ -17,8 +17,6 @@ bool IsRightButtonDown();
 void GetPlanCursorPos(POINT* point);
 void GetWindowCursorPos(HWND window, POINT* point);
 int32_t GetDoubleClickSpeed();
-// Fills the design files' call to the mouse-button poll (files/upcalls.h).
-void ConnectInputPolling();
 
 // ---- Drawing routines ------------------------------------------------------
 void MoveToXY(HDC dc, int16_t x, int16_t y);

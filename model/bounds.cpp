@@ -1,6 +1,8 @@
 // Plan bounds and 3D boxes, grown point by point from their seeds.
 #include "model/bounds.h"
 
+#include <initializer_list>
+
 #include "model/curves.h"
 #include "model/objects.h"
 #include "model/projection.h"
@@ -344,6 +346,26 @@ void AddVerticesTo3DBounds(const ObjectRecord* object, bool selectedOnly, float 
         (!selectedOnly || first->selected) && !IsStraight(last, first)) {
         AddCurveTo3DBounds(last, first, box);
     }
+}
+
+void MeasureStraightRows(const float* row, const float* row2, uint32_t n, float rect[4],
+                         float box[6]) {
+    SeedPlanBounds(rect);
+    PlanBoundsRun plan(rect);
+    for (const float* r : {row, row2}) {
+        // With the pen's zero offsets added, as the object's walk adds them:
+        // a negative zero comes out positive.
+        for (uint32_t i = 0; r && i < n; ++i) {
+            plan.AddPen(r[3 * i], r[3 * i + 1], r[3 * i + 2], 0.0f, 0.0f);
+        }
+    }
+    plan.Flush();
+    Seed3DBounds(box);
+    BoxRun run(box);
+    for (const float* r : {row, row2}) {
+        for (uint32_t i = 0; r && i < n; ++i) run.Add(r[3 * i], r[3 * i + 1], r[3 * i + 2]);
+    }
+    run.Flush();
 }
 
 void GetObjectPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4],

@@ -26,6 +26,13 @@ void GetLayerPlanBounds(LayerRecord* layer, bool selectedOnly, float rect[4], bo
 void GetObjectPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4],
                          bool pointsOnly, bool pen);
 
+// The plan bounds and the 3D box, from their seeds, that RecomputeObjectBounds
+// gives an object (not a wall) without children whose spans are all straight
+// and whose vertices are the n points of `row` (three f32 each) followed by
+// those of `row2` when there is one.
+void MeasureStraightRows(const float* row, const float* row2, uint32_t n, float rect[4],
+                         float box[6]);
+
 void GetLayersBoxPlanBounds(LayerRecord* firstLayer, bool selectedOnly, float rect[4], bool pen);
 void GetLayerBoxPlanBounds(LayerRecord* layer, bool selectedOnly, float rect[4], bool pen);
 void GetObjectBoxPlanBounds(const ObjectRecord* object, bool selectedOnly, float rect[4], bool pen);

@@ -171,6 +171,29 @@ ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* p
                            outTangents2, n, layer, designStyles, false);
 }
 
+ObjectRecord* CreateStraightRegion(const float* positions, const float* positions2, uint32_t n,
+                                   LayerRecord* layer, bool designStyles, bool measure) {
+    if (!layer || !positions) return nullptr;
+    ObjectRecord* o = MakeObject(OBJ_REGION, 1, DesignStyles(designStyles), nullptr, layer);
+    if (!o) return nullptr;
+    if (!AppendPointVertices(o, positions, n, 1) ||
+        (positions2 && !AppendPointVertices(o, positions2, n, 1))) {
+        DisposeObject(o);
+        return nullptr;
+    }
+    AddObjectToLayer(o, layer);
+    o->rowCount = positions2 ? 2 : 1;
+    // Every span is straight: the bounds and the interior side come from the
+    // points as they do from the vertices made of them.
+    if (measure) MeasureStraightRows(positions, positions2, n, o->planBounds, o->box3D);
+    if (o->rowCount > 1 && GetInteriorSideOfRow(o->kind, positions, n) == -1) {
+        ReverseVertexRows(o);
+    }
+    SetSurfaceFacing(o);
+    if (measure) ComputeTextureCoordsOfRows(o, n);
+    return o;
+}
+
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
                               const float* inTangents, const float* outTangents,
                               const float* inTangents2, const float* outTangents2, uint32_t n,

@@ -22,6 +22,11 @@ ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* p
                                           const float* inTangents, const float* outTangents,
                                           const float* inTangents2, const float* outTangents2,
                                           uint32_t n, LayerRecord* layer, bool designStyles);
+// What CreateCurveRegion (measure) or CreateUnmeasuredCurveRegion makes of
+// these points with every tangent zero, the same to the bit, measured from
+// the points themselves rather than by walks of the new vertices.
+ObjectRecord* CreateStraightRegion(const float* positions, const float* positions2, uint32_t n,
+                                   LayerRecord* layer, bool designStyles, bool measure);
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
                               const float* inTangents, const float* outTangents,
                               const float* inTangents2, const float* outTangents2, uint32_t n,

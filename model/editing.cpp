@@ -291,7 +291,7 @@ void SetTextRedraw(ObjectRecord* object, BOOL redraw) {
 
 void ClearObject(ObjectRecord* object) {
     if (!object) return;
-    gModelUpcalls.FreeObjectFaces(object);
+    gModelUpcalls.FreeFacesOfRecord(object);
     ForgetFurnitureObject(object);
     if (object->kind != OBJ_WALL || AreAllVerticesSelected(object)) {
         DisposeObject(object);
@@ -418,6 +418,19 @@ void ClampFloorObjectsToHeight(LayerRecord* layer) {
 void ShiftFloorObjects(LayerRecord* layer, float delta) {
     if (!layer) return;
     for (ObjectRecord* o = layer->firstObject; o; o = o->next) ShiftObject(o, delta);
+}
+
+// ---- Openings of the walls -------------------------------------------------
+
+void CheckFloorWallOpenings(LayerRecord* floor) {
+    if (!floor || !floor->visible) return;
+    for (ObjectRecord* o = floor->firstObject; o; o = o->next) gModelUpcalls.CheckWallOpenings(o);
+}
+
+void CheckAllWallOpenings(LayerRecord* firstLayer) {
+    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
+        CheckFloorWallOpenings(layer);
+    }
 }
 
 // ---- Nudging ---------------------------------------------------------------

@@ -61,25 +61,58 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, float i
     return NewVertex(kind, selected, locked, in, pos, out, cross, owner);
 }
 
-VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const float in[3],
-                        const float position[3], const float out[3], const float cross[3],
-                        ObjectRecord* owner) {
-    VertexRecord* v = AllocVertexRecord(CurrentRecordPool());
-    if (!v) return nullptr;
+namespace {
+
+// What every new vertex holds besides its vectors (zero until given).
+inline void SetNewVertexFields(VertexRecord* v, uint16_t kind, uint8_t selected, uint8_t locked,
+                               ObjectRecord* owner) {
     v->kind = kind;
     v->selected = selected;
     v->selectable = 1;
     v->locked = locked;
-    if (in) std::memcpy(v->inTangent, in, sizeof v->inTangent);
-    if (position) std::memcpy(v->position, position, sizeof v->position);
-    if (out) std::memcpy(v->outTangent, out, sizeof v->outTangent);
-    if (cross) std::memcpy(v->crossTangent, cross, sizeof v->crossTangent);
     v->owner = owner;
     v->rowDistance = 1.0f;
     v->rowLength = 1.0f;
     v->frontColor = RGB16_UNSET;
     v->backColor = RGB16_UNSET;
+}
+
+}  // namespace
+
+VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const float in[3],
+                        const float position[3], const float out[3], const float cross[3],
+                        ObjectRecord* owner) {
+    VertexRecord* v = AllocVertexRecord(CurrentRecordPool());
+    if (!v) return nullptr;
+    SetNewVertexFields(v, kind, selected, locked, owner);
+    if (in) std::memcpy(v->inTangent, in, sizeof v->inTangent);
+    if (position) std::memcpy(v->position, position, sizeof v->position);
+    if (out) std::memcpy(v->outTangent, out, sizeof v->outTangent);
+    if (cross) std::memcpy(v->crossTangent, cross, sizeof v->crossTangent);
     return v;
+}
+
+bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t n,
+                         uint8_t selected) {
+    if (!object || (n && !positions)) return false;
+    RecordPool* pool = CurrentRecordPool();
+    VertexRecord* tail = GetLastVertex(object);
+    for (uint32_t i = 0; i < n; ++i) {
+        VertexRecord* v = AllocVertexRecord(pool);
+        if (!v) return false;
+        SetNewVertexFields(v, VERTEX_POINT, selected, 0, object);
+        std::memcpy(v->position, positions + 3 * i, sizeof v->position);
+        v->previous = tail;
+        if (tail) {
+            tail->next = v;
+        } else {
+            object->firstVertex = v;
+        }
+        object->lastVertex = v;
+        object->vertexCount++;
+        tail = v;
+    }
+    return true;
 }
 
 void FreeVertex(VertexRecord* vertex) {
@@ -168,9 +201,9 @@ void FreeVertices(ObjectRecord* object) {
     if (!object) return;
     for (VertexRecord* v = object->firstVertex; v;) {
         // Vertices made together lie one after the other in their block: the
-        // links a few records on are fetched while this one goes, so that
+        // links a dozen records on are fetched while this one goes, so that
         // the walk does not wait on memory for every link.
-        __builtin_prefetch(&v[4].next);
+        __builtin_prefetch(&v[12].next);
         VertexRecord* next = v->next;
         FreeVertexRecord(v);
         v = next;
@@ -338,7 +371,7 @@ void FreeObjectData(ObjectRecord* object) {
 
 void DisposeObject(ObjectRecord* object) {
     if (!object) return;
-    gModelUpcalls.FreeObjectFaces(object);
+    gModelUpcalls.FreeFacesOfRecord(object);
     if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
     UnlinkObject(object);
     FreeObjectData(object);

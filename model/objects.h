@@ -27,6 +27,11 @@ void FreeVertex(VertexRecord* vertex);
 // that appending takes no walk. Code that relinks a chain by hand calls
 // ResetVertexTail afterwards.
 void AppendVertex(VertexRecord* vertex, ObjectRecord* object);
+// Appends n vertices of kind VERTEX_POINT at the positions (three f32 each),
+// unlocked and with zero tangents, each what NewVertex and AppendVertex make;
+// false when memory runs out (the vertices made stay in the chain).
+bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t n,
+                         uint8_t selected);
 void InsertVertexAfter(VertexRecord* vertex, ObjectRecord* object, VertexRecord* predecessor);
 // Takes a vertex out of its object's chain (not freed), one vertex fewer.
 void UnlinkVertex(VertexRecord* vertex, ObjectRecord* object);

@@ -44,6 +44,10 @@ ObjectRecord* CopyObject(const ObjectRecord* source, ObjectRecord* parent,
 void CopyObjectData(const ObjectRecord* source, ObjectRecord* copy);
 void ClampFloorObjectsToHeight(LayerRecord* layer);
 void ShiftFloorObjects(LayerRecord* layer, float delta);
+// The tools' check of the doors and windows of every wall of a visible floor
+// (gModelUpcalls.CheckWallOpenings), and of every floor from the first.
+void CheckFloorWallOpenings(LayerRecord* floor);
+void CheckAllWallOpenings(LayerRecord* firstLayer);
 // Directions: 0 up, 1 left, 2 down, 3 right.
 void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction);
 void AddToCurrentGroup(ObjectRecord* object);

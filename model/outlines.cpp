@@ -189,18 +189,33 @@ void StraightenObjectCurves(ObjectRecord* object) {
 }
 
 int16_t GetInteriorSide(const ObjectRecord* object) {
-    if (!object || !gCurrentDocument) return 1;
-    const DesignSettings* s = gCurrentDocument->settings;
-    if (!s) return 0;
-    if (!HasInteriorSide(object->kind)) return 0;
+    if (!object) return 1;
     uint32_t rows = 0;
     const uint32_t n = GetRowVertexCount(object, &rows);
-    const VertexRecord* p0 = object->firstVertex;
-    const VertexRecord* p1 = p0 ? p0->next : nullptr;
-    if (n < 2 || !p1) return 1;
+    // The first row's points; rows of generated boxes fit the array.
+    float small[3 * 16];
+    std::vector<float> large;
+    float* points = small;
+    if (n > std::size(small) / 3) {
+        large.resize(size_t(n) * 3);
+        points = large.data();
+    }
+    uint32_t count = 0;
+    for (const VertexRecord* v = object->firstVertex; v && count < n; v = v->next, ++count) {
+        for (int i = 0; i < 3; ++i) points[3 * count + i] = v->position[i];
+    }
+    return GetInteriorSideOfRow(object->kind, points, count);
+}
+
+int16_t GetInteriorSideOfRow(int kind, const float* points, uint32_t n) {
+    if (!gCurrentDocument) return 1;
+    const DesignSettings* s = gCurrentDocument->settings;
+    if (!s) return 0;
+    if (!HasInteriorSide(kind)) return 0;
+    if (n < 2) return 1;
     int a1, a2;
     GetOrientationAxes(GetViewOrientation(s), &a1, &a2);
-    // The first row as a polygon; rows of generated boxes fit the array.
+    // The row as a polygon; rows of generated boxes fit the array.
     POINT small[16];
     std::vector<POINT> large;
     POINT* polygon = small;
@@ -208,18 +223,18 @@ int16_t GetInteriorSide(const ObjectRecord* object) {
         large.resize(n);
         polygon = large.data();
     }
-    int count = 0;
-    for (const VertexRecord* v = p0; v && uint32_t(count) < n; v = v->next) {
-        polygon[count++] = {RoundToI16(v->position[a1]), RoundToI16(v->position[a2])};
+    for (uint32_t i = 0; i < n; ++i) {
+        polygon[i] = {RoundToI16(points[3 * i + a1]), RoundToI16(points[3 * i + a2])};
     }
+    const float* p0 = points;
+    const float* p1 = points + 3;
     float length = 0;
-    float angle = GetLineLengthAndAngle(p0->position[a1], p0->position[a2], p1->position[a1],
-                                        p1->position[a2], &length);
-    float mx = p0->position[a1] + (p1->position[a1] - p0->position[a1]) / 2;
-    float my = p0->position[a2] + (p1->position[a2] - p0->position[a2]) / 2;
+    float angle = GetLineLengthAndAngle(p0[a1], p0[a2], p1[a1], p1[a2], &length);
+    float mx = p0[a1] + (p1[a1] - p0[a1]) / 2;
+    float my = p0[a2] + (p1[a2] - p0[a2]) / 2;
     float dx = 0, dy = 0;
     GetPointFromLengthAndAngle(angle + GEOM_HALF_PI, 2.0f, &dx, &dy);
-    bool inside = PointInPolygon(polygon, count, RoundToI16(mx + dx), RoundToI16(my + dy), true);
+    bool inside = PointInPolygon(polygon, int(n), RoundToI16(mx + dx), RoundToI16(my + dy), true);
     return inside ? 1 : -1;
 }
 

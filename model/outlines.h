@@ -25,6 +25,9 @@ void StraightenObjectCurves(ObjectRecord* object);
 // +1 when the point 2 plan points left of the first span's midpoint lies
 // inside the first row's polygon, else -1; 0 for kinds without an interior.
 int16_t GetInteriorSide(const ObjectRecord* object);
+// What GetInteriorSide gives an object of the kind whose first row is these
+// n points (three f32 each).
+int16_t GetInteriorSideOfRow(int kind, const float* points, uint32_t n);
 // The span A->B moved sideways by the distance: side factor +1 to the left of
 // the direction of travel, -1 to the right. Both ends keep A's elevation.
 void GetOffsetSegment(const VertexRecord* a, const VertexRecord* b, float* startX, float* startY,

@@ -80,16 +80,17 @@ struct Block {
     RecordPool* pool;
     Block* previous;  // in the pool's list of its kind named by `list`
     Block* next;
-    void* freed;     // slots given back, not yet handed out again
-    uint32_t live;   // records in use
-    uint32_t fresh;  // slots handed out in address order so far
+    void* freed;        // slots given back, not yet handed out again
+    uint32_t live;      // records in use
+    uint32_t fresh;     // slots handed out in address order so far
+    uint32_t capacity;  // Capacity(kind), kept so that no test of a block divides
     Kind kind;
     List list;
 
     uint8_t* Slot(uint32_t i) {
         return reinterpret_cast<uint8_t*>(this) + kHeaderSize + size_t(i) * kSlotSize[kind];
     }
-    bool Full() const { return !freed && fresh == Capacity(kind); }
+    bool Full() const { return !freed && fresh == capacity; }
 };
 static_assert(sizeof(Block) <= kHeaderSize);
 
@@ -174,6 +175,7 @@ Block* NewBlock(RecordPool* pool, Kind kind) {
     Block* b = new (memory) Block{};
     b->pool = pool;
     b->kind = kind;
+    b->capacity = Capacity(kind);
     b->list = List::None;
     Poison(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
     ++pool->blocks;
@@ -207,10 +209,11 @@ void* TakeSlot(Block* b) {
         slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh++) * size;
         Unpoison(slot, size);
         // Slots are handed out one after the other: the memory of those a
-        // few on is asked for now, so that writing them does not wait.
-        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size, 1);
-        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size + 64, 1);
-        __builtin_prefetch(static_cast<uint8_t*>(slot) + 4 * size + 128, 1);
+        // dozen on is asked for now, far enough ahead for a read from main
+        // memory to be done before they are written.
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 12 * size, 1);
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 12 * size + 64, 1);
+        __builtin_prefetch(static_cast<uint8_t*>(slot) + 12 * size + 128, 1);
     } else {
         slot = b->freed;
         Unpoison(slot, size);

@@ -34,21 +34,24 @@ public:
         }
         if (size_ == N) large_.assign(small_, small_ + N);
         large_.push_back(value);
+        data_ = large_.data();
         ++size_;
     }
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    T operator[](size_t i) const { return size_ <= N ? small_[i] : large_[i]; }
-    T front() const { return (*this)[0]; }
-    T back() const { return (*this)[size_ - 1]; }
+    T operator[](size_t i) const { return data_[i]; }
+    T front() const { return data_[0]; }
+    T back() const { return data_[size_ - 1]; }
     void clear() {
         size_ = 0;
         large_.clear();
+        data_ = small_;
     }
 
 private:
     T small_[N];
     std::vector<T> large_;
+    T* data_ = small_;  // small_ until the list outgrows it, then large_'s
     size_t size_ = 0;
 };
 
@@ -110,13 +113,10 @@ void GetTexturePlaneAxes(uint16_t plane, int* first, int* second) {
     if (second) *second = b;
 }
 
-void ComputePlanarTextureCoords(ObjectRecord* object) {
-    if (!object || !gCurrentDocument || !gCurrentDocument->settings) return;
-    if (object->rowCount < 1 || !object->firstVertex) return;
-    uint32_t rows = 0;
-    uint32_t n = GetRowVertexCount(object, &rows);
-    Row row;
-    GetRow(object, 0, n, row);
+namespace {
+
+// The planar coordinates over the extent of the object's first row.
+void PlanarCoordsFromRow(ObjectRecord* object, const Row& row) {
     if (row.empty()) return;
     float lo[3], hi[3];
     for (int i = 0; i < 3; ++i) lo[i] = hi[i] = row[0]->position[i];
@@ -160,6 +160,39 @@ void ComputePlanarTextureCoords(ObjectRecord* object) {
     }
 }
 
+bool HasPlanarCoords(const ObjectRecord* object) {
+    return gCurrentDocument && gCurrentDocument->settings && object->rowCount >= 1 &&
+           object->firstVertex;
+}
+
+// The row coordinates of `rows` rows of n vertices: the first two rows take
+// the first row's measures, the rows after them the third row's.
+void RowCoordsFromDistances(ObjectRecord* object, uint32_t rows, uint32_t n, const Distances& first,
+                            const Distances& third) {
+    uint32_t row = 1, column = 1;
+    for (VertexRecord* v = object->firstVertex; v && row <= rows; v = v->next) {
+        const Distances& d = row <= 2 ? first : third;
+        size_t k = std::min<size_t>(column - 1, d.size() - 2);
+        v->rowLength = d.back();
+        v->rowDistance = d[k];
+        if (++column > n) {
+            column = 1;
+            ++row;
+        }
+    }
+}
+
+}  // namespace
+
+void ComputePlanarTextureCoords(ObjectRecord* object) {
+    if (!object || !HasPlanarCoords(object)) return;
+    uint32_t rows = 0;
+    uint32_t n = GetRowVertexCount(object, &rows);
+    Row row;
+    GetRow(object, 0, n, row);
+    PlanarCoordsFromRow(object, row);
+}
+
 void ComputeRowTextureU(ObjectRecord* object) {
     if (!object) return;
     uint32_t rows = 0;
@@ -179,17 +212,25 @@ void ComputeRowTextureU(ObjectRecord* object) {
         RowDistances(measuredThird, object->closed, thirdOwn);
         if (!thirdOwn.empty()) third = &thirdOwn;
     }
-    uint32_t row = 1, column = 1;
-    for (VertexRecord* v = object->firstVertex; v && row <= rows; v = v->next) {
-        const Distances& d = row <= 2 ? first : *third;
-        size_t k = std::min<size_t>(column - 1, d.size() - 2);
-        v->rowLength = d.back();
-        v->rowDistance = d[k];
-        if (++column > n) {
-            column = 1;
-            ++row;
-        }
+    RowCoordsFromDistances(object, rows, n, first, *third);
+}
+
+void ComputeTextureCoordsOfRows(ObjectRecord* object, uint32_t n) {
+    if (!object) return;
+    const uint32_t rows = object->rowCount;
+    if (rows > 2) {
+        ComputePlanarTextureCoords(object);
+        ComputeRowTextureU(object);
+        return;
     }
+    Row row;
+    GetRow(object, 0, n, row);
+    if (HasPlanarCoords(object)) PlanarCoordsFromRow(object, row);
+    if (rows < 2 || n < 2 || row.size() < 2) return;
+    Distances first;
+    RowDistances(row, object->closed, first);
+    if (first.empty()) return;
+    RowCoordsFromDistances(object, rows, n, first, first);
 }
 
 float GetRowLength(const ObjectRecord* object, bool thirdRow) {

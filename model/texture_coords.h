@@ -17,6 +17,9 @@ void GetTexturePlaneAxes(uint16_t plane, int* first, int* second);
 
 void ComputePlanarTextureCoords(ObjectRecord* object);
 void ComputeRowTextureU(ObjectRecord* object);
+// Both of the above for an object whose chain is exactly its rowCount rows of
+// n vertices each (as a constructor leaves it), without counting the chain.
+void ComputeTextureCoordsOfRows(ObjectRecord* object, uint32_t n);
 // 3D length of the first row, or of the third row when the flag is set and the
 // object has exactly three rows; 0 for fewer than two rows or two vertices per row.
 float GetRowLength(const ObjectRecord* object, bool thirdRow);

@@ -1,28 +1,6 @@
-// The model's calls upward as a program starts: each does nothing.
+// The table as a program starts: every entry unfilled, answering its neutral
+// value. It is set before any code runs, so a layer above may fill it from
+// any initialiser.
 #include "model/upcalls.h"
 
-ModelUpcalls gModelUpcalls = {
-    .RebuildWall = [](ObjectRecord*) {},
-    .RebuildRoof = [](ObjectRecord*) {},
-    .RebuildFence = [](ObjectRecord*) {},
-    .RebuildEdging = [](ObjectRecord*) {},
-    .RebuildStair = [](ObjectRecord*) {},
-    .RebuildRailing = [](ObjectRecord*) {},
-    .RebuildDeck = [](ObjectRecord*) {},
-    .RebuildPathway = [](ObjectRecord*) {},
-    .BuildObject3D = [](ObjectRecord*) {},
-    .UpdateObject3D = [](ObjectRecord*) {},
-    .FreeObjectFaces = [](ObjectRecord*) {},
-    .ResetTerrainGrid = [] {},
-    .NewPlantInfo = [](int32_t) -> PlantInfo* { return nullptr; },
-    .ComputePlantSize = [](ObjectRecord*, float*, float*, bool) {},
-    .InvalidatePlan = [] {},
-    .DrawSelectionBox = [](ObjectRecord*) {},
-    .DrawPointHandle = [](VertexRecord*, bool) {},
-    .DrawOutlineXor = [](ObjectRecord*) {},
-    .AutoSizeTextEdit = [](ObjectRecord*) {},
-    .CheckWallOpenings = [](ObjectRecord*) { return 0; },
-    .MouseToModelPoint = [](int32_t, int32_t, float*, float*, float*, uint8_t, HitRecord*,
-                            uint8_t) {},
-    .CurrentTool = []() -> uint16_t { return 0xFFFF; },
-};
+constinit ModelUpcalls gModelUpcalls;

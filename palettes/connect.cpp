@@ -1,5 +1,4 @@
 // The plant library answers the calls of the layers below it.
-#include "files/upcalls.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "view3d/view3d.h"
@@ -8,5 +7,4 @@ void ConnectPalettes() {
     ConnectView3D();
     gModelUpcalls.NewPlantInfo = NewPlantInfo;
     gModelUpcalls.ComputePlantSize = ComputePlantSize;
-    gFileUpcalls.NewPlantInfo = NewPlantInfo;
 }

@@ -109,8 +109,7 @@ PlanPoint PlanPointAt(POINT screen) {
     if (!s || !gPlanWindow) return r;
     const POINT p = LogicalIn(gPlanWindow, screen);
     float x = 0, e = 0, z = 0;
-    if (gModelUpcalls.MouseToModelPoint)
-        gModelUpcalls.MouseToModelPoint(p.x, p.y, &x, &e, &z, 0, nullptr, 1);
+    gModelUpcalls.MouseToModelPoint(p.x, p.y, &x, &e, &z, 0, nullptr, 1);
     float lot[4];  // top, left, bottom, right
     GetLotRect(s, lot);
     const int16_t guide = RoundToI16(GetSettingF32(s, DS_ELEVATION_GUIDE));
@@ -188,7 +187,7 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
     SetSettingU16(s, DS_VIEW_ORIENTATION, projection);
     if (record->kind == SYMENTRY_OBJECT) SendMessageA(gFrameWindow, WM_COMMAND, 5271, 0);
     Deselect();
-    if (gModelUpcalls.InvalidatePlan) gModelUpcalls.InvalidatePlan();
+    gModelUpcalls.InvalidatePlan();
 }
 
 }  // namespace

@@ -198,6 +198,6 @@ void ResetPaletteState();
 // The slot of gSymbarSelection that a mode remembers its entry in, -1 for none.
 int SymbarSelectionSlot(uint16_t mode);
 
-// Fills the calls that the model and the design files make to the plant
-// library (their upcalls.h); ConnectView3D too, which the plants use.
+// Fills the calls that the model makes to the plant library
+// (model/upcalls.h); ConnectView3D too, which the plants use.
 void ConnectPalettes();

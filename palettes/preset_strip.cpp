@@ -3,6 +3,7 @@
 // tile onto the lot.
 #include <cstdlib>
 
+#include "files/upcalls.h"
 #include "frame_shared/frame_state.h"
 #include "frame_shared/status_bar.h"
 #include "model/document.h"
@@ -13,9 +14,9 @@
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "palettes/strip_tiles.h"
-#include "palettes/upcalls.h"
 #include "shared/dib.h"
 #include "shared/rounding.h"
+#include "view3d/upcalls.h"
 
 uint8_t gPresetDragActive = 0;
 POINT gPresetDropPoint = {};
@@ -45,7 +46,7 @@ PopEntryRecord* RecordOf(HWND tile) {
 }
 
 void RestoreDefaultHelp() {
-    if (gLastStatusId != -1) gPaletteUpcalls.SetStatusHelp(-1);
+    if (gLastStatusId != -1) gView3DUpcalls.SetStatusHelp(-1);
 }
 
 // The model point under a screen point in the plan, and whether its rounded
@@ -67,8 +68,7 @@ PlanDrop DropAt(POINT screen) {
         ReleaseDC(gPlanWindow, dc);
     }
     d.logical = p;
-    if (gModelUpcalls.MouseToModelPoint)
-        gModelUpcalls.MouseToModelPoint(p.x, p.y, &d.x, &d.elevation, &d.depth, 0, nullptr, 1);
+    gModelUpcalls.MouseToModelPoint(p.x, p.y, &d.x, &d.elevation, &d.depth, 0, nullptr, 1);
     float lot[4];
     GetLotRect(s, lot);
     const RECT r{RoundToI16(lot[1]), RoundToI16(lot[0]), RoundToI16(lot[3]), RoundToI16(lot[2])};
@@ -100,12 +100,12 @@ void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     MoveSelection(s, 1, 0.0f, E, 0.0f);
     MoveSelection(s, 2, float(X), 0.0f, float(Z));
-    const uint16_t tool = gModelUpcalls.CurrentTool ? gModelUpcalls.CurrentTool() : 0;
+    const uint16_t tool = gModelUpcalls.CurrentTool();
     if (tool == 3007 && GetSettingU8(s, DS_SNAP_TO_GRID))
         DoObjectCommandOnLayers(gCurrentDocument->workingLayer, true, OP_GRID_SNAP, 0);
     if ((tool >= 3003 && tool <= 3010) || (tool >= 3012 && tool <= 3014))
-        gPaletteUpcalls.ResetToPointerTool(1);
-    if (gModelUpcalls.InvalidatePlan) gModelUpcalls.InvalidatePlan();
+        gFileUpcalls.ResetToPointerTool(1);
+    gModelUpcalls.InvalidatePlan();
 }
 
 void PaintTile(HWND tile) {
@@ -162,7 +162,7 @@ LRESULT CALLBACK PopListDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
         case WM_CREATE: InitDIB(); return 0;
         case WM_SIZE: LayoutPopList(hwnd); return 0;
         case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
-        case WM_KEYDOWN: gPaletteUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             RestoreDefaultHelp();
@@ -241,7 +241,7 @@ LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!GetUpdateRect(hwnd, nullptr, FALSE)) break;
             PaintTile(hwnd);
             break;
-        case WM_KEYDOWN: gPaletteUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_LBUTTONDOWN:
             gPaletteMenuBusy = 0;
             SelectDrawingTool(uint16_t(gPaletteTool));

@@ -8,7 +8,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "palettes/palettes.h"
-#include "palettes/upcalls.h"
+#include "view3d/upcalls.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void PlaceOpeningPreset(HWND tile, uint16_t style, uint32_t entry) {
     AnimateZoomRect(from.x, from.y, gPresetDropPoint.x, gPresetDropPoint.y, &r);
     if (!gPlanWindow) return;
     ClearHotToolButton();
-    if (gLastStatusId != -1) gPaletteUpcalls.SetStatusHelp(-1);
+    if (gLastStatusId != -1) gView3DUpcalls.SetStatusHelp(-1);
     ScreenToClient(gPlanWindow, &cursor);
     PostMessageA(gPlanWindow, WM_LBUTTONDOWN, 0,
                  MAKELPARAM(uint16_t(int16_t(cursor.x)), uint16_t(int16_t(cursor.y))));

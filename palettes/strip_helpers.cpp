@@ -230,7 +230,7 @@ void AnimateZoomRect(int x0, int y0, int x1, int y1, const RECT* rect) {
 }
 
 void SelectDrawingTool(uint16_t toolId) {
-    const uint16_t current = gModelUpcalls.CurrentTool ? gModelUpcalls.CurrentTool() : 0;
+    const uint16_t current = gModelUpcalls.CurrentTool();
     if (toolId == current || toolId < 3000 || toolId > 3014) return;
     gPaletteUpcalls.SetCurrentTool(toolId);
     if (!gDrawToolWindow) return;

@@ -16,8 +16,8 @@
 #include "model/settings.h"
 #include "palettes/palettes.h"
 #include "palettes/strip_tiles.h"
-#include "palettes/upcalls.h"
 #include "shared/dib.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 uint8_t gSymDragging = 0, gSymLeftDragActive = 0, gObjectDragging = 0;
@@ -128,13 +128,12 @@ void PaintTile(HWND tile, SymEntryRecord* record, const DesignSettings* s) {
 void EditColour(HWND tile, SymEntryRecord* record, DesignSettings* s) {
     if (record->kind != SYMENTRY_COLOR || !gFrameWindow) return;
     if (record->colorIndex < DS_PALETTE_COUNT) {
-        static COLORREF ownCustom[16] = {};
         CHOOSECOLORA cc{};
         cc.lStructSize = sizeof(cc);
         cc.hwndOwner = gPlanWindow;
         cc.hInstance = reinterpret_cast<HWND>(gAppInstance);
         cc.rgbResult = PaletteColour(s, record->colorIndex);
-        cc.lpCustColors = gPaletteUpcalls.CustomColors ? gPaletteUpcalls.CustomColors : ownCustom;
+        cc.lpCustColors = gCustomColors;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN;
         if (ChooseColorA(&cc)) {
             SetSettingU32(s, DS_PALETTE + 4 * record->colorIndex, uint32_t(cc.rgbResult));
@@ -286,7 +285,7 @@ void ShowSymEntryTip(HWND tile) {
     const DesignSettings* s = OpenSettings();
     if (!record || !s) return;
     if (record->kind == SYMENTRY_OBJECT && !record->descriptionPath) {
-        if (gLastStatusId != -1) gPaletteUpcalls.SetStatusHelp(-1);
+        if (gLastStatusId != -1) gView3DUpcalls.SetStatusHelp(-1);
         return;
     }
     int32_t key = 0;
@@ -319,7 +318,7 @@ void ShowSymEntryTip(HWND tile) {
     gHotSymEntry = key;
     std::snprintf(gStatusHintText, sizeof(gStatusHintText), "%s", tip.c_str());
     gStatusTextBuffer[0] = 0;
-    gPaletteUpcalls.SetStatusHelp(-4);
+    gView3DUpcalls.SetStatusHelp(-4);
 }
 
 LRESULT CALLBACK SymbarDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -339,10 +338,10 @@ LRESULT CALLBACK SymbarDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             gHotSymEntry = -1;
-            if (gLastStatusId != -1) gPaletteUpcalls.SetStatusHelp(-1);
+            if (gLastStatusId != -1) gView3DUpcalls.SetStatusHelp(-1);
             break;
         case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
-        case WM_KEYDOWN: gPaletteUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -464,7 +463,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!GetUpdateRect(hwnd, nullptr, FALSE)) break;
             PaintTile(hwnd, record, s);
             break;
-        case WM_KEYDOWN: gPaletteUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             HandleMouse(record, hwnd, msg, lParam, s);

@@ -1,10 +1,6 @@
+// The table as a program starts: every entry unfilled, answering its neutral
+// value. It is set before any code runs, so a layer above may fill it from
+// any initialiser.
 #include "palettes/upcalls.h"
 
-PaletteUpcalls gPaletteUpcalls = {
-    .SetStatusHelp = [](int32_t) {},
-    .ResetToPointerTool = [](uint8_t) {},
-    .SetCurrentTool = [](uint16_t) {},
-    .DoKeyDown = [](WPARAM, LPARAM) {},
-    .SetToolCursor = [](uint16_t) {},
-    .CustomColors = nullptr,
-};
+constinit PaletteUpcalls gPaletteUpcalls;

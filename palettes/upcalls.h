@@ -1,27 +1,31 @@
-// What the palettes ask of the layers above them: the plan view shows status
-// help, makes the Pointer tool current and holds the current tool; the shell
-// takes the keys of the strips and sets the plan's cursor for a tool. Each
-// entry has the name its callers know and does nothing (answering 0) until a
-// layer above fills it at start-up. The plan's redraw, the model point under
-// the mouse and the current tool come through the model's table
-// (model/upcalls.h).
+// What the palettes ask of the layers above them: the plan view makes a tool
+// current, and the shell sets the plan's cursor for it. Each entry has the
+// name its callers know and does nothing until a layer above fills it at
+// start-up. The rest comes through the tables of the layers below: the
+// plan's redraw, the model point under the mouse and the current tool
+// through the model's (model/upcalls.h), the Pointer tool through the
+// files' (files/upcalls.h), status help and the shell's keys through the 3D
+// view's (view3d/upcalls.h).
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 
+#include "model/upcall_table.h"
+
+// clang-format off
+#define PALETTE_UPCALLS(X)                                                                         \
+    /* planview/ */                                                                                \
+    X(SetCurrentTool, void(uint16_t tool))                                                         \
+    /* shell/ */                                                                                   \
+    X(SetToolCursor, void(uint16_t tool))
+// clang-format on
+
 struct PaletteUpcalls {
-    // planview/
-    void (*SetStatusHelp)(int32_t id);
-    void (*ResetToPointerTool)(uint8_t force);
-    void (*SetCurrentTool)(uint16_t tool);
-    // shell/
-    void (*DoKeyDown)(WPARAM key, LPARAM keyData);
-    void (*SetToolCursor)(uint16_t tool);
-    // The sixteen custom colours every colour dialog shares; none: the
-    // palettes keep their own.
-    COLORREF* CustomColors;
+    PALETTE_UPCALLS(UPCALL_ENTRY)
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        PALETTE_UPCALLS(UPCALL_VISIT)
+    }
 };
 
 extern PaletteUpcalls gPaletteUpcalls;

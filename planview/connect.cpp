@@ -1,8 +1,6 @@
 // The plan view answers the calls of the layers below it.
 #include "builders/builders.h"
-#include "dialogs/upcalls.h"
 #include "files/upcalls.h"
-#include "frame_shared/drawing.h"
 #include "frame_shared/status_bar.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
@@ -14,7 +12,6 @@ void ConnectPlanView() {
     ConnectBuilders();
     ConnectPalettes();
     ConnectStatusBar();
-    ConnectInputPolling();
     gModelUpcalls.InvalidatePlan = InvalidatePlan;
     gModelUpcalls.DrawSelectionBox = DrawSelectionBox;
     gModelUpcalls.DrawPointHandle = DrawPointHandle;
@@ -22,19 +19,12 @@ void ConnectPlanView() {
     gModelUpcalls.AutoSizeTextEdit = AutoSizeTextEdit;
     gModelUpcalls.CurrentTool = [] { return gCurrentTool; };
     gView3DUpcalls.SetStatusHelp = SetStatusHelp;
-    gView3DUpcalls.ResetToPointerTool = ResetToPointerTool;
     gView3DUpcalls.DrawViewpointMarker = DrawViewpointMarker;
-    gView3DUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
     gView3DUpcalls.ResetViewHeight = ResetViewHeight;
     gView3DUpcalls.UpdateScrollBars = UpdateScrollBars;
     gView3DUpcalls.DrawPlanView = DrawPlanView;
     gView3DUpcalls.DrawPlanZoomFrame = QuickRedrawPlan;
-    gPaletteUpcalls.SetStatusHelp = SetStatusHelp;
-    gPaletteUpcalls.ResetToPointerTool = ResetToPointerTool;
     gPaletteUpcalls.SetCurrentTool = [](uint16_t tool) { gCurrentTool = tool; };
-    gDialogUpcalls.InvalidatePlan = InvalidatePlan;
-    gDialogUpcalls.ResetViewHeight = ResetViewHeight;
-    gDialogUpcalls.GetCurrentViewCommand = GetCurrentViewCommand;
     gFileUpcalls.DrawDesign = [](HDC dc, LayerRecord* first, const RECT* update, uint32_t flags) {
         DrawDesign(dc, first, update, flags, nullptr);
     };

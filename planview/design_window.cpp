@@ -17,6 +17,7 @@
 #include "frame_shared/drawing.h"
 #include "frame_shared/frame_state.h"
 #include "frame_shared/status_bar.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 namespace {
@@ -253,7 +254,7 @@ LRESULT CALLBACK DocumentDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             if (!OnClose(hwnd, msg)) return 0;
             break;
         case WM_QUERYENDSESSION: return OnClose(hwnd, msg) ? TRUE : FALSE;
-        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
         case WM_DESTROY: return 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dialogs/dialogs.h"
+#include "files/upcalls.h"
 #include "model/bounds.h"
 #include "model/hit_tests.h"
 #include "model/objects.h"
@@ -14,6 +15,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "builders/builders.h"
+#include "model/upcalls.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
@@ -289,7 +291,7 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
     gPlanUpcalls.ClearUndo();
     SelectOnLayers(c.first, SELECT_OFF, false);
     RebuildWall(wall);
-    gPlanUpcalls.CheckWallOpenings(wall);
+    gModelUpcalls.CheckWallOpenings(wall);
     RebuildWall(split);
     UpdateObject3D(wall);
     UpdateObject3D(split);
@@ -314,7 +316,7 @@ void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
         case kLocal3: ToggleDeckSide(deck, side, SIDE_HANDRAIL); break;
         case kLocal4: ToggleDeckSide(deck, side, SIDE_SKIRT_TRIM); break;
         case kLocal5:
-            gPlanUpcalls.AddDeckSideSteps(deck, side, c.hit->segmentEnd);
+            gFileUpcalls.AddDeckSideSteps(deck, side, c.hit->segmentEnd);
             RebuildDeck(deck);
             InvalidatePlan();
             RebuildOrbisk();

@@ -16,6 +16,7 @@
 #include "planview/planview_internal.h"
 #include "planview/upcalls.h"
 #include "resources/command_ids.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 POINT gPressDevicePoint = {};
@@ -249,7 +250,7 @@ LRESULT CALLBACK PlanViewDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 }
             }
             break;
-        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

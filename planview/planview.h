@@ -265,7 +265,8 @@ void DrawRulerTicks(HDC dc);
 void DrawRulerCenterLine(HDC dc);
 
 // ---- Start-up ------------------------------------------------------------------
-// Fills the calls that the model and the design files make to the plan view
-// (their upcalls.h), and those of the layers the plan view stands on: the
-// builders, the 3D view, the plant library and the status bar.
+// Fills the calls that the model, the design files, the 3D view and the
+// palettes make to the plan view (their upcalls.h), and those of the layers
+// the plan view stands on: the builders, the 3D view, the plant library and
+// the status bar.
 void ConnectPlanView();

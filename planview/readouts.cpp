@@ -16,9 +16,9 @@
 #include "model/units.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
+#include "view3d/upcalls.h"
 
 int32_t gCaptionStatusId = -1;
 
@@ -145,7 +145,7 @@ LRESULT CALLBACK ReadoutPaneDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
             ToggleRulerButton(hwnd, static_cast<int16_t>(LOWORD(lParam)),
                               static_cast<int16_t>(HIWORD(lParam)));
             break;
-        case WM_KEYDOWN: gPlanUpcalls.DoKeyDown(wParam, lParam); break;
+        case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
         case WM_PAINT: PaintReadoutPane(hwnd); break;
         default: break;
     }

@@ -12,9 +12,9 @@
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/units.h"
+#include "model/upcalls.h"
 #include "planview/planview.h"
 #include "planview/planview_internal.h"
-#include "planview/upcalls.h"
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
 
@@ -107,7 +107,7 @@ void ModelPointUnderCursor(HWND window, float* x, float* depth) {
     POINT c{};
     GetWindowCursorPos(window, &c);
     float y = 0;
-    gPlanUpcalls.MouseToModelPoint(c.x, c.y, x, &y, depth, 1, nullptr, 1);
+    gModelUpcalls.MouseToModelPoint(c.x, c.y, x, &y, depth, 1, nullptr, 1);
 }
 
 // The moved end at least 72 plan points from the other, in its direction.

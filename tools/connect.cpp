@@ -11,22 +11,15 @@ void ConnectTools() {
     ConnectPlanView();
     gModelUpcalls.CheckWallOpenings = CheckWallOpenings;
     gModelUpcalls.MouseToModelPoint = MouseToModelPoint;
-    gBuilderUpcalls.CheckAllWallOpenings = CheckAllWallOpenings;
     gBuilderUpcalls.CheckDeckSteps = CheckDeckSteps;
-    gFileUpcalls.CheckWallOpenings = CheckWallOpenings;
     gFileUpcalls.AddDeckSideSteps = AddDeckSideSteps;
     gPlanUpcalls.ToolMouseDown = ToolMouseDown;
     gPlanUpcalls.ToolMouseDrag = ToolMouseDrag;
     gPlanUpcalls.ToolMouseUp = ToolMouseUp;
     gPlanUpcalls.ClearUndo = ClearUndo;
     gPlanUpcalls.GetToolUndoCode = GetToolUndoCode;
-    gPlanUpcalls.MouseToModelPoint = MouseToModelPoint;
     gPlanUpcalls.MouseToModelPointPlain = MouseToModelPointPlain;
     gPlanUpcalls.MakeArcObject = MakeArcObject;
     gPlanUpcalls.SplitWallSegment = SplitWallSegment;
-    gPlanUpcalls.CheckWallOpenings = CheckWallOpenings;
-    gPlanUpcalls.AddDeckSideSteps = AddDeckSideSteps;
-    gDialogUpcalls.CheckWallOpenings = CheckWallOpenings;
-    gDialogUpcalls.CheckFloorWallOpenings = CheckFloorWallOpenings;
     gDialogUpcalls.RejoinFloorWalls = RejoinFloorWalls;
 }

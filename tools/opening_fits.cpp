@@ -147,17 +147,6 @@ int CheckWallOpenings(ObjectRecord* wall) {
     return removed;
 }
 
-void CheckFloorWallOpenings(LayerRecord* floor) {
-    if (!floor || !floor->visible) return;
-    for (ObjectRecord* o = floor->firstObject; o; o = o->next) CheckWallOpenings(o);
-}
-
-void CheckAllWallOpenings(LayerRecord* firstLayer) {
-    for (LayerRecord* layer = firstLayer; layer; layer = layer->next) {
-        CheckFloorWallOpenings(layer);
-    }
-}
-
 void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distance) {
     if (!wall || !vertex) return;
     for (ObjectRecord* child = wall->firstChild; child; child = child->next) {

@@ -84,8 +84,6 @@ int CheckOpeningFits(ObjectRecord* opening);
 // The fit test of every door and window of a wall, with one message when any
 // was removed; the number removed.
 int CheckWallOpenings(ObjectRecord* wall);
-void CheckFloorWallOpenings(LayerRecord* floor);
-void CheckAllWallOpenings(LayerRecord* firstLayer);
 // Adds the distance to the centre distance of every opening whose vertex A
 // is the given vertex.
 void ShiftSegmentOpenings(ObjectRecord* wall, VertexRecord* vertex, float distance);

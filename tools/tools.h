@@ -194,6 +194,7 @@ const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);
 void RecordUndoPress();
 
 // ---- Start-up ------------------------------------------------------------------
-// Fills the calls that the model, the builders, the design files and the plan
-// view make to the tools (their upcalls.h), after ConnectPlanView.
+// Fills the calls that the model, the builders, the design files, the plan
+// view and the dialogs make to the tools (their upcalls.h), after
+// ConnectPlanView.
 void ConnectTools();

@@ -8,6 +8,7 @@
 
 #include "model/document.h"
 #include "model/settings.h"
+#include "view3d/face_batches.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -127,6 +128,7 @@ FaceRecord* FaceOfPickName(GLuint name) {
 void SetupProjection() {
     DesignSettings* s = Settings();
     if (!gGLContext || !gRenderWindow || !s) return;
+    ForgetKeptPicture();  // the cheap frames draw over it
     DeleteProjectionList();
     DeleteSkyList();
     DeleteGroundList();
@@ -152,6 +154,7 @@ void SetupProjection() {
 void SetupSceneFrame() {
     DesignSettings* s = Settings();
     if (!gGLContext || !gRenderWindow || !s) return;
+    ForgetKeptPicture();
     if (WalkSpeed(s) < 10) {
         glClear(GL_DEPTH_BUFFER_BIT);
         if (!gPicking) DrawSkyList();

@@ -9,6 +9,7 @@
 
 #include "model/document.h"
 #include "model/flatten.h"
+#include "view3d/face_batches.h"
 #include "view3d/scene.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
@@ -23,6 +24,7 @@ FaceRecord* gBuildFace = nullptr;
 namespace {
 
 FaceRecord* gSceneTail = nullptr;  // the last face, kept by every change of the list
+uint32_t gSceneTotal = 0;          // the faces of the list
 
 // Owner kinds whose faces are two-sided.
 bool IsTwoSidedKind(int16_t kind) {
@@ -77,6 +79,7 @@ struct FaceNode {
     FaceNode* previous[kRoles];
     FaceNode* next[kRoles];
     Chains* chains[kRoles];  // the chains it is on, null for a role it has no record for
+    uint32_t entry;          // its entry of the paint render (face_batches.h), or none
 };
 static_assert(offsetof(FaceNode, face) == 0);
 
@@ -157,6 +160,8 @@ void UnfileFace(FaceRecord* face, const ObjectRecord* kept) {
 }
 
 void Unlink(FaceRecord* face) {
+    --gSceneTotal;
+    FaceEntryRemoved(face);
     if (face->previous)
         face->previous->next = face->next;
     else
@@ -190,6 +195,7 @@ void FreeFacesNaming(const ObjectRecord* record, std::initializer_list<int> role
 FaceRecord* NewFace() {
     auto* node = static_cast<FaceNode*>(std::calloc(1, sizeof(FaceNode)));
     if (!node) return nullptr;
+    node->entry = UINT32_MAX;
     FaceRecord* face = &node->face;
     face->capRepeatU = face->capRepeatV = 1.0f;
     face->sideRepeatU = face->sideRepeatV = 1.0f;
@@ -213,6 +219,7 @@ void DisposeFacePolygons(FacePolygon* first) {
 
 void DisposeFace(FaceRecord* face) {
     if (!face) return;
+    FaceEntryRemoved(face);
     DisposeFacePolygons(face->polygons);
     std::free(face);
 }
@@ -283,6 +290,8 @@ void AddFaceToScene(FaceRecord* face, ObjectRecord* owner) {
     else
         gSceneFaces = face;
     gSceneTail = face;
+    ++gSceneTotal;
+    FaceEntryAppended(face);
     gSceneChanged = 1;
 }
 
@@ -290,6 +299,7 @@ void FreeSceneFaces() {
     ForgetHeldBuilds();
     if (!gSceneFaces) return;
     DeleteSceneList();
+    FaceEntriesCleared();
     for (FaceRecord* f = gSceneFaces; f;) {
         FaceRecord* next = f->next;
         DisposeFace(f);
@@ -297,6 +307,7 @@ void FreeSceneFaces() {
     }
     gSceneFaces = nullptr;
     gSceneTail = nullptr;
+    gSceneTotal = 0;
     gChains.clear();
     for (LastChains& last : gLast) last = {};
 }
@@ -311,6 +322,14 @@ void FreeFacesOfRecord(ObjectRecord* record) {
     if (!record) return;
     ForgetHeldBuildsOfRecord(record);
     FreeFacesNaming(record, {kBuilt, kPart, kOwner});
+}
+
+uint32_t* FaceEntrySlot(FaceRecord* face) {
+    return &NodeOf(face)->entry;
+}
+
+uint32_t SceneFaceTotal() {
+    return gSceneTotal;
 }
 
 uint32_t CountSceneFaces() {

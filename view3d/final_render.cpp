@@ -7,6 +7,7 @@
 
 #include "frame_shared/status_bar.h"
 #include "model/settings.h"
+#include "view3d/face_batches.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -56,6 +57,8 @@ void SetupJitterView() {
 }
 
 void RenderFinalQuality(const DesignSettings* s) {
+    // The passes draw over the kept picture.
+    ForgetKeptPicture();
     SetupRenderView();
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);

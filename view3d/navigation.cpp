@@ -4,6 +4,7 @@
 // mouse buttons itself and returns when none is down.
 #include <cmath>
 
+#include "files/upcalls.h"
 #include "frame_shared/drawing.h"
 #include "frame_shared/frame_state.h"
 #include "model/document.h"
@@ -248,7 +249,7 @@ void TrackPlanZoom() {
     DesignSettings* s = Settings();
     if (!gPlanWindow || !HasFloors() || !s) return;
     gQuietDraw = 1;
-    const uint32_t view = gView3DUpcalls.GetCurrentViewCommand();
+    const uint32_t view = gFileUpcalls.GetCurrentViewCommand();
     const uint8_t gridVisible = GetSettingU8(s, DS_GRID_VISIBLE);
     SetSettingU8(s, DS_GRID_VISIBLE, 1);
     const float ox = UnzoomFloat(gViewOriginX), oy = UnzoomFloat(gViewOriginY),

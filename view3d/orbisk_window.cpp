@@ -2,6 +2,7 @@
 // tool panes along its top, the OpenGL view in the middle and the bottom
 // controls of walk speed, field of view and view direction, with their hover
 // texts and presses. Closing it only hides it.
+#include "files/upcalls.h"
 #include "frame_shared/drawing.h"
 #include "frame_shared/frame_state.h"
 #include "frame_shared/status_bar.h"
@@ -264,7 +265,7 @@ LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case WM_CLOSE:
             ShowWindow(hwnd, SW_HIDE);
-            gView3DUpcalls.ResetToPointerTool(1);
+            gFileUpcalls.ResetToPointerTool(1);
             return 0;
         case WM_NCMOUSEMOVE: ClearHotToolButton(); break;
         case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); return 0;

@@ -5,6 +5,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <vector>
 
 #include "frame_shared/drawing.h"
 #include "frame_shared/status_bar.h"
@@ -12,6 +13,7 @@
 #include "model/settings.h"
 #include "model/units.h"
 #include "shared/rounding.h"
+#include "view3d/face_batches.h"
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
@@ -58,32 +60,165 @@ bool StopRequested() {
     return false;
 }
 
-void DrawOne(FaceRecord* f) {
-    if (f->faceKind == FACE_BILLBOARD) {
-        if (gShadowPass)
-            DrawBillboardShadow(f);
-        else
-            DrawBillboard(f);
-    } else if (gShadowPass) {
-        DrawFaceShadow(f);
-    } else {
-        DrawFace(f);
+// The faces walked from the scene list and drawn one by one.
+struct FacesOneByOne {
+    FaceRecord* first;
+    template <typename Fn>
+    void ForEach(Fn fn) {
+        for (FaceRecord* f = first; f; f = f->next)
+            if (!fn(*f)) return;
     }
+    template <typename Fn>
+    void ForEachOfPass(int, Fn fn) {
+        ForEach(fn);
+    }
+    static bool IsBillboard(const FaceRecord& f) { return f.faceKind == FACE_BILLBOARD; }
+    static bool IsCutOut(const FaceRecord& f) { return f.objectKind == OBJ_FLOOR_CUTOUT; }
+    static bool IsFloor(const FaceRecord& f) { return IsFloorLikeKind(f.objectKind); }
+    static bool Reaches(const FaceRecord&) { return true; }
+    void Face(FaceRecord& f) {
+        if (gShadowPass)
+            DrawFaceShadow(&f);
+        else
+            DrawFace(&f);
+    }
+    void Billboard(FaceRecord& f) {
+        if (gShadowPass)
+            DrawBillboardShadow(&f);
+        else
+            DrawBillboard(&f);
+    }
+    void Flush() {}
+    void Discard() {}
+};
+
+// The faces walked from the render's entries and drawn in batches.
+struct FacesInBatches {
+    std::vector<FaceEntry>& entries;
+    FaceBatcher batcher;
+    template <typename Fn>
+    void ForEach(Fn fn) {
+        // The entries stay where they are while the faces are drawn.
+        for (FaceEntry& e : entries) {
+            if (!e.face) continue;
+            batcher.Walked(e);
+            if (!fn(e)) return;
+        }
+    }
+    // The entries that the cut-out pass (2) or the floor pass (3) can pick.
+    template <typename Fn>
+    void ForEachOfPass(int pass, Fn fn) {
+        for (uint32_t at : PassEntries(pass)) {
+            FaceEntry& e = entries[at];
+            if (!e.face) continue;
+            batcher.Walked(e);
+            if (!fn(e)) return;
+        }
+    }
+    static bool IsBillboard(const FaceEntry& e) { return e.flags & FACE_ENTRY_BILLBOARD; }
+    static bool IsCutOut(const FaceEntry& e) { return e.flags & FACE_ENTRY_CUTOUT; }
+    static bool IsFloor(const FaceEntry& e) { return e.flags & FACE_ENTRY_FLOOR; }
+    bool Reaches(FaceEntry& e) { return batcher.Reaches(e); }
+    void Face(FaceEntry& e) { batcher.Face(e); }
+    void Billboard(FaceEntry& e) { batcher.Billboard(e); }
+    void Flush() { batcher.Flush(); }
+    void Discard() { batcher.Discard(); }
+};
+
+// The three passes over the faces: everything but floors and cut-outs, then
+// the cut-outs into the stencil, then the floors where no cut-out lies. A
+// held button stops them before any face that can make a pixel of what is
+// drawn, and before the first one; the wave steps there too. (A paint that
+// draws only a part of the view leaves most faces out: asking for the
+// buttons before each of them would cost more than drawing the part.)
+template <typename Faces>
+void DrawScenePasses(Faces& faces) {
+    if (gFirstFinalPass) gSceneFaceCount = 0;
+    bool stopped = false;
+    bool first = true;
+    faces.ForEach([&](auto& f) {
+        const bool asks = first || faces.Reaches(f);
+        first = false;
+        if (asks && StopRequested()) {
+            stopped = true;
+            return false;
+        }
+        if (gFirstFinalPass) {
+            ++gSceneFaceCount;
+        } else if (gFinalQuality) {
+            ++gRenderProgress;
+            ShowRenderProgress(int32_t(gRenderProgress), gSceneFaceCount);
+        }
+        if (faces.IsBillboard(f))
+            faces.Billboard(f);
+        else if (!(faces.IsFloor(f) || faces.IsCutOut(f)))
+            faces.Face(f);
+        if (!gFinalQuality && asks) AnimateRendering();
+        return true;
+    });
+    if (stopped) {
+        faces.Discard();
+        return;
+    }
+    faces.Flush();
+    // One of the passes after the first: the faces (no billboards) the test
+    // picks, each after the stop check.
+    auto pass = [&](int which, auto pick) {
+        bool firstOfPass = true;
+        faces.ForEachOfPass(which, [&](auto& f) {
+            if (faces.IsBillboard(f) || !pick(f)) return true;
+            const bool asks = firstOfPass || faces.Reaches(f);
+            firstOfPass = false;
+            if (asks && StopRequested()) {
+                stopped = true;
+                return false;
+            }
+            faces.Face(f);
+            if (!gFinalQuality && asks) AnimateRendering();
+            return true;
+        });
+        if (stopped)
+            faces.Discard();
+        else
+            faces.Flush();
+    };
+    // The floor cut-outs mark the stencil, writing depth but no colour.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    pass(2, [&](const auto& f) { return faces.IsCutOut(f); });
+    glDisable(GL_BLEND);
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Floors are drawn only where no cut-out lies over them.
+    if (!gRenderAborted) pass(3, [&](const auto& f) { return faces.IsFloor(f); });
+    glDisable(GL_STENCIL_TEST);
+    gSceneChanged = 0;
 }
 
-// One of the passes after the first: the faces (no billboards) the test
-// picks, each after the stop check.
-template <typename Pick>
-void DrawFloorPass(FaceRecord* first, Pick pick) {
-    for (FaceRecord* f = first; f; f = f->next) {
-        if (f->faceKind == FACE_BILLBOARD || !pick(f)) continue;
-        if (StopRequested()) break;
-        if (gShadowPass)
-            DrawFaceShadow(f);
-        else
-            DrawFace(f);
-        if (!gFinalQuality) AnimateRendering();
-    }
+// The colour with the value given, kept within 0..65535 (a value that is no
+// number, from a face whose points are, gives black).
+RGB16 WithValue(const HSV16& hsv, double value) {
+    RGB16 out;
+    HSVToRGB({hsv.hue, hsv.saturation, TruncToU16(value)}, &out);
+    return out;
+}
+
+void Vertex(const double p[3]) {
+    glVertex3d(p[0], p[1], p[2]);
+}
+
+}  // namespace
+
+void ShadowState() {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 // The gradient kind of a face: its part's kind, kept off the first floor
@@ -114,28 +249,6 @@ float PartFloorHeight(const FaceRecord* face, const DesignSettings* s) {
     if (!(inches > 0.0f)) inches = 96.0f;
     return InchesToPoints(inches, s);
 }
-
-// The colour with the value given, kept within 0..65535 (a value that is no
-// number, from a face whose points are, gives black).
-RGB16 WithValue(const HSV16& hsv, double value) {
-    RGB16 out;
-    HSVToRGB({hsv.hue, hsv.saturation, TruncToU16(value)}, &out);
-    return out;
-}
-
-void ShadowState() {
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_NOTEQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void Vertex(const double p[3]) {
-    glVertex3d(p[0], p[1], p[2]);
-}
-
-}  // namespace
 
 RGB16 FaceColor(const FaceRecord* face) {
     const bool cap = face->faceKind == FACE_CAP;
@@ -182,87 +295,85 @@ void SetupRenderView() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_DITHER);
     if (!gFinalQuality) DrawSky(false, 0);
+    LoadRenderProjection(s, aspect);
+    glEnable(GL_DEPTH_TEST);
+    ComputeShadowMatrix(s);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    DrawTerrain();
+}
+
+void LoadRenderProjection(const DesignSettings* s, double aspect) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(gFieldOfView, aspect, 1.0, 40000.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glEnable(GL_DEPTH_TEST);
     ApplyCamera(s);
+}
+
+void ComputeShadowMatrix(const DesignSettings* s) {
     const float plane[9] = {100, 2, 100, 100, 2, -100, -100, 2, -100};
     const float light[4] = {GetSettingF32(s, DS_LIGHT_X), GetSettingF32(s, DS_LIGHT_ELEVATION),
                             GetSettingF32(s, DS_LIGHT_DEPTH), 0.0f};
     ShadowMatrix(plane, light, gShadowMatrix);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    DrawTerrain();
 }
+
+void LoadPaintView(const DesignSettings* s) {
+    gFieldOfView = GetSettingI16(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
+    int w = 0, h = 0;
+    GetViewSize(&w, &h);
+    glViewport(0, 0, w, h);
+    LoadRenderProjection(s, double(w) / double(h));
+    ComputeShadowMatrix(s);
+}
+
+uint8_t gFaceBatches = 1;
 
 void DrawSceneFaces(FaceRecord* first) {
-    if (gFirstFinalPass) gSceneFaceCount = 0;
-    for (FaceRecord* f = first; f; f = f->next) {
-        if (StopRequested()) return;
-        if (gFirstFinalPass) {
-            ++gSceneFaceCount;
-        } else if (gFinalQuality) {
-            ++gRenderProgress;
-            ShowRenderProgress(int32_t(gRenderProgress), gSceneFaceCount);
-        }
-        if (f->faceKind == FACE_BILLBOARD ||
-            !(IsFloorLikeKind(f->objectKind) || f->objectKind == OBJ_FLOOR_CUTOUT))
-            DrawOne(f);
-        if (!gFinalQuality) AnimateRendering();
+    if (gFaceBatches && first && first == gSceneFaces) {
+        FacesInBatches faces{SceneFaceEntries(), FaceBatcher(Settings())};
+        DrawScenePasses(faces);
+    } else {
+        FacesOneByOne faces{first};
+        DrawScenePasses(faces);
     }
-    // The floor cut-outs mark the stencil, writing depth but no colour.
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_ONE);
-    DrawFloorPass(first, [](const FaceRecord* f) { return f->objectKind == OBJ_FLOOR_CUTOUT; });
-    glDisable(GL_BLEND);
-    glStencilFunc(GL_NOTEQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    // Floors are drawn only where no cut-out lies over them.
-    if (!gRenderAborted)
-        DrawFloorPass(first, [](const FaceRecord* f) { return IsFloorLikeKind(f->objectKind); });
-    glDisable(GL_STENCIL_TEST);
-    gSceneChanged = 0;
 }
 
-void DrawFace(FaceRecord* face) {
-    DesignSettings* s = Settings();
-    if (!face || !s) return;
+namespace {
+
+// The face's colour shaded by the light, as HSV.
+HSV16 ShadedHSV(const FaceRecord* face, const DesignSettings* s, uint32_t texture) {
     const FacePolygon* firstPolygon = face->polygons;
     const float nx = firstPolygon ? firstPolygon->normalX : 1.0f;
     const float ny = firstPolygon ? firstPolygon->normalY : 1.0f;
     const float nz = firstPolygon ? firstPolygon->normalZ : 1.0f;
-    const bool cap = face->faceKind == FACE_CAP;
-    GLuint t = cap ? face->capTexture : face->sideTexture;
-    const float ru = cap ? face->capRepeatU : face->sideRepeatU;
-    const float rv = cap ? face->capRepeatV : face->sideRepeatV;
-    if (t && !glIsTexture(t)) LoadTexture(t);
     const bool wireFrame = GetSettingI16(s, DS_RENDER_STYLE) == 1;
-    const RGB16 base = wireFrame || t ? kWhite : FaceColor(face);
+    const RGB16 base = wireFrame || texture ? kWhite : FaceColor(face);
     HSV16 hsv;
     RGBToHSV(base, &hsv);
     if (!wireFrame) ShadeColor(nx, ny, nz, &hsv.saturation, &hsv.value, false);
+    return hsv;
+}
+
+}  // namespace
+
+RGB16 ShadedFaceColor(const FaceRecord* face, const DesignSettings* s, uint32_t texture) {
+    RGB16 faceColor;
+    HSVToRGB(ShadedHSV(face, s, texture), &faceColor);
+    return faceColor;
+}
+
+RGB16 ShadeFacePoints(const FaceRecord* face, const DesignSettings* s, uint32_t texture,
+                      bool continues, RGB16 lastColor, uint8_t* out) {
+    const HSV16 hsv = ShadedHSV(face, s, texture);
     RGB16 faceColor;
     HSVToRGB(hsv, &faceColor);
-    if (t) {
-        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
     const double V = hsv.value;
     const double f = GetSettingF32(s, DS_LIGHT_INTENSITY) / 65535.0 * V;
     const uint16_t k = GradientKind(face);
     const double floorHeight = k == 42 ? PartFloorHeight(face, s) : 1.0;
-    const bool continues = face->faceKind == FACE_CURVED_SIDE && gLastFaceOwner == face->faceOwner;
     for (const FacePolygon* p = face->polygons; p; p = p->next) {
         if (!p->points) continue;
-        glBegin(GL_POLYGON);
-        glNormal3f(p->normalX, p->normalY, p->normalZ);
         for (int32_t i = 0; i < p->pointCount; ++i) {
             const FlatPoint& pt = p->points[i];
             RGB16 c = faceColor;
@@ -276,9 +387,48 @@ void DrawFace(FaceRecord* face) {
                     value = V - f * pt.v;
                 c = WithValue(hsv, std::trunc(value));
             } else if (i < 2 && continues) {
-                c = gLastFaceColor;  // the strip goes on from the piece before
+                c = lastColor;  // the strip goes on from the piece before
             }
-            Color(c);
+            *out++ = GLubyte(c.red / 257);
+            *out++ = GLubyte(c.green / 257);
+            *out++ = GLubyte(c.blue / 257);
+        }
+    }
+    return faceColor;
+}
+
+uint32_t CountFacePoints(const FaceRecord* face) {
+    uint32_t n = 0;
+    for (const FacePolygon* p = face->polygons; p; p = p->next)
+        if (p->points && p->pointCount > 0) n += uint32_t(p->pointCount);
+    return n;
+}
+
+void DrawFace(FaceRecord* face) {
+    DesignSettings* s = Settings();
+    if (!face || !s) return;
+    const bool cap = face->faceKind == FACE_CAP;
+    GLuint t = cap ? face->capTexture : face->sideTexture;
+    const float ru = cap ? face->capRepeatU : face->sideRepeatU;
+    const float rv = cap ? face->capRepeatV : face->sideRepeatV;
+    if (t && !glIsTexture(t)) LoadTexture(t);
+    static std::vector<uint8_t> colors;
+    colors.resize(size_t(CountFacePoints(face)) * 3);
+    const bool continues = face->faceKind == FACE_CURVED_SIDE && gLastFaceOwner == face->faceOwner;
+    const RGB16 faceColor = ShadeFacePoints(face, s, t, continues, gLastFaceColor, colors.data());
+    if (t) {
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    const uint8_t* c = colors.data();
+    for (const FacePolygon* p = face->polygons; p; p = p->next) {
+        if (!p->points) continue;
+        glBegin(GL_POLYGON);
+        glNormal3f(p->normalX, p->normalY, p->normalZ);
+        for (int32_t i = 0; i < p->pointCount; ++i, c += 3) {
+            const FlatPoint& pt = p->points[i];
+            glColor3ub(c[0], c[1], c[2]);
             if (t) glTexCoord2f(ru * pt.u, rv * pt.v);
             glVertex3f(pt.x, -pt.y, pt.z);
         }
@@ -437,16 +587,23 @@ bool RenderScene() {
         RenderFinalQuality(s);
     } else {
         ResetStatusBar();
+        // What changed since the last picture, when the view keeps it, is
+        // all that is drawn (under the scissor); the same picture results.
+        const bool partial = BeginPaintRender(s);
         SetupRenderView();
+        if (!BackdropAsKept(s) && partial) {
+            DrawWholePaint();
+            SetupRenderView();
+        }
         DrawSceneFaces(gSceneFaces);
-        if (!GetSettingU8(s, DS_SHADOWS)) {
-            FinishRender();
-        } else if (!gRenderAborted) {
+        const bool shadows = GetSettingU8(s, DS_SHADOWS) != 0;
+        if (shadows && !gRenderAborted) {
             gShadowPass = 1;
             DrawSceneFaces(gSceneFaces);
             gShadowPass = 0;
-            FinishRender();
         }
+        EndPaintRender(!gRenderAborted);
+        if (!shadows || !gRenderAborted) FinishRender();
     }
     gRenderProgress = 0;
     const bool stopped = gRenderAborted != 0;

@@ -6,6 +6,7 @@
 #include "frame_shared/frame_state.h"
 #include "model/program.h"
 #include "view3d/upcalls.h"
+#include "view3d/face_batches.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -67,6 +68,12 @@ bool OpenRenderContext() {
         MessageBoxA(nullptr, "OpenGL failed to create the rendering context", "OpenGL Error",
                     MB_OK);
     wglMakeCurrent(dc, gGLContext);
+    // A format that copies the back buffer to the window keeps the picture
+    // there: a paint can then draw only what changed.
+    PIXELFORMATDESCRIPTOR chosen{};
+    SetKeepsBackBuffer(gGLContext && format &&
+                       DescribePixelFormat(dc, format, sizeof(chosen), &chosen) &&
+                       (chosen.dwFlags & PFD_SWAP_COPY));
     ReleaseDC(window, dc);
     return gGLContext != nullptr;
 }
@@ -87,6 +94,7 @@ void OnDestroy(HWND window) {
         ReleaseDC(window, dc);
         wglDeleteContext(gGLContext);
         gGLContext = nullptr;
+        SetKeepsBackBuffer(false);
     }
     gContextAsked = false;
     if (gRenderWindow == window) gRenderWindow = nullptr;
@@ -124,6 +132,10 @@ LRESULT CALLBACK RenderDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_CREATE: OnCreate(hwnd); return 0;
         case WM_DESTROY: OnDestroy(hwnd); return 0;
         case WM_PAINT: OnPaint(hwnd); return 0;
+        case WM_SIZE:
+            // The back buffer is made anew for the new size.
+            ForgetKeptPicture();
+            break;
         case WM_NCMOUSEMOVE:
         case WM_MOUSEMOVE: ClearHotToolButton(); break;
         case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); return 0;

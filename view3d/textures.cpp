@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/program.h"
 #include "model/settings.h"
+#include "view3d/face_batches.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -63,6 +64,7 @@ void LoadTexture(uint32_t id) {
     if (image->width <= largest && image->height <= largest) {
         glBindTexture(GL_TEXTURE_2D, id);
         Upload(3, image->width, image->height, GL_RGB, image->pixels);
+        NoteTextureLoaded();
     }
     FreeTextureImage(image);
 }
@@ -90,6 +92,8 @@ bool LoadBillboardTexture(uint32_t id, bool shadow) {
     if (shadow) PaintShadowImage(rgba, RGB16_BLACK);
     glBindTexture(GL_TEXTURE_2D, shadow ? id + SHADOW_TEXTURE_OFFSET : id);
     Upload(4, BILLBOARD_SIZE, BILLBOARD_SIZE, GL_RGBA, rgba);
+    // A shadow's texture is made anew each time, the same each time.
+    if (!shadow) NoteTextureLoaded();
     std::free(rgba);
     return true;
 }

@@ -110,11 +110,44 @@ extern const PIXELFORMATDESCRIPTOR gPixelFormat;
 // The colour a face shows without a texture: its slot's colour source, else
 // its own colour.
 RGB16 FaceColor(const FaceRecord* face);
+// The gradient kind of a face: its part's kind, kept off the first floor only
+// for roofs, roof pieces, step side panels and handrails.
+uint16_t GradientKind(const FaceRecord* face);
+// The floor height of the face's part's floor in plan points (96 inches
+// without one).
+float PartFloorHeight(const FaceRecord* face, const DesignSettings* s);
+// The colours DrawFace gives the face's points (the face's texture id, and
+// whether a curved piece goes on from the colour given): three bytes a
+// point into `out`, polygon after polygon, those without points left out;
+// the face's shaded colour is returned.
+RGB16 ShadeFacePoints(const FaceRecord* face, const DesignSettings* s, uint32_t texture,
+                      bool continues, RGB16 lastColor, uint8_t* out);
+// The face's colour as DrawFace shades it (the colour a curved piece after
+// it goes on from).
+RGB16 ShadedFaceColor(const FaceRecord* face, const DesignSettings* s, uint32_t texture);
+// The points of the face's polygons that have points.
+uint32_t CountFacePoints(const FaceRecord* face);
+// The state of a shadow: the stencil lets each pixel darken once, blending on.
+void ShadowState();
+// The paint render's entry of a face (face_batches.h) and the number of faces
+// in the scene list, which the list keeps.
+uint32_t* FaceEntrySlot(FaceRecord* face);
+uint32_t SceneFaceTotal();
 // The view's client size, a height of 0 counting as 1.
 void GetViewSize(int* width, int* height);
 bool RenderScene();
 void SetupRenderView();
+// The paint render's projection and camera (SetupRenderView's), with the
+// view's aspect; the shadow matrix of the design's light into gShadowMatrix;
+// both of them with the viewport, as SetupRenderView will set them, drawing
+// nothing.
+void LoadRenderProjection(const DesignSettings* s, double aspect);
+void ComputeShadowMatrix(const DesignSettings* s);
+void LoadPaintView(const DesignSettings* s);
 void DrawSceneFaces(FaceRecord* first);
+// Set (as at start): the scene's faces are drawn in batches; clear: one by
+// one, as the batches must match pixel for pixel.
+extern uint8_t gFaceBatches;
 void DrawFace(FaceRecord* face);
 void DrawFaceShadow(FaceRecord* face);
 void DrawBillboard(FaceRecord* face);

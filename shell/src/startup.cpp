@@ -8,7 +8,6 @@
 #include "files/files.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
-#include "planview/upcalls.h"
 #include "resources/resources.h"
 #include "resources/template_ids.h"
 #include "resources/command_ids.h"
@@ -241,7 +240,6 @@ namespace {
 // the strips' tiles set the plan's cursor of the tool they make current.
 void ConnectLayers() {
     ConnectTools();
-    gPlanUpcalls.DoKeyDown = DoKeyDown;
     gView3DUpcalls.DoKeyDown = DoKeyDown;
     gView3DUpcalls.CreateToolWindow = CreateToolWindow;
     gView3DUpcalls.DrawPlantGrowthSlider = [](HDC dc, int16_t position) {
@@ -250,9 +248,7 @@ void ConnectLayers() {
         DrawPlantGrowthSlider(dc, position);
         gDrawHotHighlight = kept;
     };
-    gPaletteUpcalls.DoKeyDown = DoKeyDown;
     gPaletteUpcalls.SetToolCursor = SetToolCursor;
-    gPaletteUpcalls.CustomColors = gCustomColors;
 }
 
 }  // namespace

@@ -323,7 +323,8 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
 // the focus given back to it (as a task bar does) shows it active again, the
 // keys reaching the program. A menu of its own, a keyboard grab and a dialog
 // of its own are no other program: the dialog takes the active caption from
-// the frame and gives it back as it closes.
+// the frame and gives it back as it closes. A menu open as the program loses
+// the keyboard closes.
 TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -386,6 +387,17 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
     EXPECT_NE(dialog, 0u) << "the keys did not reach the program";
     x.Xdotool({"key", "Escape"});
     EXPECT_TRUE(Eventually([&] { return !dialog || !x.Viewable(dialog); }));
+
+    // A menu open as another program takes the keyboard closes with the
+    // program's activation; a click brings the frame back.
+    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 2; })) << "no menu";
+    other.TakeKeyboard();
+    EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active with its menu open";
+    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+        << "the menu stayed open over the other program";
+    x.Xdotool({"mousemove", "400", "400", "click", "1"});
+    EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";
     Kill(program);
 }
 

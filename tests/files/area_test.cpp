@@ -3,7 +3,6 @@
 // mouse button that cancels.
 #include <cmath>
 
-#include "files/upcalls.h"
 #include "files_fixture.h"
 
 namespace {
@@ -14,13 +13,8 @@ protected:
         FilesTest::SetUp();
         CreateScratchDC();
         ASSERT_NE(gScratchDC, nullptr);
-        saved_ = gFileUpcalls.IsMouseButtonDown;
-        gFileUpcalls.IsMouseButtonDown = [] {
-            return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0;
-        };
     }
     void TearDown() override {
-        gFileUpcalls.IsMouseButtonDown = saved_;
         FreeScratchDC();
         FilesTest::TearDown();
     }
@@ -35,7 +29,6 @@ protected:
         const float pixelInches = 3600.0f / 1000.0f * 36.0f / 72.0f;
         return 4.0f * sideInches * pixelInches / 144.0f;
     }
-    bool (*saved_)() = nullptr;
 };
 
 TEST_F(Area, ASquareRoomOfWallsIsFourHundredSquareFeetInEveryUnit) {

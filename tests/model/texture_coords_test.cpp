@@ -101,6 +101,28 @@ TEST_F(TexcoordsTest, RowsOfAClosedSquare) {
     Dispose(o);
 }
 
+// Rows longer than the lists kept in place: every vertex is measured, the
+// last ones too, and the extent is the whole row's.
+TEST_F(TexcoordsTest, RowsOfTwentyVerticesAreMeasuredToTheirEnd) {
+    std::vector<Point3> pts;
+    for (int i = 0; i < 20; ++i) pts.push_back({float(i) * 5.0f, 0, i == 18 ? 7.0f : 0.0f});
+    for (int i = 0; i < 20; ++i) pts.push_back({float(i) * 5.0f, -4, i == 18 ? 7.0f : 0.0f});
+    ObjectRecord* o = MakeObject(OBJ_WALL_SOLID_CLOSED, false, pts, 2);
+    ComputePlanarTextureCoords(o);
+    EXPECT_EQ(o->texturePlane, TEXTURE_PLANE_PLAN);
+    EXPECT_EQ(o->textureFrame[2], 7.0f);   // bottom: vertex 18's depth
+    EXPECT_EQ(o->textureFrame[3], 95.0f);  // right: vertex 19's x
+    EXPECT_EQ(Vertices(o)[19]->planarU, 1.0f);
+    EXPECT_EQ(Vertices(o)[18]->planarV, 1.0f);
+    ComputeRowTextureU(o);
+    const std::vector<float> d = Distances(o);
+    EXPECT_FLOAT_EQ(d[17], 85.0f);
+    EXPECT_FLOAT_EQ(d[19], d[39]);
+    EXPECT_GT(d[19], 95.0f);  // the span to and from vertex 18 is longer than 10
+    for (VertexRecord* v : Vertices(o)) EXPECT_FLOAT_EQ(v->rowLength, d[19]);
+    Dispose(o);
+}
+
 TEST_F(TexcoordsTest, OneRowObjectsKeepTheirRowValues) {
     ObjectRecord* o = MakeRect(OBJ_FILL, 0, 0, 10, 10);
     ComputeRowTextureU(o);

@@ -1,13 +1,23 @@
 // Start-up: the splash closes by itself, the frame is maximised with its
-// parts, and one design window is open and current.
+// parts, one design window is open and current, and every layer's calls
+// upward are filled.
 #include "shell_fixture.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "builders/upcalls.h"
+#include "dialogs/upcalls.h"
 #include "files/files.h"
+#include "files/upcalls.h"
+#include "model/upcalls.h"
 #include "shell/tool_windows.h"
 #include "tools/tools.h"
 #include "palettes/palettes.h"
+#include "palettes/upcalls.h"
+#include "planview/upcalls.h"
+#include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
 using namespace shelltest;
@@ -121,6 +131,27 @@ TEST_F(StartUp, AChangedDesignAsksBeforeTheFrameClosesAndCancelKeepsBoth) {
     EXPECT_FALSE(S().Exited());
     EXPECT_TRUE(IsWindow(gFrameWindow));
     EXPECT_EQ(DesignWindows().size(), 1u);
+}
+
+// Every call that a layer makes upward is filled by the start-up: an entry
+// left unfilled would do nothing, silently.
+TEST_F(StartUp, FillsEveryCallThatALayerMakesUpward) {
+    std::vector<std::string> unfilled;
+    auto walk = [&](const char* table, const auto& upcalls) {
+        upcalls.ForEach([&](const auto& entry) {
+            if (!entry.Filled()) unfilled.push_back(std::string(table) + "." + entry.Name());
+        });
+    };
+    Do([&] {
+        walk("gModelUpcalls", gModelUpcalls);
+        walk("gBuilderUpcalls", gBuilderUpcalls);
+        walk("gFileUpcalls", gFileUpcalls);
+        walk("gView3DUpcalls", gView3DUpcalls);
+        walk("gPaletteUpcalls", gPaletteUpcalls);
+        walk("gDialogUpcalls", gDialogUpcalls);
+        walk("gPlanUpcalls", gPlanUpcalls);
+    });
+    EXPECT_EQ(unfilled, std::vector<std::string>{});
 }
 
 }  // namespace

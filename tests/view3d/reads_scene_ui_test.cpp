@@ -71,7 +71,7 @@ protected:
         Open();
         Do([&] {
             sFacesAsRead.clear();
-            sAnimateOpeningFile = gFileUpcalls.AnimateOpeningFile;
+            sAnimateOpeningFile = gFileUpcalls.AnimateOpeningFile.Filling();
             gFileUpcalls.AnimateOpeningFile = [] {
                 sFacesAsRead.push_back(CountSceneFaces());
                 sAnimateOpeningFile();

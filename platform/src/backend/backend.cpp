@@ -92,12 +92,28 @@ void PollMessageSource() {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// When the display's input was last read, by any poll.
+Clock::time_point gLastRead{};
+uint64_t gInputWaits = 0;
+
+// Waits up to a millisecond for input; drawing held back until it rests
+// reaches the display when it is due, not a whole wait later.
+void waitForInput(Backend& b) {
+    if (int64_t rest = screen::RestRemainingUs(); rest >= 0) {
+        if (rest > 0) std::this_thread::sleep_for(std::chrono::microseconds(rest));
+        screen::Flush(false);
+    }
+    ++gInputWaits;
+    b.Pump(1);
+}
+
 // A loop that does nothing but poll (hundreds of empty polls within a
 // millisecond) waits a millisecond for input, so busy waits do not spin the
 // processor; loops that work between polls, such as a redraw that checks
 // for Escape between objects, are not slowed.
 void napWhenSpinning(Backend& b) {
-    using Clock = std::chrono::steady_clock;
     static Clock::time_point windowStart = Clock::now();
     static int emptyPolls = 0;
     auto now = Clock::now();
@@ -106,25 +122,59 @@ void napWhenSpinning(Backend& b) {
         emptyPolls = 0;
     }
     if (++emptyPolls < 200) return;
-    // Drawing held back until it rests reaches the display when it is due,
-    // not a whole nap later.
-    if (int64_t rest = screen::RestRemainingUs(); rest >= 0) {
-        if (rest > 0) std::this_thread::sleep_for(std::chrono::microseconds(rest));
-        screen::Flush(false);
-    }
-    b.Pump(1);
+    waitForInput(b);
     windowStart = Clock::now();
     emptyPolls = 0;
 }
+
+// Key-state polls read the display at most once in this much real time; in
+// between they answer from the state of the last read. A render asks for the
+// buttons before each of its faces, a hundred thousand times a picture, and
+// a read costs system calls.
+constexpr auto kKeyReadInterval = std::chrono::milliseconds(1);
 
 }  // namespace
 
 void PumpInput() {
     Backend* b = CurrentBackend();
+    if (b && !b->IsHeadless()) gLastRead = Clock::now();
     if (b && !b->Pump(0) && !b->IsHeadless()) napWhenSpinning(*b);
     PollMessageSource();
     clock::Poll();
     screen::Flush(false);
+}
+
+void PumpKeyState(bool buttonHeld) {
+    Backend* b = CurrentBackend();
+    if (!b || b->IsHeadless()) {
+        // Scripted input goes on as at every poll: one event, one step of
+        // the virtual clock. What other programs send waits in the queue,
+        // which no key-state poll reads: their channel is read now and then.
+        static unsigned polls = 0;
+        if (b) b->Pump(0);
+        if (++polls % 64 == 0) PollMessageSource();
+        clock::Poll();
+        screen::Flush(false);
+        return;
+    }
+    const Clock::time_point now = Clock::now();
+    bool input = false;
+    if (now - gLastRead >= kKeyReadInterval) {
+        gLastRead = now;
+        input = b->Pump(0);
+        PollMessageSource();
+        clock::Poll();
+        screen::Flush(false);
+    }
+    // While a button is held, a loop of polls is a wait for its release or a
+    // drag that follows the mouse: it waits for input as every loop that
+    // does nothing but poll. Without one (a render asking whether a button
+    // went down), polls never wait.
+    if (buttonHeld && !input) napWhenSpinning(*b);
+}
+
+uint64_t InputWaits() {
+    return gInputWaits;
 }
 
 }  // namespace plat

@@ -110,5 +110,14 @@ void PollMessageSource();
 // batch of input (a scripted event in tests), advances the virtual clock and
 // pushes dirty screen parts to the display at the rate limit.
 void PumpInput();
+// The poll of a key-state call (GetAsyncKeyState, GetKeyState,
+// GetCursorPos), told whether a mouse button is held: under a display it
+// reads the input at most once a millisecond, and only while a button is
+// held does a loop of such polls wait for input as loops that do nothing but
+// poll do; headless, scripted input and the virtual clock go on as at every
+// poll.
+void PumpKeyState(bool buttonHeld);
+// How many times polls have waited for input because they were spinning.
+uint64_t InputWaits();
 
 }  // namespace plat

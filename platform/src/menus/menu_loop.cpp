@@ -797,6 +797,9 @@ BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner
 BOOL WINAPI EndMenu() {
     if (!gTracker) return FALSE;
     cancel(*gTracker);
+    // Called while the loop waits for input (from a message the wait sent),
+    // the loop would see it only at the next event: wake it.
+    if (IsWindow(gTracker->owner)) PostMessageA(gTracker->owner, WM_NULL, 0, 0);
     return TRUE;
 }
 

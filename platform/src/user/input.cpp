@@ -456,6 +456,8 @@ void tellTopLevels(bool active) {
 void DeactivateProgram() {
     State& s = state();
     if (!s.appActive && !FromHandle(s.active)) return;
+    // An open menu closes, as it does when the user clicks away from it.
+    EndMenu();
     Window* old = FromHandle(s.active);
     s.active = nullptr;
     if (old) {
@@ -659,8 +661,17 @@ void DisplayResized(int width, int height) {
 using namespace plat;
 using namespace plat::wm;
 
+namespace {
+
+void pumpKeyState() {
+    const BYTE* keys = state().keys;
+    PumpKeyState(((keys[VK_LBUTTON] | keys[VK_RBUTTON] | keys[VK_MBUTTON]) & 0x80) != 0);
+}
+
+}  // namespace
+
 SHORT WINAPI GetAsyncKeyState(int vk) {
-    PumpInput();
+    pumpKeyState();
     auto& s = state();
     vk &= 0xFF;
     SHORT r = (s.keys[vk] & 0x80) ? static_cast<SHORT>(0x8000) : 0;
@@ -670,9 +681,9 @@ SHORT WINAPI GetAsyncKeyState(int vk) {
 }
 
 SHORT WINAPI GetKeyState(int vk) {
-    // Input keeps arriving at every call (busy loops), but the answer is the
-    // state as of the messages taken so far, as in Win32.
-    PumpInput();
+    // Input keeps arriving while a loop polls, but the answer is the state
+    // as of the messages taken so far, as in Win32.
+    pumpKeyState();
     auto& s = state();
     vk &= 0xFF;
     SHORT r = (s.syncKeys[vk] & 0x80) ? static_cast<SHORT>(0xFF80) : 0;
@@ -689,7 +700,7 @@ BOOL WINAPI GetKeyboardState(PBYTE out) {
 
 BOOL WINAPI GetCursorPos(LPPOINT point) {
     if (!point) return FALSE;
-    PumpInput();
+    pumpKeyState();
     *point = state().cursor;
     return TRUE;
 }

@@ -153,9 +153,10 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 // ---- Activation, focus and input --------------------------------------------------
 Window* ActiveWindow();
 void Activate(Window* w, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
-// Another program took the keyboard: the active window and every top-level
-// window are told the program is no longer active, and the focus window loses
-// the keyboard; no window is active until one is activated again.
+// Another program took the keyboard: an open menu closes, the active window
+// and every top-level window are told the program is no longer active, and
+// the focus window loses the keyboard; no window is active until one is
+// activated again.
 void DeactivateProgram();
 void OnWindowGone(Window* w);  // capture, focus and activation move elsewhere
 void SetWindowCursor(HCURSOR cursor);

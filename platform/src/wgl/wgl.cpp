@@ -26,7 +26,8 @@ PIXELFORMATDESCRIPTOR theFormat() {
     PIXELFORMATDESCRIPTOR p{};
     p.nSize = sizeof(PIXELFORMATDESCRIPTOR);
     p.nVersion = 1;
-    p.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    // A swap shows a copy of the back buffer, which keeps its picture.
+    p.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SWAP_COPY;
     p.iPixelType = PFD_TYPE_RGBA;
     p.cColorBits = 24;
     p.cRedBits = 8;

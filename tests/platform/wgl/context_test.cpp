@@ -28,7 +28,8 @@ TEST_F(PixelFormat, OneFormatForOpenGLInAWindow) {
     ASSERT_EQ(DescribePixelFormat(dc, 1, sizeof(p), &p), 1);
     EXPECT_EQ(p.nSize, 40);
     EXPECT_EQ(p.nVersion, 1);
-    EXPECT_EQ(p.dwFlags, DWORD(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER));
+    EXPECT_EQ(p.dwFlags,
+              DWORD(PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_SWAP_COPY));
     EXPECT_EQ(p.iPixelType, PFD_TYPE_RGBA);
     EXPECT_EQ(p.cColorBits, 24);
     EXPECT_EQ(p.cRedBits + p.cGreenBits + p.cBlueBits, 24);

@@ -90,6 +90,21 @@ TEST_F(Present, ShowsClippedLikeAPaintAndReadsBackWhereCovered) {
     DestroyWindow(cover);
 }
 
+TEST_F(Present, TheBackBufferKeepsItsPictureAfterASwapAsTheFormatSays) {
+    HWND v = MakeView(0, 0, 100, 80);
+    SetUpGL(v);
+    PresentColor(v, kGreen);
+    // Only a square is drawn over what the swap left in the back buffer.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(10, 10, 20, 20);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ASSERT_TRUE(SwapBuffers(GetDC(v)));
+    EXPECT_EQ(ScreenAt(v, 50, 30), kGreen);
+    EXPECT_EQ(ScreenAt(v, 15, 65), RGB(0, 0, 255));  // rows count from the bottom in OpenGL
+}
+
 TEST_F(Present, RowsComeOutTopFirstWithTheProgramsPackStateKept) {
     HWND v = MakeView(0, 0, 37, 21);  // rows of no multiple of 4 or 8 bytes
     SetUpGL(v);

@@ -1,0 +1,174 @@
+// The builders' parts are measured from their points: every field of every
+// record is what the general constructors and measures give the same points
+// with zero tangents, in every view, either way round, of one row or two.
+#include <cstring>
+#include <vector>
+
+#include "builder_fixture.h"
+#include "model/constructors.h"
+#include "model/projection.h"
+
+namespace {
+
+// The record with its links cleared, so that two records compare by value.
+ObjectRecord ObjectValues(const ObjectRecord* o) {
+    ObjectRecord c;
+    std::memcpy(&c, o, sizeof c);
+    c.previous = c.next = nullptr;
+    c.firstVertex = c.lastVertex = nullptr;
+    c.firstChild = c.parent = c.owner = nullptr;
+    c.layer = nullptr;
+    c.kindData = nullptr;
+    c.plantInfo = nullptr;
+    return c;
+}
+
+VertexRecord VertexValues(const VertexRecord* v) {
+    VertexRecord c;
+    std::memcpy(&c, v, sizeof c);
+    c.previous = c.next = nullptr;
+    c.owner = nullptr;
+    return c;
+}
+
+// Same values bit for bit, the same chain, and each chain sound.
+void ExpectSameRecords(const ObjectRecord* a, const ObjectRecord* b, const char* what) {
+    ASSERT_NE(a, nullptr) << what;
+    ASSERT_NE(b, nullptr) << what;
+    const ObjectRecord va = ObjectValues(a), vb = ObjectValues(b);
+    EXPECT_EQ(std::memcmp(&va, &vb, sizeof va), 0) << what << ": object fields differ";
+    const VertexRecord* v = a->firstVertex;
+    const VertexRecord* w = b->firstVertex;
+    const VertexRecord* previous = nullptr;
+    int i = 0;
+    for (; v && w; v = v->next, w = w->next, ++i) {
+        const VertexRecord xa = VertexValues(v), xb = VertexValues(w);
+        EXPECT_EQ(std::memcmp(&xa, &xb, sizeof xa), 0) << what << ": vertex " << i;
+        EXPECT_EQ(v->previous, previous) << what << ": vertex " << i;
+        EXPECT_EQ(v->owner, a) << what << ": vertex " << i;
+        previous = v;
+    }
+    EXPECT_EQ(v, nullptr) << what << ": longer chain";
+    EXPECT_EQ(w, nullptr) << what << ": shorter chain";
+    EXPECT_EQ(a->lastVertex, previous) << what;
+}
+
+struct View {
+    const char* name;
+    float tilt, turn, zoom;
+    int16_t scaled;
+    uint16_t orientation;
+};
+
+constexpr View kViews[] = {
+    {"plan", 90.0f, 0.0f, 1.0f, 0, 2},
+    {"tilted and zoomed", 33.0f, 71.5f, 0.27f, 0, 2},
+    {"scaled", 60.0f, 200.0f, 1.5f, 1, 2},
+    {"front", 0.0f, 0.0f, 1.0f, 0, 1},
+};
+
+// A box's two rows at two heights (clockwise or not in plan), a flat
+// outline, and a row long enough not to fit the small arrays. Signed zeros
+// and ties make the order of each measure show.
+struct Rows {
+    const char* name;
+    std::vector<float> bottom, top;  // top empty: one row
+};
+
+std::vector<Rows> RowCases() {
+    std::vector<Rows> cases;
+    cases.push_back(
+        {"box one way",
+         {0.0f, 0.0f, -0.0f, 10.5f, 0.0f, 0.0f, 10.5f, 0.0f, 4.25f, -0.0f, 0.0f, 4.25f},
+         {0.0f, -36.0f, -0.0f, 10.5f, -36.0f, 0.0f, 10.5f, -36.0f, 4.25f, -0.0f, -36.0f, 4.25f}});
+    cases.push_back(
+        {"box the other way",
+         {-0.0f, 0.0f, 4.25f, 10.5f, 0.0f, 4.25f, 10.5f, 0.0f, 0.0f, 0.0f, 0.0f, -0.0f},
+         {-0.0f, -36.0f, 4.25f, 10.5f, -36.0f, 4.25f, 10.5f, -36.0f, 0.0f, 0.0f, -36.0f, -0.0f}});
+    cases.push_back({"slanted pair",
+                     {-300.125f, -7.0f, 812.5f, -290.0f, -9.0f, 799.0f},
+                     {-300.125f, -20.0f, 812.5f, -290.0f, -22.0f, 799.0f}});
+    cases.push_back({"one row", {5.0f, 0.0f, 5.0f, 95.0f, 0.0f, 5.0f, 95.0f, 0.0f, 60.0f}, {}});
+    Rows ring{"long ring", {}, {}};
+    for (int i = 0; i < 20; ++i) {
+        const float a = float(i) * 0.314159f;
+        const float x = 40.0f * std::cos(a), z = 25.0f * std::sin(a);
+        ring.bottom.insert(ring.bottom.end(), {x, -3.0f, z});
+        ring.top.insert(ring.top.end(), {x, -12.0f, z});
+    }
+    cases.push_back(ring);
+    return cases;
+}
+
+class StraightPartsTest : public BuilderTest {
+protected:
+    void SetView(const View& v) {
+        gViewTiltAngle = v.tilt;
+        gViewTurnAngle = v.turn;
+        gScaledView = v.scaled;
+        SetSettingF32(s, DS_ZOOM, v.zoom);
+        SetSettingU16(s, DS_VIEW_ORIENTATION, v.orientation);
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+    }
+
+    // What the general constructor makes of the rows with zero tangents.
+    ObjectRecord* GeneralRegion(const Rows& r, bool measure) {
+        const uint32_t n = uint32_t(r.bottom.size() / 3);
+        const std::vector<float> zero(r.bottom.size(), 0.0f);
+        const float* top = r.top.empty() ? nullptr : r.top.data();
+        const float* zero2 = top ? zero.data() : nullptr;
+        return measure ? CreateCurveRegion(r.bottom.data(), top, zero.data(), zero.data(), zero2,
+                                           zero2, n, first, true)
+                       : CreateUnmeasuredCurveRegion(r.bottom.data(), top, zero.data(), zero.data(),
+                                                     zero2, zero2, n, first, true);
+    }
+};
+
+TEST_F(StraightPartsTest, AStraightRegionIsTheGeneralRegionOfZeroTangents) {
+    for (const View& view : kViews) {
+        SetView(view);
+        for (const Rows& r : RowCases()) {
+            for (bool measure : {true, false}) {
+                const std::string what = std::string(view.name) + ", " + r.name +
+                                         (measure ? ", measured" : ", unmeasured");
+                const uint32_t n = uint32_t(r.bottom.size() / 3);
+                ObjectRecord* general = GeneralRegion(r, measure);
+                ObjectRecord* straight =
+                    CreateStraightRegion(r.bottom.data(), r.top.empty() ? nullptr : r.top.data(), n,
+                                         first, true, measure);
+                ExpectSameRecords(straight, general, what.c_str());
+                EXPECT_EQ(straight->layer, first) << what;
+                DisposeObject(general);
+                DisposeObject(straight);
+            }
+        }
+    }
+}
+
+TEST_F(StraightPartsTest, ATurnedPartIsTheGeneralRegionTurnedAndMeasured) {
+    for (const View& view : kViews) {
+        SetView(view);
+        for (const Rows& r : RowCases()) {
+            for (float angle : {0.0f, 0.7853982f, -2.5f}) {
+                const std::string what =
+                    std::string(view.name) + ", " + r.name + ", turned " + std::to_string(angle);
+                const uint32_t n = uint32_t(r.bottom.size() / 3);
+                ObjectRecord* general = GeneralRegion(r, false);
+                ASSERT_NE(general, nullptr);
+                UnlinkObject(general);
+                general->kind = OBJ_EDGING;
+                TurnPartInPlan(general, angle, 3.5f, -8.0f);
+                ObjectRecord* turned = MakeTurnedRegionPart(OBJ_EDGING, r.bottom.data(),
+                                                            r.top.empty() ? nullptr : r.top.data(),
+                                                            n, first, angle, 3.5f, -8.0f);
+                ExpectSameRecords(turned, general, what.c_str());
+                EXPECT_EQ(turned->layer, nullptr) << what;
+                DisposeObject(general);
+                DisposeObject(turned);
+            }
+        }
+    }
+}
+
+}  // namespace

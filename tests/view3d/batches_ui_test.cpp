@@ -1,0 +1,307 @@
+// The faces drawn in batches give the picture of the faces drawn one by one,
+// pixel for pixel: the test design seen from outside and from inside (faces
+// off the view and cut by the near plane), with shadows, in the wire-frame
+// style, in the final-quality render, and after changes that the colours
+// kept for the faces must follow. A paint that draws only what changed since
+// the last picture gives the picture of a whole paint, after each kind of
+// change, and a paint after any other drawing into the view is whole.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "resources/command_ids.h"
+#include "tests/view3d/orbisk_fixture.h"
+#include "view3d/face_batches.h"
+#include "view3d/view3d_internal.h"
+
+namespace {
+
+class Batches : public OrbiskUi {
+protected:
+    void SetUp() override {
+        OrbiskUi::SetUp();
+        if (HasFatalFailure()) return;
+        design_ = BuildDesign();
+        Do([] {
+            DesignSettings* s = gCurrentDocument->settings;
+            SetSettingU32(s, DS_SKY_TEXTURE, 1550);
+            SetSettingU16(s, DS_GROUND_TEXTURE, 1150);
+            SetSettingF32(s, DS_LIGHT_INTENSITY, 25000.0f);
+        });
+        Show3D();
+    }
+    void TearDown() override {
+        gFaceBatches = 1;
+        gKeepPicture = 1;
+        gLightBrightness = 1.2f;
+        OrbiskUi::TearDown();
+    }
+
+    std::vector<COLORREF> Picture() const {
+        const RECT r = ViewRect();
+        std::vector<COLORREF> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
+        return out;
+    }
+
+    // The view drawn by `draw` one by one and then in batches: the number of
+    // pixels that differ (the picture must not be empty either).
+    int Differences(const std::function<void()>& draw) {
+        gFaceBatches = 0;
+        draw();
+        const std::vector<COLORREF> oneByOne = Picture();
+        gFaceBatches = 1;
+        draw();
+        const std::vector<COLORREF> batched = Picture();
+        EXPECT_GT(oneByOne.size(), 1000u);
+        if (oneByOne.size() != batched.size()) return -1;
+        int n = 0;
+        for (size_t i = 0; i < oneByOne.size(); ++i) n += oneByOne[i] != batched[i];
+        return n;
+    }
+    int RedrawDifferences() {
+        return Differences([this] { Redraw(); });
+    }
+
+    // A paint after the edit: it draws only a part of the view, and its
+    // picture is the one a whole paint gives; the number of pixels that
+    // differ. The picture is kept again afterwards.
+    int PartPaintDifferences(const std::function<void()>& edit, int line = __builtin_LINE()) {
+        SCOPED_TRACE(line);
+        Do(edit);
+        const uint32_t parts = gPartPaints;
+        Redraw();
+        EXPECT_EQ(gPartPaints, parts + 1) << "the paint was drawn whole";
+        const std::vector<COLORREF> part = Picture();
+        gKeepPicture = 0;
+        Redraw();
+        const std::vector<COLORREF> whole = Picture();
+        gKeepPicture = 1;
+        Redraw();
+        int n = 0;
+        for (size_t i = 0; i < part.size() && i < whole.size(); ++i) n += part[i] != whole[i];
+        return n;
+    }
+
+    Design design_;
+};
+
+struct ViewCase {
+    const char* name;
+    float x, depth, heading;
+    bool shadows, wireFrame;
+};
+
+TEST_F(Batches, TheViewsOfTheTestDesignAreThoseOfTheFacesOneByOne) {
+    const ViewCase cases[] = {
+        {"outside", -60, 700, 0, false, false},
+        {"outside with shadows", -60, 700, 20, true, false},
+        {"inside the room", -40, 60, 0, false, false},
+        {"inside, turned, with shadows", -40, 60, 130, true, false},
+        {"wire frame", 100, 500, -30, false, true},
+    };
+    for (const ViewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera(c.x, c.depth, c.heading, 96);
+        Do([&c] {
+            DesignSettings* s = gCurrentDocument->settings;
+            SetSettingU8(s, DS_SHADOWS, c.shadows ? 1 : 0);
+            SetSettingI16(s, DS_RENDER_STYLE, c.wireFrame ? 1 : 0);
+        });
+        EXPECT_EQ(RedrawDifferences(), 0);
+    }
+    Shot3D("batches_design");
+}
+
+TEST_F(Batches, TheFlyAroundViewAndTheFinalRenderAreThoseOfTheFacesOneByOne) {
+    Do([] {
+        DesignSettings* s = gCurrentDocument->settings;
+        SetSettingI16(s, DS_VIEWING_METHOD, 2);
+        SetSettingF32(s, DS_FLY_ELEVATION, 30.0f);
+        SetSettingF32(s, DS_FLY_AZIMUTH, 240.0f);
+        SetSettingU8(s, DS_SHADOWS, 1);
+        SetSettingU32(s, DS_FINAL_PASSES, 4);
+        gFlyDistance = 900.0f;
+    });
+    EXPECT_EQ(RedrawDifferences(), 0);
+    EXPECT_EQ(Differences([this] { RenderFinal(); }), 0);
+}
+
+TEST_F(Batches, AColourChangedWhereFacesTakeItFromAndTheLightChangedAreFollowed) {
+    Camera(-60, 700, 0, 96);
+    Redraw();
+    const std::vector<COLORREF> before = Picture();
+    // The colours that untextured faces take from the design changed there,
+    // with no rebuild of the faces.
+    Do([] {
+        for (FaceRecord* f = gSceneFaces; f; f = f->next) {
+            RGB16* source = f->faceKind == FACE_CAP && f->capColorSource ? f->capColorSource
+                                                                         : f->sideColorSource;
+            if (source && !(f->faceKind == FACE_CAP ? f->capTexture : f->sideTexture))
+                *source = {20000, 40000, 60000};
+        }
+    });
+    EXPECT_EQ(RedrawDifferences(), 0);
+    EXPECT_NE(Picture(), before);
+    Do([] { gLightBrightness = 0.8f; });
+    EXPECT_EQ(RedrawDifferences(), 0);
+    Do([] { SetSettingF32(gCurrentDocument->settings, DS_LIGHT_INTENSITY, 5000.0f); });
+    EXPECT_EQ(RedrawDifferences(), 0);
+}
+
+// Sets the colour every face of the object takes from the design, where it
+// takes it from (as a colour dropped on a face does before its object is
+// built again).
+void RecolourFacesOf(const ObjectRecord* o, RGB16 c) {
+    for (FaceRecord* f = gSceneFaces; f; f = f->next) {
+        if (f->builtObject != o) continue;
+        RGB16* source =
+            f->faceKind == FACE_CAP && f->capColorSource ? f->capColorSource : f->sideColorSource;
+        if (source) *source = c;
+    }
+}
+
+void MovedBy(ObjectRecord* o, float dx, float dz) {
+    TransformParams t{};
+    t.offset[0] = dx;
+    t.offset[2] = dz;
+    SelectDesignObject(o, SELECT_ON, 0);
+    DoObjectCommand(o, true, OP_MOVE, ToOpParam(&t));
+    SelectDesignObject(o, SELECT_OFF, 0);
+    UpdateObject3D(o);
+}
+
+TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
+    ObjectRecord* red = Panel(-260, -200, 300, 120, {65535, 0, 0});
+    ObjectRecord* blue = Panel(100, 160, 350, 80, {0, 0, 65535});
+    for (bool shadows : {false, true}) {
+        SCOPED_TRACE(shadows ? "with shadows" : "without shadows");
+        Camera(-60, 700, 0, 96);
+        Do([shadows] { SetSettingU8(gCurrentDocument->settings, DS_SHADOWS, shadows ? 1 : 0); });
+        Redraw();
+        Redraw();
+        const std::vector<COLORREF> before = Picture();
+        EXPECT_EQ(PartPaintDifferences([] {}), 0);
+        EXPECT_EQ(Picture(), before);  // nothing changed, nothing drawn differently
+        EXPECT_EQ(PartPaintDifferences([red] { MovedBy(red, 30, -20); }), 0);
+        const std::vector<COLORREF> unrecoloured = Picture();
+        EXPECT_EQ(
+            PartPaintDifferences([blue, shadows] {
+                RecolourFacesOf(blue, shadows ? RGB16{50000, 0, 50000} : RGB16{0, 50000, 50000});
+            }),
+            0);
+        EXPECT_NE(Picture(), unrecoloured);
+        EXPECT_EQ(PartPaintDifferences([this] { MovedBy(design_.deck, -15, 10); }), 0);
+        EXPECT_EQ(PartPaintDifferences([this] {
+                      DisposeObject(design_.window);
+                      design_.window = nullptr;
+                      UpdateObject3D(design_.room);
+                  }),
+                  0);
+        // (The grown tree's shadow reaches over the whole view.)
+        if (!shadows) EXPECT_EQ(PartPaintDifferences([] { ProjectPlantGrowth(4.0f); }), 0);
+        ObjectRecord* added = nullptr;
+        EXPECT_EQ(PartPaintDifferences([&] {
+                      added = Make(OBJ_REGION, {{-40, 200}, {60, 200}});
+                      for (float x : {-40.0f, 60.0f})
+                          AppendVertex(
+                              NewVertex(1, 0, 0, 0, 0, 0, x, -150, 200, 0, 0, 0, 0, 0, 0, added),
+                              added);
+                      added->rowCount = 2;
+                      added->closed = 0;
+                      for (VertexRecord* v = added->firstVertex; v; v = v->next)
+                          v->frontColor = v->backColor = {50000, 50000, 0};
+                      RecomputeObjectBounds(added);
+                      ComputeRowTextureU(added);
+                      UpdateObject3D(added);
+                  }),
+                  0);
+        EXPECT_EQ(PartPaintDifferences([added] {
+                      UnlinkObject(added);
+                      DisposeObject(added);
+                  }),
+                  0);
+        if (!shadows) Do([this] { design_.window = MakeTestOpening(OBJ_WINDOW, design_.room, 1); });
+    }
+    Shot3D("batches_kept");
+}
+
+// A paint that draws only a part of the view asks for the mouse buttons (a
+// step of the virtual clock each time) before the faces that reach that
+// part, not before every face; a press still stops it.
+TEST_F(Batches, APaintInPartAsksForTheButtonsOnlyBeforeTheFacesItDraws) {
+    ObjectRecord* red = Panel(-260, -200, 300, 120, {65535, 0, 0});
+    Camera(-60, 700, 0, 96);
+    Redraw();
+    Redraw();
+    auto paintTicks = [this] {
+        uint32_t ticks = 0;
+        Do([&ticks] {
+            const uint32_t before = GetTickCount();
+            Redraw3DView();
+            ticks = GetTickCount() - before;
+        });
+        return ticks;
+    };
+    gKeepPicture = 0;
+    const uint32_t whole = paintTicks();
+    gKeepPicture = 1;
+    Redraw();
+    const uint32_t parts = gPartPaints;
+    Do([red] { MovedBy(red, 30, -20); });
+    const uint32_t part = paintTicks();
+    EXPECT_EQ(gPartPaints, parts + 1);
+    EXPECT_GT(whole, 200u);
+    EXPECT_LT(part * 4, whole) << "whole " << whole << " ms, part " << part << " ms";
+    // Nothing changed: the part is empty, and a press before the first face
+    // stops the paint.
+    const POINT away = ScreenOfClient(gFrameWindow, 300, 300);
+    S().Call([] { Redraw3DView(); });
+    S().Press(away.x, away.y);
+    S().Pause(50);
+    S().Release(away.x, away.y);
+    S().Run();
+    EXPECT_TRUE(StatusShows("Rendering Interrupted"));
+}
+
+TEST_F(Batches, APaintAfterOtherDrawingIntoTheViewOrAStoppedOneIsWhole) {
+    Camera(-60, 700, 0, 96);
+    Redraw();
+    Redraw();
+    uint32_t parts = gPartPaints;
+    // A live frame of the display lists draws over the picture.
+    Do([] {
+        SetupProjection();
+        DrawLiveFrame();
+    });
+    Redraw();
+    EXPECT_EQ(gPartPaints, parts);
+    // So do the final render's passes.
+    Do([] { SetSettingU32(gCurrentDocument->settings, DS_FINAL_PASSES, 4); });
+    RenderFinal();
+    Redraw();
+    EXPECT_EQ(gPartPaints, parts);
+    // A render stopped by a press leaves part of a picture in the buffer.
+    Redraw();
+    EXPECT_EQ(gPartPaints, parts + 1);
+    const POINT away = ScreenOfClient(gFrameWindow, 300, 300);
+    S().Call([] { Redraw3DView(); });
+    S().Press(away.x, away.y);
+    S().Pause(50);
+    S().Release(away.x, away.y);
+    S().Run();
+    EXPECT_TRUE(StatusShows("Rendering Interrupted"));
+    parts = gPartPaints;
+    gKeepPicture = 0;
+    Redraw();
+    const std::vector<COLORREF> whole = Picture();
+    gKeepPicture = 1;
+    Redraw();
+    Redraw();
+    EXPECT_EQ(gPartPaints, parts + 1);
+    EXPECT_EQ(Picture(), whole);
+}
+
+}  // namespace

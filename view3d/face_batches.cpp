@@ -1,0 +1,824 @@
+// The paint render's entries for the scene's faces and the drawing of the
+// faces in batches (face_batches.h).
+#include "view3d/face_batches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/document.h"
+#include "model/settings.h"
+#include "view3d/view3d.h"
+#include "view3d/view3d_internal.h"
+
+namespace {
+
+constexpr uint32_t kNoEntry = UINT32_MAX;
+constexpr RGB16 kWhite{65535, 65535, 65535};
+constexpr PixelBox kAnywhere{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
+
+std::vector<FaceEntry> gEntries;
+uint32_t gLive = 0;  // entries that hold a face
+
+// What every face's colours come from besides the face: when any of it
+// changes, every face is shaded again.
+struct Look {
+    bool wireFrame = false;
+    float gradient = 0.0f;
+    float brightness = 0.0f;
+    float light[3] = {};
+    bool operator==(const Look&) const = default;
+};
+Look gLook;
+uint32_t gLookSerial = 0;
+
+// The matrices and viewport the faces' boxes are for.
+struct View {
+    double m[16] = {};
+    GLint viewport[4] = {};
+    bool operator==(const View&) const = default;
+};
+View gView, gShadowView;
+uint32_t gViewSerial = 0, gShadowViewSerial = 0;
+
+// Vertices gathered for one draw: x, y, z, then red, green, blue, then the
+// texture's s and t when the run has a texture; x, y, z alone in the shadow
+// run.
+std::vector<float> gVertices;
+constexpr size_t kMostVertices = 3 * 21845;  // a draw of at most this many
+
+// glColor3ub's bytes as the colours OpenGL takes them.
+float gByteColor[256];
+
+uint32_t gCurvedEntries = 0;  // entries of curved pieces
+// The entries (no billboards) of the cut-out pass and of the floor pass, in
+// the entries' order; some may be of faces gone.
+std::vector<uint32_t> gPassEntries[2];
+
+void FilePassEntry(uint32_t at) {
+    const uint8_t flags = gEntries[at].flags;
+    if (flags & FACE_ENTRY_BILLBOARD) return;
+    if (flags & FACE_ENTRY_CUTOUT) gPassEntries[0].push_back(at);
+    if (flags & FACE_ENTRY_FLOOR) gPassEntries[1].push_back(at);
+}
+
+void ClearPassEntries() {
+    gPassEntries[0].clear();
+    gPassEntries[1].clear();
+}
+
+// What the whole picture shows besides the faces.
+struct Backdrop {
+    const DesignSettings* settings = nullptr;
+    uint32_t skyTexture = 0;
+    RGB16 sky{};
+    uint16_t groundTexture = 0;
+    RGB16 ground{};
+    float gradient = 0.0f;
+    float lot[4] = {};
+    float skyU[4] = {};
+    float light[3] = {};
+    float shadowAlpha = 0.0f;
+    uint8_t shadows = 0;
+    uint8_t topography = 0;
+    int32_t rows = 0, columns = 0;
+    uint64_t grid = 0;
+    uint32_t textures = 0;
+    bool operator==(const Backdrop&) const = default;
+};
+
+// The last picture drawn to its end, when it is still in the back buffer.
+struct Kept {
+    bool valid = false;
+    uint32_t frame = 0;
+    uint32_t viewSerial = 0, shadowViewSerial = 0;
+    uint32_t lookSerial = 0;
+    bool shadows = false;
+    Backdrop backdrop;
+};
+Kept gKept;
+bool gKeepsBackBuffer = false;
+uint32_t gTextureLoads = 0;
+uint32_t gFrames = 0;
+// The paint being drawn: its picture's number (0: no paint), its backdrop,
+// and the part of the view it draws when it draws only what changed.
+uint32_t gPaintFrame = 0;
+Backdrop gPaintBackdrop;
+bool gPartial = false;
+PixelBox gPartialBox{};
+// What faces gone since the kept picture covered there.
+PixelBox gGoneBox{0, 0, -1, -1};
+
+FaceEntry NewEntry(FaceRecord* face) {
+    FaceEntry e{};
+    e.face = face;
+    e.owner = face->faceOwner;
+    const bool cap = face->faceKind == FACE_CAP;
+    if (cap && face->capColorSource)
+        e.colorSource = face->capColorSource;
+    else if (face->sideColorSource)
+        e.colorSource = face->sideColorSource;
+    e.own = cap ? face->capColor : face->sideColor;
+    e.texture = cap ? face->capTexture : face->sideTexture;
+    if (face->faceKind == FACE_BILLBOARD) e.flags |= FACE_ENTRY_BILLBOARD;
+    if (face->faceKind == FACE_CURVED_SIDE) e.flags |= FACE_ENTRY_CURVED;
+    switch (face->objectKind) {
+        case OBJ_FLOOR_CUTOUT: e.flags |= FACE_ENTRY_CUTOUT; break;
+        case OBJ_FLOORING:
+        case OBJ_ROOM_FLOOR:
+        case OBJ_CEILING:
+        case OBJ_FLOOR_UNDERSIDE: e.flags |= FACE_ENTRY_FLOOR; break;
+        default: break;
+    }
+    switch (face->builtPartKind) {
+        case 13:
+        case 21:
+        case 23:
+        case 26:
+        case 27:
+        case 34:
+        case 36:
+        case 41:
+        case 46:
+        case 47:
+        case 48:
+        case 49:
+        case 50: break;  // surfaces on or under the floor cast no shadow
+        default: e.flags |= FACE_ENTRY_SHADOW; break;
+    }
+    if (GradientKind(face) == 42) e.flags |= FACE_ENTRY_STEP;
+    return e;
+}
+
+void DropColors(FaceEntry& e) {
+    std::free(e.colors);
+    e.colors = nullptr;
+}
+
+// The entries made again from the scene list.
+void Rebuild() {
+    for (FaceEntry& e : gEntries) {
+        if (e.face) *FaceEntrySlot(e.face) = kNoEntry;
+        DropColors(e);
+    }
+    gEntries.clear();
+    ClearPassEntries();
+    gLive = 0;
+    gCurvedEntries = 0;
+    ForgetKeptPicture();
+    for (FaceRecord* f = gSceneFaces; f; f = f->next) FaceEntryAppended(f);
+}
+
+// The entries of faces gone are dropped once they are as many as the rest.
+void Compact() {
+    size_t to = 0;
+    for (FaceEntry& e : gEntries) {
+        if (!e.face) continue;
+        *FaceEntrySlot(e.face) = uint32_t(to);
+        gEntries[to++] = e;
+    }
+    gEntries.resize(to);
+    ClearPassEntries();
+    for (uint32_t at = 0; at < gEntries.size(); ++at) FilePassEntry(at);
+}
+
+Look CurrentLook(const DesignSettings* s) {
+    Look l;
+    l.wireFrame = GetSettingI16(s, DS_RENDER_STYLE) == 1;
+    l.gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    l.brightness = gLightBrightness;
+    std::memcpy(l.light, gLightCosines, sizeof(l.light));
+    return l;
+}
+
+// The current matrices and viewport, with the shadow matrix after the model
+// view's when asked.
+View CurrentView(bool shadow) {
+    View v;
+    GLdouble model[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, v.viewport);
+    if (shadow) {
+        GLdouble shadowed[16];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double sum = 0.0;
+                for (int k = 0; k < 4; ++k)
+                    sum += model[k * 4 + r] * double(gShadowMatrix[c * 4 + k]);
+                shadowed[c * 4 + r] = sum;
+            }
+        std::memcpy(model, shadowed, sizeof(model));
+    }
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0.0;
+            for (int k = 0; k < 4; ++k) sum += projection[k * 4 + r] * model[c * 4 + k];
+            v.m[c * 4 + r] = sum;
+        }
+    return v;
+}
+
+bool IsEmpty(const PixelBox& b) {
+    return b.x1 < b.x0 || b.y1 < b.y0;
+}
+
+// Adds the part of the box within the viewport.
+void AddBox(PixelBox& to, PixelBox b, const GLint viewport[4]) {
+    b.x0 = std::max<int16_t>(b.x0, 0);
+    b.y0 = std::max<int16_t>(b.y0, 0);
+    b.x1 = int16_t(std::min<int>(b.x1, std::min<GLint>(viewport[2] - 1, INT16_MAX)));
+    b.y1 = int16_t(std::min<int>(b.y1, std::min<GLint>(viewport[3] - 1, INT16_MAX)));
+    if (IsEmpty(b)) return;
+    if (IsEmpty(to)) {
+        to = b;
+        return;
+    }
+    to.x0 = std::min(to.x0, b.x0);
+    to.y0 = std::min(to.y0, b.y0);
+    to.x1 = std::max(to.x1, b.x1);
+    to.y1 = std::max(to.y1, b.y1);
+}
+
+int16_t ClampToI16(double v) {
+    if (!(v > INT16_MIN)) return INT16_MIN;
+    if (v > INT16_MAX) return INT16_MAX;
+    return int16_t(v);
+}
+
+// The pixels whose centres a figure of the points may cover under the
+// view: the box of the points in the window, grown by a little margin for
+// the rounding of the pipeline. A point the near plane would cut (or one
+// that is no number) leaves it unbounded.
+class BoxBuilder {
+public:
+    explicit BoxBuilder(const View& v) : v_(v) {}
+    bool Add(double x, double y, double z) {
+        const double* m = v_.m;
+        const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        const double cz = m[2] * x + m[6] * y + m[10] * z + m[14];
+        const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        if (!(cw > 1e-9) || !(cz >= -cw) || !std::isfinite(cx) || !std::isfinite(cy)) {
+            unbounded_ = true;
+            return false;
+        }
+        const double wx = (cx / cw * 0.5 + 0.5) * v_.viewport[2] + v_.viewport[0];
+        const double wy = (cy / cw * 0.5 + 0.5) * v_.viewport[3] + v_.viewport[1];
+        x0_ = std::min(x0_, wx);
+        x1_ = std::max(x1_, wx);
+        y0_ = std::min(y0_, wy);
+        y1_ = std::max(y1_, wy);
+        return true;
+    }
+    PixelBox Box() const {
+        if (unbounded_) return kAnywhere;
+        if (!(x0_ <= x1_)) return PixelBox{0, 0, -1, -1};
+        constexpr double kMargin = 1.0 / 16.0;
+        return PixelBox{ClampToI16(std::ceil(x0_ - 0.5 - kMargin)),
+                        ClampToI16(std::ceil(y0_ - 0.5 - kMargin)),
+                        ClampToI16(std::floor(x1_ - 0.5 + kMargin)),
+                        ClampToI16(std::floor(y1_ - 0.5 + kMargin))};
+    }
+
+private:
+    const View& v_;
+    bool unbounded_ = false;
+    double x0_ = INFINITY, y0_ = INFINITY, x1_ = -INFINITY, y1_ = -INFINITY;
+};
+
+// The box of the face's polygons (drawn at (x, -y, z)).
+PixelBox BoxOf(const FaceRecord* face, const View& v) {
+    BoxBuilder b(v);
+    for (const FacePolygon* p = face->polygons; p; p = p->next) {
+        if (!p->points) continue;
+        for (int32_t i = 0; i < p->pointCount; ++i)
+            if (!b.Add(p->points[i].x, -double(p->points[i].y), p->points[i].z)) return b.Box();
+    }
+    return b.Box();
+}
+
+// The box of a billboard's card, whose corners the current matrices give.
+PixelBox BillboardBoxOf(const FaceRecord* face, const View& v) {
+    double corners[4][3];
+    if (!GetBillboardCorners(face, corners)) return PixelBox{0, 0, -1, -1};
+    BoxBuilder b(v);
+    for (const auto& c : corners)
+        if (!b.Add(c[0], c[1], c[2])) break;
+    return b.Box();
+}
+
+// The box of the entry's face under the view, made again only for a new one.
+const PixelBox& EntryBox(FaceEntry& e, bool shadow) {
+    PixelBox& box = shadow ? e.shadowBox : e.box;
+    uint32_t& serial = shadow ? e.shadowViewSerial : e.viewSerial;
+    const uint32_t now = shadow ? gShadowViewSerial : gViewSerial;
+    if (serial != now) {
+        const View& v = shadow ? gShadowView : gView;
+        if (e.flags & FACE_ENTRY_BILLBOARD) {
+            box = BillboardBoxOf(e.face, v);
+            e.cardWidth = e.face->billboardHalfWidth;
+            e.cardHeight = e.face->billboardHeight;
+        } else {
+            box = BoxOf(e.face, v);
+        }
+        serial = now;
+    }
+    return box;
+}
+
+uint64_t HashGrid() {
+    uint64_t h = 1469598103934665603ull;
+    if (!gTerrainGrid) return h;
+    const size_t n = size_t(gTerrainRows + 1) * size_t(gTerrainColumns + 1);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, &gTerrainGrid[i], sizeof(bits));
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+Backdrop CurrentBackdrop(const DesignSettings* s) {
+    Backdrop b;
+    b.settings = s;
+    b.skyTexture = GetSettingU32(s, DS_SKY_TEXTURE);
+    b.sky = GetSettingRGB(s, DS_SKY_COLOR);
+    b.groundTexture = GetSettingU16(s, DS_GROUND_TEXTURE);
+    b.ground = GetSettingRGB(s, DS_GROUND_COLOR);
+    b.gradient = GetSettingF32(s, DS_LIGHT_INTENSITY);
+    GetLotRect(s, b.lot);
+    std::memcpy(b.skyU, gSkyTexU, sizeof(b.skyU));
+    b.light[0] = GetSettingF32(s, DS_LIGHT_X);
+    b.light[1] = GetSettingF32(s, DS_LIGHT_ELEVATION);
+    b.light[2] = GetSettingF32(s, DS_LIGHT_DEPTH);
+    b.shadowAlpha = GetSettingF32(s, DS_SHADOW_VALUE);
+    b.shadows = GetSettingU8(s, DS_SHADOWS);
+    b.topography = gHasTopography;
+    if (gHasTopography) {
+        b.rows = gTerrainRows;
+        b.columns = gTerrainColumns;
+        b.grid = HashGrid();
+    }
+    b.textures = gTextureLoads;
+    return b;
+}
+
+// Takes the view's matrices as they stand for the boxes' view (and the
+// shadow view's, with the shadow matrix after the model view's).
+void TakeViews(bool shadow) {
+    const View view = CurrentView(false);
+    if (!gViewSerial || !(view == gView)) {
+        gView = view;
+        ++gViewSerial;
+    }
+    if (!shadow) return;
+    const View shadowView = CurrentView(true);
+    if (!gShadowViewSerial || !(shadowView == gShadowView)) {
+        gShadowView = shadowView;
+        ++gShadowViewSerial;
+    }
+}
+
+}  // namespace
+
+const std::vector<uint32_t>& PassEntries(int pass) {
+    return gPassEntries[pass == 2 ? 0 : 1];
+}
+
+std::vector<FaceEntry>& SceneFaceEntries() {
+    if (gLive != SceneFaceTotal()) Rebuild();
+    if (gEntries.size() > 1024 && gEntries.size() > 2 * size_t(gLive)) Compact();
+    return gEntries;
+}
+
+void FaceEntryAppended(FaceRecord* face) {
+    uint32_t* slot = FaceEntrySlot(face);
+    if (*slot != kNoEntry) return;
+    *slot = uint32_t(gEntries.size());
+    gEntries.push_back(NewEntry(face));
+    FilePassEntry(*slot);
+    ++gLive;
+    if (gEntries.back().flags & FACE_ENTRY_CURVED) ++gCurvedEntries;
+}
+
+void FaceEntryRemoved(FaceRecord* face) {
+    uint32_t* slot = FaceEntrySlot(face);
+    if (*slot == kNoEntry || *slot >= gEntries.size() || gEntries[*slot].face != face) return;
+    FaceEntry& e = gEntries[*slot];
+    // What it showed in the kept picture is drawn again.
+    if (gKept.valid && e.keptFrame == gKept.frame) {
+        const GLint* vp = gView.viewport;
+        AddBox(gGoneBox, e.viewSerial == gKept.viewSerial ? e.box : kAnywhere, vp);
+        if (gKept.shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD)))
+            AddBox(gGoneBox, e.shadowViewSerial == gKept.shadowViewSerial ? e.shadowBox : kAnywhere,
+                   vp);
+    }
+    if (e.flags & FACE_ENTRY_CURVED) --gCurvedEntries;
+    DropColors(e);
+    e.face = nullptr;
+    *slot = kNoEntry;
+    --gLive;
+}
+
+void FaceEntriesCleared() {
+    for (FaceEntry& e : gEntries) {
+        if (e.face) *FaceEntrySlot(e.face) = kNoEntry;
+        DropColors(e);
+    }
+    gEntries.clear();
+    ClearPassEntries();
+    gLive = 0;
+    gCurvedEntries = 0;
+    ForgetKeptPicture();
+}
+
+// ---- The kept picture ---------------------------------------------------------------------
+
+uint8_t gKeepPicture = 1;
+uint32_t gPartPaints = 0;
+
+void ForgetKeptPicture() {
+    gKept.valid = false;
+    gGoneBox = PixelBox{0, 0, -1, -1};
+}
+
+void SetKeepsBackBuffer(bool keeps) {
+    gKeepsBackBuffer = keeps;
+    ForgetKeptPicture();
+}
+
+void NoteTextureLoaded() {
+    ++gTextureLoads;
+}
+
+namespace {
+
+// The colour the entry's face takes now.
+RGB16 BaseNow(const FaceEntry& e, const Look& look) {
+    return e.texture || look.wireFrame ? kWhite : e.colorSource ? *e.colorSource : e.own;
+}
+
+// The colour the entry's face leaves for a curved piece after it: as last
+// shaded when nothing it comes from changed since.
+RGB16 FaceColorNow(const FaceEntry& e, const DesignSettings* s, const Look& look) {
+    if (e.colors && e.lookSerial == gLookSerial && e.base == BaseNow(e, look)) return e.faceColor;
+    return ShadedFaceColor(e.face, s, e.texture);
+}
+
+bool DrawnInPass(const FaceEntry& e, int pass) {
+    if (e.flags & FACE_ENTRY_BILLBOARD) return false;
+    const bool cutout = e.flags & FACE_ENTRY_CUTOUT, floor = e.flags & FACE_ENTRY_FLOOR;
+    return pass == 1 ? !cutout && !floor : pass == 2 ? cutout : floor && !cutout;
+}
+
+}  // namespace
+
+bool BeginPaintRender(const DesignSettings* s) {
+    std::vector<FaceEntry>& entries = SceneFaceEntries();
+    gPaintFrame = ++gFrames;
+    gPartial = false;
+    const bool shadows = GetSettingU8(s, DS_SHADOWS) != 0;
+    if (!gKeepPicture || !gKeepsBackBuffer || !gKept.valid || gKept.shadows != shadows) {
+        ForgetKeptPicture();
+        return false;
+    }
+    LoadPaintView(s);
+    TakeViews(shadows);
+    const Look look = CurrentLook(s);
+    if (gViewSerial != gKept.viewSerial ||
+        (shadows && gShadowViewSerial != gKept.shadowViewSerial) || !(look == gLook) ||
+        gLookSerial != gKept.lookSerial) {
+        ForgetKeptPicture();
+        return false;
+    }
+    const GLint* vp = gView.viewport;
+    PixelBox damage = gGoneBox;
+    for (FaceEntry& e : entries) {
+        if (!e.face) continue;
+        const bool billboard = e.flags & FACE_ENTRY_BILLBOARD;
+        const bool casts = shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD));
+        if (e.keptFrame == gKept.frame) {
+            if (billboard) {
+                // A card whose size changed (the plants grown) moves off
+                // what it covered.
+                if (e.cardWidth == e.face->billboardHalfWidth &&
+                    e.cardHeight == e.face->billboardHeight)
+                    continue;
+                AddBox(damage, e.box, vp);
+                if (casts) AddBox(damage, e.shadowBox, vp);
+                e.viewSerial = e.shadowViewSerial = 0;
+            } else if (!e.colors || e.base == BaseNow(e, look)) {
+                continue;  // unchanged, or never shaded: it showed nothing
+            }
+        }
+        AddBox(damage, EntryBox(e, false), vp);
+        if (casts) AddBox(damage, EntryBox(e, true), vp);
+    }
+    // A curved piece takes the colour of the face drawn before it when the
+    // two have one owner: that may have changed with faces gone or changed.
+    // The colour of the face before is found only where a piece goes on.
+    if (gCurvedEntries) {
+        ObjectRecord* lastOwner = gLastFaceOwner;
+        const FaceEntry* last = nullptr;  // null: the colour the last paint left
+        for (int pass = 1; pass <= 3; ++pass) {
+            for (FaceEntry& e : entries) {
+                if (!e.face || !DrawnInPass(e, pass)) continue;
+                if ((e.flags & FACE_ENTRY_CURVED) && e.colors) {
+                    const bool goesOn = lastOwner == e.owner;
+                    if (goesOn != ((e.flags & FACE_ENTRY_GOES_ON) != 0) ||
+                        (goesOn &&
+                         !((last ? FaceColorNow(*last, s, look) : gLastFaceColor) == e.lastColor)))
+                        AddBox(damage, EntryBox(e, false), vp);
+                }
+                lastOwner = e.owner;
+                last = &e;
+            }
+        }
+    }
+    if (damage.x0 <= 0 && damage.y0 <= 0 && damage.x1 >= vp[2] - 1 && damage.y1 >= vp[3] - 1) {
+        ForgetKeptPicture();
+        return false;
+    }
+    // The part of the view drawn (boxes are added within the view).
+    const PixelBox drawn = IsEmpty(damage) ? PixelBox{0, 0, -1, -1} : damage;
+    gPartial = true;
+    gPartialBox = drawn;
+    glEnable(GL_SCISSOR_TEST);
+    if (IsEmpty(drawn))
+        glScissor(vp[0], vp[1], 0, 0);
+    else
+        glScissor(vp[0] + drawn.x0, vp[1] + drawn.y0, drawn.x1 - drawn.x0 + 1,
+                  drawn.y1 - drawn.y0 + 1);
+    return true;
+}
+
+bool BackdropAsKept(const DesignSettings* s) {
+    gPaintBackdrop = CurrentBackdrop(s);
+    return gKept.valid && gPaintBackdrop == gKept.backdrop;
+}
+
+void DrawWholePaint() {
+    gPartial = false;
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void EndPaintRender(bool drawn) {
+    const bool partial = gPartial;
+    if (partial) glDisable(GL_SCISSOR_TEST);
+    gPartial = false;
+    const uint32_t frame = gPaintFrame;
+    gPaintFrame = 0;
+    if (!drawn || !gKeepsBackBuffer || !gKeepPicture) {
+        ForgetKeptPicture();
+        return;
+    }
+    gKept.valid = true;
+    gKept.frame = frame;
+    gKept.viewSerial = gViewSerial;
+    gKept.shadowViewSerial = gShadowViewSerial;
+    gKept.lookSerial = gLookSerial;
+    gKept.shadows = gPaintBackdrop.shadows != 0;
+    gKept.backdrop = gPaintBackdrop;
+    gGoneBox = PixelBox{0, 0, -1, -1};
+    if (partial) ++gPartPaints;
+}
+
+FaceBatcher::FaceBatcher(const DesignSettings* settings)
+    : settings_(settings),
+      shadowRun_(gShadowPass != 0),
+      partial_(gPartial),
+      stamp_(gPaintFrame),
+      vertices_(gVertices) {
+    if (!gByteColor[255])
+        for (int i = 0; i < 256; ++i) gByteColor[i] = float(i) / 255.0f;
+    if (settings_) {
+        const Look look = CurrentLook(settings_);
+        if (!gLookSerial || !(look == gLook)) {
+            gLook = look;
+            ++gLookSerial;
+        }
+    }
+    lookSerial_ = gLookSerial;
+    TakeViews(shadowRun_);
+    std::memcpy(viewport_, gView.viewport, sizeof(viewport_));
+    viewSerial_ = gViewSerial;
+    shadowViewSerial_ = gShadowViewSerial;
+    if (gPartial)
+        drawn_ = gPartialBox;
+    else
+        drawn_ = PixelBox{0, 0, int16_t(std::min<GLint>(viewport_[2] - 1, INT16_MAX)),
+                          int16_t(std::min<GLint>(viewport_[3] - 1, INT16_MAX))};
+    vertices_.clear();
+}
+
+FaceBatcher::~FaceBatcher() {
+    SettleLastColor();
+    vertices_.clear();
+}
+
+bool FaceBatcher::Visible(const PixelBox& b) const {
+    return !IsEmpty(b) && !IsEmpty(drawn_) && b.x1 >= drawn_.x0 && b.y1 >= drawn_.y0 &&
+           b.x0 <= drawn_.x1 && b.y0 <= drawn_.y1;
+}
+
+void FaceBatcher::Walked(FaceEntry& e) {
+    if (stamp_) e.keptFrame = stamp_;
+}
+
+bool FaceBatcher::Reaches(FaceEntry& e) {
+    if (!partial_) return true;
+    if (e.flags & FACE_ENTRY_BILLBOARD) return Visible(EntryBox(e, shadowRun_));
+    if (shadowRun_) return (e.flags & FACE_ENTRY_SHADOW) && Visible(EntryBox(e, true));
+    return Visible(EntryBox(e, false));
+}
+
+void FaceBatcher::SettleLastColor() {
+    if (!unshaded_) return;
+    if (settings_) gLastFaceColor = FaceColorNow(*unshaded_, settings_, gLook);
+    unshaded_ = nullptr;
+}
+
+void FaceBatcher::Shade(FaceEntry& e, GLuint texture) {
+    const FaceRecord* face = e.face;
+    const bool goesOn = (e.flags & FACE_ENTRY_CURVED) && gLastFaceOwner == e.owner;
+    if (goesOn) SettleLastColor();
+    const RGB16 base = BaseNow(e, gLook);
+    const float floorHeight = (e.flags & FACE_ENTRY_STEP) ? PartFloorHeight(face, settings_) : 0.0f;
+    const bool same = e.colors && e.lookSerial == lookSerial_ && e.base == base &&
+                      goesOn == ((e.flags & FACE_ENTRY_GOES_ON) != 0) &&
+                      (!goesOn || e.lastColor == gLastFaceColor) && e.floorHeight == floorHeight;
+    if (same) return;
+    DropColors(e);
+    const size_t n = CountFacePoints(face);
+    e.colors = static_cast<uint8_t*>(std::malloc(n ? n * 3 : 1));
+    if (!e.colors) return;
+    e.faceColor = ShadeFacePoints(face, settings_, texture, goesOn, gLastFaceColor, e.colors);
+    e.lookSerial = lookSerial_;
+    e.base = base;
+    e.flags = uint8_t(goesOn ? e.flags | FACE_ENTRY_GOES_ON : e.flags & ~FACE_ENTRY_GOES_ON);
+    e.lastColor = goesOn ? gLastFaceColor : RGB16{};
+    e.floorHeight = floorHeight;
+}
+
+void FaceBatcher::Face(FaceEntry& e) {
+    if (shadowRun_) {
+        // DrawFaceShadow: every face but those on or under the floor.
+        if (!(e.flags & FACE_ENTRY_SHADOW)) return;
+        open_ = true;
+        if (Visible(EntryBox(e, true))) GatherShadow(e);
+        return;
+    }
+    // DrawFace.
+    if (!settings_) return;
+    const GLuint t = e.texture;
+    if (t && !glIsTexture(t)) {
+        LoadTexture(t);
+        // One that cannot be loaded is bound empty, as the face's drawing
+        // binds it, so that it is not looked for again.
+        if (!glIsTexture(t)) glBindTexture(GL_TEXTURE_2D, t);
+    }
+    if (open_ && texture_ != t) Flush();
+    open_ = true;
+    texture_ = t;
+    // A face left out needs no colours, unless a curved piece goes on
+    // from it: the colour it leaves is settled then.
+    if (Visible(EntryBox(e, false))) {
+        Shade(e, t);
+        if (e.colors) Gather(e);
+        unshaded_ = nullptr;
+        gLastFaceColor = e.faceColor;
+    } else {
+        unshaded_ = &e;
+    }
+    gLastFaceOwner = e.owner;
+}
+
+void FaceBatcher::Billboard(FaceEntry& e) {
+    Flush();
+    if (!Visible(EntryBox(e, shadowRun_))) return;
+    if (shadowRun_)
+        DrawBillboardShadow(e.face);
+    else
+        DrawBillboard(e.face);
+}
+
+// Each polygon as OpenGL takes a polygon apart: the triangles (i + 1, i + 2,
+// 0) for i from 0.
+void FaceBatcher::Gather(const FaceEntry& e) {
+    const FaceRecord* face = e.face;
+    const bool cap = face->faceKind == FACE_CAP;
+    const float ru = cap ? face->capRepeatU : face->sideRepeatU;
+    const float rv = cap ? face->capRepeatV : face->sideRepeatV;
+    const bool textured = texture_ != 0;
+    const size_t stride = textured ? 8 : 6;
+    const uint8_t* c = e.colors;
+    for (const FacePolygon* p = face->polygons; p; p = p->next) {
+        if (!p->points) continue;
+        const int32_t n = p->pointCount;
+        if (n >= 3) {
+            const size_t triangles = size_t(n) - 2;
+            if (vertices_.size() / stride + 3 * triangles > kMostVertices) Flush();
+            const size_t at = vertices_.size();
+            vertices_.resize(at + 3 * triangles * stride);
+            float* out = vertices_.data() + at;
+            auto put = [&](int32_t i) {
+                const FlatPoint& pt = p->points[i];
+                const uint8_t* rgb = c + 3 * i;
+                out[0] = pt.x;
+                out[1] = -pt.y;
+                out[2] = pt.z;
+                out[3] = gByteColor[rgb[0]];
+                out[4] = gByteColor[rgb[1]];
+                out[5] = gByteColor[rgb[2]];
+                if (textured) {
+                    out[6] = ru * pt.u;
+                    out[7] = rv * pt.v;
+                }
+                out += stride;
+            };
+            for (int32_t i = 0; i + 2 < n; ++i) {
+                put(i + 1);
+                put(i + 2);
+                put(0);
+            }
+        }
+        if (n > 0) c += 3 * size_t(n);
+    }
+}
+
+void FaceBatcher::GatherShadow(const FaceEntry& e) {
+    for (const FacePolygon* p = e.face->polygons; p; p = p->next) {
+        if (!p->points) continue;
+        const int32_t n = p->pointCount;
+        if (n < 3) continue;
+        const size_t triangles = size_t(n) - 2;
+        if (vertices_.size() / 3 + 3 * triangles > kMostVertices) Flush();
+        const size_t at = vertices_.size();
+        vertices_.resize(at + 9 * triangles);
+        float* out = vertices_.data() + at;
+        auto put = [&](int32_t i) {
+            out[0] = p->points[i].x;
+            out[1] = -p->points[i].y;
+            out[2] = p->points[i].z;
+            out += 3;
+        };
+        for (int32_t i = 0; i + 2 < n; ++i) {
+            put(i + 1);
+            put(i + 2);
+            put(0);
+        }
+    }
+}
+
+void FaceBatcher::Flush() {
+    if (!open_) return;
+    open_ = false;
+    const float* v = vertices_.data();
+    if (shadowRun_) {
+        // As DrawFaceShadow leaves it after each face.
+        glPushMatrix();
+        glMultMatrixf(gShadowMatrix);
+        ShadowState();
+        if (!vertices_.empty()) {
+            glColor4ub(0, 0, 0, 64);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, v);
+            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / 3));
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        glDisable(GL_BLEND);
+        glDisable(GL_STENCIL_TEST);
+        glPopMatrix();
+        vertices_.clear();
+        return;
+    }
+    const GLuint t = texture_;
+    if (t)
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
+    else
+        glDisable(GL_TEXTURE_2D);
+    if (!vertices_.empty()) {
+        const GLsizei stride = GLsizei((t ? 8 : 6) * sizeof(float));
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, v);
+        glColorPointer(3, GL_FLOAT, stride, v + 3);
+        if (t) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, v + 6);
+        }
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / size_t(t ? 8 : 6)));
+        if (t) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    if (t) glDisable(GL_TEXTURE_2D);
+    vertices_.clear();
+}
+
+void FaceBatcher::Discard() {
+    open_ = false;
+    vertices_.clear();
+}
