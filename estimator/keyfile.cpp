@@ -21,13 +21,13 @@ void HandleEntry(EstimatorEntry* entry) {
                 free(entry);
             } else {
                 entry->quantity = 1;
-                AppendEstimatorEntry(entry);
+                AttachEstimatorEntry(entry);
             }
             break;
         case ESTIMATE_LOT_AREA:
         case ESTIMATE_HANDRAIL:
         case ESTIMATE_POSTS:
-        case ESTIMATE_BALUSTERS: AppendEstimatorEntry(entry); break;
+        case ESTIMATE_BALUSTERS: AttachEstimatorEntry(entry); break;
         default: free(entry); break;
     }
 }

@@ -93,7 +93,7 @@ ListIndex& Current() {
 
 }  // namespace
 
-void AppendEstimatorEntry(EstimatorEntry* entry) {
+void AttachEstimatorEntry(EstimatorEntry* entry) {
     if (!entry) return;
     ListIndex& x = Current();
     entry->next = nullptr;
@@ -108,7 +108,7 @@ void AppendEstimatorEntry(EstimatorEntry* entry) {
 EstimatorEntry* NewEstimatorEntry() {
     auto* entry = static_cast<EstimatorEntry*>(calloc(1, sizeof(EstimatorEntry)));
     if (!entry) return nullptr;
-    AppendEstimatorEntry(entry);
+    AttachEstimatorEntry(entry);
     return entry;
 }
 

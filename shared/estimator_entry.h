@@ -47,7 +47,7 @@ extern EstimatorEntry* gEstimatorList;
 EstimatorEntry* NewEstimatorEntry();
 // Appends an entry at the tail of gEstimatorList (its next link cleared, its
 // previous link set to the old tail).
-void AppendEstimatorEntry(EstimatorEntry* entry);
+void AttachEstimatorEntry(EstimatorEntry* entry);
 // The first listed plant entry (kind 4) whose label has the same bytes and
 // whose planting age (l2) is age; none when there is none.
 EstimatorEntry* FindPlantEntry(const char* label, int32_t age);
