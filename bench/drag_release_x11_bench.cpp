@@ -25,11 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "files/files.h"
-#include "model/model.h"
-#include "plan_scene.h"
-#include "plat/harness.h"
-#include "x11_display.h"
+#include "x11_drag_scene.h"
 
 namespace {
 
@@ -38,10 +34,9 @@ using x11test::Xvfb;
 
 class ReleaseScene {
 public:
-    static constexpr unsigned long kPlan = 0x0068A0;
-    static constexpr unsigned long kWhite = 0xFFFFFF;
     static constexpr int kStep = 5;      // pixels between the wall's two places
     static constexpr int kPressX = 200;  // left of the 3D window's quarter
+    static constexpr RECT kPlanLeft{30, 75, 480, 720};
 
     explicit ReleaseScene(bool shown) : shown_(shown) {}
     ~ReleaseScene() {
@@ -53,32 +48,9 @@ public:
     // places; an empty text, or what failed.
     std::string Start() {
         if (!x_.Up()) return "Xvfb did not come up";
-        char folderTemplate[] = "/tmp/vdeck-x11-release-XXXXXX";
-        if (!mkdtemp(folderTemplate)) return "no folder";
-        folder_ = folderTemplate;
-        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-            if (entry.is_directory())
-                std::filesystem::create_symlink(entry.path(), folder_ + "/" + name);
-            else
-                std::filesystem::copy_file(entry.path(), folder_ + "/" + name);
-        }
-        if (!WriteDesign(folder_ + "/BENCH.VQR")) return "the design was not written";
-        program_ = x11test::Spawn(
-            {folder_ + "/V!DECK"},
-            {x_.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder_ + "/ipc"},
-            folder_.c_str());
-        if (program_ <= 0) return "the program did not start";
-        if (!x_.WaitForWindow("V!DECK")) return "no frame";
-        if (x_.WaitForPixel(500, 400, kPlan, 10000ms) != kPlan) return "no design window";
-        std::this_thread::sleep_for(500ms);
-        x_.Xdotool({"key", "ctrl+o", "sleep", "0.8", "type", "BENCH.VQR"});
-        x_.Xdotool({"key", "Return"});
-        auto end = std::chrono::steady_clock::now() + 30000ms;
-        while ((row_ = WallRow()) < 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(100ms);
-        if (row_ < 0) return "the design did not open";
+        const std::string failed = x11test::OpenDragDesign(x_, "/tmp/vdeck-x11-release-XXXXXX",
+                                                           kPlanLeft, folder_, program_, row_);
+        if (!failed.empty()) return failed;
         std::this_thread::sleep_for(1000ms);
         // The Pointer; the 3D window shown by its toolbar button.
         x_.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.3"});
@@ -164,46 +136,9 @@ private:
         XDestroyImage(img);
     }
 
-    // The design with the long wall, written by the file layer in a headless
-    // session of its own.
-    static bool WriteDesign(const std::string& path) {
-        harness::Options options;
-        options.stallMs = UINT32_MAX;
-        harness::Session session(options);
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "ReleaseScenePlan";
-        RegisterClassA(&wc);
-        HWND plan = CreateWindowExA(0, "ReleaseScenePlan", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024,
-                                    1024, nullptr, nullptr, nullptr, nullptr);
-        session.Run();
-        DocumentRecord* doc = NewDocumentRecord();
-        scene::SetUpTopView(doc, plan);
-        scene::BuildMixedPlan(doc, 5000);
-        scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
-        Set(doc->settings, DS_ZOOM, 0.27f);
-        bool ok = DesignFileWrite(path.c_str());
-        FreeDocumentRecord(doc);
-        gCurrentDocument = nullptr;
-        gPlanWindow = nullptr;
-        DestroyWindow(plan);
-        return ok;
-    }
-
-    // The row of the plan's left part that the long wall shows on: white
-    // across most of it. -1 while there is none.
-    int WallRow() const {
-        const RECT plan{30, 75, 480, 720};
-        auto px = x_.Pixels(plan);
-        const int w = plan.right - plan.left;
-        for (int y = 0; y < plan.bottom - plan.top; ++y) {
-            int white = 0;
-            for (int x = 0; x < w; ++x) white += px[static_cast<size_t>(y) * w + x] == kWhite;
-            if (white > w * 3 / 4) return plan.top + y + 1;
-        }
-        return -1;
-    }
+    // The row of the plan's left part, beside the 3D window, that the long
+    // wall shows on. -1 while there is none.
+    int WallRow() const { return x11test::FindWallRow(x_, kPlanLeft); }
 
     Xvfb x_{"1024x768x24"};
     bool shown_;

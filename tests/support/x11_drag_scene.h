@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/files.h"
@@ -26,10 +27,92 @@
 
 namespace x11test {
 
+// The plan's colour and the wall's, as the screen shows them.
+inline constexpr unsigned long kDragPlanColor = 0x0068A0;
+inline constexpr unsigned long kDragWallColor = 0xFFFFFF;
+
+// The plan speed benchmark's design with one long wall across the lot,
+// written by the file layer in a headless session of its own.
+inline bool WriteDragDesign(const std::string& path) {
+    harness::Options options;
+    options.stallMs = UINT32_MAX;
+    harness::Session session(options);
+    // The hidden plan window the tools sample curves on, as the benchmark
+    // has it.
+    WNDCLASSA wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "DragScenePlan";
+    RegisterClassA(&wc);
+    HWND plan = CreateWindowExA(0, "DragScenePlan", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 1024,
+                                nullptr, nullptr, nullptr, nullptr);
+    session.Run();
+    DocumentRecord* doc = NewDocumentRecord();
+    scene::SetUpTopView(doc, plan);
+    scene::BuildMixedPlan(doc, 5000);
+    // Between two rows of the design's objects, across the whole lot.
+    scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
+    Set(doc->settings, DS_ZOOM, 0.27f);
+    bool ok = DesignFileWrite(path.c_str());
+    FreeDocumentRecord(doc);
+    gCurrentDocument = nullptr;
+    gPlanWindow = nullptr;
+    DestroyWindow(plan);
+    return ok;
+}
+
+// The row of the screen rectangle plan that the long wall shows on: white
+// across most of it. -1 while there is none.
+inline int FindWallRow(const Xvfb& x, RECT plan) {
+    auto px = x.Pixels(plan);
+    const int w = plan.right - plan.left;
+    for (int y = 0; y < plan.bottom - plan.top; ++y) {
+        int white = 0;
+        for (int i = 0; i < w; ++i) white += px[static_cast<size_t>(y) * w + i] == kDragWallColor;
+        if (white > w * 3 / 4) return plan.top + y + 1;
+    }
+    return -1;
+}
+
+// A program folder of its own (made from pattern, a mkdtemp template) with
+// the program's files and the design as BENCH.VQR; the program started there
+// on x and the design opened through File > Open, until the long wall shows
+// within plan at row. An empty text, or what failed.
+inline std::string OpenDragDesign(const Xvfb& x, const char* pattern, RECT plan,
+                                  std::string& folder, pid_t& program, int& row) {
+    using namespace std::chrono_literals;
+    std::string name(pattern);
+    if (!mkdtemp(name.data())) return "no folder";
+    folder = name;
+    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
+        std::string file = entry.path().filename().string();
+        if (file == "V!EST.TMP" || file == "V!PREFS.INI") continue;
+        if (entry.is_directory())
+            std::filesystem::create_symlink(entry.path(), folder + "/" + file);
+        else
+            std::filesystem::copy_file(entry.path(), folder + "/" + file);
+    }
+    if (!WriteDragDesign(folder + "/BENCH.VQR")) return "the design was not written";
+    program = Spawn({folder + "/V!DECK"},
+                    {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                    folder.c_str());
+    if (program <= 0) return "the program did not start";
+    if (!x.WaitForWindow("V!DECK")) return "no frame";
+    if (x.WaitForPixel(500, 400, kDragPlanColor, 10000ms) != kDragPlanColor)
+        return "no design window";
+    std::this_thread::sleep_for(500ms);
+    // File > Open, the design's name typed into the chooser.
+    x.Xdotool({"key", "ctrl+o", "sleep", "0.8", "type", "BENCH.VQR"});
+    x.Xdotool({"key", "Return"});
+    auto end = std::chrono::steady_clock::now() + 30000ms;
+    while ((row = FindWallRow(x, plan)) < 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(100ms);
+    if (row < 0) return "the design did not open";
+    return "";
+}
+
 class DragScene {
 public:
-    static constexpr unsigned long kPlan = 0x0068A0;
-    static constexpr unsigned long kWhite = 0xFFFFFF;
     static constexpr int kStep = 5;  // pixels between the two places of the drag
 
     DragScene() = default;
@@ -43,32 +126,9 @@ public:
     // Everything up to the selected wall; an empty text, or what failed.
     std::string Start() {
         if (!x_.Up()) return "Xvfb did not come up";
-        char folderTemplate[] = "/tmp/vdeck-x11-drag-XXXXXX";
-        if (!mkdtemp(folderTemplate)) return "no folder";
-        folder_ = folderTemplate;
-        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-            if (entry.is_directory())
-                std::filesystem::create_symlink(entry.path(), folder_ + "/" + name);
-            else
-                std::filesystem::copy_file(entry.path(), folder_ + "/" + name);
-        }
-        if (!WriteDesign(folder_ + "/BENCH.VQR")) return "the design was not written";
-        program_ = Spawn({folder_ + "/V!DECK"},
-                         {x_.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder_ + "/ipc"},
-                         folder_.c_str());
-        if (program_ <= 0) return "the program did not start";
-        if (!x_.WaitForWindow("V!DECK")) return "no frame";
-        if (x_.WaitForPixel(500, 400, kPlan, 10000ms) != kPlan) return "no design window";
-        std::this_thread::sleep_for(500ms);
-        // File > Open, the design's name typed into the chooser.
-        x_.Xdotool({"key", "ctrl+o", "sleep", "0.8", "type", "BENCH.VQR"});
-        x_.Xdotool({"key", "Return"});
-        auto end = std::chrono::steady_clock::now() + 30000ms;
-        while ((row_ = WallRow()) < 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(100ms);
-        if (row_ < 0) return "the design did not open";
+        const std::string failed = OpenDragDesign(x_, "/tmp/vdeck-x11-drag-XXXXXX",
+                                                  RECT{30, 75, 940, 720}, folder_, program_, row_);
+        if (!failed.empty()) return failed;
         std::this_thread::sleep_for(1000ms);
         // The Pointer, and a click on the wall selects it.
         x_.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.3", "mousemove",
@@ -117,49 +177,8 @@ public:
 private:
     static constexpr int kPressX = 480;
 
-    // The benchmark's design with the long wall, written by the file layer
-    // in a headless session of its own.
-    static bool WriteDesign(const std::string& path) {
-        harness::Options options;
-        options.stallMs = UINT32_MAX;
-        harness::Session session(options);
-        // The hidden plan window the tools sample curves on, as the
-        // benchmark has it.
-        WNDCLASSA wc{};
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "DragScenePlan";
-        RegisterClassA(&wc);
-        HWND plan = CreateWindowExA(0, "DragScenePlan", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 1024,
-                                    nullptr, nullptr, nullptr, nullptr);
-        session.Run();
-        DocumentRecord* doc = NewDocumentRecord();
-        scene::SetUpTopView(doc, plan);
-        scene::BuildMixedPlan(doc, 5000);
-        // Between two rows of the design's objects, across the whole lot.
-        scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
-        Set(doc->settings, DS_ZOOM, 0.27f);
-        bool ok = DesignFileWrite(path.c_str());
-        FreeDocumentRecord(doc);
-        gCurrentDocument = nullptr;
-        gPlanWindow = nullptr;
-        DestroyWindow(plan);
-        return ok;
-    }
-
-    // The plan's row that the long wall shows on: white across most of the
-    // plan. -1 while there is none.
-    int WallRow() const {
-        const RECT plan{30, 75, 940, 720};
-        auto px = x_.Pixels(plan);
-        const int w = plan.right - plan.left;
-        for (int y = 0; y < plan.bottom - plan.top; ++y) {
-            int white = 0;
-            for (int x = 0; x < w; ++x) white += px[static_cast<size_t>(y) * w + x] == kWhite;
-            if (white > w * 3 / 4) return plan.top + y + 1;
-        }
-        return -1;
-    }
+    // The plan's row that the long wall shows on. -1 while there is none.
+    int WallRow() const { return FindWallRow(x_, RECT{30, 75, 940, 720}); }
 
     Xvfb x_{"1024x768x24"};
     std::string folder_;
