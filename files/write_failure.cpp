@@ -4,9 +4,7 @@
 
 #include "model/program.h"
 
-void ShowWriteFailure(const char* what, const char* path, DWORD error) {
-    std::string text =
-        std::string("The ") + what + " file could not be written to \"" + path + "\".";
+void ShowFailureAndReason(std::string text, DWORD error) {
     char reason[256] = {};
     if (error != ERROR_SUCCESS &&
         FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
@@ -16,4 +14,9 @@ void ShowWriteFailure(const char* what, const char* path, DWORD error) {
         text += reason;
     }
     MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
+
+void ShowWriteFailure(const char* what, const char* path, DWORD error) {
+    ShowFailureAndReason(
+        std::string("The ") + what + " file could not be written to \"" + path + "\".", error);
 }

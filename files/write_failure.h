@@ -3,7 +3,12 @@
 
 #include <windows.h>
 
+#include <string>
+
 // A message box (titled with the alert title) that says which file could not
 // be written and why: the system's text of the error the write left. `what`
 // names the kind of file ("DXF", "BMP").
 void ShowWriteFailure(const char* what, const char* path, DWORD error);
+// The same box for any sentence: text, then the system's text of error (none
+// for ERROR_SUCCESS).
+void ShowFailureAndReason(std::string text, DWORD error);

@@ -131,22 +131,7 @@ FaceEntry NewEntry(FaceRecord* face) {
         case OBJ_FLOOR_UNDERSIDE: e.flags |= FACE_ENTRY_FLOOR; break;
         default: break;
     }
-    switch (face->builtPartKind) {
-        case 13:
-        case 21:
-        case 23:
-        case 26:
-        case 27:
-        case 34:
-        case 36:
-        case 41:
-        case 46:
-        case 47:
-        case 48:
-        case 49:
-        case 50: break;  // surfaces on or under the floor cast no shadow
-        default: e.flags |= FACE_ENTRY_SHADOW; break;
-    }
+    if (CastsShadow(face)) e.flags |= FACE_ENTRY_SHADOW;
     if (GradientKind(face) == 42) e.flags |= FACE_ENTRY_STEP;
     return e;
 }
@@ -158,15 +143,7 @@ void DropColors(FaceEntry& e) {
 
 // The entries made again from the scene list.
 void Rebuild() {
-    for (FaceEntry& e : gEntries) {
-        if (e.face) *FaceEntrySlot(e.face) = kNoEntry;
-        DropColors(e);
-    }
-    gEntries.clear();
-    ClearPassEntries();
-    gLive = 0;
-    gCurvedEntries = 0;
-    ForgetKeptPicture();
+    FaceEntriesCleared();
     for (FaceRecord* f = gSceneFaces; f; f = f->next) FaceEntryAppended(f);
 }
 

@@ -439,8 +439,7 @@ void DrawFace(FaceRecord* face) {
     if (t) glDisable(GL_TEXTURE_2D);
 }
 
-void DrawFaceShadow(FaceRecord* face) {
-    if (!face) return;
+bool CastsShadow(const FaceRecord* face) {
     switch (face->builtPartKind) {
         case 13:
         case 21:
@@ -454,9 +453,14 @@ void DrawFaceShadow(FaceRecord* face) {
         case 47:
         case 48:
         case 49:
-        case 50: return;  // surfaces on or under the floor cast no shadow
-        default: break;
+        case 50: return false;  // surfaces on or under the floor cast no shadow
+        default: return true;
     }
+}
+
+void DrawFaceShadow(FaceRecord* face) {
+    if (!face) return;
+    if (!CastsShadow(face)) return;
     glPushMatrix();
     glMultMatrixf(gShadowMatrix);
     ShadowState();

@@ -149,6 +149,9 @@ void DrawSceneFaces(FaceRecord* first);
 // one, as the batches must match pixel for pixel.
 extern uint8_t gFaceBatches;
 void DrawFace(FaceRecord* face);
+// Whether a face casts a shadow: every face but the surfaces on or under the
+// floor.
+bool CastsShadow(const FaceRecord* face);
 void DrawFaceShadow(FaceRecord* face);
 void DrawBillboard(FaceRecord* face);
 void DrawBillboardShadow(FaceRecord* face);

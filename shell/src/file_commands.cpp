@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "files/write_failure.h"
 #include "dialogs/dialogs.h"
 #include "model/bounds.h"
 #include "model/document.h"
@@ -146,16 +147,7 @@ void CloseDesign() {
 // Tells the user that the design could not be written to path, and why: the
 // system's text of the error the write left.
 void ShowSaveFailure(const char* path, DWORD error) {
-    std::string text = std::string("The design could not be saved to \"") + path + "\".";
-    char reason[256] = {};
-    if (error != ERROR_SUCCESS &&
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                           FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                       nullptr, error, 0, reason, sizeof reason, nullptr)) {
-        text += "\n\n";
-        text += reason;
-    }
-    MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    ShowFailureAndReason(std::string("The design could not be saved to \"") + path + "\".", error);
 }
 
 // Save returns to the plan after a failed write too; Save As only after a
