@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <cstring>
 #include <thread>
 #include <filesystem>
 #include <fstream>
@@ -113,7 +115,8 @@ int Changed(const std::vector<unsigned long>& a, const std::vector<unsigned long
 }
 
 // Watches a rectangle of the screen on a connection of its own while the
-// test drives the program, noting when its picture changes.
+// test drives the program, noting when its picture changes and which rows
+// each change touched.
 class ChangeWatcher {
 public:
     ChangeWatcher(const std::string& display, RECT r)
@@ -123,18 +126,29 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
-    int Changes() const { return static_cast<int>(times_.size()); }
-    // The shortest time between two changes, in milliseconds.
-    double ShortestGapMs() const {
-        double shortest = 1e9;
-        for (size_t i = 1; i < times_.size(); ++i)
-            shortest = std::min(
-                shortest,
-                std::chrono::duration<double, std::milli>(times_[i] - times_[i - 1]).count());
-        return shortest;
+    int Changes() const { return static_cast<int>(changes_.size()); }
+    // How many changes look like the second piece of a frame: they came
+    // within 2 ms of the change before and touched none of its rows, as the
+    // lower part of a picture put after its upper part does. Two whole frames
+    // of a walk redraw rows in common, however soon one follows the other.
+    int Pieces() const {
+        int pieces = 0;
+        for (size_t i = 1; i < changes_.size(); ++i) {
+            const Change& a = changes_[i - 1];
+            const Change& b = changes_[i];
+            const double gap = std::chrono::duration<double, std::milli>(b.at - a.at).count();
+            const bool apart = b.firstRow > a.lastRow || b.lastRow < a.firstRow;
+            pieces += gap < 2.0 && apart;
+        }
+        return pieces;
     }
 
 private:
+    struct Change {
+        std::chrono::steady_clock::time_point at;
+        int firstRow, lastRow;
+    };
+
     void Watch(const std::string& display, RECT r) {
         Display* dpy = XOpenDisplay(display.c_str());
         if (!dpy) return;
@@ -143,16 +157,25 @@ private:
             XImage* img = XGetImage(dpy, DefaultRootWindow(dpy), r.left, r.top, r.right - r.left,
                                     r.bottom - r.top, AllPlanes, ZPixmap);
             if (!img) break;
-            std::vector<char> now(img->data, img->data + img->bytes_per_line * img->height);
+            const size_t row = static_cast<size_t>(img->bytes_per_line);
+            std::vector<char> now(img->data, img->data + row * img->height);
             XDestroyImage(img);
-            if (!last.empty() && now != last) times_.push_back(std::chrono::steady_clock::now());
+            if (!last.empty() && now != last) {
+                Change c{std::chrono::steady_clock::now(), -1, -1};
+                for (size_t y = 0; y * row < now.size(); ++y)
+                    if (std::memcmp(&now[y * row], &last[y * row], row) != 0) {
+                        if (c.firstRow < 0) c.firstRow = static_cast<int>(y);
+                        c.lastRow = static_cast<int>(y);
+                    }
+                changes_.push_back(c);
+            }
             last.swap(now);
         }
         XCloseDisplay(dpy);
     }
 
     std::atomic<bool> stop_{false};
-    std::vector<std::chrono::steady_clock::time_point> times_;
+    std::vector<Change> changes_;
     std::thread thread_;
 };
 
@@ -254,14 +277,14 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     // The toolbar's 3D button, then a walk forward: the cursor held above the press.
     screen.Click(kQuarterView);
     const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
-    // A watcher of the view sees each frame arrive whole: no change comes
-    // within 2 ms of the one before.
+    // A watcher of the view sees each frame arrive whole: no change is the
+    // rest of the picture the change before it began.
     ChangeWatcher watcher(x.Name(), kView);
     screen.Drag(middle, {middle.x, middle.y - 20}, 300);
     screen.Settle(1000);
     watcher.Stop();
     EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
-    EXPECT_GE(watcher.ShortestGapMs(), 2.0) << "a frame reached the screen in pieces";
+    EXPECT_EQ(watcher.Pieces(), 0) << "a frame reached the screen in pieces";
     const auto walked = screen.Grab(kView);
     screen.Shot("x11_walked");
     EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";
