@@ -17,40 +17,6 @@ namespace {
 constexpr unsigned long kPlan = 0x0068A0;
 constexpr unsigned long kDesktop = 0x008080;  // the platform's own desktop colour
 
-// The shown windows of a program (by its WM_CLASS) among the root's
-// children and, under a window manager, their frames' children.
-std::vector<Window> ProgramWindows(const Xvfb& x, const std::string& program) {
-    std::vector<Window> out;
-    std::vector<Window> todo{x.Root()};
-    while (!todo.empty()) {
-        Window w = todo.back();
-        todo.pop_back();
-        Window root, parent, *kids = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(x.Dpy(), w, &root, &parent, &kids, &count)) continue;
-        for (unsigned i = 0; i < count; ++i) {
-            if (x.Property(kids[i], "WM_CLASS") == program + "/" + program) {
-                if (x.Viewable(kids[i])) out.push_back(kids[i]);
-            } else if (w == x.Root()) {
-                todo.push_back(kids[i]);
-            }
-        }
-        if (kids) XFree(kids);
-    }
-    return out;
-}
-
-// Waits until `done` holds, up to the limit.
-template <class F>
-bool Eventually(F done, std::chrono::milliseconds limit = 5000ms) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
-
 // Something other than the plan's colour around p (the grid's dots aside).
 bool DrawnAt(const Xvfb& x, int px, int py) {
     return 49 - x.Count(RECT{px - 3, py - 3, px + 4, py + 4}, kPlan) > 10;
@@ -138,8 +104,8 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
     ASSERT_GT(program, 0);
     // While the splash shows, nothing else of the program is on the display
     // and nothing shows the platform's desktop.
-    ASSERT_TRUE(Eventually([&] { return !ProgramWindows(x, "V!DECK").empty(); }, 10000ms));
-    auto early = ProgramWindows(x, "V!DECK");
+    ASSERT_TRUE(Eventually([&] { return !x.ProgramWindows("V!DECK").empty(); }, 10000ms));
+    auto early = x.ProgramWindows("V!DECK");
     EXPECT_EQ(early.size(), 1u);
     EXPECT_EQ(x.Property(early[0], "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_SPLASH");
     EXPECT_EQ(x.Count(RECT{0, 0, 1024, 768}, kDesktop), 0) << "the platform's desktop shows";
@@ -147,9 +113,9 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
-    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+    ASSERT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 1; }))
         << "the splash stayed";
-    EXPECT_EQ(ProgramWindows(x, "V!DECK")[0], frame);
+    EXPECT_EQ(x.ProgramWindows("V!DECK")[0], frame);
     // The maximised frame, its borders just off the screen.
     RECT framed = x.Placement(frame);
     EXPECT_EQ(framed.left, -4);
@@ -300,7 +266,7 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     XFlush(x.Dpy());
     Window box = 0;
     ASSERT_TRUE(Eventually([&] {
-        for (Window w : ProgramWindows(x, "V!DECK"))
+        for (Window w : x.ProgramWindows("V!DECK"))
             if (w != frame) box = w;
         return box != 0;
     })) << "no question on closing";
@@ -338,11 +304,11 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
 
     // The File menu opens over the frame, which stays active.
     x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
-    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 2; })) << "no menu";
+    EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 2; })) << "no menu";
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "the menu deactivated the frame";
     x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.3"});
-    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+    EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 1; }))
         << "the menu stayed";
 
     // A dialog of its own: active, the frame not; closed, the frame is.
@@ -391,10 +357,10 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
     // A menu open as another program takes the keyboard closes with the
     // program's activation; a click brings the frame back.
     x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
-    ASSERT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 2; })) << "no menu";
+    ASSERT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 2; })) << "no menu";
     other.TakeKeyboard();
     EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active with its menu open";
-    EXPECT_TRUE(Eventually([&] { return ProgramWindows(x, "V!DECK").size() == 1; }))
+    EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 1; }))
         << "the menu stayed open over the other program";
     x.Xdotool({"mousemove", "400", "400", "click", "1"});
     EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";

@@ -47,29 +47,6 @@ void DrawDeck(const Xvfb& x, std::initializer_list<std::pair<int, int>> corners)
         {"click", "3", "sleep", "0.9", "mousemove", "10", "76", "click", "1", "sleep", "0.3"});
 }
 
-// The shown windows of a program, by its WM_CLASS.
-std::vector<Window> Shown(const Xvfb& x, const std::string& program) {
-    std::vector<Window> out;
-    Window root, parent, *kids = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
-        for (unsigned i = 0; i < count; ++i)
-            if (x.Viewable(kids[i]) && x.Property(kids[i], "WM_CLASS") == program + "/" + program)
-                out.push_back(kids[i]);
-    if (kids) XFree(kids);
-    return out;
-}
-
-template <class F>
-bool Eventually(F done, std::chrono::milliseconds limit = 5000ms) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(25ms);
-    }
-    return true;
-}
-
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -200,7 +177,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
     Window menu = 0;
     EXPECT_TRUE(Eventually([&] {
-        for (Window w : Shown(x, "V!DECK"))
+        for (Window w : x.ProgramWindows("V!DECK"))
             if (x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_POPUP_MENU") menu = w;
         return menu != 0;
     })) << "no menu";
@@ -270,17 +247,17 @@ TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
     bool splashSeen = false;
     auto end = std::chrono::steady_clock::now() + 4000ms;
     while (std::chrono::steady_clock::now() < end) {
-        for (Window w : Shown(x, "V!3DEST")) {
+        for (Window w : x.ProgramWindows("V!3DEST")) {
             std::string kind = x.Property(w, "_NET_WM_WINDOW_TYPE");
             kinds.insert(kind);
             splashSeen = splashSeen || kind == "_NET_WM_WINDOW_TYPE_SPLASH";
         }
-        if (splashSeen && Shown(x, "V!3DEST").empty()) break;
+        if (splashSeen && x.ProgramWindows("V!3DEST").empty()) break;
         std::this_thread::sleep_for(20ms);
     }
     EXPECT_TRUE(splashSeen) << "no splash";
     EXPECT_EQ(kinds, std::set<std::string>{"_NET_WM_WINDOW_TYPE_SPLASH"});
-    EXPECT_TRUE(Shown(x, "V!3DEST").empty()) << "the splash stayed";
+    EXPECT_TRUE(x.ProgramWindows("V!3DEST").empty()) << "the splash stayed";
     EXPECT_EQ(x.Count(RECT{0, 0, 800, 600}, 0x008080), 0) << "the platform's desktop shows";
     Kill(estimator);
     std::filesystem::remove_all(folder);

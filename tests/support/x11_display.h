@@ -226,6 +226,29 @@ public:
     }
 
     // Whether the window is mapped and seen.
+    // The shown windows of a program (by its WM_CLASS) among the root's
+    // children and, under a window manager, their frames' children.
+    std::vector<Window> ProgramWindows(const std::string& program) const {
+        std::vector<Window> out;
+        std::vector<Window> pending{Root()};
+        while (!pending.empty()) {
+            Window w = pending.back();
+            pending.pop_back();
+            Window root, parent, *kids = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(dpy_, w, &root, &parent, &kids, &count)) continue;
+            for (unsigned i = 0; i < count; ++i) {
+                if (Property(kids[i], "WM_CLASS") == program + "/" + program) {
+                    if (Viewable(kids[i])) out.push_back(kids[i]);
+                } else if (w == Root()) {
+                    pending.push_back(kids[i]);
+                }
+            }
+            if (kids) XFree(kids);
+        }
+        return out;
+    }
+
     bool Viewable(Window w) const {
         XWindowAttributes a{};
         return XGetWindowAttributes(dpy_, w, &a) && a.map_state == IsViewable;
@@ -329,5 +352,16 @@ private:
     std::string oldChannel_;
     bool hadChannel_ = false;
 };
+
+// Waits until `done` holds, up to the limit.
+template <class F>
+bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
 
 }  // namespace x11test
