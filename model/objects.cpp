@@ -190,24 +190,12 @@ VertexRecord* DetachVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
 }
 
 void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
-    for (VertexRecord* v = DetachVerticesAfter(vertex, object); v;) {
-        VertexRecord* next = v->next;
-        FreeVertexRecord(v);
-        v = next;
-    }
+    FreeVertexChain(DetachVerticesAfter(vertex, object));
 }
 
 void FreeVertices(ObjectRecord* object) {
     if (!object) return;
-    for (VertexRecord* v = object->firstVertex; v;) {
-        // Vertices made together lie one after the other in their block: the
-        // links a dozen records on are fetched while this one goes, so that
-        // the walk does not wait on memory for every link.
-        __builtin_prefetch(&v[12].next);
-        VertexRecord* next = v->next;
-        FreeVertexRecord(v);
-        v = next;
-    }
+    FreeVertexChain(object->firstVertex);
     // The head and the tail are cleared as well, so that nothing can reach
     // the freed chain.
     object->firstVertex = nullptr;
