@@ -1,6 +1,7 @@
 // Objects and vertices: making, linking, unlinking and freeing them.
 #include "model/objects.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -97,20 +98,30 @@ bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t 
     if (!object || (n && !positions)) return false;
     RecordPool* pool = CurrentRecordPool();
     VertexRecord* tail = GetLastVertex(object);
-    for (uint32_t i = 0; i < n; ++i) {
-        VertexRecord* v = AllocVertexRecord(pool);
-        if (!v) return false;
-        SetNewVertexFields(v, VERTEX_POINT, selected, 0, object);
-        std::memcpy(v->position, positions + 3 * i, sizeof v->position);
-        v->previous = tail;
-        if (tail) {
-            tail->next = v;
-        } else {
-            object->firstVertex = v;
+    // The records are taken a run at a time, then filled and linked.
+    constexpr uint32_t kRun = 32;
+    VertexRecord* run[kRun];
+    for (uint32_t done = 0; done < n;) {
+        const uint32_t want = std::min(kRun, n - done);
+        const uint32_t made = AllocVertexRecords(pool, run, want);
+        for (uint32_t k = 0; k < made; ++k) {
+            VertexRecord* v = run[k];
+            SetNewVertexFields(v, VERTEX_POINT, selected, 0, object);
+            std::memcpy(v->position, positions + 3 * (done + k), sizeof v->position);
+            v->previous = tail;
+            if (tail) {
+                tail->next = v;
+            } else {
+                object->firstVertex = v;
+            }
+            tail = v;
         }
-        object->lastVertex = v;
-        object->vertexCount++;
-        tail = v;
+        if (made) {
+            object->lastVertex = tail;
+            object->vertexCount += made;
+        }
+        if (made < want) return false;
+        done += made;
     }
     return true;
 }

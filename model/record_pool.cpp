@@ -88,9 +88,9 @@ static_assert(Capacity(kVertices) <= 64 * kFreedWords && Capacity(kObjects) <= 6
 
 // The slot number of a record, by the constant slot size of its kind.
 uint32_t SlotIndex(const Block* b, const void* record) {
-    const size_t offset = size_t(static_cast<const uint8_t*>(record) -
-                                 reinterpret_cast<const uint8_t*>(b)) -
-                          kHeaderSize;
+    const size_t offset =
+        size_t(static_cast<const uint8_t*>(record) - reinterpret_cast<const uint8_t*>(b)) -
+        kHeaderSize;
     constexpr size_t objectSize = kSlotSize[kObjects], vertexSize = kSlotSize[kVertices];
     static_assert(kSlotSize[kPartObjects] == objectSize && kSlotSize[kPartVertices] == vertexSize);
     return uint32_t(b->kind == kObjects || b->kind == kPartObjects ? offset / objectSize
@@ -306,9 +306,9 @@ void FreeChain(Record* first) {
     bool wasFull = false;
     for (Record* r = first; r;) {
         // Records made together lie one after the other in their block: the
-        // links a dozen records on are fetched while this one goes, so that
+        // links two dozen records on are fetched while this one goes, so that
         // the walk does not wait on memory for every link.
-        __builtin_prefetch(&r[12].next);
+        __builtin_prefetch(&r[24].next);
         Record* next = r->next;
         Block* b = BlockOf(r);
         if (b != block) {
@@ -322,6 +322,18 @@ void FreeChain(Record* first) {
         r = next;
     }
     if (block) Settle(block, count, wasFull);
+}
+
+// Up to n records of one kind, as n calls of Alloc would make them.
+template <Kind kind>
+uint32_t AllocRun(RecordPool* pool, void** out, uint32_t n) {
+    uint32_t made = 0;
+    while (made < n) {
+        void* slot = Alloc<kind>(pool);
+        if (!slot) break;
+        out[made++] = slot;
+    }
+    return made;
 }
 
 }  // namespace
@@ -368,6 +380,12 @@ ObjectRecord* AllocObjectRecord(RecordPool* pool) {
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
     return static_cast<VertexRecord*>(sPartDepth ? Alloc<kPartVertices>(pool)
                                                  : Alloc<kVertices>(pool));
+}
+
+uint32_t AllocVertexRecords(RecordPool* pool, VertexRecord** out, uint32_t n) {
+    void** slots = reinterpret_cast<void**>(out);
+    return sPartDepth ? AllocRun<kPartVertices>(pool, slots, n)
+                      : AllocRun<kVertices>(pool, slots, n);
 }
 
 void FreeObjectRecord(ObjectRecord* object) {
