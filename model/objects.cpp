@@ -1,7 +1,6 @@
 // Objects and vertices: making, linking, unlinking and freeing them.
 #include "model/objects.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,30 +97,20 @@ bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t 
     if (!object || (n && !positions)) return false;
     RecordPool* pool = CurrentRecordPool();
     VertexRecord* tail = GetLastVertex(object);
-    // The records are taken a run at a time, then filled and linked.
-    constexpr uint32_t kRun = 32;
-    VertexRecord* run[kRun];
-    for (uint32_t done = 0; done < n;) {
-        const uint32_t want = std::min(kRun, n - done);
-        const uint32_t made = AllocVertexRecords(pool, run, want);
-        for (uint32_t k = 0; k < made; ++k) {
-            VertexRecord* v = run[k];
-            SetNewVertexFields(v, VERTEX_POINT, selected, 0, object);
-            std::memcpy(v->position, positions + 3 * (done + k), sizeof v->position);
-            v->previous = tail;
-            if (tail) {
-                tail->next = v;
-            } else {
-                object->firstVertex = v;
-            }
-            tail = v;
+    for (uint32_t i = 0; i < n; ++i) {
+        VertexRecord* v = AllocVertexRecord(pool);
+        if (!v) return false;
+        SetNewVertexFields(v, VERTEX_POINT, selected, 0, object);
+        std::memcpy(v->position, positions + 3 * i, sizeof v->position);
+        v->previous = tail;
+        if (tail) {
+            tail->next = v;
+        } else {
+            object->firstVertex = v;
         }
-        if (made) {
-            object->lastVertex = tail;
-            object->vertexCount += made;
-        }
-        if (made < want) return false;
-        done += made;
+        object->lastVertex = v;
+        object->vertexCount++;
+        tail = v;
     }
     return true;
 }
@@ -385,17 +374,32 @@ void DisposeObject(ObjectRecord* object) {
     FreeObjectRecord(object);
 }
 
+namespace {
+
+// What DisposeObject does to an object of a chain that goes whole: its
+// neighbours and its parent go with it, so it is unlinked from nothing, and
+// its fields are not cleared before its slot goes back. A generated part's
+// record is then only read, never written, on its way out: a design replaced
+// by another leaves no memory of its parts to be written back.
+void DisposeChainMember(ObjectRecord* object) {
+    gModelUpcalls.FreeFacesOfRecord(object);
+    if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
+    ObjectChainChanged();
+    FreeObjectData(object);
+    FreeVertexChain(object->firstVertex);
+    FreePlantInfo(object->plantInfo);
+    DisposeChain(object->firstChild);
+    FreeObjectRecord(object);
+}
+
+}  // namespace
+
 void DisposeChain(ObjectRecord* first) {
     for (ObjectRecord* object = first; object;) {
         ObjectRecord* next = object->next;
         // A chain's records were mostly made one after the other.
         if (next) PrefetchObjectRecord(next);
-        // Detached first, so that its disposal touches no other record.
-        object->previous = nullptr;
-        object->next = nullptr;
-        object->layer = nullptr;
-        object->parent = nullptr;
-        DisposeObject(object);
+        DisposeChainMember(object);
         object = next;
     }
 }

@@ -324,18 +324,6 @@ void FreeChain(Record* first) {
     if (block) Settle(block, count, wasFull);
 }
 
-// Up to n records of one kind, as n calls of Alloc would make them.
-template <Kind kind>
-uint32_t AllocRun(RecordPool* pool, void** out, uint32_t n) {
-    uint32_t made = 0;
-    while (made < n) {
-        void* slot = Alloc<kind>(pool);
-        if (!slot) break;
-        out[made++] = slot;
-    }
-    return made;
-}
-
 }  // namespace
 
 RecordPool* NewRecordPool() {
@@ -380,12 +368,6 @@ ObjectRecord* AllocObjectRecord(RecordPool* pool) {
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
     return static_cast<VertexRecord*>(sPartDepth ? Alloc<kPartVertices>(pool)
                                                  : Alloc<kVertices>(pool));
-}
-
-uint32_t AllocVertexRecords(RecordPool* pool, VertexRecord** out, uint32_t n) {
-    void** slots = reinterpret_cast<void**>(out);
-    return sPartDepth ? AllocRun<kPartVertices>(pool, slots, n)
-                      : AllocRun<kVertices>(pool, slots, n);
 }
 
 void FreeObjectRecord(ObjectRecord* object) {

@@ -38,9 +38,6 @@ void RetireRecordPool(RecordPool* pool);
 // the process-wide pool; none when memory runs out.
 ObjectRecord* AllocObjectRecord(RecordPool* pool);
 VertexRecord* AllocVertexRecord(RecordPool* pool);
-// Up to n zeroed vertex records into out, as n calls of AllocVertexRecord
-// would make them; how many were made (fewer only when memory runs out).
-uint32_t AllocVertexRecords(RecordPool* pool, VertexRecord** out, uint32_t n);
 // Back to their blocks; none is nothing.
 void FreeObjectRecord(ObjectRecord* object);
 void FreeVertexRecord(VertexRecord* vertex);
