@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "model/document.h"
 #include "model/settings.h"
@@ -51,7 +52,6 @@ constexpr size_t kMostVertices = 3 * 21845;  // a draw of at most this many
 // glColor3ub's bytes as the colours OpenGL takes them.
 float gByteColor[256];
 
-uint32_t gCurvedEntries = 0;  // entries of curved pieces
 // The entries (no billboards) of the cut-out pass and of the floor pass, in
 // the entries' order; some may be of faces gone.
 std::vector<uint32_t> gPassEntries[2];
@@ -66,6 +66,50 @@ void FilePassEntry(uint32_t at) {
 void ClearPassEntries() {
     gPassEntries[0].clear();
     gPassEntries[1].clear();
+}
+
+// The entries of billboards and of curved pieces, in the entries' order;
+// some may be of faces gone.
+std::vector<uint32_t> gBillboards, gCurved;
+// The entries that came since the last picture drawn to its end began (some
+// perhaps of faces gone): a part's paint draws where they are and visits
+// them (a face's texture is loaded when it is first walked).
+std::vector<uint32_t> gFresh;
+
+void FileKindEntry(uint32_t at) {
+    const uint8_t flags = gEntries[at].flags;
+    if (flags & FACE_ENTRY_BILLBOARD) gBillboards.push_back(at);
+    if (flags & FACE_ENTRY_CURVED) gCurved.push_back(at);
+}
+
+// The faces shaded with a colour they take from the design (untextured, no
+// billboards): where that colour is and the value it had when last looked
+// at. A paint reads these to find the faces whose colour changed; faces
+// never shaded showed nothing, and textured ones show white whatever it is.
+struct ColorWatch {
+    const RGB16* at;
+    RGB16 last;
+    uint32_t entry;
+};
+std::vector<ColorWatch> gWatches;
+
+void Watch(uint32_t at) {
+    FaceEntry& e = gEntries[at];
+    if (e.watchSlot != kNoEntry || !e.colorSource || e.texture || (e.flags & FACE_ENTRY_BILLBOARD))
+        return;
+    e.watchSlot = uint32_t(gWatches.size());
+    gWatches.push_back({e.colorSource, *e.colorSource, at});
+}
+
+void Unwatch(FaceEntry& e) {
+    const uint32_t slot = e.watchSlot;
+    if (slot == kNoEntry) return;
+    e.watchSlot = kNoEntry;
+    if (slot + 1 != gWatches.size()) {
+        gWatches[slot] = gWatches.back();
+        gEntries[gWatches[slot].entry].watchSlot = slot;
+    }
+    gWatches.pop_back();
 }
 
 // What the whole picture shows besides the faces.
@@ -88,6 +132,30 @@ struct Backdrop {
     bool operator==(const Backdrop&) const = default;
 };
 
+// A spatial index of the entries' boxes in the view (0) and of their shadow
+// boxes (1): a grid of cells over the viewport, each listing the entries
+// (some perhaps gone or moved off) whose box meets it. It is for one view; a
+// new one is made when the view changes, and entries that come are filed in
+// it when the picture they came in is drawn to its end.
+struct Grid {
+    uint32_t generation = 0;  // entries filed in it carry it; 0: none made
+    uint32_t viewSerial = 0;
+    int width = 0, height = 0, columns = 0, rows = 0;
+    std::vector<std::vector<uint32_t>> cells;
+};
+constexpr int kCell = 16;  // pixels a side
+Grid gGrids[2];
+uint32_t gGridGenerations = 0;
+// Each entry's mark of the last part's walk that took it, so that it is
+// taken once.
+std::vector<uint32_t> gWalkMarks;
+uint32_t gWalkMark = 0;
+std::vector<uint32_t> gPartWalk[2];
+
+void ForgetGrids() {
+    gGrids[0].generation = gGrids[1].generation = 0;
+}
+
 // The last picture drawn to its end, when it is still in the back buffer.
 struct Kept {
     bool valid = false;
@@ -104,6 +172,7 @@ uint32_t gFrames = 0;
 // The paint being drawn: its picture's number (0: no paint), its backdrop,
 // and the part of the view it draws when it draws only what changed.
 uint32_t gPaintFrame = 0;
+bool gPaintBatched = false;  // the paint's faces were walked as entries
 Backdrop gPaintBackdrop;
 bool gPartial = false;
 PixelBox gPartialBox{};
@@ -113,6 +182,8 @@ PixelBox gGoneBox{0, 0, -1, -1};
 FaceEntry NewEntry(FaceRecord* face) {
     FaceEntry e{};
     e.face = face;
+    e.born = gFrames;
+    e.watchSlot = kNoEntry;
     e.owner = face->faceOwner;
     const bool cap = face->faceKind == FACE_CAP;
     if (cap && face->capColorSource)
@@ -149,15 +220,29 @@ void Rebuild() {
 
 // The entries of faces gone are dropped once they are as many as the rest.
 void Compact() {
+    std::vector<uint32_t> moved(gEntries.size(), kNoEntry);
     size_t to = 0;
-    for (FaceEntry& e : gEntries) {
+    for (size_t from = 0; from < gEntries.size(); ++from) {
+        FaceEntry& e = gEntries[from];
         if (!e.face) continue;
         *FaceEntrySlot(e.face) = uint32_t(to);
+        moved[from] = uint32_t(to);
         gEntries[to++] = e;
     }
     gEntries.resize(to);
     ClearPassEntries();
-    for (uint32_t at = 0; at < gEntries.size(); ++at) FilePassEntry(at);
+    gBillboards.clear();
+    gCurved.clear();
+    for (uint32_t at = 0; at < gEntries.size(); ++at) {
+        FilePassEntry(at);
+        FileKindEntry(at);
+    }
+    for (ColorWatch& w : gWatches) w.entry = moved[w.entry];
+    size_t fresh = 0;
+    for (uint32_t at : gFresh)
+        if (moved[at] != kNoEntry) gFresh[fresh++] = moved[at];
+    gFresh.resize(fresh);
+    ForgetGrids();
 }
 
 Look CurrentLook(const DesignSettings* s) {
@@ -358,6 +443,83 @@ void TakeViews(bool shadow) {
     }
 }
 
+// Whether the grid's entries are filed with the boxes of the current view.
+bool GridCurrent(int which) {
+    const Grid& g = gGrids[which];
+    const View& v = which ? gShadowView : gView;
+    return g.generation && g.viewSerial == (which ? gShadowViewSerial : gViewSerial) &&
+           g.width == v.viewport[2] && g.height == v.viewport[3];
+}
+
+// Files the entry in the grid's cells its box meets (its shadow box in the
+// shadow grid, where only faces that cast a shadow and billboards are).
+void FileInGrid(int which, uint32_t at) {
+    Grid& g = gGrids[which];
+    FaceEntry& e = gEntries[at];
+    if (e.filed[which] == g.generation) return;
+    e.filed[which] = g.generation;
+    if (which && !(e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD))) return;
+    const PixelBox& b = EntryBox(e, which != 0);
+    if (IsEmpty(b)) return;
+    const int x0 = std::max<int>(b.x0, 0), y0 = std::max<int>(b.y0, 0);
+    const int x1 = std::min<int>(b.x1, g.width - 1), y1 = std::min<int>(b.y1, g.height - 1);
+    if (x1 < x0 || y1 < y0) return;
+    for (int r = y0 / kCell; r <= y1 / kCell; ++r)
+        for (int c = x0 / kCell; c <= x1 / kCell; ++c)
+            g.cells[size_t(r) * size_t(g.columns) + size_t(c)].push_back(at);
+}
+
+// The grid made again for the current view when it is not for it.
+void MakeGrid(int which) {
+    if (GridCurrent(which)) return;
+    Grid& g = gGrids[which];
+    const View& v = which ? gShadowView : gView;
+    g.generation = ++gGridGenerations;
+    g.viewSerial = which ? gShadowViewSerial : gViewSerial;
+    g.width = std::max<GLint>(v.viewport[2], 0);
+    g.height = std::max<GLint>(v.viewport[3], 0);
+    g.columns = (g.width + kCell - 1) / kCell;
+    g.rows = (g.height + kCell - 1) / kCell;
+    for (auto& cell : g.cells) cell.clear();
+    g.cells.resize(size_t(g.columns) * size_t(g.rows));
+    for (uint32_t at = 0; at < gEntries.size(); ++at)
+        if (gEntries[at].face) FileInGrid(which, at);
+}
+
+bool DrawnInPass(const FaceEntry& e, int pass) {
+    if (e.flags & FACE_ENTRY_BILLBOARD) return false;
+    const bool cutout = e.flags & FACE_ENTRY_CUTOUT, floor = e.flags & FACE_ENTRY_FLOOR;
+    return pass == 1 ? !cutout && !floor : pass == 2 ? cutout : floor && !cutout;
+}
+
+uint32_t LastDrawnIn(int pass);
+
+// The entry whose face the passes draw just before the entry at `at` in the
+// pass (whether that one is drawn there or not), in a whole walk: kNoEntry
+// when none is, before the first face drawn.
+uint32_t DrawnBefore(uint32_t at, int pass) {
+    if (pass == 1) {
+        for (uint32_t j = std::min<size_t>(at, gEntries.size()); j-- > 0;)
+            if (gEntries[j].face && DrawnInPass(gEntries[j], 1)) return j;
+        return kNoEntry;
+    }
+    const std::vector<uint32_t>& list = gPassEntries[pass - 2];
+    for (auto it = std::lower_bound(list.begin(), list.end(), at); it != list.begin();) {
+        --it;
+        if (gEntries[*it].face && DrawnInPass(gEntries[*it], pass)) return *it;
+    }
+    return LastDrawnIn(pass - 1);
+}
+
+// The last entry whose face the passes up to this one draw.
+uint32_t LastDrawnIn(int pass) {
+    return DrawnBefore(UINT32_MAX, pass);
+}
+
+int PassOf(const FaceEntry& e) {
+    return (e.flags & FACE_ENTRY_CUTOUT) ? 2 : (e.flags & FACE_ENTRY_FLOOR) ? 3 : 1;
+}
+
 }  // namespace
 
 const std::vector<uint32_t>& PassEntries(int pass) {
@@ -373,11 +535,13 @@ std::vector<FaceEntry>& SceneFaceEntries() {
 void FaceEntryAppended(FaceRecord* face) {
     uint32_t* slot = FaceEntrySlot(face);
     if (*slot != kNoEntry) return;
-    *slot = uint32_t(gEntries.size());
+    const uint32_t at = uint32_t(gEntries.size());
+    *slot = at;
     gEntries.push_back(NewEntry(face));
-    FilePassEntry(*slot);
+    FilePassEntry(at);
+    FileKindEntry(at);
+    gFresh.push_back(at);
     ++gLive;
-    if (gEntries.back().flags & FACE_ENTRY_CURVED) ++gCurvedEntries;
 }
 
 void FaceEntryRemoved(FaceRecord* face) {
@@ -385,14 +549,14 @@ void FaceEntryRemoved(FaceRecord* face) {
     if (*slot == kNoEntry || *slot >= gEntries.size() || gEntries[*slot].face != face) return;
     FaceEntry& e = gEntries[*slot];
     // What it showed in the kept picture is drawn again.
-    if (gKept.valid && e.keptFrame == gKept.frame) {
+    if (gKept.valid && e.born < gKept.frame) {
         const GLint* vp = gView.viewport;
         AddBox(gGoneBox, e.viewSerial == gKept.viewSerial ? e.box : kAnywhere, vp);
         if (gKept.shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD)))
             AddBox(gGoneBox, e.shadowViewSerial == gKept.shadowViewSerial ? e.shadowBox : kAnywhere,
                    vp);
     }
-    if (e.flags & FACE_ENTRY_CURVED) --gCurvedEntries;
+    Unwatch(e);
     DropColors(e);
     e.face = nullptr;
     *slot = kNoEntry;
@@ -406,8 +570,12 @@ void FaceEntriesCleared() {
     }
     gEntries.clear();
     ClearPassEntries();
+    gBillboards.clear();
+    gCurved.clear();
+    gFresh.clear();
+    gWatches.clear();
+    ForgetGrids();
     gLive = 0;
-    gCurvedEntries = 0;
     ForgetKeptPicture();
 }
 
@@ -444,17 +612,12 @@ RGB16 FaceColorNow(const FaceEntry& e, const DesignSettings* s, const Look& look
     return ShadedFaceColor(e.face, s, e.texture);
 }
 
-bool DrawnInPass(const FaceEntry& e, int pass) {
-    if (e.flags & FACE_ENTRY_BILLBOARD) return false;
-    const bool cutout = e.flags & FACE_ENTRY_CUTOUT, floor = e.flags & FACE_ENTRY_FLOOR;
-    return pass == 1 ? !cutout && !floor : pass == 2 ? cutout : floor && !cutout;
-}
-
 }  // namespace
 
 bool BeginPaintRender(const DesignSettings* s) {
-    std::vector<FaceEntry>& entries = SceneFaceEntries();
+    SceneFaceEntries();
     gPaintFrame = ++gFrames;
+    gPaintBatched = false;
     gPartial = false;
     const bool shadows = Get(s, DS_SHADOWS) != 0;
     if (!gKeepPicture || !gKeepsBackBuffer || !gKept.valid || gKept.shadows != shadows) {
@@ -471,48 +634,58 @@ bool BeginPaintRender(const DesignSettings* s) {
         return false;
     }
     const GLint* vp = gView.viewport;
+    MakeGrid(0);
+    if (shadows) MakeGrid(1);
     PixelBox damage = gGoneBox;
-    for (FaceEntry& e : entries) {
-        if (!e.face) continue;
-        const bool billboard = e.flags & FACE_ENTRY_BILLBOARD;
-        const bool casts = shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD));
-        if (e.keptFrame == gKept.frame) {
-            if (billboard) {
-                // A card whose size changed (the plants grown) moves off
-                // what it covered.
-                if (e.cardWidth == e.face->billboardHalfWidth &&
-                    e.cardHeight == e.face->billboardHeight)
-                    continue;
-                AddBox(damage, e.box, vp);
-                if (casts) AddBox(damage, e.shadowBox, vp);
-                e.viewSerial = e.shadowViewSerial = 0;
-            } else if (!e.colors || e.base == BaseNow(e, look)) {
-                continue;  // unchanged, or never shaded: it showed nothing
-            }
-        }
+    auto damaged = [&](FaceEntry& e) {
         AddBox(damage, EntryBox(e, false), vp);
-        if (casts) AddBox(damage, EntryBox(e, true), vp);
+        if (shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD)))
+            AddBox(damage, EntryBox(e, true), vp);
+    };
+    const uint32_t kept = gKept.frame;
+    // Faces that came since the kept picture.
+    for (uint32_t at : gFresh) {
+        FaceEntry& e = gEntries[at];
+        if (e.face && e.born >= kept) damaged(e);
+    }
+    // A card whose size changed (the plants grown) moves off what it
+    // covered.
+    for (uint32_t at : gBillboards) {
+        FaceEntry& e = gEntries[at];
+        if (!e.face || e.born >= kept ||
+            (e.cardWidth == e.face->billboardHalfWidth && e.cardHeight == e.face->billboardHeight))
+            continue;
+        AddBox(damage, e.box, vp);
+        if (shadows) AddBox(damage, e.shadowBox, vp);
+        e.viewSerial = e.shadowViewSerial = 0;
+        damaged(e);
+        e.filed[0] = e.filed[1] = 0;
+        FileInGrid(0, at);
+        if (shadows) FileInGrid(1, at);
+    }
+    // Faces whose colour source changed since it was last looked at, and
+    // which were shaded with another colour (one never shaded showed
+    // nothing).
+    for (size_t i = 0; i < gWatches.size(); ++i) {
+        // The colours lie all over the design's records: read ahead.
+        if (i + 16 < gWatches.size()) __builtin_prefetch(gWatches[i + 16].at);
+        ColorWatch& w = gWatches[i];
+        if (*w.at == w.last) continue;
+        w.last = *w.at;
+        FaceEntry& e = gEntries[w.entry];
+        if (e.born < kept && e.colors && !(e.base == BaseNow(e, look))) damaged(e);
     }
     // A curved piece takes the colour of the face drawn before it when the
     // two have one owner: that may have changed with faces gone or changed.
-    // The colour of the face before is found only where a piece goes on.
-    if (gCurvedEntries) {
-        ObjectRecord* lastOwner = gLastFaceOwner;
-        const FaceEntry* last = nullptr;  // null: the colour the last paint left
-        for (int pass = 1; pass <= 3; ++pass) {
-            for (FaceEntry& e : entries) {
-                if (!e.face || !DrawnInPass(e, pass)) continue;
-                if ((e.flags & FACE_ENTRY_CURVED) && e.colors) {
-                    const bool goesOn = lastOwner == e.owner;
-                    if (goesOn != ((e.flags & FACE_ENTRY_GOES_ON) != 0) ||
-                        (goesOn &&
-                         !((last ? FaceColorNow(*last, s, look) : gLastFaceColor) == e.lastColor)))
-                        AddBox(damage, EntryBox(e, false), vp);
-                }
-                lastOwner = e.owner;
-                last = &e;
-            }
-        }
+    for (uint32_t at : gCurved) {
+        FaceEntry& e = gEntries[at];
+        if (!e.face || !e.colors) continue;
+        const uint32_t before = DrawnBefore(at, PassOf(e));
+        const FaceEntry* last = before == kNoEntry ? nullptr : &gEntries[before];
+        const bool goesOn = (last ? last->owner : gLastFaceOwner) == e.owner;
+        if (goesOn != ((e.flags & FACE_ENTRY_GOES_ON) != 0) ||
+            (goesOn && !((last ? FaceColorNow(*last, s, look) : gLastFaceColor) == e.lastColor)))
+            AddBox(damage, EntryBox(e, false), vp);
     }
     if (damage.x0 <= 0 && damage.y0 <= 0 && damage.x1 >= vp[2] - 1 && damage.y1 >= vp[3] - 1) {
         ForgetKeptPicture();
@@ -547,7 +720,26 @@ void EndPaintRender(bool drawn) {
     gPartial = false;
     const uint32_t frame = gPaintFrame;
     gPaintFrame = 0;
-    if (!drawn || !gKeepsBackBuffer || !gKeepPicture) {
+    if (drawn && gPaintBatched) {
+        // The faces that came before this paint are in its picture: they are
+        // filed in the grids that are for this view.
+        const bool box = GridCurrent(0);
+        const bool shadow = gPaintBackdrop.shadows && GridCurrent(1);
+        size_t fresh = 0;
+        for (uint32_t at : gFresh) {
+            if (!gEntries[at].face) continue;
+            if (gEntries[at].born >= frame) {
+                gFresh[fresh++] = at;
+                continue;
+            }
+            if (box) FileInGrid(0, at);
+            if (shadow) FileInGrid(1, at);
+        }
+        gFresh.resize(fresh);
+        // A paint without shadows files nothing in the shadow grid.
+        if (!gPaintBackdrop.shadows) gGrids[1].generation = 0;
+    }
+    if (!drawn || !gKeepsBackBuffer || !gKeepPicture || !gPaintBatched) {
         ForgetKeptPicture();
         return;
     }
@@ -566,8 +758,11 @@ FaceBatcher::FaceBatcher(const DesignSettings* settings)
     : settings_(settings),
       shadowRun_(gShadowPass != 0),
       partial_(gPartial),
-      stamp_(gPaintFrame),
+      lastFaced_(kNoEntry),
+      startOwner_(gLastFaceOwner),
+      startColor_(gLastFaceColor),
       vertices_(gVertices) {
+    if (gPaintFrame && !shadowRun_) gPaintBatched = true;
     if (!gByteColor[255])
         for (int i = 0; i < 256; ++i) gByteColor[i] = float(i) / 255.0f;
     if (settings_) {
@@ -588,20 +783,91 @@ FaceBatcher::FaceBatcher(const DesignSettings* settings)
         drawn_ = PixelBox{0, 0, int16_t(std::min<GLint>(viewport_[2] - 1, INT16_MAX)),
                           int16_t(std::min<GLint>(viewport_[3] - 1, INT16_MAX))};
     vertices_.clear();
+    if (partial_ && GridCurrent(shadowRun_ ? 1 : 0)) {
+        // The entries filed in the cells the part meets, the faces new since
+        // the kept picture and the first of each pass, each once, in order.
+        std::vector<uint32_t>& walk = gPartWalk[shadowRun_ ? 1 : 0];
+        walk.clear();
+        if (gWalkMarks.size() < gEntries.size()) gWalkMarks.resize(gEntries.size(), 0);
+        if (++gWalkMark == 0) {
+            std::fill(gWalkMarks.begin(), gWalkMarks.end(), 0);
+            gWalkMark = 1;
+        }
+        const uint32_t mark = gWalkMark;
+        auto take = [&](uint32_t at) {
+            if (at < gEntries.size() && gEntries[at].face && gWalkMarks[at] != mark) {
+                gWalkMarks[at] = mark;
+                walk.push_back(at);
+            }
+        };
+        const Grid& g = gGrids[shadowRun_ ? 1 : 0];
+        if (!IsEmpty(drawn_) && g.columns && g.rows) {
+            const int c0 = std::max(0, int(drawn_.x0)) / kCell;
+            const int r0 = std::max(0, int(drawn_.y0)) / kCell;
+            const int c1 = std::min(g.width - 1, int(drawn_.x1)) / kCell;
+            const int r1 = std::min(g.height - 1, int(drawn_.y1)) / kCell;
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    for (uint32_t at : g.cells[size_t(r) * size_t(g.columns) + size_t(c)]) take(at);
+        }
+        for (uint32_t at : gFresh) take(at);
+        for (uint32_t at = 0; at < gEntries.size(); ++at)
+            if (gEntries[at].face) {
+                take(at);
+                break;
+            }
+        for (const std::vector<uint32_t>& list : gPassEntries)
+            for (uint32_t at : list)
+                if (gEntries[at].face) {
+                    take(at);
+                    break;
+                }
+        std::sort(walk.begin(), walk.end());
+        partWalk_ = &walk;
+    }
 }
 
 FaceBatcher::~FaceBatcher() {
+    // A part's walk leaves the state the last face drawn leaves.
+    if (partWalk_ && !shadowRun_ && !stopped_ && settings_) {
+        const uint32_t last = LastDrawnIn(3);
+        if (last != lastFaced_) TakeStateOf(last);
+    }
     SettleLastColor();
     vertices_.clear();
+}
+
+void FaceBatcher::TakeStateOf(uint32_t drawn) {
+    if (drawn == kNoEntry) {
+        gLastFaceOwner = startOwner_;
+        gLastFaceColor = startColor_;
+        unshaded_ = nullptr;
+    } else {
+        gLastFaceOwner = gEntries[drawn].owner;
+        unshaded_ = &gEntries[drawn];
+    }
+    lastFaced_ = drawn;
+}
+
+void FaceBatcher::TakeStateBefore(uint32_t at, int pass) {
+    const uint32_t before = DrawnBefore(at, pass);
+    if (before != lastFaced_) TakeStateOf(before);
+}
+
+void FaceBatcher::Visit(uint32_t at, int pass) {
+    if (shadowRun_ || !settings_) return;
+    const FaceEntry& e = gEntries[at];
+    if ((e.flags & FACE_ENTRY_CURVED) && DrawnInPass(e, pass)) TakeStateBefore(at, pass);
+}
+
+void FaceBatcher::StoppedAt(uint32_t at, int pass) {
+    if (!partWalk_ || shadowRun_ || !settings_) return;
+    TakeStateBefore(at, pass);
 }
 
 bool FaceBatcher::Visible(const PixelBox& b) const {
     return !IsEmpty(b) && !IsEmpty(drawn_) && b.x1 >= drawn_.x0 && b.y1 >= drawn_.y0 &&
            b.x0 <= drawn_.x1 && b.y0 <= drawn_.y1;
-}
-
-void FaceBatcher::Walked(FaceEntry& e) {
-    if (stamp_) e.keptFrame = stamp_;
 }
 
 bool FaceBatcher::Reaches(FaceEntry& e) {
@@ -630,7 +896,11 @@ void FaceBatcher::Shade(FaceEntry& e, GLuint texture) {
     DropColors(e);
     const size_t n = CountFacePoints(face);
     e.colors = static_cast<uint8_t*>(std::malloc(n ? n * 3 : 1));
-    if (!e.colors) return;
+    if (!e.colors) {
+        Unwatch(e);
+        return;
+    }
+    Watch(uint32_t(&e - gEntries.data()));
     e.faceColor = ShadeFacePoints(face, settings_, texture, goesOn, gLastFaceColor, e.colors);
     e.lookSerial = lookSerial_;
     e.base = base;
@@ -670,6 +940,7 @@ void FaceBatcher::Face(FaceEntry& e) {
         unshaded_ = &e;
     }
     gLastFaceOwner = e.owner;
+    lastFaced_ = uint32_t(&e - gEntries.data());
 }
 
 void FaceBatcher::Billboard(FaceEntry& e) {
@@ -796,6 +1067,7 @@ void FaceBatcher::Flush() {
 }
 
 void FaceBatcher::Discard() {
+    stopped_ = true;
     open_ = false;
     vertices_.clear();
 }

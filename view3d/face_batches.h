@@ -23,6 +23,17 @@
 // every pixel shows (the view, the light, the backdrop, a texture loaded, the
 // window's size, any other drawing into the view) makes the next paint
 // whole.
+//
+// Such a paint finds what changed without walking every entry: the faces
+// that came since the kept picture are listed as they come, the colours the
+// shaded faces take from the design are read from a list of them (one read
+// each, ahead of use), and only billboards and curved pieces are looked at
+// one by one. It then walks only the entries whose box (shadow box in the
+// shadow run) a grid of cells over the view files under the cells the part
+// meets, with the first of each pass and the faces that came, in the
+// entries' order: the faces drawn are those a whole walk draws there, in
+// the same order. What the faces drawn take from those left out (the colour
+// a curved piece goes on from) is found from the entries before them.
 #pragma once
 
 #include <GL/gl.h>
@@ -50,7 +61,9 @@ struct FaceEntry {
     uint32_t lookSerial;       // the look the colours were made under
     uint32_t viewSerial;       // the view `box` is for
     uint32_t shadowViewSerial;
-    uint32_t keptFrame;  // the picture it was last walked in
+    uint32_t born;       // the pictures begun before it came (it is in every later one)
+    uint32_t watchSlot;  // where its colour source is watched for changes, or none
+    uint32_t filed[2];   // the spatial index of boxes (and of shadow boxes) it is filed in
     PixelBox box;
     PixelBox shadowBox;
     float floorHeight;  // step side panels: the floor height shaded with
@@ -131,8 +144,19 @@ public:
     // DrawBillboard, or DrawBillboardShadow in the shadow run (what is
     // gathered drawn first).
     void Billboard(FaceEntry& entry);
-    // Called for each entry of the first pass: it is in the picture drawn.
-    void Walked(FaceEntry& entry);
+    // In a paint that draws only a part of the view: the entries (their
+    // indexes, in order) that can make a pixel of the part in this run, with
+    // the first of each pass and the faces new since the kept picture; null
+    // in a whole paint, which walks every entry. The faces left out need no
+    // visit: what the faces drawn take from them is set by Visit.
+    const std::vector<uint32_t>* PartWalk() const { return partWalk_; }
+    // Before the entry at `at` in the pass (1 to 3) of a part's walk: a
+    // curved piece is given the state the face drawn before it in a whole
+    // walk leaves (whose owner it is and the colour it leaves).
+    void Visit(uint32_t at, int pass);
+    // The walk stopped before the entry at `at` in the pass: the state left
+    // is the one the face drawn before it leaves.
+    void StoppedAt(uint32_t at, int pass);
     // Whether the entry's face (its shadow in the shadow run) can make a
     // pixel of the part of the view a paint that draws only what changed
     // draws; in a whole paint, every face does.
@@ -149,6 +173,9 @@ private:
     // The colour the last face drawn leaves for a curved piece after it,
     // when that face was left out without being shaded.
     void SettleLastColor();
+    // The state the face drawn before entry `at` in the pass leaves.
+    void TakeStateBefore(uint32_t at, int pass);
+    void TakeStateOf(uint32_t drawn);
     bool Visible(const PixelBox& box) const;
 
     const DesignSettings* settings_;
@@ -158,8 +185,14 @@ private:
     PixelBox drawn_;  // the part of the view being drawn
     bool shadowRun_;
     bool partial_;                   // only a part of the view is drawn
-    uint32_t stamp_;                 // the picture being drawn, 0 none
     FaceEntry* unshaded_ = nullptr;  // the last face drawn, left out unshaded
+    // A part's walk: the entries visited, the last entry handed to Face in
+    // this run, the state before the walk, and whether it stopped.
+    const std::vector<uint32_t>* partWalk_ = nullptr;
+    uint32_t lastFaced_;
+    ObjectRecord* startOwner_;
+    RGB16 startColor_;
+    bool stopped_ = false;
     uint32_t lookSerial_;
     uint32_t viewSerial_;
     uint32_t shadowViewSerial_;

@@ -92,26 +92,43 @@ struct FacesOneByOne {
     void Discard() {}
 };
 
-// The faces walked from the render's entries and drawn in batches.
+// The faces walked from the render's entries and drawn in batches: every
+// entry, or in a paint that draws only a part of the view, the entries that
+// can make a pixel there (with the first of each pass).
 struct FacesInBatches {
     std::vector<FaceEntry>& entries;
     FaceBatcher batcher;
     template <typename Fn>
     void ForEach(Fn fn) {
         // The entries stay where they are while the faces are drawn.
+        if (const std::vector<uint32_t>* part = batcher.PartWalk()) {
+            for (uint32_t at : *part) {
+                batcher.Visit(at, 1);
+                if (!fn(entries[at])) return batcher.StoppedAt(at, 1);
+            }
+            return;
+        }
         for (FaceEntry& e : entries) {
             if (!e.face) continue;
-            batcher.Walked(e);
             if (!fn(e)) return;
         }
     }
     // The entries that the cut-out pass (2) or the floor pass (3) can pick.
     template <typename Fn>
     void ForEachOfPass(int pass, Fn fn) {
+        if (const std::vector<uint32_t>* part = batcher.PartWalk()) {
+            const uint8_t kind = pass == 2 ? FACE_ENTRY_CUTOUT : FACE_ENTRY_FLOOR;
+            for (uint32_t at : *part) {
+                FaceEntry& e = entries[at];
+                if ((e.flags & FACE_ENTRY_BILLBOARD) || !(e.flags & kind)) continue;
+                batcher.Visit(at, pass);
+                if (!fn(e)) return batcher.StoppedAt(at, pass);
+            }
+            return;
+        }
         for (uint32_t at : PassEntries(pass)) {
             FaceEntry& e = entries[at];
             if (!e.face) continue;
-            batcher.Walked(e);
             if (!fn(e)) return;
         }
     }

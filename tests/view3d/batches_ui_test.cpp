@@ -4,7 +4,9 @@
 // style, in the final-quality render, and after changes that the colours
 // kept for the faces must follow. A paint that draws only what changed since
 // the last picture gives the picture of a whole paint, after each kind of
-// change, and a paint after any other drawing into the view is whole.
+// change (at the view's edge, before a face that spans the view, over
+// curved pieces going on from ones it leaves out), and a paint after any
+// other drawing into the view is whole.
 #include <functional>
 #include <string>
 #include <vector>
@@ -226,6 +228,85 @@ TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
         if (!shadows) Do([this] { design_.window = MakeTestOpening(OBJ_WINDOW, design_.room, 1); });
     }
     Shot3D("batches_kept");
+}
+
+// A paint that draws only a part of the view visits only the faces that can
+// reach that part: what it draws there is what a whole paint draws, for
+// changes at the view's edge, before a face that spans the view, over a
+// curved side whose pieces go on from ones left out, and for a colour
+// dropped on a face.
+TEST_F(Batches, APaintInPartDrawsWhatAWholePaintDrawsWhereItChanged) {
+    Camera(-60, 700, 0, 96);
+    Do([] { Set(gCurrentDocument->settings, DS_SHADOWS, 0); });
+    // Across the left edge of the view.
+    ObjectRecord* edge = Panel(-420, -200, 380, 60, {60000, 30000, 0});
+    // Wide, behind a small one in the middle of the view.
+    Panel(-900, 900, 60, 260, {40000, 40000, 50000});
+    ObjectRecord* small = Panel(-70, -40, 420, 50, {0, 50000, 0});
+    // Curved, bowing towards the eye, its pieces going on from each other,
+    // with a small panel before its middle piece only.
+    ObjectRecord* curved = Panel(-20, 160, 380, 110, {50000, 20000, 50000});
+    Do([curved] {
+        for (VertexRecord* v = curved->firstVertex; v; v = v->next) {
+            v->outTangent[2] = 250.0f;
+            v->inTangent[2] = -250.0f;
+            v->crossTangent[1] = -110.0f;
+        }
+        UpdateObject3D(curved);
+    });
+    int pieces = 0;
+    Do([&pieces] {
+        for (FaceRecord* f = gSceneFaces; f; f = f->next) pieces += f->faceKind == FACE_CURVED_SIDE;
+    });
+    ASSERT_GE(pieces, 3);
+    ObjectRecord* beforeMiddle = Panel(6, 23, 520, 40, {0, 0, 60000});
+    Redraw();
+    Redraw();
+    Shot3D("batches_part");
+
+    const POINT middle = ToView(-55, 25, 420);
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        POINT changes;  // a pixel the edit changes
+        bool part;      // the paint after it draws only a part (a drop draws into the view)
+    };
+    const Case cases[] = {
+        {"recoloured at the edge",
+         [edge] {
+             RecolourFacesOf(edge, {0, 20000, 60000});
+         },
+         ToView(-230, 30, 380), true},
+        {"moved at the edge", [edge] { MovedBy(edge, -40, 0); }, ToView(-205, 30, 380), true},
+        {"moved before a face across the view", [small] { MovedBy(small, 0, 30); }, middle, true},
+        {"recoloured before a face across the view",
+         [small] {
+             RecolourFacesOf(small, {60000, 60000, 0});
+         },
+         middle, true},
+        {"moved before a curved piece", [beforeMiddle] { MovedBy(beforeMiddle, 8, 0); },
+         ToView(8, 36, 520), true},
+        {"a colour dropped on a face",
+         [middle] { EXPECT_TRUE(ApplyColorAtPoint(middle.x, middle.y, RGB(200, 0, 200))); }, middle,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const COLORREF was = ViewPixel(c.changes.x, c.changes.y);
+        if (c.part) {
+            EXPECT_EQ(PartPaintDifferences(c.edit), 0);
+        } else {
+            Do(c.edit);
+            Redraw();
+            const std::vector<COLORREF> after = Picture();
+            gKeepPicture = 0;
+            Redraw();
+            EXPECT_EQ(Picture(), after);
+            gKeepPicture = 1;
+            Redraw();
+        }
+        EXPECT_NE(ViewPixel(c.changes.x, c.changes.y), was);
+    }
 }
 
 // A paint that draws only a part of the view asks for the mouse buttons (a
