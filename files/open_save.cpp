@@ -9,6 +9,7 @@
 // new file in the target's folder that replaces the target only when every
 // write succeeded, so a failed save keeps the previous file.
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,9 @@ bool DesignFileRead(const char* path) {
     // Its records come from the window's own blocks, which the design read
     // before this one gives back.
     ShareRecordPool(fresh, doc);
+    // The faces of the design read are built once the design it replaces has
+    // gone with its faces, so that the scene never holds both.
+    std::optional<SceneBuildHold> hold(std::in_place);
     gCurrentDocument = fresh;
     const ReadExtent extent = ReadDesignInto(fresh);
     CloseStreamFile();
@@ -263,12 +267,14 @@ bool DesignFileRead(const char* path) {
     if (!floors) {
         gCurrentDocument = doc;
         FreeDocumentRecord(fresh);
+        hold.reset();
         view.Restore();
         gFileUpcalls.ResetStatusBar();  // no "Opening file" stays behind
         if (extent == ReadExtent::Refused) ShowUnrecognized(kDamagedDesign);
         return false;
     }
     InstallReadDesign(doc, fresh);
+    hold.reset();
     AfterDesignRead(doc);
     // A design that lost its end is not what was saved: closing it asks.
     sDesignReadCut = extent == ReadExtent::Cut;

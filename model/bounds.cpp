@@ -123,16 +123,8 @@ public:
             seeded_ = IsSeedPlanBounds(r_);
             return;
         }
-        if (py < r_[0]) {
-            r_[0] = py;
-        } else if (py > r_[2]) {
-            r_[2] = py;
-        }
-        if (px < r_[1]) {
-            r_[1] = px;
-        } else if (px > r_[3]) {
-            r_[3] = px;
-        }
+        Grow(r_[0], r_[2], py);
+        Grow(r_[1], r_[3], px);
     }
 
     inline __attribute__((always_inline)) void AddPen(float x, float y, float z, float hx,
@@ -142,6 +134,15 @@ public:
     }
 
 private:
+    // The low end moves down to v, or else the high end up to it: the same
+    // choice as the two tests one after the other, made without a branch.
+    static inline __attribute__((always_inline)) void Grow(float& low, float& high, float v) {
+        const bool lower = v < low;
+        const bool higher = !lower && v > high;
+        low = lower ? v : low;
+        high = higher ? v : high;
+    }
+
     float* out_;
     float r_[4];
     bool seeded_;
@@ -178,12 +179,12 @@ public:
     }
 
 private:
+    // As the plan's run grows its rectangle, without a branch.
     inline __attribute__((always_inline)) void Grow(int i, float v) {
-        if (v < b_[i]) {
-            b_[i] = v;
-        } else if (v > b_[i + 3]) {
-            b_[i + 3] = v;
-        }
+        const bool lower = v < b_[i];
+        const bool higher = !lower && v > b_[i + 3];
+        b_[i] = lower ? v : b_[i];
+        b_[i + 3] = higher ? v : b_[i + 3];
     }
     float* out_;
     float b_[6];

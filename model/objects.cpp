@@ -190,24 +190,12 @@ VertexRecord* DetachVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
 }
 
 void FreeVerticesAfter(VertexRecord* vertex, ObjectRecord* object) {
-    for (VertexRecord* v = DetachVerticesAfter(vertex, object); v;) {
-        VertexRecord* next = v->next;
-        FreeVertexRecord(v);
-        v = next;
-    }
+    FreeVertexChain(DetachVerticesAfter(vertex, object));
 }
 
 void FreeVertices(ObjectRecord* object) {
     if (!object) return;
-    for (VertexRecord* v = object->firstVertex; v;) {
-        // Vertices made together lie one after the other in their block: the
-        // links a dozen records on are fetched while this one goes, so that
-        // the walk does not wait on memory for every link.
-        __builtin_prefetch(&v[12].next);
-        VertexRecord* next = v->next;
-        FreeVertexRecord(v);
-        v = next;
-    }
+    FreeVertexChain(object->firstVertex);
     // The head and the tail are cleared as well, so that nothing can reach
     // the freed chain.
     object->firstVertex = nullptr;
@@ -386,17 +374,32 @@ void DisposeObject(ObjectRecord* object) {
     FreeObjectRecord(object);
 }
 
+namespace {
+
+// What DisposeObject does to an object of a chain that goes whole: its
+// neighbours and its parent go with it, so it is unlinked from nothing, and
+// its fields are not cleared before its slot goes back. A generated part's
+// record is then only read, never written, on its way out: a design replaced
+// by another leaves no memory of its parts to be written back.
+void DisposeChainMember(ObjectRecord* object) {
+    gModelUpcalls.FreeFacesOfRecord(object);
+    if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
+    ObjectChainChanged();
+    FreeObjectData(object);
+    FreeVertexChain(object->firstVertex);
+    FreePlantInfo(object->plantInfo);
+    DisposeChain(object->firstChild);
+    FreeObjectRecord(object);
+}
+
+}  // namespace
+
 void DisposeChain(ObjectRecord* first) {
     for (ObjectRecord* object = first; object;) {
         ObjectRecord* next = object->next;
         // A chain's records were mostly made one after the other.
         if (next) PrefetchObjectRecord(next);
-        // Detached first, so that its disposal touches no other record.
-        object->previous = nullptr;
-        object->next = nullptr;
-        object->layer = nullptr;
-        object->parent = nullptr;
-        DisposeObject(object);
+        DisposeChainMember(object);
         object = next;
     }
 }

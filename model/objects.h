@@ -49,8 +49,9 @@ void UnlinkObject(ObjectRecord* object);
 // Frees an object and all it holds: it leaves its chain, and its faces, kind
 // data (with its parts lists), vertices, plant description and children go.
 void DisposeObject(ObjectRecord* object);
-// Disposes of every object of a chain from `first` on, each detached before
-// it goes, so that no disposal relinks another record of the chain.
+// Disposes of every object of a chain from `first` on, as DisposeObject
+// would, the chain going whole: no disposal relinks another record of the
+// chain or writes into a record that goes.
 void DisposeChain(ObjectRecord* first);
 // Asks for the memory of a record that a walk is about to free or read, so
 // that the walk does not wait for it (records lie beyond the nearer caches

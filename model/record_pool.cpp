@@ -1,7 +1,11 @@
 // Blocks of records: each block is aligned to its size, so the block of a
 // record is its address with the low bits cleared. A block's slots are
 // handed out in address order first (records made together lie together),
-// then from the block's list of freed slots.
+// then the freed ones, lowest address first. Which slots were freed is a
+// bitmap in the block's header: freeing a record writes nothing into it, so
+// that a design going record by record leaves its memory clean (nothing to
+// write back) and a slot handed out again is found without reading freed
+// memory.
 #include "model/record_pool.h"
 
 #include <cstddef>
@@ -44,7 +48,7 @@ void Unpoison(void* p, size_t n) {
 }
 
 constexpr size_t kBlockSize = 64 * 1024;
-constexpr size_t kHeaderSize = 64;
+constexpr size_t kHeaderSize = 128;
 
 // The design's own objects and vertices, and those of generated parts.
 enum Kind : uint8_t { kObjects, kVertices, kPartObjects, kPartVertices, kKinds };
@@ -60,32 +64,19 @@ constexpr uint32_t Capacity(Kind k) {
 
 enum class List : uint8_t { None, Partial, Empty };
 
-// A freed slot's link to the next freed slot of its block lies where the
-// record keeps its own next link: the walks that free a chain read that link
-// just before, so freeing a record touches no other part of it.
-constexpr size_t kLinkAt[kKinds] = {offsetof(ObjectRecord, next), offsetof(VertexRecord, next),
-                                    offsetof(ObjectRecord, next), offsetof(VertexRecord, next)};
-
-void* FreedLink(const void* slot, Kind kind) {
-    void* link;
-    std::memcpy(&link, static_cast<const uint8_t*>(slot) + kLinkAt[kind], sizeof link);
-    return link;
-}
-
-void SetFreedLink(void* slot, Kind kind, void* link) {
-    std::memcpy(static_cast<uint8_t*>(slot) + kLinkAt[kind], &link, sizeof link);
-}
+constexpr size_t kFreedWords = 8;
 
 struct Block {
     RecordPool* pool;
     Block* previous;  // in the pool's list of its kind named by `list`
     Block* next;
-    void* freed;        // slots given back, not yet handed out again
     uint32_t live;      // records in use
     uint32_t fresh;     // slots handed out in address order so far
     uint32_t capacity;  // Capacity(kind), kept so that no test of a block divides
+    uint32_t freed;     // slots given back, not yet handed out again
     Kind kind;
     List list;
+    uint64_t freedBits[kFreedWords];  // bit i: slot i was given back
 
     uint8_t* Slot(uint32_t i) {
         return reinterpret_cast<uint8_t*>(this) + kHeaderSize + size_t(i) * kSlotSize[kind];
@@ -93,6 +84,25 @@ struct Block {
     bool Full() const { return !freed && fresh == capacity; }
 };
 static_assert(sizeof(Block) <= kHeaderSize);
+static_assert(Capacity(kVertices) <= 64 * kFreedWords && Capacity(kObjects) <= 64 * kFreedWords);
+
+// The slot number of a record, by the constant slot size of its kind.
+uint32_t SlotIndex(const Block* b, const void* record) {
+    const size_t offset =
+        size_t(static_cast<const uint8_t*>(record) - reinterpret_cast<const uint8_t*>(b)) -
+        kHeaderSize;
+    constexpr size_t objectSize = kSlotSize[kObjects], vertexSize = kSlotSize[kVertices];
+    static_assert(kSlotSize[kPartObjects] == objectSize && kSlotSize[kPartVertices] == vertexSize);
+    return uint32_t(b->kind == kObjects || b->kind == kPartObjects ? offset / objectSize
+                                                                   : offset / vertexSize);
+}
+
+// Marks a record's slot freed; its count and lists are the caller's.
+inline void MarkFreed(Block* b, void* record) {
+    const uint32_t i = SlotIndex(b, record);
+    b->freedBits[i / 64] |= uint64_t(1) << (i % 64);
+    Poison(record, kSlotSize[b->kind]);
+}
 
 Block* BlockOf(const void* record) {
     return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(record) & ~(kBlockSize - 1));
@@ -165,7 +175,8 @@ void Enlist(Block* b, List list) {
 }
 
 void Restart(Block* b) {
-    b->freed = nullptr;
+    if (b->freed) std::memset(b->freedBits, 0, sizeof b->freedBits);
+    b->freed = 0;
     b->fresh = 0;
 }
 
@@ -215,9 +226,13 @@ void* TakeSlot(Block* b) {
         __builtin_prefetch(static_cast<uint8_t*>(slot) + 12 * size + 64, 1);
         __builtin_prefetch(static_cast<uint8_t*>(slot) + 12 * size + 128, 1);
     } else {
-        slot = b->freed;
+        size_t w = 0;
+        while (!b->freedBits[w]) ++w;  // a block that is not full has a freed slot
+        const unsigned bit = unsigned(__builtin_ctzll(b->freedBits[w]));
+        b->freedBits[w] &= b->freedBits[w] - 1;
+        --b->freed;
+        slot = b->Slot(uint32_t(w * 64 + bit));
         Unpoison(slot, size);
-        b->freed = FreedLink(slot, kind);
     }
     ++b->live;
     ++b->pool->live[kind];
@@ -243,16 +258,14 @@ void* Alloc(RecordPool* pool) {
     return TakeSlot<kind>(l.current);
 }
 
-void Free(void* record) {
-    if (!record) return;
-    Block* b = BlockOf(record);
+// What follows `count` records of a block given back: its counts, and its
+// place in the lists. The records' slots are marked already; `wasFull` is
+// whether the block was full before them.
+void Settle(Block* b, uint32_t count, bool wasFull) {
     RecordPool* pool = b->pool;
-    const bool wasFull = b->Full();
-    SetFreedLink(record, b->kind, b->freed);
-    b->freed = record;
-    Poison(record, kSlotSize[b->kind]);
-    --b->live;
-    --pool->live[b->kind];
+    b->freed += count;
+    b->live -= count;
+    pool->live[b->kind] -= count;
     Lists& l = pool->lists[b->kind];
     const bool current = l.current == b;
     if (b->live == 0) {
@@ -274,6 +287,41 @@ void Free(void* record) {
         return;
     }
     if (wasFull && !current) Enlist(b, List::Partial);
+}
+
+void Free(void* record) {
+    if (!record) return;
+    Block* b = BlockOf(record);
+    const bool wasFull = b->Full();
+    MarkFreed(b, record);
+    Settle(b, 1, wasFull);
+}
+
+// A chain of records linked by `next`, each given back; the records that lie
+// one after the other in a block settle their block once.
+template <typename Record>
+void FreeChain(Record* first) {
+    Block* block = nullptr;
+    uint32_t count = 0;
+    bool wasFull = false;
+    for (Record* r = first; r;) {
+        // Records made together lie one after the other in their block: the
+        // links two dozen records on are fetched while this one goes, so that
+        // the walk does not wait on memory for every link.
+        __builtin_prefetch(&r[24].next);
+        Record* next = r->next;
+        Block* b = BlockOf(r);
+        if (b != block) {
+            if (block) Settle(block, count, wasFull);
+            block = b;
+            count = 0;
+            wasFull = b->Full();
+        }
+        MarkFreed(b, r);
+        ++count;
+        r = next;
+    }
+    if (block) Settle(block, count, wasFull);
 }
 
 }  // namespace
@@ -328,6 +376,10 @@ void FreeObjectRecord(ObjectRecord* object) {
 
 void FreeVertexRecord(VertexRecord* vertex) {
     Free(vertex);
+}
+
+void FreeVertexChain(VertexRecord* first) {
+    FreeChain(first);
 }
 
 RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool) {

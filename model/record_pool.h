@@ -41,6 +41,9 @@ VertexRecord* AllocVertexRecord(RecordPool* pool);
 // Back to their blocks; none is nothing.
 void FreeObjectRecord(ObjectRecord* object);
 void FreeVertexRecord(VertexRecord* vertex);
+// Every vertex of a chain from `first` on (by their next links), as
+// FreeVertexRecord of each would.
+void FreeVertexChain(VertexRecord* first);
 
 // While one lives, the objects and vertices made are generated parts (the
 // builders hold one while they rebuild an object): they come from blocks of

@@ -129,9 +129,8 @@ FacePolygon* DecomposePolygon(FacePolygon* polygon, FacePolygon* list) {
     const int32_t n = polygon->pointCount;
     FlatPoint* pts = polygon->points;
     if (n < 5) {
-        std::vector<int32_t> all(static_cast<size_t>(n));
-        for (int32_t i = 0; i < n; ++i) all[size_t(i)] = i;
-        return Append(list, CopyPoints(polygon, all.data(), n));
+        const int32_t all[4] = {0, 1, 2, 3};
+        return Append(list, CopyPoints(polygon, all, n));
     }
     auto* projected = static_cast<ProjectedPoint*>(std::malloc(sizeof(ProjectedPoint) * size_t(n)));
     if (!projected) return list;
@@ -173,7 +172,20 @@ FacePolygon* DecomposePolygon(FacePolygon* polygon, FacePolygon* list) {
 void DecomposeFace(FaceRecord* face) {
     if (!face) return;
     FacePolygon* list = nullptr;
-    for (FacePolygon* p = face->polygons; p; p = p->next) {
+    for (FacePolygon* p = face->polygons; p;) {
+        FacePolygon* following = p->next;
+        if (p->points && p->pointCount >= 1 && p->pointCount < 5) {
+            // A polygon of fewer than five points is its own piece: it moves
+            // over as it is, the same points and normal that a copy would have.
+            if (p->previous)
+                p->previous->next = following;
+            else
+                face->polygons = following;
+            if (following) following->previous = p->previous;
+            list = Append(list, p);
+            p = following;
+            continue;
+        }
         FacePolygon* pieces = DecomposePolygon(p, nullptr);
         // A polygon that gives no pieces stays whole beside the pieces of the
         // others, so that no surface is lost.
@@ -188,6 +200,7 @@ void DecomposeFace(FaceRecord* face) {
             list = Append(list, pieces);
             pieces = next;
         }
+        p = following;
     }
     if (!list) return;
     DisposeFacePolygons(face->polygons);

@@ -2,10 +2,24 @@
 // of the whole scene or of one object's faces, and the per-object refresh.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <memory_resource>
 #include <unordered_map>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VDECK_FACES_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VDECK_FACES_ASAN)
+#define VDECK_FACES_ASAN 1
+#endif
+#ifdef VDECK_FACES_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "model/document.h"
 #include "model/flatten.h"
@@ -190,10 +204,80 @@ void FreeFacesNaming(const ObjectRecord* record, std::initializer_list<int> role
     if (chains.Empty()) ForgetChains(record);
 }
 
+// Faces and their polygons come from blocks that the scene keeps: a design's
+// faces are made and freed by the hundred thousand whenever it is opened or
+// built again, and the general heap would search and merge its free lists
+// for each, and give pages back only to fault them in again for the next
+// scene. A freed slot is handed out again before a fresh one; the blocks
+// stay while the program runs, the room of the largest scene shown.
+template <size_t kSize>
+class SlotPool {
+public:
+    void* Take() {
+        void* slot = freed_;
+        if (slot) {
+            Unpoison(slot);
+            freed_ = *static_cast<void**>(slot);
+        } else {
+            if (fresh_ == end_ && !Grow()) return nullptr;
+            slot = fresh_;
+            fresh_ += kSlot;
+            Unpoison(slot);
+        }
+        std::memset(slot, 0, kSize);
+        return slot;
+    }
+
+    void Give(void* slot) {
+        *static_cast<void**>(slot) = freed_;
+        freed_ = slot;
+        Poison(slot);
+    }
+
+private:
+    static constexpr size_t kSlot =
+        (kSize + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    static constexpr size_t kBlock = 256 * 1024;
+    static_assert(kSlot <= kBlock);
+
+    bool Grow() {
+        auto* block = static_cast<uint8_t*>(std::malloc(kBlock));
+        if (!block) return false;
+        fresh_ = block;
+        end_ = block + kBlock / kSlot * kSlot;
+        Poison(block, size_t(end_ - block));
+        return true;
+    }
+
+    // Under AddressSanitizer a freed slot is poisoned, all but its link, so
+    // that a face or polygon used after it was freed is reported.
+    static void Poison(void* slot, size_t n = kSize) {
+#if defined(VDECK_FACES_ASAN)
+        ASAN_POISON_MEMORY_REGION(static_cast<uint8_t*>(slot) + sizeof(void*), n - sizeof(void*));
+#else
+        (void)slot, (void)n;
+#endif
+    }
+    static void Unpoison(void* slot) {
+#if defined(VDECK_FACES_ASAN)
+        ASAN_UNPOISON_MEMORY_REGION(slot, kSize);
+#else
+        (void)slot;
+#endif
+    }
+
+    void* freed_ = nullptr;
+    uint8_t* fresh_ = nullptr;
+    uint8_t* end_ = nullptr;
+};
+
+SlotPool<sizeof(FaceNode)> gNodePool;
+SlotPool<sizeof(FacePolygon)> gPolygonPool;
+
 }  // namespace
 
 FaceRecord* NewFace() {
-    auto* node = static_cast<FaceNode*>(std::calloc(1, sizeof(FaceNode)));
+    auto* node = static_cast<FaceNode*>(gNodePool.Take());
     if (!node) return nullptr;
     node->entry = UINT32_MAX;
     FaceRecord* face = &node->face;
@@ -206,7 +290,7 @@ FaceRecord* NewFace() {
 void DisposeFacePolygon(FacePolygon* polygon) {
     if (!polygon) return;
     FreeFlatPoints(polygon->points);
-    std::free(polygon);
+    gPolygonPool.Give(polygon);
 }
 
 void DisposeFacePolygons(FacePolygon* first) {
@@ -221,13 +305,13 @@ void DisposeFace(FaceRecord* face) {
     if (!face) return;
     FaceEntryRemoved(face);
     DisposeFacePolygons(face->polygons);
-    std::free(face);
+    gNodePool.Give(NodeOf(face));
 }
 
 FacePolygon* NewFacePolygon(FlatPoint* points, int32_t pointCount, float normalX, float normalY,
                             float normalZ) {
     if (!points) return nullptr;
-    auto* polygon = static_cast<FacePolygon*>(std::calloc(1, sizeof(FacePolygon)));
+    auto* polygon = static_cast<FacePolygon*>(gPolygonPool.Take());
     if (!polygon) return nullptr;
     // A normal is never lengthened: only one whose largest component reaches
     // 1.0 is scaled so that it becomes 0.99.

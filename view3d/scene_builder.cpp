@@ -13,6 +13,7 @@
 #include "model/settings.h"
 #include "model/texture_coords.h"
 #include "model/upcalls.h"
+#include "view3d/face_batches.h"
 #include "view3d/scene.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
@@ -224,6 +225,10 @@ void BuildHeldObjects() {
     std::vector<HeldBuild> held;
     held.swap(sHeld);
     ForgetHeldBuilds();
+    // What the paint keeps of faces freed while the builds were held (a
+    // design replaced by the one read) goes first, so that the new faces
+    // take its room instead of the paint's entries growing past it.
+    SceneFaceEntries();
     for (const HeldBuild& h : held) {
         if (!h.object || !SceneWindowReady() || !HasDesign()) continue;
         BuildNow(h.object);

@@ -417,7 +417,7 @@ void BuildWallFaces(ObjectRecord* solid, ObjectRecord* wall, VertexRecord* a, Ve
             polygon->next = firstPiece->next;
             if (polygon->next) polygon->next->previous = polygon;
             firstPiece->points = nullptr;
-            std::free(firstPiece);
+            DisposeFacePolygon(firstPiece);
             FreeFlatPoints(mine);
             cutDone = true;
         } else {

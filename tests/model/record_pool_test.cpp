@@ -1,6 +1,8 @@
 // The pool of object and vertex records: records come zeroed, go back one by
 // one, the document's blocks serve its next records, and a record may
 // outlive its document.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +47,49 @@ TEST_F(RecordPoolTest, RecordsComeZeroedAlsoWhereAFreedOneLay) {
     for (ObjectRecord* o : objects) FreeObjectRecord(o);
     for (VertexRecord* v : vertices) FreeVertexRecord(v);
     EXPECT_EQ(Counts().objects, 0u);
+    EXPECT_EQ(Counts().vertices, 0u);
+}
+
+// A chain freed in one walk, its records spread over several blocks in an
+// order that goes back and forth between them, among records that stay.
+TEST_F(RecordPoolTest, AChainThroughSeveralBlocksGoesBackWhole) {
+    std::vector<VertexRecord*> all;
+    for (int i = 0; i < 2000; ++i) all.push_back(AllocVertexRecord(doc->pool));
+    const size_t blocks = Counts().blocks;
+    // Every third record stays; the others form one chain, taken from both
+    // ends in turn so that consecutive links lie in different blocks.
+    std::vector<VertexRecord*> kept, chain;
+    for (size_t i = 0; i < all.size(); ++i) (i % 3 == 0 ? kept : chain).push_back(all[i]);
+    std::vector<VertexRecord*> order;
+    for (size_t lo = 0, hi = chain.size(); lo < hi;) {
+        order.push_back(chain[lo++]);
+        if (lo < hi) order.push_back(chain[--hi]);
+    }
+    for (size_t i = 0; i + 1 < order.size(); ++i) order[i]->next = order[i + 1];
+    for (VertexRecord* v : kept) v->position[0] = 7.0f;
+    FreeVertexChain(order.front());
+    EXPECT_EQ(Counts().vertices, kept.size());
+    // The freed slots are handed out again before any new block, none twice
+    // and none of a record that stayed.
+    std::vector<VertexRecord*> again;
+    for (size_t i = 0; i < chain.size(); ++i) again.push_back(AllocVertexRecord(doc->pool));
+    EXPECT_EQ(Counts().blocks, blocks);
+    std::vector<VertexRecord*> live = again;
+    live.insert(live.end(), kept.begin(), kept.end());
+    std::sort(live.begin(), live.end());
+    for (size_t i = 1; i < live.size(); ++i) {
+        ASSERT_GE(reinterpret_cast<char*>(live[i]) - reinterpret_cast<char*>(live[i - 1]),
+                  ptrdiff_t(sizeof(VertexRecord)));
+    }
+    const VertexRecord zero{};
+    for (VertexRecord* v : again) ASSERT_EQ(std::memcmp(v, &zero, sizeof zero), 0);
+    for (VertexRecord* v : kept) EXPECT_EQ(v->position[0], 7.0f) << "a kept record was cleared";
+    // Emptied by chains and single frees together, the pool keeps nothing in use.
+    for (size_t i = 0; i + 1 < again.size(); ++i) again[i]->next = again[i + 1];
+    FreeVertexChain(again.front());
+    for (VertexRecord* v : kept) FreeVertexRecord(v);
+    EXPECT_EQ(Counts().vertices, 0u);
+    FreeVertexChain(nullptr);
     EXPECT_EQ(Counts().vertices, 0u);
 }
 
