@@ -167,6 +167,11 @@ struct Kept {
 };
 Kept gKept;
 bool gKeepsBackBuffer = false;
+// The swap hint, and the part of the view the next swap copies (when one is
+// to be hinted: the part the paint drew).
+PFNGLADDSWAPHINTRECTWINPROC gSwapHint = nullptr;
+bool gHintPending = false;
+PixelBox gHintBox{};
 uint32_t gTextureLoads = 0;
 uint32_t gFrames = 0;
 // The paint being drawn: its picture's number (0: no paint), its backdrop,
@@ -312,51 +317,99 @@ int16_t ClampToI16(double v) {
 // The pixels whose centres a figure of the points may cover under the
 // view: the box of the points in the window, grown by a little margin for
 // the rounding of the pipeline. A point the near plane would cut (or one
-// that is no number) leaves it unbounded.
+// that is no number) leaves it unbounded, unless the figure is cut there
+// first (AddClipped).
 class BoxBuilder {
 public:
+    struct Clip {
+        double x, y, z, w;
+        // Before the near plane, which OpenGL cuts figures at.
+        bool Front() const { return z + w >= 0.0; }
+    };
     explicit BoxBuilder(const View& v) : v_(v) {}
-    bool Add(double x, double y, double z) {
+    Clip ToClip(double x, double y, double z) const {
         const double* m = v_.m;
-        const double cx = m[0] * x + m[4] * y + m[8] * z + m[12];
-        const double cy = m[1] * x + m[5] * y + m[9] * z + m[13];
-        const double cz = m[2] * x + m[6] * y + m[10] * z + m[14];
-        const double cw = m[3] * x + m[7] * y + m[11] * z + m[15];
-        if (!(cw > 1e-9) || !(cz >= -cw) || !std::isfinite(cx) || !std::isfinite(cy)) {
+        return {m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                m[2] * x + m[6] * y + m[10] * z + m[14], m[3] * x + m[7] * y + m[11] * z + m[15]};
+    }
+    bool Add(double x, double y, double z) { return AddClip(ToClip(x, y, z)); }
+    bool AddClip(const Clip& c) {
+        if (!(c.w > 1e-9) || !c.Front() || !std::isfinite(c.x) || !std::isfinite(c.y)) {
             unbounded_ = true;
             return false;
         }
-        const double wx = (cx / cw * 0.5 + 0.5) * v_.viewport[2] + v_.viewport[0];
-        const double wy = (cy / cw * 0.5 + 0.5) * v_.viewport[3] + v_.viewport[1];
+        const double wx = (c.x / c.w * 0.5 + 0.5) * v_.viewport[2] + v_.viewport[0];
+        const double wy = (c.y / c.w * 0.5 + 0.5) * v_.viewport[3] + v_.viewport[1];
         x0_ = std::min(x0_, wx);
         x1_ = std::max(x1_, wx);
         y0_ = std::min(y0_, wy);
         y1_ = std::max(y1_, wy);
         return true;
     }
+    // A polygon's points in clip coordinates, some of them behind the near
+    // plane: what is left of it before the plane lies within the points
+    // before it and where the lines from those to the points behind it
+    // meet the plane (any triangle OpenGL makes of the polygon is cut
+    // there). Those meeting points come from the cut, whose rounding in the
+    // pipeline differs from this: the box is grown by a pixel.
+    bool AddClipped(const Clip* points, int32_t n) {
+        cut_ = true;
+        for (int32_t i = 0; i < n; ++i) {
+            const Clip& f = points[i];
+            if (!f.Front()) continue;
+            if (!AddClip(f)) return false;
+            for (int32_t j = 0; j < n; ++j) {
+                const Clip& k = points[j];
+                if (k.Front()) continue;
+                const double df = f.z + f.w, dk = k.z + k.w;
+                const double t = df / (df - dk);
+                if (!AddClip({f.x + t * (k.x - f.x), f.y + t * (k.y - f.y), f.z + t * (k.z - f.z),
+                              f.w + t * (k.w - f.w)}))
+                    return false;
+            }
+        }
+        return true;
+    }
     PixelBox Box() const {
         if (unbounded_) return kAnywhere;
         if (!(x0_ <= x1_)) return PixelBox{0, 0, -1, -1};
-        constexpr double kMargin = 1.0 / 16.0;
-        return PixelBox{ClampToI16(std::ceil(x0_ - 0.5 - kMargin)),
-                        ClampToI16(std::ceil(y0_ - 0.5 - kMargin)),
-                        ClampToI16(std::floor(x1_ - 0.5 + kMargin)),
-                        ClampToI16(std::floor(y1_ - 0.5 + kMargin))};
+        const double margin = cut_ ? 1.0 : 1.0 / 16.0;
+        return PixelBox{
+            ClampToI16(std::ceil(x0_ - 0.5 - margin)), ClampToI16(std::ceil(y0_ - 0.5 - margin)),
+            ClampToI16(std::floor(x1_ - 0.5 + margin)), ClampToI16(std::floor(y1_ - 0.5 + margin))};
     }
 
 private:
     const View& v_;
     bool unbounded_ = false;
+    bool cut_ = false;
     double x0_ = INFINITY, y0_ = INFINITY, x1_ = -INFINITY, y1_ = -INFINITY;
 };
 
-// The box of the face's polygons (drawn at (x, -y, z)).
+// The box of the face's polygons (drawn at (x, -y, z)). A polygon wholly
+// behind the near plane adds nothing; one that crosses it adds what is
+// before it.
 PixelBox BoxOf(const FaceRecord* face, const View& v) {
     BoxBuilder b(v);
+    static std::vector<BoxBuilder::Clip> points;
     for (const FacePolygon* p = face->polygons; p; p = p->next) {
-        if (!p->points) continue;
-        for (int32_t i = 0; i < p->pointCount; ++i)
-            if (!b.Add(p->points[i].x, -double(p->points[i].y), p->points[i].z)) return b.Box();
+        if (!p->points || p->pointCount <= 0) continue;
+        const int32_t n = p->pointCount;
+        points.resize(size_t(n));
+        bool behind = false;
+        for (int32_t i = 0; i < n; ++i) {
+            const BoxBuilder::Clip c =
+                b.ToClip(p->points[i].x, -double(p->points[i].y), p->points[i].z);
+            if (!std::isfinite(c.z) || !std::isfinite(c.w)) return kAnywhere;
+            behind = behind || !c.Front();
+            points[size_t(i)] = c;
+        }
+        const bool added = behind ? b.AddClipped(points.data(), n) : [&] {
+            for (int32_t i = 0; i < n; ++i)
+                if (!b.AddClip(points[size_t(i)])) return false;
+            return true;
+        }();
+        if (!added) return b.Box();
     }
     return b.Box();
 }
@@ -586,12 +639,30 @@ uint32_t gPartPaints = 0;
 
 void ForgetKeptPicture() {
     gKept.valid = false;
+    gHintPending = false;
     gGoneBox = PixelBox{0, 0, -1, -1};
 }
 
 void SetKeepsBackBuffer(bool keeps) {
     gKeepsBackBuffer = keeps;
     ForgetKeptPicture();
+}
+
+void SetSwapHint(PFNGLADDSWAPHINTRECTWINPROC hint) {
+    gSwapHint = hint;
+    gHintPending = false;
+}
+
+void HintSwap() {
+    if (gHintPending && gSwapHint) {
+        const PixelBox& b = gHintBox;
+        const GLint* vp = gView.viewport;
+        if (IsEmpty(b))
+            gSwapHint(vp[0], vp[1], 0, 0);
+        else
+            gSwapHint(vp[0] + b.x0, vp[1] + b.y0, b.x1 - b.x0 + 1, b.y1 - b.y0 + 1);
+    }
+    gHintPending = false;
 }
 
 void NoteTextureLoaded() {
@@ -618,6 +689,7 @@ bool BeginPaintRender(const DesignSettings* s) {
     SceneFaceEntries();
     gPaintFrame = ++gFrames;
     gPaintBatched = false;
+    gHintPending = false;
     gPartial = false;
     const bool shadows = Get(s, DS_SHADOWS) != 0;
     if (!gKeepPicture || !gKeepsBackBuffer || !gKept.valid || gKept.shadows != shadows) {
@@ -751,7 +823,11 @@ void EndPaintRender(bool drawn) {
     gKept.shadows = gPaintBackdrop.shadows != 0;
     gKept.backdrop = gPaintBackdrop;
     gGoneBox = PixelBox{0, 0, -1, -1};
-    if (partial) ++gPartPaints;
+    if (partial) {
+        ++gPartPaints;
+        gHintPending = true;
+        gHintBox = gPartialBox;
+    }
 }
 
 FaceBatcher::FaceBatcher(const DesignSettings* settings)

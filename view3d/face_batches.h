@@ -37,6 +37,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <windows.h>
 
 #include <cstdint>
 #include <vector>
@@ -119,6 +120,13 @@ void ForgetKeptPicture();
 // Whether the view's back buffer keeps its picture after a swap: told when
 // the context is made.
 void SetKeepsBackBuffer(bool keeps);
+// The context's swap hint (glAddSwapHintRectWIN), or null: told when the
+// context is made and when it goes.
+void SetSwapHint(PFNGLADDSWAPHINTRECTWINPROC hint);
+// Just before the swap of a paint: when the paint drew only a part of the
+// view, the swap is told to copy only that part (the window shows the kept
+// picture elsewhere already).
+void HintSwap();
 // A texture image was uploaded: what faces and backdrop show may change.
 void NoteTextureLoaded();
 // Set (as at start): paints draw only what changed when they can; clear:

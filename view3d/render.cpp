@@ -591,6 +591,7 @@ void FinishRender() {
     if (gRenderAborted || !gRenderWindow) return;
     glFlush();
     if (HDC dc = GetDC(gRenderWindow)) {
+        HintSwap();
         SwapBuffers(dc);
         ReleaseDC(gRenderWindow, dc);
     }

@@ -74,6 +74,10 @@ bool OpenRenderContext() {
     SetKeepsBackBuffer(gGLContext && format &&
                        DescribePixelFormat(dc, format, sizeof(chosen), &chosen) &&
                        (chosen.dwFlags & PFD_SWAP_COPY));
+    // The swap can then copy only the part a paint drew.
+    SetSwapHint(gGLContext ? reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(
+                                 wglGetProcAddress("glAddSwapHintRectWIN"))
+                           : nullptr);
     ReleaseDC(window, dc);
     return gGLContext != nullptr;
 }
@@ -95,6 +99,7 @@ void OnDestroy(HWND window) {
         wglDeleteContext(gGLContext);
         gGLContext = nullptr;
         SetKeepsBackBuffer(false);
+        SetSwapHint(nullptr);
     }
     gContextAsked = false;
     if (gRenderWindow == window) gRenderWindow = nullptr;

@@ -684,3 +684,7 @@ BOOL WINAPI wglDeleteContext(HGLRC hglrc);
 BOOL WINAPI wglMakeCurrent(HDC hdc, HGLRC hglrc);
 HGLRC WINAPI wglGetCurrentContext(void);
 HDC WINAPI wglGetCurrentDC(void);
+// The address of an extension function of the current context, or NULL.
+// The layer offers glAddSwapHintRectWIN (GL_WIN_swap_hint).
+PROC WINAPI wglGetProcAddress(LPCSTR name);
+typedef void(WINAPI* PFNGLADDSWAPHINTRECTWINPROC)(int x, int y, int width, int height);

@@ -307,6 +307,27 @@ TEST_F(Batches, APaintInPartDrawsWhatAWholePaintDrawsWhereItChanged) {
         }
         EXPECT_NE(ViewPixel(c.changes.x, c.changes.y), was);
     }
+    // Along the view from behind the eye, with a small panel before the part
+    // of it near the eye, which shows at the view's left side.
+    Do([this] {
+        ObjectRecord* o = Make(OBJ_REGION, {{-100, 760}, {-100, 400}});
+        for (float z : {760.0f, 400.0f})
+            AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, -100, -150, z, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 2;
+        o->closed = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next)
+            v->frontColor = v->backColor = {60000, 50000, 30000};
+        RecomputeObjectBounds(o);
+        ComputeRowTextureU(o);
+        UpdateObject3D(o);
+    });
+    ObjectRecord* nearEye = Panel(-90, -80, 650, 100, {0, 30000, 30000});
+    Redraw();
+    Redraw();
+    const POINT uncovered{45, 180};  // the small panel's left side, off it once moved
+    const COLORREF was = ViewPixel(uncovered.x, uncovered.y);
+    EXPECT_EQ(PartPaintDifferences([nearEye] { MovedBy(nearEye, 5, 0); }), 0);
+    EXPECT_NE(ViewPixel(uncovered.x, uncovered.y), was);
 }
 
 // A paint that draws only a part of the view asks for the mouse buttons (a

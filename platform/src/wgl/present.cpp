@@ -3,6 +3,7 @@
 // through GDI, clipped like any paint of the window.
 #include "present.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/screen.h"
@@ -17,6 +18,8 @@ struct WindowGL {
     int pixelFormat = 0;
     std::vector<uint32_t> pixels;  // bottom row first, as GL reads it
     Surface picture;
+    bool hinted = false;  // a swap hint was given since the last swap
+    RECT hint{};          // around the hints given (empty: none that covers a pixel)
 };
 
 std::unordered_map<HWND, WindowGL>& windows() {
@@ -42,6 +45,30 @@ void SetWindowPixelFormat(HWND hwnd, int format) {
 
 std::vector<uint32_t>& PresentBuffer(HWND hwnd) {
     return windows()[hwnd].pixels;
+}
+
+void AddSwapHint(HWND hwnd, int x, int y, int width, int height) {
+    WindowGL& w = windows()[hwnd];
+    if (!w.hinted) w.hint = RECT{};
+    w.hinted = true;
+    if (width <= 0 || height <= 0) return;
+    const RECT r{x, y, x + width, y + height};
+    if (w.hint.right <= w.hint.left || w.hint.bottom <= w.hint.top) {
+        w.hint = r;
+        return;
+    }
+    w.hint.left = std::min(w.hint.left, r.left);
+    w.hint.top = std::min(w.hint.top, r.top);
+    w.hint.right = std::max(w.hint.right, r.right);
+    w.hint.bottom = std::max(w.hint.bottom, r.bottom);
+}
+
+bool TakeSwapHint(HWND hwnd, RECT* box) {
+    WindowGL* w = find(hwnd);
+    if (!w || !w->hinted) return false;
+    w->hinted = false;
+    *box = w->hint;
+    return true;
 }
 
 void Present(HWND hwnd, int width, int height) {

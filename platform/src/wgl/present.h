@@ -17,6 +17,13 @@ void SetWindowPixelFormat(HWND hwnd, int format);
 std::vector<uint32_t>& PresentBuffer(HWND hwnd);
 void Present(HWND hwnd, int width, int height);
 
+// The swap hint of a window (glAddSwapHintRectWIN): the rectangles given
+// since its last swap, in framebuffer pixels from the bottom left, as one
+// box around them. TakeSwapHint answers whether any was given (an empty one
+// copies nothing) and clears it.
+void AddSwapHint(HWND hwnd, int x, int y, int width, int height);
+bool TakeSwapHint(HWND hwnd, RECT* box);
+
 // Forgets every window's pixel format and picture (shutdown).
 void ForgetWindows();
 

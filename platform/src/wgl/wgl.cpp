@@ -208,6 +208,23 @@ HDC WINAPI wglGetCurrentDC(void) {
     return CurrentDC();
 }
 
+namespace {
+
+// GL_WIN_swap_hint: the rectangle is added to the hint of the window the
+// calling thread's context draws on.
+void WINAPI AddSwapHintRect(int x, int y, int width, int height) {
+    if (Context* c = Current(); c && c->window) AddSwapHint(c->window, x, y, width, height);
+}
+
+}  // namespace
+
+PROC WINAPI wglGetProcAddress(LPCSTR name) {
+    if (Current() && name && std::strcmp(name, "glAddSwapHintRectWIN") == 0)
+        return reinterpret_cast<PROC>(&AddSwapHintRect);
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+}
+
 BOOL WINAPI SwapBuffers(HDC hdc) {
     HWND hwnd = windowOf(hdc);
     Context* c = hwnd ? ForWindow(hwnd) : nullptr;
@@ -222,17 +239,37 @@ BOOL WINAPI SwapBuffers(HDC hdc) {
     }
     glFinish();
     std::vector<uint32_t>& px = PresentBuffer(hwnd);
-    px.resize(static_cast<size_t>(c->width) * c->height);
-    {
+    const size_t size = static_cast<size_t>(c->width) * c->height;
+    // With a swap hint only the part hinted is copied: the rest of the
+    // picture stays the one presented last (read whole when the size
+    // changed since).
+    RECT part{0, 0, c->width, c->height};
+    RECT hint{};
+    if (TakeSwapHint(hwnd, &hint) && px.size() == size) {
+        part.left = std::clamp<LONG>(hint.left, 0, c->width);
+        part.top = std::clamp<LONG>(hint.top, 0, c->height);
+        part.right = std::clamp<LONG>(hint.right, part.left, c->width);
+        part.bottom = std::clamp<LONG>(hint.bottom, part.top, c->height);
+    }
+    px.resize(size);
+    const int width = part.right - part.left, rows = part.bottom - part.top;
+    if (width > 0 && rows > 0) {
+        uint32_t* first = px.data() + static_cast<size_t>(part.top) * c->width + part.left;
         GLint read = 0;
         glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
         egl::Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, c->framebuffer);
-        PixelStateGuard guard(PixelStateGuard::kPack, 4);
-        // BGRA words are the screen's 32-bit pixels.
-        glReadPixels(0, 0, c->width, c->height, GL_BGRA, GL_UNSIGNED_BYTE, px.data());
+        {
+            PixelStateGuard guard(PixelStateGuard::kPack, 4);
+            glPixelStorei(GL_PACK_ROW_LENGTH, c->width);
+            // BGRA words are the screen's 32-bit pixels.
+            glReadPixels(part.left, part.top, width, rows, GL_BGRA, GL_UNSIGNED_BYTE, first);
+        }
         egl::Gl().bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+        for (int y = 0; y < rows; ++y) {
+            uint32_t* row = first + static_cast<size_t>(y) * c->width;
+            for (int x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
+        }
     }
-    for (uint32_t& p : px) p &= 0x00FFFFFFu;
     Present(hwnd, c->width, c->height);
     return TRUE;
 }

@@ -202,3 +202,43 @@ TEST_F(Present, APresentUnderSavedBitsMakesThemStale) {
     session.Run();
     EXPECT_EQ(ScreenAt(v, 20, 20), RGB(0, 0, 200));
 }
+
+// A swap hint (GL_WIN_swap_hint) holds for one swap and copies only the box
+// around the rectangles hinted: the window keeps the last picture elsewhere;
+// an empty hint copies nothing, and a hint given after the size changed
+// copies the whole buffer.
+TEST_F(Present, ASwapHintCopiesOnlyTheBoxHintedForOneSwap) {
+    HWND v = MakeView(0, 0, 100, 80);
+    SetUpGL(v);
+    auto hint =
+        reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(wglGetProcAddress("glAddSwapHintRectWIN"));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(wglGetProcAddress("glNoSuchFunctionWIN"), nullptr);
+    const COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);
+    PresentColor(v, kGreen);
+    Fill(kBlue);
+    hint(10, 10, 20, 20);
+    hint(40, 12, 5, 5);  // columns 40 to 44, rows 12 to 16 from the bottom
+    ASSERT_TRUE(SwapBuffers(GetDC(v)));
+    struct Probe {
+        int x, y;  // client pixel (rows from the top)
+        COLORREF shows;
+    } probes[] = {{10, 69, kBlue},  {44, 63, kBlue},  {9, 60, kGreen}, {45, 60, kGreen},
+                  {20, 70, kGreen}, {20, 49, kGreen}, {80, 10, kGreen}};
+    for (const Probe& p : probes) EXPECT_EQ(ScreenAt(v, p.x, p.y), p.shows) << p.x << "," << p.y;
+    Fill(kRed);
+    hint(0, 0, 0, 0);
+    ASSERT_TRUE(SwapBuffers(GetDC(v)));
+    EXPECT_EQ(ScreenAt(v, 20, 60), kBlue);
+    EXPECT_EQ(ScreenAt(v, 80, 10), kGreen);
+    ASSERT_TRUE(SwapBuffers(GetDC(v)));  // no hint: all of it
+    EXPECT_EQ(ScreenAt(v, 20, 60), kRed);
+    EXPECT_EQ(ScreenAt(v, 80, 10), kRed);
+    SetWindowPos(v, nullptr, 0, 0, 120, 90, SWP_NOZORDER | SWP_NOMOVE);
+    session.Run();
+    Fill(kBlue);
+    hint(0, 0, 1, 1);
+    ASSERT_TRUE(SwapBuffers(GetDC(v)));
+    EXPECT_EQ(ScreenAt(v, 110, 5), kBlue);
+    EXPECT_EQ(ScreenAt(v, 50, 40), kBlue);
+}
