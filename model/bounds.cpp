@@ -133,6 +133,51 @@ public:
         if (hx != 0.0f || hy != 0.0f) Add(x - hx, y - hy, z);
     }
 
+    // Whether the view has no perspective, so that AddPlainRun serves.
+    bool Plain() const { return !scaled_; }
+
+    // AddPen(x, y, z, 0, 0) of n points {x, y, z} one after the other, in a
+    // view without perspective: the same steps, with the view and the
+    // rectangle held in registers for the whole run.
+    void AddPlainRun(const float* points, uint32_t n) {
+        float top = r_[0], left = r_[1], bottom = r_[2], right = r_[3];
+        bool seeded = seeded_;
+        const bool zoomed = zoom_ != 1.0f;
+        const float zoom = zoom_, ox = ox_, oy = oy_, oz = oz_;
+        const double cu = cu_, su = su_, ct = ct_, st = st_;
+        for (uint32_t i = 0; i < n; ++i) {
+            // The pen's zero offsets turn a negative zero positive.
+            float x = points[3 * i] + 0.0f;
+            float y = points[3 * i + 1] + 0.0f;
+            float z = points[3 * i + 2];
+            if (zoomed) {
+                x = float(double(x) * zoom);
+                y = float(double(y) * zoom);
+                z = float(double(z) * zoom);
+            }
+            x -= ox;
+            y -= oy;
+            z -= oz;
+            const float px = float(cu * x - su * z);
+            const float w = float(su * x + cu * z);
+            const float py = float(ct * y + st * w);
+            if (seeded) {
+                top = bottom = py;
+                left = right = px;
+                const float one[4] = {top, left, bottom, right};
+                seeded = IsSeedPlanBounds(one);
+                continue;
+            }
+            Grow(top, bottom, py);
+            Grow(left, right, px);
+        }
+        r_[0] = top;
+        r_[1] = left;
+        r_[2] = bottom;
+        r_[3] = right;
+        seeded_ = seeded;
+    }
+
 private:
     // The low end moves down to v, or else the high end up to it: the same
     // choice as the two tests one after the other, made without a branch.
@@ -354,11 +399,15 @@ void MeasureStraightRows(const float* row, const float* row2, uint32_t n, float 
     SeedPlanBounds(rect);
     PlanBoundsRun plan(rect);
     for (const float* r : {row, row2}) {
+        if (!r) continue;
         // With the pen's zero offsets added, as the object's walk adds them:
         // a negative zero comes out positive.
-        for (uint32_t i = 0; r && i < n; ++i) {
-            plan.AddPen(r[3 * i], r[3 * i + 1], r[3 * i + 2], 0.0f, 0.0f);
+        if (plan.Plain()) {
+            plan.AddPlainRun(r, n);
+            continue;
         }
+        for (uint32_t i = 0; i < n; ++i)
+            plan.AddPen(r[3 * i], r[3 * i + 1], r[3 * i + 2], 0.0f, 0.0f);
     }
     plan.Flush();
     Seed3DBounds(box);

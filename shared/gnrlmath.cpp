@@ -35,14 +35,16 @@ float GetLineLengthAndAngle(float x0, float y0, float x1, float y1, float* lengt
 
 namespace {
 
-// The cosine and sine of the last two angles asked for, by their bits: the
-// builders place row after row of pieces along one direction, and a square
-// post takes its corners along two. The values are those of the calls they
+// The cosine and sine of the last few angles asked for, by their bits: the
+// builders place row after row of pieces along one direction, turn each
+// piece of a fence by the fence's angle, and between them judge the sides of
+// each piece along its own edges. The values are those of the calls they
 // stand for.
+constexpr int kTrigKept = 8;
 struct TrigMemo {
-    uint32_t bits[2] = {0, 0};
-    double cosine[2] = {1.0, 1.0};
-    double sine[2] = {0.0, 0.0};
+    uint32_t bits[kTrigKept] = {};
+    double cosine[kTrigKept] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    double sine[kTrigKept] = {};
     int next = 0;
 };
 TrigMemo sTrig;
@@ -50,7 +52,7 @@ TrigMemo sTrig;
 void CosineAndSine(float angle, double* c, double* s) {
     uint32_t bits;
     std::memcpy(&bits, &angle, sizeof bits);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < kTrigKept; ++i) {
         if (sTrig.bits[i] == bits) {
             *c = sTrig.cosine[i];
             *s = sTrig.sine[i];
@@ -60,7 +62,7 @@ void CosineAndSine(float angle, double* c, double* s) {
     *c = std::cos(double(angle));
     *s = std::sin(double(angle));
     const int i = sTrig.next;
-    sTrig.next ^= 1;
+    sTrig.next = (i + 1) % kTrigKept;
     sTrig.bits[i] = bits;
     sTrig.cosine[i] = *c;
     sTrig.sine[i] = *s;

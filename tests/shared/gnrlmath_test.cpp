@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "shared/gnrlmath.h"
 #include "shared/rounding.h"
@@ -102,6 +103,29 @@ TEST(PointFromLengthAndAngle, OffsetPointsUpForQuarterTurn) {
     EXPECT_NEAR(y, -10, 1e-5);
     GetPointFromLengthAndAngle(GEOM_PI / 2, 10, nullptr, &y);  // no crash, nothing written
     EXPECT_NEAR(y, -10, 1e-5);
+}
+
+// The cosines and sines of recent angles are kept: whatever the order in
+// which angles come back, each point is the one its own cosine and sine give.
+TEST(PointFromLengthAndAngle, RecentAnglesGiveTheirOwnPoints) {
+    std::vector<float> angles;
+    for (int i = 0; i < 12; ++i) angles.push_back(0.3f * float(i) - 1.0f);
+    angles.push_back(0.0f);
+    angles.push_back(-0.0f);
+    std::vector<int> order;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < int(angles.size()); ++i) order.push_back(i);
+        for (int i = int(angles.size()) - 1; i >= 0; i -= 2) order.push_back(i);
+        for (int i = 0; i < 9; ++i) order.push_back(i % 3);
+    }
+    for (int i : order) {
+        const float a = angles[size_t(i)];
+        float x = 0, y = 0;
+        GetPointFromLengthAndAngle(a, 7.5f, &x, &y);
+        EXPECT_EQ(x, float(std::cos(double(a)) * 7.5f)) << a;
+        EXPECT_EQ(y, float(-std::sin(double(a)) * 7.5f)) << a;
+        EXPECT_EQ(std::signbit(y), std::signbit(float(-std::sin(double(a)) * 7.5f))) << a;
+    }
 }
 
 TEST(Slope, VerticalWhenDxRoundsToZero) {
