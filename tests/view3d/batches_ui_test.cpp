@@ -87,6 +87,21 @@ protected:
         return n;
     }
 
+    // An upright sheet of one colour from the ground (150 below the eye's
+    // plane) to the plan points (x0, z0) and (x1, z1), built into the scene.
+    ObjectRecord* Sheet(float x0, float z0, float x1, float z1, RGB16 color) {
+        ObjectRecord* o = Make(OBJ_REGION, {{x0, z0}, {x1, z1}});
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x0, -150, z0, 0, 0, 0, 0, 0, 0, o), o);
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x1, -150, z1, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 2;
+        o->closed = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next) v->frontColor = v->backColor = color;
+        RecomputeObjectBounds(o);
+        ComputeRowTextureU(o);
+        UpdateObject3D(o);
+        return o;
+    }
+
     Design design_;
 };
 
@@ -206,18 +221,7 @@ TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
         if (!shadows) EXPECT_EQ(PartPaintDifferences([] { ProjectPlantGrowth(4.0f); }), 0);
         ObjectRecord* added = nullptr;
         EXPECT_EQ(PartPaintDifferences([&] {
-                      added = Make(OBJ_REGION, {{-40, 200}, {60, 200}});
-                      for (float x : {-40.0f, 60.0f})
-                          AppendVertex(
-                              NewVertex(1, 0, 0, 0, 0, 0, x, -150, 200, 0, 0, 0, 0, 0, 0, added),
-                              added);
-                      added->rowCount = 2;
-                      added->closed = 0;
-                      for (VertexRecord* v = added->firstVertex; v; v = v->next)
-                          v->frontColor = v->backColor = {50000, 50000, 0};
-                      RecomputeObjectBounds(added);
-                      ComputeRowTextureU(added);
-                      UpdateObject3D(added);
+                      added = Sheet(-40, 200, 60, 200, {50000, 50000, 0});
                   }),
                   0);
         EXPECT_EQ(PartPaintDifferences([added] {
@@ -309,18 +313,7 @@ TEST_F(Batches, APaintInPartDrawsWhatAWholePaintDrawsWhereItChanged) {
     }
     // Along the view from behind the eye, with a small panel before the part
     // of it near the eye, which shows at the view's left side.
-    Do([this] {
-        ObjectRecord* o = Make(OBJ_REGION, {{-100, 760}, {-100, 400}});
-        for (float z : {760.0f, 400.0f})
-            AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, -100, -150, z, 0, 0, 0, 0, 0, 0, o), o);
-        o->rowCount = 2;
-        o->closed = 0;
-        for (VertexRecord* v = o->firstVertex; v; v = v->next)
-            v->frontColor = v->backColor = {60000, 50000, 30000};
-        RecomputeObjectBounds(o);
-        ComputeRowTextureU(o);
-        UpdateObject3D(o);
-    });
+    Do([this] { Sheet(-100, 760, -100, 400, {60000, 50000, 30000}); });
     ObjectRecord* nearEye = Panel(-90, -80, 650, 100, {0, 30000, 30000});
     Redraw();
     Redraw();
