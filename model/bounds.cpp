@@ -55,6 +55,16 @@ void SampleSpan(const VertexRecord* p, const VertexRecord* v, Add add) {
     }
 }
 
+// A range grown to take v: its low end moves down to v, or else its high end
+// up to it (the same choice as the two tests one after the other, made
+// without a branch).
+inline __attribute__((always_inline)) void GrowRange(float& low, float& high, float v) {
+    const bool lower = v < low;
+    const bool higher = !lower && v > high;
+    low = lower ? v : low;
+    high = higher ? v : high;
+}
+
 // What AddPointToPlanBounds does to a run of points, with the view's state
 // (the zoom, the angles, the scaled view) looked up once for the run: each
 // point's arithmetic is that of TransformToView and ApplyPerspective, step
@@ -123,8 +133,8 @@ public:
             seeded_ = IsSeedPlanBounds(r_);
             return;
         }
-        Grow(r_[0], r_[2], py);
-        Grow(r_[1], r_[3], px);
+        GrowRange(r_[0], r_[2], py);
+        GrowRange(r_[1], r_[3], px);
     }
 
     inline __attribute__((always_inline)) void AddPen(float x, float y, float z, float hx,
@@ -168,8 +178,8 @@ public:
                 seeded = IsSeedPlanBounds(one);
                 continue;
             }
-            Grow(top, bottom, py);
-            Grow(left, right, px);
+            GrowRange(top, bottom, py);
+            GrowRange(left, right, px);
         }
         r_[0] = top;
         r_[1] = left;
@@ -179,15 +189,6 @@ public:
     }
 
 private:
-    // The low end moves down to v, or else the high end up to it: the same
-    // choice as the two tests one after the other, made without a branch.
-    static inline __attribute__((always_inline)) void Grow(float& low, float& high, float v) {
-        const bool lower = v < low;
-        const bool higher = !lower && v > high;
-        low = lower ? v : low;
-        high = higher ? v : high;
-    }
-
     float* out_;
     float r_[4];
     bool seeded_;
@@ -224,12 +225,8 @@ public:
     }
 
 private:
-    // As the plan's run grows its rectangle, without a branch.
     inline __attribute__((always_inline)) void Grow(int i, float v) {
-        const bool lower = v < b_[i];
-        const bool higher = !lower && v > b_[i + 3];
-        b_[i] = lower ? v : b_[i];
-        b_[i + 3] = higher ? v : b_[i + 3];
+        GrowRange(b_[i], b_[i + 3], v);
     }
     float* out_;
     float b_[6];

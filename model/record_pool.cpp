@@ -15,37 +15,9 @@
 #include <cstring>
 #include <new>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VDECK_POOL_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(VDECK_POOL_ASAN)
-#define VDECK_POOL_ASAN 1
-#endif
-#ifdef VDECK_POOL_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
+#include "shared/poison.h"
 
 namespace {
-
-// Freed slots are poisoned under AddressSanitizer, so a freed record read
-// before its slot is handed out again is reported as a use after free.
-void Poison(void* p, size_t n) {
-#ifdef VDECK_POOL_ASAN
-    ASAN_POISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
-
-void Unpoison(void* p, size_t n) {
-#ifdef VDECK_POOL_ASAN
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
 
 constexpr size_t kBlockSize = 64 * 1024;
 constexpr size_t kHeaderSize = 128;
@@ -101,7 +73,7 @@ uint32_t SlotIndex(const Block* b, const void* record) {
 inline void MarkFreed(Block* b, void* record) {
     const uint32_t i = SlotIndex(b, record);
     b->freedBits[i / 64] |= uint64_t(1) << (i % 64);
-    Poison(record, kSlotSize[b->kind]);
+    PoisonMemory(record, kSlotSize[b->kind]);
 }
 
 Block* BlockOf(const void* record) {
@@ -188,7 +160,7 @@ Block* NewBlock(RecordPool* pool, Kind kind) {
     b->kind = kind;
     b->capacity = Capacity(kind);
     b->list = List::None;
-    Poison(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
+    PoisonMemory(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
     ++pool->blocks;
     ++pool->lists[kind].blockCount;
     return b;
@@ -199,7 +171,7 @@ void ReleaseBlock(Block* b) {
     Unlist(b);
     Lists& l = pool->lists[b->kind];
     if (l.current == b) l.current = nullptr;
-    Unpoison(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
+    UnpoisonMemory(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
     b->~Block();
     std::free(b);
     --pool->blocks;
@@ -218,7 +190,7 @@ void* TakeSlot(Block* b) {
     void* slot;
     if (b->fresh < Capacity(kind)) {
         slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh++) * size;
-        Unpoison(slot, size);
+        UnpoisonMemory(slot, size);
         // Slots are handed out one after the other: the memory of those a
         // dozen on is asked for now, far enough ahead for a read from main
         // memory to be done before they are written.
@@ -232,7 +204,7 @@ void* TakeSlot(Block* b) {
         b->freedBits[w] &= b->freedBits[w] - 1;
         --b->freed;
         slot = b->Slot(uint32_t(w * 64 + bit));
-        Unpoison(slot, size);
+        UnpoisonMemory(slot, size);
     }
     ++b->live;
     ++b->pool->live[kind];

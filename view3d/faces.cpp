@@ -9,20 +9,9 @@
 #include <memory_resource>
 #include <unordered_map>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VDECK_FACES_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(VDECK_FACES_ASAN)
-#define VDECK_FACES_ASAN 1
-#endif
-#ifdef VDECK_FACES_ASAN
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include "model/document.h"
 #include "model/flatten.h"
+#include "shared/poison.h"
 #include "view3d/face_batches.h"
 #include "view3d/scene.h"
 #include "view3d/view3d.h"
@@ -249,22 +238,12 @@ private:
         return true;
     }
 
-    // Under AddressSanitizer a freed slot is poisoned, all but its link, so
-    // that a face or polygon used after it was freed is reported.
+    // A freed slot is poisoned, all but its link, so that a face or polygon
+    // used after it was freed is reported.
     static void Poison(void* slot, size_t n = kSize) {
-#if defined(VDECK_FACES_ASAN)
-        ASAN_POISON_MEMORY_REGION(static_cast<uint8_t*>(slot) + sizeof(void*), n - sizeof(void*));
-#else
-        (void)slot, (void)n;
-#endif
+        PoisonMemory(static_cast<uint8_t*>(slot) + sizeof(void*), n - sizeof(void*));
     }
-    static void Unpoison(void* slot) {
-#if defined(VDECK_FACES_ASAN)
-        ASAN_UNPOISON_MEMORY_REGION(slot, kSize);
-#else
-        (void)slot;
-#endif
-    }
+    static void Unpoison(void* slot) { UnpoisonMemory(slot, kSize); }
 
     void* freed_ = nullptr;
     uint8_t* fresh_ = nullptr;

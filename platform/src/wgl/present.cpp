@@ -3,7 +3,6 @@
 // through GDI, clipped like any paint of the window.
 #include "present.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 #include "core/screen.h"
@@ -53,14 +52,8 @@ void AddSwapHint(HWND hwnd, int x, int y, int width, int height) {
     w.hinted = true;
     if (width <= 0 || height <= 0) return;
     const RECT r{x, y, x + width, y + height};
-    if (w.hint.right <= w.hint.left || w.hint.bottom <= w.hint.top) {
-        w.hint = r;
-        return;
-    }
-    w.hint.left = std::min(w.hint.left, r.left);
-    w.hint.top = std::min(w.hint.top, r.top);
-    w.hint.right = std::max(w.hint.right, r.right);
-    w.hint.bottom = std::max(w.hint.bottom, r.bottom);
+    const RECT before = w.hint;
+    UnionRect(&w.hint, &before, &r);
 }
 
 bool TakeSwapHint(HWND hwnd, RECT* box) {
