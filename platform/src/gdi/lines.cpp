@@ -570,6 +570,30 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         box.MarkOn(c);
         return;
     }
+    if (RopIgnoresDest(rop) && c.s->bpp == 32) {
+        // The same through a clip of many rectangles (a window under
+        // others): each pixel is looked up in the band of its row, kept from
+        // pixel to pixel.
+        DirectPixels px(c);
+        ClipCursor clip(*c.clip);
+        PaintedBox box;
+        withWriter(px, rop, [&](auto&& put) {
+            auto paint = [&](int x, int y, uint32_t v) {
+                if (!clip.Holds(x + c.ox, y + c.oy)) return;
+                put(x, y, v);
+                box.Add(x, y);
+            };
+            if (gaps)
+                eachPixel([&](int x, int y, bool on) {
+                    if (!on) paint(x, y, pen.off);
+                });
+            eachPixel([&](int x, int y, bool on) {
+                if (on) paint(x, y, pen.on);
+            });
+        });
+        box.MarkOn(c);
+        return;
+    }
     // Every pixel once: the pixels are gathered, sorted and painted as runs.
     Scratch<8192> scratch;
     std::pmr::vector<POINT> on(&scratch.arena), off(&scratch.arena);
