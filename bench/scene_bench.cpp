@@ -21,6 +21,9 @@
 // - BM_WallDragRelease/objects/shown: the release of a Pointer drag of a
 //   selected wall of the design, pressed and moved by real mouse input, until
 //   the program is idle again; the drags go right and left in turn.
+// - BM_WallDragReleasePairs/objects: the same with the window hidden and
+//   shown in turn, for a ratio of the two that the machine's changes of
+//   speed from one minute to the next leave alone.
 //
 // The times are real times: the program runs on a thread of its own, taking
 // turns with the benchmark's.
@@ -345,6 +348,41 @@ ObjectRecord* PickWall() {
     return best;
 }
 
+// One drag of the wall, pressed and moved by real mouse input, and its
+// release: the seconds from the release until the program is idle again,
+// or a negative number when the press began no drag. The drags go right and
+// left in turn; `moved` adds up how far the wall went.
+double TimedRelease(Program& p, ObjectRecord* wall, int& direction, float& moved) {
+    POINT from{}, to{};
+    float before = 0.0f;
+    p.Do([&] {
+        before = wall->firstVertex->position[0];
+        PressPoint(wall, &from);
+    });
+    to = POINT{from.x + 12 * direction, from.y};
+    p.Park();
+    p.S().Press(from.x, from.y);
+    for (int i = 1; i <= 4; ++i) p.S().Move(from.x + 3 * i * direction, from.y);
+    if (!p.S().RunUntilPolling()) return -1.0;
+    const auto start = std::chrono::steady_clock::now();
+    p.S().Release(to.x, to.y);
+    p.S().Run();
+    const double seconds = Seconds(start);
+    p.Do([&] { moved += std::fabs(wall->firstVertex->position[0] - before); });
+    direction = -direction;
+    return seconds;
+}
+
+// The wall the drags move, picked and shown selected; none without one.
+ObjectRecord* DraggedWall(Program& p) {
+    ObjectRecord* wall = nullptr;
+    p.Do([&] {
+        wall = PickWall();
+        InvalidateRect(gPlanWindow, nullptr, FALSE);
+    });
+    return wall;
+}
+
 void BM_WallDragRelease(benchmark::State& state) {
     const int objects = int(state.range(0));
     const bool shown = state.range(1) != 0;
@@ -353,11 +391,7 @@ void BM_WallDragRelease(benchmark::State& state) {
         state.SkipWithError("DesignFileRead failed");
         return;
     }
-    ObjectRecord* wall = nullptr;
-    p.Do([&] {
-        wall = PickWall();
-        InvalidateRect(gPlanWindow, nullptr, FALSE);
-    });
+    ObjectRecord* wall = DraggedWall(p);
     if (!wall) {
         state.SkipWithError("no wall in the design");
         return;
@@ -365,29 +399,69 @@ void BM_WallDragRelease(benchmark::State& state) {
     int direction = 1;
     float moved = 0.0f;
     for (auto _ : state) {
-        POINT from{}, to{};
-        float before = 0.0f;
-        p.Do([&] {
-            before = wall->firstVertex->position[0];
-            PressPoint(wall, &from);
-        });
-        to = POINT{from.x + 12 * direction, from.y};
-        p.Park();
-        p.S().Press(from.x, from.y);
-        for (int i = 1; i <= 4; ++i) p.S().Move(from.x + 3 * i * direction, from.y);
-        if (!p.S().RunUntilPolling()) {
+        const double seconds = TimedRelease(p, wall, direction, moved);
+        if (seconds < 0) {
             state.SkipWithError("the press began no drag");
             break;
         }
-        const auto start = std::chrono::steady_clock::now();
-        p.S().Release(to.x, to.y);
-        p.S().Run();
-        state.SetIterationTime(Seconds(start));
-        p.Do([&] { moved += std::fabs(wall->firstVertex->position[0] - before); });
-        direction = -direction;
+        state.SetIterationTime(seconds);
     }
     if (moved == 0.0f) state.SkipWithError("the wall did not move");
     state.counters["objects"] = double(objects);
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The same releases with the window hidden and shown in turn, three of each
+// at a time, so that both are timed on the machine as it runs at that
+// moment: the counters give the median of each (ms) and their ratio. Each
+// iteration's time is its shown releases'. The window is shown again with a
+// whole scene build and paint, as the quarter-view button does, which the
+// times leave out.
+void BM_WallDragReleasePairs(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, false)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    ObjectRecord* wall = DraggedWall(p);
+    if (!wall) {
+        state.SkipWithError("no wall in the design");
+        return;
+    }
+    int direction = 1;
+    float moved = 0.0f;
+    std::vector<double> times[2];
+    for (auto _ : state) {
+        double shownSeconds = 0.0;
+        for (int shown = 0; shown < 2; ++shown) {
+            p.HaveShown(objects, shown != 0);
+            p.Do([] { InvalidateRect(gPlanWindow, nullptr, FALSE); });
+            p.S().Run();
+            for (int i = 0; i < 3; ++i) {
+                const double seconds = TimedRelease(p, wall, direction, moved);
+                if (seconds < 0) {
+                    state.SkipWithError("the press began no drag");
+                    return;
+                }
+                times[shown].push_back(seconds * 1000.0);
+                if (shown) shownSeconds += seconds;
+            }
+        }
+        state.SetIterationTime(shownSeconds / 3);
+    }
+    if (moved == 0.0f) state.SkipWithError("the wall did not move");
+    const double hidden = Median(times[0]), shown = Median(times[1]);
+    state.counters["objects"] = double(objects);
+    state.counters["hidden_ms"] = hidden;
+    state.counters["shown_ms"] = shown;
+    state.counters["ratio"] = hidden > 0 ? shown / hidden : 0.0;
 }
 
 BENCHMARK(BM_OpenDesign)
@@ -418,6 +492,12 @@ BENCHMARK(BM_Paint3D)
 BENCHMARK(BM_WallDragRelease)
     ->ArgsProduct({{5000}, {0, 1}})
     ->ArgNames({"objects", "shown"})
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallDragReleasePairs)
+    ->Arg(5000)
+    ->ArgName("objects")
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
