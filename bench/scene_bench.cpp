@@ -373,13 +373,20 @@ double TimedRelease(Program& p, ObjectRecord* wall, int& direction, float& moved
     return seconds;
 }
 
-// The wall the drags move, picked and shown selected; none without one.
-ObjectRecord* DraggedWall(Program& p) {
+// The design of `objects` objects open with the window shown or hidden, and
+// the wall the drags move, picked and shown selected; none (the benchmark
+// skipped with the reason) when either cannot be had.
+ObjectRecord* DraggedWall(benchmark::State& state, Program& p, int objects, bool shown) {
+    if (!p.HaveShown(objects, shown)) {
+        state.SkipWithError("DesignFileRead failed");
+        return nullptr;
+    }
     ObjectRecord* wall = nullptr;
     p.Do([&] {
         wall = PickWall();
         InvalidateRect(gPlanWindow, nullptr, FALSE);
     });
+    if (!wall) state.SkipWithError("no wall in the design");
     return wall;
 }
 
@@ -387,15 +394,8 @@ void BM_WallDragRelease(benchmark::State& state) {
     const int objects = int(state.range(0));
     const bool shown = state.range(1) != 0;
     Program& p = P();
-    if (!p.HaveShown(objects, shown)) {
-        state.SkipWithError("DesignFileRead failed");
-        return;
-    }
-    ObjectRecord* wall = DraggedWall(p);
-    if (!wall) {
-        state.SkipWithError("no wall in the design");
-        return;
-    }
+    ObjectRecord* wall = DraggedWall(state, p, objects, shown);
+    if (!wall) return;
     int direction = 1;
     float moved = 0.0f;
     for (auto _ : state) {
@@ -426,15 +426,8 @@ double Median(std::vector<double> v) {
 void BM_WallDragReleasePairs(benchmark::State& state) {
     const int objects = int(state.range(0));
     Program& p = P();
-    if (!p.HaveShown(objects, false)) {
-        state.SkipWithError("DesignFileRead failed");
-        return;
-    }
-    ObjectRecord* wall = DraggedWall(p);
-    if (!wall) {
-        state.SkipWithError("no wall in the design");
-        return;
-    }
+    ObjectRecord* wall = DraggedWall(state, p, objects, false);
+    if (!wall) return;
     int direction = 1;
     float moved = 0.0f;
     std::vector<double> times[2];
