@@ -545,52 +545,39 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         box.MarkOn(c);
         return;
     }
-    if (RopIgnoresDest(rop) && DirectPixels::Usable(c)) {
+    if (RopIgnoresDest(rop) && c.s->bpp == 32) {
         // A pixel painted twice is painted once here: the segments go
         // straight to the surface, the gaps first so that the pen wins where
-        // a gap meets a dash.
+        // a gap meets a dash. Under a clip of many rectangles (a window
+        // under others) each pixel is looked up in the band of its row, kept
+        // from pixel to pixel.
         DirectPixels px(c);
         PaintedBox box;
-        withWriter(px, rop, [&](auto&& put) {
-            int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
-            auto paint = [&](int x, int y, uint32_t v) {
-                put(x, y, v);
-                x0 = std::min(x0, x), x1 = std::max(x1, x);
-                y0 = std::min(y0, y), y1 = std::max(y1, y);
-            };
-            if (gaps)
+        auto walk = [&](auto&& holds) {
+            withWriter(px, rop, [&](auto&& put) {
+                int x0 = box.x0, y0 = box.y0, x1 = box.x1, y1 = box.y1;
+                auto paint = [&](int x, int y, uint32_t v) {
+                    if (!holds(x, y)) return;
+                    put(x, y, v);
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                };
+                if (gaps)
+                    eachPixel([&](int x, int y, bool on) {
+                        if (!on) paint(x, y, pen.off);
+                    });
                 eachPixel([&](int x, int y, bool on) {
-                    if (!on) paint(x, y, pen.off);
+                    if (on) paint(x, y, pen.on);
                 });
-            eachPixel([&](int x, int y, bool on) {
-                if (on) paint(x, y, pen.on);
+                box = PaintedBox{x0, y0, x1, y1};
             });
-            box = PaintedBox{x0, y0, x1, y1};
-        });
-        box.MarkOn(c);
-        return;
-    }
-    if (RopIgnoresDest(rop) && c.s->bpp == 32) {
-        // The same through a clip of many rectangles (a window under
-        // others): each pixel is looked up in the band of its row, kept from
-        // pixel to pixel.
-        DirectPixels px(c);
-        ClipCursor clip(*c.clip);
-        PaintedBox box;
-        withWriter(px, rop, [&](auto&& put) {
-            auto paint = [&](int x, int y, uint32_t v) {
-                if (!clip.Holds(x + c.ox, y + c.oy)) return;
-                put(x, y, v);
-                box.Add(x, y);
-            };
-            if (gaps)
-                eachPixel([&](int x, int y, bool on) {
-                    if (!on) paint(x, y, pen.off);
-                });
-            eachPixel([&](int x, int y, bool on) {
-                if (on) paint(x, y, pen.on);
-            });
-        });
+        };
+        if (c.clipIsRect) {
+            walk([](int, int) { return true; });
+        } else {
+            ClipCursor clip(*c.clip);
+            walk([&](int x, int y) { return clip.Holds(x + c.ox, y + c.oy); });
+        }
         box.MarkOn(c);
         return;
     }
