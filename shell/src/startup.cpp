@@ -189,6 +189,9 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
             painted = false;
+            // A picture without a caption, named as the program for the
+            // desktop's lists of windows.
+            SetWindowTextA(dialog, gAlertTitle);
             CentreOnScreen(dialog);
             return TRUE;
         case WM_PAINT: {
