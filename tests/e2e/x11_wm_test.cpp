@@ -118,7 +118,7 @@ protected:
         RECT b = MaximizeButton(Inner(x_.Placement(frame_), wm_.Maximized(frame_)));
         x_.Xdotool({"mousemove", std::to_string((b.left + b.right) / 2),
                     std::to_string((b.top + b.bottom) / 2), "sleep", "0.2", "click", "1", "sleep",
-                    "0.3"});
+                    "0.3", "mousemove", "700", "500", "sleep", "0.2"});
     }
 
     Xvfb x_{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
@@ -140,15 +140,16 @@ void UnderAWindowManager::StartsMaximised() {
         << Show(wm_.WorkArea());
     const RECT work = wm_.WorkArea();
     EXPECT_EQ(x_.Pixel(work.left + 500, work.top + 8), kActiveCaption) << "no caption";
-    EXPECT_GT(DarkPixels(x_.Pixels(RECT{work.left + 18, work.top + 21, work.left + 40,
-                                        work.top + 34})),
-              10)
+    EXPECT_GT(
+        DarkPixels(x_.Pixels(RECT{work.left + 18, work.top + 21, work.left + 40, work.top + 34})),
+        10)
         << "no menu bar";
     EXPECT_LT(BlackBlock(x_, RECT{work.right - 4, work.top, work.right, work.bottom}, true), 3)
         << "a black strip at the right";
     EXPECT_LT(BlackBlock(x_, RECT{work.left, work.bottom - 4, work.right, work.bottom}, false), 3)
         << "a black strip at the bottom";
-    ASSERT_TRUE(Settles([&] { return restoreGlyph_ = MaximizeGlyph(); }, [](const auto&) { return true; }));
+    ASSERT_TRUE(Settles([&] { return restoreGlyph_ = MaximizeGlyph(); },
+                        [&](const auto&) { return MaximizedInWorkArea(); }));
     closeGlyph_ = Glyph(CloseButton(work));
     x_.SavePng(kScreenWidth, kScreenHeight,
                std::string(VDECK_BINARY_DIR) + "/x11_wm_" + GetParam() + ".png");
@@ -166,17 +167,19 @@ void UnderAWindowManager::FollowsMaximiseAndRestore() {
         << "the window manager's restore left the frame at " << Show(x_.Placement(frame_));
     std::vector<unsigned long> maximizeGlyph;
     EXPECT_TRUE(Settles([&] { return maximizeGlyph = MaximizeGlyph(); },
-                        [&](const auto& g) { return g != restoreGlyph; }))
+                        [&](const auto& g) { return RestoredAt(normal) && g != restoreGlyph; }))
         << "the restore button stayed";
+    x_.SavePng(kScreenWidth, kScreenHeight, "/tmp/wm-g-a.png");
     wm_.Wmctrl({"-i", "-r", id_, "-b", "add,maximized_vert,maximized_horz"});
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
         << "the window manager's maximise left the frame at " << Show(x_.Placement(frame_));
-    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == restoreGlyph; }))
-        << "no restore button";
+    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == restoreGlyph; })) << "no restore button";
     ClickMaximizeButton();
     ASSERT_TRUE(Eventually([&] { return RestoredAt(normal); }))
         << "the restore button left the frame at " << Show(x_.Placement(frame_));
-    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == maximizeGlyph; }));
+    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == maximizeGlyph; }))
+        << "no maximise button after the restore button";
+    x_.SavePng(kScreenWidth, kScreenHeight, "/tmp/wm-g-b.png");
     ClickMaximizeButton();
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
         << "the maximise button left the frame at " << Show(x_.Placement(frame_));
@@ -194,7 +197,8 @@ void UnderAWindowManager::StaysMaximisedAsTheScreenChanges() {
             RECT at = x_.Placement(frame_), area = wm_.WorkArea();
             return MaximizedInWorkArea() && area.right <= w && area.bottom <= h &&
                    at.right - at.left > w - 100;
-        })) << "at " << w << "x" << h << " the frame is at " << Show(x_.Placement(frame_))
+        })) << "at "
+            << w << "x" << h << " the frame is at " << Show(x_.Placement(frame_))
             << ", the work area " << Show(wm_.WorkArea());
         const RECT now = wm_.WorkArea();
         EXPECT_TRUE(Eventually([&] { return Glyph(CloseButton(now)) == closeGlyph; }))
@@ -239,7 +243,8 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
     x_.Xdotool({"key", "Escape"});
     ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
     std::vector<unsigned long> before;
-    ASSERT_TRUE(Settles([&] { return before = x_.Pixels(area); }, [](const auto&) { return true; }));
+    ASSERT_TRUE(
+        Settles([&] { return before = x_.Pixels(area); }, [](const auto&) { return true; }));
     x_.Xdotool({"key", "ctrl+l"});
     dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog the second time";
@@ -262,7 +267,8 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
     if (!Eventually([&] { return x_.Pixels(area) == before; })) {
         auto after = x_.Pixels(area);
         size_t differ = 0;
-        for (size_t i = 0; i < after.size() && i < before.size(); ++i) differ += after[i] != before[i];
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            differ += after[i] != before[i];
         ADD_FAILURE() << differ << " pixels of " << Show(area)
                       << " differ from the screen before the dialog";
         x_.SavePng(kScreenWidth, kScreenHeight,

@@ -293,11 +293,11 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    const RECT work = wm.WorkArea();
     ASSERT_TRUE(Eventually([&] {
-        RECT at = x.Placement(frame);
-        return wm.Maximized(frame) && EqualRect(&at, &work);
+        RECT at = x.Placement(frame), area = wm.WorkArea();
+        return wm.Maximized(frame) && EqualRect(&at, &area);
     })) << "the frame is not maximised in the work area";
+    const RECT work = wm.WorkArea();
     std::this_thread::sleep_for(500ms);
     // The estimate button, bottom right of the frame's client area.
     const std::vector<std::string> estimate{"mousemove",
@@ -347,6 +347,25 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     x.Xdotool({"key", "Down", "sleep", "0.5"});
     EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != laidOut; }))
         << "the key did not reach the sheet";
+    // The sheet's own maximise button: the window manager holds it
+    // maximised in the work area; restored there, it is back at its place.
+    const RECT inner{sheetRect.left + 4, sheetRect.top + 4, sheetRect.right - 4,
+                     sheetRect.bottom - 4};
+    x.Xdotool({"mousemove", std::to_string(inner.right - 28), std::to_string(inner.top + 9),
+               "sleep", "0.2", "click", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return wm.Maximized(sheet) && EqualRect(&at, &work);
+    })) << "the sheet is not maximised in the work area";
+    wm.Wmctrl({"-r", kSheetTitle, "-b", "remove,maximized_vert,maximized_horz"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return !wm.Maximized(sheet) && EqualRect(&at, &sheetRect);
+    })) << "the restored sheet is not back at its place: "
+        << x.Placement(sheet).left << "," << x.Placement(sheet).top << " "
+        << x.Placement(sheet).right << "," << x.Placement(sheet).bottom
+        << (wm.Maximized(sheet) ? " maximised" : "");
+
     // Closed, the sheet ends the estimator the design program started.
     x.RequestClose(sheet);
     EXPECT_TRUE(Eventually([&] { return x.WaitForWindow(kSheetTitle, 50ms) == 0; }, 10000ms))

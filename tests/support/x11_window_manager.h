@@ -32,12 +32,10 @@ public:
         // Up once it names itself and has said where windows may go.
         Atom check = XInternAtom(x.Dpy(), "_NET_SUPPORTING_WM_CHECK", False);
         Atom work = XInternAtom(x.Dpy(), "_NET_WORKAREA", False);
-        up_ = pid_ > 0 && Eventually(
-                              [&] {
-                                  return !Longs(x.Root(), check).empty() &&
-                                         !Longs(x.Root(), work).empty();
-                              },
-                              10000ms);
+        up_ = pid_ > 0 &&
+              Eventually(
+                  [&] { return !Longs(x.Root(), check).empty() && !Longs(x.Root(), work).empty(); },
+                  10000ms);
         std::this_thread::sleep_for(300ms);
     }
     ~WindowManager() {
@@ -84,7 +82,8 @@ public:
     // Whether the window manager keeps a state of a window ("_NET_WM_STATE_...").
     bool HasState(Window w, const char* state) const {
         auto s = Longs(w, "_NET_WM_STATE");
-        return std::count(s.begin(), s.end(), static_cast<long>(XInternAtom(x_.Dpy(), state, False)));
+        return std::count(s.begin(), s.end(),
+                          static_cast<long>(XInternAtom(x_.Dpy(), state, False)));
     }
     bool Maximized(Window w) const {
         return HasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") &&

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -466,7 +467,13 @@ private:
         bool viewable = false;  // mapped on the display (MapNotify seen)
         bool iconic = false;
         unsigned long placedSerial = 0;  // the last move or size asked for
-        RECT normalRect{};               // the last place not maximised by the window manager
+        // The last places not maximised by the window manager: a window
+        // manager may place a window a moment before it says it maximised
+        // it, and that place is the maximise's own.
+        RECT normalRect{}, earlierNormalRect{};
+        std::chrono::steady_clock::time_point normalAt{};
+        RECT waitingRect{};  // the place a restore waits to give it
+        bool waiting = false;
     };
 
     static unsigned extent(LONG v) { return static_cast<unsigned>(std::max<LONG>(v, 1)); }
@@ -487,9 +494,17 @@ private:
     }
 
     void place(Win& w, const RECT& r) {
+        // A window the window manager holds (or is asked to hold)
+        // maximised is where it puts it: a request for another place would
+        // become the place its restore goes back to.
+        if (w.shown && wm_.Maximized(w.xid) && wm_.Maximizes()) return;
+        if (wm_.HoldsPlace(w.xid)) {
+            w.waitingRect = r;  // until the window manager lets go
+            w.waiting = true;
+            return;
+        }
         w.rect = r;
-        if (wm_.HoldsPlace(w.xid)) return;
-        if (!wm_.HoldsAny(w.xid)) w.normalRect = r;
+        if (!wm_.HoldsAny(w.xid)) noteNormal(w, r, false);
         // The hints first: a window manager takes no size they forbid.
         wm_.SetSizeHints(w.xid, r);
         w.placedSerial = NextRequest(dpy_);
@@ -762,15 +777,32 @@ private:
         RECT r{x, y, x + c.width, y + c.height};
         // Maximised or restored there, or let go of as the program asked.
         if (maximizedNews(id, w, r) || wm_.HoldsPlace(w.xid)) return;
+        // A window manager's own report tells where the window is put, not
+        // its size, which the server's reports give: one of another size
+        // than the window has is late, or ahead of the server's.
+        if (c.send_event &&
+            (c.width != w.rect.right - w.rect.left || c.height != w.rect.bottom - w.rect.top))
+            return;
         // Where the window was while the window manager held it no way
         // maximised: where a maximise it begins comes back to.
-        if (!wm_.HoldsAny(w.xid)) w.normalRect = r;
+        if (!wm_.HoldsAny(w.xid)) noteNormal(w, r, true);
         if (EqualRect(&r, &w.rect)) return;
         // A window of no width or height is kept one pixel wide on the display.
         if (w.rect.right - w.rect.left <= 0 && c.width == 1) r.right = r.left;
         if (w.rect.bottom - w.rect.top <= 0 && c.height == 1) r.bottom = r.top;
         w.rect = r;
         input::WindowPlaced(id, r);
+    }
+
+    // A place of the window while the window manager holds it no way
+    // maximised; `byWindowManager` when the window manager gave it.
+    static void noteNormal(Win& w, const RECT& r, bool byWindowManager) {
+        if (EqualRect(&r, &w.normalRect)) return;
+        w.earlierNormalRect = w.normalRect;
+        w.normalRect = r;
+        w.normalAt = byWindowManager ? std::chrono::steady_clock::now()
+                                     : std::chrono::steady_clock::time_point{};
+        if (!byWindowManager) w.earlierNormalRect = r;
     }
 
     void maximizedStateChanged(Window xid) {
@@ -795,12 +827,21 @@ private:
         if (news == X11WindowManager::News::Nothing) return false;
         if (!w.shown || w.iconic) return true;
         if (news == X11WindowManager::News::Released) {
-            place(w, w.rect);
+            // The window was painted at its place while it waited: its X
+            // window, moved there now, shows that picture again.
+            if (w.waiting) {
+                place(w, w.waitingRect);
+                screen::MarkDirty(w.rect);
+            }
+            w.waiting = false;
             XFlush(dpy_);
             return true;
         }
         w.rect = r;
-        input::WindowMaximized(id, news == X11WindowManager::News::Maximized, r, w.normalRect);
+        bool moments =
+            std::chrono::steady_clock::now() - w.normalAt < std::chrono::milliseconds(300);
+        input::WindowMaximized(id, news == X11WindowManager::News::Maximized, r,
+                               moments ? w.earlierNormalRect : w.normalRect);
         return true;
     }
 

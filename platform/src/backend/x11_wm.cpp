@@ -69,8 +69,8 @@ bool X11WindowManager::supports(Atom a) {
             auto self = readLongs(dpy_, static_cast<::Window>(check[0]), atoms_[kCheck], XA_WINDOW);
             running = !self.empty() && self[0] == check[0];
         }
-        supported_ = running ? readLongs(dpy_, root_, atoms_[kSupported], XA_ATOM)
-                             : std::vector<long>{};
+        supported_ =
+            running ? readLongs(dpy_, root_, atoms_[kSupported], XA_ATOM) : std::vector<long>{};
         running_ = running;
         known_ = true;
     }
@@ -195,6 +195,7 @@ X11WindowManager::News X11WindowManager::StateNews(::Window xid) {
     bool both = false, any = false;
     readMaximized(xid, both, any);
     if (both == m.held && any == m.heldAny) return News::Nothing;
+    bool wasBoth = m.held;
     m.held = both;
     m.heldAny = any;
     if (both && !m.maximized) {
@@ -202,7 +203,10 @@ X11WindowManager::News X11WindowManager::StateNews(::Window xid) {
         m.restoring = false;
         return News::Maximized;
     }
-    if (!both && m.maximized) {
+    // Maximised one way on the way to both (as the program asked) is no
+    // restore: only a window the window manager held maximised both ways
+    // is restored by it.
+    if (wasBoth && !both && m.maximized) {
         // A window manager may let go of one direction before the other:
         // the window's place waits for both.
         m.maximized = false;

@@ -108,9 +108,9 @@ private:
     Atom atoms_[kAtomCount] = {};
     bool asked_ = false;
     std::chrono::steady_clock::time_point askedAt_{};
-    bool known_ = false;             // whether running_ and supported_ are read
+    bool known_ = false;  // whether running_ and supported_ are read
     bool running_ = false;
-    std::vector<long> supported_;    // what the running window manager supports
+    std::vector<long> supported_;  // what the running window manager supports
     std::unordered_map<::Window, Managed> windows_;
 };
 

@@ -275,11 +275,16 @@ void WindowPlaced(uintptr_t id, const RECT& r) {
     if (t) t->rect = r;
     if (t && t->maximized && wm::managedMaximized(w, *t)) {
         // The window manager keeps the window maximised in a new area (its
-        // work area or the screen changed): the window fills that one.
-        if (t->given && EqualRect(&t->area, &r)) return;
-        t->area = r;
-        t->given = true;
-        wm::Remaximize(w);
+        // work area or the screen changed): the window fills that one. One
+        // that fills it already was painted there before the display's
+        // window came: that picture is shown again.
+        RECT was = wm::ScreenWindowRect(w);
+        if (!t->given || !EqualRect(&t->area, &r)) {
+            t->area = r;
+            t->given = true;
+            wm::Remaximize(w);
+        }
+        if ((w = wm::topLevelFor(id)) && EqualRect(&was, &w->rect)) screen::MarkDirty(r);
         return;
     }
     RECT now = wm::ScreenWindowRect(w);
