@@ -27,6 +27,7 @@ struct TopLevel {
     uintptr_t id = 0;
     Kind kind = Kind::Normal;
     uintptr_t owner = 0;  // the id of the window a Dialog or Splash stays above
+    bool owned = false;   // it has an owner window, whose task bar entry it shares
     RECT rect{};
     std::string title;                  // cp1252
     const CursorImage* icon = nullptr;  // the program's icon (Normal windows)

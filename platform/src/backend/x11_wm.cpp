@@ -106,7 +106,7 @@ void X11WindowManager::Described(::Window xid, const TopLevel& t) {
     Managed& m = windows_[xid];
     m.fixed = t.fixedSize;
     m.min = t.minSize;
-    m.owned = t.kind == TopLevel::Kind::Dialog || t.kind == TopLevel::Kind::Splash;
+    m.owned = t.owned && t.kind != TopLevel::Kind::Popup;
     SetSizeHints(xid, t.rect);
 }
 
@@ -229,7 +229,8 @@ void X11WindowManager::readMaximized(::Window xid, bool& both, bool& any) {
 
 void X11WindowManager::writeState(::Window xid, const Managed& m) {
     // Owned windows (dialogs, message boxes, splashes) belong with their
-    // owner's entry in a task bar or pager, as they do in Win32's.
+    // owner's entry in a task bar or pager, as in Win32's; a window without
+    // an owner has an entry of its own.
     std::vector<Atom> state;
     if (m.owned) {
         state.push_back(atoms_[kSkipTaskbar]);

@@ -98,6 +98,7 @@ TopLevel describe(Window* w) {
     t.kind = kindOf(w);
     if (t.kind == TopLevel::Kind::Dialog || t.kind == TopLevel::Kind::Splash)
         t.owner = idOf(keptAbove(w));
+    t.owned = w->owner != nullptr;
     const Told* known = toldOf(w);
     t.rect = shownRect(w, known);
     t.maximized = known && managedMaximized(w, *known);
