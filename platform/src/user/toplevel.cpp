@@ -259,7 +259,13 @@ void WindowClicked(uintptr_t id) {
 void WindowsChanged() {
     // A message loop waiting for input paints what the change spoiled
     // itself; so does a window's own paint in progress, once it returns.
+    // The loops that poll meanwhile are those that follow the mouse (drags,
+    // walks): any other work (a file read, a command) is left to finish
+    // before its windows paint.
     if (wm::pollPaints().waits > 0) return;
+    HWND held = GetCapture();
+    if (!held && !wm::IsHeld(VK_LBUTTON) && !wm::IsHeld(VK_RBUTTON) && !wm::IsHeld(VK_MBUTTON))
+        return;
     std::vector<HWND> order;
     for (wm::Window* w : wm::AllWindows()) {
         if (w->painting) return;
@@ -273,7 +279,6 @@ void WindowsChanged() {
     // the message loop). The window holding the mouse is left to the loop
     // that holds it (a drag, a walk through the 3D view), which draws it at
     // every step.
-    HWND held = GetCapture();
     auto& painted = wm::pollPaints().painted;
     for (HWND h : order) {
         wm::Window* w = wm::FromHandle(h);

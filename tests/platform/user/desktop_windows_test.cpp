@@ -184,36 +184,45 @@ TEST_F(DesktopWindows, AChildsCaptionFollowsItsTopLevelWindow) {
     EXPECT_EQ(session.Pixel(x, y), GetSysColor(COLOR_ACTIVECAPTION));
 }
 
-// What the display did to a window (moved it, sized it) is painted at once,
-// without the message loop: a loop that polls input paints nothing. The
-// window that holds the mouse, whose loop draws it, is left to that loop;
-// the message loop paints again what was painted so.
-TEST_F(DesktopWindows, AWindowTheDisplayMovedPaintsAtOnce) {
+// What the display did to a window (moved it, sized it) while a loop
+// follows the mouse is painted at once, without the message loop, which the
+// loop does not run. The window that holds the mouse, whose loop draws it,
+// is left to that loop; the message loop paints again what was painted so.
+// Outside such a loop the message loop paints it.
+TEST_F(DesktopWindows, AWindowTheDisplayMovesDuringADragPaintsAtOnce) {
     HWND w = topLevel(100, 100, 300, 200);
     HWND other = topLevel(500, 100, 200, 200);
+    SetCapture(other);
     const int before = gPaints;
     plat::input::WindowPlaced(reinterpret_cast<uintptr_t>(w), RECT{150, 120, 500, 320});
     plat::input::WindowsChanged();
     EXPECT_GT(gPaints, before) << "not painted";
     EXPECT_EQ(rectOf(w).right, 500);
     EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
-    // The message loop paints it again, as the program paints outside
-    // its loops.
-    const int polled = gPaints;
-    PostMessageA(w, WM_NULL, 0, 0);
-    MSG m;
-    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
-    DispatchMessageA(&m);
-    session.Run();
-    EXPECT_GT(gPaints, polled) << "the message loop did not paint the window again";
 
-    SetCapture(other);
     const int held = gPaints;
     plat::input::WindowPlaced(reinterpret_cast<uintptr_t>(other), RECT{520, 100, 720, 300});
     plat::input::WindowsChanged();
     EXPECT_EQ(gPaints, held) << "the window holding the mouse was painted";
     EXPECT_TRUE(GetUpdateRect(other, nullptr, FALSE));
     ReleaseCapture();
+
+    // The message loop paints it again, as the program paints outside its
+    // loops.
+    const int polled = gPaints;
+    PostMessageA(w, WM_NULL, 0, 0);
+    MSG m;
+    ASSERT_TRUE(GetMessageA(&m, nullptr, 0, 0));
+    DispatchMessageA(&m);
     session.Run();
+    EXPECT_GE(gPaints, polled + 2) << "the message loop did not paint the windows";
+    EXPECT_FALSE(GetUpdateRect(w, nullptr, FALSE));
     EXPECT_FALSE(GetUpdateRect(other, nullptr, FALSE));
+
+    const int idle = gPaints;
+    plat::input::WindowPlaced(reinterpret_cast<uintptr_t>(w), RECT{100, 100, 400, 300});
+    plat::input::WindowsChanged();
+    EXPECT_EQ(gPaints, idle) << "painted in the middle of other work";
+    session.Run();
+    EXPECT_GT(gPaints, idle);
 }
