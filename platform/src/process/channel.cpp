@@ -1,9 +1,11 @@
 // This process's end of the channel between the user's programs on one
-// desktop (one X display, or one login session without a display). It opens when the program first
-// registers a message (only registered messages cross the channel, so a program that registers none
-// has nothing to hear), is polled at every poll of input, wakes the message wait, and closes when
-// the layer shuts down. What arrives is posted, under this process's own id for the name, to every
-// top-level window; nothing else from outside ever reaches a window.
+// desktop (one X display, or one login session without a display). It
+// opens when the program first registers a message (only registered
+// messages cross the channel, so a program that registers none has nothing
+// to hear), is polled at every poll of input, wakes the message wait, and
+// closes when the layer shuts down. What arrives is posted, under this
+// process's own id for the name, to every top-level window; nothing else
+// from outside ever reaches a window.
 #include <unistd.h>
 
 #include <cstdlib>
