@@ -480,7 +480,9 @@ void SheetChanged() {
 
 void BroadcastClosing() {
     UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
-    if (closing) SendMessageA(HWND_BROADCAST, closing, 0, 0);
+    // The estimator whose sheet this is, named by its process id: it ends,
+    // and the design program that started it knows; other estimators stay.
+    if (closing) SendMessageA(HWND_BROADCAST, closing, GetCurrentProcessId(), 0);
 }
 
 }  // namespace sheet

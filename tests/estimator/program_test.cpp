@@ -115,14 +115,23 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_TRUE(s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png"));
 
     // The design program rewrites the file and asks for a reload: the sheet
-    // is laid out again in the same window, the typed price gone.
+    // is laid out again in the same window, the typed price gone. An update
+    // for another estimator and the closing of another estimator's sheet
+    // (other design programs on the desktop) leave this sheet as it is.
     ::Handoff next;
     next.Entry(11, 30, "Total Baluster Count:").Entry(9, 8, "Total Post Count:");
     next.Entry(8, 4, "Total Handrail Length:").Entry(7, 0, "Lot Square Footage (\xB1)", 6000);
     next.Plant("Red Maple", 2).Plant("Red Maple", 2).Plant("Lilac", 3).Plant("Boxwood", 0).End();
     Handoff(next);
     harness::Peer designProgram;
-    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET"), 1);
+    const intptr_t self = GetCurrentProcessId(), other = self + 1;
+    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET", other), 1);
+    ASSERT_EQ(designProgram.Broadcast("CLOSING SPREADSHEET", other), 1);
+    Deliver();
+    EXPECT_FALSE(s.Exited()) << "another estimator's sheet closing ended this one";
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50") << "another estimator's update reloaded this sheet";
+    EXPECT_EQ(sheet.Entry(2, 2), "24");
+    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET", self), 1);
     Deliver();
     EXPECT_EQ(Sheet(), sheetWindow);
     EXPECT_EQ(sheets, 1) << "no second sheet";
@@ -144,6 +153,7 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     std::vector<harness::Peer::Message> heard = designProgram.Received();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].name, "CLOSING SPREADSHEET");
+    EXPECT_EQ(heard[0].wParam, self) << "the closing does not name its estimator";
     EXPECT_EQ(Count("messagebox"), 0);
 }
 

@@ -887,14 +887,18 @@ protected:
     }
 };
 
-TEST_F(SiblingMessages, TheEstimatorsClosingIsTakenFromTheChannel) {
+// A sheet's closing names its estimator; one this program did not start
+// (another design program's, on the same desktop) changes nothing here.
+TEST_F(SiblingMessages, AClosingOfAnEstimatorThisProgramDidNotStartChangesNothing) {
     gEstimatorOpen = 1;
     harness::Peer estimator;
     ASSERT_TRUE(estimator.Joined());
+    EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET", 4321), 1);
     EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET"), 1);
     Deliver();
-    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_EQ(gEstimatorOpen, 1);
     EXPECT_TRUE(IsWindow(gFrameWindow));
+    gEstimatorOpen = 0;
 }
 
 TEST_F(SiblingMessages, TheFurnitureProgramsClosingLeavesTheDesignAsItIs) {

@@ -26,6 +26,7 @@
 #include "core/clock.h"
 #include "core/screen.h"
 #include "gdi/text/cp1252.h"
+#include "kernel/cp1252.h"
 #include "user/cursor.h"
 #include "user/input.h"
 
@@ -127,22 +128,10 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A title as the display shows it: UTF-8, a file's name in it with the
+// characters that cp1252 cannot hold as the file system has them.
 std::string utf8FromCp1252(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        char32_t u = text::Cp1252ToUnicode(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
+    return cp1252::ToUtf8(s);
 }
 
 // The program's name, as the window manager groups and lists it.

@@ -330,6 +330,19 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     return TRUE;
 }
 
+DWORD WINAPI GetProcessId(HANDLE process) {
+    Process* p = Lookup<Process>(process, HandleKind::Process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return static_cast<DWORD>(p->child->pid);
+}
+
+DWORD WINAPI GetCurrentProcessId(void) {
+    return static_cast<DWORD>(getpid());
+}
+
 BOOL WINAPI CloseHandle(HANDLE object) {
     Process* p = Lookup<Process>(object, HandleKind::Process);
     if (!p) {

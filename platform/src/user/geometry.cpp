@@ -106,11 +106,12 @@ void restack(Window* w, HWND after) {
         else
             sibs.insert(it + 1, w);
     }
-    // Owned top-level windows stay above their owner.
+    // Owned top-level windows stay above their owner, and dialogs of no
+    // owner above the window the display keeps them over.
     if (w->parent == Desktop()) {
         std::vector<Window*> owned;
         for (Window* s : sibs)
-            if (s->owner == w) owned.push_back(s);
+            if (s->owner == w || (s->Visible() && KeptAboveUnowned(s, w))) owned.push_back(s);
         for (Window* o : owned) {
             sibs.erase(std::remove(sibs.begin(), sibs.end(), o), sibs.end());
             auto it = std::find(sibs.begin(), sibs.end(), w);
