@@ -47,4 +47,15 @@ std::string ToFileName(std::string_view name);
 // result gives the name back.
 std::string FromFileName(std::string_view name, bool* lossless = nullptr);
 
+// ---- Text shared with other programs ----------------------------------------
+// Other programs hand text over in UTF-8 or in ISO 8859-1. A character that
+// the other side's encoding cannot hold becomes '?'.
+
+std::string ToUtf8(std::string_view text);
+// Bytes that are not UTF-8 (text of a program that mislabels its own code
+// page) are taken as cp1252, one by one.
+std::string FromUtf8(std::string_view text);
+std::string ToLatin1(std::string_view text);
+std::string FromLatin1(std::string_view text);
+
 }  // namespace plat::cp1252
