@@ -13,8 +13,9 @@
 
 namespace x11test {
 
-// Starts a program with a text on its input and the output read into `out`
-// (when given) until it ends; -1 when it could not start.
+// Starts a program on the display with a text on its input, its output to
+// be read from `outFd` (when given) and its messages dropped; -1 when it
+// could not start.
 inline pid_t SpawnWithPipes(const Xvfb& x, const std::vector<std::string>& argv,
                             const std::string& input, int* outFd) {
     int in[2], out[2];
@@ -33,6 +34,8 @@ inline pid_t SpawnWithPipes(const Xvfb& x, const std::vector<std::string>& argv,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    // What xclip says of its serving is no part of the test's log.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
