@@ -209,6 +209,12 @@ TEST_F(OnX11, AnotherClientsWindowOverTheLayersCoversIt) {
     // The other client's window over the right half of the layer's.
     Display* dpy = x_.Dpy();
     Window other = XCreateSimpleWindow(dpy, x_.Root(), 300, 100, 300, 300, 0, 0, 0xC04000);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = 300;
+    hints.y = 100;
+    hints.width = hints.height = 300;
+    XSetWMNormalHints(dpy, other, &hints);
     XMapRaised(dpy, other);
     XSync(dpy, False);
     Pump(100ms);
