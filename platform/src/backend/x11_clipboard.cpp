@@ -124,7 +124,7 @@ bool Clipboard::Get(std::string& text, Time time) {
     if (!dpy_) return false;
     const Window owner = XGetSelectionOwner(dpy_, clipboard_);
     if (owner == None) return false;
-    if (owner == window_ && owned_) {
+    if (owner == window_) {
         if (!offer_) return false;
         text = *offer_;
         return true;
@@ -221,7 +221,8 @@ bool Clipboard::convert(Window requestor, Atom target, Atom property) {
 
 // MULTIPLE: the requestor's property lists pairs of target and property;
 // each is converted, and a target that could not be is replaced by None.
-void Clipboard::convertMultiple(Window requestor, Atom property) {
+// False when the list cannot be read.
+bool Clipboard::convertMultiple(Window requestor, Atom property) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
@@ -229,7 +230,7 @@ void Clipboard::convertMultiple(Window requestor, Atom property) {
     if (XGetWindowProperty(dpy_, requestor, property, 0, 0x10000, False, atomPair_, &type, &format,
                            &count, &after, &data) != Success ||
         !data)
-        return;
+        return false;
     std::vector<Atom> pairs;
     if (format == 32) {
         const long* values = reinterpret_cast<const long*>(data);
@@ -244,6 +245,7 @@ void Clipboard::convertMultiple(Window requestor, Atom property) {
     XChangeProperty(dpy_, requestor, property, atomPair_, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(pairs.data()),
                     static_cast<int>(pairs.size()));
+    return true;
 }
 
 void Clipboard::answer(const XSelectionRequestEvent& r) {
@@ -260,10 +262,7 @@ void Clipboard::answer(const XSelectionRequestEvent& r) {
     bool ok =
         r.selection == clipboard_ && owned_ && (r.time == CurrentTime || r.time >= ownedSince_);
     if (ok && r.target == multiple_) {
-        if (r.property == None)
-            ok = false;
-        else
-            convertMultiple(r.requestor, property);
+        ok = r.property != None && convertMultiple(r.requestor, property);
     } else if (ok) {
         ok = convert(r.requestor, r.target, property);
     }

@@ -37,7 +37,7 @@ private:
     Time serverTime();
     bool waitFor(int type, XEvent& out, int timeoutMs);
     bool convert(Window requestor, Atom target, Atom property);
-    void convertMultiple(Window requestor, Atom property);
+    bool convertMultiple(Window requestor, Atom property);
     void answer(const XSelectionRequestEvent& r);
     bool fetch(Atom target, Time time, std::string& text, bool& answered);
 

@@ -142,6 +142,47 @@ TEST_F(OnX11, CopiedTextIsServedToOtherClientsInTheirEncodings) {
     for (const char* t : {"TARGETS", "TIMESTAMP", "MULTIPLE", "UTF8_STRING", "STRING", "TEXT"})
         EXPECT_NE(targets.find(t), std::string::npos) << t << " not offered: " << targets;
     EXPECT_EQ(as("image/png"), "") << "a target not offered is refused";
+
+    // Several targets at once (MULTIPLE): those not offered come back None.
+    Display* dpy = x_.Dpy();
+    auto atom = [dpy](const char* name) { return XInternAtom(dpy, name, False); };
+    Window asker = XCreateSimpleWindow(dpy, x_.Root(), 0, 0, 1, 1, 0, 0, 0);
+    const Atom text = atom("ASKED_TEXT"), picture = atom("ASKED_PICTURE");
+    long pairs[4] = {long(atom("UTF8_STRING")), long(text), long(atom("image/png")), long(picture)};
+    XChangeProperty(dpy, asker, atom("ASKED"), atom("ATOM_PAIR"), 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(pairs), 4);
+    XConvertSelection(dpy, atom("CLIPBOARD"), atom("MULTIPLE"), atom("ASKED"), asker, CurrentTime);
+    XSync(dpy, False);
+    XEvent answer{};
+    ASSERT_TRUE(Eventually(
+        [&] {
+            Pump();
+            return XCheckTypedWindowEvent(dpy, asker, SelectionNotify, &answer) == True;
+        },
+        2000ms))
+        << "MULTIPLE went unanswered";
+    EXPECT_EQ(answer.xselection.property, atom("ASKED"));
+    auto property = [&](Atom name, std::string& out) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(dpy, asker, name, 0, 1024, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data);
+        if (data && format == 8) out.assign(reinterpret_cast<char*>(data), count);
+        if (data && format == 32) {
+            for (unsigned long i = 0; i < count; ++i)
+                out += std::to_string(reinterpret_cast<long*>(data)[i]) + " ";
+        }
+        if (data) XFree(data);
+    };
+    std::string converted, list;
+    property(text, converted);
+    property(atom("ASKED"), list);
+    EXPECT_EQ(converted, "Prix 12 \xE2\x82\xAC \xC3\xA9\nligne 2");
+    EXPECT_EQ(list, std::to_string(pairs[0]) + " " + std::to_string(text) + " 0 " +
+                        std::to_string(picture) + " ");
+    XDestroyWindow(dpy, asker);
     EXPECT_EQ(Paste(), kOurs) << "the program's own text, read back";
 
     // Emptied, the clipboard is still the program's, with no text on it.
