@@ -1,7 +1,10 @@
 // The estimator end to end in the headless harness, started through its own
 // WinMain: the splash, the sheet with the layout, a price typed with real
-// keys, a reload while the sheet shows, and the ways the program ends.
+// keys, cells copied and pasted, a reload while the sheet shows, and the
+// ways the program ends.
 #include "plat/harness_process.h"
+
+#include <cstring>
 
 #include "shared/dib.h"
 #include "tests/estimator/estimator_fixture.h"
@@ -155,6 +158,67 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_EQ(heard[0].name, "CLOSING SPREADSHEET");
     EXPECT_EQ(heard[0].wParam, self) << "the closing does not name its estimator";
     EXPECT_EQ(Count("messagebox"), 0);
+}
+
+// The clipboard from the sheet's keys: Ctrl+C puts the active cell's text as
+// it shows there; Ctrl+V stores the clipboard's first line in the active
+// cell, or adds it to what is being typed; with no text it pastes nothing.
+TEST_F(Program, CtrlCCopiesACellsTextAndCtrlVPastesIntoACell) {
+    Start(Handoff(::Handoff::Example()));
+    s.Run();
+    ASSERT_NE(Sheet(), nullptr);
+    SheetReader sheet;
+    auto chord = [&](int row, int column, int key) {
+        POINT p = CellPoint(row, column);
+        s.Click(p.x, p.y);
+        s.KeyDown(VK_CONTROL);
+        s.Key(key);
+        s.KeyUp(VK_CONTROL);
+        s.Run();
+    };
+    auto clipboard = [](const char* text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        if (text) {
+            HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+            strcpy(static_cast<char*>(GlobalLock(h)), text);
+            GlobalUnlock(h);
+            SetClipboardData(CF_TEXT, h);
+        }
+        CloseClipboard();
+    };
+    auto copied = [] {
+        std::string text = "(none)";
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            text = static_cast<const char*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    };
+    chord(15, 1, 'C');
+    EXPECT_EQ(copied(), "Red Maple");
+    chord(15, 5, 'C');
+    EXPECT_EQ(copied(), "$0") << "the cell as it shows, without the format's pad";
+
+    clipboard("12.50\r\nnot this line");
+    chord(15, 4, 'V');
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50");
+    EXPECT_EQ(sheet.Shown(15, 5), "$13 ") << "the total did not follow the pasted price";
+    POINT d16 = CellPoint(16, 4);
+    s.Click(d16.x, d16.y);
+    s.Type("1");
+    s.KeyDown(VK_CONTROL);
+    s.Key('V');
+    s.KeyUp(VK_CONTROL);
+    s.Key(VK_RETURN);
+    s.Run();
+    EXPECT_EQ(sheet.Entry(16, 4), "112.50") << "pasted into what was being typed";
+
+    clipboard(nullptr);
+    chord(15, 4, 'V');
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50") << "an empty clipboard pasted something";
 }
 
 TEST_F(Program, WithoutACommandLineItClosesRightAfterTheSplash) {

@@ -330,4 +330,39 @@ std::string ShownText(std::string_view text) {
     return out;
 }
 
+std::string FromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        if (!nextUtf8(text, i, c)) {
+            out += text[i++];
+            continue;
+        }
+        const int b = byteOf(c);
+        out += static_cast<char>(b >= 0 ? b : '?');
+    }
+    return out;
+}
+
+// ISO 8859-1 holds the code points up to 0xFF; its 0x80 to 0x9F are
+// controls, where cp1252 has its own characters.
+std::string ToLatin1(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        const char32_t c = text::Cp1252ToUnicode(static_cast<uint8_t>(ch));
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) ch = '?';
+    }
+    return out;
+}
+
+std::string FromLatin1(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0) ch = '?';
+    }
+    return out;
+}
+
 }  // namespace plat::cp1252

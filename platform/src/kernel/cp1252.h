@@ -58,4 +58,14 @@ std::string FromFileName(std::string_view name, bool* lossless = nullptr);
 // kNoCharacter alone, so that a name shows one mark per character.
 std::string ShownText(std::string_view text);
 
+// ---- Text shared with other programs ----------------------------------------
+// Other programs hand text over in UTF-8 (ToUtf8 above) or in ISO 8859-1. A
+// character that the other side's encoding cannot hold becomes '?'.
+
+// Bytes that are not UTF-8 (text of a program that mislabels its own code
+// page) are taken as cp1252, one by one.
+std::string FromUtf8(std::string_view text);
+std::string ToLatin1(std::string_view text);
+std::string FromLatin1(std::string_view text);
+
 }  // namespace plat::cp1252

@@ -476,6 +476,9 @@ Window* WindowAt(POINT pt, bool skipDisabled, Window* within) {
 }  // namespace plat::wm
 
 HWND WINAPI WindowFromPoint(POINT pt) {
+    // Where another program's window covers the program's, the point is
+    // over none of the program's windows.
+    if (Backend* b = CurrentBackend(); b && b->OtherProgramAt(pt.x, pt.y)) return nullptr;
     Window* w = WindowAt(pt, true);
     return w ? w->handle : nullptr;
 }
