@@ -67,9 +67,10 @@ ObjectRecord* ReadTemplateObject(LayerRecord* workingFloor, bool attach);
 // whole record, without TAG_END, imports every object and says nothing.
 // Needs a plan window.
 bool ReadObjectFile(const char* path);
-// Writes the selected objects of the current document as an object file
-// (created, or truncated when it exists); false when the file cannot be made
-// or a write failed. The model is not changed.
+// Writes the selected objects of the current document as an object file,
+// which replaces the file only when it is written whole (as a design is
+// saved); false, with the system's error for GetLastError, when the file
+// cannot be made or a write failed. The model is not changed.
 bool WriteObjectFile(const char* path);
 // ---- The program's own clipboard ---------------------------------------------
 // Copy: the selected objects of every layer into the private scrap, in the

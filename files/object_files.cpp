@@ -385,11 +385,12 @@ bool WriteObjectFileBody() {
     return WriteShort(TAG_END) && ok;
 }
 
+// The file is written beside the target and replaces it only when it is
+// whole, as a design is saved; a failure leaves the system's error.
 bool WriteObjectFile(const char* path) {
-    if (!path || !CreateStreamFile(path)) return false;
+    if (!path || !BeginReplacingFile(path)) return false;
     bool ok = WriteObjectFileHeader();
     ok = WriteObjectFileBlock() && ok;
     ok = WriteObjectFileBody() && ok;
-    ok = !gStreamFailed && ok;
-    return CloseStreamFile() && ok;
+    return FinishReplacingFile(ok);
 }
