@@ -266,6 +266,8 @@ bool ReadObjectFileBody() {
             }
             case TAG_GROUP_BEGIN: groups.Begin(lastRead); break;
             case TAG_GROUP_END: groups.End(); break;
+            // A run of zeros is a run of unknown tags: passed in one go.
+            case 0: SkipZeroShorts(); break;
             default: break;  // an unknown tag is consumed on its own
         }
         if (gStreamEnded) break;
