@@ -21,7 +21,9 @@
 // stays as it was (layers, settings, view) and the result is false; an
 // unknown version or a file damaged before its first layer says so in a
 // message box. The caller sets the window title and the document's path
-// only on success, so that a failed open keeps them too.
+// only on success, so that a failed open keeps them too; a design that
+// DesignReadWasCut holds no path, so that only a Save As the user confirms
+// writes over the damaged file.
 bool DesignFileRead(const char* path);
 bool DesignReadWasCut();
 // The damaged-file message ("File Error - Unrecognized Format").
