@@ -173,8 +173,8 @@ bool BeginReplacingFile(const char* target) {
     }
     sScratchFile = sReplacedTarget + "~";
     DeleteFileA(sScratchFile.c_str());
-    // The scratch file is made with the target's mode and group from the
-    // start (the target as template), so that what it holds is never open
+    // The scratch file is made with the target's mode, owner and group from
+    // the start (the target as template), so that what it holds is never open
     // to more users than the target is, and the file that replaces the
     // target keeps them.
     const HANDLE made =

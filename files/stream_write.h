@@ -36,8 +36,8 @@ bool CreateStreamFile(const char* path);
 // and GetLastError tells why (the error of the step that failed first).
 // The target is the file that the path names through its links (a link
 // stays a link and names the new file), and the new file has the old one's
-// mode and group from the start. A read-only target is refused at once
-// (ERROR_ACCESS_DENIED).
+// mode, owner and group (as far as the user may give them) from the start. A read-only target is
+// refused at once (ERROR_ACCESS_DENIED).
 bool BeginReplacingFile(const char* target);
 bool FinishReplacingFile(bool written);
 // The system's error of the first write that failed since the stream file

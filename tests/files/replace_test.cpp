@@ -1,7 +1,7 @@
 // What every writer that replaces a file keeps, for the design save, the
 // object file and the DXF export alike: a path through a link writes the
-// file it names and the link stays a link; the file keeps its mode and
-// group; a write that runs out of room keeps the old file and says why; a
+// file it names and the link stays a link; the file keeps its mode, owner
+// and group; a write that runs out of room keeps the old file and says why; a
 // read-only disk is reported as write-protected.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,8 +114,9 @@ TEST_P(Replacing, APathThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
     EXPECT_EQ(Names(Path("links")), std::vector<std::string>{Name("link")});
 }
 
-// The new file has the old one's mode whatever the umask, and its group.
-TEST_P(Replacing, TheFileKeepsItsModeAndGroup) {
+// The new file has the old one's mode whatever the umask, and its owner and
+// group (as far as the user may give them: root gives both).
+TEST_P(Replacing, TheFileKeepsItsModeOwnerAndGroup) {
     const mode_t oldMask = umask(022);
     for (mode_t mode : {mode_t(0600), mode_t(0666)}) {
         SCOPED_TRACE(mode);
@@ -124,13 +125,14 @@ TEST_P(Replacing, TheFileKeepsItsModeAndGroup) {
         chmod(path.c_str(), mode);
         const bool root = geteuid() == 0;
         if (root) {
-            ASSERT_EQ(chown(path.c_str(), uid_t(-1), 4343), 0);
+            ASSERT_EQ(chown(path.c_str(), 4343, 4343), 0);
         }
         ASSERT_EQ(Write(path), "");
         struct stat st;
         ASSERT_EQ(stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, mode);
         if (root) {
+            EXPECT_EQ(st.st_uid, 4343u);
             EXPECT_EQ(st.st_gid, 4343u);
         }
         EXPECT_GT(st.st_size, 3);

@@ -365,11 +365,13 @@ int genericAccess(DWORD access) {
     }
 }
 
-// A file made new takes the template's group (where the caller may give it)
-// and its permission bits; it was created with no more than those, so it is
-// never open to more users than the template is.
+// A file made new takes the template's owner and group, as far as the
+// caller may give them (only root gives a file away; a user gives only a
+// group of their own), then its permission bits. It was created with no
+// more than those, so it is never open to more users than the template is.
 void takeTemplate(int fd, const struct stat& tmpl) {
-    if (fchown(fd, static_cast<uid_t>(-1), tmpl.st_gid) != 0) {
+    if (fchown(fd, tmpl.st_uid, tmpl.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), tmpl.st_gid) != 0) {
         // A group the caller does not belong to stays the folder's.
     }
     fchmod(fd, tmpl.st_mode & 0777);

@@ -419,9 +419,9 @@ TEST_F(FileTest, SizesAndPositionsOfAFileOver4GiBTakeTheHighPart) {
 }
 
 // A new file made with a template has the template's mode (whatever the
-// umask) and group from the start; an existing file keeps its own. Its
-// HANDLE is its HFILE.
-TEST_F(FileTest, ANewFileTakesTheModeAndGroupOfItsTemplate) {
+// umask), owner and group (as far as the caller may give them) from the
+// start; an existing file keeps its own. Its HANDLE is its HFILE.
+TEST_F(FileTest, ANewFileTakesTheModeOwnerAndGroupOfItsTemplate) {
     const mode_t oldMask = umask(022);
     for (mode_t mode : {mode_t(0600), mode_t(0666)}) {
         SCOPED_TRACE(mode);
@@ -429,7 +429,7 @@ TEST_F(FileTest, ANewFileTakesTheModeAndGroupOfItsTemplate) {
         chmod(At("template.bin").c_str(), mode);
         const bool root = geteuid() == 0;
         if (root) {
-            ASSERT_EQ(chown(At("template.bin").c_str(), uid_t(-1), 4242), 0);
+            ASSERT_EQ(chown(At("template.bin").c_str(), 4141, 4242), 0);
         }
         HFILE t = _lopen("template.bin", OF_READ);
         ASSERT_NE(t, HFILE_ERROR);
@@ -446,6 +446,7 @@ TEST_F(FileTest, ANewFileTakesTheModeAndGroupOfItsTemplate) {
         ASSERT_EQ(stat(At("new.bin").c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, mode);
         if (root) {
+            EXPECT_EQ(st.st_uid, 4141u);  // root may give the file away
             EXPECT_EQ(st.st_gid, 4242u);
         }
         EXPECT_EQ(Read(At("new.bin")), "ab");
