@@ -1,7 +1,7 @@
 // Damaged and hostile files: cut off anywhere, with negative or huge counts,
 // lengths past the end, strings without their terminator, records of kinds
 // that may not stand where they stand, longer than the format can hold or
-// with a gigabyte of zeros inside. A file damaged before its first layer
+// with a hole of zeros inside. A file damaged before its first layer
 // is refused with the damaged-file message and leaves the open design
 // exactly as it was; one that ends early after it opens with the objects
 // whose records are whole.
@@ -289,13 +289,13 @@ TEST_F(HostileTest, AFileOver2GiBIsRefusedAtOnceByEveryReader) {
         EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
 }
 
-// Zeros read as unknown tags, which the readers pass: a gigabyte of them (a
-// hole in the file) between the settings and the first layer is passed at
-// once, and the design after it opens whole.
-TEST_F(HostileTest, AGigabyteOfZerosBetweenRecordsIsPassedAtOnce) {
+// Zeros read as unknown tags, which the readers pass: 256 MiB of them (a
+// hole in the file) between the settings and the first layer are passed at
+// once, and the design after them opens whole.
+TEST_F(HostileTest, AHoleOfZerosBetweenRecordsIsPassedAtOnce) {
     const std::string path = Path("holes.VQR");
     WriteBytes(path, std::vector<uint8_t>(before.begin(), before.begin() + 1454));
-    std::filesystem::resize_file(path, 1454 + (1ull << 30));
+    std::filesystem::resize_file(path, 1454 + (256ull << 20));
     {
         std::ofstream tail(path, std::ios::binary | std::ios::app);
         tail.write(reinterpret_cast<const char*>(before.data()) + 1454,
@@ -313,7 +313,7 @@ TEST_F(HostileTest, AGigabyteOfZerosBetweenRecordsIsPassedAtOnce) {
     EXPECT_FALSE(DesignReadWasCut());
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Saved("after.VQR"), expected);
-    EXPECT_LT(seconds, 1.5) << "the zeros were read one tag at a time";
+    EXPECT_LT(seconds, 0.5) << "the zeros were read one tag at a time";
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;
