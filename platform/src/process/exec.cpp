@@ -24,6 +24,7 @@
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "kernel/cp1252.h"
+#include "kernel/file_info.h"
 #include "kernel/paths.h"
 #include "plat/modal.h"
 #include "process.h"
@@ -345,6 +346,7 @@ DWORD WINAPI GetCurrentProcessId(void) {
 
 BOOL WINAPI CloseHandle(HANDLE object) {
     Process* p = Lookup<Process>(object, HandleKind::Process);
+    if (!p && plat::kernel::CloseFileHandle(object)) return TRUE;
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
