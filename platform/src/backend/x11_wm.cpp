@@ -53,12 +53,12 @@ void X11WindowManager::RootPropertyChanged(Atom atom) {
     if (atom == atoms_[kCheck] || atom == atoms_[kSupported]) known_ = false;
 }
 
-bool X11WindowManager::Running() {
+bool X11WindowManager::Running() const {
     supports(atoms_[kCheck]);
     return running_;
 }
 
-bool X11WindowManager::supports(Atom a) {
+bool X11WindowManager::supports(Atom a) const {
     if (!dpy_) return false;
     if (!known_) {
         // The check window names itself: a window manager that went leaves
@@ -77,15 +77,15 @@ bool X11WindowManager::supports(Atom a) {
     return holds(supported_, a);
 }
 
-bool X11WindowManager::Maximizes() {
+bool X11WindowManager::Maximizes() const {
     return supports(atoms_[kState]) && supports(atoms_[kMaxVert]) && supports(atoms_[kMaxHorz]);
 }
 
-bool X11WindowManager::Activates() {
+bool X11WindowManager::Activates() const {
     return supports(atoms_[kActiveWindow]);
 }
 
-bool X11WindowManager::WorkArea(RECT& area, int screenWidth, int screenHeight) {
+bool X11WindowManager::WorkArea(RECT& area, int screenWidth, int screenHeight) const {
     if (!Maximizes()) return false;
     RECT screenRect{0, 0, screenWidth, screenHeight};
     area = screenRect;

@@ -22,13 +22,13 @@ public:
     // A property of the root window changed: a window manager came or went.
     void RootPropertyChanged(Atom atom);
     // A window manager runs that says so (_NET_SUPPORTING_WM_CHECK).
-    bool Running();
+    bool Running() const;
     // A window manager runs that holds windows maximised
     // (_NET_SUPPORTING_WM_CHECK, and _NET_WM_STATE with both maximised
     // states among what it supports).
-    bool Maximizes();
+    bool Maximizes() const;
     // One runs that activates windows on request (_NET_ACTIVE_WINDOW).
-    bool Activates();
+    bool Activates() const;
     // An activation was asked of it, and answered (a window of the program
     // took the keyboard). Until it is answered, or for a second at most,
     // the keyboard that leaves meanwhile (a closing dialog's) has not left
@@ -38,7 +38,7 @@ public:
     bool ActivationPending() const;
     // Its work area on the current desktop, within the screen; false when
     // no such window manager runs.
-    bool WorkArea(RECT& area, int screenWidth, int screenHeight);
+    bool WorkArea(RECT& area, int screenWidth, int screenHeight) const;
 
     // A window is made, or shows: what the window manager is to take from
     // it. Shown sets the state it maps in, which the window manager drops
@@ -97,7 +97,7 @@ private:
         bool restoring = false;  // restored by the program, not yet by the window manager
     };
 
-    bool supports(Atom a);
+    bool supports(Atom a) const;
     // Whether the window manager holds the window maximised both ways, and
     // either way.
     void readMaximized(::Window xid, bool& both, bool& any);
@@ -108,9 +108,11 @@ private:
     Atom atoms_[kAtomCount] = {};
     bool asked_ = false;
     std::chrono::steady_clock::time_point askedAt_{};
-    bool known_ = false;  // whether running_ and supported_ are read
-    bool running_ = false;
-    std::vector<long> supported_;  // what the running window manager supports
+    // What the running window manager says of itself, read when first
+    // asked after one came or went.
+    mutable bool known_ = false;
+    mutable bool running_ = false;
+    mutable std::vector<long> supported_;
     std::unordered_map<::Window, Managed> windows_;
 };
 

@@ -27,6 +27,10 @@ void DisplayResized(int width, int height);
 // did to those windows (toplevel.cpp), and over which window the pointer
 // events that follow arrived.
 void PointerOver(uintptr_t id);
+// ... or over another program's window that covers the program's windows
+// there (the display holds the pointer for the program): those events reach
+// no window of the program's but the capture.
+void PointerOverOtherProgram();
 void WindowPlaced(uintptr_t id, const RECT& screenRect);  // moved or sized
 void WindowFocused(uintptr_t id);                         // took the keyboard
 void ProgramDeactivated();                // another program's window (or none) took the keyboard
@@ -38,5 +42,9 @@ void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored
 // maximised goes back to `before` when it is restored: where it was before
 // the window manager began to maximise it (one way, then the other).
 void WindowMaximized(uintptr_t id, bool maximized, const RECT& screenRect, const RECT& before);
+// The reports read in one batch moved, sized or iconified windows: what
+// they left to repaint is painted now, also when a loop that polls input
+// dispatches no paint.
+void WindowsChanged();
 
 }  // namespace plat::input
