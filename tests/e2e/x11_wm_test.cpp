@@ -169,7 +169,6 @@ void UnderAWindowManager::FollowsMaximiseAndRestore() {
     EXPECT_TRUE(Settles([&] { return maximizeGlyph = MaximizeGlyph(); },
                         [&](const auto& g) { return RestoredAt(normal) && g != restoreGlyph; }))
         << "the restore button stayed";
-    x_.SavePng(kScreenWidth, kScreenHeight, "/tmp/wm-g-a.png");
     wm_.Wmctrl({"-i", "-r", id_, "-b", "add,maximized_vert,maximized_horz"});
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
         << "the window manager's maximise left the frame at " << Show(x_.Placement(frame_));
@@ -179,7 +178,6 @@ void UnderAWindowManager::FollowsMaximiseAndRestore() {
         << "the restore button left the frame at " << Show(x_.Placement(frame_));
     EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == maximizeGlyph; }))
         << "no maximise button after the restore button";
-    x_.SavePng(kScreenWidth, kScreenHeight, "/tmp/wm-g-b.png");
     ClickMaximizeButton();
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
         << "the maximise button left the frame at " << Show(x_.Placement(frame_));
