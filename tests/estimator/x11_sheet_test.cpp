@@ -63,11 +63,14 @@ pid_t PidOf(const Xvfb& x, Window w) {
     return pid.empty() ? -1 : static_cast<pid_t>(std::stol(pid));
 }
 
-// The estimators' sheets shown on a display.
+// The estimators' sheets shown on a display (the splash, named as the
+// program too, is none).
 std::vector<Window> Sheets(const Xvfb& x) {
     std::vector<Window> out;
     for (Window w : x.ProgramWindows("V!3DEST"))
-        if (x.Property(w, "WM_NAME") == kSheetTitle) out.push_back(w);
+        if (x.Property(w, "WM_NAME") == kSheetTitle &&
+            x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_NORMAL")
+            out.push_back(w);
     return out;
 }
 
