@@ -152,8 +152,8 @@ SHEET_EXPORT int32_t SSShowModal() {
     if (s.modal) {
         // Shown already (a caller laid it out again from inside the sheet's
         // own loop): the sheet comes to the front with the keys, as it is
-        // now, and the loop that runs goes on.
-        if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+        // now (a minimised one stays minimised, in front), and the loop that
+        // runs goes on.
         SetForegroundWindow(w);
         SetFocus(w);
         UpdateWindow(w);
