@@ -228,6 +228,8 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
     EXPECT_GT(StackingIndex(x, sheet), StackingIndex(x, designWindow));
+    // With the estimator's icon (no window manager here puts one of its own).
+    EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
     // The sheet has the keyboard: its caption shows active, the design
     // program's frame caption (above the sheet) inactive.
     EXPECT_EQ(x.Pixel(300, 68), kActiveCaption) << "the sheet is not active";
@@ -508,6 +510,7 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     x.Xdotool(estimate);
     Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    // (openbox gives a window without an icon one of its own.)
     EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
     EXPECT_TRUE(Eventually([&] {
         auto entries = wm.TaskBarEntries();
