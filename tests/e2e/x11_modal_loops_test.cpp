@@ -66,8 +66,7 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     // window manager's move must not overtake: the move follows once the
     // frame stands restored.
     ASSERT_TRUE(Eventually([&] {
-        if (x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos)
-            return false;
+        if (x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos) return false;
         RECT at = x.Placement(frame);
         std::this_thread::sleep_for(300ms);
         return Same(x.Placement(frame), at);
