@@ -73,7 +73,7 @@ double ReadLengthText(const std::string& text) {
                 first += c;
             } else if (!inches) {
                 inches = true;
-                second = "0";
+                second = '0';
             }
         } else if (IsDigit(c) || c == '.') {
             (inches ? second : first) += c;

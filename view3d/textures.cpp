@@ -49,8 +49,11 @@ bool GetTextureImagePath(uint32_t id, char* path, size_t size) {
     char name[64] = "";
     GetTextureFileName(id, name, sizeof(name));
     if (!name[0]) return false;
-    std::snprintf(path, size, "%s\\TEXTURES\\%s", gAppDirectory, name);
-    return true;
+    // A path cut short would name another file.
+    const int n = std::snprintf(path, size, "%s\\TEXTURES\\%s", gAppDirectory, name);
+    if (n >= 0 && size_t(n) < size) return true;
+    path[0] = 0;
+    return false;
 }
 
 void LoadTexture(uint32_t id) {

@@ -174,7 +174,7 @@ void updateWindowMenu(Client& c) {
             c.listSeparator = true;
         }
         for (size_t k = 0; k < listed.size() && k < kMaxListed; ++k) {
-            std::string text = "&" + std::to_string(k + 1) + " " + titleOf(listed[k]);
+            std::string text = '&' + std::to_string(k + 1) + ' ' + titleOf(listed[k]);
             UINT flags = MF_STRING | (listed[k] == c.active ? MF_CHECKED : 0);
             AppendMenuA(c.windowMenu, flags, c.idFirst + k, text.c_str());
         }
