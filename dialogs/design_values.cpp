@@ -78,7 +78,7 @@ void ApplyFloorHeight(LayerRecord* floor, float before, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG: {
@@ -114,7 +114,7 @@ INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
 int gUnitSystem = kEnglish;
 
 INT_PTR CALLBACK UnitOfMeasureDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -241,7 +241,7 @@ void LotOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK LotSizeDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -286,7 +286,7 @@ void ScaleOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK PlanScaleDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -335,7 +335,7 @@ bool PlanTopView() {
 }
 
 INT_PTR CALLBACK PlanViewZoomDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     const int choice = Get(s, DS_PLAN_SCALE_BUTTON);
     switch (msg) {

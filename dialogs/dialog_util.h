@@ -1,18 +1,17 @@
 // What the dialogs share beside the public helpers of dialogs.h: the current
-// settings, running a template modally, centring, colours and messages.
+// settings (CurrentSettings, which every procedure takes at each message and
+// does nothing without), running a template modally, centring, colours and
+// messages.
 #pragma once
 
 #include <windows.h>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
 
 namespace dlg {
-
-// The settings of the current design, none without one. Every procedure
-// takes them at each message and does nothing without them.
-DesignSettings* Settings();
 
 // Runs the template modally, owned by the frame, from the program instance,
 // with no creation parameter; the result as a 16-bit value.
@@ -21,9 +20,23 @@ int Run(int templateId, DLGPROC proc);
 // Centres the window on the screen without resizing or activating it.
 void Center(HWND window);
 
-// A colour of the settings as a palette-relative colour reference, and back
-// (each 8-bit channel times 257).
-COLORREF ToColorRef(RGB16 color);
+// The OK and Cancel buttons of a dialog, for the command `id`: OK stores what
+// the dialog shows (store()) and ends it with 1, Cancel ends it with 0; any
+// other command is left to the procedure (FALSE).
+template <typename Store>
+INT_PTR EndOnOkOrCancel(HWND dialog, int id, Store&& store) {
+    switch (id) {
+        case IDOK:
+            store();
+            EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+    }
+}
+
+// A colour reference as a colour of the settings (each 8-bit channel times
+// 257), the way back of ToColorRef (model/records.h).
 RGB16 FromColorRef(COLORREF color);
 
 // A task-modal message with the information icon and the program's title.

@@ -134,10 +134,6 @@ double ToDesignUnit(double v, dlg::LengthUnit unit, const DesignSettings* s) {
 
 namespace dlg {
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 int Run(int templateId, DLGPROC proc) {
     INT_PTR r = DialogBoxParamA(gAppInstance, MAKEINTRESOURCEA(templateId), gFrameWindow, proc, 0);
     return static_cast<int16_t>(r);
@@ -149,10 +145,6 @@ void Center(HWND window) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-COLORREF ToColorRef(RGB16 c) {
-    return PALETTERGB(c.red / 257, c.green / 257, c.blue / 257);
 }
 
 RGB16 FromColorRef(COLORREF c) {
@@ -202,7 +194,7 @@ float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s) {
 }  // namespace dlg
 
 float GetDlgItemLength(HWND dialog, int item) {
-    const DesignSettings* s = dlg::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s) return 0.0f;
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
@@ -230,7 +222,7 @@ bool TypedInFeetAndInches(HWND dialog, int item) {
 }  // namespace dlg
 
 float GetDlgItemAngle(HWND dialog, int item) {
-    if (!dlg::Settings()) return 0.0f;
+    if (!CurrentSettings()) return 0.0f;
     return ToFloat(ReadLengthText(FieldText(dialog, item)));
 }
 

@@ -77,7 +77,7 @@ void ForgetUnreadableBillboards() {
 }
 
 bool LoadBillboardTexture(uint32_t id, bool shadow) {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !s) return false;
     char path[MAX_PATH];
     if (!GetTextureImagePath(id, path, sizeof(path)) || gUnreadableBillboards.test(id))
