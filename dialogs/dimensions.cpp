@@ -93,7 +93,7 @@ INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                 case kSwatch: ChooseColor(dialog); return TRUE;
                 case kFont: ChooseDimensionFont(dialog); return TRUE;
                 default:
-                    return dlg::EndOnOkOrCancel(dialog, id, [&] {
+                    return dlg::EndOnOkOrCancel(dialog, id, {}, [&] {
                         Set(s, DS_DIM_COLOR, gPending.color);
                         Set(s, DS_DIM_STYLE_BUTTON, uint16_t(gPending.choice));
                         SyncDimensionStyleFlags(s);

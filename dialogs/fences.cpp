@@ -59,7 +59,7 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
                 gFenceStyle = f.style;
                 return TRUE;
             }
-            return dlg::EndOnOkOrCancel(dialog, id, [&] {
+            return dlg::EndOnOkOrCancel(dialog, id, {}, [&] {
                 Set(s, DS_FENCE_STYLE, gFenceStyle);
                 if (const FenceStyle* f = FenceOfStyle(gFenceStyle)) SetFenceTool(*f);
             });
@@ -81,7 +81,7 @@ INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             SetDlgItemLength(dialog, kGateWidth, Get(s, DS_GATE_WIDTH), s, true, 0);
             return FALSE;
         case WM_COMMAND:
-            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), [&] {
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kGateWidth}, [&] {
                 Set(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
             });
         default: return FALSE;

@@ -23,7 +23,7 @@ INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
             SetDlgItemCheck(dialog, kRailPosts, Get(s, DS_RAILING_POSTS) != 0);
             return TRUE;
         case WM_COMMAND:
-            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), [&] {
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kRailHeight, kRailSpacing}, [&] {
                 Set(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
                 Set(s, DS_RAILING_BALUSTER_SPACING, GetDlgItemLength(dialog, kRailSpacing));
                 Set(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));

@@ -34,13 +34,15 @@ INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam,
             SetDlgItemCheck(dialog, kStairRight, Get(s, DS_STAIR_HANDRAIL_RIGHT) != 0);
             return TRUE;
         case WM_COMMAND:
-            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), [&] {
-                // Stored as typed: the builder keeps its pieces bounded.
-                for (int i = 0; i < 4; ++i)
-                    Set(s, kStairLengths[i], GetDlgItemLength(dialog, kStairFields[i]));
-                Set(s, DS_STAIR_HANDRAIL_LEFT, dlg::Checked(dialog, kStairLeft));
-                Set(s, DS_STAIR_HANDRAIL_RIGHT, dlg::Checked(dialog, kStairRight));
-            });
+            return dlg::EndOnOkOrCancel(
+                dialog, LOWORD(wParam), {kStairWidth, kStairRiser, kStairTread, kStairRailHeight},
+                [&] {
+                    // Stored as typed: the builder keeps its pieces bounded.
+                    for (int i = 0; i < 4; ++i)
+                        Set(s, kStairLengths[i], GetDlgItemLength(dialog, kStairFields[i]));
+                    Set(s, DS_STAIR_HANDRAIL_LEFT, dlg::Checked(dialog, kStairLeft));
+                    Set(s, DS_STAIR_HANDRAIL_RIGHT, dlg::Checked(dialog, kStairRight));
+                });
         default: return FALSE;
     }
 }

@@ -22,7 +22,7 @@ INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wPara
             SetDlgItemCheck(dialog, kCallouts, gWindowDoorCallouts != 0);
             return TRUE;
         case WM_COMMAND:
-            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), [&] {
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kSegmentHeight}, [&] {
                 Set(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
                 gAutoDimensioning = dlg::Checked(dialog, kAutoDimensioning);
                 gWindowDoorCallouts = dlg::Checked(dialog, kCallouts);
