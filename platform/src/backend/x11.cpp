@@ -363,14 +363,15 @@ public:
 
     void TopLevelRaised(uintptr_t id) override {
         Win* w = find(id);
-        if (!w || !w->shown) return;
+        if (!w || !w->shown || id == givenByWindowManager_) return;
         XRaiseWindow(dpy_, w->xid);
         XFlush(dpy_);
     }
 
     void TopLevelActivated(uintptr_t id) override {
         Win* w = find(id);
-        if (!w || !w->shown || w->kind == TopLevel::Kind::Popup) return;
+        if (!w || !w->shown || w->kind == TopLevel::Kind::Popup || id == givenByWindowManager_)
+            return;
         requestedFocus_ = id;
         if (!w->viewable) {
             // The window manager maps it first: the focus follows then.
@@ -749,7 +750,15 @@ private:
                 if (e.xfocus.serial < focusSerial_ || pendingFocus_) break;
                 if (id != requestedFocus_) {
                     requestedFocus_ = id;
+                    // A window manager gave the window the keyboard and
+                    // stacked it as it chose: the program takes note without
+                    // asking for the window to be raised and activated
+                    // again. Such requests, read late, would bring the window
+                    // back over a newer one the window manager put in front
+                    // meanwhile (another program's window shown just now).
+                    givenByWindowManager_ = haveWindowManager() ? id : 0;
                     input::WindowFocused(id);
+                    givenByWindowManager_ = 0;
                 }
                 break;
             }
@@ -1131,6 +1140,9 @@ private:
     bool windowsChanged_ = false;    // the events read moved, sized or iconified a window
     POINT lastRoot_{-1, -1};         // where the pointer was last reported
     bool away_ = false;              // the window layer was told another program has it
+    // The window a window manager is giving the keyboard while the window
+    // layer takes note of it.
+    uintptr_t givenByWindowManager_ = 0;
     std::set<int> heldModifiers_;
     X11WindowManager wm_;
     x11::Clipboard clipboard_;
