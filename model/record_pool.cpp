@@ -42,6 +42,8 @@ struct Block {
     RecordPool* pool;
     Block* previous;  // in the pool's list of its kind named by `list`
     Block* next;
+    Block* poolPrevious;  // in the list of every block of the pool
+    Block* poolNext;
     uint32_t live;      // records in use
     uint32_t fresh;     // slots handed out in address order so far
     uint32_t capacity;  // Capacity(kind), kept so that no test of a block divides
@@ -97,6 +99,7 @@ constexpr size_t kKeptFew = 16;
 
 struct RecordPool {
     Lists lists[kKinds];
+    Block* every = nullptr;  // every block of the pool, whatever its list
     size_t blocks = 0;
     size_t live[kKinds] = {};
     int holders = 1;
@@ -152,8 +155,40 @@ void Restart(Block* b) {
     b->fresh = 0;
 }
 
+// The blocks of pools that went whole, linked by `next`, their slots
+// poisoned; and the blocks that the pools hold, which bounds how many are
+// kept.
+Block* sSpareBlocks = nullptr;
+size_t sSpareCount = 0;
+size_t sPoolBlocks = 0;
+
+void* TakeSpareBlock() {
+    Block* b = sSpareBlocks;
+    if (!b) return nullptr;
+    sSpareBlocks = b->next;
+    --sSpareCount;
+    b->~Block();
+    return b;
+}
+
+void KeepSpareBlock(Block* b) {
+    if (sSpareCount >= std::max(sPoolBlocks, kKeptFew)) {
+        UnpoisonMemory(reinterpret_cast<uint8_t*>(b) + kHeaderSize, kBlockSize - kHeaderSize);
+        b->~Block();
+        std::free(b);
+        return;
+    }
+    // Every slot is poisoned, whatever kind the block held.
+    PoisonMemory(reinterpret_cast<uint8_t*>(b) + kHeaderSize, kBlockSize - kHeaderSize);
+    b->pool = nullptr;
+    b->next = sSpareBlocks;
+    sSpareBlocks = b;
+    ++sSpareCount;
+}
+
 Block* NewBlock(RecordPool* pool, Kind kind) {
-    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    void* memory = TakeSpareBlock();
+    if (!memory) memory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (!memory) return nullptr;
     Block* b = new (memory) Block{};
     b->pool = pool;
@@ -161,8 +196,12 @@ Block* NewBlock(RecordPool* pool, Kind kind) {
     b->capacity = Capacity(kind);
     b->list = List::None;
     PoisonMemory(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
+    b->poolNext = pool->every;
+    if (pool->every) pool->every->poolPrevious = b;
+    pool->every = b;
     ++pool->blocks;
     ++pool->lists[kind].blockCount;
+    ++sPoolBlocks;
     return b;
 }
 
@@ -171,11 +210,18 @@ void ReleaseBlock(Block* b) {
     Unlist(b);
     Lists& l = pool->lists[b->kind];
     if (l.current == b) l.current = nullptr;
+    if (b->poolPrevious) {
+        b->poolPrevious->poolNext = b->poolNext;
+    } else {
+        pool->every = b->poolNext;
+    }
+    if (b->poolNext) b->poolNext->poolPrevious = b->poolPrevious;
     UnpoisonMemory(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
     b->~Block();
     std::free(b);
     --pool->blocks;
     --l.blockCount;
+    --sPoolBlocks;
 }
 
 // A retired pool goes with its last block.
@@ -305,6 +351,21 @@ RecordPool* NewRecordPool() {
 RecordPool* HoldRecordPool(RecordPool* pool) {
     if (pool && !pool->retired) ++pool->holders;
     return pool;
+}
+
+void DropRecordPool(RecordPool* pool) {
+    if (!pool || pool == &ProcessPool()) return;
+    for (Block* b = pool->every; b;) {
+        Block* next = b->poolNext;
+        --sPoolBlocks;
+        KeepSpareBlock(b);
+        b = next;
+    }
+    delete pool;
+}
+
+const RecordPool* RecordPoolOf(const void* record) {
+    return record ? BlockOf(record)->pool : nullptr;
 }
 
 void RetireRecordPool(RecordPool* pool) {
