@@ -115,12 +115,12 @@ ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* low
         rows[1][i][1] = upper[i].y;
         rows[1][i][2] = upper[i].z;
     }
+    const PartDress dress{look.color1, look.texture, look.texture, look.vertexColor,
+                          look.vertexColor};
     ObjectRecord* part =
-        MakeRegionPart(kind, &rows[0][0][0], &rows[1][0][0], n, GetBuildLayer(owner));
+        MakeDressedRegionPart(kind, &rows[0][0][0], &rows[1][0][0], n, GetBuildLayer(owner), dress);
     if (!part) return nullptr;
     AppendOwnedPart(owner, part);
-    part->color1 = look.color1;
-    DressPartVertices(part, look.texture, look.texture, look.vertexColor, look.vertexColor);
     return part;
 }
 
