@@ -201,6 +201,31 @@ namespace {
 // The facing SetSurfaceFacing gives a closed surface of several rows whose
 // chain starts with these three points.
 int16_t FacingOfChainStart(const float* const start[3]) {
+    if (!gScaledView) {
+        // TransformToView's steps for x and y, the zoom looked up once, and
+        // the plane's c as GetPlaneEquation forms it.
+        const float k = CurrentPlanZoom();
+        const double cu = gCosViewTurn, su = gSinViewTurn, ct = gCosViewTilt, st = gSinViewTilt;
+        float vx[3], vy[3];
+        for (int i = 0; i < 3; ++i) {
+            float x = start[i][0], y = start[i][1], z = start[i][2];
+            if (k != 1.0f) {
+                x = float(double(x) * k);
+                y = float(double(y) * k);
+                z = float(double(z) * k);
+            }
+            x -= gViewOriginX;
+            y -= gViewOriginY;
+            z -= gViewOriginZ;
+            vx[i] = float(cu * x - su * z);
+            const float w = float(su * x + cu * z);
+            vy[i] = float(ct * y + st * w);
+        }
+        const float ux = vx[1] - vx[0], uy = vy[1] - vy[0];
+        const float wx = vx[2] - vx[0], wy = vy[2] - vy[0];
+        const float c = float(ux * wy) - float(uy * wx);
+        return c <= 0.0f ? 1 : -1;
+    }
     float p[3][3];
     for (int i = 0; i < 3; ++i) {
         p[i][0] = start[i][0];
@@ -278,13 +303,9 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     if (!o) return nullptr;
     // The vertices are made in the points' own order, as one by one.
     VertexRecord* made[2 * STRAIGHT_PART_MOST];
-    for (uint32_t k = 0; k < total; ++k) {
-        made[k] = AllocVertexRecord(doc->pool);
-        if (!made[k]) {
-            for (uint32_t j = 0; j < k; ++j) FreeVertexRecord(made[j]);
-            FreeObjectRecord(o);
-            return nullptr;
-        }
+    if (!AllocVertexRecords(doc->pool, total, made)) {
+        FreeObjectRecord(o);
+        return nullptr;
     }
     ObjectChainChanged();
     o->kind = part.kind;
@@ -305,8 +326,7 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     o->changed = 1;
     o->age = Get(s, DS_PLANTING_AGE);
     VertexRecord* previous = nullptr;
-    for (uint32_t k = 0; k < total; ++k) {
-        const uint32_t r = k / n, i = k % n;
+    for (uint32_t k = 0, r = 0, i = 0; k < total; ++k) {
         VertexRecord* v = made[r * n + (reverse ? n - 1 - i : i)];
         v->previous = previous;
         if (previous) {
@@ -336,6 +356,10 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
             v->backColor = RGB16_UNSET;
         }
         previous = v;
+        if (++i == n) {
+            i = 0;
+            ++r;
+        }
     }
     o->lastVertex = previous;
     return o;

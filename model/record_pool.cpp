@@ -276,6 +276,45 @@ void* Alloc(RecordPool* pool) {
     return TakeSlot<kind>(l.current);
 }
 
+void Free(void* record);
+
+// `count` records into `out`, as `count` calls of Alloc would hand them out:
+// the run of fresh slots of the current block is taken and zeroed at once.
+template <Kind kind, typename Record>
+bool AllocMany(RecordPool* pool, uint32_t count, Record** out) {
+    if (!pool || pool->retired) pool = &ProcessPool();
+    Lists& l = pool->lists[kind];
+    constexpr size_t size = kSlotSize[kind];
+    uint32_t taken = 0;
+    while (taken < count) {
+        Block* b = l.current;
+        if (b && b->fresh < Capacity(kind)) {
+            const uint32_t run = std::min(count - taken, Capacity(kind) - b->fresh);
+            uint8_t* slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh) * size;
+            UnpoisonMemory(slot, size_t(run) * size);
+            std::memset(slot, 0, size_t(run) * size);
+            // The slots after the run are asked for now, as TakeSlot does.
+            for (size_t ahead = 0; ahead < 3 * 64; ahead += 64)
+                __builtin_prefetch(slot + size_t(run + 12) * size + ahead, 1);
+            for (uint32_t i = 0; i < run; ++i)
+                out[taken + i] = reinterpret_cast<Record*>(slot + size_t(i) * size);
+            b->fresh += run;
+            b->live += run;
+            pool->live[kind] += run;
+            taken += run;
+            continue;
+        }
+        void* one = Alloc<kind>(pool);
+        if (!one) {
+            // None is handed out when not all can be.
+            for (uint32_t i = 0; i < taken; ++i) Free(out[i]);
+            return false;
+        }
+        out[taken++] = static_cast<Record*>(one);
+    }
+    return true;
+}
+
 // What follows `count` records of a block given back: its counts, and its
 // place in the lists. The records' slots are marked already; `wasFull` is
 // whether the block was full before them.
@@ -401,6 +440,11 @@ ObjectRecord* AllocObjectRecord(RecordPool* pool) {
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
     return static_cast<VertexRecord*>(sPartDepth ? Alloc<kPartVertices>(pool)
                                                  : Alloc<kVertices>(pool));
+}
+
+bool AllocVertexRecords(RecordPool* pool, uint32_t count, VertexRecord** out) {
+    return sPartDepth ? AllocMany<kPartVertices>(pool, count, out)
+                      : AllocMany<kVertices>(pool, count, out);
 }
 
 void FreeObjectRecord(ObjectRecord* object) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/records.h"
 
@@ -47,6 +48,10 @@ const RecordPool* RecordPoolOf(const void* record);
 // the process-wide pool; none when memory runs out.
 ObjectRecord* AllocObjectRecord(RecordPool* pool);
 VertexRecord* AllocVertexRecord(RecordPool* pool);
+// `count` zeroed vertices into `out`, the same as that many calls of
+// AllocVertexRecord would give; false, with none handed out, when memory
+// runs out.
+bool AllocVertexRecords(RecordPool* pool, uint32_t count, VertexRecord** out);
 // Back to their blocks; none is nothing.
 void FreeObjectRecord(ObjectRecord* object);
 void FreeVertexRecord(VertexRecord* vertex);
