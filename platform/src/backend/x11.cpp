@@ -26,8 +26,11 @@
 #include "core/clock.h"
 #include "core/screen.h"
 #include "gdi/text/cp1252.h"
+#include "kernel/cp1252.h"
 #include "user/cursor.h"
 #include "user/input.h"
+#include "x11_clipboard.h"
+#include "x11_hit_test.h"
 
 namespace plat {
 namespace {
@@ -127,22 +130,10 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A title as the display shows it: UTF-8, a file's name in it with the
+// characters that cp1252 cannot hold as the file system has them.
 std::string utf8FromCp1252(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        char32_t u = text::Cp1252ToUnicode(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
+    return cp1252::ToUtf8(s);
 }
 
 // The program's name, as the window manager groups and lists it.
@@ -195,6 +186,7 @@ public:
                                "WM_S0"};
         static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
         XInternAtoms(dpy_, const_cast<char**>(names), kAtomCount, False, atoms_);
+        clipboard_.Open(dpy_, root_);
         gc_ = XCreateGC(dpy_, root_, 0, nullptr);
         XSetGraphicsExposures(dpy_, gc_, False);  // copies from the stage expose nothing
         name_ = programName();
@@ -215,6 +207,7 @@ public:
         for (auto& [k, c] : cursors_) XFreeCursor(dpy_, c);
         cursors_.clear();
         XFreeGC(dpy_, gc_);
+        clipboard_.Close();
         XCloseDisplay(dpy_);
         dpy_ = nullptr;
     }
@@ -283,6 +276,17 @@ public:
     bool IsHeadless() const override { return false; }
     bool ShowsDesktop() const override { return false; }
 
+    void PutClipboardText(const std::string* text) override {
+        if (dpy_) clipboard_.Put(text, lastTime_);
+    }
+    bool GetClipboardText(std::string& text) override {
+        return dpy_ && clipboard_.Get(text, lastTime_);
+    }
+    bool OtherProgramAt(int x, int y) override {
+        return dpy_ &&
+               x11::OtherClientAt(dpy_, root_, x, y, [this](Window w) { return idOf(w) != 0; });
+    }
+
     // ---- The platform's top-level windows ----
 
     void TopLevelCreated(const TopLevel& t) override {
@@ -294,7 +298,8 @@ public:
         a.cursor = cursor_;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                        ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                       FocusChangeMask | PropertyChangeMask;
+                       FocusChangeMask | PropertyChangeMask | EnterWindowMask | LeaveWindowMask |
+                       VisibilityChangeMask;
         RECT r = t.rect;
         Win w;
         w.kind = t.kind;
@@ -331,14 +336,16 @@ public:
         if (!EqualRect(&w->rect, &t.rect)) place(*w, t.rect);
         setNormalHints(w->xid, t.rect);
         w->shown = true;
-        w->iconic = false;
+        w->iconic = w->standsMinimized = false;
         XMapRaised(dpy_, w->xid);
         XFlush(dpy_);
     }
 
     void TopLevelPlaced(uintptr_t id, const RECT& r) override {
         Win* w = find(id);
-        if (!w) return;
+        // An iconified window stays where the window manager keeps it; the
+        // restore places it again.
+        if (!w || w->iconic) return;
         place(*w, r);
         XFlush(dpy_);
     }
@@ -372,10 +379,14 @@ public:
     void TopLevelMinimized(uintptr_t id) override {
         Win* w = find(id);
         if (!w || !w->shown) return;
+        // Without a window manager nobody iconifies: the window stays mapped,
+        // as the platform draws it minimised, where the platform places it.
+        if (!haveWindowManager()) {
+            w->standsMinimized = true;
+            return;
+        }
         w->iconic = true;
         XIconifyWindow(dpy_, w->xid, screen_);
-        // Without a window manager nobody iconifies: the window just goes.
-        if (!haveWindowManager()) XUnmapWindow(dpy_, w->xid);
         XFlush(dpy_);
     }
 
@@ -445,6 +456,7 @@ private:
         bool shown = false;     // mapped at the platform's request
         bool viewable = false;  // mapped on the display (MapNotify seen)
         bool iconic = false;
+        bool standsMinimized = false;    // minimised where nobody iconifies
         unsigned long placedSerial = 0;  // the last move or size asked for
     };
 
@@ -486,7 +498,8 @@ private:
             e.xclient.data.l[1] = static_cast<long>(lastTime_);
             XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         }
-        XSetInputFocus(dpy_, w.xid, RevertToParent, CurrentTime);
+        XSetInputFocus(dpy_, w.xid, haveWindowManager() ? RevertToParent : RevertToPointerRoot,
+                       CurrentTime);
         (void)id;
         XFlush(dpy_);
     }
@@ -569,6 +582,12 @@ private:
             any = true;
         }
         if (focusLeft_) focusGone();
+        if (windowsChanged_) {
+            // What the window manager did is painted now, also in a loop
+            // that polls and dispatches no paint.
+            windowsChanged_ = false;
+            input::WindowsChanged();
+        }
         return any;
     }
 
@@ -598,16 +617,23 @@ private:
                f.detail != NotifyInferior;
     }
 
-    void pointerAt(Window xid, int rootX, int rootY, uint32_t t) {
+    void pointerAt(Window xid, int rootX, int rootY, uint32_t t, bool otherProgram = false) {
+        lastRoot_ = POINT{rootX, rootY};
         uintptr_t id = idOf(xid);
         if (id) lastPointer_ = id;
-        input::PointerOver(id);
+        if (otherProgram)
+            input::PointerOverOtherProgram();
+        else
+            input::PointerOver(id);
         input::MouseMove(rootX, rootY, t);
     }
 
     void handle(XEvent& e) {
         uint32_t t = clock::Peek();
         switch (e.type) {
+            case EnterNotify:
+            case LeaveNotify: pointerCrossed(e.xcrossing); break;
+            case VisibilityNotify: keepMinimizedInView(e.xvisibility); break;
             case MotionNotify:
                 lastTime_ = e.xmotion.time;
                 pointerAt(e.xmotion.window, e.xmotion.x_root, e.xmotion.y_root, t);
@@ -616,7 +642,12 @@ private:
             case ButtonRelease: {
                 bool down = e.type == ButtonPress;
                 lastTime_ = e.xbutton.time;
-                pointerAt(e.xbutton.window, e.xbutton.x_root, e.xbutton.y_root, t);
+                // While the pointer is held (a press, the capture) its
+                // presses come here wherever it is, over other programs'
+                // windows too.
+                const int bx = e.xbutton.x_root, by = e.xbutton.y_root;
+                pointerAt(e.xbutton.window, bx, by, t,
+                          (grabbed_ || buttonsDown_) && OtherProgramAt(bx, by));
                 unsigned b = e.xbutton.button;
                 if (b == Button4 || b == Button5) {
                     if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
@@ -630,13 +661,14 @@ private:
                         grabbed_ = false;
                         XUngrabPointer(dpy_, CurrentTime);
                     }
+                    if (!down && !buttonsDown_) keyboardToPointer();
                 }
                 break;
             }
             case KeyPress:
             case KeyRelease:
                 lastTime_ = e.xkey.time;
-                key(e, t);
+                if (!keysForOthers()) key(e, t);
                 break;
             case ConfigureNotify: configured(e.xconfigure); break;
             case MapNotify:
@@ -689,6 +721,8 @@ private:
                     if (heldModifiers_.count(vk)) input::Key(vk, false, 0, t);
                 heldModifiers_.clear();
                 break;
+            case SelectionRequest:
+            case SelectionClear: clipboard_.Handle(e); break;
             case ClientMessage:
                 if (e.xclient.message_type == atoms_[kProtocols] &&
                     static_cast<Atom>(e.xclient.data.l[0]) == atoms_[kDeleteWindow]) {
@@ -740,6 +774,7 @@ private:
         if (w.rect.right - w.rect.left <= 0 && c.width == 1) r.right = r.left;
         if (w.rect.bottom - w.rect.top <= 0 && c.height == 1) r.bottom = r.top;
         w.rect = r;
+        windowsChanged_ = true;
         input::WindowPlaced(id, r);
     }
 
@@ -760,9 +795,11 @@ private:
         if (!w.shown) return;
         if (state == IconicState) {
             w.iconic = true;
+            windowsChanged_ = true;
             input::WindowIconified(id, true);
         } else if (state == NormalState && w.iconic) {
             w.iconic = false;
+            windowsChanged_ = true;
             input::WindowIconified(id, false);
         }
     }
@@ -799,6 +836,103 @@ private:
         else if (down && ch)
             input::TypedChar(ch, t);
     }
+
+    // ---- Without a window manager ----
+    //
+    // The keyboard follows the pointer on such a display (PointerRoot): the
+    // program takes it only for a click in one of its windows or for an
+    // activation of its own, and gives it back as soon as the pointer is over
+    // another client's window or the root, so that keys typed there reach
+    // that client. The program is inactive meanwhile.
+
+    // Only the pointer's own moves count: a window that moves, shows or goes
+    // from under a still pointer (a restored window, a closed dialog) leaves
+    // the keyboard where it is.
+    void pointerCrossed(const XCrossingEvent& c) {
+        POINT at{c.x_root, c.y_root};
+        bool moved = at.x != lastRoot_.x || at.y != lastRoot_.y;
+        lastRoot_ = at;
+        if (moved) keyboardToPointer();
+    }
+
+    void keyboardToPointer() {
+        if (buttonsDown_ || grabbed_ || haveWindowManager()) return;
+        Window root = 0, child = 0;
+        int rx, ry, wx, wy;
+        unsigned mask = 0;
+        if (!XQueryPointer(dpy_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask)) return;
+        if (mask & (Button1Mask | Button2Mask | Button3Mask)) return;
+        if (child && idOf(child)) return;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        if (!idOf(focus)) return;  // another client has the keyboard already
+        pendingFocus_ = 0;
+        focusSerial_ = NextRequest(dpy_);
+        XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XFlush(dpy_);
+        if (away_) return;
+        away_ = true;
+        requestedFocus_ = 0;
+        input::ProgramDeactivated();
+    }
+
+    // A minimised window stands above the windows of the display, as a
+    // task bar would, so that the windows it belongs to can always be
+    // brought back; menus and lists over it are left alone.
+    void keepMinimizedInView(const XVisibilityEvent& v) {
+        uintptr_t id = idOf(v.window);
+        if (!id || v.state == VisibilityUnobscured) return;
+        Win& w = windows_[id];
+        if (!w.standsMinimized || !w.shown) return;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, root_, &root, &parent, &kids, &count)) return;
+        bool above = false, raise = false;
+        for (unsigned i = 0; i < count; ++i) {
+            if (kids[i] == w.xid) {
+                above = true;
+                continue;
+            }
+            XWindowAttributes a{};
+            if (!above || !XGetWindowAttributes(dpy_, kids[i], &a) || a.map_state != IsViewable)
+                continue;
+            RECT other{a.x, a.y, a.x + a.width, a.y + a.height}, overlap;
+            if (!IntersectRect(&overlap, &other, &w.rect)) continue;
+            if (a.override_redirect) {
+                raise = false;
+                break;
+            }
+            raise = true;
+        }
+        if (kids) XFree(kids);
+        if (!raise) return;
+        XRaiseWindow(dpy_, w.xid);
+        XFlush(dpy_);
+    }
+
+    // Another client's window standing exactly at a minimised window's spot
+    // is that program's minimised window.
+    bool MinimizedSpotTaken(const RECT& r) override {
+        if (!dpy_ || haveWindowManager()) return false;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, root_, &root, &parent, &kids, &count)) return false;
+        bool taken = false;
+        for (unsigned i = 0; i < count && !taken; ++i) {
+            XWindowAttributes a{};
+            if (idOf(kids[i]) || !XGetWindowAttributes(dpy_, kids[i], &a)) continue;
+            taken = a.map_state == IsViewable && a.x == r.left && a.y == r.top &&
+                    a.width == r.right - r.left && a.height == r.bottom - r.top;
+        }
+        if (kids) XFree(kids);
+        return taken;
+    }
+
+    // Keys the display sends a window of the program while the program has
+    // given the keyboard away (the pointer is back over it, no click yet)
+    // are not the program's: the caption shows it inactive.
+    bool keysForOthers() const { return away_ && !haveWindowManager(); }
 
     void ensureImage(const Surface& s) {
         if (image_ && imageBits_ == s.bits && imageW_ == s.width && imageH_ == s.height) return;
@@ -892,8 +1026,11 @@ private:
     bool grabbed_ = false;           // the pointer is held for the capture
     bool ungrabOnRelease_ = false;   // ... until the buttons held go up
     bool focusLeft_ = false;         // a window of ours lost the keyboard in the events read
+    bool windowsChanged_ = false;    // the events read moved, sized or iconified a window
+    POINT lastRoot_{-1, -1};         // where the pointer was last reported
     bool away_ = false;              // the window layer was told another program has it
     std::set<int> heldModifiers_;
+    x11::Clipboard clipboard_;
 };
 
 }  // namespace

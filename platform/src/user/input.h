@@ -27,11 +27,19 @@ void DisplayResized(int width, int height);
 // did to those windows (toplevel.cpp), and over which window the pointer
 // events that follow arrived.
 void PointerOver(uintptr_t id);
+// ... or over another program's window that covers the program's windows
+// there (the display holds the pointer for the program): those events reach
+// no window of the program's but the capture.
+void PointerOverOtherProgram();
 void WindowPlaced(uintptr_t id, const RECT& screenRect);  // moved or sized
 void WindowFocused(uintptr_t id);                         // took the keyboard
 void ProgramDeactivated();                // another program's window (or none) took the keyboard
 void WindowClicked(uintptr_t id);         // pressed on while another program has the keyboard
 void WindowCloseRequested(uintptr_t id);  // its close button
 void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored
+// The reports read in one batch moved, sized or iconified windows: what
+// they left to repaint is painted now, also when a loop that polls input
+// dispatches no paint.
+void WindowsChanged();
 
 }  // namespace plat::input
