@@ -10,6 +10,7 @@
 
 #include "model_fixture.h"
 #include "model/record_pool.h"
+#include "shared/poison.h"
 
 class RecordPoolTest : public ModelTest {
 protected:
@@ -226,7 +227,13 @@ TEST_F(RecordPoolTest, ADesignGoingWholeDropsItsBlocksForTheNextPool) {
     fresh->pool = nullptr;
     FreeDocumentRecord(fresh);
     gCurrentDocument = doc;
+    const ObjectRecord* gone = layers->firstObject;
     DisposeLayersWithPool(layers, old);
+#ifdef VDECK_ASAN
+    EXPECT_TRUE(__asan_address_is_poisoned(gone)) << "a dropped record is poisoned";
+#else
+    (void)gone;
+#endif
     EXPECT_EQ(GetRecordPoolCounts(nullptr).objects, process.objects)
         << "the object of the process-wide pool went the ordinary way";
     EXPECT_EQ(Counts().objects, 3000u);
