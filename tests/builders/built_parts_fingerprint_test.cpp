@@ -1,7 +1,8 @@
-// The parts of a seeded set of railings, fences, staircases and edgings are
+// The parts of a seeded set of railings, fences, staircases, edgings and roofs are
 // what they have always been, to the bit: a fingerprint of every value of
 // every part record and its vertices (links left out), per kind, against the
 // one these builders gave before their parts were made at once.
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -141,6 +142,32 @@ public:
         }
         return f.value;
     }
+
+    uint64_t Roofs() {
+        Seeded r(19);
+        Fingerprint f;
+        for (int i = 0; i < 48; ++i) {
+            // A rectangle of the roof's four corners, skewed a little and
+            // turned in the plan.
+            const float x = r.In(-2000.0f, 2000.0f), z = r.In(-2000.0f, 2000.0f);
+            const float w = r.In(80.0f, 400.0f), d = r.In(60.0f, 300.0f);
+            const float skew = r.In(-12.0f, 12.0f);
+            const float c = std::cos(r.In(0.0f, 6.2f)), sn = std::sin(r.In(0.0f, 6.2f));
+            std::vector<Pt> corners;
+            for (const Pt& p : std::vector<Pt>{{0, 0, 0}, {w, 0, skew}, {w, 0, d}, {0, 0, d}})
+                corners.push_back({x + c * p[0] - sn * p[2], 0.0f, z + sn * p[0] + c * p[2]});
+            ObjectRecord* o = Make(OBJ_ROOF, corners, first, 1);
+            o->textureId = uint32_t(i % 8);
+            o->variant = int16_t(i / 8 % 3);
+            o->size = r.In(2.0f, 12.0f);
+            o->firstVertex->frontTextureId = 1250;
+            o->firstVertex->backTextureId = 850;
+            o->firstVertex->frontColor = {57311, 52685, 46517};
+            RebuildRoof(o);
+            AddParts(f, o);
+        }
+        return f.value;
+    }
 };
 
 TEST_F(BuiltPartsFingerprintTest, EveryPartIsWhatTheBuildersAlwaysGave) {
@@ -154,6 +181,7 @@ TEST_F(BuiltPartsFingerprintTest, EveryPartIsWhatTheBuildersAlwaysGave) {
         {"fences", &BuiltPartsFingerprintTest::Fences, 0x05b84780e665cca8ull},
         {"staircases", &BuiltPartsFingerprintTest::Stairs, 0xe9a376daae1dd544ull},
         {"edgings", &BuiltPartsFingerprintTest::Edgings, 0x4c2b7f4c43e4dedbull},
+        {"roofs", &BuiltPartsFingerprintTest::Roofs, 0x322fbe8df299c7beull},
     };
     for (const Kind& k : kinds) {
         const uint64_t got = (this->*k.build)();
