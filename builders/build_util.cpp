@@ -29,12 +29,6 @@ void DropObjectParts(ObjectRecord* object) {
     FreePartsList(GetPartsHead(object));
 }
 
-WaitCursor::WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-
-WaitCursor::~WaitCursor() {
-    if (previous_) SetCursor(previous_);
-}
-
 namespace {
 
 long gPartBudget = -1;

@@ -22,19 +22,6 @@ ObjectRecord** GetPartsHead(ObjectRecord* object);
 // Frees the object's scene faces and disposes of all its parts.
 void DropObjectParts(ObjectRecord* object);
 
-// The wait cursor for the life of the guard; the cursor it replaced comes
-// back at the end when there was one.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
-
 // A closed region part of n points per row (three f32 each) with zero
 // tangents, made with the design defaults on the layer, then unlinked from
 // it, given the kind and appended to the list. Positions2 may be none (one

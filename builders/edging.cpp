@@ -5,6 +5,7 @@
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/objects.h"
+#include "model/program.h"
 #include "model/record_pool.h"
 
 namespace {

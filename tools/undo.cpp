@@ -255,7 +255,8 @@ void RecordUndoPress() {
     gUndoPress = {};
     gUndoPress.document = doc;
     gUndoPress.onObject = gMouseDownHit.object != nullptr;
-    gUndoPress.kind = gMouseDownHit.object ? gMouseDownHit.object->kind : OBJ_NONE;
+    gUndoPress.kind = OBJ_NONE;
+    if (gMouseDownHit.object) gUndoPress.kind = gMouseDownHit.object->kind;
     FindLineEnds(gMouseDownHit, &gUndoPress.lineEnd, &gUndoPress.lineOther);
     gUndoPress.lineOtherSelected = gUndoPress.lineOther && gUndoPress.lineOther->selected;
     gUndoPress.orientation =

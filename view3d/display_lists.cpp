@@ -28,10 +28,6 @@ namespace {
 // name of entry i is i + 2.
 std::vector<FaceRecord*> gPickTable;
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 int16_t WalkSpeed(const DesignSettings* s) {
     return Get(s, DS_WALK_SPEED);
 }
@@ -126,7 +122,7 @@ FaceRecord* FaceOfPickName(GLuint name) {
 }
 
 void SetupProjection() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !gRenderWindow || !s) return;
     ForgetKeptPicture();  // the cheap frames draw over it
     DeleteProjectionList();
@@ -152,7 +148,7 @@ void SetupProjection() {
 }
 
 void SetupSceneFrame() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !gRenderWindow || !s) return;
     ForgetKeptPicture();
     if (WalkSpeed(s) < 10) {
@@ -175,7 +171,7 @@ void SetupSceneFrame() {
 }
 
 void DrawSceneList(FaceRecord* first) {
-    if (!gGLContext || !gRenderWindow || !Settings()) return;
+    if (!gGLContext || !gRenderWindow || !CurrentSettings()) return;
     if (!gSceneList) {
         if (gPicking) PreloadFaceTextures(first);
         gPickTable.clear();
@@ -213,7 +209,7 @@ void SwapRenderBuffers() {
 }
 
 void DrawListFace(FaceRecord* face) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!face || !s) return;
     const int16_t speed = WalkSpeed(s);
     const FacePolygon* first = face->polygons;

@@ -141,7 +141,9 @@ void WarnAboutColourDepth() {
 
 void SetHelpFileName(char* buffer, size_t size) {
     if (!buffer || size == 0) return;
-    snprintf(buffer, size, "%s\\V!DECK.HLP", gAppDirectory);
+    // A name cut short would name another file: none when it does not fit.
+    const int n = snprintf(buffer, size, "%s\\V!DECK.HLP", gAppDirectory);
+    if (n < 0 || size_t(n) >= size) buffer[0] = '\0';
 }
 
 void InitCustomColors() {

@@ -346,7 +346,9 @@ TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
         EXPECT_EQ(RecordPoolOf(Floor(0)->firstObject), doc->pool) << "read " << read;
         EXPECT_NE(Floor(0)->firstObject, old) << "read " << read;
         const RecordPoolCounts counts = GetRecordPoolCounts(doc->pool);
-        if (read > 0) EXPECT_EQ(counts.objects, objects) << "read " << read;
+        if (read > 0) {
+            EXPECT_EQ(counts.objects, objects) << "read " << read;
+        }
         objects = counts.objects;
         blocks.push_back(counts.blocks);
     }
@@ -509,7 +511,9 @@ TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
     std::vector<uint8_t> previous;
     for (int cycle = 0; cycle < 3; ++cycle) {
         std::vector<uint8_t> bytes = Saved("dg.VQR");
-        if (cycle == 2) EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        if (cycle == 2) {
+            EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        }
         previous = bytes;
         ASSERT_TRUE(DesignFileRead(Path("dg.VQR").c_str()));
         ASSERT_EQ(CountObjects(Floor(0)), 1u) << cycle;
@@ -567,7 +571,9 @@ TEST_F(FormatTest, TheScrapCarriesTheSelectionAndEndsWhereItsBlockEnds) {
             EXPECT_EQ(o->layer, floor);
         }
         EXPECT_EQ(kinds, c.kinds) << c.size;
-        if (kinds.size() == 2) EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        if (kinds.size() == 2) {
+            EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        }
         doc->workingLayer = Floor(0);
         DeleteLayer(floor);
     }
