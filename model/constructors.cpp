@@ -282,7 +282,7 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     // first row (its running distances and its closed length) for two rows.
     // A turned part has its own kind by then.
     const PlanarFrame frame =
-        GetPlanarFrameOfPoints(part.turned ? part.kind : OBJ_REGION, &chain[0][0], n);
+        GetPlanarFrameOfPoints(part.turned ? int(part.kind) : int(OBJ_REGION), &chain[0][0], n);
     float distance[STRAIGHT_PART_MOST + 1];
     if (rows > 1) {
         float sum = 0.0f;
