@@ -36,6 +36,25 @@ ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* 
 // TurnPartInPlan turns it, and measured once, where it ends up.
 ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
                                    uint32_t n, LayerRecord* layer, float angle, float cx, float cz);
+// What a dressed part shows: colour 1 and, on every vertex, the textures and
+// colours of its two sides.
+struct PartDress {
+    RGB16 color1;
+    uint32_t frontTexture;
+    uint32_t backTexture;
+    RGB16 frontColor;
+    RGB16 backColor;
+};
+// MakeRegionPart's part with colour 1 and DressPartVertices' dress, each of
+// its records written once.
+ObjectRecord* MakeDressedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                    uint32_t n, LayerRecord* layer, const PartDress& dress);
+// MakeTurnedRegionPart's part dressed as DressPartFromVertex dresses it from
+// the vertex (none: not dressed), each of its records written once.
+ObjectRecord* MakeDressedTurnedRegionPart(int16_t kind, const float* positions,
+                                          const float* positions2, uint32_t n, LayerRecord* layer,
+                                          float angle, float cx, float cz,
+                                          const VertexRecord* dress);
 // The region parts MakeRegionPart may still make, or a negative count for no
 // limit (the default, which the program keeps). A tool that reads untrusted
 // designs in bulk, such as the reader's fuzz target, sets a budget before

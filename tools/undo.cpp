@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/record_pool.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
@@ -293,6 +294,17 @@ void ClearUndo() {
     gUndoAvailable = 0;
     gLastCreatedObject = nullptr;
     gUndoPress = {};
+}
+
+void ReleaseUndoRecordsOfPool(const RecordPool* pool) {
+    // An undone creation is the one record the undo keeps outside the design.
+    if (gUndoHoldsObject && gLastCreatedObject && RecordPoolOf(gLastCreatedObject) == pool) {
+        DisposeObject(gLastCreatedObject);
+        gUndoHoldsObject = false;
+        gUndoneLayer = nullptr;
+        gLastCreatedObject = nullptr;
+        gUndoAvailable = 0;
+    }
 }
 
 void ClearUndoForCommand(uint32_t command) {

@@ -329,8 +329,9 @@ TEST_F(FormatTest, ADesignLargerThanTheReadBlockReadsBackTheSame) {
     gCurrentDocument = doc;
 }
 
-// A design read into a window makes its records in the window's own pool,
-// and a design read again takes back the memory of the one it replaces.
+// A design read into a window is made in a pool of its own, which the window
+// takes with it, and the design it replaces goes whole with the old pool,
+// whose memory the next read takes back.
 TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
     BuildEveryKind();
     for (int i = 0; i < 300; ++i) Make(OBJ_CURVE, {{0, 0}, {10, 5}, {20, float(i)}}, Floor(0));
@@ -338,7 +339,12 @@ TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
     std::vector<size_t> blocks;
     size_t objects = 0;
     for (int read = 0; read < 4; ++read) {
+        const RecordPool* before = doc->pool;
+        const ObjectRecord* old = Floor(0)->firstObject;
         ASSERT_TRUE(DesignFileRead(Path("pool.VQR").c_str()));
+        EXPECT_NE(doc->pool, before) << "read " << read << ": the design came in a pool of its own";
+        EXPECT_EQ(RecordPoolOf(Floor(0)->firstObject), doc->pool) << "read " << read;
+        EXPECT_NE(Floor(0)->firstObject, old) << "read " << read;
         const RecordPoolCounts counts = GetRecordPoolCounts(doc->pool);
         if (read > 0) {
             EXPECT_EQ(counts.objects, objects) << "read " << read;
