@@ -31,6 +31,8 @@
     /* A record being disposed of takes every face that points into it along. */                   \
     X(FreeFacesOfRecord, void(ObjectRecord* record))                                               \
     X(ResetTerrainGrid, void())                                                                    \
+    /* A material slot's colour or texture written (SetSlotColor, SetSlotTexture). */              \
+    X(NoteFaceColorsChanged, void())                                                               \
     /* palettes/: none while no library answers */                                                 \
     X(NewPlantInfo, PlantInfo*(int32_t plantId))                                                   \
     X(ComputePlantSize, void(ObjectRecord* plant, float* width, float* height, bool rescale))      \

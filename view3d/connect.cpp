@@ -9,6 +9,7 @@ void ConnectView3D() {
     gModelUpcalls.UpdateObject3D = UpdateObject3D;
     gModelUpcalls.FreeFacesOfRecord = FreeFacesOfRecord;
     gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
+    gModelUpcalls.NoteFaceColorsChanged = NoteFaceColorsChanged;
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
     gFileUpcalls.HoldSceneBuild = HoldSceneBuild;
     gFileUpcalls.ReleaseSceneBuild = ReleaseSceneBuild;

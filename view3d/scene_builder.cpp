@@ -324,6 +324,7 @@ void ForgetHeldBuilds() {
 namespace {
 
 void BuildNow(ObjectRecord* object) {
+    const uint32_t serial = SceneSerial();
     gBuildObject = gBuildPart = object;
     switch (object->kind) {
         case OBJ_WALL: BuildWallGroup(object); break;
@@ -350,7 +351,8 @@ void BuildNow(ObjectRecord* object) {
             break;
         default: BuildObjectFaces(object); break;
     }
-    DeleteSceneList();
+    // The display list of the faces is made again once they changed.
+    if (SceneSerial() != serial) DeleteSceneList();
     gBuildObject = gBuildPart = nullptr;
 }
 
