@@ -230,8 +230,11 @@ bool gPaintBatched = false;  // the paint's faces were drawn from the kept runs
 Backdrop gPaintBackdrop;
 bool gPartial = false;
 PixelBox gPartialBox{};
-// What faces gone since the kept picture covered there.
+// What faces gone since the kept picture covered there, and how many of
+// their boxes had to be made for it.
 PixelBox gGoneBox{0, 0, -1, -1};
+uint32_t gGoneBoxesMade = 0;
+constexpr uint32_t kGoneBoxesMade = 4096;
 
 FaceEntry NewEntry(FaceRecord* face) {
     FaceEntry e{};
@@ -383,6 +386,12 @@ void Widen(PixelBox& to, const PixelBox& b) {
     to.y0 = std::min(to.y0, b.y0);
     to.x1 = std::max(to.x1, b.x1);
     to.y1 = std::max(to.y1, b.y1);
+}
+
+// Whether the box covers the whole of the view's viewport.
+bool WholeView(const PixelBox& b) {
+    return !IsEmpty(b) && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= gView.viewport[2] - 1 &&
+           b.y1 >= gView.viewport[3] - 1;
 }
 
 bool Meets(const PixelBox& a, const PixelBox& b) {
@@ -792,6 +801,10 @@ void GatherStream(uint32_t chunk, int pass, bool shadow, Stream& st, const Desig
     const uint32_t end = uint32_t(std::min<size_t>(size_t(chunk + 1) * kChunk, gEntries.size()));
     for (uint32_t at = chunk * kChunk; at < end; ++at) {
         FaceEntry& e = gEntries[at];
+        // The colours the faces take lie all over the design's records: the
+        // one a few faces on is asked for ahead.
+        if (at + 8 < end && gEntries[at + 8].colorSource && !shadow)
+            __builtin_prefetch(gEntries[at + 8].colorSource);
         if (!e.face) continue;
         const uint32_t faces = uint32_t(st.faces.size());
         if (e.flags & FACE_ENTRY_BILLBOARD) {
@@ -1211,7 +1224,9 @@ void FaceEntryRemoved(FaceRecord* face) {
     FaceEntry& e = gEntries[*slot];
     // What it showed in the kept picture is drawn again. (The matrices of
     // the kept picture's view are those its boxes are made under.)
-    if (gKept.valid && e.born < gKept.frame) {
+    // (A box not made yet is made only for the first few faces that go: once
+    // many have gone, the next paint is drawn whole.)
+    if (gKept.valid && e.born < gKept.frame && !WholeView(gGoneBox)) {
         const GLint* vp = gView.viewport;
         const bool billboard = e.flags & FACE_ENTRY_BILLBOARD;
         auto boxOf = [&](bool shadow) {
@@ -1219,6 +1234,7 @@ void FaceEntryRemoved(FaceRecord* face) {
             const uint32_t kept = shadow ? gKept.shadowViewSerial : gKept.viewSerial;
             const uint32_t made = shadow ? e.shadowViewSerial : e.viewSerial;
             if (serial != kept || (billboard && made != kept)) return kAnywhere;
+            if (made != kept && ++gGoneBoxesMade > kGoneBoxesMade) return kAnywhere;
             return EntryBox(e, shadow);
         };
         AddBox(gGoneBox, boxOf(false), vp);
@@ -1265,6 +1281,7 @@ void ForgetKeptPicture() {
     gKept.valid = false;
     gHintPending = false;
     gGoneBox = PixelBox{0, 0, -1, -1};
+    gGoneBoxesMade = 0;
 }
 
 void SetKeepsBackBuffer(bool keeps) {
@@ -1408,6 +1425,7 @@ void EndPaintRender(bool drawn) {
     gKept.shadows = gPaintBackdrop.shadows != 0;
     gKept.backdrop = gPaintBackdrop;
     gGoneBox = PixelBox{0, 0, -1, -1};
+    gGoneBoxesMade = 0;
     if (partial) {
         ++gPartPaints;
         gHintPending = true;
