@@ -26,6 +26,7 @@ INT_PTR CALLBACK DeckElevationDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kElevation})) return TRUE;
                     Set(s, DS_DECK_ELEVATION, GetDlgItemLength(dialog, kElevation));
                     EndDialog(dialog, 1);
                     return TRUE;
@@ -67,6 +68,7 @@ INT_PTR CALLBACK CustomDeckSideDialogProc(HWND dialog, UINT msg, WPARAM wParam, 
                 case kSelectedSide: gApplyTo = 1; return TRUE;
                 case kEntireDeck: gApplyTo = 2; return TRUE;
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kRailHeight, kSpacing})) return TRUE;
                     Set(s, DS_DECK_HANDRAIL_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
                     Set(s, DS_DECK_BALUSTER_SPACING, GetDlgItemLength(dialog, kSpacing));
                     Set(s, DS_DECK_HANDRAIL, dlg::Checked(dialog, kHandrail));
@@ -98,6 +100,7 @@ INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam,
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kStepsWidth, kStepsHeight})) return TRUE;
                     Set(s, DS_DECK_STEPS_WIDTH, GetDlgItemLength(dialog, kStepsWidth));
                     Set(s, DS_DECK_STEPS_HEIGHT, GetDlgItemLength(dialog, kStepsHeight));
                     Set(s, DS_DECK_STEPS_HANDRAIL_LEFT, dlg::Checked(dialog, kStepsLeft));

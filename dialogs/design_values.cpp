@@ -93,6 +93,7 @@ INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kFloorHeight})) return TRUE;
                     if (LayerRecord* floor = DialogFloor()) {
                         const float before = floor->floorHeight;
                         floor->floorHeight = ReadFloorHeight(dialog, s, before);
@@ -205,8 +206,14 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
 }
 
 // A lot side as typed: a number in the lot's unit, or, for a lot in feet,
-// feet and inches (5'-6" is 5.5 feet).
+// feet and inches (5'-6" is 5.5 feet), or a length with its unit.
 float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
+    double inches = 0.0;
+    if (dlg::TypedInches(dialog, item, &inches)) {
+        inches = std::fabs(inches);
+        return Get(s, DS_LOT_UNIT) == kLotMetres ? InchesToMeters(float(inches))
+                                                 : InchesToFeet(float(inches));
+    }
     float v = dlg::AbsLength(dialog, item);
     if (Get(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
         dlg::TypedInFeetAndInches(dialog, item))
@@ -215,6 +222,7 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
 }
 
 void LotOk(HWND dialog, DesignSettings* s) {
+    if (!dlg::LengthsReadable(dialog, {kLotWidth, kLotDepth})) return;
     LRESULT selected = SendDlgItemMessageA(dialog, kLotUnit, CB_GETCURSEL, 0, 0);
     if (selected == 0 || selected == 1) Set(s, DS_LOT_UNIT, uint16_t(selected + 1));
     const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);

@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "model/records.h"
 
 struct DesignSettings;
@@ -49,6 +52,31 @@ bool LengthUntouched(HWND dialog, int item);
 // first character), which reads as inches.
 bool TypedInFeetAndInches(HWND dialog, int item);
 
+// Whether a length field can be read: it shows what SetDlgItemLength put
+// there, or its text is a number, with or without a unit of the design's
+// unit system after it (mm, cm, m; ft, in, ' and ", feet and inches as
+// 5'-3" or 5-3).
+bool LengthReadable(HWND dialog, int item);
+
+// The visible fields of the list that cannot be read are refused: the first
+// one is named by its label in a message, takes the focus with its text
+// selected, and the answer is false. The dialog then stays open and keeps
+// every value.
+bool LengthsReadable(HWND dialog, std::initializer_list<int> items);
+
+// The name of a field as its label gives it ("Deck Elevation" for the field
+// after "Deck Elevation:"), with the words of its group where the label alone
+// does not tell it ("Custom Thickness", "Snap Grid Horizontal").
+std::string FieldName(HWND dialog, int item);
+
+// Whether an angle field holds a number of degrees: digits, with nothing
+// after them but the degree sign or "deg".
+bool AngleReadable(HWND dialog, int item);
+
+// A length typed with its unit, in inches; false for a plain number, a text
+// that cannot be read and a field left as shown.
+bool TypedInches(HWND dialog, int item, double* inches);
+
 // The check state of a check box as 1 or 0.
 uint8_t Checked(HWND dialog, int item);
 
@@ -60,7 +88,8 @@ float LeadingNumber(const char* text);
 // value that is not a number is 0.
 int32_t Trunc32(double value);
 
-// The height of a door's or window's wall in plan points (96 without one).
+// The height of a door's or window's wall in plan points (96 inches without
+// one).
 float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s);
 
 }  // namespace dlg

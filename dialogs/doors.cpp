@@ -82,15 +82,17 @@ void DoorInit(HWND dialog, DesignSettings* s) {
 void DoorType(HWND dialog, DesignSettings* s, int type) {
     if (type == gDoor.type) return;
     gDoor.type = type;
+    // The sizes of each type, in inches.
     bool wide = type == kDoorSliding || type == kDoorGarage;
-    gDoor.width = wide ? 72.0f : 30.0f;
-    gDoor.height = 80.0f;
-    gDoor.trim = type == kDoorSliding ? 2.0f : type == kDoorGarage ? 4.0f : 3.0f;
+    gDoor.width = InchesToUnits(wide ? 72.0f : 30.0f, s);
+    gDoor.height = InchesToUnits(80.0f, s);
+    gDoor.trim = InchesToUnits(type == kDoorSliding ? 2.0f : type == kDoorGarage ? 4.0f : 3.0f, s);
     ShowDoorSizes(dialog, s);
     if (gDoor.editing) ShowSwing(dialog, type == kDoorHinged);
 }
 
-void DoorOk(HWND dialog, DesignSettings* s) {
+bool DoorOk(HWND dialog, DesignSettings* s) {
+    if (!dlg::LengthsReadable(dialog, {kDoorWidth, kDoorHeight, kDoorTrim})) return false;
     Set(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
     Set(s, DS_DOOR_WIDTH, dlg::AbsLength(dialog, kDoorWidth));
     Set(s, DS_DOOR_HEIGHT, dlg::AbsLength(dialog, kDoorHeight));
@@ -103,6 +105,7 @@ void DoorOk(HWND dialog, DesignSettings* s) {
         if (gDoor.reversed) gDoor.hinge = gDoor.hinge ? 0 : 1;
     }
     EndDialog(dialog, 1);
+    return true;
 }
 
 INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
@@ -125,8 +128,8 @@ INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             switch (id) {
                 case kDoorReverse: gDoor.reversed = dlg::Checked(dialog, kDoorReverse); return TRUE;
                 case IDOK:
-                    DoorOk(dialog, s);
-                    gToolStyle[kDoorSlot] = DoorStyleOf(Get(s, DS_DOOR_TYPE));
+                    if (DoorOk(dialog, s))
+                        gToolStyle[kDoorSlot] = DoorStyleOf(Get(s, DS_DOOR_TYPE));
                     return TRUE;
                 case IDCANCEL:
                     EndDialog(dialog, 0);

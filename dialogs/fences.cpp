@@ -88,6 +88,7 @@ INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kGateWidth})) return TRUE;
                     Set(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
                     EndDialog(dialog, 1);
                     return TRUE;

@@ -89,6 +89,175 @@ double ReadLengthText(const std::string& text) {
     return length == 0.0 ? 0.0 : length;
 }
 
+// ---- Lengths typed with their unit ------------------------------------------
+
+// The unit a typed length gives after its number.
+enum class Named { None, Inches, Feet, Millimetres, Centimetres, Metres, Unknown };
+
+// A typed text read as a length: ok false when it holds no number, or a unit
+// the design's unit system does not know, or more than one length. Without a
+// unit (None) the value is the plain reading of the digits, as it always
+// was; with one it counts in that unit (feet and inches in inches).
+struct Typed {
+    bool ok;
+    Named unit;
+    double value;
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A sign of a unit: a letter, the foot sign or the inch sign.
+bool IsUnitSign(char c) {
+    return IsLetter(c) || c == '\'' || c == '"';
+}
+
+void SkipBlanks(const std::string& t, size_t& i) {
+    while (i < t.size() && IsBlank(t[i])) ++i;
+}
+
+// Digits, a point and digits, at least one digit among them.
+bool ScanNumber(const std::string& t, size_t& i, double& value) {
+    std::string number;
+    size_t j = i;
+    while (j < t.size() && IsDigit(t[j])) number += t[j++];
+    if (j < t.size() && t[j] == '.') {
+        number += t[j++];
+        while (j < t.size() && IsDigit(t[j])) number += t[j++];
+    }
+    if (number.empty() || number == ".") return false;
+    value = std::strtod(number.c_str(), nullptr);
+    i = j;
+    return true;
+}
+
+// A unit's name: one foot or inch sign, or a run of letters (in lower case).
+std::string ScanUnit(const std::string& t, size_t& i) {
+    if (i < t.size() && (t[i] == '\'' || t[i] == '"')) return std::string(1, t[i++]);
+    std::string name;
+    while (i < t.size() && IsLetter(t[i])) name += char(t[i++] | 0x20);
+    return name;
+}
+
+// The units of each system: millimetres, centimetres and metres in a metric
+// design; feet and inches, by name or by sign, in an English one.
+Named UnitNamed(const std::string& name, bool metric) {
+    if (metric) {
+        if (name == "mm") return Named::Millimetres;
+        if (name == "cm") return Named::Centimetres;
+        if (name == "m") return Named::Metres;
+    } else {
+        if (name == "ft" || name == "'") return Named::Feet;
+        if (name == "in" || name == "\"") return Named::Inches;
+    }
+    return Named::Unknown;
+}
+
+// Feet and inches from a foot count and an optional inch part after it
+// ("5'-3\"", "5 ft 3 in", "5'-3", "5'"); the inch part may be separated by a
+// "-" and may carry the inch sign.
+bool ScanInchPart(const std::string& t, size_t& i, double feet, double& inches) {
+    SkipBlanks(t, i);
+    if (i < t.size() && t[i] == '-') ++i;
+    SkipBlanks(t, i);
+    double rest = 0.0;
+    if (ScanNumber(t, i, rest)) {
+        SkipBlanks(t, i);
+        const std::string name = ScanUnit(t, i);
+        if (!name.empty() && UnitNamed(name, false) != Named::Inches) return false;
+    }
+    inches = feet * 12.0 + rest;
+    return true;
+}
+
+// Whether blanks stand between two numbers ("1 2"), which make no length.
+bool TwoNumbers(const std::string& text) {
+    auto isPart = [](char c) { return IsDigit(c) || c == '.'; };
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        if (!IsBlank(text[i]) || !isPart(text[i - 1])) continue;
+        size_t j = i;
+        while (j < text.size() && IsBlank(text[j])) ++j;
+        if (j < text.size() && isPart(text[j])) return true;
+    }
+    return false;
+}
+
+Typed ReadTyped(const std::string& text, bool metric) {
+    bool digits = false, signs = false;
+    for (char c : text) {
+        digits = digits || IsDigit(c);
+        signs = signs || IsUnitSign(c);
+    }
+    if (!digits) return {false, Named::None, 0.0};
+    if (!signs) return {!TwoNumbers(text), Named::None, ReadLengthText(text)};
+    size_t i = 0;
+    SkipBlanks(text, i);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    double number = 0.0;
+    if (!ScanNumber(text, i, number)) return {false, Named::None, 0.0};
+    SkipBlanks(text, i);
+    const std::string name = ScanUnit(text, i);
+    Named unit = name.empty() ? Named::None : UnitNamed(name, metric);
+    if (unit == Named::Unknown) return {false, unit, 0.0};
+    if (unit == Named::Feet) {
+        // Feet alone stay feet; with an inch part they read as inches.
+        size_t after = i;
+        SkipBlanks(text, after);
+        if (after < text.size()) {
+            if (!ScanInchPart(text, i, number, number)) return {false, unit, 0.0};
+            unit = Named::Inches;
+        }
+    } else if (unit == Named::None) {
+        // Only the inch sign after feet and inches: 5-3".
+        if (metric || i >= text.size() || text[i] != '-') return {false, unit, 0.0};
+        ++i;
+        SkipBlanks(text, i);
+        double rest = 0.0;
+        if (!ScanNumber(text, i, rest)) return {false, unit, 0.0};
+        SkipBlanks(text, i);
+        if (UnitNamed(ScanUnit(text, i), false) != Named::Inches) return {false, unit, 0.0};
+        number = number * 12.0 + rest;
+        unit = Named::Inches;
+    }
+    SkipBlanks(text, i);
+    if (i != text.size()) return {false, Named::Unknown, 0.0};
+    return {true, unit, negative ? -number : number};
+}
+
+bool MetricDesign(const DesignSettings* s) {
+    return Get(s, DS_UNIT_SYSTEM) == kMetric;
+}
+
+// A length typed with its unit, in inches.
+double NamedToInches(Named unit, double v) {
+    const float f = ToFloat(v);
+    switch (unit) {
+        case Named::Feet: return FeetToInches(f);
+        case Named::Millimetres: return MillimetersToInches(f);
+        case Named::Centimetres: return CentimetersToInches(f);
+        case Named::Metres: return MetersToInches(f);
+        default: return v;
+    }
+}
+
+// A length typed with its unit, in the design unit: as typed when it names
+// the design's own unit, else through inches.
+double NamedToDesignUnit(Named unit, double v, const DesignSettings* s) {
+    const uint16_t code = GetUnitCode(s);
+    const bool own = (unit == Named::Inches && code == UNIT_INCHES) ||
+                     (unit == Named::Feet && code == UNIT_FEET) ||
+                     (unit == Named::Millimetres && code == UNIT_MILLIMETERS) ||
+                     (unit == Named::Centimetres && code == UNIT_CENTIMETERS) ||
+                     (unit == Named::Metres && code == UNIT_METERS);
+    return own ? v : InchesToUnits(ToFloat(NamedToInches(unit, v)), s);
+}
+
 // What SetDlgItemLength put into a field: its text, the length it shows (in
 // the design unit) and the unit of the number in the text. A field that
 // still shows this text, not typed into, reads as the length itself, so that
@@ -196,7 +365,7 @@ int32_t Trunc32(double value) {
 float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s) {
     const ObjectRecord* wall = opening->parent;
     bool hosted = wall && wall->kind == OBJ_WALL;
-    return UnitsToPoints(hosted ? WallHeight(wall) : 96.0f, s, 0);
+    return hosted ? UnitsToPoints(WallHeight(wall), s, 0) : InchesToPoints(96.0f, s);
 }
 
 }  // namespace dlg
@@ -207,7 +376,11 @@ float GetDlgItemLength(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
     if (dlg::LengthUntouched(dialog, item)) return shown->value;
-    // A field never filled is read in the unit of the dialog form.
+    const Typed typed = ReadTyped(text, MetricDesign(s));
+    if (typed.ok && typed.unit != Named::None)
+        return ToFloat(NamedToDesignUnit(typed.unit, typed.value, s));
+    // A plain number (or a text the dialogs refuse) reads its digits, in the
+    // unit the field shows; a field never filled in that of the dialog form.
     const dlg::LengthUnit unit = shown ? shown->unit : dlg::FormattedUnit(s, 0);
     return ToFloat(ToDesignUnit(ReadLengthText(text), unit, s));
 }
@@ -225,6 +398,141 @@ bool LengthUntouched(HWND dialog, int item) {
 bool TypedInFeetAndInches(HWND dialog, int item) {
     std::string text = FieldText(dialog, item);
     return text.size() > 1 && text.find('-', 1) != std::string::npos;
+}
+
+bool LengthReadable(HWND dialog, int item) {
+    const DesignSettings* s = Settings();
+    if (!s || LengthUntouched(dialog, item)) return true;
+    return ReadTyped(FieldText(dialog, item), MetricDesign(s)).ok;
+}
+
+bool AngleReadable(HWND dialog, int item) {
+    const std::string text = FieldText(dialog, item);
+    bool digits = false;
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '\xB0') {  // the degree sign
+            ++i;
+            continue;
+        }
+        if (c == '\'' || c == '"') return false;
+        if (!IsLetter(c)) {
+            digits = digits || IsDigit(c);
+            ++i;
+            continue;
+        }
+        const std::string name = ScanUnit(text, i);
+        if (name != "deg" && name != "degrees") return false;
+    }
+    return digits;
+}
+
+bool TypedInches(HWND dialog, int item, double* inches) {
+    const DesignSettings* s = Settings();
+    if (!s || !inches || LengthUntouched(dialog, item)) return false;
+    const Typed typed = ReadTyped(FieldText(dialog, item), MetricDesign(s));
+    if (!typed.ok || typed.unit == Named::None) return false;
+    *inches = NamedToInches(typed.unit, typed.value);
+    return true;
+}
+
+}  // namespace dlg
+
+namespace {
+
+std::string WindowText(HWND window) {
+    char text[kFieldSize] = {};
+    GetWindowTextA(window, text, kFieldSize);
+    return text;
+}
+
+bool HasClass(HWND window, const char* name) {
+    char cls[32] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return lstrcmpiA(cls, name) == 0;
+}
+
+LONG ButtonType(HWND window) {
+    return GetWindowLongA(window, GWL_STYLE) & BS_TYPEMASK;
+}
+
+bool IsGroupBox(HWND window) {
+    return HasClass(window, "BUTTON") && ButtonType(window) == BS_GROUPBOX;
+}
+
+bool IsRadio(HWND window) {
+    const LONG type = ButtonType(window);
+    return HasClass(window, "BUTTON") && (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+// A label's words: its text without the colon after them.
+std::string Words(std::string text) {
+    while (!text.empty() && (text.back() == ':' || IsBlank(text.back()))) text.pop_back();
+    return text;
+}
+
+// The group box around a control, none outside every group.
+HWND GroupAround(HWND dialog, HWND control) {
+    RECT c;
+    GetWindowRect(control, &c);
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (!IsGroupBox(w)) continue;
+        RECT g;
+        GetWindowRect(w, &g);
+        if (c.left >= g.left && c.right <= g.right && c.top >= g.top && c.bottom <= g.bottom)
+            return w;
+    }
+    return nullptr;
+}
+
+// Whether another label of the dialog has the same words.
+bool SharedLabel(HWND dialog, HWND label) {
+    const std::string words = Words(WindowText(label));
+    for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w != label && HasClass(w, "STATIC") && Words(WindowText(w)) == words) return true;
+    return false;
+}
+
+}  // namespace
+
+namespace dlg {
+
+std::string FieldName(HWND dialog, int item) {
+    HWND field = GetDlgItem(dialog, item);
+    if (!field) return "value";
+    // The label: the nearest text or choice before the field, within its
+    // group.
+    HWND label = nullptr;
+    for (HWND w = GetWindow(field, GW_HWNDPREV); w && !label; w = GetWindow(w, GW_HWNDPREV)) {
+        if (IsGroupBox(w) || HasClass(w, "EDIT")) break;
+        if ((HasClass(w, "STATIC") || IsRadio(w)) && !Words(WindowText(w)).empty()) label = w;
+    }
+    HWND group = GroupAround(dialog, field);
+    const std::string groupWords = group ? Words(WindowText(group)) : "";
+    if (!label) return groupWords.empty() ? "value" : groupWords;
+    const std::string words = Words(WindowText(label));
+    // A choice's field ("Custom:") takes the group's words after its own, a
+    // label that two fields share ("Horizontal:") the group's before them.
+    if (!groupWords.empty() && IsRadio(label)) return words + " " + groupWords;
+    if (!groupWords.empty() && SharedLabel(dialog, label)) return groupWords + " " + words;
+    return words;
+}
+
+bool LengthsReadable(HWND dialog, std::initializer_list<int> items) {
+    const DesignSettings* s = Settings();
+    for (int item : items) {
+        HWND field = GetDlgItem(dialog, item);
+        // A field the user cannot see cannot be mended: it reads as it is.
+        if (!field || !IsWindowVisible(field) || LengthReadable(dialog, item)) continue;
+        const std::string text = "The " + FieldName(dialog, item) +
+                                 " must be a number, which may be followed by " +
+                                 (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
+        Inform(text.c_str());
+        SetFocus(field);
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace dlg

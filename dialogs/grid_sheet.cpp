@@ -6,6 +6,7 @@
 #include "dialogs/dialogs.h"
 #include "model/program.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "resources/template_ids.h"
 
 namespace {
@@ -13,18 +14,20 @@ namespace {
 enum : int { kGridH = 7, kGridV = 8, kSnapH = 9, kSnapV = 10 };
 enum : int { kDots = 3000, kLines = 3001, kSample = 3002 };
 constexpr uint16_t kStyleLines = 1, kStyleDots = 2;
-constexpr float kMaxSpacing = 500.0f;
+constexpr float kMaxSpacing = 500.0f;  // inches
 
 bool Applies(LPARAM lParam) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     return header && header->code == PSN_APPLY;
 }
 
-// A spacing of 0 or less, or above 500, takes the default of its kind.
+// A spacing of 0 or less, or above 500 inches, takes the default of its kind
+// (inches too), each in the design's unit.
 void StoreSpacing(HWND page, int item, DesignSettings* s, CheckedField<float> field,
                   float fallback) {
     float v = GetDlgItemLength(page, item);
-    Set(s, field, v <= 0.0f || v > kMaxSpacing ? fallback : v);
+    bool usable = v > 0.0f && v <= InchesToUnits(kMaxSpacing, s);
+    Set(s, field, usable ? v : InchesToUnits(fallback, s));
 }
 
 INT_PTR CALLBACK GridSpacingDialogProc(HWND page, UINT msg, WPARAM, LPARAM lParam) {
@@ -40,6 +43,10 @@ INT_PTR CALLBACK GridSpacingDialogProc(HWND page, UINT msg, WPARAM, LPARAM lPara
             return FALSE;  // the first field has the focus
         case WM_NOTIFY:
             if (!Applies(lParam)) return FALSE;
+            if (!dlg::LengthsReadable(page, {kGridH, kGridV, kSnapH, kSnapV})) {
+                SetWindowLongPtrA(page, DWLP_MSGRESULT, PSNRET_INVALID_NOCHANGEPAGE);
+                return TRUE;
+            }
             StoreSpacing(page, kGridH, s, DS_GRID_SPACING_H, 36.0f);
             StoreSpacing(page, kGridV, s, DS_GRID_SPACING_V, 36.0f);
             StoreSpacing(page, kSnapH, s, DS_SNAP_SPACING_H, 2.0f);

@@ -27,6 +27,9 @@ constexpr LightDirection kDirections[] = {
 };
 
 int gDirection = kFirstDirection;
+// The bars' positions as the dialog opened: a bar left there keeps the value
+// it stands for, which its whole-number position only comes near.
+int gShownBrightness = 0, gShownIntensity = 0;
 
 void LightInit(HWND dialog, DesignSettings* s) {
     int brightness = dlg::Trunc32((gLightBrightness - 0.5) / 2.0 * 100.0 + 0.5);
@@ -40,6 +43,9 @@ void LightInit(HWND dialog, DesignSettings* s) {
     const double shade = Get(s, DS_LIGHT_INTENSITY);
     SetScrollRange(intense, SB_CTL, 1, 100, FALSE);
     SetScrollPos(intense, SB_CTL, dlg::Trunc32((65535.0 - shade) / 65535.0 * 100.0 + 0.5), TRUE);
+    // Read back: the bar holds its position within its range.
+    gShownBrightness = GetScrollPos(bright, SB_CTL);
+    gShownIntensity = GetScrollPos(intense, SB_CTL);
 }
 
 void LightScroll(HWND bar, WPARAM wParam) {
@@ -66,10 +72,11 @@ void LightOk(HWND dialog, DesignSettings* s) {
     } else {
         Set(s, DS_LIGHT_DIRECTION, 0);
     }
-    const double brightness = GetScrollPos(GetDlgItem(dialog, kBrightness), SB_CTL);
-    const double intensity = GetScrollPos(GetDlgItem(dialog, kIntensity), SB_CTL);
-    gLightBrightness = float(brightness / 100.0 * 2.0 + 0.5);
-    Set(s, DS_LIGHT_INTENSITY, float(65535.0 - intensity / 100.0 * 65535.0));
+    const int brightness = GetScrollPos(GetDlgItem(dialog, kBrightness), SB_CTL);
+    const int intensity = GetScrollPos(GetDlgItem(dialog, kIntensity), SB_CTL);
+    if (brightness != gShownBrightness) gLightBrightness = float(brightness / 100.0 * 2.0 + 0.5);
+    if (intensity != gShownIntensity)
+        Set(s, DS_LIGHT_INTENSITY, float(65535.0 - intensity / 100.0 * 65535.0));
     EndDialog(dialog, 1);
     gModelUpcalls.InvalidatePlan();
 }

@@ -31,7 +31,20 @@ struct MovePending {
     float offset[3];
 } gMove;
 
-void MoveMode(HWND dialog, int mode) {
+constexpr const char* kZeroDegrees = "0";
+
+// Whether the first field still shows the angle the Polar mode gave it.
+bool ShowsGivenAngle(HWND dialog) {
+    char text[16] = {};
+    GetDlgItemTextA(dialog, kFirstValue, text, sizeof text);
+    return lstrcmpA(text, kZeroDegrees) == 0 &&
+           !SendDlgItemMessageA(dialog, kFirstValue, EM_GETMODIFY, 0, 0);
+}
+
+// The first field shows an x length in the Cartesian mode and an angle in
+// degrees in the Polar one: a field not typed into is shown anew in the
+// mode's own form; a typed text stays as it is.
+void MoveMode(HWND dialog, int mode, const DesignSettings* s) {
     if (mode == gMove.mode) return;
     SetDlgItemCheck(dialog, gMove.mode, false);
     SetDlgItemCheck(dialog, mode, true);
@@ -39,9 +52,27 @@ void MoveMode(HWND dialog, int mode) {
     const bool polar = mode == kPolar;
     SetDlgItemTextA(dialog, kFirstLabel, polar ? "Angle" : "X Axis");
     SetDlgItemTextA(dialog, kSecondLabel, polar ? "Distance" : "Y Axis");
+    if (polar && dlg::LengthUntouched(dialog, kFirstValue))
+        SetDlgItemTextA(dialog, kFirstValue, kZeroDegrees);
+    else if (!polar && ShowsGivenAngle(dialog))
+        SetDlgItemLength(dialog, kFirstValue, 0.0f, s, false, 1);
+}
+
+// The typed values can be read: an angle of degrees and a length in the
+// Polar mode, two lengths in the Cartesian one.
+bool MoveReadable(HWND dialog) {
+    if (gMove.mode != kPolar) return dlg::LengthsReadable(dialog, {kFirstValue, kSecondValue});
+    if (!dlg::AngleReadable(dialog, kFirstValue)) {
+        dlg::Inform("The Angle must be a number of degrees.");
+        SetFocus(GetDlgItem(dialog, kFirstValue));
+        SendDlgItemMessageA(dialog, kFirstValue, EM_SETSEL, 0, -1);
+        return false;
+    }
+    return dlg::LengthsReadable(dialog, {kSecondValue});
 }
 
 void MoveOk(HWND dialog, DesignSettings* s) {
+    if (!MoveReadable(dialog)) return;
     const bool polar = gMove.mode == kPolar;
     // In the polar mode the first value is an angle, never converted.
     gMove.first =
@@ -82,7 +113,7 @@ INT_PTR CALLBACK MoveDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
         case WM_COMMAND:
             switch (control) {
                 case kCartesian:
-                case kPolar: MoveMode(dialog, control); return TRUE;
+                case kPolar: MoveMode(dialog, control, s); return TRUE;
                 case IDOK: MoveOk(dialog, s); return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
                 default: return FALSE;

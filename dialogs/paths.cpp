@@ -5,6 +5,7 @@
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
 #include "model/tool_defaults.h"
+#include "model/units.h"
 #include "resources/template_ids.h"
 #include "view3d/view3d.h"
 
@@ -15,13 +16,14 @@ enum : int { kPathWidth = 11, kPathEdging = 8 };
 void PathwayOk(HWND dialog, DesignSettings* s) {
     // The edging flag is kept even when the width is refused.
     Set(s, DS_PATHWAY_EDGING, dlg::Checked(dialog, kPathEdging));
+    if (!dlg::LengthsReadable(dialog, {kPathWidth})) return;
     float width = GetDlgItemLength(dialog, kPathWidth);
     if (!(width > 0.0f)) {
         dlg::Inform("The Path Width must be greater than zero.");
         return;
     }
     Set(s, DS_PATHWAY_WIDTH, width);
-    gPathwayWidth = width;
+    gPathwayWidth = UnitsToInches(width, s);
     EndDialog(dialog, 1);
 }
 

@@ -25,6 +25,7 @@ INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kRailHeight, kRailSpacing})) return TRUE;
                     Set(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
                     Set(s, DS_RAILING_BALUSTER_SPACING, GetDlgItemLength(dialog, kRailSpacing));
                     Set(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));

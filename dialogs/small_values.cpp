@@ -32,6 +32,7 @@ INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kNudgeField})) return TRUE;
                     Set(s, DS_NUDGE_DISTANCE, GetDlgItemLength(dialog, kNudgeField));
                     EndDialog(dialog, 1);
                     return TRUE;
@@ -46,6 +47,8 @@ INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
 
 enum : int { kValueField = 5 };
 
+// A topography's elevation counts two to the inch: the field shows half of
+// it as inches, in the design's unit.
 float gTopography = 0.0f;
 
 INT_PTR CALLBACK CustomTopographyDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
@@ -54,12 +57,16 @@ INT_PTR CALLBACK CustomTopographyDialogProc(HWND dialog, UINT msg, WPARAM wParam
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
-            SetDlgItemLength(dialog, kValueField, gTopography / 2.0f, s, true, 0);
+            SetDlgItemLength(dialog, kValueField, InchesToUnits(gTopography / 2.0f, s), s, true, 0);
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    gTopography = 2.0f * GetDlgItemLength(dialog, kValueField);
+                    if (!dlg::LengthsReadable(dialog, {kValueField})) return TRUE;
+                    // A field left as shown keeps the elevation as it was.
+                    if (!dlg::LengthUntouched(dialog, kValueField))
+                        gTopography =
+                            2.0f * UnitsToInches(GetDlgItemLength(dialog, kValueField), s);
                     EndDialog(dialog, 1);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
@@ -111,7 +118,10 @@ INT_PTR CameraDialog(HWND dialog, UINT msg, WPARAM wParam, bool fly) {
             return FALSE;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
-                case IDOK: fly ? FlyOk(dialog, s) : WalkOk(dialog, s); return TRUE;
+                case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kValueField})) return TRUE;
+                    fly ? FlyOk(dialog, s) : WalkOk(dialog, s);
+                    return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;
                 default: return FALSE;
             }
@@ -173,6 +183,7 @@ INT_PTR ElevateDialog(HWND dialog, UINT msg, WPARAM wParam, bool roofs) {
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK: {
+                    if (!dlg::LengthsReadable(dialog, {kValueField})) return TRUE;
                     float e = -UnitsToPoints(GetDlgItemLength(dialog, kValueField), s, 0);
                     EndDialog(dialog, 1);
                     if (e > -kMaxElevation && e < kMaxElevation) Elevate(s, e, roofs);

@@ -36,6 +36,9 @@ INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam,
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(
+                            dialog, {kStairWidth, kStairRiser, kStairTread, kStairRailHeight}))
+                        return TRUE;
                     // Stored as typed: the builder keeps its pieces bounded.
                     for (int i = 0; i < 4; ++i)
                         Set(s, kStairLengths[i], GetDlgItemLength(dialog, kStairFields[i]));

@@ -24,6 +24,7 @@ INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wPara
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
+                    if (!dlg::LengthsReadable(dialog, {kSegmentHeight})) return TRUE;
                     Set(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
                     gAutoDimensioning = dlg::Checked(dialog, kAutoDimensioning);
                     gWindowDoorCallouts = dlg::Checked(dialog, kCallouts);

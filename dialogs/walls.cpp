@@ -6,6 +6,7 @@
 #include "dialogs/upcalls.h"
 #include "model/document.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "model/upcalls.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
@@ -33,10 +34,17 @@ struct WallPending {
     float thickness;
 } gWall;
 
-// 2, 4, ... 12 are the slots 1 to 6 of the wall tool; any other is custom.
-uint32_t WallStyleOf(float thickness) {
+// The thickness of a button 8 to 13: 2, 4, ... 12 inches, in the design's
+// unit.
+float ButtonThickness(int button, const DesignSettings* s) {
+    return InchesToUnits(float(2 * (button - kWallThickness2 + 1)), s);
+}
+
+// 2, 4, ... 12 inches are the slots 1 to 6 of the wall tool; any other is
+// custom.
+uint32_t WallStyleOf(float thickness, const DesignSettings* s) {
     for (int k = 1; k <= 6; ++k)
-        if (thickness == float(2 * k)) return uint32_t(k);
+        if (thickness == ButtonThickness(kWallThickness2 + k - 1, s)) return uint32_t(k);
     return 1000;
 }
 
@@ -51,7 +59,11 @@ void WallInit(HWND dialog, DesignSettings* s) {
     CheckDlgButton(dialog, kWallFlooring, gAutoFlooring ? BST_CHECKED : BST_UNCHECKED);
 }
 
-void WallOk(HWND dialog, DesignSettings* s) {
+bool WallOk(HWND dialog, DesignSettings* s) {
+    // The custom thickness is read only when "Custom:" is chosen.
+    if (gWall.choice == kWallCustom && !dlg::LengthsReadable(dialog, {kWallCustomEdit}))
+        return false;
+    if (!dlg::LengthsReadable(dialog, {kWallStudEdit})) return false;
     Set(s, DS_WALL_COLOR, gWall.color);
     Set(s, DS_WALL_THICKNESS_BUTTON, uint16_t(gWall.choice));
     float thickness = gWall.thickness;
@@ -60,9 +72,9 @@ void WallOk(HWND dialog, DesignSettings* s) {
         Set(s, DS_WALL_CUSTOM_THICKNESS, thickness);
     }
     Set(s, DS_WALL_THICKNESS, thickness);
-    float stud = GetDlgItemLength(dialog, kWallStudEdit);
-    Set(s, DS_STUD_SPACING, stud < 6.0f ? 16.0f : stud);
+    Set(s, DS_STUD_SPACING, FixedStudSpacing(GetDlgItemLength(dialog, kWallStudEdit), s));
     EndDialog(dialog, 1);
+    return true;
 }
 
 INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
@@ -79,7 +91,7 @@ INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
         case WM_COMMAND: {
             int id = LOWORD(wParam);
             if (id >= kWallThickness2 && id <= kWallThickness12) {
-                gWall.thickness = float(2 * (id - kWallThickness2 + 1));
+                gWall.thickness = ButtonThickness(id, s);
             }
             if (id >= kWallThickness2 && id <= kWallCustom) {
                 if (id != gWall.choice) {
@@ -94,12 +106,12 @@ INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
                     gAutoFlooring = dlg::Checked(dialog, kWallFlooring);
                     return TRUE;
                 case IDOK:
-                    WallOk(dialog, s);
-                    gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS));
+                    if (WallOk(dialog, s))
+                        gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS), s);
                     return TRUE;
                 case IDCANCEL:
                     EndDialog(dialog, 0);
-                    gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS));
+                    gToolStyle[kWallSlot] = WallStyleOf(Get(s, DS_WALL_THICKNESS), s);
                     return TRUE;
                 default: return FALSE;
             }
@@ -125,7 +137,7 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
     gAutoFlooring = wall->wallFlags == 0 ? 1 : 0;
     Set(s, DS_STUD_SPACING, WallStudSpacing(wall));
     Set(s, DS_WALL_COLOR, wall->color1);
-    uint32_t style = WallStyleOf(WallThickness(wall));
+    uint32_t style = WallStyleOf(WallThickness(wall), s);
     if (style <= 6) {
         Set(s, DS_WALL_THICKNESS_BUTTON, uint16_t(kWallThickness2 + style - 1));
     } else {

@@ -113,6 +113,8 @@ void WindowPaint(HWND dialog) {
 }
 
 void WindowOk(HWND dialog, DesignSettings* s) {
+    if (!dlg::LengthsReadable(dialog, {kWindowWidth, kWindowHeight, kWindowElevation, kWindowTrim}))
+        return;
     Set(s, DS_WINDOW_GRILLE1, uint16_t(gWindow.columns));
     Set(s, DS_WINDOW_GRILLE2, uint16_t(gWindow.rows));
     Set(s, DS_WINDOW_WIDTH, dlg::AbsLength(dialog, kWindowWidth));
@@ -162,10 +164,12 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
     const float trim = Get(s, DS_WINDOW_TRIM_WIDTH);
     const RGB16 trimColor = Get(s, DS_WINDOW_TRIM_COLOR);
 
+    // The opening holds the window, its trim and a sill of 2 inches.
+    const float sill = InchesToUnits(2.0f, s);
     const float t = info->trimWidth;
     const float lentWidth = PointsToUnits(info->width, s, 0) - 2.0f * t;
-    const float lentHeight = PointsToUnits(info->height, s, 0) - (2.0f + t);
-    const float lentElevation = PointsToUnits(info->elevation, s, 0) + 2.0f;
+    const float lentHeight = PointsToUnits(info->height, s, 0) - (sill + t);
+    const float lentElevation = PointsToUnits(info->elevation, s, 0) + sill;
     Set(s, DS_WINDOW_TYPE, info->style);
     Set(s, DS_WINDOW_GRILLE1, info->count1);
     Set(s, DS_WINDOW_GRILLE2, info->count2);
@@ -185,11 +189,11 @@ void EditWindowProperties(ObjectRecord* window, DesignSettings* s) {
         // A size that came back as it was lent keeps its plan points: the
         // design unit and back need not give the same float.
         if (nt != t || w != lentWidth) info->width = UnitsToPoints(2.0f * nt + w, s, 0);
-        if (nt != t || h != lentHeight) info->height = UnitsToPoints(h + nt + 2.0f, s, 0);
+        if (nt != t || h != lentHeight) info->height = UnitsToPoints(h + nt + sill, s, 0);
         info->height = std::fmin(info->height, wallHeight - 6.0f);
         // Lowered to fit under the wall's top, and never below the floor.
         float e =
-            elevation == lentElevation ? info->elevation : UnitsToPoints(elevation - 2.0f, s, 0);
+            elevation == lentElevation ? info->elevation : UnitsToPoints(elevation - sill, s, 0);
         e = std::fmin(e, (wallHeight - 6.0f) - info->height);
         info->elevation = std::fmax(e, 0.0f);
         info->count1 = Get(s, DS_WINDOW_GRILLE1);

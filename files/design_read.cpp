@@ -371,12 +371,14 @@ bool ReadDimensionExtension(ObjectRecord* dimension) {
     return true;
 }
 
+// A wall lower than half an inch takes its floor's height, and a stud
+// spacing below 6 inches becomes 16: inches, in the design's unit.
 void SetWallReadValues(ObjectRecord* wall, const LayerRecord* layer) {
     const DesignSettings* s = CurrentSettings();
-    if (RoundToI32(WallHeight(wall)) < 1 && layer) {
+    if (RoundToI32(UnitsToInches(WallHeight(wall), s)) < 1 && layer) {
         WallHeight(wall) = InchesToUnits(layer->floorHeight, s);
     }
-    if (!(WallStudSpacing(wall) >= 6.0f)) WallStudSpacing(wall) = 16.0f;
+    WallStudSpacing(wall) = FixedStudSpacing(WallStudSpacing(wall), s);
 }
 
 void SetVertexTextures(ObjectRecord* o, uint32_t texture) {
@@ -444,7 +446,7 @@ void FinishTemplateKind(ObjectRecord* o, const LayerRecord* layer) {
             break;
         case OBJ_ROOF: FinishTemplateRoof(o); return;
         case OBJ_PATHWAY:
-            PathwayWidth(o) = gPathwayWidth;
+            PathwayWidth(o) = InchesToUnits(gPathwayWidth, s);
             SetVertexTextures(o, gPathwayTexture);
             break;
         case OBJ_EDGING: SetVertexTextures(o, gEdgingTexture); break;

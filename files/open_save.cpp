@@ -66,10 +66,9 @@ bool InstallSettingsBlock(size_t stored) {
     int32_t ignored = 0;
     std::vector<uint8_t> block(stored);
     if (!ReadLong(&ignored) || !ReadSome(block.data(), int32_t(stored))) return false;
+    // A setting that is infinite or no number comes back at its default.
     DesignSettings* fresh = LoadDesignSettingsBlock(block.data(), stored);
-    // A setting that is infinite or no number is damage, as a cut block is.
-    if (!fresh || !SettingsNumbersAreFinite(fresh)) {
-        FreeDesignSettings(fresh);
+    if (!fresh) {
         gStreamEnded = 1;
         return false;
     }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/units.h"
+
 namespace {
 
 bool Fits(const DesignSettings* s, size_t offset, size_t size) {
@@ -163,16 +165,17 @@ void GetLotRect(const DesignSettings* s, float rect[4]) {
     std::memcpy(rect, usable ? r : kDefault, sizeof r);
 }
 
+// The fallback lengths are inches, given in the design's unit.
 float GetGridSpacingH(const DesignSettings* s) {
-    return PositiveOr(GetStored(s, DS_GRID_SPACING_H), 12.0f);
+    return PositiveOr(GetStored(s, DS_GRID_SPACING_H), InchesToUnits(12.0f, s));
 }
 float GetGridSpacingV(const DesignSettings* s) {
-    return PositiveOr(GetStored(s, DS_GRID_SPACING_V), 12.0f);
+    return PositiveOr(GetStored(s, DS_GRID_SPACING_V), InchesToUnits(12.0f, s));
 }
 
 static float SnapOr(const DesignSettings* s, CheckedField<float> field) {
     float v = GetStored(s, field);
-    return s && std::isfinite(v) && v >= 0.0f ? v : 2.0f;
+    return s && std::isfinite(v) && v >= 0.0f ? v : InchesToUnits(2.0f, s);
 }
 float GetSnapSpacingH(const DesignSettings* s) {
     return SnapOr(s, DS_SNAP_SPACING_H);
@@ -181,9 +184,13 @@ float GetSnapSpacingV(const DesignSettings* s) {
     return SnapOr(s, DS_SNAP_SPACING_V);
 }
 
+float FixedStudSpacing(float spacing, const DesignSettings* s) {
+    return spacing >= InchesToUnits(6.0f, s) ? spacing : InchesToUnits(16.0f, s);
+}
+
 float GetStudSpacing(const DesignSettings* s) {
-    float v = GetStored(s, DS_STUD_SPACING);
-    return s && v >= 6.0f && std::isfinite(v) ? v : 16.0f;
+    const float v = FixedStudSpacing(GetStored(s, DS_STUD_SPACING), s);
+    return s && std::isfinite(v) ? v : InchesToUnits(16.0f, s);
 }
 
 std::string GetTracePath(const DesignSettings* s) {
@@ -452,16 +459,24 @@ void InitDesignSettings(DesignSettings* s) {
     StoreTextProperties(s, &block);
 }
 
+namespace {
+
 // The defaults depend on nothing but themselves: they are worked out once,
 // and every new block starts as a copy of them.
-DesignSettings* NewDesignSettings() {
+const DesignSettings& Defaults() {
     static const DesignSettings defaults = [] {
         DesignSettings d{};
         InitDesignSettings(&d);
         return d;
     }();
+    return defaults;
+}
+
+}  // namespace
+
+DesignSettings* NewDesignSettings() {
     auto* s = static_cast<DesignSettings*>(std::malloc(sizeof(DesignSettings)));
-    if (s) std::memcpy(s, &defaults, sizeof defaults);
+    if (s) std::memcpy(s, &Defaults(), sizeof(DesignSettings));
     return s;
 }
 
@@ -471,8 +486,8 @@ void FreeDesignSettings(DesignSettings* s) {
 
 namespace {
 
-// The f32 settings that something reads, checked after the read fixes (a
-// stud spacing that is no number is already 16).
+// The f32 settings that something reads: one that is infinite or no number
+// takes its default when a design is read.
 constexpr Field<float> kReadNumbers[] = {DS_X_GUIDE,
                                          DS_ELEVATION_GUIDE,
                                          DS_DEPTH_GUIDE,
@@ -542,15 +557,56 @@ constexpr NumberRange kRangedNumbers[] = {
     {DS_PLANTING_AGE, 0.0f, 20.0f, 18.0f},
 };
 
-}  // namespace
+// The f32 settings that are lengths in the design's unit. Their defaults are
+// inches: a design in another unit gets each default in its own unit.
+constexpr Field<float> kDesignLengths[] = {Field<float>(DS_GRID_SPACING_H),
+                                           Field<float>(DS_GRID_SPACING_V),
+                                           Field<float>(DS_SNAP_SPACING_H),
+                                           Field<float>(DS_SNAP_SPACING_V),
+                                           DS_NUDGE_DISTANCE,
+                                           DS_WALL_CUSTOM_THICKNESS,
+                                           DS_WALL_THICKNESS,
+                                           DS_WALL_HEIGHT,
+                                           DS_DOOR_WIDTH,
+                                           DS_DOOR_HEIGHT,
+                                           DS_DOOR_TRIM_WIDTH,
+                                           DS_WINDOW_WIDTH,
+                                           DS_WINDOW_HEIGHT,
+                                           DS_WINDOW_ELEVATION,
+                                           DS_WINDOW_TRIM_WIDTH,
+                                           DS_PATHWAY_WIDTH,
+                                           DS_GATE_WIDTH,
+                                           DS_GATE_HEIGHT,
+                                           DS_STAIR_WIDTH,
+                                           DS_STAIR_RISER,
+                                           DS_STAIR_TREAD,
+                                           DS_STAIR_HANDRAIL_HEIGHT,
+                                           DS_RAILING_HEIGHT,
+                                           DS_RAILING_BALUSTER_SPACING,
+                                           Field<float>(DS_STUD_SPACING),
+                                           DS_DECK_ELEVATION,
+                                           DS_DECK_HANDRAIL_HEIGHT,
+                                           DS_DECK_BALUSTER_SPACING,
+                                           DS_DECK_STEPS_WIDTH,
+                                           DS_DECK_STEPS_HEIGHT};
 
-bool SettingsNumbersAreFinite(const DesignSettings* s) {
-    if (!s) return false;
-    for (Field<float> field : kReadNumbers) {
-        if (!std::isfinite(Get(s, field))) return false;
-    }
-    return true;
+bool IsDesignLength(Field<float> field) {
+    for (Field<float> length : kDesignLengths)
+        if (length.offset == field.offset) return true;
+    return false;
 }
+
+// The default of a field for the record's units: a length in the design's
+// unit, the lot's sides in the lot's unit (150 feet), any other as it is.
+float DefaultOf(Field<float> field, const DesignSettings* s) {
+    const float v = Get(&Defaults(), field);
+    if (IsDesignLength(field)) return InchesToUnits(v, s);
+    const bool lotSide = field.offset == DS_LOT_WIDTH.offset || field.offset == DS_LOT_DEPTH.offset;
+    if (lotSide && Get(s, DS_LOT_UNIT) == 2) return InchesToMeters(FeetToInches(v));
+    return v;
+}
+
+}  // namespace
 
 void ApplySettingsReadFixes(DesignSettings* s) {
     if (!s) return;
@@ -558,20 +614,27 @@ void ApplySettingsReadFixes(DesignSettings* s) {
         const float v = Get(s, r.field);
         Set(s, r.field, std::isnan(v) ? r.fallback : std::clamp(v, r.low, r.high));
     }
+    // A setting that is infinite or no number takes its default, so that one
+    // damaged value costs that value only.
+    for (Field<float> field : kReadNumbers)
+        if (!std::isfinite(Get(s, field))) Set(s, field, DefaultOf(field, s));
     Set(s, DS_FRAMING, 0);
     Set(s, DS_TRACE_SHOWN, 0);
     Set(s, DS_AUTO_DIMENSIONS, 0);
     Set(s, DS_CALLOUTS, 0);
-    float stud = GetStored(s, DS_STUD_SPACING);
-    if (!(stud >= 6.0f)) Set(s, DS_STUD_SPACING, 16.0f);
+    Set(s, DS_STUD_SPACING, FixedStudSpacing(GetStored(s, DS_STUD_SPACING), s));
     Set(s, DS_MODIFIED, 0);
 }
 
 DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length) {
     DesignSettings* s = NewDesignSettings();
     if (!s) return nullptr;
-    if (block)
-        std::memcpy(s->bytes, block, length < DESIGN_SETTINGS_SIZE ? length : DESIGN_SETTINGS_SIZE);
+    const size_t stored = length < DESIGN_SETTINGS_SIZE ? length : DESIGN_SETTINGS_SIZE;
+    if (block) std::memcpy(s->bytes, block, stored);
+    // The lengths a shorter block does not store keep their defaults, in the
+    // unit of the design that block describes.
+    for (Field<float> field : kDesignLengths)
+        if (field.offset >= stored) Set(s, field, DefaultOf(field, s));
     ApplySettingsReadFixes(s);
     return s;
 }

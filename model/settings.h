@@ -307,14 +307,21 @@ uint32_t GetFinalPassCount(uint32_t stored);
 // The lot {top, left, bottom, right}: the default {-1800, -1800, 1800, 1800}
 // when any edge is non-finite or beyond +-30000, or the lot is empty.
 void GetLotRect(const DesignSettings* s, float rect[4]);
-// Grid spacings: > 0 and finite, else 12. A zero grid would never finish drawing.
+// The lengths these getters fall back to are inches, each given in the
+// design's unit (12 inches are 304.8 in a design in millimetres).
+// Grid spacings: > 0 and finite, else 12 inches. A zero grid would never
+// finish drawing.
 float GetGridSpacingH(const DesignSettings* s);
 float GetGridSpacingV(const DesignSettings* s);
-// Snap spacings: >= 0 and finite, else 2. Zero still means no snap.
+// Snap spacings: >= 0 and finite, else 2 inches. Zero still means no snap.
 float GetSnapSpacingH(const DesignSettings* s);
 float GetSnapSpacingV(const DesignSettings* s);
-// Stud spacing: below 6 or not a number gives 16, as when a design is read.
+// Stud spacing: below 6 inches or not a number gives 16 inches, as when a
+// design is read.
 float GetStudSpacing(const DesignSettings* s);
+// A stud spacing in the design's unit as the walls and the settings keep it:
+// one below 6 inches, or one that is no number, becomes 16 inches.
+float FixedStudSpacing(float spacing, const DesignSettings* s);
 // The trace image path: the bytes up to the first NUL or the 512th byte.
 std::string GetTracePath(const DesignSettings* s);
 
@@ -327,18 +334,19 @@ void InitDesignSettings(DesignSettings* s);
 void FreeDesignSettings(DesignSettings* s);
 
 // Reading a stored block: a fresh record with every default, the first
-// `length` stored bytes over it (at most the whole record), then the fixes a
+// `length` stored bytes over it (at most the whole record), the lengths it
+// does not store at their defaults in its design's unit, then the fixes a
 // read design always gets (ApplySettingsReadFixes). None when memory runs out.
 DesignSettings* LoadDesignSettingsBlock(const uint8_t* block, size_t length);
 // Clears the transient bytes (framing, trace image shown, the two dimension
-// displays), puts a stud spacing below 6 or not a number back to 16, brings
-// the numbers that have a range into it (the shade gradient 0 to 65535, the
-// fly-around elevation 5 to 25 degrees, the planting age 0 to 20 years; one
-// that is no number takes its default) and clears the modified flag.
+// displays), puts a stud spacing below 6 inches or not a number back to 16
+// inches, brings the numbers that have a range into it (the shade gradient 0
+// to 65535, the fly-around elevation 5 to 25 degrees, the planting age 0 to
+// 20 years; one that is no number takes its default), gives every other f32
+// setting that something reads and that is infinite or no number its
+// default (a length in the design's unit, the lot's sides in the lot's) and
+// clears the modified flag.
 void ApplySettingsReadFixes(DesignSettings* s);
-// True when every f32 setting that something reads is finite: a block with
-// an infinite one, or one that is no number, is damaged.
-bool SettingsNumbersAreFinite(const DesignSettings* s);
 
 // ---- Attribute word and text properties ------------------------------------
 void SyncDimensionStyleFlags(DesignSettings* s);

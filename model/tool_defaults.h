@@ -8,7 +8,8 @@
 
 extern uint32_t gDoorMaterial;
 extern uint32_t gWindowMaterial;
-extern float gPathwayWidth;  // design unit
+// Inches, so that it means the same width in a design of any unit.
+extern float gPathwayWidth;
 extern uint32_t gPathwayTexture;
 extern uint32_t gFillTexture;
 extern uint32_t gEdgingTexture;

@@ -62,15 +62,16 @@ uint16_t RoofStyleOf(uint32_t entry) {
     return 6;
 }
 
+// The presets' sizes are inches: each is set in the design's unit.
 void SetDoor(DesignSettings* s, uint16_t style, uint32_t entry) {
     if (style < 1 || style > 9) return;
     const DoorPreset& d = kDoors[style - 1];
     Set(s, DS_DOOR_TYPE, d.type);
-    Set(s, DS_DOOR_TRIM_WIDTH, d.trim);
+    Set(s, DS_DOOR_TRIM_WIDTH, InchesToUnits(d.trim, s));
     Set(s, DS_DOOR_TRIM_COLOR, d.colour);
     if (entry < 1 || entry > d.count) return;
-    Set(s, DS_DOOR_WIDTH, d.widths[entry - 1]);
-    Set(s, DS_DOOR_HEIGHT, style == 9 ? 84.0f : 80.0f);
+    Set(s, DS_DOOR_WIDTH, InchesToUnits(d.widths[entry - 1], s));
+    Set(s, DS_DOOR_HEIGHT, InchesToUnits(style == 9 ? 84.0f : 80.0f, s));
 }
 
 void SetWindow(DesignSettings* s, uint16_t style, uint32_t entry) {
@@ -79,14 +80,14 @@ void SetWindow(DesignSettings* s, uint16_t style, uint32_t entry) {
         Set(s, DS_WINDOW_TYPE, 600);
         Set(s, DS_WINDOW_GRILLE1, w.columns);
         Set(s, DS_WINDOW_GRILLE2, w.rows);
-        Set(s, DS_WINDOW_TRIM_WIDTH, w.trim);
+        Set(s, DS_WINDOW_TRIM_WIDTH, InchesToUnits(w.trim, s));
         Set(s, DS_WINDOW_TRIM_COLOR, w.colour);
     }
     if (entry < 1 || entry > 25) return;
     const int c = int(entry - 1) % 5, r = int(entry - 1) / 5;
-    Set(s, DS_WINDOW_WIDTH, float(72 - 12 * c));
-    Set(s, DS_WINDOW_HEIGHT, float(72 - 12 * r));
-    Set(s, DS_WINDOW_ELEVATION, float(12 + 6 * r));
+    Set(s, DS_WINDOW_WIDTH, InchesToUnits(float(72 - 12 * c), s));
+    Set(s, DS_WINDOW_HEIGHT, InchesToUnits(float(72 - 12 * r), s));
+    Set(s, DS_WINDOW_ELEVATION, InchesToUnits(float(12 + 6 * r), s));
 }
 
 void SetRoof(DesignSettings* s, uint16_t style, uint32_t entry) {
@@ -153,7 +154,8 @@ void SetToolPreset(uint16_t tool, uint16_t style, uint32_t entry, float* size) {
         case 3003: SetRoof(s, style, entry); break;
         case 3011: {
             static constexpr float kGateWidths[6] = {36, 48, 60, 72, 84, 96};
-            if (entry >= 1 && entry <= 6) Set(s, DS_GATE_WIDTH, kGateWidths[entry - 1]);
+            if (entry >= 1 && entry <= 6)
+                Set(s, DS_GATE_WIDTH, InchesToUnits(kGateWidths[entry - 1], s));
             *size = UnitsToPoints(Get(s, DS_GATE_WIDTH), s, 1);
             break;
         }

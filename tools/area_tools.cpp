@@ -7,6 +7,7 @@
 #include "model/objects.h"
 #include "model/settings.h"
 #include "model/texture_coords.h"
+#include "model/units.h"
 #include "tools/point_tools.h"
 #include "tools/tools.h"
 #include "tools/tools_internal.h"
@@ -88,7 +89,7 @@ void FinishFillRegion(ObjectRecord* object) {
 void FinishPathway(ObjectRecord* object) {
     if (!object) return;
     object->kind = OBJ_PATHWAY;
-    PathwayWidth(object) = gPathwayWidth;
+    PathwayWidth(object) = InchesToUnits(gPathwayWidth, CurrentSettings());
     SetColors(object, RGB16_BLACK);
     object->textureId = MaterialIndex(DS_PATHWAY_MATERIAL);
     PathwayEdging(object) = 0;  // no edging until the pathway dialog sets it

@@ -250,7 +250,7 @@ OpeningSize GetNewDoorSize() {
 OpeningSize GetNewWindowSize() {
     const DesignSettings* s = CurrentSettings();
     const float t = UnitPoints(DS_WINDOW_TRIM_WIDTH);
-    const float sill = UnitsToPoints(2.0f, s, 0);
+    const float sill = InchesToPoints(2.0f, s);  // 2 inches under the window
     const float limit = WorkingFloorHeight() - OPENING_TOP_CLEARANCE;
     OpeningSize size{UnitPoints(DS_WINDOW_WIDTH) + 2.0f * t,
                      UnitPoints(DS_WINDOW_HEIGHT) + t + sill,

@@ -14,6 +14,7 @@
 #include "model/document.h"
 #include "model/records.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "palettes/palettes.h"
 #include "shell/shell.h"
 #include "shell/tool_windows.h"
@@ -70,7 +71,8 @@ void ApplyWall(DesignSettings* s, uint32_t item) {
             return;
         }
         if (item < 1 || item > 6) return;
-        float thickness = 2.0f * static_cast<float>(item);
+        // 2, 4, ... 12 inches, in the design's unit.
+        float thickness = InchesToUnits(2.0f * static_cast<float>(item), s);
         Set(s, DS_WALL_THICKNESS_BUTTON, static_cast<uint16_t>(7 + item));
         Set(s, DS_WALL_THICKNESS, thickness);
         if (item >= 5) Set(s, DS_WALL_CUSTOM_THICKNESS, thickness);
@@ -102,10 +104,11 @@ void ApplyDoor(DesignSettings* s, uint32_t item) {
              : item <= 6 ? Door{501, 30.0f, 80.0f, 3.0f}
              : item <= 8 ? Door{502, 72.0f, 80.0f, 2.0f}
                          : Door{503, 72.0f, 80.0f, 4.0f};
+    // The sizes are inches, given in the design's unit.
     Set(s, DS_DOOR_TYPE, d.type);
-    Set(s, DS_DOOR_WIDTH, d.width);
-    Set(s, DS_DOOR_HEIGHT, d.height);
-    Set(s, DS_DOOR_TRIM_WIDTH, d.trim);
+    Set(s, DS_DOOR_WIDTH, InchesToUnits(d.width, s));
+    Set(s, DS_DOOR_HEIGHT, InchesToUnits(d.height, s));
+    Set(s, DS_DOOR_TRIM_WIDTH, InchesToUnits(d.trim, s));
 }
 
 void ApplyWindow(DesignSettings* s, uint32_t item) {

@@ -1,8 +1,10 @@
 // Texts that hold no usable length never stop the program: each typed into a
 // dialog whose value the builders, the plan or the camera then use, and the
 // design rebuilt and drawn again.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "builders/builders.h"
 #include "dialogs/dialogs.h"
@@ -113,6 +115,63 @@ TEST_F(BadInput, TheDesignsValuesStayUsable) {
         EXPECT_GE(Floor()->floorHeight, 12.0f);
         EXPECT_LE(Floor()->floorHeight, 1000.0f);
         EXPECT_TRUE(Usable(stair->firstVertex->position[0]));
+    }
+}
+
+// A text that holds no length, or a unit the design's system does not use,
+// is refused with a message that names the field by its label: the dialog
+// stays open with the field's text selected, and every value keeps what it
+// had, also after Cancel.
+TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
+    const std::string english = ", which may be followed by ft, in, ' or \".";
+    const std::string metric = ", which may be followed by mm, cm or m.";
+    struct Case {
+        uint16_t system, command;
+        int choice;  // a control clicked first, 0 for none
+        int field;
+        const char* text;
+        std::string message;
+    } cases[] = {
+        {3, CMD_CUSTOM_WALL, 14, 5, "abc", "The Custom Thickness must be a number" + english},
+        {3, CMD_GRID_PROPERTIES, 0, 9, "5 furlongs",
+         "The Snap Grid Horizontal must be a number" + english},
+        {3, CMD_CUSTOM_DOOR, 0, 25, "3 cm", "The Trim Width must be a number" + english},
+        {4, CMD_CUSTOM_DECK, 0, 5, "", "The Deck Elevation must be a number" + metric},
+        {4, CMD_CUSTOM_STAIRS, 0, 4, "7 in", "The Riser Height must be a number" + metric},
+        {4, CMD_NUDGE_DISTANCE, 0, 6, "-", "The Distance must be a number" + metric},
+        {4, CMD_MOVE, 10, 5, "north", "The Angle must be a number of degrees."},
+    };
+    DesignSettings* s = Settings();
+    Command(CMD_SELECT_ALL);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        const std::vector<uint8_t> before(s->bytes, s->bytes + DESIGN_SETTINGS_SIZE);
+        const float x = stair->firstVertex->position[0];
+        Command(c.command);
+        ASSERT_NE(Dialog(), nullptr);
+        if (c.choice) ClickItem(c.choice);
+        Fill(c.field, c.text);
+        if (!*c.text) Key(VK_DELETE);  // the selected text typed away
+        boxes_.clear();
+        Enter();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(Boxes()[0].find(c.message), std::string::npos) << Boxes()[0];
+        ASSERT_NE(Dialog(), nullptr);
+        HWND field = Item(c.field);
+        EXPECT_EQ(GetFocus(), field);
+        DWORD start = 1, end = 0;
+        SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, std::string(c.text).size());
+        Escape();
+        ASSERT_EQ(Dialog(), nullptr);
+        // Some commands mark the design modified whatever the dialog did.
+        Set(s, DS_MODIFIED, 0);
+        const auto differs = std::mismatch(before.begin(), before.end(), s->bytes);
+        EXPECT_EQ(differs.first - before.begin(), ptrdiff_t(DESIGN_SETTINGS_SIZE));
+        EXPECT_EQ(stair->firstVertex->position[0], x);
     }
 }
 

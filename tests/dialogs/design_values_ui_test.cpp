@@ -145,6 +145,22 @@ TEST_F(DesignValues, ALotInFeetTakesFeetAndInches) {
     EXPECT_FLOAT_EQ(Lot(DS_LOT_BOTTOM), 240.0f);
 }
 
+// A lot side typed with its unit is that length in the lot's unit.
+TEST_F(DesignValues, ALotSideTypedWithItsUnitIsThatLength) {
+    Ctrl('L');
+    Type("600 in");
+    Fill(9, "10 ft");
+    Enter();
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 50.0f);
+    EXPECT_FLOAT_EQ(Lot(DS_LOT_DEPTH), 10.0f);
+    Set(Settings(), DS_UNIT_SYSTEM, 4);
+    Ctrl('L');
+    Type("4500 cm");
+    Enter();
+    EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), 2);
+    EXPECT_NEAR(Lot(DS_LOT_WIDTH), 45.0f, 1e-3f);
+}
+
 TEST_F(DesignValues, ALotSmallerThanTheDesignGrowsToHoldIt) {
     MakeWall({{-1000, 0}, {1000, 0}});
     Ctrl('L');
@@ -288,6 +304,20 @@ TEST_F(DesignValues, TopographyShowsHalfItsHeightAndStoresTwiceTheTyped) {
     Type("30");
     Enter();
     EXPECT_FLOAT_EQ(topo->size, 60.0f);
+}
+
+// Half a topography's height is inches, shown in a design of any unit.
+TEST_F(DesignValues, TopographyShowsHalfItsHeightAsInchesInADesignInMetres) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    ObjectRecord* topo = Make(OBJ_TOPOGRAPHY, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    topo->size = 48.0f;
+    Repaint();
+    DoubleClick(ScreenOf(100, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(5), "24.00\"");
+    Type("30");
+    Enter();
+    EXPECT_NEAR(topo->size, 60.0f, 1e-3f);
 }
 
 TEST_F(DesignValues, ElevateObjectLeavesWallsRoofsAndPlantsWhereTheyAre) {

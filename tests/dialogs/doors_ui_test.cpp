@@ -29,6 +29,20 @@ TEST_F(CustomDoor, GarageDoorLoadsItsSizes) {
     EXPECT_EQ(gToolStyle[2], 9u);
 }
 
+// The sizes of each type are inches, in a design of any unit.
+TEST_F(CustomDoor, TheTypesSizesAreInchesInADesignInMetres) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    Command(CMD_CUSTOM_DOOR);
+    ASSERT_NE(Dialog(), nullptr);
+    ClickItem(502);
+    EXPECT_EQ(Text(23), "72.00\"");
+    EXPECT_EQ(Text(25), "2.00\"");
+    Enter();
+    EXPECT_EQ(Get(Settings(), DS_DOOR_WIDTH), InchesToMeters(72.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_HEIGHT), InchesToMeters(80.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), InchesToMeters(2.0f));
+}
+
 TEST_F(CustomDoor, ANegativeWidthIsTakenAsItsSize) {
     Command(CMD_CUSTOM_DOOR);
     Fill(23, "-3-0");

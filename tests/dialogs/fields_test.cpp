@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
 #include "model/document.h"
 #include "model/settings.h"
@@ -79,6 +80,74 @@ TEST_F(Fields, AnUnfilledFieldIsReadInTheUnitOfTheDialogForm) {
     // Plain numbers are in the design unit.
     Set(s, DS_NUMBER_FORMAT, 5061);
     EXPECT_FLOAT_EQ(Read("30"), 30.0f);
+}
+
+// A unit typed after the number gives the length in that unit, whatever the
+// design's unit and number format: millimetres, centimetres and metres in a
+// metric design, feet and inches by name or by sign (and feet and inches
+// together) in an English one.
+TEST_F(Fields, AUnitTypedAfterTheNumberIsTheUnitOfTheLength) {
+    struct Case {
+        uint16_t system, code;
+        const char* text;
+        float length;  // in the design unit
+    } cases[] = {
+        {4, UNIT_INCHES, "0.8 m", 31.496f},    {4, UNIT_INCHES, "80cm", 31.496f},
+        {4, UNIT_INCHES, " 800 MM ", 31.496f}, {4, UNIT_METERS, "0.8 m", 0.8f},
+        {4, UNIT_METERS, "80 cm", 0.8f},       {4, UNIT_MILLIMETERS, "-0.8m", -800.0f},
+        {4, UNIT_CENTIMETERS, "12 mm", 1.2f},  {3, UNIT_INCHES, "5 ft", 60.0f},
+        {3, UNIT_INCHES, "5'", 60.0f},         {3, UNIT_INCHES, "5' 3\"", 63.0f},
+        {3, UNIT_INCHES, "5 ft 3 in", 63.0f},  {3, UNIT_INCHES, "5'-3", 63.0f},
+        {3, UNIT_INCHES, "-5'-3\"", -63.0f},   {3, UNIT_INCHES, "7 in", 7.0f},
+        {3, UNIT_INCHES, "5-3\"", 63.0f},      {3, UNIT_FEET, "5 ft", 5.0f},
+        {3, UNIT_FEET, "6 in", 0.5f},          {3, UNIT_FEET, "5'-6\"", 5.5f},
+        {3, UNIT_METERS, "39.37\"", 1.0f},     {3, UNIT_YARDS, "+3 Ft", 1.0f},
+    };
+    for (const Case& c : cases) {
+        for (uint16_t format : {5058, 5061, 5064}) {
+            Set(s, DS_UNIT_SYSTEM, c.system);
+            Set(s, DS_UNIT_CODE, c.code);
+            Set(s, DS_NUMBER_FORMAT, format);
+            EXPECT_NEAR(Read(c.text), c.length, std::fabs(c.length) * 1e-5)
+                << '"' << c.text << "\" format " << format;
+        }
+    }
+}
+
+// A text that holds no number, a unit the design's unit system does not
+// know, or more than one length cannot be read; a plain number always can.
+TEST_F(Fields, OnlyANumberWithAKnownUnitCanBeRead) {
+    auto readable = [this](const char* text) {
+        SetDlgItemTextA(dialog, kField, text);
+        return dlg::LengthReadable(dialog, kField);
+    };
+    for (uint16_t system : {3, 4}) {
+        Set(s, DS_UNIT_SYSTEM, system);
+        for (const char* text : {"", "abc", "-", ".", " ", "1e999", "12abc", "5 furlongs", "1 2",
+                                 "m", "5 ft 3 ft", "5'-3 cm", "3 m 20", "5\"3"})
+            EXPECT_FALSE(readable(text)) << '"' << text << "\" system " << system;
+        for (const char* text : {"5", "-5-3", "1.5.2", "--3", " -5", "0"})
+            EXPECT_TRUE(readable(text)) << '"' << text << "\" system " << system;
+    }
+    Set(s, DS_UNIT_SYSTEM, 4);
+    EXPECT_FALSE(readable("3 ft"));
+    EXPECT_FALSE(readable("5'-3\""));
+    EXPECT_TRUE(readable("0.8 m"));
+    Set(s, DS_UNIT_SYSTEM, 3);
+    EXPECT_FALSE(readable("2 m"));
+    EXPECT_TRUE(readable("2 ft"));
+    // What a field shows can always be read, typed or not.
+    for (uint16_t system : {3, 4})
+        for (uint16_t format = 5058; format <= 5064; ++format) {
+            Set(s, DS_UNIT_SYSTEM, system);
+            Set(s, DS_NUMBER_FORMAT, format);
+            for (uint8_t raw : {0, 1}) {
+                SetDlgItemLength(dialog, kField, -63.25f, s, false, raw);
+                char text[64] = {};
+                GetDlgItemTextA(dialog, kField, text, sizeof text);
+                EXPECT_TRUE(readable(text)) << '"' << text << '"';
+            }
+        }
 }
 
 TEST_F(Fields, AnAngleIsNeverConverted) {

@@ -34,6 +34,42 @@ TEST_F(Lighting, LightingOpensWithTheDefaultsOfANewDesign) {
     EXPECT_NEAR(Get(s, DS_LIGHT_INTENSITY), 65535.0f * 0.39f, 0.5f);
 }
 
+// A bar left where it opened keeps the value it stands for, which its
+// whole-number position only comes near: OK untouched changes nothing, and
+// a bar moved and brought back keeps it too.
+TEST_F(Lighting, BarsNotMovedKeepTheirValuesExactly) {
+    DesignSettings* s = Settings();
+    for (float gradient : {25000.0f, 12345.678f, 0.0f, 65535.0f, 60000.0f}) {
+        SCOPED_TRACE(gradient);
+        Set(s, DS_LIGHT_INTENSITY, gradient);
+        gLightBrightness = 1.2f;
+        Command(CMD_LIGHTING);
+        ASSERT_NE(Dialog(), nullptr);
+        Enter();
+        EXPECT_EQ(Get(s, DS_LIGHT_INTENSITY), gradient);
+        EXPECT_EQ(gLightBrightness, 1.2f);
+    }
+    Command(CMD_LIGHTING);
+    ASSERT_NE(Dialog(), nullptr);
+    for (int code : {SB_LINERIGHT, SB_LINELEFT})
+        Do([this, code] {
+            SendMessageA(Dialog(), WM_HSCROLL, MAKEWPARAM(code, 0),
+                         reinterpret_cast<LPARAM>(Item(31)));
+        });
+    Enter();
+    EXPECT_EQ(Get(s, DS_LIGHT_INTENSITY), 60000.0f);
+    // A bar moved takes its position's value.
+    Set(s, DS_LIGHT_INTENSITY, 25000.0f);
+    Command(CMD_LIGHTING);
+    Do([this] {
+        SendMessageA(Dialog(), WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                     reinterpret_cast<LPARAM>(Item(31)));
+    });
+    Enter();
+    EXPECT_NEAR(Get(s, DS_LIGHT_INTENSITY), 65535.0f * 0.37f, 0.5f);
+    EXPECT_EQ(gLightBrightness, 1.2f);
+}
+
 // Each bar is long enough that its thumb shows where it is: over the range
 // of 1 to 100 the bar takes many different looks, not one thumb filling
 // the whole track.

@@ -25,12 +25,39 @@ TEST_F(MoveRotate, MoveByCartesianAndPolarOffsets) {
     EXPECT_EQ(Text(7), "Angle");
     EXPECT_EQ(Text(8), "Distance");
     EXPECT_FALSE(Checked(9));
-    EXPECT_EQ(Text(5), "0\"");  // the typed texts stay
+    // The angle shows degrees; a typed text stays through the switches.
+    EXPECT_EQ(Text(5), "0");
+    EXPECT_EQ(Text(6), "0\"");
+    ClickItem(9);
+    EXPECT_EQ(Text(5), "0\"");
+    Fill(6, "4");
+    ClickItem(10);
+    EXPECT_EQ(Text(5), "0");
+    EXPECT_EQ(Text(6), "4");
     Fill(5, "90");
     Fill(6, "10");
     Enter();
     EXPECT_NEAR(box->firstVertex->position[0], 24.0f, 0.001f);
     EXPECT_NEAR(box->firstVertex->position[2], -32.0f, 0.001f);
+}
+
+// In a metric design the Cartesian fields show centimetres; the Polar
+// angle shows and reads plain degrees.
+TEST_F(MoveRotate, ThePolarAngleShowsDegreesInAMetricDesign) {
+    ObjectRecord* box = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 100}}, 1);
+    Set(Settings(), DS_UNIT_SYSTEM, 4);
+    Command(CMD_SELECT_ALL);
+    Command(CMD_MOVE);
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(5), "0.00 cm");
+    ClickItem(10);
+    EXPECT_EQ(Text(5), "0");
+    EXPECT_EQ(Text(6), "0.00 cm");
+    Fill(5, "180");
+    Fill(6, "25.4");  // 10 inches
+    Enter();
+    EXPECT_NEAR(box->firstVertex->position[0], -20.0f, 0.01f);
+    EXPECT_NEAR(box->firstVertex->position[2], 0.0f, 0.01f);
 }
 
 TEST_F(MoveRotate, RotateTurnsByDegreesEvenInAMetricDesign) {

@@ -193,8 +193,9 @@ protected:
     }
 
     // The design's unit, system and format, and every length a dialog shows
-    // at an odd value; the lot in the system's own unit, with its rectangle
-    // as the lot dialog makes it.
+    // at an odd value (inches, in the design's unit, so that every limit of
+    // the dialogs holds); the lot in the system's own unit, with its
+    // rectangle as the lot dialog makes it.
     void Use(const Units& u) {
         DesignSettings* s = Settings();
         Set(s, DS_UNIT_CODE, u.code);
@@ -213,7 +214,6 @@ protected:
             {DS_WINDOW_HEIGHT, 56.0f},
             {DS_WINDOW_ELEVATION, 24.0f},
             {DS_WINDOW_TRIM_WIDTH, 3.0f},
-            {DS_ROOF_CUSTOM_PITCH, 7.25f},
             {DS_STAIR_WIDTH, 48.0f},
             {DS_STAIR_RISER, 7.0f},
             {DS_STAIR_TREAD, 10.0f},
@@ -234,7 +234,8 @@ protected:
             {DS_DECK_STEPS_HEIGHT, 24.0f},
             {DS_WALL_HEIGHT, 96.0f},
         };
-        for (const Odd& o : odd) Set(s, o.field, o.value * kOdd);
+        for (const Odd& o : odd) Set(s, o.field, InchesToUnits(o.value * kOdd, s));
+        Set(s, DS_ROOF_CUSTOM_PITCH, 7.25f * kOdd);  // a rise per 12, not a length
         // "Custom:" thickness and pitch, in force.
         Set(s, DS_WALL_THICKNESS_BUTTON, 14);
         Set(s, DS_WALL_THICKNESS, Get(s, DS_WALL_CUSTOM_THICKNESS));
@@ -251,7 +252,10 @@ protected:
         gFlyDistance = 1200.0f * kOdd;
         // A wall of about 8 feet and a trim of about 3 inches, in the design
         // unit; a deck stands at its elevation.
-        if (wall_) wall_->params[0] = InchesToUnits(96.0f * kOdd, s);
+        if (wall_) {
+            wall_->params[0] = InchesToUnits(96.0f * kOdd, s);
+            wall_->params[1] = InchesToUnits(16.0f * kOdd, s);
+        }
         if (opening_) opening_->trimWidth = InchesToUnits(3.0f * kOdd, s);
         if (deck_) {
             for (VertexRecord* v = deck_->firstVertex; v; v = v->next)
@@ -401,9 +405,37 @@ TEST_F(TypedLengths, AreTakenInTheUnitTheFieldShows) {
     }
 }
 
-// A lone "-" typed as a length is zero, shown again as the format shows
-// zero, never with a sign.
-TEST_F(TypedLengths, ALoneMinusIsZeroWithoutASign) {
+// A length typed with its unit is taken in that unit whatever the design's
+// unit and format: 0.8 m as a deck's elevation is 0.8 metres (31.5 inches),
+// never 0.8 centimetres; 3'-6" as a gate's width is 42 inches.
+TEST_F(TypedLengths, AUnitTypedAfterTheNumberIsTheLengthsUnit) {
+    DesignSettings* s = Settings();
+    for (uint16_t code = 1; code <= 8; ++code) {
+        for (uint16_t format : {5058, 5060, 5064}) {
+            SCOPED_TRACE(testing::Message() << "unit " << code << " format " << format);
+            Set(s, DS_UNIT_CODE, code);
+            Set(s, DS_NUMBER_FORMAT, format);
+            Set(s, DS_UNIT_SYSTEM, 4);
+            Command(CMD_CUSTOM_DECK);
+            ASSERT_NE(Dialog(), nullptr);
+            Fill(5, "0.8 m");
+            Enter();
+            ASSERT_EQ(Dialog(), nullptr);
+            EXPECT_NEAR(UnitsToInches(Get(s, DS_DECK_ELEVATION), s), 31.496, 1e-3);
+            Set(s, DS_UNIT_SYSTEM, 3);
+            Command(CMD_CUSTOM_GATE);
+            ASSERT_NE(Dialog(), nullptr);
+            Fill(11, "3'-6\"");
+            Enter();
+            ASSERT_EQ(Dialog(), nullptr);
+            EXPECT_NEAR(UnitsToInches(Get(s, DS_GATE_WIDTH), s), 42.0, 1e-3);
+        }
+    }
+}
+
+// "-0" typed as a length is zero, shown again as the format shows zero,
+// never with a sign.
+TEST_F(TypedLengths, MinusZeroIsZeroWithoutASign) {
     const struct {
         uint16_t system, format;
         const char* zero;
@@ -413,7 +445,7 @@ TEST_F(TypedLengths, ALoneMinusIsZeroWithoutASign) {
         Set(Settings(), DS_UNIT_SYSTEM, c.system);
         Set(Settings(), DS_NUMBER_FORMAT, c.format);
         Command(CMD_CUSTOM_GATE);
-        Type("-");
+        Type("-0");
         Enter();
         EXPECT_FALSE(std::signbit(Get(Settings(), DS_GATE_WIDTH)));
         Command(CMD_CUSTOM_GATE);

@@ -1,6 +1,7 @@
 // "Custom Wall" as the Options menu and the plan's double clicks open it.
 #include "dialogs/dialogs.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "palettes/palettes.h"
 #include "resources/command_ids.h"
 #include "tests/dialogs/dialog_ui.h"
@@ -39,6 +40,32 @@ TEST_F(CustomWall, AThicknessButtonSetsTheWallAndAStudSpacingBelowSixBecomesSixt
     EXPECT_FLOAT_EQ(wall->size, 10.0f);
     EXPECT_FLOAT_EQ(wall->params[1], 16.0f);
     EXPECT_EQ(gToolStyle[0], 5u);
+}
+
+// The buttons' thicknesses and the stud spacing's limit are inches, in a
+// design of any unit: in metres a wall 4 inches thick checks the 4" button,
+// the 10" button makes it 0.254 m, and a spacing of 16 inches (0.4064 m)
+// stays while one of 0.1 m (below 6 inches) becomes 16 inches.
+TEST_F(CustomWall, TheButtonsAndTheStudSpacingAreInchesInADesignOfAnyUnit) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
+    wall->size = InchesToMeters(4.0f);
+    wall->params[1] = 0.4064f;
+    Repaint();
+    DoubleClick(ScreenOf(150, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Checked(9));
+    ClickItem(12);  // 10 inches
+    Enter();
+    EXPECT_EQ(wall->size, InchesToMeters(10.0f));
+    EXPECT_EQ(wall->params[1], 0.4064f);
+    EXPECT_EQ(gToolStyle[0], 5u);
+    wall->params[1] = 0.1f;
+    DoubleClick(ScreenOf(150, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_TRUE(Checked(12));
+    Enter();
+    EXPECT_EQ(wall->params[1], InchesToMeters(16.0f));
 }
 
 // The keyboard starts on the checked thickness; tabbing passes over the

@@ -1,6 +1,7 @@
 // "Custom Window" as the Options menu and the plan's double clicks open it.
 #include "model/objects.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "resources/command_ids.h"
 #include "tests/dialogs/dialog_ui.h"
 
@@ -55,6 +56,28 @@ TEST_F(CustomWindow, AWindowIsLentItsSizesWithoutTrimAndSill) {
     // Lowered to fit under the wall: (96 * 2 - 6) - 122.
     EXPECT_FLOAT_EQ(info->elevation, 64.0f);
     EXPECT_FLOAT_EQ(info->width, 84.0f);
+}
+
+// The sill is 2 inches in a design of any unit.
+TEST_F(CustomWindow, TheSillIsTwoInchesInADesignInMetres) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    ObjectRecord* wall = MakeWall({{0, 0}, {300, 0}});
+    WallHeight(wall) = InchesToMeters(96.0f);
+    ObjectRecord* window = MakeOpening(OBJ_WINDOW, wall, 0);
+    OpeningInfo* info = GetOpeningInfo(window);
+    info->trimWidth = InchesToMeters(3.0f);
+    info->width = 84.0f;
+    info->height = 122.0f;
+    info->elevation = 44.0f;
+    Repaint();
+    DoubleClick(ScreenOf(150, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Text(24), "56.00\"");
+    EXPECT_EQ(Text(25), "24.00\"");
+    Fill(24, "50");
+    Enter();
+    EXPECT_NEAR(info->height, 110.0f, 1e-3f);  // 50, a trim and 2 inches
+    EXPECT_NEAR(info->elevation, 44.0f, 1e-3f);
 }
 
 }  // namespace

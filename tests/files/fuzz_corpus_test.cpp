@@ -42,7 +42,8 @@ TEST_F(FuzzCorpus, EverySeedReads) {
     }
     EXPECT_EQ(Messages(), std::vector<std::string>{});
     // Numbers no design holds, in an object and in the settings, and numbers
-    // far beyond any lot: they open damaged, are refused, or open whole.
+    // far beyond any lot: they open damaged or open whole (a setting takes
+    // its default).
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct NumberSeed {
@@ -58,7 +59,7 @@ TEST_F(FuzzCorpus, EverySeedReads) {
          FarCornerFile(300.0f, [&](DesignSettings* s) { Set(s, DS_LIGHT_INTENSITY, nan); }), true,
          false},
         {"camera.VQR", FarCornerFile(300.0f, [&](DesignSettings* s) { Set(s, DS_WALK_X, inf); }),
-         false, false},
+         true, false},
     };
     for (const NumberSeed& seed : numberSeeds) {
         WriteBytes(Path("seed.VQR"), seed.bytes.v);

@@ -378,22 +378,28 @@ TEST_F(HostileTest, NumbersNoDesignHoldsEndTheReadThere) {
     gCurrentDocument = doc;
 }
 
-// A setting that is infinite or no number refuses the file as a damaged
-// settings block does; one with a range is brought into it.
-TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
+// A setting that is infinite or no number takes its default and the file
+// opens; one with a range is brought into it.
+TEST_F(HostileTest, SettingsThatAreNoNumbersTakeTheirDefaultsAndRangesHold) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Field<float> numbers[] = {DS_WALK_X, Field<float>(DS_LOT_TOP),
-                                    Field<float>(DS_PLAN_SCALE), DS_DECK_STEPS_HEIGHT};
-    for (Field<float> field : numbers) {
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    const struct {
+        Field<float> field;
+        float fallback;
+    } numbers[] = {{DS_WALK_X, 0.0f},
+                   {Field<float>(DS_LOT_TOP), -1800.0f},
+                   {Field<float>(DS_PLAN_SCALE), 36.0f},
+                   {DS_DECK_STEPS_HEIGHT, 24.0f}};
+    for (const auto& n : numbers) {
         for (float bad : {inf, -inf, nan}) {
-            const std::string what = std::to_string(field.offset) + " " + std::to_string(bad);
-            const Bytes file = SmallFile({}, [&](DesignSettings* s) { Set(s, field, bad); });
+            const std::string what = std::to_string(n.field.offset) + " " + std::to_string(bad);
+            const Bytes file = SmallFile({}, [&](DesignSettings* s) { Set(s, n.field, bad); });
             boxes.clear();
-            EXPECT_FALSE(Open(file.v)) << what;
-            ASSERT_EQ(boxes.size(), 1u) << what;
-            EXPECT_EQ(boxes[0].text, kDamagedDesign) << what;
-            ExpectUnchanged(what);
+            EXPECT_TRUE(Open(file.v)) << what;
+            EXPECT_TRUE(boxes.empty()) << what;
+            EXPECT_EQ(Get(doc->settings, n.field), n.fallback) << what;
         }
     }
     struct Ranged {
@@ -406,8 +412,6 @@ TEST_F(HostileTest, SettingsThatAreNoNumbersRefuseTheFileAndRangesHold) {
         {DS_FLY_ELEVATION, -inf, 5.0f},       {DS_FLY_ELEVATION, nan, 20.0f},
         {DS_PLANTING_AGE, -1.0f, 0.0f},       {DS_PLANTING_AGE, nan, 18.0f},
     };
-    DocumentRecord* mine = doc;
-    doc = NewDocument();
     for (const Ranged& r : ranged) {
         const std::string what = std::to_string(r.field.offset) + " " + std::to_string(r.stored);
         const Bytes file = SmallFile({}, [&](DesignSettings* s) { Set(s, r.field, r.stored); });

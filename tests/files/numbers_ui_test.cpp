@@ -137,6 +137,30 @@ TEST_F(NumbersUi, AShadeGradientThatIsNoNumberShadesAsTheDefault) {
     EXPECT_EQ(ViewPixels(), plain);
 }
 
+// A setting that is infinite or no number costs that setting only: the
+// design opens whole, without a message, and the setting takes its default,
+// a length in the design's unit (12 inches are 304.8 millimetres).
+TEST_F(NumbersUi, ANonFiniteSettingTakesItsDefaultAndTheDesignOpens) {
+    Open("Nudge.VQR", FarCornerFile(300.0f, [](DesignSettings* s) {
+             Set(s, DS_UNIT_CODE, UNIT_MILLIMETERS);
+             Set(s, DS_UNIT_SYSTEM, 4);
+             Set(s, DS_GRID_SPACING_H, 1000.0f);
+             Set(s, DS_NUDGE_DISTANCE, kNaN);
+             Set(s, DS_WALL_HEIGHT, kInf);
+             Set(s, DS_WALK_X, -kInf);
+         }));
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(CountAll(FindLayerByName(LAYER_FIRST_FLOOR)), 2);
+    const DesignSettings* s = Settings();
+    EXPECT_EQ(GetStored(s, DS_UNIT_CODE), UNIT_MILLIMETERS);
+    EXPECT_EQ(GetStored(s, DS_GRID_SPACING_H), 1000.0f);
+    EXPECT_EQ(Get(s, DS_NUDGE_DISTANCE), InchesToMillimeters(12.0f));
+    EXPECT_EQ(Get(s, DS_WALL_HEIGHT), InchesToMillimeters(96.0f));
+    EXPECT_EQ(Get(s, DS_WALK_X), 0.0f);
+    DrawBoth();
+}
+
 // An object file whose second object has a coordinate that is no number
 // imports the first and says the file is damaged.
 TEST_F(NumbersUi, AnObjectFileWithANonFiniteCoordinateImportsWhatCameBefore) {

@@ -2,6 +2,7 @@
 // open with the right settings and objects; other versions are refused.
 #include "files_fixture.h"
 #include "fixtures.h"
+#include "model/units.h"
 
 namespace {
 
@@ -20,10 +21,11 @@ TEST_F(VersionsTest, Version10000TakesDefaultsBeyondItsBlockAndFixesOldValues) {
     EXPECT_EQ(GetStored(S(), DS_PLAN_SCALE), 48.0f);
     EXPECT_EQ(GetStored(S(), DS_UNIT_CODE), 2);
     EXPECT_EQ(Get(S(), DS_GROUND_COLOR), (RGB16{0x5F5F, 0x8F8F, 0x2F2F}));
-    // Fields after the first 794 bytes are a new design's.
-    EXPECT_EQ(Get(S(), DS_STAIR_WIDTH), 48.0f);
-    EXPECT_EQ(GetStored(S(), DS_STUD_SPACING), 16.0f);
-    EXPECT_EQ(Get(S(), DS_DECK_STEPS_WIDTH), 60.0f);
+    // Fields after the first 794 bytes are a new design's, its lengths in
+    // the design's unit: 48, 16 and 60 inches in feet.
+    EXPECT_EQ(Get(S(), DS_STAIR_WIDTH), 4.0f);
+    EXPECT_EQ(GetStored(S(), DS_STUD_SPACING), InchesToFeet(16.0f));
+    EXPECT_EQ(Get(S(), DS_DECK_STEPS_WIDTH), 5.0f);
     EXPECT_EQ(Get(S(), DS_VIEWING_METHOD), 1);
 
     ObjectRecord* line = Floor(0)->firstObject;

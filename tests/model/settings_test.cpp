@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/settings.h"
+#include "model/units.h"
 
 namespace {
 
@@ -480,6 +481,74 @@ TEST(SettingsLayout, StudSpacingFixOnRead) {
         EXPECT_EQ(GetStored(s, DS_STUD_SPACING), c.read) << c.stored;
         FreeDesignSettings(s);
     }
+}
+
+// The lengths of the read fixes and of the defaults are inches: a design in
+// another unit gets each of them in its own unit.
+TEST(SettingsLayout, ReadFixesAndDefaultsAreInchesInTheDesignsUnit) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Stud {
+        uint16_t unit;
+        float stored, read;
+    } studs[] = {{UNIT_METERS, 0.4064f, 0.4064f},
+                 {UNIT_METERS, 0.15f, InchesToMeters(16.0f)},
+                 {UNIT_FEET, 0.5f, 0.5f},
+                 {UNIT_FEET, 0.4f, InchesToFeet(16.0f)},
+                 {UNIT_MILLIMETERS, 160.0f, 160.0f},
+                 {UNIT_MILLIMETERS, 16.0f, InchesToMillimeters(16.0f)},
+                 {UNIT_MILLIMETERS, nan, InchesToMillimeters(16.0f)}};
+    for (const Stud& c : studs) {
+        SettingsPtr p;
+        Set(p.s, DS_UNIT_CODE, c.unit);
+        Set(p.s, DS_STUD_SPACING, c.stored);
+        DesignSettings* s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE);
+        EXPECT_EQ(GetStored(s, DS_STUD_SPACING), c.read) << c.unit << " " << c.stored;
+        FreeDesignSettings(s);
+    }
+    // A setting that is no number, or infinite, takes its default.
+    SettingsPtr p;
+    Set(p.s, DS_UNIT_CODE, UNIT_MILLIMETERS);
+    Set(p.s, DS_LOT_UNIT, 2);
+    Set(p.s, DS_GRID_SPACING_H, 1000.0f);
+    Set(p.s, DS_NUDGE_DISTANCE, nan);
+    Set(p.s, DS_WALL_HEIGHT, inf);
+    Set(p.s, DS_LOT_WIDTH, -inf);
+    Set(p.s, DS_WALK_X, nan);
+    Set(p.s, DS_PLAN_SCALE, inf);
+    DesignSettings* s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE);
+    EXPECT_EQ(GetStored(s, DS_GRID_SPACING_H), 1000.0f);
+    EXPECT_EQ(Get(s, DS_NUDGE_DISTANCE), InchesToMillimeters(12.0f));
+    EXPECT_EQ(Get(s, DS_WALL_HEIGHT), InchesToMillimeters(96.0f));
+    EXPECT_EQ(Get(s, DS_LOT_WIDTH), InchesToMeters(1800.0f));  // 150 feet
+    EXPECT_EQ(Get(s, DS_WALK_X), 0.0f);
+    EXPECT_EQ(GetStored(s, DS_PLAN_SCALE), 36.0f);
+    FreeDesignSettings(s);
+    // The lengths a short block does not store are the defaults in its unit.
+    Set(p.s, DS_UNIT_CODE, UNIT_METERS);
+    s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE_10300);
+    EXPECT_EQ(Get(s, DS_DECK_ELEVATION), InchesToMeters(24.0f));
+    EXPECT_EQ(Get(s, DS_DECK_STEPS_WIDTH), InchesToMeters(60.0f));
+    EXPECT_EQ(Get(s, DS_STAIR_WIDTH), 48.0f);  // stored: the block's own
+    FreeDesignSettings(s);
+    s = LoadDesignSettingsBlock(p.s->bytes, DESIGN_SETTINGS_SIZE_10000);
+    EXPECT_EQ(Get(s, DS_STAIR_WIDTH), InchesToMeters(48.0f));
+    EXPECT_EQ(GetStored(s, DS_STUD_SPACING), InchesToMeters(16.0f));
+    EXPECT_EQ(Get(s, DS_LIGHT_INTENSITY), 25000.0f);  // no length
+    FreeDesignSettings(s);
+}
+
+TEST(SettingsAccess, FallbackLengthsAreInchesInTheDesignsUnit) {
+    SettingsPtr p;
+    Set(p.s, DS_UNIT_CODE, UNIT_MILLIMETERS);
+    Set(p.s, DS_GRID_SPACING_H, 0.0f);
+    Set(p.s, DS_SNAP_SPACING_V, -1.0f);
+    Set(p.s, DS_STUD_SPACING, 100.0f);
+    EXPECT_EQ(GetGridSpacingH(p.s), InchesToMillimeters(12.0f));
+    EXPECT_EQ(GetSnapSpacingV(p.s), InchesToMillimeters(2.0f));
+    EXPECT_EQ(GetStudSpacing(p.s), InchesToMillimeters(16.0f));
+    Set(p.s, DS_STUD_SPACING, 160.0f);
+    EXPECT_EQ(GetStudSpacing(p.s), 160.0f);
 }
 
 TEST(SettingsAccess, OutOfRecordAccessReadsZeroAndWritesNothing) {

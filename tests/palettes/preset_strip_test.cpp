@@ -120,6 +120,22 @@ TEST_F(PresetStrip, AClickOnATileTurnsItsToolIntoThePreset) {
     EXPECT_EQ(gCadSubTool, TOOL_CAD_MULTIGON);
 }
 
+// The presets' sizes are inches, set in the design's unit.
+TEST_F(PresetStrip, PresetSizesAreInchesInADesignInMetres) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    float size = 0;
+    Do([&] { SetToolPreset(3001, 9, 1, &size); });  // garage preset 1
+    EXPECT_EQ(Get(Settings(), DS_DOOR_WIDTH), InchesToMeters(216.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_HEIGHT), InchesToMeters(84.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), InchesToMeters(3.0f));
+    Do([&] { SetToolPreset(3002, 4, 13, &size); });
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_TRIM_WIDTH), InchesToMeters(2.0f));
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_WIDTH), InchesToMeters(48.0f));
+    EXPECT_EQ(Get(Settings(), DS_WINDOW_ELEVATION), InchesToMeters(24.0f));
+    Do([&] { SetToolPreset(3011, 1, 4, &size); });
+    EXPECT_EQ(Get(Settings(), DS_GATE_WIDTH), InchesToMeters(72.0f));
+}
+
 // A drag of a tile to a point of the lot in the plan.
 class PresetDrops : public PresetStrip {
 protected:

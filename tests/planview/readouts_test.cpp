@@ -77,6 +77,17 @@ TEST_F(Readouts, ClickingAWallShowsTheLengthOfItsSelectedRun) {
     EXPECT_TRUE(PaneShows("Length:  " + Length(PointsToUnits(120, Settings(), 0))));
 }
 
+// In an English design in feet with two decimals the lengths read in
+// inches, as the inch sign after them says: a wall of 8 feet is 96.00".
+TEST_F(Readouts, TwoDecimalsShowInchesInADesignInFeet) {
+    Set(Settings(), DS_UNIT_CODE, 2);
+    Set(Settings(), DS_NUMBER_FORMAT, 5060);
+    MakeWall({{0, 0}, {192, 0}});  // 96 inches
+    Repaint();
+    Click(ScreenOf(96, 0));
+    EXPECT_TRUE(PaneShows("Length:  96.00\""));
+}
+
 TEST_F(Readouts, ClickingAnObjectShowsTheSizeOfTheSelection) {
     Make(OBJ_POLYGON, {{0, 0}, {200, 0}, {200, 100}, {0, 100}}, 1);
     Repaint();

@@ -7,6 +7,7 @@
 
 #include "model/records.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "palettes/palettes.h"
 #include "resources/template_ids.h"
 #include "shell/shell.h"
@@ -175,6 +176,17 @@ TEST_F(StyleMenus, SlidingGlassDoorsPaintSetTypeSizeTrimAndNoMaterial) {
     EXPECT_EQ(Get(Settings(), DS_DOOR_TYPE), 501);
     EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), 3.0f);
     EXPECT_EQ(gDoorMaterial, 1502u);
+}
+
+// The walls' and doors' sizes are inches, set in the design's unit.
+TEST_F(StyleMenus, WallAndDoorSizesAreInchesInADesignInMetres) {
+    Do([this] { Set(Settings(), DS_UNIT_CODE, UNIT_METERS); });
+    Choose(TOOL_WALL, 5);
+    EXPECT_EQ(Get(Settings(), DS_WALL_THICKNESS), InchesToMeters(10.0f));
+    Choose(TOOL_DOOR, 9);
+    EXPECT_EQ(Get(Settings(), DS_DOOR_WIDTH), InchesToMeters(72.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_HEIGHT), InchesToMeters(80.0f));
+    EXPECT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), InchesToMeters(4.0f));
 }
 
 TEST_F(StyleMenus, CathedralCeilingKeepsThePitchAndBothBearChecks) {

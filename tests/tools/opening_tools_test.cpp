@@ -164,6 +164,22 @@ TEST_F(OpeningTools, AWindowThatWouldReachAboveItsFloorIsLowered) {
     EXPECT_FLOAT_EQ(size.height, 90.0f);
 }
 
+// A new window stands on a sill of 2 inches in a design of any unit.
+TEST_F(OpeningTools, ANewWindowsSillIsTwoInchesInADesignInMetres) {
+    OpeningSize size{};
+    S().Call([&] {
+        DesignSettings* s = Settings();
+        Set(s, DS_UNIT_CODE, UNIT_METERS);
+        Set(s, DS_WINDOW_HEIGHT, InchesToMeters(30.0f));
+        Set(s, DS_WINDOW_TRIM_WIDTH, InchesToMeters(3.0f));
+        Set(s, DS_WINDOW_ELEVATION, InchesToMeters(24.0f));
+        size = GetNewWindowSize();
+    });
+    S().Run();
+    EXPECT_NEAR(size.height, 70.0f, 1e-3f);  // 30, a trim and 2 inches
+    EXPECT_NEAR(size.elevation, 44.0f, 1e-3f);
+}
+
 TEST_F(OpeningTools, OnAnUpperFloorADoorKeepsBelowItsOwnTopAndStandsOnItsBase) {
     // The second floor, 24 inches high, above a first floor of 96 inches, in
     // a design measured in centimetres: floor heights stay inches.

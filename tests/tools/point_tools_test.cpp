@@ -204,6 +204,16 @@ const ToolCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Tools, EveryPointTool, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
 
+// The width of new pathways is kept in inches: 36 inches in a design in
+// metres too, and after the pathway dialog the width typed there.
+TEST_F(PointTools, APathwaysWidthIsInchesInADesignOfAnyUnit) {
+    Set(Settings(), DS_UNIT_CODE, UNIT_METERS);
+    SelectTool(TOOL_PATHWAY);
+    DrawPoints(kPath);
+    ASSERT_EQ(Objects().size(), 1u);
+    EXPECT_EQ(LastObject()->size, InchesToMeters(36.0f));
+}
+
 TEST_F(PointTools, FlooringAboveTheFirstFloorIsFlooring) {
     S().Call([] { SendFrameCommand(CMD_WORK_SECOND_FLOOR); });
     S().Run();

@@ -81,6 +81,13 @@ public:
     // Whether the display shows the platform's desktop (the screen as one
     // picture) or only its top-level windows, each on its own.
     virtual bool ShowsDesktop() const { return true; }
+    // Whether another program's minimised window stands at r (where no
+    // window manager iconifies windows, minimised ones line up along the
+    // bottom of the screen, the programs' alike).
+    virtual bool MinimizedSpotTaken(const RECT& r) {
+        (void)r;
+        return false;
+    }
 };
 
 // The backend in use. EnsureBackend opens one when there is none: the one

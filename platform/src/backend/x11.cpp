@@ -294,7 +294,8 @@ public:
         a.cursor = cursor_;
         a.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                        ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                       FocusChangeMask | PropertyChangeMask;
+                       FocusChangeMask | PropertyChangeMask | EnterWindowMask | LeaveWindowMask |
+                       VisibilityChangeMask;
         RECT r = t.rect;
         Win w;
         w.kind = t.kind;
@@ -331,14 +332,16 @@ public:
         if (!EqualRect(&w->rect, &t.rect)) place(*w, t.rect);
         setNormalHints(w->xid, t.rect);
         w->shown = true;
-        w->iconic = false;
+        w->iconic = w->standsMinimized = false;
         XMapRaised(dpy_, w->xid);
         XFlush(dpy_);
     }
 
     void TopLevelPlaced(uintptr_t id, const RECT& r) override {
         Win* w = find(id);
-        if (!w) return;
+        // An iconified window stays where the window manager keeps it; the
+        // restore places it again.
+        if (!w || w->iconic) return;
         place(*w, r);
         XFlush(dpy_);
     }
@@ -372,10 +375,14 @@ public:
     void TopLevelMinimized(uintptr_t id) override {
         Win* w = find(id);
         if (!w || !w->shown) return;
+        // Without a window manager nobody iconifies: the window stays mapped,
+        // as the platform draws it minimised, where the platform places it.
+        if (!haveWindowManager()) {
+            w->standsMinimized = true;
+            return;
+        }
         w->iconic = true;
         XIconifyWindow(dpy_, w->xid, screen_);
-        // Without a window manager nobody iconifies: the window just goes.
-        if (!haveWindowManager()) XUnmapWindow(dpy_, w->xid);
         XFlush(dpy_);
     }
 
@@ -445,6 +452,7 @@ private:
         bool shown = false;     // mapped at the platform's request
         bool viewable = false;  // mapped on the display (MapNotify seen)
         bool iconic = false;
+        bool standsMinimized = false;    // minimised where nobody iconifies
         unsigned long placedSerial = 0;  // the last move or size asked for
     };
 
@@ -486,7 +494,8 @@ private:
             e.xclient.data.l[1] = static_cast<long>(lastTime_);
             XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         }
-        XSetInputFocus(dpy_, w.xid, RevertToParent, CurrentTime);
+        XSetInputFocus(dpy_, w.xid, haveWindowManager() ? RevertToParent : RevertToPointerRoot,
+                       CurrentTime);
         (void)id;
         XFlush(dpy_);
     }
@@ -569,6 +578,12 @@ private:
             any = true;
         }
         if (focusLeft_) focusGone();
+        if (windowsChanged_) {
+            // What the window manager did is painted now, also in a loop
+            // that polls and dispatches no paint.
+            windowsChanged_ = false;
+            input::WindowsChanged();
+        }
         return any;
     }
 
@@ -599,6 +614,7 @@ private:
     }
 
     void pointerAt(Window xid, int rootX, int rootY, uint32_t t) {
+        lastRoot_ = POINT{rootX, rootY};
         uintptr_t id = idOf(xid);
         if (id) lastPointer_ = id;
         input::PointerOver(id);
@@ -608,6 +624,9 @@ private:
     void handle(XEvent& e) {
         uint32_t t = clock::Peek();
         switch (e.type) {
+            case EnterNotify:
+            case LeaveNotify: pointerCrossed(e.xcrossing); break;
+            case VisibilityNotify: keepMinimizedInView(e.xvisibility); break;
             case MotionNotify:
                 lastTime_ = e.xmotion.time;
                 pointerAt(e.xmotion.window, e.xmotion.x_root, e.xmotion.y_root, t);
@@ -630,13 +649,14 @@ private:
                         grabbed_ = false;
                         XUngrabPointer(dpy_, CurrentTime);
                     }
+                    if (!down && !buttonsDown_) keyboardToPointer();
                 }
                 break;
             }
             case KeyPress:
             case KeyRelease:
                 lastTime_ = e.xkey.time;
-                key(e, t);
+                if (!keysForOthers()) key(e, t);
                 break;
             case ConfigureNotify: configured(e.xconfigure); break;
             case MapNotify:
@@ -740,6 +760,7 @@ private:
         if (w.rect.right - w.rect.left <= 0 && c.width == 1) r.right = r.left;
         if (w.rect.bottom - w.rect.top <= 0 && c.height == 1) r.bottom = r.top;
         w.rect = r;
+        windowsChanged_ = true;
         input::WindowPlaced(id, r);
     }
 
@@ -760,9 +781,11 @@ private:
         if (!w.shown) return;
         if (state == IconicState) {
             w.iconic = true;
+            windowsChanged_ = true;
             input::WindowIconified(id, true);
         } else if (state == NormalState && w.iconic) {
             w.iconic = false;
+            windowsChanged_ = true;
             input::WindowIconified(id, false);
         }
     }
@@ -799,6 +822,103 @@ private:
         else if (down && ch)
             input::TypedChar(ch, t);
     }
+
+    // ---- Without a window manager ----
+    //
+    // The keyboard follows the pointer on such a display (PointerRoot): the
+    // program takes it only for a click in one of its windows or for an
+    // activation of its own, and gives it back as soon as the pointer is over
+    // another client's window or the root, so that keys typed there reach
+    // that client. The program is inactive meanwhile.
+
+    // Only the pointer's own moves count: a window that moves, shows or goes
+    // from under a still pointer (a restored window, a closed dialog) leaves
+    // the keyboard where it is.
+    void pointerCrossed(const XCrossingEvent& c) {
+        POINT at{c.x_root, c.y_root};
+        bool moved = at.x != lastRoot_.x || at.y != lastRoot_.y;
+        lastRoot_ = at;
+        if (moved) keyboardToPointer();
+    }
+
+    void keyboardToPointer() {
+        if (buttonsDown_ || grabbed_ || haveWindowManager()) return;
+        Window root = 0, child = 0;
+        int rx, ry, wx, wy;
+        unsigned mask = 0;
+        if (!XQueryPointer(dpy_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask)) return;
+        if (mask & (Button1Mask | Button2Mask | Button3Mask)) return;
+        if (child && idOf(child)) return;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        if (!idOf(focus)) return;  // another client has the keyboard already
+        pendingFocus_ = 0;
+        focusSerial_ = NextRequest(dpy_);
+        XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XFlush(dpy_);
+        if (away_) return;
+        away_ = true;
+        requestedFocus_ = 0;
+        input::ProgramDeactivated();
+    }
+
+    // A minimised window stands above the windows of the display, as a
+    // task bar would, so that the windows it belongs to can always be
+    // brought back; menus and lists over it are left alone.
+    void keepMinimizedInView(const XVisibilityEvent& v) {
+        uintptr_t id = idOf(v.window);
+        if (!id || v.state == VisibilityUnobscured) return;
+        Win& w = windows_[id];
+        if (!w.standsMinimized || !w.shown) return;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, root_, &root, &parent, &kids, &count)) return;
+        bool above = false, raise = false;
+        for (unsigned i = 0; i < count; ++i) {
+            if (kids[i] == w.xid) {
+                above = true;
+                continue;
+            }
+            XWindowAttributes a{};
+            if (!above || !XGetWindowAttributes(dpy_, kids[i], &a) || a.map_state != IsViewable)
+                continue;
+            RECT other{a.x, a.y, a.x + a.width, a.y + a.height}, overlap;
+            if (!IntersectRect(&overlap, &other, &w.rect)) continue;
+            if (a.override_redirect) {
+                raise = false;
+                break;
+            }
+            raise = true;
+        }
+        if (kids) XFree(kids);
+        if (!raise) return;
+        XRaiseWindow(dpy_, w.xid);
+        XFlush(dpy_);
+    }
+
+    // Another client's window standing exactly at a minimised window's spot
+    // is that program's minimised window.
+    bool MinimizedSpotTaken(const RECT& r) override {
+        if (!dpy_ || haveWindowManager()) return false;
+        Window root = 0, parent = 0, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, root_, &root, &parent, &kids, &count)) return false;
+        bool taken = false;
+        for (unsigned i = 0; i < count && !taken; ++i) {
+            XWindowAttributes a{};
+            if (idOf(kids[i]) || !XGetWindowAttributes(dpy_, kids[i], &a)) continue;
+            taken = a.map_state == IsViewable && a.x == r.left && a.y == r.top &&
+                    a.width == r.right - r.left && a.height == r.bottom - r.top;
+        }
+        if (kids) XFree(kids);
+        return taken;
+    }
+
+    // Keys the display sends a window of the program while the program has
+    // given the keyboard away (the pointer is back over it, no click yet)
+    // are not the program's: the caption shows it inactive.
+    bool keysForOthers() const { return away_ && !haveWindowManager(); }
 
     void ensureImage(const Surface& s) {
         if (image_ && imageBits_ == s.bits && imageW_ == s.width && imageH_ == s.height) return;
@@ -892,6 +1012,8 @@ private:
     bool grabbed_ = false;           // the pointer is held for the capture
     bool ungrabOnRelease_ = false;   // ... until the buttons held go up
     bool focusLeft_ = false;         // a window of ours lost the keyboard in the events read
+    bool windowsChanged_ = false;    // the events read moved, sized or iconified a window
+    POINT lastRoot_{-1, -1};         // where the pointer was last reported
     bool away_ = false;              // the window layer was told another program has it
     std::set<int> heldModifiers_;
 };

@@ -632,7 +632,15 @@ void trackSystemMenu(wm::Window* w) {
     RECT in = wm::FrameInsets(w->style, w->exStyle);
     POINT o = wm::WindowOrigin(w);
     int x = o.x + in.left, y = o.y + in.top + wm::CaptionHeight(w->style, w->exStyle);
-    TrackPopupMenu(sys, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, x, y, 0, hwnd, nullptr);
+    UINT flags = TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON;
+    // Where it does not fit below the caption (a window minimised at the
+    // bottom of the screen), the menu opens above the window, off its caption.
+    if (Menu* m = Get(sys);
+        m && y + MeasurePopup(m).cy > screen::Height() && o.y - MeasurePopup(m).cy >= 0) {
+        y = o.y;
+        flags = (flags & ~TPM_TOPALIGN) | TPM_BOTTOMALIGN;
+    }
+    TrackPopupMenu(sys, flags, x, y, 0, hwnd, nullptr);
 }
 
 void trackBar(wm::Window* w, POINT pt, int key) {

@@ -100,6 +100,13 @@ LRESULT defKey(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+void repaintChildCaptions(Window* top) {
+    for (Window* c : AllWindows())
+        if (c != top && c->IsChild() && (c->style & WS_CAPTION) == WS_CAPTION && c->activeCaption &&
+            TopLevelOf(c) == top && ReallyVisible(c))
+            InvalidateNonClient(c);
+}
+
 }  // namespace
 
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -119,7 +126,12 @@ LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         case WM_NCACTIVATE:
             // The caption and frame show the state; lParam -1 asks for no repaint.
             w->activeCaption = wParam != 0;
-            if (w->Visible() && lParam != -1) DefNcPaint(w, nullptr);
+            if (w->Visible() && lParam != -1) {
+                DefNcPaint(w, nullptr);
+                // The captions of its child windows follow a top-level
+                // window's.
+                if (IsTopLevel(w)) repaintChildCaptions(w);
+            }
             return TRUE;
         case WM_NCLBUTTONDOWN:
         case WM_NCLBUTTONDBLCLK: return DefNcMouse(w, msg, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "backend/backend.h"
 #include "core/screen.h"
 #include "wm.h"
 
@@ -251,11 +252,29 @@ RECT maximizedRect(Window* w) {
 RECT minimizedRect(Window* w) {
     int cw = GetSystemMetrics(SM_CXMINIMIZED), ch = GetSystemMetrics(SM_CYMINIMIZED);
     int ph = IsTopLevel(w) ? screen::Height() : (w->parent->client.bottom - w->parent->client.top);
+    auto spot = [&](int slot) { return RECT{slot * cw, ph - ch, slot * cw + cw, ph}; };
     // Minimised windows line up along the bottom of their parent.
-    int slot = 0;
-    for (Window* s : w->parent->children)
-        if (s != w && (s->style & WS_MINIMIZE) && s->Visible()) ++slot;
-    return RECT{slot * cw, ph - ch, slot * cw + cw, ph};
+    if (!IsTopLevel(w)) {
+        int slot = 0;
+        for (Window* s : w->parent->children)
+            if (s != w && (s->style & WS_MINIMIZE) && s->Visible()) ++slot;
+        return spot(slot);
+    }
+    // Top-level ones take the first spot free of the program's own and, on
+    // the display, of other programs' minimised windows.
+    Backend* b = CurrentBackend();
+    int most = std::max(1, screen::Width() / std::max(1, cw));
+    for (int slot = 0; slot < most; ++slot) {
+        RECT r = spot(slot);
+        bool taken = false;
+        for (Window* s : w->parent->children) {
+            RECT at = ScreenWindowRect(s);
+            if (s != w && (s->style & WS_MINIMIZE) && s->Visible() && EqualRect(&at, &r))
+                taken = true;
+        }
+        if (!taken && !(b && b->MinimizedSpotTaken(r))) return r;
+    }
+    return spot(0);
 }
 
 }  // namespace

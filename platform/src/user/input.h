@@ -33,5 +33,9 @@ void ProgramDeactivated();                // another program's window (or none) 
 void WindowClicked(uintptr_t id);         // pressed on while another program has the keyboard
 void WindowCloseRequested(uintptr_t id);  // its close button
 void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored
+// The reports read in one batch moved, sized or iconified windows: what
+// they left to repaint is painted now, also when a loop that polls input
+// dispatches no paint.
+void WindowsChanged();
 
 }  // namespace plat::input

@@ -212,6 +212,17 @@ StallHandler GetStallHandler() {
 using namespace plat;
 using namespace plat::wm;
 
+namespace {
+
+struct MessageWait {
+    MessageWait() { MessageWaitBegins(); }
+    ~MessageWait() { MessageWaitEnds(); }
+    MessageWait(const MessageWait&) = delete;
+    MessageWait& operator=(const MessageWait&) = delete;
+};
+
+}  // namespace
+
 LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         // A registered message is posted, here as to the other programs, so
@@ -259,6 +270,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT remove) {
 
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
     if (!msg) return FALSE;
+    MessageWait waiting;
     while (true) {
         PumpInput();
         if (PeekQueue(msg, hwnd, lo, hi, true)) return msg->message != WM_QUIT;
@@ -268,6 +280,7 @@ BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {
 }
 
 BOOL WINAPI WaitMessage() {
+    MessageWait waiting;
     PumpInput();
     if (!QueueEmpty()) return TRUE;
     MSG m;

@@ -13,6 +13,14 @@
 
 namespace plat::wm {
 
+bool CaptionShowsActive(Window* w) {
+    if (!w->activeCaption) return false;
+    // A child window's caption is active only while its top-level window's
+    // is: inactive while another window or program has the keyboard.
+    Window* top = w->IsChild() ? TopLevelOf(w) : nullptr;
+    return !top || top == w || top->activeCaption;
+}
+
 RECT FrameInsets(DWORD style, DWORD exStyle) {
     int f = 0;
     if (style & WS_THICKFRAME)
@@ -165,7 +173,7 @@ void drawSysIcon(HDC hdc, const RECT& r, Window* w) {
 
 void drawCaption(HDC hdc, Window* w, const NcLayout& l, int pushedHit) {
     if (IsRectEmpty(&l.caption)) return;
-    bool active = w->activeCaption;
+    bool active = CaptionShowsActive(w);
     fill(hdc, l.caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     RECT sep{l.caption.left, l.caption.bottom, l.caption.right, l.caption.bottom + 1};
     fill(hdc, sep, COLOR_3DFACE);
@@ -201,7 +209,7 @@ void drawFrame(HDC hdc, Window* w, const NcLayout& l) {
     RECT r = l.window;
     if (w->style & WS_THICKFRAME) {
         DrawEdge(hdc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        int color = w->activeCaption ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+        int color = CaptionShowsActive(w) ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
         for (int i = 0; i < l.inner.left - 2; ++i) {
             HBRUSH b = GetSysColorBrush(color);
             FrameRect(hdc, &r, b);
@@ -392,7 +400,8 @@ LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam) {
                 default: return 0;
             }
         case WM_NCLBUTTONDBLCLK:
-            if (hit == HTCAPTION && (w->style & WS_MAXIMIZEBOX))
+            // A minimised window's caption restores it, maximise box or not.
+            if (hit == HTCAPTION && (w->style & (WS_MAXIMIZEBOX | WS_MINIMIZE)))
                 Send(w, WM_SYSCOMMAND,
                      (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             else if (hit == HTSYSMENU && !(w->cls->style & CS_NOCLOSE))
@@ -412,12 +421,18 @@ LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
         case SC_MAXIMIZE: ShowWindow(w->handle, SW_SHOWMAXIMIZED); return 0;
         case SC_RESTORE: ShowWindow(w->handle, SW_RESTORE); return 0;
         case SC_MOVE:
-            if (!(w->style & WS_MAXIMIZE) || !IsTopLevel(w)) MoveSizeLoop(w, HTCAPTION, pt);
+            // The mouse on the caption asks with HTCAPTION; the system menu
+            // with nothing, for the keyboard.
+            if (!(w->style & WS_MAXIMIZE) || !IsTopLevel(w))
+                MoveSizeLoop(w, HTCAPTION, pt, (cmd & 0x0F) == 0);
             return 0;
         case SC_SIZE: {
             int edge = static_cast<int>(cmd & 0x0F);
-            if (edge >= 1 && edge <= 8 && !(w->style & (WS_MAXIMIZE | WS_MINIMIZE)))
-                MoveSizeLoop(w, HTLEFT + edge - 1, pt);
+            if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) return 0;
+            if (edge >= 1 && edge <= 8)
+                MoveSizeLoop(w, HTLEFT + edge - 1, pt, false);
+            else if (edge == 0 && (w->style & WS_THICKFRAME))
+                MoveSizeLoop(w, 0, pt, true);
             return 0;
         }
         case SC_MOUSEMENU:
@@ -430,9 +445,50 @@ LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam) {
     }
 }
 
-void MoveSizeLoop(Window* w, int hit, POINT start) {
+namespace {
+
+// The edge or corner a keyboard size reaches with an arrow key: the first
+// arrow picks the edge it points to, a second one across it the corner.
+int edgeForArrow(int hit, int vk) {
+    bool horizontal = vk == VK_LEFT || vk == VK_RIGHT;
+    int edge = vk == VK_LEFT ? HTLEFT : vk == VK_RIGHT ? HTRIGHT : vk == VK_UP ? HTTOP : HTBOTTOM;
+    switch (hit) {
+        case 0: return edge;
+        case HTLEFT:
+        case HTRIGHT:
+            if (horizontal) return hit;
+            return hit == HTLEFT ? (vk == VK_UP ? HTTOPLEFT : HTBOTTOMLEFT)
+                                 : (vk == VK_UP ? HTTOPRIGHT : HTBOTTOMRIGHT);
+        case HTTOP:
+        case HTBOTTOM:
+            if (!horizontal) return hit;
+            return hit == HTTOP ? (vk == VK_LEFT ? HTTOPLEFT : HTTOPRIGHT)
+                                : (vk == VK_LEFT ? HTBOTTOMLEFT : HTBOTTOMRIGHT);
+        default: return hit;
+    }
+}
+
+// The point of a window rectangle that the pointer holds for an edge or
+// corner (the middle for none).
+POINT gripPoint(const RECT& r, int hit) {
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT) p.x = r.left;
+    if (hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT) p.x = r.right - 1;
+    if (hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT) p.y = r.top;
+    if (hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT) p.y = r.bottom - 1;
+    return p;
+}
+
+bool isArrow(WPARAM vk) {
+    return vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+}
+
+}  // namespace
+
+void MoveSizeLoop(Window* w, int hit, POINT start, bool keyboard) {
     HWND hwnd = w->handle;
-    RECT orig = ScreenWindowRect(w);
+    const RECT initial = ScreenWindowRect(w);
+    RECT orig = initial;  // the rectangle the pointer's offset from start applies to
     RECT cur = orig;
     MINMAXINFO mmi{};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
@@ -460,31 +516,28 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
         SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     };
+    // From the keyboard (the system menu's Move and Size), the pointer goes
+    // to the middle of the caption, or of the window until an arrow picks
+    // the edge to size, and the arrow keys move it until Enter or a click
+    // keeps the place and Escape puts the window back. The loop keeps the
+    // pointer's place itself: the display's reports of the moves it makes
+    // come late.
+    HCURSOR oldCursor = nullptr;
+    POINT keyPoint{};
+    if (keyboard) {
+        RECT grip = orig;
+        if (hit == HTCAPTION) {
+            int top = orig.top + FrameInsets(w->style, w->exStyle).top;
+            grip = RECT{orig.left, top, orig.right, top + CaptionHeight(w->style, w->exStyle)};
+        }
+        start = keyPoint = gripPoint(grip, 0);
+        SetCursorPos(start.x, start.y);
+        oldCursor = SetCursor(LoadCursorA(nullptr, IDC_SIZEALL));
+    }
     if (!live) invertFrame(screenDC, cur, thickness);
     bool cancelled = false;
-    while (true) {
-        MSG m;
-        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-            if (!IsWindow(hwnd)) break;
-            if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
-            WaitMessage();
-            continue;
-        }
-        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
-            cancelled = true;
-            break;
-        }
-        if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) break;
-        if (m.message == WM_LBUTTONUP || m.message == WM_QUIT) break;
-        if (m.message != WM_MOUSEMOVE) {
-            // Other work waits: painting under the outline would spoil it.
-            if (m.message != WM_PAINT && (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
-                (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST))
-                DispatchMessageA(&m);
-            continue;
-        }
-        POINT p;
-        GetCursorPos(&p);
+    // The window's rectangle for the pointer at p.
+    auto follow = [&](POINT p) {
         if (child && bounds.right > bounds.left && bounds.bottom > bounds.top) {
             p.x = std::clamp<LONG>(p.x, bounds.left, bounds.right - 1);
             p.y = std::clamp<LONG>(p.y, bounds.top, bounds.bottom - 1);
@@ -514,24 +567,79 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
             Send(w, WM_SIZING, hit - HTLEFT + 1, reinterpret_cast<LPARAM>(&next));
         }
         if (hit == HTCAPTION) Send(w, WM_MOVING, 0, reinterpret_cast<LPARAM>(&next));
-        if (!IsWindow(hwnd)) break;
-        if (!EqualRect(&next, &cur)) {
-            if (live) {
-                cur = next;
-                place(cur);
-                if (!IsWindow(hwnd)) break;
-                continue;
-            }
-            invertFrame(screenDC, cur, thickness);
+        if (!IsWindow(hwnd) || EqualRect(&next, &cur)) return;
+        if (live) {
             cur = next;
-            invertFrame(screenDC, cur, thickness);
+            place(cur);
+            return;
         }
+        invertFrame(screenDC, cur, thickness);
+        cur = next;
+        invertFrame(screenDC, cur, thickness);
+    };
+    while (true) {
+        MSG m;
+        if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (!IsWindow(hwnd)) break;
+            if (!keyboard && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) break;
+            WaitMessage();
+            continue;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) {
+            cancelled = true;
+            break;
+        }
+        if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) break;
+        if (m.message == WM_QUIT) break;
+        if (keyboard ? (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN)
+                     : m.message == WM_LBUTTONUP)
+            break;
+        if (keyboard && m.message == WM_KEYDOWN && isArrow(m.wParam)) {
+            if (hit != HTCAPTION) {
+                int edge = edgeForArrow(hit, static_cast<int>(m.wParam));
+                if (edge != hit) {
+                    // The pointer goes to the edge or corner picked, which
+                    // the keys then move.
+                    hit = edge;
+                    orig = cur;
+                    start = keyPoint = gripPoint(cur, hit);
+                    SetCursorPos(start.x, start.y);
+                    continue;
+                }
+            }
+            const int step = 8;
+            if (m.wParam == VK_LEFT) keyPoint.x -= step;
+            if (m.wParam == VK_RIGHT) keyPoint.x += step;
+            if (m.wParam == VK_UP) keyPoint.y -= step;
+            if (m.wParam == VK_DOWN) keyPoint.y += step;
+            keyPoint.x = std::clamp<LONG>(keyPoint.x, 0, std::max(0, screen::Width() - 1));
+            keyPoint.y = std::clamp<LONG>(keyPoint.y, 0, std::max(0, screen::Height() - 1));
+            SetCursorPos(keyPoint.x, keyPoint.y);
+            follow(keyPoint);
+            if (!IsWindow(hwnd)) break;
+            continue;
+        }
+        if (m.message != WM_MOUSEMOVE) {
+            // Other work waits: painting under the outline would spoil it.
+            // A window that moves itself paints where it goes.
+            if ((live || m.message != WM_PAINT) &&
+                (m.message < WM_KEYFIRST || m.message > WM_KEYLAST) &&
+                (m.message < WM_MOUSEFIRST || m.message > WM_MOUSELAST))
+                DispatchMessageA(&m);
+            continue;
+        }
+        if (keyboard) continue;
+        POINT p;
+        GetCursorPos(&p);
+        follow(p);
+        if (!IsWindow(hwnd)) break;
     }
+    if (keyboard) SetCursor(oldCursor);
     if (live) {
         ReleaseDC(nullptr, screenDC);
         if (GetCapture() == hwnd) ReleaseCapture();
         if (!IsWindow(hwnd)) return;
-        if (cancelled && !EqualRect(&cur, &orig)) place(orig);
+        if (cancelled && !EqualRect(&cur, &initial)) place(initial);
         if (IsWindow(hwnd)) Send(w, WM_EXITSIZEMOVE, 0, 0);
         return;
     }
@@ -539,7 +647,7 @@ void MoveSizeLoop(Window* w, int hit, POINT start) {
     ReleaseDC(nullptr, screenDC);
     if (GetCapture() == hwnd) ReleaseCapture();
     if (!IsWindow(hwnd)) return;
-    if (!cancelled && !EqualRect(&cur, &orig)) {
+    if (!cancelled && !EqualRect(&cur, &initial)) {
         POINT o{cur.left, cur.top};
         if (w->parent && w->parent != Desktop()) ScreenToClient(w->parent->handle, &o);
         SetWindowPos(hwnd, nullptr, o.x, o.y, cur.right - cur.left, cur.bottom - cur.top,

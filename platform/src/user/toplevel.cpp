@@ -2,7 +2,9 @@
 // what it was last told of each (shown, minimised, place), the news it gets
 // when that changes, and what it reports back of the user's and the window
 // manager's doing, turned into what Win32 sends for it.
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/backend.h"
 #include "cursor.h"
@@ -74,6 +76,17 @@ Window* topLevelFor(uintptr_t id) {
     return w && IsTopLevel(w) && !w->destroyed ? w : nullptr;
 }
 
+// Paints made while a loop polled input, outside the message loop.
+struct PollPaints {
+    int waits = 0;              // message loops waiting for input now
+    std::vector<HWND> painted;  // windows painted meanwhile
+};
+
+PollPaints& pollPaints() {
+    static PollPaints p;
+    return p;
+}
+
 Window* enabledPopupOf(Window* top) {
     for (Window* t : Desktop()->children)
         if (t->owner == top && t->Visible() && !(t->style & WS_DISABLED)) return t;
@@ -107,10 +120,15 @@ void TopLevelChanged(Window* w, bool raised) {
         return;
     }
     if (minimized) {
-        // The display iconifies the window where it stands.
+        // The display iconifies the window where it stands; one that
+        // iconifies nothing shows it where the platform puts it minimised.
         if (!t.shown) b->TopLevelShown(describe(w), true);
         if (!t.minimized) b->TopLevelMinimized(id);
         t.shown = t.minimized = true;
+        if (!EqualRect(&t.rect, &r)) {
+            t.rect = r;
+            b->TopLevelPlaced(id, r);
+        }
         return;
     }
     if (!EqualRect(&t.rect, &r)) {
@@ -154,6 +172,24 @@ void TopLevelGone(Window* w) {
 
 void ForgetTopLevels() {
     told().clear();
+}
+
+void MessageWaitBegins() {
+    // The program paints its windows differently inside a loop (quicker
+    // looks, figures of a drag over them): what was painted while one
+    // polled is painted again by the message loop.
+    PollPaints& p = pollPaints();
+    if (p.waits++ == 0 && !p.painted.empty()) {
+        std::vector<HWND> again;
+        again.swap(p.painted);
+        for (HWND h : again)
+            if (FromHandle(h)) RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+    }
+}
+
+void MessageWaitEnds() {
+    PollPaints& p = pollPaints();
+    if (p.waits > 0) --p.waits;
 }
 
 }  // namespace plat::wm
@@ -218,6 +254,44 @@ void WindowClicked(uintptr_t id) {
     wm::TopLevelChanged(active, true);
     WindowFocused(id);
     if (wm::Window* now = wm::ActiveWindow()) wm::TopLevelActivated(now);
+}
+
+void WindowsChanged() {
+    // A message loop waiting for input paints what the change spoiled
+    // itself; so does a window's own paint in progress, once it returns.
+    // The loops that poll meanwhile are those that follow the mouse (drags,
+    // walks): any other work (a file read, a command) is left to finish
+    // before its windows paint.
+    if (wm::pollPaints().waits > 0) return;
+    HWND held = GetCapture();
+    if (!held && !wm::IsHeld(VK_LBUTTON) && !wm::IsHeld(VK_RBUTTON) && !wm::IsHeld(VK_MBUTTON))
+        return;
+    std::vector<HWND> order;
+    for (wm::Window* w : wm::AllWindows()) {
+        if (w->painting) return;
+        order.push_back(w->handle);
+    }
+    static bool running = false;
+    if (running) return;
+    running = true;
+    // A loop that polls input paints nothing: the windows are painted here,
+    // in one pass, parents first (what the paints spoil meanwhile waits for
+    // the message loop). The window holding the mouse is left to the loop
+    // that holds it (a drag, a walk through the 3D view), which draws it at
+    // every step.
+    auto& painted = wm::pollPaints().painted;
+    for (HWND h : order) {
+        wm::Window* w = wm::FromHandle(h);
+        if (!w || h == held || !wm::ReallyVisible(w)) continue;
+        if (!w->update.Empty() || w->internalPaint) {
+            w->internalPaint = false;
+            if (std::find(painted.begin(), painted.end(), h) == painted.end()) painted.push_back(h);
+            wm::Send(w, WM_PAINT, 0, 0);
+        } else if (w->ncDirty) {
+            wm::SendNcPaint(w);
+        }
+    }
+    running = false;
 }
 
 void ProgramDeactivated() {

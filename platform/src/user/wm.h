@@ -145,9 +145,15 @@ LRESULT DefNcHitTest(Window* w, POINT screenPt);
 void DefNcPaint(Window* w, HRGN rgn);
 LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam);
 LRESULT DefSysCommand(Window* w, WPARAM cmd, LPARAM lParam);
-void MoveSizeLoop(Window* w, int hit, POINT start);
+// Moves (hit HTCAPTION) or sizes (an HTLEFT...HTBOTTOMRIGHT edge) a window
+// with the mouse from `start` while the left button is held, or from the
+// keyboard (`keyboard`; hit 0 sizes by the edge the first arrow picks).
+void MoveSizeLoop(Window* w, int hit, POINT start, bool keyboard);
 // Thickness of the frame at each side (border, caption, menu bar and scroll bars excluded).
 RECT FrameInsets(DWORD style, DWORD exStyle);
+// Whether a window's caption and frame are drawn active: its own state
+// (WM_NCACTIVATE) and, for a child window, its top-level window's.
+bool CaptionShowsActive(Window* w);
 int CaptionHeight(DWORD style, DWORD exStyle);
 
 // ---- Activation, focus and input --------------------------------------------------
@@ -182,6 +188,11 @@ void TopLevelActivated(Window* w);
 void TopLevelRetitled(Window* w);
 void TopLevelGone(Window* w);
 void ForgetTopLevels();
+// A message loop waits for input (GetMessage, WaitMessage) from Begins to
+// Ends: what the display does to the windows meanwhile is painted by that
+// loop, not at once (input::WindowsChanged).
+void MessageWaitBegins();
+void MessageWaitEnds();
 // The deepest visible window under a screen point, among the top-level
 // window `within` and its children when given, else among all windows.
 Window* WindowAt(POINT pt, bool skipDisabled, Window* within = nullptr);

@@ -1,0 +1,100 @@
+// What the window manager does to a window while a loop of the program
+// polls input and dispatches nothing (a walk through the 3D view with the
+// button held): the frame, moved and sized under openbox, shows at its new
+// place and size within a tenth of a second, and the walk goes on; once it
+// ends, the windows painted meanwhile are painted as usual again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "x11_display.h"
+
+using namespace x11test;
+
+namespace {
+
+constexpr unsigned long kPlan = 0x0068A0;
+constexpr unsigned long kActiveCaption = 0x000080;
+constexpr unsigned long kFace = 0xC0C0C0;
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void RunTool(const Xvfb& x, const std::vector<std::string>& argv) {
+    pid_t p = Spawn(argv, {x.Env()});
+    int st = 0;
+    if (p > 0) WaitExit(p, st, 5000ms);
+}
+
+}  // namespace
+
+TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
+    ASSERT_GT(manager, 0) << "no openbox";
+    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
+    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
+        << "the window manager did not start";
+    pid_t program = 0;
+    Window frame = x.StartDesignProgramShowingPlan(program, 300, 400, kPlan);
+    ASSERT_NE(frame, 0u) << "no design window";
+    // The plan beside the 3D view, rendered.
+    x.Xdotool({"mousemove", "700", "52", "click", "1"});
+    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
+    std::this_thread::sleep_for(1000ms);
+
+    // The walk: the button held in the 3D view, the pointer to the right of
+    // the press, so the eye turns at every frame.
+    x.Xdotool({"mousemove", "620", "300", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
+               "mousemove", "660", "300", "sleep", "0.5"});
+    auto walking = [&](RECT sky) {
+        auto before = x.Pixels(sky);
+        std::this_thread::sleep_for(200ms);
+        return x.Pixels(sky) != before;
+    };
+    ASSERT_TRUE(walking(RECT{560, 150, 660, 250})) << "the walk did not start";
+
+    // The window manager moves and sizes the frame.
+    const RECT placed{60, 40, 960, 720};
+    RunTool(x, {"wmctrl", "-i", "-r", std::to_string(frame), "-b",
+                "remove,maximized_vert,maximized_horz"});
+    pid_t wmctrl =
+        Spawn({"wmctrl", "-i", "-r", std::to_string(frame), "-e", "0,60,40,900,680"}, {x.Env()});
+    ASSERT_GT(wmctrl, 0) << "no wmctrl";
+    // The watcher: from the moment the frame's window stands at its new
+    // place, how long until its caption, its right edge and its status bar
+    // show there.
+    auto shown = [&] {
+        return x.Pixel(placed.left + 300, placed.top + 8) == kActiveCaption &&
+               x.Pixel(placed.right - 3, placed.top + 300) == kFace &&
+               x.Pixel(placed.left + 300, placed.bottom - 8) == kFace;
+    };
+    auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    while (!Same(x.Placement(frame), placed) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(Same(x.Placement(frame), placed)) << "the window manager did not place the frame";
+    const auto moved = std::chrono::steady_clock::now();
+    while (!shown() && std::chrono::steady_clock::now() < moved + 2000ms)
+        std::this_thread::sleep_for(2ms);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - moved);
+    RecordProperty("shown_ms", static_cast<int>(took.count()));
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_walk_moved.png");
+    EXPECT_TRUE(shown()) << "the frame did not show at its new place during the walk";
+    EXPECT_LE(took.count(), 100) << "the frame took " << took.count() << " ms to show";
+    EXPECT_TRUE(walking(RECT{620, 200, 720, 300})) << "the walk stopped";
+
+    int st = 0;
+    WaitExit(wmctrl, st, 5000ms);
+    // The walk over, the plan is painted as it is outside a walk.
+    x.Xdotool({"mouseup", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Count(RECT{240, 390, 260, 410}, kPlan) > 300;
+    })) << "the plan was not painted again after the walk";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_walk_ended.png");
+    Kill(program);
+    Kill(manager, SIGTERM);
+}

@@ -1,0 +1,231 @@
+// The programs on an X display that no window manager runs: the keyboard
+// follows the pointer there, so keys typed over another program's window
+// (an xterm) reach that program and leave the design alone, while the
+// captions of the frame and of the 3D window show inactive until a click
+// gives the design program the keys again; minimised windows stay on the
+// screen as small captions at its bottom, from which a double-click brings
+// them back; the sheet moves from the keyboard through its system menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "x11_display.h"
+
+using namespace x11test;
+
+namespace {
+
+constexpr unsigned long kPlan = 0x0068A0;
+constexpr unsigned long kActiveCaption = 0x000080;
+constexpr unsigned long kInactiveCaption = 0x808080;
+constexpr const char* kSheetTitle = "Varko! Wardle";
+
+// On a 1024 by 768 display, with the frame maximised.
+constexpr int kFrameCaptionX = 500, kFrameCaptionY = 8;
+constexpr int kOrbiskCaptionX = 700, kOrbiskCaptionY = 78;
+constexpr int kMinimizedWidth = 160, kMinimizedHeight = 24;
+
+// The rectangle DrawRectangle draws: its left side, white on the plan.
+bool RectangleShown(const Xvfb& x) {
+    return x.Count(RECT{95, 150, 108, 250}, 0xFFFFFF) >= 40;
+}
+
+// Where a top-level window stands among the root's children: higher is
+// nearer the top.
+int StackingIndex(const Xvfb& x, Window w) {
+    Window root, parent, *kids = nullptr;
+    unsigned count = 0;
+    int at = -1;
+    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
+        for (unsigned i = 0; i < count; ++i)
+            if (kids[i] == w) at = static_cast<int>(i);
+    if (kids) XFree(kids);
+    return at;
+}
+
+bool Same(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool CaptionShows(const Xvfb& x, int px, int py, unsigned long color) {
+    return x.WaitForPixel(px, py, color) == color;
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program folder of links to the built one's folders and copies of its
+// files, so that the hand-off file the estimate writes stays out of the
+// build; the programs started from it take it for their folder.
+class ProgramFolder {
+public:
+    ProgramFolder() : path_(harness::MakeScratchFolder()) {
+        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
+            std::string name = entry.path().filename().string();
+            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
+            if (entry.is_directory())
+                std::filesystem::create_symlink(entry.path(), path_ + "/" + name);
+            else
+                std::filesystem::copy_file(entry.path(), path_ + "/" + name);
+        }
+    }
+    ~ProgramFolder() { harness::RemoveScratchFolder(path_); }
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The CAD tool's rectangle, drawn and left selected.
+void DrawRectangle(const Xvfb& x) {
+    x.Xdotool({"mousemove", "468",     "51",  "sleep", "0.2", "click",     "1",   "sleep", "0.3",
+               "mousemove", "100",     "150", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
+               "mousemove", "150",     "200", "sleep", "0.1", "mousemove", "200", "250",   "sleep",
+               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+}
+
+}  // namespace
+
+// An xterm over the plan: with the pointer over it, its keys are its own
+// (Delete and a line of text), the selected rectangle stays, and the frame
+// and the 3D window show inactive; a click on the plan brings the keys back.
+TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t program = 0;
+    Window frame = x.StartDesignProgramShowingPlan(program, 300, 400, kPlan);
+    ASSERT_NE(frame, 0u) << "no design window";
+    // The plan beside the 3D view.
+    x.Xdotool({"mousemove", "700", "52", "click", "1"});
+    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
+    DrawRectangle(x);
+    ASSERT_TRUE(RectangleShown(x)) << "no rectangle";
+    ASSERT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kActiveCaption));
+    ASSERT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kActiveCaption))
+        << "the 3D window's caption is not active at the start";
+
+    ProgramFolder scratch;
+    const std::string typed = scratch.Path() + "/typed.txt";
+    pid_t xterm =
+        Spawn({"xterm", "-geometry", "40x8+60+450", "-e", "sh", "-c", "cat > " + typed}, {x.Env()});
+    ASSERT_GT(xterm, 0) << "no xterm";
+    Window term = x.WaitForWindow("XTerm");
+    ASSERT_NE(term, 0u) << "the xterm did not appear";
+    const RECT t = x.Placement(term);
+    const std::string tx = std::to_string((t.left + t.right) / 2),
+                      ty = std::to_string((t.top + t.bottom) / 2);
+    x.Xdotool({"mousemove", "300", "350", "sleep", "0.2", "mousemove", tx, ty, "sleep", "0.4",
+               "key", "Delete", "type", "ab1"});
+    x.Xdotool({"key", "Return", "sleep", "0.3"});
+    // The terminal writes Delete as its escape sequence.
+    EXPECT_TRUE(Eventually([&] { return FileText(typed) == "\x1b[3~ab1\n"; }))
+        << "the xterm got \"" << FileText(typed) << "\"";
+    EXPECT_TRUE(RectangleShown(x)) << "the keys deleted the rectangle";
+    EXPECT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kInactiveCaption))
+        << "the frame stayed active";
+    EXPECT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kInactiveCaption))
+        << "the 3D window stayed active";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_xterm.png");
+
+    // Back over the plan, the keys are nobody's until a click.
+    x.Xdotool({"mousemove", "300", "350", "sleep", "0.3", "key", "ctrl+l", "sleep", "0.5"});
+    EXPECT_EQ(x.WaitForWindow("Lot Size", 300ms), 0u) << "keys reached the inactive program";
+    x.Xdotool({"click", "1", "sleep", "0.3"});
+    EXPECT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kActiveCaption))
+        << "the click did not activate the frame";
+    EXPECT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kActiveCaption))
+        << "the 3D window's caption did not come back";
+    x.Xdotool({"key", "ctrl+l"});
+    Window dialog = x.WaitForWindow("Lot Size");
+    EXPECT_NE(dialog, 0u) << "the keys did not come back to the program";
+    x.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !dialog || !x.Viewable(dialog); }));
+    Kill(xterm);
+    Kill(program);
+}
+
+// The sheet moved from the keyboard; then the sheet and the frame minimised
+// by their buttons stand side by side at the bottom of the screen, the
+// sheet's above the maximised frame, also after an estimate updates it; a
+// double-click on each brings it back with its design and its sheet.
+TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    ProgramFolder folder;
+    pid_t design = Spawn({folder.Path() + "/V!DECK"},
+                         {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder.Path()},
+                         folder.Path().c_str());
+    ASSERT_GT(design, 0);
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(300, 400, kPlan, 10000ms), kPlan) << "no design window";
+    std::this_thread::sleep_for(500ms);
+    DrawRectangle(x);
+    ASSERT_TRUE(RectangleShown(x)) << "no rectangle";
+
+    // The estimate button starts the estimator; its sheet comes up.
+    x.Xdotool({"mousemove", "997", "734", "click", "1"});
+    Window sheet = x.WaitForWindow(kSheetTitle, 15000ms);
+    ASSERT_NE(sheet, 0u) << "no sheet";
+    RECT s = x.Placement(sheet);
+    ASSERT_TRUE(CaptionShows(x, s.left + 100, s.top + 10, kActiveCaption)) << "the sheet is not up";
+    std::this_thread::sleep_for(500ms);
+
+    // Alt+Space, Move, three steps right and one down, Enter.
+    x.Xdotool({"key", "alt+space", "sleep", "0.3", "key", "m", "sleep", "0.3", "key", "Right",
+               "Right", "Right", "Down", "sleep", "0.2", "key", "Return", "sleep", "0.3"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT now = x.Placement(sheet);
+        return now.left == s.left + 24 && now.top == s.top + 8;
+    })) << "the keyboard did not move the sheet";
+    s = x.Placement(sheet);
+    std::this_thread::sleep_for(300ms);
+    const auto sheetPicture = x.Pixels(s);
+
+    // The sheet's minimise button: a caption at the bottom left.
+    const int bottom = 768 - kMinimizedHeight;
+    x.Xdotool(
+        {"mousemove", std::to_string(s.right - 49), std::to_string(s.top + 12), "click", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Viewable(sheet) && Same(x.Placement(sheet), RECT{0, bottom, kMinimizedWidth, 768});
+    })) << "the minimised sheet is not at the bottom left";
+
+    // A second estimate updates the minimised sheet, which stays in view.
+    x.Xdotool({"mousemove", "997", "734", "click", "1"});
+    Window ask = x.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    x.Xdotool({"key", "Return", "sleep", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Viewable(sheet) && StackingIndex(x, sheet) > StackingIndex(x, frame);
+    })) << "the frame covers the minimised sheet";
+
+    // The frame's minimise button: its caption beside the sheet's.
+    x.Xdotool({"mousemove", "978", "8", "click", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Viewable(frame) &&
+               Same(x.Placement(frame), RECT{kMinimizedWidth, bottom, 2 * kMinimizedWidth, 768});
+    })) << "the minimised frame is not beside the sheet";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_minimised.png");
+
+    // Double-clicks bring both back.
+    x.Xdotool({"mousemove", "60", std::to_string(bottom + 12), "click", "--repeat", "2", "--delay",
+               "80", "1", "sleep", "0.5"});
+    EXPECT_TRUE(Eventually([&] { return Same(x.Placement(sheet), s); }))
+        << "the sheet did not come back";
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(s) == sheetPicture; }))
+        << "the sheet did not come back as it was";
+    x.Xdotool({"mousemove", std::to_string(kMinimizedWidth + 60), std::to_string(bottom + 12),
+               "click", "--repeat", "2", "--delay", "80", "1", "sleep", "0.5"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Placement(frame).right - x.Placement(frame).left > 1000;
+    })) << "the frame did not come back";
+    EXPECT_TRUE(Eventually([&] { return RectangleShown(x); })) << "the design did not come back";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_restored.png");
+    Kill(design);
+}
