@@ -23,12 +23,16 @@ void CreateClient(HWND frame) {
 }  // namespace
 
 LRESULT CALLBACK FrameDispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Both messages name the estimator they are for by its process id: the
+    // sheet that closed is this program's own, the update comes from the
+    // design program that started it. Other estimators of the desktop hear
+    // them too and keep going.
     if (gSSClosingMsg && msg == gSSClosingMsg && gFrameWindow) {
-        SendMessageA(window, WM_COMMAND, EST_CMD_EXIT, 0);
+        if (wParam == GetCurrentProcessId()) SendMessageA(window, WM_COMMAND, EST_CMD_EXIT, 0);
         return 0;
     }
     if (gSSUpdateMsg && msg == gSSUpdateMsg) {
-        SendMessageA(window, WM_COMMAND, EST_CMD_RELOAD, 0);
+        if (wParam == GetCurrentProcessId()) SendMessageA(window, WM_COMMAND, EST_CMD_RELOAD, 0);
         return 0;
     }
     switch (msg) {

@@ -54,7 +54,7 @@ bool KeyFileRead(const char* path) {
 
 void DoReadObjects() {
     if (!gFrameWindow) return;
-    int32_t length = GetLength(gFileRef);
+    const int64_t length = GetLength(gFileRef);
     int16_t tag = 0;
     if (!ReadShort(&tag)) return;
     while (tag != TAG_END && GetMark(gFileRef) < length && !gStreamEnded) {

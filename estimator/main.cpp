@@ -82,7 +82,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
         UpdateWindow(gFrameWindow);
         if (!gEstimatorLibrary) {
             // The design program learns that the estimator is gone.
-            SendMessageA(HWND_BROADCAST, gSSClosingMsg, 0, 0);
+            SendMessageA(HWND_BROADCAST, gSSClosingMsg, GetCurrentProcessId(), 0);
             SendMessageA(gFrameWindow, WM_COMMAND, EST_CMD_EXIT, 0);
         } else {
             SendMessageA(gFrameWindow, WM_COMMAND,

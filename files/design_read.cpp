@@ -883,6 +883,8 @@ bool ReadDesignBody(const BodyOptions& options) {
                 if (openGroup) RecomputeObjectBoundsEx(openGroup, false, true);
                 openGroup = nullptr;
                 break;
+            // A run of zeros is a run of unknown tags: passed in one go.
+            case 0: SkipZeroShorts(); break;
             default: break;  // an unknown tag is consumed on its own
         }
         if (gStreamEnded) return finish(scrap);

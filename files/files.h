@@ -21,7 +21,9 @@
 // stays as it was (layers, settings, view) and the result is false; an
 // unknown version or a file damaged before its first layer says so in a
 // message box. The caller sets the window title and the document's path
-// only on success, so that a failed open keeps them too.
+// only on success, so that a failed open keeps them too; a design that
+// DesignReadWasCut holds no path, so that only a Save As the user confirms
+// writes over the damaged file.
 bool DesignFileRead(const char* path);
 bool DesignReadWasCut();
 // The damaged-file message ("File Error - Unrecognized Format").
@@ -67,9 +69,10 @@ ObjectRecord* ReadTemplateObject(LayerRecord* workingFloor, bool attach);
 // whole record, without TAG_END, imports every object and says nothing.
 // Needs a plan window.
 bool ReadObjectFile(const char* path);
-// Writes the selected objects of the current document as an object file
-// (created, or truncated when it exists); false when the file cannot be made
-// or a write failed. The model is not changed.
+// Writes the selected objects of the current document as an object file,
+// which replaces the file only when it is written whole (as a design is
+// saved); false, with the system's error for GetLastError, when the file
+// cannot be made or a write failed. The model is not changed.
 bool WriteObjectFile(const char* path);
 // ---- The program's own clipboard ---------------------------------------------
 // Copy: the selected objects of every layer into the private scrap, in the

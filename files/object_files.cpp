@@ -266,6 +266,8 @@ bool ReadObjectFileBody() {
             }
             case TAG_GROUP_BEGIN: groups.Begin(lastRead); break;
             case TAG_GROUP_END: groups.End(); break;
+            // A run of zeros is a run of unknown tags: passed in one go.
+            case 0: SkipZeroShorts(); break;
             default: break;  // an unknown tag is consumed on its own
         }
         if (gStreamEnded) break;
@@ -385,11 +387,12 @@ bool WriteObjectFileBody() {
     return WriteShort(TAG_END) && ok;
 }
 
+// The file is written beside the target and replaces it only when it is
+// whole, as a design is saved; a failure leaves the system's error.
 bool WriteObjectFile(const char* path) {
-    if (!path || !CreateStreamFile(path)) return false;
+    if (!path || !BeginReplacingFile(path)) return false;
     bool ok = WriteObjectFileHeader();
     ok = WriteObjectFileBlock() && ok;
     ok = WriteObjectFileBody() && ok;
-    ok = !gStreamFailed && ok;
-    return CloseStreamFile() && ok;
+    return FinishReplacingFile(ok);
 }

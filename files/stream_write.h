@@ -33,9 +33,16 @@ bool CreateStreamFile(const char* path);
 // closes it and, when every write and the close succeeded, renames it over
 // the target. A write cut short by a full disk, a failure or the end of the
 // program leaves the target as it was. On failure the scratch file is gone
-// and GetLastError tells why (the error of the step that failed).
+// and GetLastError tells why (the error of the step that failed first).
+// The target is the file that the path names through its links (a link
+// stays a link and names the new file), and the new file has the old one's
+// mode, owner and group (as far as the user may give them) from the start. A read-only target is
+// refused at once (ERROR_ACCESS_DENIED).
 bool BeginReplacingFile(const char* target);
 bool FinishReplacingFile(bool written);
+// The system's error of the first write that failed since the stream file
+// was made; ERROR_SUCCESS while every write succeeded.
+DWORD StreamWriteError();
 
 // Frees the private scrap block and sets its size and mark to 0.
 void FreePrivateScrap();

@@ -64,9 +64,29 @@ HFILE sReadFile = HFILE_ERROR;
 // The length of the file opened for reading, taken once at the open, and the
 // file's own position, followed as the stream reads and skips: the count
 // checks ask for what remains at every count, and asking the system for the
-// position each time would be a seek per object.
-int32_t sReadLength = -1;
-int32_t sFilePosition = -1;
+// position each time would be a seek per object. Both are 64-bit, whatever
+// the file's size.
+int64_t sReadLength = -1;
+int64_t sFilePosition = -1;
+
+HANDLE HandleOf(HFILE file) {
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file));
+}
+
+// The file's position moved by `by` bytes (0: where it is); -1 on failure.
+int64_t MoveFilePosition(HFILE file, int64_t by) {
+    LONG high = LONG(by >> 32);
+    const DWORD low = SetFilePointer(HandleOf(file), LONG(uint32_t(by)), &high, FILE_CURRENT);
+    if (low == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS) return -1;
+    return int64_t((uint64_t(uint32_t(high)) << 32) | low);
+}
+
+int64_t FileLength(HFILE file) {
+    DWORD high = 0;
+    const DWORD low = GetFileSize(HandleOf(file), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return -1;
+    return int64_t((uint64_t(high) << 32) | low);
+}
 
 void DropReadBuffer() {
     sReadAt = sReadEnd = 0;
@@ -84,13 +104,22 @@ void ForgetReadFile() {
 void AdoptReadFile() {
     ForgetReadFile();
     sReadFile = gFileRef;
-    const LONG here = _llseek(gFileRef, 0, FILE_CURRENT);
-    sFilePosition = here == HFILE_ERROR ? -1 : int32_t(here);
-    sReadLength = GetLength(gFileRef);
+    sFilePosition = MoveFilePosition(gFileRef, 0);
+    sReadLength = FileLength(gFileRef);
 }
 
 void Advance(UINT got) {
-    if (got != UINT(HFILE_ERROR) && sFilePosition >= 0) sFilePosition += int32_t(got);
+    if (got != UINT(HFILE_ERROR) && sFilePosition >= 0) sFilePosition += got;
+}
+
+// The length of the run of zero bytes that starts at p, at most n.
+int32_t ZeroRun(const uint8_t* p, int32_t n) {
+    static const uint8_t kZeros[4096] = {};
+    int32_t run = 0;
+    while (n - run >= int32_t(sizeof kZeros) && std::memcmp(p + run, kZeros, sizeof kZeros) == 0)
+        run += int32_t(sizeof kZeros);
+    while (run < n && p[run] == 0) ++run;
+    return run;
 }
 
 int32_t Buffered(HFILE file) {
@@ -244,38 +273,66 @@ bool SkipSome(int32_t n) {
         return true;
     }
     DropReadBuffer();
-    const LONG at = _llseek(gFileRef, n - buffered, FILE_CURRENT);
-    if (gFileRef == sReadFile) sFilePosition = at == HFILE_ERROR ? -1 : int32_t(at);
-    if (at == HFILE_ERROR) {
+    const int64_t at = MoveFilePosition(gFileRef, n - buffered);
+    if (gFileRef == sReadFile) sFilePosition = at;
+    if (at < 0) {
         gStreamEnded = 1;
         return false;
     }
     return true;
 }
 
-int32_t GetLength(HFILE file) {
-    LONG here = _llseek(file, 0, FILE_CURRENT);
-    if (here == HFILE_ERROR) return -1;
-    LONG end = _llseek(file, 0, FILE_END);
-    _llseek(file, here, FILE_BEGIN);
-    return end;
+void SkipZeroShorts() {
+    if (gStreamEnded) return;
+    if (gUsePrivateScrap) {
+        if (!gPrivateScrap || gPrivateScrapMark < 0 || gPrivateScrapMark > gPrivateScrapSize)
+            return;
+        const int32_t run =
+            ZeroRun(gPrivateScrap + gPrivateScrapMark, gPrivateScrapSize - gPrivateScrapMark);
+        gPrivateScrapMark += run & ~1;
+        return;
+    }
+    if (gFileRef == HFILE_ERROR) return;
+    if (sReadFile != gFileRef) AdoptReadFile();
+    for (;;) {
+        const int32_t held = sReadEnd - sReadAt;
+        const int32_t run = ZeroRun(sReadBuffer + sReadAt, held);
+        sReadAt += run & ~1;
+        if (run < held) return;  // a byte that is not zero ends the run
+        // The run goes on to the end of what is held: the odd byte left (a
+        // zero whose pair is not read yet) moves to the front, and the next
+        // block follows it.
+        const int32_t left = sReadEnd - sReadAt;
+        std::memmove(sReadBuffer, sReadBuffer + sReadAt, size_t(left));
+        sReadAt = 0;
+        sReadEnd = left;
+        const UINT got = _lread(gFileRef, sReadBuffer + left, UINT(kReadBufferSize - left));
+        Advance(got);
+        if (got == UINT(HFILE_ERROR) || got == 0) return;
+        sReadEnd += int32_t(got);
+    }
 }
 
-int32_t GetMark(HFILE file) {
+int64_t GetLength(HFILE file) {
+    return FileLength(file);
+}
+
+int64_t GetMark(HFILE file) {
     if (file == sReadFile && sFilePosition >= 0) return sFilePosition - Buffered(file);
-    LONG here = _llseek(file, 0, FILE_CURRENT);
-    return here == HFILE_ERROR ? -1 : here - Buffered(file);
+    const int64_t here = MoveFilePosition(file, 0);
+    return here < 0 ? -1 : here - Buffered(file);
 }
 
-int32_t GetStreamBytesLeft() {
+int64_t GetStreamBytesLeft() {
     if (gUsePrivateScrap) {
         if (!gPrivateScrap || gPrivateScrapMark < 0 || gPrivateScrapMark > gPrivateScrapSize) {
             return 0;
         }
         return gPrivateScrapSize - gPrivateScrapMark;
     }
-    int32_t length = sReadFile == gFileRef && sReadLength >= 0 ? sReadLength : GetLength(gFileRef);
-    int32_t mark = GetMark(gFileRef);
+    const int64_t length =
+        sReadFile == gFileRef && sReadLength >= 0 ? sReadLength : GetLength(gFileRef);
+    const int64_t mark = GetMark(gFileRef);
     if (length < 0 || mark < 0 || mark > length) return 0;
     return length - mark;
 }
@@ -304,6 +361,9 @@ bool OpenStreamFileForRead(const char* path) {
     gFileRef = path ? _lopen(path, OF_READ | OF_SHARE_DENY_WRITE) : HFILE_ERROR;
     if (gFileRef == HFILE_ERROR) return false;
     AdoptReadFile();
+    // No file of the formats is that long: it reads as one that ends at
+    // once, so its reader refuses it as damaged before reading any of it.
+    if (sReadLength > STREAM_FILE_LIMIT) gStreamEnded = 1;
     return true;
 }
 

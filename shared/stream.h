@@ -89,13 +89,18 @@ bool ReadFloat(float* destination);
 const uint8_t* TakeStreamBytes(int32_t n);
 // Moves n bytes on without keeping them (n <= remaining, else gStreamEnded).
 bool SkipSome(int32_t n);
+// Moves past the whole pairs of zero bytes that come next: the record loops
+// read each as the unknown tag 0 and go on, so a run of zeros (a hole in a
+// file) is passed at once instead of one tag at a time. The stream stands
+// where the loop would have read its next tag after them.
+void SkipZeroShorts();
 
 // The length in bytes of an open file (its position is kept); -1 on failure.
-int32_t GetLength(HFILE file);
+int64_t GetLength(HFILE file);
 // The current position in an open file; -1 on failure.
-int32_t GetMark(HFILE file);
+int64_t GetMark(HFILE file);
 // The bytes that remain to be read in the current stream (file or scrap).
-int32_t GetStreamBytesLeft();
+int64_t GetStreamBytesLeft();
 // A count read from the stream is usable when it is not negative and the
 // remaining bytes can hold `count` records of at least `recordSize` bytes.
 // Otherwise gStreamEnded is set and the result is false.
@@ -105,9 +110,14 @@ bool CheckStreamCount(int32_t count, int32_t recordSize);
 // gHeaderWord. False (and both left as they were) when the data ends first.
 bool DoReadHeader();
 
+// The longest file that the formats can hold: every count and length in them
+// is a 32-bit number.
+inline constexpr int64_t STREAM_FILE_LIMIT = INT32_MAX;
+
 // Opens a file for reading (shared deny-write) into gFileRef, closing any
 // file still open, and resets the stream state; false when it cannot be
-// opened. CloseStreamFile closes it.
+// opened. CloseStreamFile closes it. A file longer than STREAM_FILE_LIMIT
+// opens as ended (gStreamEnded), so that no read of it succeeds.
 bool OpenStreamFileForRead(const char* path);
 // Writes what the writing half still holds, then closes gFileRef; false when
 // either failed (a write may not have reached the disk). Nothing happens when

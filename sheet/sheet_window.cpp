@@ -2,7 +2,9 @@
 // column letters and row numbers, and the cells with their fills, alignment
 // and number formats, drawn in the plain look of the system's controls. The
 // active cell moves with the mouse and the arrow keys; typing edits it, and
-// Enter (or moving away) stores what was typed.
+// Enter (or moving away) stores what was typed. Ctrl+C puts the active
+// cell's text on the clipboard; Ctrl+V stores the clipboard's text in the
+// cell, or adds it to the entry being typed.
 #include <algorithm>
 #include <cstring>
 
@@ -313,8 +315,65 @@ void MoveActive(HWND w, int dRow, int dColumn) {
     SheetChanged();
 }
 
+// ---- The clipboard -------------------------------------------------------------------------
+
+// What the active cell shows (what is typed into it while it is edited),
+// with the number format's pads as spaces and no spaces around it.
+std::string ActiveText() {
+    Library& s = State();
+    std::string text =
+        s.editing ? s.edit : PlainText(s.cells.ShownAt(s.activeRow, s.activeColumn).text);
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void CopyCell(HWND w) {
+    const std::string text = ActiveText();
+    if (!OpenClipboard(w)) return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (char* p = static_cast<char*>(GlobalLock(block))) {
+        memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+// The clipboard's first line, without the control characters a cell cannot
+// hold.
+std::string ClipboardLine(HWND w) {
+    std::string line;
+    if (!OpenClipboard(w)) return line;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(block))) {
+            for (; *p && *p != '\r' && *p != '\n'; ++p)
+                if (static_cast<unsigned char>(*p) >= 32 && *p != 127) line += *p;
+        }
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
+    return line;
+}
+
+void PasteCell(HWND w) {
+    Library& s = State();
+    const std::string line = ClipboardLine(w);
+    if (line.empty()) return;
+    if (s.editing) {
+        s.edit += line.substr(0, 1024 - std::min<size_t>(1024, s.edit.size()));
+    } else {
+        s.cells.SetEntry(s.activeRow, s.activeColumn, line.substr(0, 1024));
+    }
+    SheetChanged();
+}
+
 void KeyDown(HWND w, WPARAM key) {
     Library& s = State();
+    const bool ctrl = GetKeyState(VK_CONTROL) & 0x8000, shift = GetKeyState(VK_SHIFT) & 0x8000;
+    if (ctrl && (key == 'C' || key == VK_INSERT)) return CopyCell(w);
+    if ((ctrl && key == 'V') || (shift && key == VK_INSERT)) return PasteCell(w);
     switch (key) {
         case VK_UP: MoveActive(w, -1, 0); break;
         case VK_DOWN: MoveActive(w, 1, 0); break;
@@ -480,7 +539,9 @@ void SheetChanged() {
 
 void BroadcastClosing() {
     UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
-    if (closing) SendMessageA(HWND_BROADCAST, closing, 0, 0);
+    // The estimator whose sheet this is, named by its process id: it ends,
+    // and the design program that started it knows; other estimators stay.
+    if (closing) SendMessageA(HWND_BROADCAST, closing, GetCurrentProcessId(), 0);
 }
 
 }  // namespace sheet

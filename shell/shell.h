@@ -58,6 +58,10 @@ void DoKeyDown(WPARAM key, LPARAM keyData);
 // raw mode byte (2 fit to page, 3 to scale) when the whole command line,
 // folder + "\PRTQUEUE.EXE " + the file, has 1 to 1189 characters.
 std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
+// The process id of the estimator this program started (0 when none): the
+// estimator's messages name it, so that each design program and its own
+// estimator hear only each other.
+WPARAM EstimatorProcessId();
 // "WORKBENCH CLOSING": the furniture program's object from "\V!3DJWK.TMP"
 // onto the working floor, centred on the lot and grouped.
 void TakeFurnitureResult();

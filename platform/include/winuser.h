@@ -920,6 +920,15 @@ int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 UINT WINAPI GetDoubleClickTime(void);
 UINT WINAPI MapVirtualKeyA(UINT code, UINT mapType);
 
+// ---- Clipboard -------------------------------------------------------------------
+#define CF_TEXT 1
+
+BOOL WINAPI OpenClipboard(HWND owner);
+BOOL WINAPI CloseClipboard(void);
+BOOL WINAPI EmptyClipboard(void);
+HANDLE WINAPI SetClipboardData(UINT format, HANDLE memory);
+HANDLE WINAPI GetClipboardData(UINT format);
+
 // ---- System --------------------------------------------------------------------
 int WINAPI GetSystemMetrics(int index);
 DWORD WINAPI GetSysColor(int index);

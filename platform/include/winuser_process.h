@@ -24,6 +24,11 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv);
 // (128 plus the signal's number when a signal ended it). Never waits.
 #define STILL_ACTIVE 259
 BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// The id of a started process, as that process's GetCurrentProcessId
+// answers; 0 (ERROR_INVALID_HANDLE) for what is no process handle.
+DWORD WINAPI GetProcessId(HANDLE process);
+// This process's id.
+DWORD WINAPI GetCurrentProcessId(void);
 // Forgets a process handle; a process still running is collected later.
 BOOL WINAPI CloseHandle(HANDLE object);
 

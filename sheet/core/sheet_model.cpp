@@ -20,14 +20,15 @@ bool IsDigitChar(char c) {
 
 // A number as typed: an optional sign, digits with an optional point, an
 // optional exponent, spaces around; nothing else ("inf" and "nan" are labels).
-// As in spreadsheets, a currency sign may lead ("$12.50", "-$3", "$-3") and
-// the whole part may carry thousands separators in groups of three
-// ("1,250", "$1,250.75"); such a number takes no exponent.
+// As in spreadsheets, one currency sign may lead ("$12.50", "-$3", "$-3",
+// "$ 12.50") or follow ("12.50$", "12.50 $"), with blanks between it and the
+// number, and the whole part may carry thousands separators in groups of
+// three ("1,250", "$1,250.75"); such a number takes no exponent.
 bool ParseNumber(const std::string& text, double& out) {
     size_t b = text.find_first_not_of(' ');
     if (b == std::string::npos) return false;
     size_t e = text.find_last_not_of(' ') + 1;
-    const std::string t = text.substr(b, e - b);
+    std::string t = text.substr(b, e - b);
     std::string plain;  // the number without its currency sign and separators
     size_t i = 0;
     bool currency = false;
@@ -38,7 +39,12 @@ bool ParseNumber(const std::string& text, double& out) {
     if (i < t.size() && t[i] == '$') {
         currency = true;
         ++i;
+        while (i < t.size() && t[i] == ' ') ++i;
         if (plain.empty()) sign();
+    } else if (t.back() == '$') {
+        currency = true;
+        t.pop_back();
+        while (!t.empty() && t.back() == ' ') t.pop_back();
     }
     size_t digits = 0, group = 0;
     bool separated = false;

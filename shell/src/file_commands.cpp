@@ -123,7 +123,17 @@ void OpenDesign() {
         return;
     }
     if (design) SetWindowTextA(design, gFileTitle.c_str());
-    SetDocumentPath(doc, gFileName.c_str());
+    // A design that lost its end is not the file it came from: the window
+    // holds no path, so Save asks for a file (Save As), and the damaged file,
+    // which the user may still recover, is written over only when the user
+    // picks it there and confirms.
+    const bool cut = DesignReadWasCut();
+    if (cut) {
+        free(doc->filePath);
+        doc->filePath = nullptr;
+    } else {
+        SetDocumentPath(doc, gFileName.c_str());
+    }
     SetArrowCursor();
     DesignSettings* s = doc->settings;
     if (s && Get(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
@@ -135,7 +145,7 @@ void OpenDesign() {
     ReadColorPrefs();
     // A file that lost its end opened with what it still held: say that it
     // is damaged, now that the design shows.
-    if (DesignReadWasCut()) ShowDamagedDesignMessage();
+    if (cut) ShowDamagedDesignMessage();
 }
 
 void CloseDesign() {

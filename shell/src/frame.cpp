@@ -320,8 +320,12 @@ bool OnLeftButtonDown(HWND frame, LPARAM lParam) {
 
 // ---- Registered messages ---------------------------------------------------
 
-bool OnRegisteredMessage(HWND frame, UINT msg) {
+bool OnRegisteredMessage(HWND frame, UINT msg, WPARAM wParam) {
     if (msg == gSSClosingMsg && gSSClosingMsg) {
+        // The closing sheet names its estimator: another design program's
+        // sheet closing leaves this one's estimator open.
+        const WPARAM ours = EstimatorProcessId();
+        if (!ours || wParam != ours) return true;
         gEstimatorOpen = 0;
         if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
         gEstimatorProcess = nullptr;
@@ -424,7 +428,7 @@ void DoKeyDown(WPARAM key, LPARAM) {
 }
 
 LRESULT CALLBACK FrameDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg >= 0xC000 && OnRegisteredMessage(hwnd, msg)) return 0;
+    if (msg >= 0xC000 && OnRegisteredMessage(hwnd, msg, wParam)) return 0;
     switch (msg) {
         case WM_CREATE:
             gFrameFont = CreateFontA(-11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, "Arial");

@@ -98,7 +98,9 @@ R Estimate() {
     }
     if (gEstimatorOpen) {
         // A notification: the estimator reloads the file in its own time.
-        PostMessageA(HWND_BROADCAST, gSSUpdateMsg, 0, 0);
+        // It names the estimator this program started, so that the sheets
+        // of other design programs on the desktop stay as they are.
+        PostMessageA(HWND_BROADCAST, gSSUpdateMsg, EstimatorProcessId(), 0);
         return R::Done;
     }
     HANDLE process = StartSibling("V!3DEST.EXE", file);
@@ -150,6 +152,10 @@ R Print(uint8_t mode) {
 }
 
 }  // namespace
+
+WPARAM EstimatorProcessId() {
+    return gEstimatorProcess ? GetProcessId(gEstimatorProcess) : 0;
+}
 
 std::string PrintHandOffArgument(const std::string& folder, uint8_t mode) {
     std::string argument = folder + "\\PRINT.TMP";

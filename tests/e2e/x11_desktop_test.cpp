@@ -415,3 +415,77 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsAc
     Kill(program);
     Kill(manager, SIGTERM);
 }
+
+// Without OpenGL the 3D view's first show gives two "OpenGL Error" boxes,
+// one after the other, of no owner: the display keeps them above the frame.
+// Under a window manager each box, once mapped, is painted and has the
+// keyboard, whenever the manager's answers come: the manager handing the
+// keyboard to the frame while the second box is up (as a late answer to the
+// frame's activation when the first box closed) leaves the box painted and
+// with the keys, and Return closes it.
+TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
+    ASSERT_GT(manager, 0) << "no openbox";
+    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
+    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
+        << "the window manager did not start";
+    char folderTemplate[] = "/tmp/vdeck-x11-nogl-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder,
+                           "__EGL_VENDOR_LIBRARY_FILENAMES=" + folder + "/none.json"},
+                          VDECK_APP_DIR);
+    ASSERT_GT(program, 0);
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    std::this_thread::sleep_for(500ms);
+
+    auto box = [&](Window before) {
+        Window found = 0;
+        Eventually(
+            [&] {
+                for (Window w : x.ProgramWindows("V!DECK"))
+                    if (w != before && x.Property(w, "WM_NAME") == "OpenGL Error") found = w;
+                return found != 0;
+            },
+            15000ms);
+        return found;
+    };
+    // Painted: its caption active, its face over most of it; with the keys.
+    auto paintedWithTheKeys = [&](Window w) {
+        return Eventually([&] {
+            const RECT r = x.Placement(w);
+            const int area = (r.right - r.left) * (r.bottom - r.top);
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x.Dpy(), &focus, &revert);
+            return x.Pixel(r.left + 20, r.top + 8) == kActiveCaption &&
+                   x.Count(r, 0xC0C0C0) > area / 2 && focus == w;
+        });
+    };
+    // The 3D view's split button.
+    x.Xdotool({"mousemove", "700", "52", "click", "1"});
+    const Window first = box(0);
+    ASSERT_NE(first, 0u) << "no first box";
+    EXPECT_TRUE(paintedWithTheKeys(first)) << "the first box is not painted with the keys";
+    x.Xdotool({"key", "Return"});
+    const Window second = box(first);
+    ASSERT_NE(second, 0u) << "no second box";
+    EXPECT_TRUE(paintedWithTheKeys(second)) << "the second box is not painted with the keys";
+    x.Xdotool({"windowactivate", std::to_string(frame)});
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(paintedWithTheKeys(second))
+        << "the frame given the keyboard covered the second box";
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_gl_error_box.png");
+    x.Xdotool({"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return !x.Viewable(second); })) << "Return did not close the box";
+    EXPECT_EQ(x.WaitForPixel(kCaptionX, kCaptionY, kActiveCaption), kActiveCaption)
+        << "the frame is not active after the boxes";
+    Kill(program);
+    Kill(manager, SIGTERM);
+    std::filesystem::remove_all(folder);
+}

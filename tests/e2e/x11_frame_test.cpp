@@ -88,3 +88,58 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
     Kill(program);
     std::filesystem::remove_all(folder);
 }
+
+// Two designs whose names cp1252 cannot hold and which show alike in the
+// Open dialog ("日本.VQR" and "中国.VQR", one mark per character): each entry
+// opens the file it stands for, and the title the display shows names the
+// file as the file system has it.
+TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre) {
+    Xvfb x("800x600x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-names-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                          VDECK_APP_DIR);
+    ASSERT_GT(program, 0);
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    std::this_thread::sleep_for(500ms);
+
+    // A design saved in the folder (which becomes the current one), then
+    // copied under the two names.
+    x.Xdotool({"key", "ctrl+s"});
+    ASSERT_NE(x.WaitForWindow("Save As"), 0u) << "no Save As dialog";
+    x.Xdotool({"type", "--delay", "10", folder + "/one"});
+    x.Xdotool({"key", "Return"});
+    const std::string one = folder + "/one.VQR";
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(one); })) << "not saved";
+    std::this_thread::sleep_for(500ms);
+    const std::string sun = "\xE6\x97\xA5\xE6\x9C\xAC.VQR", middle = "\xE4\xB8\xAD\xE5\x9B\xBD.VQR";
+    std::filesystem::copy_file(one, folder + "/" + sun);
+    std::filesystem::copy_file(one, folder + "/" + middle);
+    std::filesystem::remove(one);
+
+    // Each by the keys from the file list: the second entry, then the first.
+    const std::string title = "Varko! Terralune - [";
+    for (const auto& [downs, file] : {std::pair{2, sun}, std::pair{1, middle}}) {
+        const std::string name = file;
+        x.Xdotool({"key", "ctrl+o"});
+        ASSERT_NE(x.WaitForWindow("Open"), 0u) << "no Open dialog";
+        std::this_thread::sleep_for(300ms);
+        std::vector<std::string> keys{"key", "Tab"};
+        for (int i = 0; i < downs; ++i) keys.insert(keys.end(), {"key", "Down"});
+        keys.insert(keys.end(), {"key", "Return"});
+        x.Xdotool(keys);
+        EXPECT_TRUE(Eventually([&] {
+            return x.Property(frame, "_NET_WM_NAME") == title + name + "]";
+        })) << name
+            << ": the title reads " << x.Property(frame, "_NET_WM_NAME");
+        std::this_thread::sleep_for(300ms);
+    }
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_names.png");
+    Kill(program);
+    std::filesystem::remove_all(folder);
+}

@@ -50,10 +50,11 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     // the press, so the eye turns at every frame.
     x.Xdotool({"mousemove", "620", "300", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
                "mousemove", "660", "300", "sleep", "0.5"});
+    // A loaded machine may take a while for a frame: the walk goes on when
+    // the sky changes within two seconds.
     auto walking = [&](RECT sky) {
         auto before = x.Pixels(sky);
-        std::this_thread::sleep_for(200ms);
-        return x.Pixels(sky) != before;
+        return Eventually([&] { return x.Pixels(sky) != before; }, 2000ms);
     };
     ASSERT_TRUE(walking(RECT{560, 150, 660, 250})) << "the walk did not start";
 

@@ -48,6 +48,7 @@ protected:
         std::vector<harness::Peer::Message> heard = designProgram.Received();
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].name, "CLOSING SPREADSHEET");
+        EXPECT_EQ(heard[0].wParam, intptr_t(GetCurrentProcessId()));
     }
 
     harness::Session s;
@@ -95,7 +96,7 @@ TEST_F(Loading, ALibraryLackingALayoutEntryPointGivesAnEmptySheet) {
     library = gEstimatorLibrary;
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(FixtureCalls(), "SSInitialize SSSetTitle SSClearAll SSShowModal ");
-    designProgram.Broadcast("CLOSING SPREADSHEET");
+    designProgram.Broadcast("CLOSING SPREADSHEET", GetCurrentProcessId());
     s.Call([] {});
     s.Run();
     EXPECT_TRUE(s.Exited());

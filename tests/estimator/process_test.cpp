@@ -1,7 +1,8 @@
 // The real V!3DEST in a process of its own, headless, started the way the
 // design program starts it: it joins the channel, reads the file again when
-// "UPDATE SPREADSHEET" arrives, and ends on "CLOSING SPREADSHEET" from the
-// other side, telling the other side so.
+// "UPDATE SPREADSHEET" for it arrives, and ends on "CLOSING SPREADSHEET" of
+// its own sheet, telling the other side so; those of another estimator leave
+// it as it is.
 #include <gtest/gtest.h>
 #include "plat/harness.h"
 #include <signal.h>
@@ -93,15 +94,20 @@ TEST(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     pid_t estimator = Others(ipc)[0];
     EXPECT_TRUE(WaitFor(opened)) << "the estimator did not read its command line's file";
 
-    // The design program rewrote the file and asks for a reload.
+    // The design program rewrote the file and asks for a reload. Updates and
+    // closings name their estimator: those of another one are not for it.
     ASSERT_TRUE(Handoff::Example().Write(file));
     opened();  // the test's own write
-    PostMessageA(HWND_BROADCAST, update, 0, 0);
+    PostMessageA(HWND_BROADCAST, update, estimator + 1, 0);
+    PostMessageA(HWND_BROADCAST, closing, estimator + 1, 0);
+    EXPECT_FALSE(WaitFor(opened, 1500)) << "another estimator's update reloaded this one";
+    EXPECT_EQ(Others(ipc).size(), 1u) << "another estimator's closing ended this one";
+    PostMessageA(HWND_BROADCAST, update, estimator, 0);
     EXPECT_TRUE(WaitFor(opened)) << "the update did not reach the estimator";
     close(watch);
 
     heard.clear();
-    PostMessageA(HWND_BROADCAST, closing, 0, 0);
+    PostMessageA(HWND_BROADCAST, closing, estimator, 0);
     bool ended = WaitFor([&] { return Others(ipc).empty(); });
     if (!ended) kill(estimator, SIGKILL);
     EXPECT_TRUE(ended) << "the closing message did not end the estimator";

@@ -1,7 +1,10 @@
 // The estimator end to end in the headless harness, started through its own
 // WinMain: the splash, the sheet with the layout, a price typed with real
-// keys, a reload while the sheet shows, and the ways the program ends.
+// keys, cells copied and pasted, a reload while the sheet shows, and the
+// ways the program ends.
 #include "plat/harness_process.h"
+
+#include <cstring>
 
 #include "shared/dib.h"
 #include "tests/estimator/estimator_fixture.h"
@@ -115,14 +118,23 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     EXPECT_TRUE(s.SavePng(std::string(VDECK_SHOT_DIR) + "/estimator_sheet_headless.png"));
 
     // The design program rewrites the file and asks for a reload: the sheet
-    // is laid out again in the same window, the typed price gone.
+    // is laid out again in the same window, the typed price gone. An update
+    // for another estimator and the closing of another estimator's sheet
+    // (other design programs on the desktop) leave this sheet as it is.
     ::Handoff next;
     next.Entry(11, 30, "Total Baluster Count:").Entry(9, 8, "Total Post Count:");
     next.Entry(8, 4, "Total Handrail Length:").Entry(7, 0, "Lot Square Footage (\xB1)", 6000);
     next.Plant("Red Maple", 2).Plant("Red Maple", 2).Plant("Lilac", 3).Plant("Boxwood", 0).End();
     Handoff(next);
     harness::Peer designProgram;
-    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET"), 1);
+    const intptr_t self = GetCurrentProcessId(), other = self + 1;
+    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET", other), 1);
+    ASSERT_EQ(designProgram.Broadcast("CLOSING SPREADSHEET", other), 1);
+    Deliver();
+    EXPECT_FALSE(s.Exited()) << "another estimator's sheet closing ended this one";
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50") << "another estimator's update reloaded this sheet";
+    EXPECT_EQ(sheet.Entry(2, 2), "24");
+    ASSERT_EQ(designProgram.Broadcast("UPDATE SPREADSHEET", self), 1);
     Deliver();
     EXPECT_EQ(Sheet(), sheetWindow);
     EXPECT_EQ(sheets, 1) << "no second sheet";
@@ -144,7 +156,69 @@ TEST_F(Program, ShowsTheSplashThenTheSheetTakesAPriceReloadsAndEnds) {
     std::vector<harness::Peer::Message> heard = designProgram.Received();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].name, "CLOSING SPREADSHEET");
+    EXPECT_EQ(heard[0].wParam, self) << "the closing does not name its estimator";
     EXPECT_EQ(Count("messagebox"), 0);
+}
+
+// The clipboard from the sheet's keys: Ctrl+C puts the active cell's text as
+// it shows there; Ctrl+V stores the clipboard's first line in the active
+// cell, or adds it to what is being typed; with no text it pastes nothing.
+TEST_F(Program, CtrlCCopiesACellsTextAndCtrlVPastesIntoACell) {
+    Start(Handoff(::Handoff::Example()));
+    s.Run();
+    ASSERT_NE(Sheet(), nullptr);
+    SheetReader sheet;
+    auto chord = [&](int row, int column, int key) {
+        POINT p = CellPoint(row, column);
+        s.Click(p.x, p.y);
+        s.KeyDown(VK_CONTROL);
+        s.Key(key);
+        s.KeyUp(VK_CONTROL);
+        s.Run();
+    };
+    auto clipboard = [](const char* text) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        if (text) {
+            HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+            strcpy(static_cast<char*>(GlobalLock(h)), text);
+            GlobalUnlock(h);
+            SetClipboardData(CF_TEXT, h);
+        }
+        CloseClipboard();
+    };
+    auto copied = [] {
+        std::string text = "(none)";
+        if (!OpenClipboard(nullptr)) return text;
+        if (HANDLE h = GetClipboardData(CF_TEXT)) {
+            text = static_cast<const char*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return text;
+    };
+    chord(15, 1, 'C');
+    EXPECT_EQ(copied(), "Red Maple");
+    chord(15, 5, 'C');
+    EXPECT_EQ(copied(), "$0") << "the cell as it shows, without the format's pad";
+
+    clipboard("12.50\r\nnot this line");
+    chord(15, 4, 'V');
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50");
+    EXPECT_EQ(sheet.Shown(15, 5), "$13 ") << "the total did not follow the pasted price";
+    POINT d16 = CellPoint(16, 4);
+    s.Click(d16.x, d16.y);
+    s.Type("1");
+    s.KeyDown(VK_CONTROL);
+    s.Key('V');
+    s.KeyUp(VK_CONTROL);
+    s.Key(VK_RETURN);
+    s.Run();
+    EXPECT_EQ(sheet.Entry(16, 4), "112.50") << "pasted into what was being typed";
+
+    clipboard(nullptr);
+    chord(15, 4, 'V');
+    EXPECT_EQ(sheet.Entry(15, 4), "12.50") << "an empty clipboard pasted something";
 }
 
 TEST_F(Program, WithoutACommandLineItClosesRightAfterTheSplash) {

@@ -5,11 +5,13 @@
 // the design program's estimate button starts the estimator on its design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "tests/estimator/handoff.h"
 #include "x11_display.h"
@@ -35,6 +37,82 @@ int StackingIndex(const Xvfb& x, Window w) {
             if (kids[i] == w) at = static_cast<int>(i);
     if (kids) XFree(kids);
     return at;
+}
+
+// A program folder of links to the built one's folders and copies of its
+// files: the hand-off file is written there, and the programs, started
+// from there, take it for their folder.
+std::string CopyProgramFolder(const char* prefix) {
+    std::string folderTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
+    if (!mkdtemp(folderTemplate.data())) return "";
+    const std::string folder = folderTemplate;
+    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
+        std::string name = entry.path().filename().string();
+        if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
+        if (entry.is_directory())
+            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
+        else
+            std::filesystem::copy_file(entry.path(), folder + "/" + name);
+    }
+    return folder;
+}
+
+// The process a window of a program belongs to.
+pid_t PidOf(const Xvfb& x, Window w) {
+    std::string pid = x.Property(w, "_NET_WM_PID");
+    return pid.empty() ? -1 : static_cast<pid_t>(std::stol(pid));
+}
+
+// The estimators' sheets shown on a display.
+std::vector<Window> Sheets(const Xvfb& x) {
+    std::vector<Window> out;
+    for (Window w : x.ProgramWindows("V!3DEST"))
+        if (x.Property(w, "WM_NAME") == kSheetTitle) out.push_back(w);
+    return out;
+}
+
+// A sheet that comes up on the display other than those given.
+Window NewSheet(const Xvfb& x, const std::vector<Window>& known = {}) {
+    Window found = 0;
+    Eventually(
+        [&] {
+            for (Window w : Sheets(x))
+                if (std::find(known.begin(), known.end(), w) == known.end()) found = w;
+            return found != 0;
+        },
+        15000ms);
+    return found;
+}
+
+// The frame of the design program with that process.
+Window FrameOf(const Xvfb& x, pid_t program) {
+    Window found = 0;
+    Eventually(
+        [&] {
+            for (Window w : x.ProgramWindows("V!DECK"))
+                if (PidOf(x, w) == program &&
+                    x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_NORMAL")
+                    found = w;
+            return found != 0;
+        },
+        10000ms);
+    return found;
+}
+
+bool Running(pid_t pid) {
+    return pid > 0 && kill(pid, 0) == 0;
+}
+
+// The estimate button, bottom right of the frame on an 800 by 600 display.
+void PressEstimate(const Xvfb& x) {
+    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+}
+
+// A sheet's rows and columns, below its caption (which shows active or not).
+RECT SheetBody(const Xvfb& x, Window sheet) {
+    RECT r = x.Placement(sheet);
+    r.top += 30;
+    return r;
 }
 
 // A deck drawn point by point with the Deck tool, then the Pointer again.
@@ -118,20 +196,8 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
 TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    // A program folder of links to the built one's folders and copies of its
-    // files: the hand-off file is written there, and the programs, started
-    // from there, take it for their folder.
-    char folderTemplate[] = "/tmp/vdeck-x11-estimate-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    std::string folder = folderTemplate;
-    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-        std::string name = entry.path().filename().string();
-        if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-        if (entry.is_directory())
-            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
-        else
-            std::filesystem::copy_file(entry.path(), folder + "/" + name);
-    }
+    const std::string folder = CopyProgramFolder("vdeck-x11-estimate");
+    ASSERT_FALSE(folder.empty());
     std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     pid_t design =
         Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
@@ -228,6 +294,141 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_EQ(x.WaitForPixel(400, 300, 0x0068A0), 0x0068A0u);
     Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+// Two design programs on one display, each with its own sheet: a price
+// typed into the first sheet stays while the second design program updates
+// its sheet and while that sheet closes; only its own estimator ends.
+TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder("vdeck-x11-two-programs");
+    ASSERT_FALSE(folder.empty());
+    const std::vector<std::string> env{x.Env(), "PLATFORM_BACKEND=x11",
+                                       "PLATFORM_IPC_DIR=" + folder + "/ipc"};
+    pid_t first = Spawn({folder + "/V!DECK"}, env, folder.c_str());
+    ASSERT_GT(first, 0);
+    ASSERT_NE(FrameOf(x, first), 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    PressEstimate(x);
+    const Window sheet = NewSheet(x);
+    ASSERT_NE(sheet, 0u) << "no first sheet";
+    const unsigned long heading = 0xA0C0F0;
+    ASSERT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
+    const pid_t estimator = PidOf(x, sheet);
+    // $5.00 into B10 of the first sheet.
+    x.Xdotool({"mousemove", "375", "295", "click", "1", "sleep", "0.3"});
+    x.Xdotool({"type", "--delay", "20", "$5.00"});
+    x.Xdotool({"key", "Return", "sleep", "0.5"});
+    const auto priced = x.Pixels(SheetBody(x, sheet));
+
+    // The second design program, over the first, with a sheet of its own.
+    pid_t second = Spawn({folder + "/V!DECK"}, env, folder.c_str());
+    ASSERT_GT(second, 0);
+    ASSERT_NE(FrameOf(x, second), 0u);
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) != priced; }, 10000ms))
+        << "the second frame did not come over the first sheet";
+    std::this_thread::sleep_for(1500ms);
+    PressEstimate(x);
+    const Window other = NewSheet(x, {sheet});
+    ASSERT_NE(other, 0u) << "no second sheet";
+    const pid_t otherEstimator = PidOf(x, other);
+    EXPECT_NE(otherEstimator, estimator);
+    std::this_thread::sleep_for(1500ms);
+    // It updates its own sheet: asked, Yes.
+    PressEstimate(x);
+    ASSERT_NE(x.WaitForWindow("Update Wardle?"), 0u) << "no question before the update";
+    x.Xdotool({"key", "Return", "sleep", "1"});
+    // Its sheet closes: its estimator ends, the first stays with its price.
+    x.RequestClose(other);
+    EXPECT_TRUE(Eventually([&] { return !Running(otherEstimator); }, 10000ms))
+        << "the second estimator did not end with its sheet";
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(Running(estimator)) << "the first estimator ended with the second sheet";
+    EXPECT_TRUE(x.Viewable(sheet));
+    x.Xdotool({"windowraise", std::to_string(sheet)});
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) == priced; }, 5000ms))
+        << "the first sheet lost its price";
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_two_programs_sheet.png");
+    for (pid_t p : {estimator, otherEstimator})
+        if (Running(p)) kill(p, SIGKILL);
+    Kill(first);
+    Kill(second);
+    std::filesystem::remove_all(folder);
+}
+
+// One user on two displays, the programs started from one program folder:
+// each display's programs talk among themselves. An update on one display
+// leaves the other's sheet as it is, closing one's sheet leaves the other's
+// estimator running.
+TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
+    Xvfb a, b;
+    ASSERT_TRUE(a.Up() && b.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder("vdeck-x11-two-displays");
+    ASSERT_FALSE(folder.empty());
+    // The user's own channel folders: kept per display in the runtime folder.
+    const std::string runtime = folder + "/run";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    auto start = [&](const Xvfb& x) {
+        return Spawn(
+            {folder + "/V!DECK"},
+            {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=", "XDG_RUNTIME_DIR=" + runtime},
+            folder.c_str());
+    };
+    pid_t onA = start(a);
+    ASSERT_GT(onA, 0);
+    ASSERT_NE(FrameOf(a, onA), 0u);
+    ASSERT_EQ(a.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    DrawDeck(a, {{150, 150}, {350, 150}, {350, 300}, {150, 300}});
+    PressEstimate(a);
+    const Window sheetA = NewSheet(a);
+    ASSERT_NE(sheetA, 0u) << "no sheet on the first display";
+    const unsigned long heading = 0xA0C0F0;
+    ASSERT_EQ(a.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
+
+    pid_t onB = start(b);
+    ASSERT_GT(onB, 0);
+    ASSERT_NE(FrameOf(b, onB), 0u);
+    ASSERT_EQ(b.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    PressEstimate(b);
+    const Window sheetB = NewSheet(b);
+    ASSERT_NE(sheetB, 0u) << "no sheet on the second display";
+    ASSERT_EQ(b.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
+    std::this_thread::sleep_for(500ms);
+    const auto shownB = b.Pixels(SheetBody(b, sheetB));
+    const pid_t estimatorA = PidOf(a, sheetA), estimatorB = PidOf(b, sheetB);
+    std::set<std::string> folders;
+    for (const auto& e : std::filesystem::directory_iterator(runtime))
+        folders.insert(e.path().filename().string());
+    EXPECT_EQ(folders, (std::set<std::string>{"vdeck-display-" + a.Name().substr(1),
+                                              "vdeck-display-" + b.Name().substr(1)}));
+
+    // An update on the first display (its design has a deck, the second's
+    // none): the second display's sheet stays as it was.
+    a.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
+    PressEstimate(a);
+    ASSERT_NE(a.WaitForWindow("Update Wardle?"), 0u) << "no question before the update";
+    a.Xdotool({"key", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_EQ(b.Pixels(SheetBody(b, sheetB)), shownB)
+        << "the other display's sheet was laid out again";
+
+    // The first display's sheet closes: its estimator ends, the other's not.
+    a.RequestClose(sheetA);
+    EXPECT_TRUE(Eventually([&] { return !Running(estimatorA); }, 10000ms))
+        << "the estimator did not end with its sheet";
+    std::this_thread::sleep_for(1000ms);
+    EXPECT_TRUE(Running(estimatorB)) << "the other display's estimator ended too";
+    EXPECT_TRUE(b.Viewable(sheetB));
+    for (pid_t p : {estimatorA, estimatorB})
+        if (Running(p)) kill(p, SIGKILL);
+    Kill(onA);
+    Kill(onB);
     std::filesystem::remove_all(folder);
 }
 

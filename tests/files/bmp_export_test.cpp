@@ -179,4 +179,21 @@ TEST_F(BmpExport, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
     EXPECT_FALSE(std::filesystem::exists(old + "~"));
 }
 
+// As every file that replaces another: through a link the file it names
+// takes the picture and the link stays; the file keeps its mode.
+TEST_F(BmpExport, ALinkStaysALinkAndTheFileKeepsItsMode) {
+    namespace fs = std::filesystem;
+    const std::string target = session.Folder() + "/real/view.bmp";
+    fs::create_directories(session.Folder() + "/real");
+    { std::ofstream(target) << "old"; }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink("real/view.bmp", session.Folder() + "/link.bmp");
+    ExpectPicture(Export("link.bmp"));
+    EXPECT_TRUE(fs::is_symlink(session.Folder() + "/link.bmp"));
+    std::ifstream in(target, std::ios::binary);
+    ExpectPicture(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(target + "~"));
+}
+
 }  // namespace

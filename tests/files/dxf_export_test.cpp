@@ -4,10 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "file_size_limit.h"
 #include "files/files.h"
 #include "model/projection.h"
 #include "resources/command_ids.h"
@@ -184,6 +186,28 @@ TEST_F(DxfExport, APlanLoadsInADxfReaderWithTheLinesThePlanDrew) {
         EXPECT_TRUE(found);
     }
     EXPECT_EQ(titles_, (std::vector<std::string>{"Export DXF", "Export 3D DXF"}));
+}
+
+// A disk that fills up in the middle of the drawing: the old file stays, and
+// the message gives the reason of the write that failed, whatever the
+// drawing and the close did after it.
+TEST_F(DxfExport, AFullDiskInTheMiddleOfThePlanSaysThereIsNoRoom) {
+    Do([this] {
+        for (int i = 0; i < 1500; ++i)
+            scene::Make(OBJ_LINE, {{float(i % 50) * 10, float(i / 50) * 10}, {0, 0}}, Floor());
+    });
+    const std::string path = FolderPath("plan.DXF");
+    const std::string old(60000, 'x');
+    { std::ofstream(path, std::ios::binary) << old; }
+    boxes_.clear();
+    {
+        FileSizeLimit full(30000);  // past the header, inside the lines
+        EXPECT_EQ(ExportFromMenu("plan.DXF"), old);
+    }
+    EXPECT_EQ(boxes_,
+              (std::vector<std::string>{"Varko! Terralune|The DXF file could not be written to \"" +
+                                        path + "\".\n\nThere is not enough space on the disk."}));
+    EXPECT_FALSE(std::filesystem::exists(path + "~"));
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Damaged and hostile files: cut off anywhere, with negative or huge counts,
 // lengths past the end, strings without their terminator, records of kinds
-// that may not stand where they stand. A file damaged before its first layer
+// that may not stand where they stand, longer than the format can hold or
+// with a hole of zeros inside. A file damaged before its first layer
 // is refused with the damaged-file message and leaves the open design
 // exactly as it was; one that ends early after it opens with the objects
 // whose records are whole.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 
@@ -14,6 +18,15 @@
 #include "model_compare.h"
 
 namespace {
+
+// The processor time the process has spent in its own code so far: what a
+// reader that walks bytes one by one spends, while the system's reading of
+// the file counts apart.
+double UserSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) / 1e6;
+}
 
 void Object(Bytes& b, int16_t kind, const std::vector<VertexFields>& points) {
     b.S(200);
@@ -242,6 +255,65 @@ TEST_F(HostileTest, AFileCutAfterItsFirstLayerKeepsTheObjectsWhoseRecordsAreWhol
     }
     gCurrentDocument = uncut;
     FreeDocumentRecord(uncut);
+    gCurrentDocument = mine;
+    FreeDocumentRecord(mine);
+    gCurrentDocument = doc;
+}
+
+// No file of the formats is longer than 2 GiB (their counts and lengths are
+// 32-bit): each reader refuses one at once with its damaged-file message,
+// without reading it, and the open design stays. The files are a real
+// start followed by a hole.
+TEST_F(HostileTest, AFileOver2GiBIsRefusedAtOnceByEveryReader) {
+    const std::vector<uint8_t> designStart(before.begin(), before.begin() + 1454);
+    const Bytes objectStart = ObjectFileStart();
+    WriteBytes(Path("big.VQR"), designStart);
+    WriteBytes(Path("big.VOB"), objectStart.v);
+    for (const char* name : {"big.VQR", "big.VOB"})
+        std::filesystem::resize_file(Path(name), 2200ull << 20);
+    const double start = UserSeconds();
+    EXPECT_FALSE(DesignFileRead(Path("big.VQR").c_str()));
+    ExpectUnchanged("design");
+    EXPECT_FALSE(TemplateFileRead(Path("big.VQR").c_str()));
+    ExpectUnchanged("template");
+    ReadObjectFile(Path("big.VOB").c_str());
+    ExpectUnchanged("object file");
+    EXPECT_LT(UserSeconds() - start, 1.0) << "the files were read";
+    std::vector<std::string> texts;
+    for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         kDamagedDesign, kDamagedTemplate,
+                         "This file has been damaged, or was not created by this Varko! "
+                         "Joinwick."}));
+    for (int floor = 0; floor < 3; ++floor)
+        EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
+}
+
+// Zeros read as unknown tags, which the readers pass: 256 MiB of them (a
+// hole in the file) between the settings and the first layer are passed at
+// once, and the design after them opens whole.
+TEST_F(HostileTest, AHoleOfZerosBetweenRecordsIsPassedAtOnce) {
+    const std::string path = Path("holes.VQR");
+    WriteBytes(path, std::vector<uint8_t>(before.begin(), before.begin() + 1454));
+    std::filesystem::resize_file(path, 1454 + (256ull << 20));
+    {
+        std::ofstream tail(path, std::ios::binary | std::ios::app);
+        tail.write(reinterpret_cast<const char*>(before.data()) + 1454,
+                   std::streamsize(before.size() - 1454));
+    }
+    DocumentRecord* mine = doc;
+    doc = NewDocument();
+    ASSERT_TRUE(DesignFileRead(Path("before.VQR").c_str()));
+    const std::vector<uint8_t> expected = Saved("expected.VQR");
+    FreeDocumentRecord(doc);
+    doc = NewDocument();
+    const double start = UserSeconds();
+    ASSERT_TRUE(DesignFileRead(path.c_str()));
+    const double seconds = UserSeconds() - start;
+    EXPECT_FALSE(DesignReadWasCut());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Saved("after.VQR"), expected);
+    EXPECT_LT(seconds, 0.5) << "the zeros were read one tag at a time";
     gCurrentDocument = mine;
     FreeDocumentRecord(mine);
     gCurrentDocument = doc;

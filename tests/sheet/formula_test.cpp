@@ -82,8 +82,9 @@ TEST(Entries, NumbersLabelsAndLiteralLabels) {
     EXPECT_EQ(s.LastColumn(), 1);
 }
 
-// A leading currency sign and thousands separators in groups of three read
-// as a number, as spreadsheets read them; anything else stays a label.
+// A currency sign before or after the number, blanks between them or not,
+// and thousands separators in groups of three read as a number, as
+// spreadsheets read them; anything else stays a label.
 TEST(Entries, CurrencySignsAndThousandsSeparatorsReadAsNumbers) {
     const struct {
         const char* text;
@@ -99,6 +100,12 @@ TEST(Entries, CurrencySignsAndThousandsSeparatorsReadAsNumbers) {
         {"$-3", true, -3},
         {"+$0.5", true, 0.5},
         {"$.25", true, 0.25},
+        {"$ 12.50", true, 12.5},
+        {"12.50 $", true, 12.5},
+        {"12$", true, 12},
+        {"-3 $", true, -3},
+        {"$ -3", true, -3},
+        {" $  1,250.75 ", true, 1250.75},
         {"$", false, 0},
         {"1,25", false, 0},
         {"12,50", false, 0},
@@ -108,8 +115,12 @@ TEST(Entries, CurrencySignsAndThousandsSeparatorsReadAsNumbers) {
         {"1,250,", false, 0},
         {"1.250,5", false, 0},
         {"$$1", false, 0},
-        {"12$", false, 0},
-        {"$ 12", false, 0},
+        {"$12$", false, 0},
+        {"$ $12", false, 0},
+        {"12 $ $", false, 0},
+        {"- $3", false, 0},
+        {"$ - 3", false, 0},
+        {"1e3 $", false, 0},
         {"$-$1", false, 0},
         {"--1", false, 0},
         {"$1e3", false, 0},
@@ -140,6 +151,10 @@ TEST(Entries, TypedPricesCountInTheTotals) {
     s.SetEntry(17, 5, "=SUM(E15:E16)");
     EXPECT_EQ(Shown(s, 15, 5), "25");
     EXPECT_EQ(Shown(s, 17, 5), "1275");
+    s.SetEntry(15, 4, "$ 12.50");
+    EXPECT_EQ(Shown(s, 15, 5), "25");
+    s.SetEntry(15, 4, "12.50 $");
+    EXPECT_EQ(Shown(s, 15, 5), "25");
     s.SetEntry(16, 4, "12 dollars");
     EXPECT_EQ(Shown(s, 16, 5), "#VALUE!");
     EXPECT_EQ(Shown(s, 17, 5), "#VALUE!");

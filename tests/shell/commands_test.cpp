@@ -650,6 +650,100 @@ TEST_F(Saving, ADesignCutOffAfterItsFirstLayerOpensWithWhatItHoldsAndSaysSo) {
     EXPECT_EQ(DesignWindows().size(), 1u);
 }
 
+// A design that lost its end, or whose records stop at damage, opens with
+// what was read, but its window holds no path: Save asks for a file, and the
+// damaged file, which the user may still recover, is written over only when
+// the user picks it in the chooser and confirms that it is to be replaced.
+TEST_F(Saving, ADamagedDesignIsWrittenOverOnlyWhenPickedInSaveAsAndConfirmed) {
+    Bytes start = FileHeader(10351);
+    start.Add(SettingsBlockBytes(1444));
+    start.Add(LayerRecordBytes("First Floor", 1, 1, 96.0f));
+    LineRecord(start, 10351, 0, 50);
+    Bytes cut = start;
+    LineRecord(cut, 10351, 0, 80);
+    cut.v.resize(cut.size() - 30);  // the second line is cut in its record
+    Bytes damaged = start;
+    damaged.S(200);
+    EncodeHeader(damaged, Kind(OBJ_LINE, 2), 10351);
+    damaged.L(0x7FFFFFFF);  // more vertices than the file holds: the read stops here
+    LineRecord(damaged, 10351, 0, 80);
+    damaged.S(400);
+    int replace = IDNO;
+    S().OnModal([&](harness::ModalEvent& e, intptr_t& r) {
+        if (e.kind != "messagebox") return false;
+        if (e.text.find("already exists") != std::string::npos) {
+            r = replace;
+            return true;
+        }
+        if (e.caption != "File Error - Unrecognized Format") return false;
+        r = IDOK;
+        return true;
+    });
+    auto fileBytes = [](const std::string& path) {
+        std::vector<uint8_t> bytes(std::filesystem::file_size(path));
+        FILE* f = fopen(path.c_str(), "rb");
+        if (f && fread(bytes.data(), 1, bytes.size(), f) != bytes.size()) bytes.clear();
+        if (f) fclose(f);
+        return bytes;
+    };
+    auto choosers = [this] {
+        int n = 0;
+        for (const harness::ModalEvent& e : S().ModalLog()) n += e.kind == "savefile";
+        return n;
+    };
+    for (const auto& [name, bytes] :
+         {std::pair{"Cut.VQR", cut}, std::pair{"Damaged.VQR", damaged}}) {
+        SCOPED_TRACE(name);
+        const std::string path = S().Folder() + "/" + name;
+        FILE* f = fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        fwrite(bytes.v.data(), 1, bytes.v.size(), f);
+        fclose(f);
+        OpenNext(name);
+        CtrlKey('O');
+        DocumentRecord* doc = DocumentOf(ActiveDesign());
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->firstLayer->firstObject, nullptr);  // what was read stays
+        EXPECT_EQ(doc->firstLayer->firstObject->next, nullptr);
+        EXPECT_EQ(doc->filePath, nullptr);
+        EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 1u);
+
+        // Save asks for a file; cancelled, nothing is written.
+        const int asked = choosers();
+        CtrlKey('S');
+        EXPECT_EQ(choosers(), asked + 1);
+        EXPECT_EQ(fileBytes(path), bytes.v);
+        EXPECT_EQ(doc->filePath, nullptr);
+
+        // The damaged file picked in the chooser: No keeps it, Yes replaces it.
+        showChoosers_ = true;
+        for (int answer : {IDNO, IDYES}) {
+            replace = answer;
+            CtrlKey('S');
+            ASSERT_TRUE(FindWindowA("#32770", "Save As"));
+            S().Type(path);
+            S().Key(VK_RETURN);
+            S().Run();
+            if (answer == IDNO) {
+                S().Key(VK_ESCAPE);  // the chooser stays up after No: cancel it
+                S().Run();
+                EXPECT_EQ(fileBytes(path), bytes.v);
+                EXPECT_EQ(doc->filePath, nullptr);
+            }
+        }
+        showChoosers_ = false;
+        EXPECT_FALSE(FindWindowA("#32770", "Save As"));
+        const std::vector<uint8_t> saved = fileBytes(path);
+        EXPECT_NE(saved, bytes.v);
+        ASSERT_GE(saved.size(), 2u);
+        EXPECT_EQ(saved[saved.size() - 2] << 8 | saved.back(), 400);  // a whole design
+        ASSERT_NE(doc->filePath, nullptr);
+        EXPECT_EQ(std::string(doc->filePath), path);
+        EXPECT_EQ(Title(ActiveDesign()), name);
+        EXPECT_EQ(Get(doc->settings, DS_MODIFIED), 0u);
+    }
+}
+
 TEST_F(Saving, AMessageInTheMiddleOfAReadLeavesTheFileGoingIntoItsDesign) {
     // A wall whose door is wider than the wall: the read removes the door and
     // says so, then goes on with the floors that follow.
@@ -887,14 +981,18 @@ protected:
     }
 };
 
-TEST_F(SiblingMessages, TheEstimatorsClosingIsTakenFromTheChannel) {
+// A sheet's closing names its estimator; one this program did not start
+// (another design program's, on the same desktop) changes nothing here.
+TEST_F(SiblingMessages, AClosingOfAnEstimatorThisProgramDidNotStartChangesNothing) {
     gEstimatorOpen = 1;
     harness::Peer estimator;
     ASSERT_TRUE(estimator.Joined());
+    EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET", 4321), 1);
     EXPECT_EQ(estimator.Broadcast("CLOSING SPREADSHEET"), 1);
     Deliver();
-    EXPECT_EQ(gEstimatorOpen, 0);
+    EXPECT_EQ(gEstimatorOpen, 1);
     EXPECT_TRUE(IsWindow(gFrameWindow));
+    gEstimatorOpen = 0;
 }
 
 TEST_F(SiblingMessages, TheFurnitureProgramsClosingLeavesTheDesignAsItIs) {

@@ -201,9 +201,20 @@ TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStarting
     std::vector<harness::Peer::Message> told = estimator.Received();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].name, "UPDATE SPREADSHEET");
+    // The update names the estimator this program started, by its process.
+    const pid_t started = static_cast<pid_t>(GetProcessId(gEstimatorProcess));
+    EXPECT_EQ(told[0].wParam, started);
+    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(started) + "/exe"),
+              fs::canonical(Beside("V!3DEST")));
     EXPECT_EQ(harness::Spawned().size(), starts);
-    // Once the estimator says it closes, the next estimate starts it again.
-    estimator.Broadcast("CLOSING SPREADSHEET");
+    // Another estimator's sheet closing (another design program's) leaves
+    // this one open; once this one says it closes, the next estimate starts
+    // it again.
+    estimator.Broadcast("CLOSING SPREADSHEET", started + 1);
+    S().Call([] {});
+    S().Run();
+    EXPECT_EQ(gEstimatorOpen, 1);
+    estimator.Broadcast("CLOSING SPREADSHEET", started);
     S().Call([] {});
     S().Run();
     EXPECT_EQ(gEstimatorOpen, 0);
@@ -233,7 +244,7 @@ TEST_F(Siblings, AClosedEstimatorIsCollectedWhenItEnds) {
     harness::Peer estimator;
     Command(CMD_ESTIMATE);
     ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
-    estimator.Broadcast("CLOSING SPREADSHEET");
+    estimator.Broadcast("CLOSING SPREADSHEET", GetProcessId(gEstimatorProcess));
     S().Call([] {});
     S().Run();
     EXPECT_EQ(gEstimatorProcess, nullptr);

@@ -35,7 +35,9 @@ void ProgramFixture::SetUp() {
             r = IDNO;
             return true;
         }
-        if (e.kind == "openfile" || e.kind == "savefile" || e.kind == "color" || e.kind == "font") {
+        const bool chooser = e.kind == "openfile" || e.kind == "savefile";
+        if (chooser && showChoosers_) return false;
+        if (chooser || e.kind == "color" || e.kind == "font") {
             r = 0;
             return true;
         }

@@ -48,5 +48,6 @@ protected:
 
     std::unique_ptr<harness::Session> session_;
     std::vector<std::pair<uint16_t, LPARAM>> frameCommands_;
-    bool showDialogs_ = false;  // the design's dialogs and sheets run, answered by input
+    bool showDialogs_ = false;   // the design's dialogs and sheets run, answered by input
+    bool showChoosers_ = false;  // the file choosers run, answered by input
 };

@@ -88,6 +88,24 @@ public:
         (void)r;
         return false;
     }
+
+    // The text clipboard (cp1252, lines ended by CR LF): where the display
+    // has one that programs share (X11: the CLIPBOARD selection), a put
+    // offers the text to every program and a get reads what the program
+    // holding it offers; headless it is the process's own. A put of none
+    // empties it. A get is false when it holds no text.
+    virtual void PutClipboardText(const std::string* text) { (void)text; }
+    virtual bool GetClipboardText(std::string& text) {
+        (void)text;
+        return false;
+    }
+    // Whether another program's window shows at a screen point, over the
+    // program's own windows there.
+    virtual bool OtherProgramAt(int x, int y) {
+        (void)x;
+        (void)y;
+        return false;
+    }
 };
 
 // The backend in use. EnsureBackend opens one when there is none: the one

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <deque>
+#include <string>
 
 #include "backend.h"
 #include "core/clock.h"
@@ -93,6 +94,19 @@ public:
     void Beep() override {
         if (state().beep) state().beep();
     }
+    // The process's own clipboard, which goes with the backend.
+    void PutClipboardText(const std::string* text) override {
+        hasClipboard_ = text != nullptr;
+        clipboard_ = text ? *text : std::string();
+    }
+    bool GetClipboardText(std::string& text) override {
+        if (hasClipboard_) text = clipboard_;
+        return hasClipboard_;
+    }
+
+private:
+    std::string clipboard_;
+    bool hasClipboard_ = false;
 };
 
 }  // namespace

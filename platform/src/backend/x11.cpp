@@ -26,8 +26,11 @@
 #include "core/clock.h"
 #include "core/screen.h"
 #include "gdi/text/cp1252.h"
+#include "kernel/cp1252.h"
 #include "user/cursor.h"
 #include "user/input.h"
+#include "x11_clipboard.h"
+#include "x11_hit_test.h"
 
 namespace plat {
 namespace {
@@ -127,22 +130,10 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// A title as the display shows it: UTF-8, a file's name in it with the
+// characters that cp1252 cannot hold as the file system has them.
 std::string utf8FromCp1252(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        char32_t u = text::Cp1252ToUnicode(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
+    return cp1252::ToUtf8(s);
 }
 
 // The program's name, as the window manager groups and lists it.
@@ -195,6 +186,7 @@ public:
                                "WM_S0"};
         static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
         XInternAtoms(dpy_, const_cast<char**>(names), kAtomCount, False, atoms_);
+        clipboard_.Open(dpy_, root_);
         gc_ = XCreateGC(dpy_, root_, 0, nullptr);
         XSetGraphicsExposures(dpy_, gc_, False);  // copies from the stage expose nothing
         name_ = programName();
@@ -215,6 +207,7 @@ public:
         for (auto& [k, c] : cursors_) XFreeCursor(dpy_, c);
         cursors_.clear();
         XFreeGC(dpy_, gc_);
+        clipboard_.Close();
         XCloseDisplay(dpy_);
         dpy_ = nullptr;
     }
@@ -282,6 +275,17 @@ public:
 
     bool IsHeadless() const override { return false; }
     bool ShowsDesktop() const override { return false; }
+
+    void PutClipboardText(const std::string* text) override {
+        if (dpy_) clipboard_.Put(text, lastTime_);
+    }
+    bool GetClipboardText(std::string& text) override {
+        return dpy_ && clipboard_.Get(text, lastTime_);
+    }
+    bool OtherProgramAt(int x, int y) override {
+        return dpy_ &&
+               x11::OtherClientAt(dpy_, root_, x, y, [this](Window w) { return idOf(w) != 0; });
+    }
 
     // ---- The platform's top-level windows ----
 
@@ -613,11 +617,14 @@ private:
                f.detail != NotifyInferior;
     }
 
-    void pointerAt(Window xid, int rootX, int rootY, uint32_t t) {
+    void pointerAt(Window xid, int rootX, int rootY, uint32_t t, bool otherProgram = false) {
         lastRoot_ = POINT{rootX, rootY};
         uintptr_t id = idOf(xid);
         if (id) lastPointer_ = id;
-        input::PointerOver(id);
+        if (otherProgram)
+            input::PointerOverOtherProgram();
+        else
+            input::PointerOver(id);
         input::MouseMove(rootX, rootY, t);
     }
 
@@ -635,7 +642,12 @@ private:
             case ButtonRelease: {
                 bool down = e.type == ButtonPress;
                 lastTime_ = e.xbutton.time;
-                pointerAt(e.xbutton.window, e.xbutton.x_root, e.xbutton.y_root, t);
+                // While the pointer is held (a press, the capture) its
+                // presses come here wherever it is, over other programs'
+                // windows too.
+                const int bx = e.xbutton.x_root, by = e.xbutton.y_root;
+                pointerAt(e.xbutton.window, bx, by, t,
+                          (grabbed_ || buttonsDown_) && OtherProgramAt(bx, by));
                 unsigned b = e.xbutton.button;
                 if (b == Button4 || b == Button5) {
                     if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
@@ -709,6 +721,8 @@ private:
                     if (heldModifiers_.count(vk)) input::Key(vk, false, 0, t);
                 heldModifiers_.clear();
                 break;
+            case SelectionRequest:
+            case SelectionClear: clipboard_.Handle(e); break;
             case ClientMessage:
                 if (e.xclient.message_type == atoms_[kProtocols] &&
                     static_cast<Atom>(e.xclient.data.l[0]) == atoms_[kDeleteWindow]) {
@@ -1016,6 +1030,7 @@ private:
     POINT lastRoot_{-1, -1};         // where the pointer was last reported
     bool away_ = false;              // the window layer was told another program has it
     std::set<int> heldModifiers_;
+    x11::Clipboard clipboard_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "commdlg.h"
 #include "common.h"
 #include "filename.h"
+#include "kernel/cp1252.h"
 #include "kernel/paths.h"
 
 namespace plat::commdlg {
@@ -44,7 +45,12 @@ struct Chooser {
     int filter = 0;  // index into filters
     std::vector<std::string> patterns;
     std::vector<std::string> folderNames;  // the Linux names of the folder list's folders
-    std::vector<std::string> chain;        // what the look-in list holds
+    std::vector<std::string> fileNames;    // the spellings of the file list's files
+    // The file last picked in the list: its name as the name field shows
+    // it, and the spelling that leads to it (names that show alike are
+    // told apart by the entry picked).
+    std::string pickedShown, pickedName;
+    std::vector<std::string> chain;  // what the look-in list holds
     std::string chosen;
     bool readOnly = false;
 };
@@ -124,16 +130,22 @@ void showFolder(HWND dlg, Chooser& c) {
     if (c.folder != "/") folders.push_back(kUp);
     for (const std::string& f : found.folders) folders.push_back("[" + f + "]");
     c.folderNames = std::move(found.folderNames);
+    c.fileNames = std::move(found.fileNames);
+    c.pickedShown.clear();
+    c.pickedName.clear();
     addStrings(dlg, kFiles, LB_ADDSTRING, found.files);
     addStrings(dlg, kFolders, LB_ADDSTRING, folders);
-    SetDlgItemTextA(dlg, kPath,
-                    fittedPath(GetDlgItem(dlg, kPath), path::ProgramSpelling(c.folder)).c_str());
+    SetDlgItemTextA(
+        dlg, kPath,
+        fittedPath(GetDlgItem(dlg, kPath), cp1252::ShownText(path::ProgramSpelling(c.folder)))
+            .c_str());
     // The look-in list: the folders that lead here, from the root down.
     c.chain = FolderChain(c.folder);
     std::vector<std::string> lines;
     for (size_t i = 0; i < c.chain.size(); ++i)
-        lines.push_back(i == 0 ? std::string("/")
-                               : path::ProgramSpelling(path::LastComponent(c.chain[i])));
+        lines.push_back(
+            i == 0 ? std::string("/")
+                   : cp1252::ShownText(path::ProgramSpelling(path::LastComponent(c.chain[i]))));
     addStrings(dlg, kLookIn, CB_ADDSTRING, lines);
     SendDlgItemMessageA(dlg, kLookIn, CB_SETCURSEL, c.chain.size() - 1, 0);
 }
@@ -177,7 +189,10 @@ void onOk(HWND dlg, Chooser& c) {
             return;
         }
     }
-    Outcome o = Evaluate(c.folder, ItemText(dlg, kName), c.save, c.ofn->Flags, c.ofn->lpstrDefExt);
+    // The name of the file picked in the list, unchanged, is that file.
+    std::string typed = ItemText(dlg, kName);
+    if (!c.pickedShown.empty() && typed == c.pickedShown) typed = c.pickedName;
+    Outcome o = Evaluate(c.folder, typed, c.save, c.ofn->Flags, c.ofn->lpstrDefExt);
     switch (o.kind) {
         case Outcome::Nothing: return;
         case Outcome::SetFilter:
@@ -233,6 +248,9 @@ void onCommand(HWND dlg, Chooser& c, int id, int code) {
             if (code != LBN_SELCHANGE && code != LBN_DBLCLK) return;
             SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
             SetDlgItemTextA(dlg, kName, buf);
+            c.pickedShown = ItemText(dlg, kName);
+            const size_t at = static_cast<size_t>(i);
+            c.pickedName = at < c.fileNames.size() ? c.fileNames[at] : c.pickedShown;
             if (code == LBN_DBLCLK) {
                 SetFocus(GetDlgItem(dlg, kName));
                 onOk(dlg, c);

@@ -97,7 +97,10 @@ bool MatchesAny(const std::vector<std::string>& patterns, std::string_view name)
 }
 
 Listing ListFolder(const std::string& folder, const std::vector<std::string>& patterns) {
-    std::vector<std::pair<std::string, std::string>> folders;  // shown, Linux name
+    struct Entry {
+        std::string shown, name;
+    };
+    std::vector<Entry> folders, files;  // folders by their Linux names, files by their spellings
     Listing out;
     DIR* dir = opendir(folder.c_str());
     if (!dir) return out;
@@ -107,20 +110,27 @@ Listing ListFolder(const std::string& folder, const std::vector<std::string>& pa
         std::string full = folder == "/" ? "/" + name : folder + "/" + name;
         struct stat st;
         if (stat(full.c_str(), &st) != 0) continue;
-        std::string shown = cp1252::FromFileName(name);
+        std::string spelled = cp1252::FromFileName(name);
+        std::string shown = cp1252::ShownText(spelled);
         if (S_ISDIR(st.st_mode))
-            folders.emplace_back(std::move(shown), std::move(name));
-        else if (S_ISREG(st.st_mode) && (patterns.empty() || MatchesAny(patterns, shown)))
-            out.files.push_back(std::move(shown));
+            folders.push_back({std::move(shown), std::move(name)});
+        else if (S_ISREG(st.st_mode) && (patterns.empty() || MatchesAny(patterns, spelled)))
+            files.push_back({std::move(shown), std::move(spelled)});
     }
     closedir(dir);
-    std::sort(folders.begin(), folders.end(),
-              [](const auto& a, const auto& b) { return noCaseLess(a.first, b.first); });
-    for (auto& [shown, name] : folders) {
-        out.folders.push_back(std::move(shown));
-        out.folderNames.push_back(std::move(name));
+    auto byShown = [](const Entry& a, const Entry& b) {
+        return a.shown != b.shown ? noCaseLess(a.shown, b.shown) : a.name < b.name;
+    };
+    std::sort(folders.begin(), folders.end(), byShown);
+    std::sort(files.begin(), files.end(), byShown);
+    for (Entry& f : folders) {
+        out.folders.push_back(std::move(f.shown));
+        out.folderNames.push_back(std::move(f.name));
     }
-    std::sort(out.files.begin(), out.files.end(), noCaseLess);
+    for (Entry& f : files) {
+        out.files.push_back(std::move(f.shown));
+        out.fileNames.push_back(std::move(f.name));
+    }
     return out;
 }
 
@@ -221,7 +231,7 @@ Outcome Evaluate(const std::string& folder, std::string_view typedIn, bool save,
             withExt.pop_back();
         full = Combine(folder, withExt + "." + std::string(defExt, strnlen(defExt, 3)));
     }
-    const std::string shown = path::ProgramSpelling(full);
+    const std::string shown = cp1252::ShownText(path::ProgramSpelling(full));
     if (!isFolder(ParentFolder(full))) {
         if (flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) {
             o.kind = Outcome::Missing;

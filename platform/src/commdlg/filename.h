@@ -25,14 +25,17 @@ bool HasWildcards(std::string_view text);
 bool MatchesAny(const std::vector<std::string>& patterns, std::string_view name);
 
 // The subfolders (without "." and "..") and the files matching the patterns
-// of a Linux folder, as the programs spell their names (kernel/paths.h), each
-// sorted without regard to case; dot files are hidden. A file whose name
-// holds a character that cp1252 cannot hold is listed with the stand-in,
-// which Combine takes back to it.
+// of a Linux folder, as the programs see their names (kernel/paths.h), each
+// sorted without regard to case; dot files are hidden. A name that holds a
+// character cp1252 cannot hold is shown with one mark for it (ShownText);
+// two names may then show alike, and each entry keeps what leads to its
+// own file: a folder its Linux name, a file its spelling, which Combine
+// takes back to it.
 struct Listing {
-    std::vector<std::string> folders;
+    std::vector<std::string> folders;      // as shown
     std::vector<std::string> folderNames;  // the folders' own Linux names, in the same order
-    std::vector<std::string> files;
+    std::vector<std::string> files;        // as shown
+    std::vector<std::string> fileNames;    // the files' spellings, in the same order
 };
 Listing ListFolder(const std::string& folder, const std::vector<std::string>& patterns);
 

@@ -1,6 +1,6 @@
 // The "EDIT" class: single- and multi-line text fields with a caret drawn by
 // inversion, selection by mouse and keyboard, word wrap, alignment, limits,
-// the program's own text clipboard and the EM_ messages.
+// copying and pasting through the clipboard and the EM_ messages.
 //
 // The text keeps "\r\n" between lines (a lone "\n" breaks a line too). Lines
 // are laid out again after every change: hard breaks, and in multi-line
@@ -19,19 +19,29 @@
 namespace plat::ctl {
 namespace {
 
-// The program's own text clipboard, empty again after a shutdown.
-std::string& clipboardText() {
-    static std::string text;
+// The clipboard's text: put there for every program, or read from it
+// (empty when it holds none).
+void putOnClipboard(HWND hwnd, const std::string& text) {
+    if (!OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (char* p = static_cast<char*>(GlobalLock(block))) {
+        memcpy(p, text.c_str(), text.size() + 1);
+        GlobalUnlock(block);
+        if (!SetClipboardData(CF_TEXT, block)) GlobalFree(block);
+    }
+    CloseClipboard();
+}
+
+std::string clipboardText(HWND hwnd) {
+    std::string text;
+    if (!OpenClipboard(hwnd)) return text;
+    if (HANDLE block = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(block))) text = p;
+        GlobalUnlock(block);
+    }
+    CloseClipboard();
     return text;
-}
-
-void clearClipboard() {
-    clipboardText().clear();
-}
-
-std::string& clipboard() {
-    runtime::AtShutdown(clearClipboard);
-    return clipboardText();
 }
 
 struct Line {
@@ -538,21 +548,22 @@ int wordRight(const EditState* s, int i) {
     return i;
 }
 
-void copy(EditState* s) {
+void copy(HWND hwnd, EditState* s) {
     if (s->password || s->anchor == s->caret) return;
-    clipboard() =
-        s->text.substr(static_cast<size_t>(selMin(s)), static_cast<size_t>(selMax(s) - selMin(s)));
+    putOnClipboard(hwnd, s->text.substr(static_cast<size_t>(selMin(s)),
+                                        static_cast<size_t>(selMax(s) - selMin(s))));
 }
 
 void cut(HWND hwnd, EditState* s) {
     if (readOnly(hwnd) || s->password) return;
-    copy(s);
+    copy(hwnd, s);
     if (s->anchor != s->caret) replaceSelection(hwnd, s, "");
 }
 
 void paste(HWND hwnd, EditState* s) {
-    if (readOnly(hwnd) || clipboard().empty()) return;
-    replaceSelection(hwnd, s, clipboard());
+    if (readOnly(hwnd)) return;
+    const std::string text = clipboardText(hwnd);
+    if (!text.empty()) replaceSelection(hwnd, s, text);
 }
 
 void undo(HWND hwnd, EditState* s) {
@@ -654,7 +665,7 @@ void keyDown(HWND hwnd, EditState* s, WPARAM key) {
             if (shift) return cut(hwnd, s);
             return deleteChar(hwnd, s, false);
         case VK_INSERT:
-            if (ctrl) return copy(s);
+            if (ctrl) return copy(hwnd, s);
             if (shift) return paste(hwnd, s);
             return;
         default: return;
@@ -665,7 +676,7 @@ void character(HWND hwnd, EditState* s, WPARAM wParam) {
     unsigned char c = static_cast<unsigned char>(wParam);
     bool ml = multiline(hwnd);
     switch (c) {
-        case 3: return copy(s);
+        case 3: return copy(hwnd, s);
         case 22: return paste(hwnd, s);
         case 24: return cut(hwnd, s);
         case 26: return undo(hwnd, s);
@@ -1050,7 +1061,7 @@ LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_VSCROLL:
         case WM_HSCROLL: return scrollMessage(hwnd, s, msg, wParam);
-        case WM_COPY: copy(s); return 0;
+        case WM_COPY: copy(hwnd, s); return 0;
         case WM_CUT: cut(hwnd, s); return 0;
         case WM_PASTE: paste(hwnd, s); return 0;
         case WM_CLEAR:

@@ -175,8 +175,13 @@ void appendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | (c >> 6));
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
@@ -218,19 +223,79 @@ int byteOf(char32_t c) {
     return -1;
 }
 
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The UTF-16 unit spelled out at text[i] (kNoCharacter and four hex digits),
+// or -1.
+long unitAt(std::string_view text, size_t i) {
+    if (i + 5 > text.size() || static_cast<unsigned char>(text[i]) != kNoCharacter) return -1;
+    long u = 0;
+    for (size_t k = 1; k <= 4; ++k) {
+        int h = hexValue(text[i + k]);
+        if (h < 0) return -1;
+        u = u * 16 + h;
+    }
+    return u;
+}
+
+// The character spelled out at text[i] and the bytes it takes; 0 when none
+// is. Only characters that are spelled out read so: never one cp1252 holds
+// (a '/' or a NUL can never hide in a name), nor half a surrogate pair.
+size_t spelledAt(std::string_view text, size_t i, char32_t& c) {
+    long u = unitAt(text, i);
+    if (u < 0 || (u >= 0xDC00 && u <= 0xDFFF)) return 0;
+    if (u >= 0xD800 && u <= 0xDBFF) {
+        long low = unitAt(text, i + 5);
+        if (low < 0xDC00 || low > 0xDFFF) return 0;
+        c = 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) +
+            (static_cast<char32_t>(low) - 0xDC00);
+        return 10;
+    }
+    c = static_cast<char32_t>(u);
+    if (c != kNoCharacter && byteOf(c) >= 0) return 0;
+    return 5;
+}
+
+void appendUnit(std::string& out, char32_t unit) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += static_cast<char>(kNoCharacter);
+    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xF];
+}
+
+void appendSpelled(std::string& out, char32_t c) {
+    if (c < 0x10000) {
+        appendUnit(out, c);
+        return;
+    }
+    appendUnit(out, 0xD800 + ((c - 0x10000) >> 10));
+    appendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
+}
+
 }  // namespace
 
-std::string ToFileName(std::string_view name) {
+std::string ToUtf8(std::string_view text) {
     std::string out;
-    out.reserve(name.size());
-    for (char ch : name) appendUtf8(out, text::Cp1252ToUnicode(static_cast<uint8_t>(ch)));
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        if (size_t n = spelledAt(text, i, c)) {
+            appendUtf8(out, c);
+            i += n;
+        } else {
+            appendUtf8(out, text::Cp1252ToUnicode(static_cast<uint8_t>(text[i++])));
+        }
+    }
     return out;
 }
 
 std::string FromFileName(std::string_view name, bool* lossless) {
     std::string out;
     out.reserve(name.size());
-    bool exact = true;
     for (size_t i = 0; i < name.size();) {
         char32_t c;
         if (!nextUtf8(name, i, c)) {
@@ -238,10 +303,65 @@ std::string FromFileName(std::string_view name, bool* lossless) {
             return std::string(name);
         }
         const int b = byteOf(c);
-        exact = exact && b >= 0;
-        out += static_cast<char>(b >= 0 ? b : kNoCharacter);
+        // U+0081 alone is its byte; before a hex digit it is spelled out, so
+        // that the two never read as one spelled-out character.
+        const bool hexFollows = i < name.size() && hexValue(name[i]) >= 0;
+        if (b >= 0 && !(c == kNoCharacter && hexFollows))
+            out += static_cast<char>(b);
+        else
+            appendSpelled(out, c);
     }
-    if (lossless) *lossless = exact;
+    if (lossless) *lossless = true;
+    return out;
+}
+
+std::string ShownText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        if (size_t n = spelledAt(text, i, c)) {
+            out += static_cast<char>(kNoCharacter);
+            i += n;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+std::string FromUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        char32_t c;
+        if (!nextUtf8(text, i, c)) {
+            out += text[i++];
+            continue;
+        }
+        const int b = byteOf(c);
+        out += static_cast<char>(b >= 0 ? b : '?');
+    }
+    return out;
+}
+
+// ISO 8859-1 holds the code points up to 0xFF; its 0x80 to 0x9F are
+// controls, where cp1252 has its own characters.
+std::string ToLatin1(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        const char32_t c = text::Cp1252ToUnicode(static_cast<uint8_t>(ch));
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) ch = '?';
+    }
+    return out;
+}
+
+std::string FromLatin1(std::string_view text) {
+    std::string out(text);
+    for (char& ch : out) {
+        const unsigned char b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0) ch = '?';
+    }
     return out;
 }
 

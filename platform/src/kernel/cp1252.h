@@ -29,22 +29,43 @@ int CompareNoCase(std::string_view a, std::string_view b);
 
 // ---- File names ------------------------------------------------------------
 // The file system keeps names in UTF-8; the programs spell them in cp1252.
-// The five bytes cp1252 leaves undefined stand for the C1 controls of the
-// same value, so that every cp1252 name has one UTF-8 spelling and back.
+// A character cp1252 cannot hold is spelled out: kNoCharacter followed by
+// the four upper-case hex digits of its UTF-16 unit (two such for one
+// beyond U+FFFF), so that every UTF-8 name has one spelling the programs can
+// keep, show and hand back, and that spelling leads to that name alone. The
+// five bytes cp1252 leaves undefined stand for the C1 controls of the same
+// value; U+0081 itself is spelled out where hex digits follow it.
 
-// The byte that stands, in a name the programs see, for a character of the
-// file system that cp1252 cannot hold (one of the undefined bytes: nothing
-// the user types, and no wildcard). The name still leads to its file when
-// it is the only one of its folder that reads so (paths.h).
+// The byte that begins a spelled-out character (one of the undefined bytes:
+// nothing the user types, and no wildcard). Alone, as the names of older
+// spellings have it, it stands for any one character; such a name leads to
+// its file when it is the only one of its folder that reads so (paths.h).
 inline constexpr unsigned char kNoCharacter = 0x81;
 
-// The UTF-8 spelling of a cp1252 name.
-std::string ToFileName(std::string_view name);
+// cp1252 text as UTF-8, the spelled-out characters as themselves: the UTF-8
+// spelling of a name, and what the display shows of a title.
+std::string ToUtf8(std::string_view text);
+inline std::string ToFileName(std::string_view name) {
+    return ToUtf8(name);
+}
 // A file system name as the programs see it: UTF-8 converted to cp1252, a
-// character that cp1252 cannot hold as kNoCharacter. A name that is not
-// UTF-8 (made by an older program in its own code page) is taken as cp1252,
-// byte for byte. `lossless`, when given, tells whether ToFileName of the
-// result gives the name back.
+// character that cp1252 cannot hold spelled out. A name that is not UTF-8
+// (made by an older program in its own code page) is taken as cp1252, byte
+// for byte. `lossless`, when given, tells whether ToFileName of the result
+// gives the name back (false only for a name that is not UTF-8).
 std::string FromFileName(std::string_view name, bool* lossless = nullptr);
+// Text as the layer draws it for the user: each spelled-out character as
+// kNoCharacter alone, so that a name shows one mark per character.
+std::string ShownText(std::string_view text);
+
+// ---- Text shared with other programs ----------------------------------------
+// Other programs hand text over in UTF-8 (ToUtf8 above) or in ISO 8859-1. A
+// character that the other side's encoding cannot hold becomes '?'.
+
+// Bytes that are not UTF-8 (text of a program that mislabels its own code
+// page) are taken as cp1252, one by one.
+std::string FromUtf8(std::string_view text);
+std::string ToLatin1(std::string_view text);
+std::string FromLatin1(std::string_view text);
 
 }  // namespace plat::cp1252

@@ -18,9 +18,10 @@ uint32_t ErrorFromErrno(int err) {
         case ENOTDIR: return ERROR_PATH_NOT_FOUND;
         case EACCES:
         case EPERM:
-        case EROFS:
         case EISDIR:
         case ETXTBSY: return ERROR_ACCESS_DENIED;
+        // A file system mounted read-only: the disk is write-protected.
+        case EROFS: return ERROR_WRITE_PROTECT;
         case EEXIST: return ERROR_ALREADY_EXISTS;
         case EMFILE:
         case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;

@@ -36,4 +36,8 @@ int OpenForReading(const std::string& linuxPath, DWORD& error);
 // With failIfExists an existing target gives ERROR_FILE_EXISTS.
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists);
 
+// Closes a file that CreateFile or the _lopen family opened, for
+// CloseHandle; false when the handle is no open file.
+bool CloseFileHandle(HANDLE file);
+
 }  // namespace plat::kernel

@@ -3,11 +3,14 @@
 // stale or made-up HFILE never reaches a descriptor it does not own.
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,7 +105,9 @@ LONG transfer(HFILE file, void* buffer, size_t count, bool write) {
         SetLastError(ERROR_NOACCESS);
         return HFILE_ERROR;
     }
-    if (count > LONG_MAX) count = LONG_MAX;
+    // LONG is the Win32 32-bit one, not the C type long.
+    constexpr size_t kMost = size_t(std::numeric_limits<LONG>::max());
+    if (count > kMost) count = kMost;
     size_t done = 0;
     char* p = static_cast<char*>(buffer);
     while (done < count) {
@@ -131,6 +136,19 @@ LONG truncateHere(HFILE file) {
         return HFILE_ERROR;
     }
     return 0;
+}
+
+// The file's length, without moving its position (a seek that fails leaves
+// the position where it was).
+off_t endOf(int file) {
+    struct stat st;
+    if (fstat(file, &st) != 0) return -1;
+    if (S_ISREG(st.st_mode)) return st.st_size;
+    // Devices and pipes: their own answer, the position put back.
+    const off_t here = lseek(file, 0, SEEK_CUR);
+    const off_t end = lseek(file, 0, SEEK_END);
+    if (here >= 0) lseek(file, here, SEEK_SET);
+    return end;
 }
 
 }  // namespace
@@ -211,7 +229,7 @@ LONG WINAPI _llseek(HFILE file, LONG offset, int origin) {
     switch (origin) {
         case FILE_BEGIN: base = 0; break;
         case FILE_CURRENT: base = lseek(file, 0, SEEK_CUR); break;
-        case FILE_END: base = lseek(file, 0, SEEK_END); break;
+        case FILE_END: base = endOf(file); break;
         default: SetLastError(ERROR_INVALID_PARAMETER); return HFILE_ERROR;
     }
     if (base < 0) {
@@ -223,7 +241,7 @@ LONG WINAPI _llseek(HFILE file, LONG offset, int origin) {
         SetLastError(ERROR_NEGATIVE_SEEK);
         return HFILE_ERROR;
     }
-    if (target > LONG_MAX) {  // not representable in the LONG result
+    if (target > std::numeric_limits<LONG>::max()) {  // not representable in the LONG result
         SetLastError(ERROR_INVALID_PARAMETER);
         return HFILE_ERROR;
     }
@@ -321,3 +339,189 @@ HFILE WINAPI OpenFile(LPCSTR path, LPOFSTRUCT info, UINT style) {
     }
     return openExisting(p, style, info);
 }
+
+// ---- Handles of files ------------------------------------------------------
+// A file opened by CreateFile is a descriptor of the same table as the
+// _lopen family's: its HANDLE is its HFILE. Descriptors lie far below the
+// values of the layer's handle table, so the two never meet.
+
+namespace {
+
+int fileOf(HANDLE h) {
+    return static_cast<int>(reinterpret_cast<intptr_t>(h));
+}
+
+HANDLE handleOf(HFILE file) {
+    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(file));
+}
+
+// O_RDONLY, O_WRONLY or O_RDWR for the GENERIC_ access bits; -1 for none.
+int genericAccess(DWORD access) {
+    switch (access & (GENERIC_READ | GENERIC_WRITE)) {
+        case GENERIC_READ: return O_RDONLY;
+        case GENERIC_WRITE: return O_WRONLY;
+        case GENERIC_READ | GENERIC_WRITE: return O_RDWR;
+        default: return -1;
+    }
+}
+
+// A file made new takes the template's owner and group, as far as the
+// caller may give them (only root gives a file away; a user gives only a
+// group of their own), then its permission bits. It was created with no
+// more than those, so it is never open to more users than the template is.
+void takeTemplate(int fd, const struct stat& tmpl) {
+    if (fchown(fd, tmpl.st_uid, tmpl.st_gid) != 0 &&
+        fchown(fd, static_cast<uid_t>(-1), tmpl.st_gid) != 0) {
+        // A group the caller does not belong to stays the folder's.
+    }
+    fchmod(fd, tmpl.st_mode & 0777);
+}
+
+// Creates a file that does not exist yet, with the template's mode when one
+// is given. EEXIST in `error` when it appeared meanwhile.
+HFILE createNew(const std::string& p, int access, DWORD attributes, const struct stat* tmpl,
+                DWORD& error) {
+    mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? 0444 : 0666;
+    if (tmpl) mode = tmpl->st_mode & 0777;
+    HFILE f = openLinux(p, access | O_CREAT | O_EXCL, mode, error);
+    if (f != HFILE_ERROR && tmpl) takeTemplate(f, *tmpl);
+    return f;
+}
+
+}  // namespace
+
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, void* security, DWORD disposition,
+                          DWORD flagsAndAttributes, HANDLE templateFile) {
+    const int mode = genericAccess(access);
+    if (mode < 0 || disposition < CREATE_NEW || disposition > TRUNCATE_EXISTING) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat tmpl;
+    const bool hasTemplate = templateFile != nullptr;
+    if (hasTemplate && (!known(fileOf(templateFile)) || fstat(fileOf(templateFile), &tmpl) != 0)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return INVALID_HANDLE_VALUE;
+    }
+    std::string p;
+    uint32_t err;
+    if (!plat::path::TryResolve(path, p, err)) {
+        SetLastError(err);
+        return INVALID_HANDLE_VALUE;
+    }
+    struct stat st;
+    const bool exists = stat(p.c_str(), &st) == 0;
+    DWORD error = ERROR_SUCCESS;
+    HFILE f = HFILE_ERROR;
+    if (disposition == CREATE_NEW && exists) {
+        error = ERROR_FILE_EXISTS;
+    } else if ((disposition == OPEN_EXISTING || disposition == TRUNCATE_EXISTING) && !exists) {
+        error = plat::kernel::NotFoundError(p.c_str());
+    } else if (!exists) {
+        f = createNew(p, mode, flagsAndAttributes, hasTemplate ? &tmpl : nullptr, error);
+    }
+    if (exists && error == ERROR_SUCCESS) {
+        // The template is for new files only; an existing one keeps its own.
+        const bool truncate = disposition == CREATE_ALWAYS || disposition == TRUNCATE_EXISTING;
+        f = openLinux(p, mode | (truncate ? O_TRUNC : 0), 0, error);
+    }
+    if (f == HFILE_ERROR) {
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+    // As Win32 does, success says whether the file was there already.
+    const bool opened = disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
+    SetLastError(exists && opened ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+    return handleOf(f);
+}
+
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+    const int fd = fileOf(file);
+    struct stat st;
+    if (!known(fd)) return INVALID_FILE_SIZE;
+    if (fstat(fd, &st) != 0) {
+        SetErrorFromErrno(errno);
+        return INVALID_FILE_SIZE;
+    }
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
+    // INVALID_FILE_SIZE can be a true low part: the last error tells.
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method) {
+    const int fd = fileOf(file);
+    if (!known(fd)) return INVALID_SET_FILE_POINTER;
+    // Without a high part the distance is a signed 32-bit one.
+    int64_t move = distance;
+    if (distanceHigh) {
+        const uint64_t high = static_cast<uint32_t>(*distanceHigh);
+        move = static_cast<int64_t>((high << 32) | static_cast<uint32_t>(distance));
+    }
+    off_t base;
+    switch (method) {
+        case FILE_BEGIN: base = 0; break;
+        case FILE_CURRENT: base = lseek(fd, 0, SEEK_CUR); break;
+        case FILE_END: base = endOf(fd); break;
+        default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_SET_FILE_POINTER;
+    }
+    if (base < 0) {
+        SetErrorFromErrno(errno);
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (move > 0 && base > INT64_MAX - move) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    const int64_t target = static_cast<int64_t>(base) + move;
+    if (target < 0) {
+        SetLastError(ERROR_NEGATIVE_SEEK);
+        return INVALID_SET_FILE_POINTER;
+    }
+    // A position past 4 GiB needs the high part to be told.
+    if (!distanceHigh && target > 0xFFFFFFFELL) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) {
+        SetErrorFromErrno(errno);
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(target) >> 32);
+    SetLastError(ERROR_SUCCESS);
+    return static_cast<DWORD>(static_cast<uint64_t>(target) & 0xFFFFFFFFu);
+}
+
+// The file's own path, every link on the way resolved, as the programs spell
+// it (no "\\?\" prefix: the layer's paths have no drive).
+DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags) {
+    const int fd = fileOf(file);
+    if (!known(fd)) return 0;
+    if (flags != (FILE_NAME_NORMALIZED | VOLUME_NAME_DOS)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    char target[PATH_MAX + 1];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), target, PATH_MAX);
+    if (n <= 0) {
+        SetErrorFromErrno(n < 0 ? errno : ENOENT);
+        return 0;
+    }
+    const std::string spelled = plat::path::ProgramSpelling(std::string(target, size_t(n)));
+    if (!path || size <= spelled.size()) return static_cast<DWORD>(spelled.size() + 1);
+    memcpy(path, spelled.c_str(), spelled.size() + 1);
+    return static_cast<DWORD>(spelled.size());
+}
+
+namespace plat::kernel {
+
+bool CloseFileHandle(HANDLE file) {
+    const int fd = fileOf(file);
+    if (!forget(fd)) return false;
+    ::close(fd);
+    return true;
+}
+
+}  // namespace plat::kernel

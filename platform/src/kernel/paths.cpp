@@ -61,19 +61,28 @@ std::string ToLinuxSpelling(std::string_view winPath) {
 namespace {
 
 // The one entry of dir that the programs see as name in any case, or "".
+// A name with a lone kNoCharacter (as shown, one mark for a character that
+// cp1252 cannot hold) names the one entry that shows so.
 std::string MatchInFolder(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return "";
-    std::string match;
-    int count = 0;
+    const bool shown = name.find(static_cast<char>(cp1252::kNoCharacter)) != std::string::npos &&
+                       cp1252::ShownText(name) == name;
+    std::string match, shownMatch;
+    int count = 0, shownCount = 0;
     while (dirent* e = readdir(d)) {
-        if (cp1252::EqualNoCase(cp1252::FromFileName(e->d_name), name)) {
+        const std::string spelled = cp1252::FromFileName(e->d_name);
+        if (cp1252::EqualNoCase(spelled, name)) {
             match = e->d_name;
             ++count;
+        } else if (shown && cp1252::EqualNoCase(cp1252::ShownText(spelled), name)) {
+            shownMatch = e->d_name;
+            ++shownCount;
         }
     }
     closedir(d);
-    return count == 1 ? match : "";
+    if (count) return count == 1 ? match : "";
+    return shownCount == 1 ? shownMatch : "";
 }
 
 // The file system's spelling of each component of a path the programs spell.

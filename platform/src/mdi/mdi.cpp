@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/runtime.h"
+#include "kernel/cp1252.h"
 #include "mdi/select_window.h"
 #include "menus/menu.h"
 #include "user/wm.h"
@@ -174,7 +175,8 @@ void updateWindowMenu(Client& c) {
             c.listSeparator = true;
         }
         for (size_t k = 0; k < listed.size() && k < kMaxListed; ++k) {
-            std::string text = "&" + std::to_string(k + 1) + " " + titleOf(listed[k]);
+            std::string text =
+                "&" + std::to_string(k + 1) + " " + cp1252::ShownText(titleOf(listed[k]));
             UINT flags = MF_STRING | (listed[k] == c.active ? MF_CHECKED : 0);
             AppendMenuA(c.windowMenu, flags, c.idFirst + k, text.c_str());
         }

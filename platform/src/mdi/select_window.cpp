@@ -7,6 +7,7 @@
 
 #include "controls/controls.h"
 #include "controls/dialog_internal.h"
+#include "kernel/cp1252.h"
 
 namespace plat::mdi {
 namespace {
@@ -18,10 +19,11 @@ constexpr int kMargin = 8;
 constexpr int kButtonW = 75;
 constexpr int kButtonH = 23;
 
+// A window's title as the list shows it.
 std::string titleOf(HWND h) {
     char buf[256] = {};
     GetWindowTextA(h, buf, sizeof(buf));
-    return buf;
+    return cp1252::ShownText(buf);
 }
 
 INT_PTR CALLBACK SelectProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM) {

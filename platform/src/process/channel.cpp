@@ -1,5 +1,6 @@
-// This process's end of the channel between the user's running programs.
-// It opens when the program first registers a message (only registered
+// This process's end of the channel between the user's programs on one
+// desktop (one X display, or one login session without a display). It
+// opens when the program first registers a message (only registered
 // messages cross the channel, so a program that registers none has nothing
 // to hear), is polled at every poll of input, wakes the message wait, and
 // closes when the layer shuts down. What arrives is posted, under this
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,12 +51,73 @@ void deliver(UINT id, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+namespace {
+
+bool nameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
+}
+
+std::string sanitized(const std::string& text) {
+    std::string out;
+    for (char c : text.substr(0, 48)) out += nameChar(c) ? c : '_';
+    return out;
+}
+
+// "[protocol/]host:number[.screen]" with the screen left out and the local
+// forms ("", "unix", "unix/...") as no host: the names of one display give
+// one key.
+std::string displayKey(const std::string& display) {
+    size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return sanitized(display);
+    std::string host = display.substr(0, colon);
+    std::string number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (size_t slash = host.find('/'); slash != std::string::npos) {
+        std::string protocol = host.substr(0, slash);
+        host = host.substr(slash + 1);
+        if (protocol == "unix" || protocol == "local") host.clear();
+    }
+    if (host == "unix") host.clear();
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return sanitized(display);
+    return host.empty() ? number : sanitized(host) + "-" + number;
+}
+
+// The X display the program shows on, or "" when it has none: the one the
+// open backend uses, else the one it would open.
+std::string programDisplay() {
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display) return "";
+    if (Backend* b = CurrentBackend()) return b->IsHeadless() ? "" : display;
+    const char* backend = getenv("PLATFORM_BACKEND");
+    return backend && std::string(backend) == "headless" ? "" : display;
+}
+
+std::string sessionId() {
+    const char* id = getenv("XDG_SESSION_ID");
+    if (id && *id && std::strlen(id) <= 32) {
+        bool plain = true;
+        for (const char* c = id; *c; ++c) plain = plain && nameChar(*c);
+        if (plain) return id;
+    }
+    return "unix" + std::to_string(getsid(0));
+}
+
+}  // namespace
+
+std::string DesktopName(const std::string& display, const std::string& session) {
+    if (!display.empty()) return "display-" + displayKey(display);
+    return "session-" + sanitized(session);
+}
+
 std::string ChannelFolder() {
     const char* own = getenv("PLATFORM_IPC_DIR");
     if (own && *own) return own;
+    const std::string desktop = DesktopName(programDisplay(), sessionId());
     const char* runtimeDir = getenv("XDG_RUNTIME_DIR");
-    if (runtimeDir && runtimeDir[0] == '/') return std::string(runtimeDir) + "/vdeck";
-    return "/tmp/vdeck-" + std::to_string(geteuid());
+    if (runtimeDir && runtimeDir[0] == '/') return std::string(runtimeDir) + "/vdeck-" + desktop;
+    return "/tmp/vdeck-" + std::to_string(geteuid()) + "-" + desktop;
 }
 
 bool OpenChannel() {

@@ -131,8 +131,43 @@ bool Endpoint::Open(const std::string& folder, const std::string& name) {
         ev.data.fd = listener_;
         ok = epoll_ctl(epoll_, EPOLL_CTL_ADD, listener_, &ev) == 0;
     }
-    if (!ok) Close();
-    return ok;
+    if (!ok) {
+        Close();
+        return false;
+    }
+    removeStale();
+    return true;
+}
+
+// A program that was killed left its socket behind: whoever joins next
+// takes away the sockets of processes that are gone.
+void Endpoint::removeStale() {
+    for (const std::string& entry : peerSockets())
+        if (ownerGone(entry)) unlinkat(folder_, entry.c_str(), 0);
+}
+
+// The other sockets of this user in the folder.
+std::vector<std::string> Endpoint::peerSockets() const {
+    std::vector<std::string> peers;
+    int dup = fcntl(folder_, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = dup >= 0 ? fdopendir(dup) : nullptr;
+    if (!dir) {
+        if (dup >= 0) close(dup);
+        return peers;
+    }
+    rewinddir(dir);  // the duplicate shares the folder descriptor's position
+    while (dirent* e = readdir(dir)) {
+        std::string entry = e->d_name;
+        if (entry == name_ || entry == "." || entry == ".." || entry.size() > kMaxSocketName)
+            continue;
+        struct stat st;
+        if (fstatat(folder_, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) continue;
+        peers.push_back(entry);
+        if (peers.size() >= kMaxPeers) break;
+    }
+    closedir(dir);
+    return peers;
 }
 
 void Endpoint::Close() {
@@ -224,26 +259,7 @@ void Endpoint::Receive(const Handler& handler) {
 int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam) {
     if (folder_ < 0 || name.empty() || name.size() > kMaxName) return 0;
     std::string message = Encode(name, wParam, lParam);
-    int dup = fcntl(folder_, F_DUPFD_CLOEXEC, 0);
-    DIR* dir = dup >= 0 ? fdopendir(dup) : nullptr;
-    if (!dir) {
-        if (dup >= 0) close(dup);
-        return 0;
-    }
-    rewinddir(dir);  // the duplicate shares the folder descriptor's position
-    std::vector<std::string> peers;
-    while (dirent* e = readdir(dir)) {
-        std::string entry = e->d_name;
-        if (entry == name_ || entry == "." || entry == ".." || entry.size() > kMaxSocketName)
-            continue;
-        struct stat st;
-        if (fstatat(folder_, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (!S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) continue;
-        peers.push_back(entry);
-        if (peers.size() >= kMaxPeers) break;
-    }
-    closedir(dir);
-
+    std::vector<std::string> peers = peerSockets();
     int reached = 0;
     for (const std::string& entry : peers) {
         sockaddr_un addr;

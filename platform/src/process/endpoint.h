@@ -59,6 +59,8 @@ private:
     void acceptAll();
     bool readPending(Pending& p, const Handler& handler);  // true when finished
     void dropPending(size_t i);
+    void removeStale();
+    std::vector<std::string> peerSockets() const;
     std::string socketPath(const std::string& entry) const;
 
     int folder_ = -1;

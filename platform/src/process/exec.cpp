@@ -24,6 +24,7 @@
 #include "core/handles.h"
 #include "core/runtime.h"
 #include "kernel/cp1252.h"
+#include "kernel/file_info.h"
 #include "kernel/paths.h"
 #include "plat/modal.h"
 #include "process.h"
@@ -330,8 +331,22 @@ BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     return TRUE;
 }
 
+DWORD WINAPI GetProcessId(HANDLE process) {
+    Process* p = Lookup<Process>(process, HandleKind::Process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return static_cast<DWORD>(p->child->pid);
+}
+
+DWORD WINAPI GetCurrentProcessId(void) {
+    return static_cast<DWORD>(getpid());
+}
+
 BOOL WINAPI CloseHandle(HANDLE object) {
     Process* p = Lookup<Process>(object, HandleKind::Process);
+    if (!p && plat::kernel::CloseFileHandle(object)) return TRUE;
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -25,6 +25,7 @@ const ErrorText kTexts[] = {
     {14, "Not enough memory resources are available to complete this operation."},
     {15, "The system cannot find the drive specified."},
     {18, "There are no more files."},
+    {19, "The media is write protected."},
     {31, "A device attached to the system is not functioning."},
     {32, "The process cannot access the file because it is being used by another process."},
     {80, "The file exists."},

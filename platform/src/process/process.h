@@ -32,9 +32,18 @@ bool OpenChannel();
 bool SendToPeers(UINT id, WPARAM wParam, LPARAM lParam);
 // Delivers what peers have sent (posted to this process's top-level windows).
 void PollChannel();
-// The folder of the channel: $PLATFORM_IPC_DIR, else $XDG_RUNTIME_DIR/vdeck,
-// else /tmp/vdeck-<uid>.
+// The folder of the channel. A broadcast reaches the programs of its own
+// desktop only, as a Win32 broadcast does: the folder is kept per X display
+// (the programs on X11) or, without one, per login session:
+// $PLATFORM_IPC_DIR when set, else $XDG_RUNTIME_DIR/vdeck-<desktop>, else
+// /tmp/vdeck-<uid>-<desktop>, <desktop> as DesktopName gives it.
 std::string ChannelFolder();
+// The desktop part of the folder's name: "display-<name>" for an X display
+// (":43", "unix:43.0" and ":43.1" are the one display "display-43"; another
+// host's keeps its host, "display-host-10"), else "session-<id>" (the login
+// session's id, or this process's Unix session). Only letters, digits, '.',
+// '-' and '_'.
+std::string DesktopName(const std::string& display, const std::string& session);
 // Connections refused since the channel opened (a peer of another user, or
 // a malformed message).
 int RefusedPeers();

@@ -106,11 +106,12 @@ void restack(Window* w, HWND after) {
         else
             sibs.insert(it + 1, w);
     }
-    // Owned top-level windows stay above their owner.
+    // Owned top-level windows stay above their owner, and dialogs of no
+    // owner above the window the display keeps them over.
     if (w->parent == Desktop()) {
         std::vector<Window*> owned;
         for (Window* s : sibs)
-            if (s->owner == w) owned.push_back(s);
+            if (s->owner == w || (s->Visible() && KeptAboveUnowned(s, w))) owned.push_back(s);
         for (Window* o : owned) {
             sibs.erase(std::remove(sibs.begin(), sibs.end(), o), sibs.end());
             auto it = std::find(sibs.begin(), sibs.end(), w);
@@ -475,6 +476,9 @@ Window* WindowAt(POINT pt, bool skipDisabled, Window* within) {
 }  // namespace plat::wm
 
 HWND WINAPI WindowFromPoint(POINT pt) {
+    // Where another program's window covers the program's, the point is
+    // over none of the program's windows.
+    if (Backend* b = CurrentBackend(); b && b->OtherProgramAt(pt.x, pt.y)) return nullptr;
     Window* w = WindowAt(pt, true);
     return w ? w->handle : nullptr;
 }

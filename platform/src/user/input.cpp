@@ -33,6 +33,8 @@ struct RawEvent {
     WPARAM keys = 0;  // MK_ flags at the time of the event
     bool alt = false;
     HWND top = nullptr;  // the top-level window whose display window had the pointer
+    // Over another program's window that covers the program's.
+    bool elsewhere = false;
 };
 
 struct ClickMemory {
@@ -62,6 +64,9 @@ struct State {
     bool lastAltAlone = false;  // the last Alt release ended such a press
     HWND pointerTop = nullptr;  // the top-level window the backend saw the pointer over
     bool holding = false;       // the backend holds the pointer for the capture
+    // The backend saw the pointer over another program's window that covers
+    // the program's.
+    bool pointerElsewhere = false;
 };
 
 State& state() {
@@ -208,6 +213,8 @@ void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
 
 void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     State& s = state();
+    // Over another program's window only the capture hears of the mouse.
+    if (e.elsewhere && !FromHandle(s.capture)) return;
     int hit = HTNOWHERE;
     Window* w = mouseTarget(e.pt, e.top, hit);
     if (!w) return;
@@ -348,6 +355,7 @@ RawEvent baseEvent(RawEvent::Kind kind, uint32_t time) {
     e.keys = currentKeys();
     e.alt = (s.keys[VK_MENU] & 0x80) != 0;
     e.top = s.pointerTop;
+    e.elsewhere = s.pointerElsewhere;
     return e;
 }
 
@@ -356,6 +364,7 @@ void shutdownInput() {
     s.raw.clear();
     s.capture = s.focus = s.active = nullptr;
     s.pointerTop = nullptr;
+    s.pointerElsewhere = false;
     s.holding = false;
     s.appActive = false;
     s.click = ClickMemory{};
@@ -586,6 +595,12 @@ using wm::RawEvent;
 
 void PointerOver(uintptr_t id) {
     wm::state().pointerTop = reinterpret_cast<HWND>(id);
+    wm::state().pointerElsewhere = false;
+}
+
+void PointerOverOtherProgram() {
+    wm::state().pointerTop = nullptr;
+    wm::state().pointerElsewhere = true;
 }
 
 void MouseMove(int x, int y, uint32_t time) {

@@ -27,6 +27,10 @@ void DisplayResized(int width, int height);
 // did to those windows (toplevel.cpp), and over which window the pointer
 // events that follow arrived.
 void PointerOver(uintptr_t id);
+// ... or over another program's window that covers the program's windows
+// there (the display holds the pointer for the program): those events reach
+// no window of the program's but the capture.
+void PointerOverOtherProgram();
 void WindowPlaced(uintptr_t id, const RECT& screenRect);  // moved or sized
 void WindowFocused(uintptr_t id);                         // took the keyboard
 void ProgramDeactivated();                // another program's window (or none) took the keyboard

@@ -8,6 +8,7 @@
 #include "caption_button.h"
 #include "core/screen.h"
 #include "cursor.h"
+#include "kernel/cp1252.h"
 #include "wgl/wgl.h"
 #include "wm.h"
 
@@ -192,7 +193,10 @@ void drawCaption(HDC hdc, Window* w, const NcLayout& l, int pushedHit) {
         HGDIOBJ oldFont = SelectObject(hdc, captionFont((w->exStyle & WS_EX_TOOLWINDOW) != 0));
         SetBkMode(hdc, TRANSPARENT);
         SetTextColor(hdc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-        DrawTextA(hdc, w->text.c_str(), -1, &tr,
+        // A file's name in the title shows one mark for each character that
+        // cp1252 cannot hold.
+        const std::string shown = cp1252::ShownText(w->text);
+        DrawTextA(hdc, shown.c_str(), -1, &tr,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
         SelectObject(hdc, oldFont);
     }

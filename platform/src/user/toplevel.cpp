@@ -87,6 +87,14 @@ PollPaints& pollPaints() {
     return p;
 }
 
+// The shown, enabled dialog of no owner that the display keeps above top
+// (the top-most one), or none.
+Window* unownedDialogOver(const Window* top) {
+    for (Window* t : Desktop()->children)
+        if (t->Visible() && !(t->style & WS_DISABLED) && KeptAboveUnowned(t, top)) return t;
+    return nullptr;
+}
+
 Window* enabledPopupOf(Window* top) {
     for (Window* t : Desktop()->children)
         if (t->owner == top && t->Visible() && !(t->style & WS_DISABLED)) return t;
@@ -94,6 +102,10 @@ Window* enabledPopupOf(Window* top) {
 }
 
 }  // namespace
+
+bool KeptAboveUnowned(const Window* w, const Window* below) {
+    return w != below && !w->owner && kindOf(w) == TopLevel::Kind::Dialog && keptAbove(w) == below;
+}
 
 void TopLevelCreated(Window* w) {
     Backend* b = shower();
@@ -135,11 +147,16 @@ void TopLevelChanged(Window* w, bool raised) {
         t.rect = r;
         b->TopLevelPlaced(id, r);
     }
+    bool activate = false;
     if (!t.shown || t.minimized) {
         t.shown = true;
         t.minimized = false;
         b->TopLevelShown(describe(w), true);
         raised = true;
+        // A window activated while it was hidden (a message box is made
+        // active before it shows) takes the keyboard once the display
+        // shows it, not only when the window manager chooses to give it.
+        activate = ActiveWindow() == w;
     }
     if (raised) {
         // The program's windows keep the platform's stacking: this one and
@@ -151,6 +168,7 @@ void TopLevelChanged(Window* w, bool raised) {
             if (above && (*i)->Visible()) b->TopLevelRaised(idOf(*i));
         }
     }
+    if (activate) b->TopLevelActivated(id);
 }
 
 void TopLevelRetitled(Window* w) {
@@ -227,6 +245,17 @@ void WindowFocused(uintptr_t id) {
             wm::TopLevelActivated(active);
         else if (wm::Window* popup = wm::enabledPopupOf(w))
             wm::Activate(popup, WA_ACTIVE);
+        return;
+    }
+    if (wm::Window* box = wm::unownedDialogOver(w)) {
+        // A message box of no owner stays above w on the display: the
+        // keyboard given to w (a window manager's late answer to an earlier
+        // activation, or its own choice) goes to the box, which keeps it and
+        // stays painted where the display shows it.
+        if (wm::ActiveWindow() == box)
+            wm::TopLevelActivated(box);
+        else
+            wm::Activate(box, WA_ACTIVE);
         return;
     }
     if (wm::ActiveWindow() != w && wm::kindOf(w) != TopLevel::Kind::Popup)

@@ -193,6 +193,10 @@ void ForgetTopLevels();
 // loop, not at once (input::WindowsChanged).
 void MessageWaitBegins();
 void MessageWaitEnds();
+// Whether the display keeps w above `below`: a dialog or message box of no
+// owner stays above the program's first shown unowned window there, as an
+// owned window stays above its owner.
+bool KeptAboveUnowned(const Window* w, const Window* below);
 // The deepest visible window under a screen point, among the top-level
 // window `within` and its children when given, else among all windows.
 Window* WindowAt(POINT pt, bool skipDisabled, Window* within = nullptr);

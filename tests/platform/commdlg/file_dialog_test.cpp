@@ -200,7 +200,8 @@ TEST_F(FileChooser, OpenListsTheFilesOfTheFilterAndTheFolders) {
 
 // The file system spells names in UTF-8, the programs in cp1252: the chooser
 // shows the programs' spelling, and what it answers leads back to the file,
-// a name with a character that cp1252 cannot hold (o double acute) too.
+// a name with a character that cp1252 cannot hold (o double acute, shown as
+// one mark and answered spelled out) too.
 TEST_F(FileChooser, NamesOutsideAsciiShowAndOpenAsTheProgramsSpellThem) {
     const std::string names = s.Folder() + "/names";
     fs::create_directories(names + "/Dise\xC3\xB1os");
@@ -246,14 +247,67 @@ TEST_F(FileChooser, NamesOutsideAsciiShowAndOpenAsTheProgramsSpellThem) {
     s.Key(VK_RETURN);
     s.Run();
     ASSERT_TRUE(s.Exited());
-    EXPECT_EQ(chosen, (std::vector<std::string>{names + "/\x81z.VQR",
-                                                names + "/Dise\xF1os/Casa \xE9.VQR"}));
-    EXPECT_EQ(titles, (std::vector<std::string>{"\x81z.VQR", "Casa \xE9.VQR"}));
+    const std::string oz = "\x81" + std::string("0151z.VQR");  // spelled out
+    EXPECT_EQ(chosen,
+              (std::vector<std::string>{names + "/" + oz, names + "/Dise\xF1os/Casa \xE9.VQR"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{oz, "Casa \xE9.VQR"}));
     for (const std::string& path : chosen) {
         HFILE f = _lopen(path.c_str(), OF_READ);
         EXPECT_NE(f, HFILE_ERROR) << path;
         _lclose(f);
     }
+}
+
+// Two names that show alike (each character one mark): each entry of the
+// list, picked with the mouse or the keys, chooses the file it stands for.
+TEST_F(FileChooser, NamesThatShowAlikeEachChooseTheirOwnFile) {
+    const std::string names = s.Folder() + "/alike";
+    fs::create_directories(names);
+    std::ofstream(names + "/\xE6\x97\xA5\xE6\x9C\xAC.VQR") << "sun";     // two Japanese characters
+    std::ofstream(names + "/\xE4\xB8\xAD\xE5\x9B\xBD.VQR") << "middle";  // two Chinese ones
+    initialDir = names;
+    std::vector<std::string> chosen;
+    s.Start([&] {
+        for (int i = 0; i < 2; ++i) {
+            prepare("*.VQR", OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR);
+            chosen.push_back(GetOpenFileNameA(&ofn) ? file : "(cancelled)");
+        }
+        return 0;
+    });
+    HWND dlg = FindWindowA("#32770", "Open");
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"\x81\x81.VQR", "\x81\x81.VQR"}));
+    // The second entry by a double click.
+    HWND files = GetDlgItem(dlg, kFiles);
+    RECT r;
+    GetWindowRect(files, &r);
+    const LRESULT h = SendMessageA(files, LB_GETITEMHEIGHT, 0, 0);
+    s.DoubleClick(r.left + 20, r.top + 2 + static_cast<int>(h) * 3 / 2);
+    s.Run();
+    // The first by the keys: into the list, the first line, Enter.
+    dlg = FindWindowA("#32770", "Open");
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(GetDlgItem(dlg, kName), GetFocus());
+    s.Key(VK_TAB);
+    s.Key(VK_DOWN);
+    s.Run();
+    char typed[64] = {};
+    GetDlgItemTextA(dlg, kName, typed, sizeof typed);
+    EXPECT_STREQ(typed, "\x81\x81.VQR");
+    s.Key(VK_RETURN);
+    s.Run();
+    ASSERT_TRUE(s.Exited());
+    std::vector<std::string> contents;
+    for (const std::string& path : chosen) {
+        HFILE f = _lopen(path.c_str(), OF_READ);
+        EXPECT_NE(f, HFILE_ERROR) << path;
+        char buf[16] = {};
+        contents.emplace_back(buf, f == HFILE_ERROR ? 0 : _lread(f, buf, sizeof buf));
+        _lclose(f);
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"sun", "middle"}));
+    for (const harness::ModalEvent& e : s.ModalLog())
+        EXPECT_NE(e.kind, "messagebox") << "a question was asked: " << e.text;
 }
 
 TEST_F(FileChooser, TypedNamesTakeTheDefaultExtensionAndAFolderPart) {

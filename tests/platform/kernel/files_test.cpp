@@ -1,11 +1,13 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
 #include "fifo_watchdog.h"
 #include "kernel_fixture.h"
+#include "read_only_folder.h"
 
 using FileTest = KernelTest;
 
@@ -369,4 +371,147 @@ TEST_F(FileTest, MoveAcrossFileSystemsCopiesOnlyWhenAllowed) {
         MoveFileExA("b.bin", target.c_str(), MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING));
     EXPECT_EQ(Read(target), "second");
     unlink(target.c_str());
+}
+
+namespace {
+
+HANDLE HandleOf(HFILE file) {
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file));
+}
+
+std::string SystemText(DWORD error) {
+    char text[256] = {};
+    FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
+        nullptr, error, 0, text, sizeof text, nullptr);
+    return text;
+}
+
+}  // namespace
+
+// Past 4 GiB a file's size and position take their high part; the 32-bit
+// seek refuses what its answer cannot hold and leaves the position alone.
+TEST_F(FileTest, SizesAndPositionsOfAFileOver4GiBTakeTheHighPart) {
+    const long long size = (5LL << 30) + 123;  // sparse: nothing is written
+    Write(At("big.bin"), "");
+    std::filesystem::resize_file(At("big.bin"), uintmax_t(size));
+    HFILE f = _lopen("big.bin", OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    const HANDLE h = HandleOf(f);
+    DWORD high = 0;
+    EXPECT_EQ(GetFileSize(h, &high), DWORD(size & 0xFFFFFFFF));
+    EXPECT_EQ(high, 1u);
+    EXPECT_EQ(_llseek(f, 0, FILE_END), HFILE_ERROR);
+    EXPECT_EQ(_llseek(f, 0, FILE_CURRENT), 0);
+    LONG moveHigh = 1;
+    EXPECT_EQ(SetFilePointer(h, 16, &moveHigh, FILE_BEGIN), 16u);
+    moveHigh = 0;
+    EXPECT_EQ(SetFilePointer(h, 0, &moveHigh, FILE_CURRENT), 16u);
+    EXPECT_EQ(moveHigh, 1);
+    moveHigh = -1;  // -16 from the end
+    EXPECT_EQ(SetFilePointer(h, -16, &moveHigh, FILE_END), DWORD((size - 16) & 0xFFFFFFFF));
+    EXPECT_EQ(moveHigh, 1);
+    EXPECT_EQ(SetFilePointer(h, 0, nullptr, FILE_END), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_EQ(GetFileSize(h, &high), INVALID_FILE_SIZE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A new file made with a template has the template's mode (whatever the
+// umask), owner and group (as far as the caller may give them) from the
+// start; an existing file keeps its own. Its HANDLE is its HFILE.
+TEST_F(FileTest, ANewFileTakesTheModeOwnerAndGroupOfItsTemplate) {
+    const mode_t oldMask = umask(022);
+    for (mode_t mode : {mode_t(0600), mode_t(0666)}) {
+        SCOPED_TRACE(mode);
+        Write(At("template.bin"), "x");
+        chmod(At("template.bin").c_str(), mode);
+        const bool root = geteuid() == 0;
+        if (root) {
+            ASSERT_EQ(chown(At("template.bin").c_str(), 4141, 4242), 0);
+        }
+        HFILE t = _lopen("template.bin", OF_READ);
+        ASSERT_NE(t, HFILE_ERROR);
+        unlink(At("new.bin").c_str());
+        HANDLE made = CreateFileA("new.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, HandleOf(t));
+        ASSERT_NE(made, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(_lwrite(HFILE(reinterpret_cast<INT_PTR>(made)), "ab", 2), 2u);
+        EXPECT_TRUE(CloseHandle(made));
+        EXPECT_FALSE(CloseHandle(made));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        struct stat st;
+        ASSERT_EQ(stat(At("new.bin").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, mode);
+        if (root) {
+            EXPECT_EQ(st.st_uid, 4141u);  // root may give the file away
+            EXPECT_EQ(st.st_gid, 4242u);
+        }
+        EXPECT_EQ(Read(At("new.bin")), "ab");
+
+        chmod(At("new.bin").c_str(), 0604);
+        made = CreateFileA("new.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, HandleOf(t));
+        ASSERT_NE(made, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        CloseHandle(made);
+        ASSERT_EQ(stat(At("new.bin").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0604u);
+        EXPECT_EQ(st.st_size, 0);
+        _lclose(t);
+    }
+    umask(oldMask);
+    EXPECT_EQ(CreateFileA("new.bin", GENERIC_READ, 0, nullptr, CREATE_NEW, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    EXPECT_EQ(CreateFileA("none.bin", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST_F(FileTest, TheFinalPathOfAFileOpenedThroughLinksIsTheFileItself) {
+    Write(At("real/target.bin"), "x");
+    std::filesystem::create_directories(At("links"));
+    std::filesystem::create_symlink("../real/target.bin", At("links/file.bin"));
+    std::filesystem::create_directory_symlink("links", At("folder"));
+    HFILE f = _lopen("folder\\FILE.BIN", OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char path[MAX_PATH] = {};
+    const std::string real = std::filesystem::canonical(At("real/target.bin")).string();
+    EXPECT_EQ(GetFinalPathNameByHandleA(HandleOf(f), path, sizeof path, 0), real.size());
+    EXPECT_EQ(std::string(path), real);
+    char small[4];
+    EXPECT_EQ(GetFinalPathNameByHandleA(HandleOf(f), small, sizeof small, 0), real.size() + 1);
+    _lclose(f);
+    EXPECT_EQ(GetFinalPathNameByHandleA(HandleOf(f), path, sizeof path, 0), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// A write with no room left and a write to a read-only file system say so,
+// as a full and a write-protected disk do.
+TEST_F(FileTest, AFullDiskAndAReadOnlyDiskSayWhy) {
+    HFILE full = _lopen("/dev/full", OF_WRITE);
+    ASSERT_NE(full, HFILE_ERROR);
+    EXPECT_EQ(_lwrite(full, "x", 1), static_cast<UINT>(HFILE_ERROR));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+    _lclose(full);
+    EXPECT_EQ(SystemText(ERROR_DISK_FULL), "There is not enough space on the disk.");
+    EXPECT_EQ(SystemText(ERROR_WRITE_PROTECT), "The media is write protected.");
+
+    Write(At("disk/old.bin"), "old");
+    const std::string disk = At("disk");
+    const std::optional<std::string> errors = InReadOnlyFolder(disk, [&] {
+        std::string out;
+        HFILE made = _lcreat((disk + "/new.bin").c_str(), 0);
+        out += std::to_string(made == HFILE_ERROR ? GetLastError() : 0) + " ";
+        HFILE old = _lopen((disk + "/old.bin").c_str(), OF_WRITE);
+        out += std::to_string(old == HFILE_ERROR ? GetLastError() : 0) + " ";
+        out += std::to_string(DeleteFileA((disk + "/old.bin").c_str()) ? 0 : GetLastError());
+        return out;
+    });
+    if (!errors) GTEST_SKIP() << "no read-only file system can be made here";
+    EXPECT_EQ(*errors, "19 19 19");
+    EXPECT_EQ(Read(At("disk/old.bin")), "old");
 }

@@ -11,6 +11,17 @@
 
 using PathTest = KernelTest;
 
+namespace {
+
+// A name the programs spell, written with '#' for kNoCharacter.
+std::string Marked(std::string text) {
+    for (char& c : text)
+        if (c == '#') c = static_cast<char>(plat::cp1252::kNoCharacter);
+    return text;
+}
+
+}  // namespace
+
 TEST_F(PathTest, SpellingDropsDrivesAndTurnsBackslashes) {
     struct Case {
         const char* win;
@@ -151,11 +162,33 @@ TEST_F(PathTest, Cp1252NamesAndUtf8NamesConvertBothWays) {
         const std::string one(1, char(b));
         EXPECT_EQ(cp::FromFileName(cp::ToFileName(one)), one) << b;
     }
-    // A character cp1252 cannot hold reads as the stand-in; bytes that are no
-    // UTF-8 (a name an older program made) read as cp1252, byte for byte.
+    // A character cp1252 cannot hold is spelled out, and shows as one mark;
+    // bytes that are no UTF-8 (a name an older program made) read as cp1252,
+    // byte for byte.
+    const struct {
+        const char* file;
+        const char* program;  // '#' for kNoCharacter
+        const char* shown;
+    } spelled[] = {
+        {"\xC5\x91z \xE6\x97\xA5.VQR", "#0151z #65E5.VQR", "#z #.VQR"},
+        {"\xF0\x9F\x8C\xB3", "#D83C#DF33", "#"},  // beyond U+FFFF: a pair
+        {"\xC2\x81\x31\x46", "#00811F", "#1F"},   // U+0081 before "1F"
+    };
+    for (const auto& c : spelled) {
+        bool lossless = false;
+        EXPECT_EQ(cp::FromFileName(c.file, &lossless), Marked(c.program));
+        EXPECT_TRUE(lossless);
+        EXPECT_EQ(cp::ToFileName(Marked(c.program)), c.file);
+        EXPECT_EQ(cp::ShownText(Marked(c.program)), Marked(c.shown));
+    }
+    // Spelled in lower case too; what is no spelled-out character (one that
+    // cp1252 holds, such as '/', half a pair, too few digits) stays bytes.
+    EXPECT_EQ(cp::ToFileName(Marked("#65e5")), "\xE6\x97\xA5");
+    for (const char* plain : {"#002F", "#0000", "#D83C", "#65E"}) {
+        EXPECT_EQ(cp::ToFileName(Marked(plain)), "\xC2\x81" + std::string(plain + 1)) << plain;
+        EXPECT_EQ(cp::ShownText(Marked(plain)), Marked(plain));
+    }
     bool lossless = true;
-    EXPECT_EQ(cp::FromFileName("\xC5\x91z \xE6\x97\xA5.VQR", &lossless), "\x81z \x81.VQR");
-    EXPECT_FALSE(lossless);
     for (const char* raw : {"A\xF1o.VQR", "\xC3", "\xE0\x80\x80", "\xED\xA0\x80"}) {
         EXPECT_EQ(cp::FromFileName(raw, &lossless), raw);
         EXPECT_FALSE(lossless);
@@ -186,7 +219,8 @@ TEST_F(PathTest, NamesOutsideAsciiLeadToTheirFilesInEveryCaseAndSpelling) {
     while (FindNextFileA(find, &data));
     FindClose(find);
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{"A\xF1o.VQR", "Vieja \xE9.VQR", "\x81z.VQR"}));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{"A\xF1o.VQR", "Vieja \xE9.VQR", Marked("#0151z.VQR")}));
     for (const std::string& name : found) {
         HFILE f = _lopen(("Dise\xF1os\\" + name).c_str(), OF_READ);
         EXPECT_NE(f, HFILE_ERROR) << name;
@@ -202,11 +236,36 @@ TEST_F(PathTest, NamesOutsideAsciiLeadToTheirFilesInEveryCaseAndSpelling) {
     EXPECT_EQ(std::string(here), plat::path::ProgramSpelling(At()) + "/Dise\xF1os");
 }
 
-// Two names that read alike once cp1252 stands in for what it cannot hold
-// name neither file: the stand-in never leads to the wrong one.
-TEST_F(PathTest, NamesThatReadAlikeLeadToNeitherFile) {
-    Write(At("\xE6\x97\xA5.VQR"), "sun");
-    Write(At("\xE6\x9C\x88.VQR"), "moon");
-    EXPECT_EQ(_lopen("\x81.VQR", OF_READ), HFILE_ERROR);
+// Two names that show alike once cp1252 marks what it cannot hold: the
+// shown name names neither file, never the wrong one; what the layer hands
+// the programs for each leads to that one.
+TEST_F(PathTest, NamesThatShowAlikeLeadEachToItsOwnFile) {
+    Write(At("\xE6\x97\xA5\xE6\x9C\xAC.VQR"), "sun");
+    Write(At("\xE4\xB8\xAD\xE5\x9B\xBD.VQR"), "middle");
+    EXPECT_EQ(_lopen("\x81\x81.VQR", OF_READ), HFILE_ERROR);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("*.vqr", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do found.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    ASSERT_EQ(found.size(), 2u);
+    std::vector<std::string> contents;
+    for (const std::string& name : found) {
+        EXPECT_EQ(plat::cp1252::ShownText(name), "\x81\x81.VQR");
+        HFILE f = _lopen(name.c_str(), OF_READ);
+        ASSERT_NE(f, HFILE_ERROR) << name;
+        char buf[16] = {};
+        contents.emplace_back(buf, _lread(f, buf, sizeof buf));
+        _lclose(f);
+    }
+    EXPECT_EQ(contents, (std::vector<std::string>{"middle", "sun"}));
+    // A name that shows one mark per character names its file when it is
+    // the only one that shows so.
+    Write(At("\xC5\x91z.VQR"), "oz");
+    HFILE f = _lopen("\x81Z.VQR", OF_READ);
+    EXPECT_NE(f, HFILE_ERROR);
+    _lclose(f);
 }

@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <signal.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include "plat/harness.h"
 #include "plat/harness_process.h"
 #include "process/endpoint.h"
+#include "process/process.h"
 #include "windows.h"
 #include "zombies.h"
 
@@ -496,6 +498,30 @@ TEST_F(Broadcast, NothingIsSentToAListenerOfAnotherUser) {
     }
 }
 
+// A program killed leaves its socket in the folder: the next program that
+// joins takes it away, with no broadcast needed; the sockets of programs
+// that still run stay.
+TEST_F(Broadcast, TheSocketOfAKilledProgramIsTakenAwayByTheNextToJoin) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    const std::string folder = getenv("PLATFORM_IPC_DIR");
+    installHelper(s, "peer");
+    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    const std::string self = "p" + std::to_string(getpid());
+    std::string left;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename() != self) left = e.path().filename();
+    ASSERT_FALSE(left.empty());
+    const pid_t killed = std::stoi(left.substr(1));
+    ASSERT_EQ(kill(killed, SIGKILL), 0);
+    ASSERT_TRUE(waitFor([&] { return kill(killed, 0) != 0; })) << "the program did not end";
+    ASSERT_TRUE(fs::exists(folder + "/" + left)) << "the killed program took its socket along";
+    harness::Peer joining;
+    ASSERT_TRUE(joining.Joined());
+    EXPECT_FALSE(fs::exists(folder + "/" + left)) << "the killed program's socket stayed";
+    EXPECT_TRUE(fs::exists(folder + "/" + self)) << "a running program's socket went";
+}
+
 // ---- The channel's folder -----------------------------------------------------------------
 
 TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
@@ -541,4 +567,59 @@ TEST(ChannelFolder, MalformedMessagesAreRefused) {
          {good.substr(0, good.size() - 1), good + "x", badMagic, nul, plat::ipc::Encode("", 0, 0),
           plat::ipc::Encode(std::string(256, 'N'), 0, 0)})
         EXPECT_FALSE(plat::ipc::Decode(bad.data(), bad.size(), name, w, l));
+}
+
+// Broadcasts reach the programs of one desktop: the folder is kept per X
+// display, however the display is named, and without one per session.
+TEST(ChannelFolder, EachDisplayAndEachSessionHasAFolderOfItsOwn) {
+    const struct {
+        const char* display;
+        const char* session;
+        const char* desktop;
+    } cases[] = {
+        {":43", "", "display-43"},
+        {":43.0", "", "display-43"},
+        {"unix:43.1", "", "display-43"},
+        {"unix/:43", "", "display-43"},
+        {":44", "", "display-44"},
+        {"localhost:10.0", "", "display-localhost-10"},
+        {"tcp/host.example:2", "", "display-host.example-2"},
+        {"/tmp/x server:0", "", "display-tmp_x_server-0"},
+        {"", "7", "session-7"},
+        {"", "c2", "session-c2"},
+        {"", "../x", "session-.._x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::process::DesktopName(c.display, c.session), c.desktop) << c.display;
+
+    // A program without a display: its session's folder in the user's
+    // runtime folder, else in the temporary folder.
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    } env[] = {{"PLATFORM_IPC_DIR", "", false},
+               {"XDG_RUNTIME_DIR", "", false},
+               {"XDG_SESSION_ID", "", false},
+               {"PLATFORM_BACKEND", "", false}};
+    for (Env& e : env)
+        if (const char* v = getenv(e.name)) e.old = v, e.had = true;
+    unsetenv("PLATFORM_IPC_DIR");
+    setenv("PLATFORM_BACKEND", "headless", 1);
+    setenv("XDG_SESSION_ID", "c9", 1);
+    setenv("XDG_RUNTIME_DIR", "/run/user/1000", 1);
+    EXPECT_EQ(plat::process::ChannelFolder(), "/run/user/1000/vdeck-session-c9");
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(plat::process::ChannelFolder(),
+              "/tmp/vdeck-" + std::to_string(geteuid()) + "-session-c9");
+    unsetenv("XDG_SESSION_ID");
+    EXPECT_EQ(plat::process::ChannelFolder(), "/tmp/vdeck-" + std::to_string(geteuid()) +
+                                                  "-session-unix" + std::to_string(getsid(0)));
+    setenv("PLATFORM_IPC_DIR", "/somewhere/chosen", 1);
+    EXPECT_EQ(plat::process::ChannelFolder(), "/somewhere/chosen");
+    for (Env& e : env)
+        if (e.had)
+            setenv(e.name, e.old.c_str(), 1);
+        else
+            unsetenv(e.name);
 }

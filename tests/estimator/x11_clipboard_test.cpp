@@ -1,0 +1,94 @@
+// Text between the two real programs and a third one (xclip) through the
+// display's clipboard, under Xvfb with the X11 backend and real keys: a cell
+// of the estimator's sheet copied with Ctrl+C reaches xclip and pastes into
+// a field of the design program's dialog, copied from there it reaches the
+// others again, and xclip's text, characters beyond ASCII and all, pastes
+// into a cell. With nobody holding the clipboard a cell's paste brings
+// nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/estimator/handoff.h"
+#include "x11_clipboard.h"
+
+using namespace x11test;
+
+namespace {
+
+constexpr const char* kSheetTitle = "Varko! Wardle";
+
+// The middles of cells of the sheet, 640 by 480 in the middle of the 800 by
+// 600 screen.
+constexpr int kColumnA = 232, kColumnD = 520, kRow15 = 385;
+
+void Keys(const Xvfb& x, std::initializer_list<const char*> keys) {
+    std::vector<std::string> args;
+    for (const char* k : keys) args.insert(args.end(), {"key", k, "sleep", "0.3"});
+    x.Xdotool(args);
+}
+
+void Click(const Xvfb& x, int px, int py) {
+    x.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "sleep", "0.1", "click", "1",
+               "sleep", "0.3"});
+}
+
+TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-clipboard-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    const std::string file = folder + "/V!EST.TMP";
+    ASSERT_TRUE(Handoff::Example().Write(file));
+    pid_t design = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+                         {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    ASSERT_GT(design, 0);
+    ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
+                            {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    ASSERT_GT(estimator, 0);
+    const Window sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    std::this_thread::sleep_for(300ms);
+
+    // Nobody holds the clipboard yet: a paste leaves the unit cost as it was.
+    Click(x, kColumnD, kRow15);
+    Keys(x, {"ctrl+v", "ctrl+c"});
+    EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
+
+    // The plant's name, copied from its cell, in another program.
+    Click(x, kColumnA, kRow15);
+    Keys(x, {"ctrl+c"});
+    EXPECT_EQ(ClipboardText(x), "Red Maple");
+
+    // Into the design program's Lot Size dialog, over the selected width;
+    // copied from there with a letter added.
+    Click(x, 10, 76);  // the design program's Pointer button raises it
+    Keys(x, {"ctrl+l"});
+    ASSERT_NE(x.WaitForWindow("Lot Size"), 0u) << "no dialog";
+    Keys(x, {"ctrl+v", "X", "shift+Home", "ctrl+c"});
+    EXPECT_EQ(ClipboardText(x), "Red MapleX") << "the field did not paste the sheet's text";
+    Keys(x, {"Escape"});
+
+    // Another program's text pastes into the cell, whose copy takes the
+    // clipboard from it.
+    ClipboardOwner xclip(x, "Prix \xC3\xA9\xE2\x82\xAC");
+    ASSERT_TRUE(xclip.Started()) << "no xclip";
+    x.Xdotool({"windowraise", std::to_string(sheet), "windowfocus", std::to_string(sheet)});
+    std::this_thread::sleep_for(300ms);
+    Click(x, kColumnA, kRow15);
+    Keys(x, {"ctrl+v", "ctrl+c"});
+    EXPECT_TRUE(xclip.Ended()) << "the sheet's copy did not take the clipboard";
+    EXPECT_EQ(ClipboardText(x), "Prix \xC3\xA9\xE2\x82\xAC");
+    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_sheet_pasted.png");
+
+    Kill(estimator);
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace

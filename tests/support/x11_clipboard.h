@@ -1,0 +1,108 @@
+// The display's clipboard (the CLIPBOARD selection) seen from a test, through
+// xclip as another program: what the owner gives out, and a text put there
+// by an owner that keeps it until another program copies. Include GoogleTest
+// before this header (see x11_display.h).
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+
+#include <string>
+
+#include "x11_display.h"
+
+namespace x11test {
+
+// Starts a program on the display with a text on its input, its output to
+// be read from `outFd` (when given) and its messages dropped; -1 when it
+// could not start.
+inline pid_t SpawnWithPipes(const Xvfb& x, const std::vector<std::string>& argv,
+                            const std::string& input, int* outFd) {
+    int in[2], out[2];
+    if (pipe(in) != 0) return -1;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return -1;
+    }
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::string display = x.Env();
+    std::vector<char*> env{display.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    // What xclip says of its serving is no part of the test's log.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), env.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    if (pid > 0 && !input.empty()) {
+        ssize_t n = write(in[1], input.data(), input.size());
+        (void)n;
+    }
+    close(in[1]);
+    if (outFd)
+        *outFd = out[0];
+    else
+        close(out[0]);
+    return pid;
+}
+
+// The clipboard's text as UTF-8, as another program pastes it; "(stuck)"
+// when the owner kept the reader waiting for 5 seconds.
+inline std::string ClipboardText(const Xvfb& x) {
+    int fd = -1;
+    pid_t pid = SpawnWithPipes(x, {"xclip", "-o", "-selection", "clipboard"}, "", &fd);
+    if (pid <= 0) return "(no xclip)";
+    std::string got;
+    char buf[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (::poll(&p, 1, 5000) > 0) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    int st = 0;
+    if (!WaitExit(pid, st, 1000ms)) {
+        Kill(pid);
+        return "(stuck)";
+    }
+    return got;
+}
+
+// Another program that copies a UTF-8 text: it holds the clipboard until a
+// program copies after it, and then ends.
+class ClipboardOwner {
+public:
+    ClipboardOwner(const Xvfb& x, const std::string& utf8) : x_(x) {
+        pid_ =
+            SpawnWithPipes(x, {"xclip", "-quiet", "-selection", "clipboard", "-i"}, utf8, nullptr);
+        // It holds the clipboard once it gives out the text.
+        if (pid_ > 0) Eventually([&] { return ClipboardText(x_) == utf8; }, 3000ms);
+    }
+    ~ClipboardOwner() { Kill(pid_); }
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // Whether it ended, having lost the clipboard, within the time.
+    bool Ended(std::chrono::milliseconds limit = 3000ms) {
+        int st = 0;
+        if (pid_ <= 0 || !WaitExit(pid_, st, limit)) return false;
+        pid_ = -1;
+        return true;
+    }
+
+private:
+    const Xvfb& x_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace x11test
