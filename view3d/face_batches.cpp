@@ -125,7 +125,11 @@ struct Stream {
     std::vector<uint32_t> indices;
     std::vector<StreamFace> faces;
     std::vector<Run> runs;
-    uint32_t boxSerial = 0;  // the view the faces' and runs' boxes are for
+    // What the faces of each group of kGroup in a row (in `faces`) can
+    // touch: a part's paint passes over a group none of whose faces reach
+    // it without looking at them one by one.
+    std::vector<PixelBox> groups;
+    uint32_t boxSerial = 0;  // the view the faces', groups' and runs' boxes are for
     // Its first face shaded is a curved piece, which may go on from the face
     // drawn before the chunk: the owner and colour it was shaded after.
     bool entered = false;
@@ -134,6 +138,9 @@ struct Stream {
     RGB16 enterColor{};
     uint32_t last = kNoEntry;  // its last face shaded
 };
+
+// The faces of a stream's group.
+constexpr uint32_t kGroup = 16;
 
 // The streams: the three passes, then the shadow run's three.
 constexpr int kStreams = 6;
@@ -881,6 +888,8 @@ void BoxStream(Stream& st, bool shadow) {
         run.box = PixelBox{0, 0, -1, -1};
         for (uint32_t i = run.firstFace; i < run.endFace; ++i) Widen(run.box, st.faces[i].box);
     }
+    st.groups.assign((st.faces.size() + kGroup - 1) / kGroup, PixelBox{0, 0, -1, -1});
+    for (size_t i = 0; i < st.faces.size(); ++i) Widen(st.groups[i / kGroup], st.faces[i].box);
     st.boxSerial = now;
 }
 
@@ -1007,24 +1016,41 @@ bool Hidden(const PixelBox& box, float nearDepth) {
     return false;
 }
 
-// The indices of a part's paint: those of the faces of a run that reach the
-// part.
+// A part's paint draws, of a run, the vertices of the faces that reach the
+// part copied together (gPartData) with their triangles' indices into that
+// copy (gPartIndices): OpenGL copies the vertices of a run drawn from the
+// program's arrays from its lowest index to its highest, which for a few
+// faces spread over a run would be most of the run.
+std::vector<float> gPartData;
 std::vector<uint32_t> gPartIndices;
 
-// The triangles of a run that a part's paint draws, gathered into
-// gPartIndices: those of its faces that reach the part (and, `hides`, that no
-// occluder hides).
-void PartOfRun(const Stream& st, const Run& run, bool hides, const PixelBox& part) {
+// The triangles of a run that a part's paint draws, gathered into gPartData
+// and gPartIndices: those of its faces that reach the part (and, `hides`,
+// that no occluder hides), in order, with the same vertices.
+void PartOfRun(const Stream& st, const Run& run, bool shadow, bool hides, const PixelBox& part) {
+    gPartData.clear();
     gPartIndices.clear();
+    const size_t stride = shadow ? 3 : run.texture ? 8 : 6;
+    const float* data = st.data.data() + run.offset;
     const uint32_t* indices = st.indices.data() + run.firstIndex;
     for (uint32_t i = run.firstFace; i < run.endFace; ++i) {
+        if (i % kGroup == 0 && !Meets(st.groups[i / kGroup], part)) {
+            i += kGroup - 1;
+            continue;
+        }
         const StreamFace& f = st.faces[i];
         if (!f.count || !Meets(f.box, part)) continue;
         if (hides && Hidden(f.box, f.nearDepth)) {
             ++gFacesLeftHidden;
             continue;
         }
-        gPartIndices.insert(gPartIndices.end(), indices + f.first, indices + f.first + f.count);
+        // A face's vertices lie in a row: from its lowest index to its highest.
+        const uint32_t* from = indices + f.first;
+        const auto [low, high] = std::minmax_element(from, from + f.count);
+        const uint32_t base = uint32_t(gPartData.size() / stride);
+        gPartData.insert(gPartData.end(), data + size_t(*low) * stride,
+                         data + (size_t(*high) + 1) * stride);
+        for (uint32_t k = 0; k < f.count; ++k) gPartIndices.push_back(from[k] - *low + base);
     }
 }
 
@@ -1032,7 +1058,7 @@ void PartOfRun(const Stream& st, const Run& run, bool hides, const PixelBox& par
 // (DrawFaceShadow in the shadow run) draws their faces, with the state it
 // leaves after each face.
 void DrawRun(const Stream& st, const Run& run, bool shadow, bool part) {
-    const float* v = st.data.data() + run.offset;
+    const float* v = part ? gPartData.data() : st.data.data() + run.offset;
     const uint32_t* indices = part ? gPartIndices.data() : st.indices.data() + run.firstIndex;
     const GLsizei count = GLsizei(part ? gPartIndices.size() : run.count);
     if (shadow) {
@@ -1125,7 +1151,7 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
             } else {
                 reaches = !partial || Meets(run.box, part);
                 if (reaches && partial) {
-                    PartOfRun(st, run, !shadow && pass != 2, part);
+                    PartOfRun(st, run, shadow, !shadow && pass != 2, part);
                     reaches = !gPartIndices.empty();
                 }
             }
