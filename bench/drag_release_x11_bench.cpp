@@ -124,6 +124,7 @@ private:
 
     void ReadInto(RECT r, std::vector<uint32_t>& out) const {
         const int w = r.right - r.left, h = r.bottom - r.top;
+        if (w <= 0 || h <= 0) return;
         XImage* img = XGetImage(x_.Dpy(), x_.Root(), r.left, r.top, unsigned(w), unsigned(h),
                                 AllPlanes, ZPixmap);
         if (!img) return;

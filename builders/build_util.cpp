@@ -29,12 +29,6 @@ void DropObjectParts(ObjectRecord* object) {
     FreePartsList(GetPartsHead(object));
 }
 
-WaitCursor::WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-
-WaitCursor::~WaitCursor() {
-    if (previous_) SetCursor(previous_);
-}
-
 namespace {
 
 long gPartBudget = -1;
@@ -51,10 +45,20 @@ bool BuilderPartBudgetSpent() {
 
 namespace {
 
+// Whether the budget lets one more part be made, which it counts.
+bool TakePartFromBudget(const float* positions, uint32_t n) {
+    if (!positions || n == 0 || BuilderPartBudgetSpent()) return false;
+    if (gPartBudget > 0) --gPartBudget;
+    return true;
+}
+
+// Whether MakeStraightPart makes a part of n points a row here.
+bool MadeAtOnce(uint32_t n) {
+    return n >= 2 && n <= STRAIGHT_PART_MOST && CurrentSettings();
+}
+
 ObjectRecord* MakePart(int16_t kind, const float* positions, const float* positions2, uint32_t n,
                        LayerRecord* layer, bool measure) {
-    if (!positions || n == 0 || BuilderPartBudgetSpent()) return nullptr;
-    if (gPartBudget > 0) --gPartBudget;
     // Every span of a part is straight.
     ObjectRecord* part = CreateStraightRegion(positions, positions2, n, layer, true, measure);
     if (!part) return nullptr;
@@ -63,11 +67,45 @@ ObjectRecord* MakePart(int16_t kind, const float* positions, const float* positi
     return part;
 }
 
+StraightPart PartOf(int16_t kind, const float* positions, const float* positions2, uint32_t n,
+                    LayerRecord* layer) {
+    StraightPart part;
+    part.kind = kind;
+    part.positions = positions;
+    part.positions2 = positions2;
+    part.n = n;
+    part.layer = layer;
+    return part;
+}
+
 }  // namespace
 
 ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* positions2,
                              uint32_t n, LayerRecord* layer) {
+    if (!TakePartFromBudget(positions, n)) return nullptr;
+    if (MadeAtOnce(n)) return MakeStraightPart(PartOf(kind, positions, positions2, n, layer));
     return MakePart(kind, positions, positions2, n, layer, true);
+}
+
+ObjectRecord* MakeDressedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                    uint32_t n, LayerRecord* layer, const PartDress& dress) {
+    if (!TakePartFromBudget(positions, n)) return nullptr;
+    if (MadeAtOnce(n)) {
+        StraightPart part = PartOf(kind, positions, positions2, n, layer);
+        part.dressed = true;
+        part.color1 = dress.color1;
+        part.frontTexture = dress.frontTexture;
+        part.backTexture = dress.backTexture;
+        part.frontColor = dress.frontColor;
+        part.backColor = dress.backColor;
+        return MakeStraightPart(part);
+    }
+    ObjectRecord* part = MakePart(kind, positions, positions2, n, layer, true);
+    if (!part) return nullptr;
+    part->color1 = dress.color1;
+    DressPartVertices(part, dress.frontTexture, dress.backTexture, dress.frontColor,
+                      dress.backColor);
+    return part;
 }
 
 ObjectRecord* AddRegionPart(ObjectRecord** head, int16_t kind, const float* positions,
@@ -125,9 +163,10 @@ void TurnPartInPlan(ObjectRecord* part, float angle, float cx, float cz) {
     part->changed = 1;
 }
 
-ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
-                                   uint32_t n, LayerRecord* layer, float angle, float cx,
-                                   float cz) {
+namespace {
+
+ObjectRecord* MakeTurnedPart(int16_t kind, const float* positions, const float* positions2,
+                             uint32_t n, LayerRecord* layer, float angle, float cx, float cz) {
     ObjectRecord* part = MakePart(kind, positions, positions2, n, layer, false);
     if (!part) return nullptr;
     TurnPartPoints(part, angle, cx, cz);
@@ -148,6 +187,41 @@ ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const f
     MeasureStraightRows(points, nullptr, count, part->planBounds, part->box3D);
     ComputeTextureCoordsOfRows(part, n);
     part->changed = 1;
+    return part;
+}
+
+}  // namespace
+
+ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                   uint32_t n, LayerRecord* layer, float angle, float cx,
+                                   float cz) {
+    return MakeDressedTurnedRegionPart(kind, positions, positions2, n, layer, angle, cx, cz,
+                                       nullptr);
+}
+
+ObjectRecord* MakeDressedTurnedRegionPart(int16_t kind, const float* positions,
+                                          const float* positions2, uint32_t n, LayerRecord* layer,
+                                          float angle, float cx, float cz,
+                                          const VertexRecord* dress) {
+    if (!TakePartFromBudget(positions, n)) return nullptr;
+    if (MadeAtOnce(n)) {
+        StraightPart part = PartOf(kind, positions, positions2, n, layer);
+        part.turned = true;
+        part.angle = angle;
+        part.cx = cx;
+        part.cz = cz;
+        if (dress) {
+            part.dressed = true;
+            part.color1 = dress->frontColor;
+            part.frontTexture = dress->frontTextureId;
+            part.backTexture = dress->backTextureId;
+            part.frontColor = dress->frontColor;
+            part.backColor = dress->backColor;
+        }
+        return MakeStraightPart(part);
+    }
+    ObjectRecord* part = MakeTurnedPart(kind, positions, positions2, n, layer, angle, cx, cz);
+    if (part && dress) DressPartFromVertex(part, dress);
     return part;
 }
 

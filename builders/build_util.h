@@ -22,19 +22,6 @@ ObjectRecord** GetPartsHead(ObjectRecord* object);
 // Frees the object's scene faces and disposes of all its parts.
 void DropObjectParts(ObjectRecord* object);
 
-// The wait cursor for the life of the guard; the cursor it replaced comes
-// back at the end when there was one.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR previous_;
-};
-
 // A closed region part of n points per row (three f32 each) with zero
 // tangents, made with the design defaults on the layer, then unlinked from
 // it, given the kind and appended to the list. Positions2 may be none (one
@@ -49,6 +36,25 @@ ObjectRecord* MakeRegionPart(int16_t kind, const float* positions, const float* 
 // TurnPartInPlan turns it, and measured once, where it ends up.
 ObjectRecord* MakeTurnedRegionPart(int16_t kind, const float* positions, const float* positions2,
                                    uint32_t n, LayerRecord* layer, float angle, float cx, float cz);
+// What a dressed part shows: colour 1 and, on every vertex, the textures and
+// colours of its two sides.
+struct PartDress {
+    RGB16 color1;
+    uint32_t frontTexture;
+    uint32_t backTexture;
+    RGB16 frontColor;
+    RGB16 backColor;
+};
+// MakeRegionPart's part with colour 1 and DressPartVertices' dress, each of
+// its records written once.
+ObjectRecord* MakeDressedRegionPart(int16_t kind, const float* positions, const float* positions2,
+                                    uint32_t n, LayerRecord* layer, const PartDress& dress);
+// MakeTurnedRegionPart's part dressed as DressPartFromVertex dresses it from
+// the vertex (none: not dressed), each of its records written once.
+ObjectRecord* MakeDressedTurnedRegionPart(int16_t kind, const float* positions,
+                                          const float* positions2, uint32_t n, LayerRecord* layer,
+                                          float angle, float cx, float cz,
+                                          const VertexRecord* dress);
 // The region parts MakeRegionPart may still make, or a negative count for no
 // limit (the default, which the program keeps). A tool that reads untrusted
 // designs in bulk, such as the reader's fuzz target, sets a budget before

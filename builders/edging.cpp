@@ -5,6 +5,7 @@
 #include "builders/build_util.h"
 #include "builders/builders.h"
 #include "model/objects.h"
+#include "model/program.h"
 #include "model/record_pool.h"
 
 namespace {
@@ -67,9 +68,8 @@ void BuildEdgingPiece(ObjectRecord* edging, float x, float y, float z, float ang
                               x + d, y - 1, z + d, x - d, y - 1, z + d};
     const float top[12] = {x - d, y - hs, z - d, x + d, y - hs, z - d,
                            x + d, y - hs, z + d, x - d, y - hs, z + d};
-    ObjectRecord* stone =
-        MakeTurnedRegionPart(OBJ_EDGING, bottom, top, 4, edging->layer, angle, x, z);
+    ObjectRecord* stone = MakeDressedTurnedRegionPart(OBJ_EDGING, bottom, top, 4, edging->layer,
+                                                      angle, x, z, edging->firstVertex);
     if (!stone) return;
-    DressPartFromVertex(stone, edging->firstVertex);
     AppendPart(GetPartsHead(edging), stone);
 }

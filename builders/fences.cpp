@@ -51,10 +51,9 @@ void AddFencePiece(ObjectRecord* fence, const VertexRecord* dress, float x, floa
         pts[3 * i + 1] = it->second;
         pts[3 * i + 2] = z;
     }
-    ObjectRecord* piece =
-        MakeTurnedRegionPart(OBJ_FENCE, pts, nullptr, uint32_t(n), fence->layer, angle, x, z);
+    ObjectRecord* piece = MakeDressedTurnedRegionPart(OBJ_FENCE, pts, nullptr, uint32_t(n),
+                                                      fence->layer, angle, x, z, dress);
     if (!piece) return;
-    DressPartFromVertex(piece, dress);
     AppendPart(GetPartsHead(fence), piece);
 }
 

@@ -115,22 +115,30 @@ ObjectRecord* AddBoxPart(ObjectRecord* owner, int16_t kind, const PlanPoint* low
         rows[1][i][1] = upper[i].y;
         rows[1][i][2] = upper[i].z;
     }
+    const PartDress dress{look.color1, look.texture, look.texture, look.vertexColor,
+                          look.vertexColor};
     ObjectRecord* part =
-        MakeRegionPart(kind, &rows[0][0][0], &rows[1][0][0], n, GetBuildLayer(owner));
+        MakeDressedRegionPart(kind, &rows[0][0][0], &rows[1][0][0], n, GetBuildLayer(owner), dress);
     if (!part) return nullptr;
     AppendOwnedPart(owner, part);
-    part->color1 = look.color1;
-    DressPartVertices(part, look.texture, look.texture, look.vertexColor, look.vertexColor);
     return part;
 }
 
 void GetSquareCorners(PlanPoint p, float angle, float s, PlanPoint out[4]) {
     const float side = angle + GEOM_HALF_PI;
-    const PlanPoint ahead = MoveInPlan(p, angle, s), behind = MoveInPlan(p, angle, -s);
-    out[0] = MoveInPlan(ahead, side, -s);
-    out[1] = MoveInPlan(ahead, side, s);
-    out[2] = MoveInPlan(behind, side, s);
-    out[3] = MoveInPlan(behind, side, -s);
+    // MoveInPlan's steps, with the two directions' cosines and sines looked
+    // up once.
+    double ca, sa, cs, ss;
+    GetCosineAndSine(angle, &ca, &sa);
+    GetCosineAndSine(side, &cs, &ss);
+    auto move = [](PlanPoint q, double c, double sn, float d) {
+        return PlanPoint{q.x + float(c * d), q.y, q.z + float(-sn * d)};
+    };
+    const PlanPoint ahead = move(p, ca, sa, s), behind = move(p, ca, sa, -s);
+    out[0] = move(ahead, cs, ss, -s);
+    out[1] = move(ahead, cs, ss, s);
+    out[2] = move(behind, cs, ss, s);
+    out[3] = move(behind, cs, ss, -s);
 }
 
 ObjectRecord* AddSquareBox(ObjectRecord* owner, int16_t kind, PlanPoint p, float angle, float s,

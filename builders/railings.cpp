@@ -11,6 +11,7 @@
 #include "model/objects.h"
 #include "model/outlines.h"
 #include "shared/gnrlmath.h"
+#include "model/program.h"
 #include "model/record_pool.h"
 
 uint8_t gFirstRailingPostPending = 0;

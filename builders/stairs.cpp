@@ -10,6 +10,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/outlines.h"
+#include "model/program.h"
 #include "model/rows.h"
 #include "model/settings.h"
 #include "model/units.h"

@@ -78,7 +78,7 @@ void ApplyFloorHeight(LayerRecord* floor, float before, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG: {
@@ -115,7 +115,7 @@ INT_PTR CALLBACK FloorHeightDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
 int gUnitSystem = kEnglish;
 
 INT_PTR CALLBACK UnitOfMeasureDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -249,7 +249,7 @@ void LotOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK LotSizeDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -294,7 +294,7 @@ void ScaleOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK PlanScaleDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -343,7 +343,7 @@ bool PlanTopView() {
 }
 
 INT_PTR CALLBACK PlanViewZoomDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     const int choice = Get(s, DS_PLAN_SCALE_BUTTON);
     switch (msg) {

@@ -1,5 +1,7 @@
 // What the dialogs share beside the public helpers of dialogs.h: the current
-// settings, running a template modally, centring, colours and messages.
+// settings (CurrentSettings, which every procedure takes at each message and
+// does nothing without), running a template modally, centring, colours and
+// messages.
 #pragma once
 
 #include <windows.h>
@@ -7,15 +9,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/document.h"
 #include "model/records.h"
 
 struct DesignSettings;
 
 namespace dlg {
-
-// The settings of the current design, none without one. Every procedure
-// takes them at each message and does nothing without them.
-DesignSettings* Settings();
 
 // Runs the template modally, owned by the frame, from the program instance,
 // with no creation parameter; the result as a 16-bit value.
@@ -24,9 +23,8 @@ int Run(int templateId, DLGPROC proc);
 // Centres the window on the screen without resizing or activating it.
 void Center(HWND window);
 
-// A colour of the settings as a palette-relative colour reference, and back
-// (each 8-bit channel times 257).
-COLORREF ToColorRef(RGB16 color);
+// A colour reference as a colour of the settings (each 8-bit channel times
+// 257), the way back of ToColorRef (model/records.h).
 RGB16 FromColorRef(COLORREF color);
 
 // A task-modal message with the information icon and the program's title.
@@ -63,6 +61,24 @@ bool LengthReadable(HWND dialog, int item);
 // selected, and the answer is false. The dialog then stays open and keeps
 // every value.
 bool LengthsReadable(HWND dialog, std::initializer_list<int> items);
+
+// The OK and Cancel buttons of a dialog, for the command `id`. OK refuses
+// the length fields of the list that cannot be read (LengthsReadable: the
+// dialog stays open); otherwise it stores what the dialog shows (store())
+// and ends it with 1. Cancel ends it with 0. Any other command is left to
+// the procedure (FALSE).
+template <typename Store>
+INT_PTR EndOnOkOrCancel(HWND dialog, int id, std::initializer_list<int> lengths, Store&& store) {
+    switch (id) {
+        case IDOK:
+            if (!LengthsReadable(dialog, lengths)) return TRUE;
+            store();
+            EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        default: return FALSE;
+    }
+}
 
 // The name of a field as its label gives it ("Deck Elevation" for the field
 // after "Deck Elevation:"), with the words of its group where the label alone

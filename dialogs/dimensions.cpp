@@ -51,7 +51,7 @@ void Paint(HWND dialog) {
     BeginPaint(dialog, &ps);
     EndPaint(dialog, &ps);
     PaintArrows(dialog);
-    COLORREF color = dlg::ToColorRef(gPending.color) & 0xFFFFFF;
+    COLORREF color = ToColorRef(gPending.color);
     PaintColorSwatch(dialog, kSwatch, NearestColor(dialog, color));
 }
 
@@ -59,7 +59,7 @@ void ChooseColor(HWND dialog) {
     CHOOSECOLORA cc = {};
     cc.lStructSize = sizeof(cc);
     cc.hwndOwner = dialog;
-    cc.rgbResult = dlg::ToColorRef(gPending.color) & 0xFFFFFF;
+    cc.rgbResult = ToColorRef(gPending.color);
     cc.lpCustColors = gCustomColors;
     cc.Flags = CC_FULLOPEN | CC_RGBINIT;
     if (!ChooseColorA(&cc)) return;
@@ -68,7 +68,7 @@ void ChooseColor(HWND dialog) {
 }
 
 INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -92,14 +92,12 @@ INT_PTR CALLBACK DimensionsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             switch (id) {
                 case kSwatch: ChooseColor(dialog); return TRUE;
                 case kFont: ChooseDimensionFont(dialog); return TRUE;
-                case IDOK:
-                    Set(s, DS_DIM_COLOR, gPending.color);
-                    Set(s, DS_DIM_STYLE_BUTTON, uint16_t(gPending.choice));
-                    SyncDimensionStyleFlags(s);
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
+                default:
+                    return dlg::EndOnOkOrCancel(dialog, id, {}, [&] {
+                        Set(s, DS_DIM_COLOR, gPending.color);
+                        Set(s, DS_DIM_STYLE_BUTTON, uint16_t(gPending.choice));
+                        SyncDimensionStyleFlags(s);
+                    });
             }
         }
         default: return FALSE;

@@ -109,7 +109,7 @@ bool DoorOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -117,7 +117,7 @@ INT_PTR CALLBACK CustomDoorDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             DoorInit(dialog, s);
             return TRUE;
         case WM_PAINT:
-            PaintColorSwatch(dialog, kDoorSwatch, dlg::ToColorRef(gDoor.trimColor));
+            PaintColorSwatch(dialog, kDoorSwatch, ToColorRef(gDoor.trimColor));
             return FALSE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);

@@ -43,7 +43,7 @@ void SetFenceTool(const FenceStyle& f) {
 }
 
 INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -59,15 +59,10 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
                 gFenceStyle = f.style;
                 return TRUE;
             }
-            switch (id) {
-                case IDOK:
-                    Set(s, DS_FENCE_STYLE, gFenceStyle);
-                    if (const FenceStyle* f = FenceOfStyle(gFenceStyle)) SetFenceTool(*f);
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
-            }
+            return dlg::EndOnOkOrCancel(dialog, id, {}, [&] {
+                Set(s, DS_FENCE_STYLE, gFenceStyle);
+                if (const FenceStyle* f = FenceOfStyle(gFenceStyle)) SetFenceTool(*f);
+            });
         }
         default: return FALSE;
     }
@@ -78,7 +73,7 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
 enum : int { kGateWidth = 11 };
 
 INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -86,15 +81,9 @@ INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             SetDlgItemLength(dialog, kGateWidth, Get(s, DS_GATE_WIDTH), s, true, 0);
             return FALSE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    if (!dlg::LengthsReadable(dialog, {kGateWidth})) return TRUE;
-                    Set(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
-            }
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kGateWidth}, [&] {
+                Set(s, DS_GATE_WIDTH, GetDlgItemLength(dialog, kGateWidth));
+            });
         default: return FALSE;
     }
 }

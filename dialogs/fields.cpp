@@ -73,7 +73,7 @@ double ReadLengthText(const std::string& text) {
                 first += c;
             } else if (!inches) {
                 inches = true;
-                second = "0";
+                second = '0';
             }
         } else if (IsDigit(c) || c == '.') {
             (inches ? second : first) += c;
@@ -303,10 +303,6 @@ double ToDesignUnit(double v, dlg::LengthUnit unit, const DesignSettings* s) {
 
 namespace dlg {
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 int Run(int templateId, DLGPROC proc) {
     INT_PTR r = DialogBoxParamA(gAppInstance, MAKEINTRESOURCEA(templateId), gFrameWindow, proc, 0);
     return static_cast<int16_t>(r);
@@ -318,10 +314,6 @@ void Center(HWND window) {
     int x = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2;
     int y = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2;
     SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-COLORREF ToColorRef(RGB16 c) {
-    return PALETTERGB(c.red / 257, c.green / 257, c.blue / 257);
 }
 
 RGB16 FromColorRef(COLORREF c) {
@@ -371,7 +363,7 @@ float HostWallHeight(const ObjectRecord* opening, const DesignSettings* s) {
 }  // namespace dlg
 
 float GetDlgItemLength(HWND dialog, int item) {
-    const DesignSettings* s = dlg::Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s) return 0.0f;
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
@@ -401,7 +393,7 @@ bool TypedInFeetAndInches(HWND dialog, int item) {
 }
 
 bool LengthReadable(HWND dialog, int item) {
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s || LengthUntouched(dialog, item)) return true;
     return ReadTyped(FieldText(dialog, item), MetricDesign(s)).ok;
 }
@@ -428,7 +420,7 @@ bool AngleReadable(HWND dialog, int item) {
 }
 
 bool TypedInches(HWND dialog, int item, double* inches) {
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     if (!s || !inches || LengthUntouched(dialog, item)) return false;
     const Typed typed = ReadTyped(FieldText(dialog, item), MetricDesign(s));
     if (!typed.ok || typed.unit == Named::None) return false;
@@ -519,7 +511,7 @@ std::string FieldName(HWND dialog, int item) {
 }
 
 bool LengthsReadable(HWND dialog, std::initializer_list<int> items) {
-    const DesignSettings* s = Settings();
+    const DesignSettings* s = CurrentSettings();
     for (int item : items) {
         HWND field = GetDlgItem(dialog, item);
         // A field the user cannot see cannot be mended: it reads as it is.
@@ -538,7 +530,7 @@ bool LengthsReadable(HWND dialog, std::initializer_list<int> items) {
 }  // namespace dlg
 
 float GetDlgItemAngle(HWND dialog, int item) {
-    if (!dlg::Settings()) return 0.0f;
+    if (!CurrentSettings()) return 0.0f;
     return ToFloat(ReadLengthText(FieldText(dialog, item)));
 }
 

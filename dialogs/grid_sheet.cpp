@@ -31,7 +31,7 @@ void StoreSpacing(HWND page, int item, DesignSettings* s, CheckedField<float> fi
 }
 
 INT_PTR CALLBACK GridSpacingDialogProc(HWND page, UINT msg, WPARAM, LPARAM lParam) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -95,7 +95,7 @@ void ChooseStyle(HWND page, int radio, uint16_t style) {
 }
 
 INT_PTR CALLBACK GridStyleDialogProc(HWND page, UINT msg, WPARAM wParam, LPARAM lParam) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:

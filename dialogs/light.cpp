@@ -82,7 +82,7 @@ void LightOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK LightingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:

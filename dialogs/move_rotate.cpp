@@ -99,7 +99,7 @@ void MoveOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK MoveDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     const int control = LOWORD(wParam);
     switch (msg) {
@@ -152,7 +152,7 @@ void RotateOk(HWND dialog) {
 }
 
 INT_PTR CALLBACK RotateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    if (!dlg::Settings()) return FALSE;
+    if (!CurrentSettings()) return FALSE;
     const int control = LOWORD(wParam);
     switch (msg) {
         case WM_INITDIALOG:

@@ -44,7 +44,7 @@ void GrowthOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK PlantGrowthDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -73,7 +73,7 @@ void AgeOk(HWND dialog) {
 }
 
 INT_PTR CALLBACK PlantingAgeDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    if (!dlg::Settings()) return FALSE;
+    if (!CurrentSettings()) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
@@ -179,7 +179,7 @@ void DrawHeightBar(const DRAWITEMSTRUCT* item) {
 }
 
 INT_PTR CALLBACK PlantDetailsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!dlg::Settings()) return FALSE;
+    if (!CurrentSettings()) return FALSE;
     switch (msg) {
         case WM_INITDIALOG: dlg::Center(dialog); return TRUE;
         case WM_PAINT:

@@ -12,7 +12,7 @@ namespace {
 enum : int { kRailHeight = 3, kRailSpacing = 4, kRailPosts = 5 };
 
 INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -23,17 +23,11 @@ INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
             SetDlgItemCheck(dialog, kRailPosts, Get(s, DS_RAILING_POSTS) != 0);
             return TRUE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    if (!dlg::LengthsReadable(dialog, {kRailHeight, kRailSpacing})) return TRUE;
-                    Set(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
-                    Set(s, DS_RAILING_BALUSTER_SPACING, GetDlgItemLength(dialog, kRailSpacing));
-                    Set(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
-            }
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kRailHeight, kRailSpacing}, [&] {
+                Set(s, DS_RAILING_HEIGHT, GetDlgItemLength(dialog, kRailHeight));
+                Set(s, DS_RAILING_BALUSTER_SPACING, GetDlgItemLength(dialog, kRailSpacing));
+                Set(s, DS_RAILING_POSTS, dlg::Checked(dialog, kRailPosts));
+            });
         default: return FALSE;
     }
 }

@@ -63,16 +63,14 @@ void RoofOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK CustomRoofDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
             RoofInit(dialog, s);
             return TRUE;
-        case WM_PAINT:
-            PaintColorSwatch(dialog, kRoofSwatch, dlg::ToColorRef(gRoof.color));
-            return FALSE;
+        case WM_PAINT: PaintColorSwatch(dialog, kRoofSwatch, ToColorRef(gRoof.color)); return FALSE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);
             if (id >= kPitch4 && id <= kPitch12) gRoof.pitch = float(2 + 2 * (id - kPitch4 + 1));

@@ -21,7 +21,7 @@ namespace {
 enum : int { kNudgeField = 6 };
 
 INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -52,7 +52,7 @@ enum : int { kValueField = 5 };
 float gTopography = 0.0f;
 
 INT_PTR CALLBACK CustomTopographyDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -108,7 +108,7 @@ void FlyOk(HWND dialog, DesignSettings* s) {
 
 // The walk-through eye height (fly false) or the fly-around distance.
 INT_PTR CameraDialog(HWND dialog, UINT msg, WPARAM wParam, bool fly) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -173,7 +173,7 @@ void Elevate(DesignSettings* s, float e, bool roofs) {
 }
 
 INT_PTR ElevateDialog(HWND dialog, UINT msg, WPARAM wParam, bool roofs) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -217,7 +217,7 @@ float ReadPercent(HWND dialog, int item) {
 }
 
 INT_PTR CALLBACK ResizeTraceImageDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -269,13 +269,13 @@ int DoFlyAroundAltitudeDialog(DesignSettings* s) {
 }
 
 int DoElevateObjectDialog() {
-    return dlg::Settings() ? dlg::Run(DIALOG_ELEVATE_OBJECT, ElevateObjectDialogProc) : 0;
+    return CurrentSettings() ? dlg::Run(DIALOG_ELEVATE_OBJECT, ElevateObjectDialogProc) : 0;
 }
 
 int DoElevateRoofDialog() {
-    return dlg::Settings() ? dlg::Run(DIALOG_ELEVATE_ROOF, ElevateRoofDialogProc) : 0;
+    return CurrentSettings() ? dlg::Run(DIALOG_ELEVATE_ROOF, ElevateRoofDialogProc) : 0;
 }
 
 int DoResizeTraceImageDialog() {
-    return dlg::Settings() ? dlg::Run(DIALOG_RESIZE_TRACE_IMAGE, ResizeTraceImageDialogProc) : 0;
+    return CurrentSettings() ? dlg::Run(DIALOG_RESIZE_TRACE_IMAGE, ResizeTraceImageDialogProc) : 0;
 }

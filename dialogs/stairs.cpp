@@ -23,7 +23,7 @@ constexpr Field<float> kStairLengths[] = {DS_STAIR_WIDTH, DS_STAIR_RISER, DS_STA
 constexpr int kStairFields[] = {kStairWidth, kStairRiser, kStairTread, kStairRailHeight};
 
 INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -34,21 +34,15 @@ INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam,
             SetDlgItemCheck(dialog, kStairRight, Get(s, DS_STAIR_HANDRAIL_RIGHT) != 0);
             return TRUE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    if (!dlg::LengthsReadable(
-                            dialog, {kStairWidth, kStairRiser, kStairTread, kStairRailHeight}))
-                        return TRUE;
+            return dlg::EndOnOkOrCancel(
+                dialog, LOWORD(wParam), {kStairWidth, kStairRiser, kStairTread, kStairRailHeight},
+                [&] {
                     // Stored as typed: the builder keeps its pieces bounded.
                     for (int i = 0; i < 4; ++i)
                         Set(s, kStairLengths[i], GetDlgItemLength(dialog, kStairFields[i]));
                     Set(s, DS_STAIR_HANDRAIL_LEFT, dlg::Checked(dialog, kStairLeft));
                     Set(s, DS_STAIR_HANDRAIL_RIGHT, dlg::Checked(dialog, kStairRight));
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
-            }
+                });
         default: return FALSE;
     }
 }

@@ -12,7 +12,7 @@ namespace {
 enum : int { kSegmentHeight = 3, kAutoDimensioning = 4, kCallouts = 5 };
 
 INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
@@ -22,17 +22,11 @@ INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wPara
             SetDlgItemCheck(dialog, kCallouts, gWindowDoorCallouts != 0);
             return TRUE;
         case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                    if (!dlg::LengthsReadable(dialog, {kSegmentHeight})) return TRUE;
-                    Set(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
-                    gAutoDimensioning = dlg::Checked(dialog, kAutoDimensioning);
-                    gWindowDoorCallouts = dlg::Checked(dialog, kCallouts);
-                    EndDialog(dialog, 1);
-                    return TRUE;
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                default: return FALSE;
-            }
+            return dlg::EndOnOkOrCancel(dialog, LOWORD(wParam), {kSegmentHeight}, [&] {
+                Set(s, DS_WALL_HEIGHT, GetDlgItemLength(dialog, kSegmentHeight));
+                gAutoDimensioning = dlg::Checked(dialog, kAutoDimensioning);
+                gWindowDoorCallouts = dlg::Checked(dialog, kCallouts);
+            });
         default: return FALSE;
     }
 }

@@ -78,16 +78,14 @@ bool WallOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK CustomWallDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:
             dlg::Center(dialog);
             WallInit(dialog, s);
             return TRUE;
-        case WM_PAINT:
-            PaintColorSwatch(dialog, kWallSwatch, dlg::ToColorRef(gWall.color));
-            return FALSE;
+        case WM_PAINT: PaintColorSwatch(dialog, kWallSwatch, ToColorRef(gWall.color)); return FALSE;
         case WM_COMMAND: {
             int id = LOWORD(wParam);
             if (id >= kWallThickness2 && id <= kWallThickness12) {

@@ -109,7 +109,7 @@ void WindowPaint(HWND dialog) {
     BeginPaint(dialog, &ps);
     EndPaint(dialog, &ps);
     PaintGrillePreview(dialog);
-    PaintColorSwatch(dialog, kWindowSwatch, dlg::ToColorRef(gWindow.trimColor));
+    PaintColorSwatch(dialog, kWindowSwatch, ToColorRef(gWindow.trimColor));
 }
 
 void WindowOk(HWND dialog, DesignSettings* s) {
@@ -125,7 +125,7 @@ void WindowOk(HWND dialog, DesignSettings* s) {
 }
 
 INT_PTR CALLBACK CustomWindowDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
-    DesignSettings* s = dlg::Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return FALSE;
     switch (msg) {
         case WM_INITDIALOG:

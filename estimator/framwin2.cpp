@@ -41,7 +41,11 @@ void Reload() {
     if (!KeyFileRead(path.c_str())) {
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         MessageBeep(0);
+        return;
     }
+    // The user asked for the estimate: the sheet, laid out again, comes to
+    // the front (the library's sheet, shown already, is brought up).
+    if (SSShowModal) SSShowModal();
 }
 
 }  // namespace

@@ -30,6 +30,9 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
             SetWindowPos(dialog, nullptr, (gScreenWidth - kSplashWidth) / 2,
                          (gScreenHeight - kSplashHeight) / 2, kSplashWidth, kSplashHeight,
                          SWP_NOACTIVATE | SWP_NOZORDER);
+            // A picture without a caption, named as the program for the
+            // desktop's lists of windows.
+            SetWindowTextA(dialog, gAlertTitle);
             InitDIB();
             return 1;
         case WM_PAINT: {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "model/document.h"
 #include "model/flatten.h"
 #include "model/program.h"
 #include "model/settings.h"
@@ -58,10 +59,6 @@ float LotScale(const DesignSettings* s) {
 float SquareFeet(float planUnitsSquared, const DesignSettings* s) {
     const float inchesPerPoint = GetPlanScale(s) / 72.0f;
     return planUnitsSquared * inchesPerPoint * inchesPerPoint / 144.0f;
-}
-
-const DesignSettings* CurrentSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
 POINT ScratchPoint(float x, float depth, float scale) {

@@ -90,8 +90,8 @@ void CopySelection() {
     gPasteOffset = kPasteStep;
     FreePrivateScrap();
     gScrapLayer = doc->workingLayer;
-    std::memset(gScrapLayerName, 0, sizeof gScrapLayerName);
-    if (gScrapLayer) std::strncpy(gScrapLayerName, gScrapLayer->name, sizeof gScrapLayerName - 1);
+    std::strncpy(gScrapLayerName, gScrapLayer ? gScrapLayer->name : "", sizeof gScrapLayerName);
+    gScrapLayerName[sizeof gScrapLayerName - 1] = '\0';
     gReadVersion = gWriteVersion = FILE_VERSION_10351;
     gHeaderWord = 2;
     ResetStreamState();

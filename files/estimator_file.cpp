@@ -29,6 +29,7 @@ EstimatorEntry* Append(int32_t kind, int32_t value, const char* label) {
     e->kind = kind;
     e->value = value;
     std::strncpy(e->label, label, sizeof e->label - 1);
+    e->label[sizeof e->label - 1] = '\0';
     return e;
 }
 
@@ -49,10 +50,8 @@ void AppendPlants(DocumentRecord* doc) {
     for (LayerRecord* l = doc->firstLayer; l; l = l->next) {  // hidden floors too
         for (ObjectRecord* o = l->firstObject; o; o = o->next) {
             if (o->kind != OBJ_PLANT || !o->plantInfo) continue;
-            if (EstimatorEntry* e = Append(ESTIMATE_PLANT, 0, "")) {
+            if (EstimatorEntry* e = Append(ESTIMATE_PLANT, 0, o->plantInfo->CommonName))
                 e->l2 = PlantingAge(o);
-                std::strncpy(e->label, o->plantInfo->CommonName, sizeof e->label - 1);
-            }
         }
     }
 }

@@ -154,21 +154,25 @@ bool ChooseWorkingFloor(DocumentRecord* fresh) {
     return true;
 }
 
-// Moves the fresh document's layers and settings into the open document,
-// whose own are freed.
+// Moves the fresh document's layers, settings and record pool into the open
+// document, whose own design goes whole with its pool.
 void InstallReadDesign(DocumentRecord* doc, DocumentRecord* fresh) {
     gCurrentDocument = doc;
-    while (doc->firstLayer) DeleteLayer(doc->firstLayer);
+    LayerRecord* oldLayers = doc->firstLayer;
+    RecordPool* oldPool = doc->pool;
     FreeDesignSettings(doc->settings);
     doc->firstLayer = fresh->firstLayer;
     doc->lastLayer = fresh->lastLayer;
     doc->workingLayer = fresh->workingLayer;
     doc->currentViewLayer = nullptr;
     doc->settings = fresh->settings;
+    doc->pool = fresh->pool;
     fresh->firstLayer = fresh->lastLayer = nullptr;
     fresh->workingLayer = fresh->currentViewLayer = nullptr;
     fresh->settings = nullptr;
+    fresh->pool = nullptr;
     FreeDocumentRecord(fresh);
+    DisposeLayersWithPool(oldLayers, oldPool);
 }
 
 void AfterDesignRead(DocumentRecord* doc) {
@@ -252,9 +256,6 @@ bool DesignFileRead(const char* path) {
         CloseStreamFile();
         return false;
     }
-    // Its records come from the window's own blocks, which the design read
-    // before this one gives back.
-    ShareRecordPool(fresh, doc);
     // The faces of the design read are built once the design it replaces has
     // gone with its faces, so that the scene never holds both.
     std::optional<SceneBuildHold> hold(std::in_place);

@@ -391,8 +391,71 @@ void AddVerticesTo3DBounds(const ObjectRecord* object, bool selectedOnly, float 
     }
 }
 
+namespace {
+
+// MeasureStraightRows in a view without perspective, of a first row that is
+// given: each point's arithmetic that of PlanBoundsRun::AddPlainRun and
+// BoxRun::Add, step for step. The first point sets both measures (a box or
+// rectangle of one point is never a seed again), and each point after it
+// moves the low end of each range down to it or else the high end up.
+void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rect[4],
+                      float box[6]) {
+    const float zoom = CurrentPlanZoom();
+    const bool zoomed = zoom != 1.0f;
+    const float ox = gViewOriginX, oy = gViewOriginY, oz = gViewOriginZ;
+    const double cu = gCosViewTurn, su = gSinViewTurn, ct = gCosViewTilt, st = gSinViewTilt;
+    float top = 0, left = 0, bottom = 0, right = 0;
+    float b[6] = {};
+    bool first = true;
+    for (const float* r : {row, row2}) {
+        for (uint32_t i = 0; r && i < n; ++i) {
+            const float* p = r + 3 * i;
+            // The pen's zero offsets turn a negative zero positive.
+            float x = p[0] + 0.0f;
+            float y = p[1] + 0.0f;
+            float z = p[2];
+            if (zoomed) {
+                x = float(double(x) * zoom);
+                y = float(double(y) * zoom);
+                z = float(double(z) * zoom);
+            }
+            x -= ox;
+            y -= oy;
+            z -= oz;
+            const float px = float(cu * x - su * z);
+            const float w = float(su * x + cu * z);
+            const float py = float(ct * y + st * w);
+            if (first) {
+                top = bottom = py;
+                left = right = px;
+                b[0] = b[3] = p[1];
+                b[1] = b[4] = p[0];
+                b[2] = b[5] = p[2];
+                first = false;
+                continue;
+            }
+            GrowRange(top, bottom, py);
+            GrowRange(left, right, px);
+            GrowRange(b[0], b[3], p[1]);
+            GrowRange(b[1], b[4], p[0]);
+            GrowRange(b[2], b[5], p[2]);
+        }
+    }
+    rect[0] = top;
+    rect[1] = left;
+    rect[2] = bottom;
+    rect[3] = right;
+    for (int i = 0; i < 6; ++i) box[i] = b[i];
+}
+
+}  // namespace
+
 void MeasureStraightRows(const float* row, const float* row2, uint32_t n, float rect[4],
                          float box[6]) {
+    if (row && n > 0 && !gScaledView) {
+        MeasurePlainRows(row, row2, n, rect, box);
+        return;
+    }
     SeedPlanBounds(rect);
     PlanBoundsRun plan(rect);
     for (const float* r : {row, row2}) {

@@ -11,6 +11,8 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/projection.h"
+#include "model/record_pool.h"
 #include "model/outlines.h"
 #include "model/rows.h"
 #include "model/selection.h"
@@ -191,6 +193,175 @@ ObjectRecord* CreateStraightRegion(const float* positions, const float* position
     }
     SetSurfaceFacing(o);
     if (measure) ComputeTextureCoordsOfRows(o, n);
+    return o;
+}
+
+namespace {
+
+// The facing SetSurfaceFacing gives a closed surface of several rows whose
+// chain starts with these three points.
+int16_t FacingOfChainStart(const float* const start[3]) {
+    if (!gScaledView) {
+        // TransformToView's steps for x and y, the zoom looked up once, and
+        // the plane's c as GetPlaneEquation forms it.
+        const float k = CurrentPlanZoom();
+        const double cu = gCosViewTurn, su = gSinViewTurn, ct = gCosViewTilt, st = gSinViewTilt;
+        float vx[3], vy[3];
+        for (int i = 0; i < 3; ++i) {
+            float x = start[i][0], y = start[i][1], z = start[i][2];
+            if (k != 1.0f) {
+                x = float(double(x) * k);
+                y = float(double(y) * k);
+                z = float(double(z) * k);
+            }
+            x -= gViewOriginX;
+            y -= gViewOriginY;
+            z -= gViewOriginZ;
+            vx[i] = float(cu * x - su * z);
+            const float w = float(su * x + cu * z);
+            vy[i] = float(ct * y + st * w);
+        }
+        const float ux = vx[1] - vx[0], uy = vy[1] - vy[0];
+        const float wx = vx[2] - vx[0], wy = vy[2] - vy[0];
+        const float c = float(ux * wy) - float(uy * wx);
+        return c <= 0.0f ? 1 : -1;
+    }
+    float p[3][3];
+    for (int i = 0; i < 3; ++i) {
+        p[i][0] = start[i][0];
+        p[i][1] = start[i][1];
+        p[i][2] = start[i][2];
+        TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
+                        gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    }
+    float a, b, c, d;
+    GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
+                     p[2][2], &a, &b, &c, &d);
+    return c <= 0.0f ? 1 : -1;
+}
+
+}  // namespace
+
+ObjectRecord* MakeStraightPart(const StraightPart& part) {
+    const DocumentRecord* doc = gCurrentDocument;
+    const DesignSettings* s = doc ? doc->settings : nullptr;
+    const uint32_t n = part.n;
+    if (!s || !part.layer || !part.positions || n < 2 || n > STRAIGHT_PART_MOST) return nullptr;
+    const uint32_t rows = part.positions2 ? 2 : 1;
+    const uint32_t total = rows * n;
+    const float* input[2] = {part.positions, part.positions2};
+    // A surface of two rows runs with its interior on the left: its rows are
+    // reversed otherwise, each tangent then a negative zero.
+    const bool reverse = rows > 1 && GetInteriorSideOfRow(OBJ_REGION, part.positions, n) == -1;
+    const float tangent = reverse ? -0.0f : 0.0f;
+    // The points in chain order.
+    float chain[2 * STRAIGHT_PART_MOST][3];
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const float* p = input[r] + 3 * (reverse ? n - 1 - i : i);
+            float* q = chain[r * n + i];
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+        }
+    }
+    int16_t facing = 0;
+    if (rows > 1) {
+        const float* start[3] = {chain[0], chain[1], chain[2]};
+        facing = FacingOfChainStart(start);
+    }
+    float planBounds[4], box3D[6];
+    if (part.turned) {
+        for (uint32_t k = 0; k < total; ++k)
+            RotatePointAbout(&chain[k][0], &chain[k][2], part.cx, part.cz, part.angle);
+        MeasureStraightRows(&chain[0][0], nullptr, total, planBounds, box3D);
+    } else {
+        MeasureStraightRows(part.positions, part.positions2, n, planBounds, box3D);
+    }
+    // Texture coordinates: planar over the first row's extent, and along the
+    // first row (its running distances and its closed length) for two rows.
+    // A turned part has its own kind by then.
+    const PlanarFrame frame =
+        GetPlanarFrameOfPoints(part.turned ? int(part.kind) : int(OBJ_REGION), &chain[0][0], n);
+    float distance[STRAIGHT_PART_MOST + 1];
+    if (rows > 1) {
+        float sum = 0.0f;
+        distance[0] = sum;
+        for (uint32_t i = 1; i < n; ++i) {
+            const float* p = chain[i - 1];
+            const float* q = chain[i];
+            sum += Get3DLineLength(p[0], p[1], p[2], q[0], q[1], q[2]);
+            distance[i] = sum;
+        }
+        const float* p = chain[n - 1];
+        const float* q = chain[0];
+        sum += Get3DLineLength(p[0], p[1], p[2], q[0], q[1], q[2]);
+        distance[n] = sum;
+    }
+
+    ObjectRecord* o = AllocObjectRecord(doc->pool);
+    if (!o) return nullptr;
+    // The vertices are made in the points' own order, as one by one.
+    VertexRecord* made[2 * STRAIGHT_PART_MOST];
+    if (!AllocVertexRecords(doc->pool, total, made)) {
+        FreeObjectRecord(o);
+        return nullptr;
+    }
+    ObjectChainChanged();
+    o->kind = part.kind;
+    o->closed = 1;
+    o->secondFlag = 1;
+    o->color1 = part.dressed ? part.color1 : Get(s, DS_FOREGROUND_COLOR);
+    o->color3 = Get(s, DS_SECOND_COLOR);
+    o->size = float(Get(s, DS_PEN_WIDTH));
+    o->lineStyle = Get(s, DS_LINE_STYLE);
+    o->variant = 2;
+    for (int i = 0; i < 4; ++i) o->planBounds[i] = planBounds[i];
+    for (int i = 0; i < 6; ++i) o->box3D[i] = box3D[i];
+    o->rowCount = uint16_t(rows);
+    o->vertexCount = total;
+    o->caps = 1;
+    o->facing = facing;
+    SetPlanarFrame(o, frame);
+    o->changed = 1;
+    o->age = Get(s, DS_PLANTING_AGE);
+    VertexRecord* previous = nullptr;
+    for (uint32_t k = 0, r = 0, i = 0; k < total; ++k) {
+        VertexRecord* v = made[r * n + (reverse ? n - 1 - i : i)];
+        v->previous = previous;
+        if (previous) {
+            previous->next = v;
+        } else {
+            o->firstVertex = v;
+        }
+        v->kind = VERTEX_POINT;
+        v->selected = 1;
+        v->selectable = 1;
+        for (int c = 0; c < 3; ++c) {
+            v->inTangent[c] = tangent;
+            v->position[c] = chain[k][c];
+            v->outTangent[c] = tangent;
+        }
+        v->owner = o;
+        GetPlanarCoords(frame, v->position, &v->planarU, &v->planarV);
+        v->rowDistance = rows > 1 ? distance[i] : 1.0f;
+        v->rowLength = rows > 1 ? distance[n] : 1.0f;
+        if (part.dressed) {
+            v->frontTextureId = part.frontTexture;
+            v->backTextureId = part.backTexture;
+            v->frontColor = part.frontColor;
+            v->backColor = part.backColor;
+        } else {
+            v->frontColor = RGB16_UNSET;
+            v->backColor = RGB16_UNSET;
+        }
+        previous = v;
+        if (++i == n) {
+            i = 0;
+            ++r;
+        }
+    }
+    o->lastVertex = previous;
     return o;
 }
 

@@ -27,6 +27,38 @@ ObjectRecord* CreateUnmeasuredCurveRegion(const float* positions, const float* p
 // the points themselves rather than by walks of the new vertices.
 ObjectRecord* CreateStraightRegion(const float* positions, const float* positions2, uint32_t n,
                                    LayerRecord* layer, bool designStyles, bool measure);
+
+// A generated part of one or two rows of n straight points, made in one go:
+// what CreateStraightRegion(positions, positions2, n, layer, true, !turned)
+// followed by UnlinkObject and the part's kind makes of them, then, when
+// turned, what the builders' turn in the plan about (cx, cz) makes of it
+// (the positions turned, the part measured and given its texture
+// coordinates again from the turned points), and, when dressed, colour 1
+// and every vertex's two textures and colours. The same to the bit, but
+// each record is written once and every measure is taken from the points
+// rather than by walks of the new records. For 2 to STRAIGHT_PART_MOST
+// points a row with a current design that has its settings; none otherwise
+// or when memory runs out.
+inline constexpr uint32_t STRAIGHT_PART_MOST = 8;
+struct StraightPart {
+    int16_t kind = OBJ_REGION;
+    const float* positions = nullptr;   // the first row, three floats a point
+    const float* positions2 = nullptr;  // the second row, none for one row
+    uint32_t n = 0;
+    LayerRecord* layer = nullptr;
+    bool turned = false;
+    float angle = 0.0f;
+    float cx = 0.0f;
+    float cz = 0.0f;
+    bool dressed = false;
+    RGB16 color1{};
+    uint32_t frontTexture = 0;
+    uint32_t backTexture = 0;
+    RGB16 frontColor{};
+    RGB16 backColor{};
+};
+ObjectRecord* MakeStraightPart(const StraightPart& part);
+
 ObjectRecord* CreateCurveLine(const float* positions, const float* positions2,
                               const float* inTangents, const float* outTangents,
                               const float* inTangents2, const float* outTangents2, uint32_t n,

@@ -6,9 +6,11 @@
 
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/program.h"
 #include "model/record_pool.h"
 #include "model/selection.h"
 #include "model/settings.h"
+#include "model/upcalls.h"
 #include "resources/command_ids.h"
 
 DocumentRecord* gCurrentDocument = nullptr;
@@ -115,10 +117,31 @@ void FreeDocumentRecord(DocumentRecord* doc) {
     std::free(doc);
 }
 
-void ShareRecordPool(DocumentRecord* doc, const DocumentRecord* other) {
-    if (!doc || !other || !other->pool || doc->pool == other->pool) return;
-    RetireRecordPool(doc->pool);
-    doc->pool = HoldRecordPool(other->pool);
+void DisposeLayersWithPool(LayerRecord* firstLayer, RecordPool* pool) {
+    if (!pool) {
+        for (LayerRecord* l = firstLayer; l;) {
+            LayerRecord* next = l->next;
+            DeleteLayerObjects(l);
+            std::free(l);
+            l = next;
+        }
+        return;
+    }
+    // The layers above let go of the records of the pool they keep, and the
+    // scene of the faces built from them.
+    gModelUpcalls.ReleaseRecordsOfPool(pool);
+    gModelUpcalls.FreeFacesOfPool(pool);
+    if (gFurnitureEditObject && RecordPoolOf(gFurnitureEditObject) == pool) {
+        gFurnitureEditObject = nullptr;
+    }
+    ObjectChainChanged();
+    for (LayerRecord* l = firstLayer; l;) {
+        LayerRecord* next = l->next;
+        ReleaseChainOutsidePool(l->firstObject, pool);
+        std::free(l);
+        l = next;
+    }
+    DropRecordPool(pool);
 }
 
 LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,

@@ -25,9 +25,13 @@ DocumentRecord* NewDocumentRecord();
 // Frees a document with its layers, objects, settings and path; clears
 // gCurrentDocument when it is this record.
 void FreeDocumentRecord(DocumentRecord* doc);
-// The document's objects and vertices come from `other`'s pool from now on
-// (see model/record_pool.h): for a document that will hand its layers over.
-void ShareRecordPool(DocumentRecord* doc, const DocumentRecord* other);
+// Frees a design that goes as a whole, the layers from `firstLayer` on with
+// every object they hold, together with `pool`, which all their records came
+// from: what they hold outside the pool goes first (the scene's faces, the
+// records the layers above keep, text windows, links, descriptions), then
+// the pool's blocks go at once instead of record by record. No record of the
+// pool may be used afterwards.
+void DisposeLayersWithPool(LayerRecord* firstLayer, RecordPool* pool);
 
 LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
                       ObjectRecord* firstObject);

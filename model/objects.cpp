@@ -406,6 +406,45 @@ void DisposeChain(ObjectRecord* first) {
     }
 }
 
+namespace {
+
+// What one object of the pool holds outside it. Its dimension's label or
+// label's dimension goes with it, so neither side's link is cleared.
+void ReleaseOutsidePool(ObjectRecord* object, const RecordPool* pool) {
+    if (void* data = object->kindData) {
+        if (IsDimensionKind(object->kind) || object->kind == OBJ_DIMENSION_TEXT ||
+            object->kind == OBJ_PICTURE) {
+            std::free(data);
+        } else if (object->kind == OBJ_TEXT) {
+            FreeTextData(object);
+        } else if (IsOpeningKind(object->kind)) {
+            std::free(data);  // its parts lie in the pool
+        }
+    }
+    std::free(object->plantInfo);
+    ReleaseChainOutsidePool(object->firstChild, pool);
+}
+
+}  // namespace
+
+void ReleaseChainOutsidePool(ObjectRecord* first, const RecordPool* pool) {
+    for (ObjectRecord* object = first; object;) {
+        ObjectRecord* next = object->next;
+        if (next) PrefetchObjectRecord(next);
+        if (RecordPoolOf(object) == pool) {
+            ReleaseOutsidePool(object, pool);
+        } else {
+            // Its neighbours and its parent go with the pool: it leaves no
+            // chain behind.
+            object->previous = object->next = nullptr;
+            object->parent = nullptr;
+            object->layer = nullptr;
+            DisposeObject(object);
+        }
+        object = next;
+    }
+}
+
 void SetDimensionStyle(ObjectRecord* dimension, uint32_t command) {
     DimensionLink* link = GetDimensionLink(dimension);
     if (!link) return;

@@ -53,6 +53,14 @@ void DisposeObject(ObjectRecord* object);
 // would, the chain going whole: no disposal relinks another record of the
 // chain or writes into a record that goes.
 void DisposeChain(ObjectRecord* first);
+// For a chain of objects going whole with the pool their records came from
+// (see DropRecordPool): gives back what the objects from `first` on and
+// their children hold outside the pool (text windows and their fonts,
+// dimension links, picture records, opening records, plant descriptions)
+// without a look at their vertices or generated parts, which hold nothing
+// outside it. An object made in another pool goes the ordinary way
+// (DisposeObject). The scene's faces are the caller's.
+void ReleaseChainOutsidePool(ObjectRecord* first, const RecordPool* pool);
 // Asks for the memory of a record that a walk is about to free or read, so
 // that the walk does not wait for it (records lie beyond the nearer caches
 // in a big design).

@@ -22,3 +22,9 @@ float gMetafileScaleY = 1.0f;
 void SendFrameCommand(uint16_t id, LPARAM lParam) {
     if (gFrameWindow) SendMessageA(gFrameWindow, WM_COMMAND, id, lParam);
 }
+
+WaitCursor::WaitCursor() : previous_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+
+WaitCursor::~WaitCursor() {
+    if (previous_) SetCursor(previous_);
+}

@@ -24,6 +24,19 @@ extern ObjectRecord* gFurnitureEditObject;  // the object handed to the furnitur
 // the low word); nothing before the frame exists.
 void SendFrameCommand(uint16_t id, LPARAM lParam = 0);
 
+// The wait cursor for the life of the guard; the cursor it replaced comes
+// back at the end when there was one.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR previous_;
+};
+
 // Plan drawing without status, wait cursor or curve sampling.
 extern uint8_t gQuietDraw;
 // The plan drawn into a metafile (printing, the clipboard picture): the

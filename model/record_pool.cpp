@@ -42,6 +42,8 @@ struct Block {
     RecordPool* pool;
     Block* previous;  // in the pool's list of its kind named by `list`
     Block* next;
+    Block* poolPrevious;  // in the list of every block of the pool
+    Block* poolNext;
     uint32_t live;      // records in use
     uint32_t fresh;     // slots handed out in address order so far
     uint32_t capacity;  // Capacity(kind), kept so that no test of a block divides
@@ -97,6 +99,7 @@ constexpr size_t kKeptFew = 16;
 
 struct RecordPool {
     Lists lists[kKinds];
+    Block* every = nullptr;  // every block of the pool, whatever its list
     size_t blocks = 0;
     size_t live[kKinds] = {};
     int holders = 1;
@@ -152,8 +155,40 @@ void Restart(Block* b) {
     b->fresh = 0;
 }
 
+// The blocks of pools that went whole, linked by `next`, their slots
+// poisoned; and the blocks that the pools hold, which bounds how many are
+// kept.
+Block* sSpareBlocks = nullptr;
+size_t sSpareCount = 0;
+size_t sPoolBlocks = 0;
+
+void* TakeSpareBlock() {
+    Block* b = sSpareBlocks;
+    if (!b) return nullptr;
+    sSpareBlocks = b->next;
+    --sSpareCount;
+    b->~Block();
+    return b;
+}
+
+void KeepSpareBlock(Block* b) {
+    if (sSpareCount >= std::max(sPoolBlocks, kKeptFew)) {
+        UnpoisonMemory(reinterpret_cast<uint8_t*>(b) + kHeaderSize, kBlockSize - kHeaderSize);
+        b->~Block();
+        std::free(b);
+        return;
+    }
+    // Every slot is poisoned, whatever kind the block held.
+    PoisonMemory(reinterpret_cast<uint8_t*>(b) + kHeaderSize, kBlockSize - kHeaderSize);
+    b->pool = nullptr;
+    b->next = sSpareBlocks;
+    sSpareBlocks = b;
+    ++sSpareCount;
+}
+
 Block* NewBlock(RecordPool* pool, Kind kind) {
-    void* memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    void* memory = TakeSpareBlock();
+    if (!memory) memory = std::aligned_alloc(kBlockSize, kBlockSize);
     if (!memory) return nullptr;
     Block* b = new (memory) Block{};
     b->pool = pool;
@@ -161,8 +196,12 @@ Block* NewBlock(RecordPool* pool, Kind kind) {
     b->capacity = Capacity(kind);
     b->list = List::None;
     PoisonMemory(b->Slot(0), size_t(Capacity(kind)) * kSlotSize[kind]);
+    b->poolNext = pool->every;
+    if (pool->every) pool->every->poolPrevious = b;
+    pool->every = b;
     ++pool->blocks;
     ++pool->lists[kind].blockCount;
+    ++sPoolBlocks;
     return b;
 }
 
@@ -171,11 +210,18 @@ void ReleaseBlock(Block* b) {
     Unlist(b);
     Lists& l = pool->lists[b->kind];
     if (l.current == b) l.current = nullptr;
+    if (b->poolPrevious) {
+        b->poolPrevious->poolNext = b->poolNext;
+    } else {
+        pool->every = b->poolNext;
+    }
+    if (b->poolNext) b->poolNext->poolPrevious = b->poolPrevious;
     UnpoisonMemory(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
     b->~Block();
     std::free(b);
     --pool->blocks;
     --l.blockCount;
+    --sPoolBlocks;
 }
 
 // A retired pool goes with its last block.
@@ -228,6 +274,45 @@ void* Alloc(RecordPool* pool) {
         l.current = next;
     }
     return TakeSlot<kind>(l.current);
+}
+
+void Free(void* record);
+
+// `count` records into `out`, as `count` calls of Alloc would hand them out:
+// the run of fresh slots of the current block is taken and zeroed at once.
+template <Kind kind, typename Record>
+bool AllocMany(RecordPool* pool, uint32_t count, Record** out) {
+    if (!pool || pool->retired) pool = &ProcessPool();
+    Lists& l = pool->lists[kind];
+    constexpr size_t size = kSlotSize[kind];
+    uint32_t taken = 0;
+    while (taken < count) {
+        Block* b = l.current;
+        if (b && b->fresh < Capacity(kind)) {
+            const uint32_t run = std::min(count - taken, Capacity(kind) - b->fresh);
+            uint8_t* slot = reinterpret_cast<uint8_t*>(b) + kHeaderSize + size_t(b->fresh) * size;
+            UnpoisonMemory(slot, size_t(run) * size);
+            std::memset(slot, 0, size_t(run) * size);
+            // The slots after the run are asked for now, as TakeSlot does.
+            for (size_t ahead = 0; ahead < 3 * 64; ahead += 64)
+                __builtin_prefetch(slot + size_t(run + 12) * size + ahead, 1);
+            for (uint32_t i = 0; i < run; ++i)
+                out[taken + i] = reinterpret_cast<Record*>(slot + size_t(i) * size);
+            b->fresh += run;
+            b->live += run;
+            pool->live[kind] += run;
+            taken += run;
+            continue;
+        }
+        void* one = Alloc<kind>(pool);
+        if (!one) {
+            // None is handed out when not all can be.
+            for (uint32_t i = 0; i < taken; ++i) Free(out[i]);
+            return false;
+        }
+        out[taken++] = static_cast<Record*>(one);
+    }
+    return true;
 }
 
 // What follows `count` records of a block given back: its counts, and its
@@ -307,6 +392,21 @@ RecordPool* HoldRecordPool(RecordPool* pool) {
     return pool;
 }
 
+void DropRecordPool(RecordPool* pool) {
+    if (!pool || pool == &ProcessPool()) return;
+    for (Block* b = pool->every; b;) {
+        Block* next = b->poolNext;
+        --sPoolBlocks;
+        KeepSpareBlock(b);
+        b = next;
+    }
+    delete pool;
+}
+
+const RecordPool* RecordPoolOf(const void* record) {
+    return record ? BlockOf(record)->pool : nullptr;
+}
+
 void RetireRecordPool(RecordPool* pool) {
     if (!pool || pool->retired || --pool->holders > 0) return;
     pool->retired = true;
@@ -340,6 +440,11 @@ ObjectRecord* AllocObjectRecord(RecordPool* pool) {
 VertexRecord* AllocVertexRecord(RecordPool* pool) {
     return static_cast<VertexRecord*>(sPartDepth ? Alloc<kPartVertices>(pool)
                                                  : Alloc<kVertices>(pool));
+}
+
+bool AllocVertexRecords(RecordPool* pool, uint32_t count, VertexRecord** out) {
+    return sPartDepth ? AllocMany<kPartVertices>(pool, count, out)
+                      : AllocMany<kVertices>(pool, count, out);
 }
 
 void FreeObjectRecord(ObjectRecord* object) {

@@ -6,12 +6,15 @@
 // block: a record is a slot of a block, handed out zeroed as calloc would,
 // and goes back to its block when it is freed. A block that empties is kept
 // for the document's next records while the pool keeps no more empty blocks
-// than it has in use (a design read into a window takes back the memory of
-// the one it replaces; a window emptied of its design gives its memory
+// than it has in use (a window emptied of its design gives its memory
 // back). The blocks go when the document goes; a block that still holds
 // records then goes with its last record, so a record may outlive its
 // document safely. Records made while no document is current come from a
 // process-wide pool that gives empty blocks back at once.
+//
+// A design read into a window is made in a pool of its own, and the design
+// it replaces goes with its pool whole: its blocks are dropped at once, not
+// record by record, and kept for the pools made after it.
 //
 // A record is freed with the call of its kind, never with free(); the block
 // of a record is found from its address, so any record of any pool may be
@@ -19,25 +22,36 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "model/records.h"
 
 struct RecordPool;
 
 // A document's pool, and its end when the document goes (NewDocumentRecord
-// and FreeDocumentRecord do both). A document that stands in for another
-// for a while (a design read into a fresh document before it replaces the
-// open one) holds the other's pool too, so that the records it makes stay
-// with the window they end up in: the pool retires when its last holder
-// lets it go.
+// and FreeDocumentRecord do both). A pool may have more than one holder: it
+// retires when its last holder lets it go.
 RecordPool* NewRecordPool();
 RecordPool* HoldRecordPool(RecordPool* pool);
 void RetireRecordPool(RecordPool* pool);
+// The pool goes whole: every block of it at once, with whatever records it
+// still holds, none of which is read. For a pool none of whose records is
+// used any more (a design replaced as a whole); what the records hold
+// outside the pool is the caller's to give back first. The process-wide
+// pool never goes.
+void DropRecordPool(RecordPool* pool);
+// The pool whose block holds the record (none for none); read from the
+// block, so only for a record that came from a pool.
+const RecordPool* RecordPoolOf(const void* record);
 
 // Zeroed records, from the pool given or, without one (or one retired), from
 // the process-wide pool; none when memory runs out.
 ObjectRecord* AllocObjectRecord(RecordPool* pool);
 VertexRecord* AllocVertexRecord(RecordPool* pool);
+// `count` zeroed vertices into `out`, the same as that many calls of
+// AllocVertexRecord would give; false, with none handed out, when memory
+// runs out.
+bool AllocVertexRecords(RecordPool* pool, uint32_t count, VertexRecord** out);
 // Back to their blocks; none is nothing.
 void FreeObjectRecord(ObjectRecord* object);
 void FreeVertexRecord(VertexRecord* vertex);

@@ -40,6 +40,11 @@ inline bool operator!=(const RGB16& a, const RGB16& b) {
     return !(a == b);
 }
 
+// A colour of the records as a GDI colour (each channel / 257).
+inline COLORREF ToColorRef(RGB16 color) {
+    return RGB(color.red / 257, color.green / 257, color.blue / 257);
+}
+
 // ---- Document and layers ---------------------------------------------------
 
 // One per design window.

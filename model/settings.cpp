@@ -403,7 +403,7 @@ void InitStairsRailingsTrace(DesignSettings* s) {
     Set(s, DS_RAILING_BALUSTER_SPACING, 6.0f);
     Set(s, DS_RAILING_POSTS, 1);
     Set(s, DS_RAILING_OPTION, 1);
-    std::memset(s->bytes + DS_TRACE_PATH.offset, 0, DS_TRACE_PATH_SIZE);
+    for (size_t i = 0; i < DS_TRACE_PATH_SIZE; ++i) Set(s, DS_TRACE_PATH[i], 0);
     Set(s, DS_TRACE_SHOWN, 0);
     Set(s, Field<uint8_t>{1335}, 0);
     Set(s, DS_TRACE_SCALE_H, 1.0f);

@@ -46,7 +46,7 @@ struct Field {
 
 // A field whose stored value may be unusable (a zero scale, a unit code out
 // of range): it is read through its sanitising getter below. Get does not take
-// it; GetStored reads the stored value where that is what is wanted (listed
+// it; GetStored reads the stored value where that is what is wanted (see
 // there). Set takes it as it takes a field.
 template <SettingValue T>
 struct CheckedField {
@@ -255,27 +255,15 @@ void Set(DesignSettings* s, CheckedField<T> field, std::type_identity_t<T> value
     Set(s, Field<T>(field), value);
 }
 
-// The stored value of a checked field, unchecked. Only these read it so, each
-// because it must see the bytes as they are:
-// - to put the value back after one step: the view orientation kept around
-//   a drag, a resize, a roof move or a construction (pointer_tool,
-//   resize_rotate, small_values, constructors, tool_util's
-//   OrientationOverride) and the one an undo step restores (undo); the
-//   number format around a fixed-format field (the lot and roof dialogs);
-//   the stud spacing around the wall group dialog (walls);
-// - to store it as it is: the file writer's zoom in force (open_save), the
-//   plan scale dialog's rescale of the kept zooms (design_values);
-// - to handle every value itself: the orientation of the working plane and
-//   of the tools' view axes, where a value outside 1 to 3 takes the side
-//   plane as the projection does (projection, point_input, arcs,
-//   opening_tools); the lot's area, 0 for a lot without width or depth
-//   (area, estimator_file); the lot dialog's fit, which grows a damaged lot
-//   to hold the design (design_values); the length fields' format checks,
-//   which compare against given formats (fields, length_format); the grid,
-//   snap and stud spacing dialogs, which show the stored value and store what
-//   is typed (grid_sheet, walls); the lighting dialog and the quality menu,
-//   which mark the stored choice and none for another value (light,
-//   update_menus); the render, which stores 8 for 0 passes (render).
+// The stored value of a checked field, unchecked: only for code that must see
+// the bytes as they are. That is code that puts the value back after a step
+// of its own (around a drag, a construction or a dialog, or in an undo step),
+// that stores it again as it is (the file writer, a rescale of kept values),
+// or that handles every value itself, the unusable ones included (a value
+// outside 1 to 3 taken for the side plane as the projection does, a dialog
+// that shows the stored value and stores what is typed, a menu that marks
+// no choice for an unknown value). Every other read takes the field's
+// sanitising getter.
 template <SettingValue T>
 T GetStored(const DesignSettings* s, CheckedField<T> field) {
     return Get(s, Field<T>(field));
@@ -286,9 +274,10 @@ T GetStored(const DesignSettings* s, CheckedField<T> field) {
 void SetRoofStyleLow(DesignSettings* s, uint16_t style);
 
 // ---- Sanitising getters ----------------------------------------------------
-// The checked fields are read through these getters (GetStored above lists
-// the exceptions). Each returns the stored value when it is usable and the
-// new-design default otherwise; a missing record gives the default.
+// The checked fields are read through these getters (GetStored above says
+// when the stored value is read instead). Each returns the stored value when
+// it is usable and the new-design default otherwise; a missing record gives
+// the default.
 float GetPlanScale(const DesignSettings* s);           // > 0 and finite, else 36
 float GetPlanZoom(const DesignSettings* s);            // zoom in force; > 0, finite, else 0.6
 float GetPlanViewZoom(const DesignSettings* s);        // > 0, finite, else 0.6

@@ -115,21 +115,22 @@ void GetTexturePlaneAxes(uint16_t plane, int* first, int* second) {
 
 namespace {
 
-// The planar coordinates over the extent of the object's first row.
-void PlanarCoordsFromRow(ObjectRecord* object, const Row& row) {
-    if (row.empty()) return;
+// The frame over the extent of a row of `count` points, the point k at
+// position(k).
+template <typename Position>
+PlanarFrame PlanarFrameOf(int kind, size_t count, Position position) {
     float lo[3], hi[3];
-    for (int i = 0; i < 3; ++i) lo[i] = hi[i] = row[0]->position[i];
-    for (size_t k = 0; k < row.size(); ++k) {
-        const VertexRecord* v = row[k];
+    for (int i = 0; i < 3; ++i) lo[i] = hi[i] = position(0)[i];
+    for (size_t k = 0; k < count; ++k) {
+        const float* p = position(k);
         for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], v->position[i]);
-            hi[i] = std::max(hi[i], v->position[i]);
+            lo[i] = std::min(lo[i], p[i]);
+            hi[i] = std::max(hi[i], p[i]);
         }
     }
     float dx = hi[0] - lo[0], dy = hi[1] - lo[1], dz = hi[2] - lo[2];
     uint16_t plane;
-    if (IsRoofPieceKind(object->kind)) {
+    if (IsRoofPieceKind(kind)) {
         plane = dx <= dz ? TEXTURE_PLANE_SIDE : TEXTURE_PLANE_FRONT;
     } else if (dy <= dx && dy <= dz) {
         plane = TEXTURE_PLANE_PLAN;
@@ -140,24 +141,43 @@ void PlanarCoordsFromRow(ObjectRecord* object, const Row& row) {
     } else {
         plane = TEXTURE_PLANE_PLAN;
     }
-    int a, b;
-    GetTexturePlaneAxes(plane, &a, &b);
-    float frame[4] = {lo[b], lo[a], hi[b], hi[a]};  // top, left, bottom, right
+    PlanarFrame f;
+    f.plane = plane;
+    GetTexturePlaneAxes(plane, &f.a, &f.b);
+    const int a = f.a, b = f.b;
+    const float frame[4] = {lo[b], lo[a], hi[b], hi[a]};  // top, left, bottom, right
+    for (int i = 0; i < 4; ++i) f.frame[i] = frame[i];
+    f.wA = frame[3] - frame[1];
+    f.wB = frame[2] - frame[0];
+    if (f.wA == 0.0f) f.wA = 1.0f;
+    if (f.wB == 0.0f) f.wB = 1.0f;
+    return f;
+}
+
+}  // namespace
+
+PlanarFrame GetPlanarFrameOfPoints(int kind, const float* points, uint32_t n) {
+    return PlanarFrameOf(kind, n, [points](size_t k) { return points + 3 * k; });
+}
+
+void SetPlanarFrame(ObjectRecord* object, const PlanarFrame& f) {
     for (int i = 0; i < 4; ++i) {
-        object->textureFrame[i] = frame[i];
-        object->textureFrame[4 + i] = frame[i];
+        object->textureFrame[i] = f.frame[i];
+        object->textureFrame[4 + i] = f.frame[i];
     }
-    object->texturePlane = plane;
-    float wA = frame[3] - frame[1];
-    float wB = frame[2] - frame[0];
-    if (wA == 0.0f) wA = 1.0f;
-    if (wB == 0.0f) wB = 1.0f;
-    for (VertexRecord* v = object->firstVertex; v; v = v->next) {
-        float u = (v->position[a] - frame[1]) / wA;
-        float t = (v->position[b] - frame[0]) / wB;
-        v->planarU = u < 0.0f ? 0.0f : (u > 1.0f ? 1.0f : u);
-        v->planarV = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    }
+    object->texturePlane = f.plane;
+}
+
+namespace {
+
+// The planar coordinates over the extent of the object's first row.
+void PlanarCoordsFromRow(ObjectRecord* object, const Row& row) {
+    if (row.empty()) return;
+    const PlanarFrame f =
+        PlanarFrameOf(object->kind, row.size(), [&row](size_t k) { return row[k]->position; });
+    SetPlanarFrame(object, f);
+    for (VertexRecord* v = object->firstVertex; v; v = v->next)
+        GetPlanarCoords(f, v->position, &v->planarU, &v->planarV);
 }
 
 bool HasPlanarCoords(const ObjectRecord* object) {

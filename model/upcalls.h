@@ -30,6 +30,8 @@
     X(UpdateObject3D, void(ObjectRecord* object))                                                  \
     /* A record being disposed of takes every face that points into it along. */                   \
     X(FreeFacesOfRecord, void(ObjectRecord* record))                                               \
+    /* A design going whole with its pool takes every face that points into the pool along. */     \
+    X(FreeFacesOfPool, void(const RecordPool* pool))                                               \
     X(ResetTerrainGrid, void())                                                                    \
     /* A material slot's colour or texture written (SetSlotColor, SetSlotTexture). */              \
     X(NoteFaceColorsChanged, void())                                                               \
@@ -42,6 +44,9 @@
     X(DrawPointHandle, void(VertexRecord* vertex, bool flag))                                      \
     X(DrawOutlineXor, void(ObjectRecord* object))                                                  \
     X(AutoSizeTextEdit, void(ObjectRecord* text))                                                  \
+    /* tools/: a record of a pool that goes whole kept outside the design (an undone */            \
+    /* creation) let go first */                                                                   \
+    X(ReleaseRecordsOfPool, void(const RecordPool* pool))                                          \
     /* tools/: a wall's doors and windows fitted to it, the number removed */                      \
     X(CheckWallOpenings, int(ObjectRecord* wall))                                                  \
     X(MouseToModelPoint, void(int32_t x, int32_t y, float* outX, float* outY, float* outZ,         \

@@ -24,14 +24,14 @@ constexpr const char* kWireFrameText =
     "Colors and textures cannot be applied when viewing in the Wire Frame 3D Rendering Style.  "
     "Please change your 3D Rendering Style to Textured.";
 
+// The drags on: a colour or texture (either button), the left button's
+// drag of one, an object or a plant.
+uint8_t gSymDragging = 0, gSymLeftDragActive = 0, gObjectDragging = 0;
+
 POINT gDragCursorPos = {};
 RECT gDragOutlineRect = {};
 RECT gRightDragOutlineRect = {};
 RECT gObjectDragOutlineRect = {};
-
-DesignSettings* OpenSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
 
 void SetCursorIfLoaded(HCURSOR cursor) {
     if (cursor) SetCursor(cursor);
@@ -105,7 +105,7 @@ struct PlanPoint {
 
 PlanPoint PlanPointAt(POINT screen) {
     PlanPoint r;
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s || !gPlanWindow) return r;
     const POINT p = LogicalIn(gPlanWindow, screen);
     float x = 0, e = 0, z = 0;
@@ -160,7 +160,7 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
     GetCursorPos(&drop);
     if (WindowFromPoint(drop) != gPlanWindow || !gPlanWindow) return;
     if (!PlanPointAt(drop).onLot) return;
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     Deselect();
     const PlanPoint p = PlanPointAt(drop);
     if (!record->objectPath && record->kind != SYMENTRY_PLANT) return;
@@ -192,8 +192,20 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
 
 }  // namespace
 
+bool ColorDragActive() {
+    return gSymDragging != 0;
+}
+
+bool LeftColorDragActive() {
+    return gSymLeftDragActive != 0;
+}
+
+void ResetSymbarDrags() {
+    gSymDragging = gSymLeftDragActive = gObjectDragging = 0;
+}
+
 void DragColorOrTexture(uint32_t value, HWND tile, UINT msg, LPARAM) {
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!tile || !s) return;
     if (msg == WM_LBUTTONDOWN && RefuseWireFrame(s)) return;
     GetCursorPos(&gDragCursorPos);
@@ -235,7 +247,7 @@ void DragColorOrTexture(uint32_t value, HWND tile, UINT msg, LPARAM) {
 }
 
 void RightDragColorOrTexture(uint32_t value, HWND tile, UINT, LPARAM) {
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!tile || !gFrameWindow || !s) return;
     SetCursorIfLoaded(gFingerCursor);
     if (RefuseWireFrame(s)) return;
@@ -275,7 +287,7 @@ void RightDragColorOrTexture(uint32_t value, HWND tile, UINT, LPARAM) {
 }
 
 void DragObjectOrPlant(SymEntryRecord* record, HWND tile, UINT msg, LPARAM) {
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!tile || !record || !s) return;
     GetCursorPos(&gDragCursorPos);
     switch (msg) {

@@ -77,6 +77,12 @@ void DragColorOrTexture(uint32_t value, HWND tile, UINT msg, LPARAM lParam);
 void RightDragColorOrTexture(uint32_t value, HWND tile, UINT msg, LPARAM lParam);
 // The drag of an object file or a plant into the plan.
 void DragObjectOrPlant(SymEntryRecord* record, HWND tile, UINT msg, LPARAM lParam);
+// Whether a colour or texture is being dragged (with either button), and
+// whether the left button's drag is on (a right press is then no drag).
+bool ColorDragActive();
+bool LeftColorDragActive();
+// No drag on, as at start.
+void ResetSymbarDrags();
 
 // ---- The preset strip ----------------------------------------------------------
 
@@ -189,7 +195,6 @@ extern uint16_t gCadSubTool;
 extern uint8_t gPaletteMenuBusy;
 extern uint8_t gPresetDragActive;
 extern POINT gPresetDropPoint;
-extern uint8_t gSymDragging, gSymLeftDragActive, gObjectDragging;
 
 // Every value of the palette state as it is at start (for a new run of the
 // program's start-up in the same process).

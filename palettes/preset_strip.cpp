@@ -33,12 +33,8 @@ bool IsDrawingTool(int16_t tool) {
     return tool >= 3000 && tool <= 3014;
 }
 
-DesignSettings* OpenSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 void MarkModified() {
-    if (DesignSettings* s = OpenSettings()) Set(s, DS_MODIFIED, 1);
+    if (DesignSettings* s = CurrentSettings()) Set(s, DS_MODIFIED, 1);
 }
 
 PopEntryRecord* RecordOf(HWND tile) {
@@ -59,7 +55,7 @@ struct PlanDrop {
 
 PlanDrop DropAt(POINT screen) {
     PlanDrop d;
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !s) return d;
     POINT p = screen;
     ScreenToClient(gPlanWindow, &p);
@@ -89,7 +85,7 @@ void Deselect() {
 
 // What a drop of the tile on the lot inserts and where it goes.
 void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     Deselect();
     const int16_t X = RoundToI16(drop.x), Z = RoundToI16(drop.depth);
     const float E = drop.elevation;
@@ -234,7 +230,7 @@ LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         SetWindowLongPtrA(hwnd, 0, 0);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
-    if (!OpenSettings()) return DefWindowProcA(hwnd, msg, wParam, lParam);
+    if (!CurrentSettings()) return DefWindowProcA(hwnd, msg, wParam, lParam);
     PopEntryRecord* record = RecordOf(hwnd);
     switch (msg) {
         case WM_PAINT:
@@ -279,7 +275,7 @@ void DrawSelectionFrame(HWND tile, HDC dc) {
 }
 
 void DragPopEntry(PopEntryRecord* record, HWND tile, UINT msg, LPARAM) {
-    if (!record || !tile || !OpenSettings()) return;
+    if (!record || !tile || !CurrentSettings()) return;
     GetCursorPos(&gPresetCursorPos);
     switch (msg) {
         case WM_LBUTTONDOWN:

@@ -139,7 +139,7 @@ bool InsertPresetTemplate(HWND tile, uint16_t style, uint32_t entry, const POINT
 }
 
 void SetToolPreset(uint16_t tool, uint16_t style, uint32_t entry, float* size) {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     if (!s || !size) return;
     *size = 5.0f;
     switch (tool) {

@@ -66,5 +66,6 @@ void ResetPaletteState() {
     gHotSymEntry = -1;
     gCadSubTool = 3200;
     gPaletteMenuBusy = 0;
-    gPresetDragActive = gSymDragging = gSymLeftDragActive = gObjectDragging = 0;
+    gPresetDragActive = 0;
+    ResetSymbarDrags();
 }

@@ -20,16 +20,10 @@
 #include "view3d/upcalls.h"
 #include "view3d/view3d.h"
 
-uint8_t gSymDragging = 0, gSymLeftDragActive = 0, gObjectDragging = 0;
-
 namespace {
 
 constexpr int kTilePitch = 52;
 constexpr uint32_t kNone = 0xFFFFFFFFu;
-
-DesignSettings* OpenSettings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
 
 SymEntryRecord* RecordOf(HWND tile) {
     return reinterpret_cast<SymEntryRecord*>(GetWindowLongPtrA(tile, 0));
@@ -282,7 +276,7 @@ const char* ObjectFolder(uint32_t category) {
 
 void ShowSymEntryTip(HWND tile) {
     SymEntryRecord* record = tile ? RecordOf(tile) : nullptr;
-    const DesignSettings* s = OpenSettings();
+    const DesignSettings* s = CurrentSettings();
     if (!record || !s) return;
     if (record->kind == SYMENTRY_OBJECT && !record->descriptionPath) {
         if (gLastStatusId != -1) gView3DUpcalls.SetStatusHelp(-1);
@@ -456,7 +450,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
         SetWindowLongPtrA(hwnd, 0, 0);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     }
-    DesignSettings* s = OpenSettings();
+    DesignSettings* s = CurrentSettings();
     if (!s || !record) return DefWindowProcA(hwnd, msg, wParam, lParam);
     switch (msg) {
         case WM_PAINT:
@@ -485,7 +479,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             return 0;
         case WM_LBUTTONDBLCLK: EditColour(hwnd, record, s); return 0;
         case WM_RBUTTONDOWN:
-            if (gSymLeftDragActive) break;
+            if (LeftColorDragActive()) break;
             if (record->kind == SYMENTRY_TEXTURE)
                 RightDragColorOrTexture(record->itemId, hwnd, msg, lParam);
             else if (record->kind == SYMENTRY_COLOR && record->colorIndex < DS_PALETTE_COUNT)
@@ -498,7 +492,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
 }
 
 void DoSymbarCategoryMenu(const RECT* label) {
-    if (!label || !OpenSettings() || !gFrameWindow) return;
+    if (!label || !CurrentSettings() || !gFrameWindow) return;
     const int choice = TrackPaletteLabelMenu(label, MenuOfTool());
     if (choice <= 0) {
         PaintPaletteLabel(0);

@@ -14,10 +14,6 @@
 
 namespace plan {
 
-COLORREF ToColorRef(RGB16 color) {
-    return RGB(color.red / 257, color.green / 257, color.blue / 257);
-}
-
 COLORREF Foreground(const DesignSettings* s) {
     return ToColorRef(Get(s, DS_FOREGROUND_COLOR));
 }

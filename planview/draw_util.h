@@ -22,8 +22,7 @@ namespace plan {
 inline constexpr float COORD_LIMIT = 30000.0f;
 inline constexpr float DEG_PER_RAD = 57.29578f;
 
-// A colour of three 16-bit channels as a GDI colour (each channel / 257).
-COLORREF ToColorRef(RGB16 color);
+// The design's pen and paper colours as GDI colours.
 COLORREF Foreground(const DesignSettings* s);
 COLORREF Background(const DesignSettings* s);
 bool IsTopView();

@@ -65,7 +65,8 @@ bool KeepsItself(uint16_t tool) {
 
 uint16_t ButtonTool(HWND button) {
     auto* record = reinterpret_cast<ToolPaneRecord*>(GetWindowLongPtrA(button, 0));
-    return record ? record->toolId : TOOL_NONE;
+    if (!record) return TOOL_NONE;
+    return record->toolId;
 }
 
 // The Pointer's button: the button of the general tools' window whose

@@ -97,7 +97,7 @@ inline Item Bar(int id, bool vertical, short x, short y, short cx, short cy) {
 }
 // An icon of the resources; the static takes the icon's size.
 inline Item Icon(int id, int icon, short x, short y) {
-    return Control("STATIC", "#" + std::to_string(icon), id, SS_ICON, x, y, 21, 20);
+    return Control("STATIC", '#' + std::to_string(icon), id, SS_ICON, x, y, 21, 20);
 }
 inline Item DropList(int id, short x, short y, short cx, short cy) {
     return Control("COMBOBOX", "", id, CBS_DROPDOWNLIST | WS_VSCROLL | WS_GROUP | WS_TABSTOP, x, y,

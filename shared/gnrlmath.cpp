@@ -49,7 +49,9 @@ struct TrigMemo {
 };
 TrigMemo sTrig;
 
-void CosineAndSine(float angle, double* c, double* s) {
+}  // namespace
+
+void GetCosineAndSine(float angle, double* c, double* s) {
     uint32_t bits;
     std::memcpy(&bits, &angle, sizeof bits);
     for (int i = 0; i < kTrigKept; ++i) {
@@ -68,12 +70,10 @@ void CosineAndSine(float angle, double* c, double* s) {
     sTrig.sine[i] = *s;
 }
 
-}  // namespace
-
 void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y) {
     if (!x || !y) return;
     double c, s;
-    CosineAndSine(angle, &c, &s);
+    GetCosineAndSine(angle, &c, &s);
     *x = float(c * length);
     *y = float(-s * length);
 }

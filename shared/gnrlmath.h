@@ -23,6 +23,9 @@ float GetLineLengthAndAngle(float x0, float y0, float x1, float y1, float* lengt
 // The offset of the given length in the direction of the angle:
 // x = cos(angle) * length, y = -sin(angle) * length.
 void GetPointFromLengthAndAngle(float angle, float length, float* x, float* y);
+// The cosine and sine (in double) that GetPointFromLengthAndAngle turns by:
+// its point is {float(c * length), float(-s * length)}.
+void GetCosineAndSine(float angle, double* c, double* s);
 // (y1 - y0) / (x1 - x0), or VERTICAL_SLOPE when dx rounds to 0 as a plan
 // coordinate (-1.5 < dx < 0.5).
 float GetSlope(float x0, float y0, float x1, float y1);

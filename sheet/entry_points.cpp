@@ -147,9 +147,18 @@ SHEET_EXPORT int32_t SSGetColWidth(int32_t column) {
 
 SHEET_EXPORT int32_t SSShowModal() {
     Library& s = State();
-    if (s.modal) return 0;
     HWND w = sheet::SheetWindow();
     if (!w) return 0;
+    if (s.modal) {
+        // Shown already (a caller laid it out again from inside the sheet's
+        // own loop): the sheet comes to the front with the keys, as it is
+        // now (a minimised one stays minimised, in front), and the loop that
+        // runs goes on.
+        SetForegroundWindow(w);
+        SetFocus(w);
+        UpdateWindow(w);
+        return 0;
+    }
     s.modal = true;
     s.ended = false;
     SetWindowTextA(w, s.title.c_str());

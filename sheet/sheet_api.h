@@ -6,7 +6,10 @@
 //   SSInitialize ()                     1 when the library can show sheets
 //   SSSetTitle (text)                   the sheet window's title
 //   SSSetActiveCell (row, column)       the cell (or column) that the next
-//   SSGetActiveCell (&row, &column)       alignment, format or fill applies to
+//                                         alignment, format or fill applies to;
+//                                         a cell also becomes the cursor's cell
+//   SSGetActiveCell (&row, &column)     the cursor's cell, where typing goes (a
+//                                         whole column set leaves it in place)
 //   SSSetCellEntry (row, column, text)  a number, a label, or a formula ("=")
 //   SSGetCellEntry (row, column, buffer, size)   the entry; its length
 //   SSSetHAlignment (code), SSGetHAlignment ()   2 left, 3 centred, 4 right

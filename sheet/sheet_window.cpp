@@ -506,6 +506,9 @@ bool RegisterSheetClass() {
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = SheetDispatch;
     wc.hInstance = instance;
+    // The sheet stands for the program that shows it: it has that
+    // program's icon.
+    wc.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = kSheetClass;

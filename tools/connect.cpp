@@ -11,6 +11,7 @@ void ConnectTools() {
     ConnectPlanView();
     gModelUpcalls.CheckWallOpenings = CheckWallOpenings;
     gModelUpcalls.MouseToModelPoint = MouseToModelPoint;
+    gModelUpcalls.ReleaseRecordsOfPool = ReleaseUndoRecordsOfPool;
     gBuilderUpcalls.CheckDeckSteps = CheckDeckSteps;
     gFileUpcalls.AddDeckSideSteps = AddDeckSideSteps;
     gPlanUpcalls.ToolMouseDown = ToolMouseDown;

@@ -13,6 +13,7 @@
 #include "model/hit_tests.h"
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/program.h"
 #include "model/projection.h"
 #include "model/selection.h"
 #include "model/settings.h"

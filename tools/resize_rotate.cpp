@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/operations.h"
+#include "model/program.h"
 #include "model/projection.h"
 #include "model/settings.h"
 #include "model/transforms.h"

@@ -184,6 +184,9 @@ void ClearUndo();
 // nudges, the Move, Rotate and Elevate dialogs, grouping. The key handler's
 // arrow keys, template and palette drops call ClearUndo themselves.
 void ClearUndoForCommand(uint32_t command);
+// The record of an undone creation goes when its pool goes whole (a design
+// read over the one it was made in), and the undo with it.
+void ReleaseUndoRecordsOfPool(const RecordPool* pool);
 // The Edit menu's Undo item for a design: "Undo Move" while in force, "Redo
 // Move" after Undo, "Undo" (disabled) when there is nothing to undo.
 const char* GetUndoMenuText(const DocumentRecord* doc, bool* enabled);

@@ -16,18 +16,6 @@ extern uint8_t gToolConversionPhase;
 // The view commands of the five standard views.
 bool IsStandardView(uint32_t view);
 
-// Shows the wait cursor for its lifetime; the previous cursor comes back.
-class WaitCursor {
-public:
-    WaitCursor() : old_(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
-    ~WaitCursor() { SetCursor(old_); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    HCURSOR old_;
-};
-
 // The plan box of the selected objects of every layer, from the seeds.
 void GetSelectionPlanBox(float rect[4]);
 // Rounds a plan rectangle {top, left, bottom, right} to logical units, grows

@@ -9,6 +9,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/record_pool.h"
 #include "model/settings.h"
 #include "palettes/palettes.h"
 #include "planview/planview.h"
@@ -254,7 +255,8 @@ void RecordUndoPress() {
     gUndoPress = {};
     gUndoPress.document = doc;
     gUndoPress.onObject = gMouseDownHit.object != nullptr;
-    gUndoPress.kind = gMouseDownHit.object ? gMouseDownHit.object->kind : OBJ_NONE;
+    gUndoPress.kind = OBJ_NONE;
+    if (gMouseDownHit.object) gUndoPress.kind = gMouseDownHit.object->kind;
     FindLineEnds(gMouseDownHit, &gUndoPress.lineEnd, &gUndoPress.lineOther);
     gUndoPress.lineOtherSelected = gUndoPress.lineOther && gUndoPress.lineOther->selected;
     gUndoPress.orientation =
@@ -292,6 +294,17 @@ void ClearUndo() {
     gUndoAvailable = 0;
     gLastCreatedObject = nullptr;
     gUndoPress = {};
+}
+
+void ReleaseUndoRecordsOfPool(const RecordPool* pool) {
+    // An undone creation is the one record the undo keeps outside the design.
+    if (gUndoHoldsObject && gLastCreatedObject && RecordPoolOf(gLastCreatedObject) == pool) {
+        DisposeObject(gLastCreatedObject);
+        gUndoHoldsObject = false;
+        gUndoneLayer = nullptr;
+        gLastCreatedObject = nullptr;
+        gUndoAvailable = 0;
+    }
 }
 
 void ClearUndoForCommand(uint32_t command) {

@@ -28,10 +28,6 @@ namespace {
 
 RGB16 gSkyListColor{0, 0, 0};
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 void Color(RGB16 c) {
     glColor3ub(GLubyte(c.red / 257), GLubyte(c.green / 257), GLubyte(c.blue / 257));
 }
@@ -203,7 +199,7 @@ void UpdateSkyTexCoords(float, float, float) {
 void NotifyCameraMoved(float, float, float) {}
 
 void DrawSky(bool jitter, uint32_t pass) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     const GLuint t = UsableTexture(Get(s, DS_SKY_TEXTURE));
     if (t && !glIsTexture(t)) LoadTexture(t);
@@ -232,7 +228,7 @@ void DrawSky(bool jitter, uint32_t pass) {
 }
 
 void DrawSkyList() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     if (!gSkyList) {
         int w = 0, h = 0;
@@ -267,7 +263,7 @@ void DrawSkyList() {
 // ---- Flat ground -------------------------------------------------------------------------
 
 void DrawGroundPlane() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     float lot[4];
     Lot(s, lot);
@@ -291,7 +287,7 @@ void DrawGroundPlane() {
 }
 
 void DrawGroundPlaneList() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     if (gGroundList) {
         glCallList(gGroundList);
@@ -381,7 +377,7 @@ void MakeTerrainGrid() {
     std::free(gTerrainGrid);
     gTerrainGrid = nullptr;
     gTerrainRows = gTerrainColumns = 0;
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     float lot[4];
     Lot(s, lot);
@@ -403,7 +399,7 @@ void MakeTerrainGrid() {
 // The grid made and raised again unless what it was last filled from is
 // what it would be filled from now.
 void RefreshTerrainGrid() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     gInputs.clear();
     if (s) {
         float lot[4];
@@ -450,7 +446,7 @@ int PointInPolygon(float px, float pz, const FlatPoint* p, uint32_t n) {
 }
 
 void ApplyTopographyToGrid() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gTerrainGrid || !s) return;
     float lot[4];
     Lot(s, lot);
@@ -479,7 +475,7 @@ bool HasTopography() {
 }
 
 void DrawTerrain() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     if (!HasTopography()) {
         DrawGroundPlane();
@@ -509,7 +505,7 @@ void DrawTerrain() {
 }
 
 void DrawTerrainList() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     const int16_t speed = WalkSpeed(s);
     if (!gHasTopography || speed > 8 || !gTerrainGrid || gTerrainRows < 1 || gTerrainColumns < 1) {

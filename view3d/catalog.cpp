@@ -71,14 +71,15 @@ void RelativeName(uint32_t id, char* out, size_t size) {
 }
 
 // The program folder + "\TEXTURES\" + the relative name + the extension, or
-// the folder path alone when there is no name.
+// the folder path alone when there is no name; empty when the path does not
+// fit, as a path cut short would name another file.
 void CatalogPath(uint32_t id, const char* extension, bool named, char* buffer, size_t size) {
     char name[64];
     RelativeName(id, name, sizeof(name));
-    if (named && name[0])
-        std::snprintf(buffer, size, "%s\\TEXTURES\\%s%s", gAppDirectory, name, extension);
-    else
-        std::snprintf(buffer, size, "%s\\TEXTURES\\", gAppDirectory);
+    const int n = named && name[0] ? std::snprintf(buffer, size, "%s\\TEXTURES\\%s%s",
+                                                   gAppDirectory, name, extension)
+                                   : std::snprintf(buffer, size, "%s\\TEXTURES\\", gAppDirectory);
+    if (n < 0 || size_t(n) >= size) buffer[0] = 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ void ConnectView3D() {
     gModelUpcalls.BuildObject3D = BuildObject3D;
     gModelUpcalls.UpdateObject3D = UpdateObject3D;
     gModelUpcalls.FreeFacesOfRecord = FreeFacesOfRecord;
+    gModelUpcalls.FreeFacesOfPool = FreeFacesOfPool;
     gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
     gModelUpcalls.NoteFaceColorsChanged = NoteFaceColorsChanged;
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;

@@ -69,10 +69,6 @@ ListKey CurrentListKey(const DesignSettings* s, bool terrain) {
     return k;
 }
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 int16_t WalkSpeed(const DesignSettings* s) {
     return Get(s, DS_WALK_SPEED);
 }
@@ -150,7 +146,7 @@ void DeleteSceneList() {
 }
 
 void NoteTerrainListCompiled() {
-    if (DesignSettings* s = Settings()) gTerrainListKey = CurrentListKey(s, true);
+    if (DesignSettings* s = CurrentSettings()) gTerrainListKey = CurrentListKey(s, true);
 }
 void DeleteProjectionList() {
     DeleteList(&gProjectionList);
@@ -171,7 +167,7 @@ FaceRecord* FaceOfPickName(GLuint name) {
 }
 
 void SetupProjection() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !gRenderWindow || !s) return;
     ForgetKeptPicture();  // the cheap frames draw over it
     // The projection, the sky's state and the flat ground are made again at
@@ -200,7 +196,7 @@ void SetupProjection() {
 }
 
 void SetupSceneFrame() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !gRenderWindow || !s) return;
     ForgetKeptPicture();
     if (WalkSpeed(s) < 10) {
@@ -223,10 +219,10 @@ void SetupSceneFrame() {
 }
 
 void DrawSceneList(FaceRecord* first) {
-    if (!gGLContext || !gRenderWindow || !Settings()) return;
+    if (!gGLContext || !gRenderWindow || !CurrentSettings()) return;
     if (!gSceneList) {
         if (gPicking) PreloadFaceTextures(first);
-        gSceneListKey = CurrentListKey(Settings(), false);
+        gSceneListKey = CurrentListKey(CurrentSettings(), false);
         ++gSceneListsCompiled;
         gPickTable.clear();
         gSceneList = glGenLists(1);
@@ -263,7 +259,7 @@ void SwapRenderBuffers() {
 }
 
 void DrawListFace(FaceRecord* face) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!face || !s) return;
     const int16_t speed = WalkSpeed(s);
     const FacePolygon* first = face->polygons;

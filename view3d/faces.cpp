@@ -11,6 +11,7 @@
 
 #include "model/document.h"
 #include "model/flatten.h"
+#include "model/record_pool.h"
 #include "shared/poison.h"
 #include "view3d/face_batches.h"
 #include "view3d/scene.h"
@@ -378,6 +379,27 @@ void FreeSceneFaces() {
     gSceneTotal = 0;
     gChains.clear();
     for (LastChains& last : gLast) last = {};
+}
+
+void FreeFacesOfPool(const RecordPool* pool) {
+    if (!pool) return;
+    ForgetHeldBuildsOfPool(pool);
+    if (!gSceneFaces) return;
+    DeleteSceneList();
+    for (FaceRecord* f = gSceneFaces; f;) {
+        FaceRecord* next = f->next;
+        bool names = false;
+        for (int role = 0; role < kRoles && !names; ++role) {
+            const ObjectRecord* record = RecordOf(f, role);
+            names = record && RecordPoolOf(record) == pool;
+        }
+        if (names) {
+            UnfileFace(f, nullptr);
+            Unlink(f);
+            DisposeFace(f);
+        }
+        f = next;
+    }
 }
 
 void FreeObjectFaces(ObjectRecord* object) {

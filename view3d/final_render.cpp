@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "frame_shared/status_bar.h"
+#include "model/document.h"
 #include "model/settings.h"
 #include "view3d/face_batches.h"
 #include "view3d/view3d.h"
@@ -47,7 +48,7 @@ void AccFrustum(double left, double right, double bottom, double top, double zNe
 }
 
 void SetupJitterView() {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     if (!s) return;
     int w = 0, h = 0;
     GetViewSize(&w, &h);

@@ -28,10 +28,6 @@ namespace {
 constexpr double kDegrees = 3.141592653589793 / 180.0;
 constexpr DWORD kFrameMs = 30;
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 bool HasFloors() {
     return FindLayerByName("First Floor") && FindLayerByName("Third Floor");
 }
@@ -63,7 +59,7 @@ void MoveMarker(bool marker, Store store) {
 // The guards of the camera loops: a design, the plan, the view with its
 // context and the floors.
 bool CanTrackCamera() {
-    return Settings() && gPlanWindow && gRenderWindow && gGLContext && HasFloors();
+    return CurrentSettings() && gPlanWindow && gRenderWindow && gGLContext && HasFloors();
 }
 
 }  // namespace
@@ -81,7 +77,7 @@ void DrawLiveFrame() {
 }
 
 void TrackOrbiskNavigation() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!CanTrackCamera()) return;
     const bool fly = Get(s, DS_VIEWING_METHOD) == 2;
     const bool marker = !(GetAsyncKeyState(VK_CONTROL) < 0 || fly);
@@ -203,7 +199,7 @@ bool BeginCameraDrag(DesignSettings* s) {
 }  // namespace
 
 void TrackCameraHeading() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!BeginCameraDrag(s)) return;
     float ex = 0, ey = 0;
     EyeInPlan(s, &ex, &ey);
@@ -222,7 +218,7 @@ void TrackCameraHeading() {
 }
 
 void TrackCameraPosition() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!BeginCameraDrag(s)) return;
     POINT last{INT32_MIN, INT32_MIN};
     while (IsMouseButtonDown()) {
@@ -244,7 +240,7 @@ void TrackCameraPosition() {
 }
 
 void TrackPlanZoom() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !HasFloors() || !s) return;
     gQuietDraw = 1;
     const uint32_t view = gFileUpcalls.GetCurrentViewCommand();
@@ -319,7 +315,7 @@ void ProjectPlantGrowth(float years) {
 }
 
 void TrackPlantGrowth(int16_t position, int16_t step) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gPlanWindow || !gFrameWindow || !s || !gRenderWindow || !gOrbiskWindow) return;
     // Without a picture (no context) the plants change as with a hidden window.
     const bool visible = IsWindowVisible(gOrbiskWindow) && gGLContext;

@@ -43,12 +43,8 @@ constexpr int kControlsHeight = 23;
 constexpr uint16_t kDirectionCommands[4] = {CMD_CAMERA_LEFT, CMD_CAMERA_RIGHT, CMD_CAMERA_BACK,
                                             CMD_CAMERA_FRONT};
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 int16_t WalkSpeed() {
-    return Get(Settings(), DS_WALK_SPEED);
+    return Get(CurrentSettings(), DS_WALK_SPEED);
 }
 
 // Whether a press of the area could act now.
@@ -148,7 +144,7 @@ void OnPaint(HWND window) {
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(window, &ps);
-    if (dc && Settings()) {
+    if (dc && CurrentSettings()) {
         RECT c;
         GetClientRect(window, &c);
         const int16_t speed = WalkSpeed();
@@ -166,7 +162,7 @@ void OnPaint(HWND window) {
 }
 
 void OnMouseMove(HWND window, LPARAM lParam) {
-    if (!Settings()) return;
+    if (!CurrentSettings()) return;
     const POINT p = LogicalPoint(window, lParam);
     const int area = AreaAt(window, p);
     if (area < 0) {
@@ -196,7 +192,7 @@ void OnMouseMove(HWND window, LPARAM lParam) {
 }
 
 void OnPress(HWND window, LPARAM lParam) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     const int area = AreaAt(window, LogicalPoint(window, lParam));
     RECT r, client;
     GetClientRect(window, &client);
@@ -271,7 +267,7 @@ LRESULT CALLBACK OrbiskDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); return 0;
         case WM_MOUSEMOVE: OnMouseMove(hwnd, lParam); return 0;
         case WM_LBUTTONDOWN:
-            if (Settings() && AreaAt(hwnd, LogicalPoint(hwnd, lParam)) >= 0) {
+            if (CurrentSettings() && AreaAt(hwnd, LogicalPoint(hwnd, lParam)) >= 0) {
                 OnPress(hwnd, lParam);
                 return 0;
             }

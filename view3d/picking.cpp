@@ -25,10 +25,6 @@ struct Pick {
     FaceRecord* face = nullptr;
 };
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 // The nearest hit of the selection records; the earlier of equal depths.
 GLuint NearestName(const GLuint* buffer, GLint hits) {
     double best = 100.0;
@@ -242,7 +238,7 @@ bool ApplyToFace(FaceRecord* face, const Drop& d) {
 }
 
 bool Apply(int x, int y, const Drop& d) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s || !gGLContext || !gRenderWindow) return false;
     const Pick pick = PickAtPoint(x, y);
     switch (pick.target) {

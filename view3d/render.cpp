@@ -38,10 +38,6 @@ namespace {
 
 constexpr RGB16 kWhite{65535, 65535, 65535};
 
-DesignSettings* Settings() {
-    return gCurrentDocument ? gCurrentDocument->settings : nullptr;
-}
-
 void Color(RGB16 c) {
     glColor3ub(GLubyte(c.red / 257), GLubyte(c.green / 257), GLubyte(c.blue / 257));
 }
@@ -251,7 +247,7 @@ void ApplyCamera(const DesignSettings* s) {
 }
 
 void SetupRenderView() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!gRenderWindow || !s) return;
     gFieldOfView = Get(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
     int w = 0, h = 0;
@@ -301,7 +297,7 @@ uint8_t gFaceBatches = 1;
 
 void DrawSceneFaces(FaceRecord* first) {
     if (gFaceBatches && first && first == gSceneFaces) {
-        DrawKeptSceneFaces(Settings());
+        DrawKeptSceneFaces(CurrentSettings());
     } else {
         FacesOneByOne faces{first};
         DrawScenePasses(faces);
@@ -374,7 +370,7 @@ uint32_t CountFacePoints(const FaceRecord* face) {
 }
 
 void DrawFace(FaceRecord* face) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!face || !s) return;
     const bool cap = face->faceKind == FACE_CAP;
     GLuint t = cap ? face->capTexture : face->sideTexture;
@@ -499,7 +495,7 @@ void DrawBillboardQuad(GLenum mode, const double corners[4][3], RGB16 top, RGB16
 }
 
 void DrawBillboard(FaceRecord* face) {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!face || !s) return;
     double corners[4][3];
     if (!GetBillboardCorners(face, corners)) return;
@@ -518,7 +514,7 @@ void DrawBillboard(FaceRecord* face) {
 }
 
 void DrawBillboardShadow(FaceRecord* face) {
-    if (!face || !Settings()) return;
+    if (!face || !CurrentSettings()) return;
     double corners[4][3];
     if (!GetBillboardCorners(face, corners)) return;
     const GLuint shadow = face->capTexture + SHADOW_TEXTURE_OFFSET;
@@ -550,7 +546,7 @@ void FinishRender() {
 }
 
 bool RenderScene() {
-    DesignSettings* s = Settings();
+    DesignSettings* s = CurrentSettings();
     if (!s || !gGLContext) return false;
     if (GetStored(s, DS_FINAL_PASSES) == 0) Set(s, DS_FINAL_PASSES, 8);
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_APPSTARTING));

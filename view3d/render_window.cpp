@@ -76,7 +76,7 @@ bool OpenRenderContext() {
                        (chosen.dwFlags & PFD_SWAP_COPY));
     // The swap can then copy only the part a paint drew.
     SetSwapHint(gGLContext ? reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(
-                                 wglGetProcAddress("glAddSwapHintRectWIN"))
+                                 reinterpret_cast<void*>(wglGetProcAddress("glAddSwapHintRectWIN")))
                            : nullptr);
     ReleaseDC(window, dc);
     return gGLContext != nullptr;

@@ -92,6 +92,10 @@ void FreeObjectFaces(ObjectRecord* object);
 // builtObject, builtPart or faceOwner): a record being disposed of leaves no
 // face pointing into it.
 void FreeFacesOfRecord(ObjectRecord* record);
+// Removes and frees every face that names a record of the pool in any of
+// those roles, and forgets the held builds of its records: a design going
+// whole with its pool leaves no face pointing into it.
+void FreeFacesOfPool(const RecordPool* pool);
 // The number of faces of the scene.
 uint32_t CountSceneFaces();
 

@@ -10,6 +10,7 @@
 #include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/objects.h"
+#include "model/record_pool.h"
 #include "model/settings.h"
 #include "model/texture_coords.h"
 #include "model/upcalls.h"
@@ -309,6 +310,27 @@ void ForgetHeldBuildsOfRecord(const ObjectRecord* record) {
     auto [named, end] = sHeldRecords.equal_range(record);
     for (; named != end; ++named) {
         if (sHeldAt.count(named->second)) {
+            BuildHeldObjects();
+            return;
+        }
+    }
+}
+
+void ForgetHeldBuildsOfPool(const RecordPool* pool) {
+    if (sHeldAt.empty()) return;
+    for (auto at = sHeldAt.begin(); at != sHeldAt.end();) {
+        if (RecordPoolOf(at->first) != pool) {
+            ++at;
+            continue;
+        }
+        for (int32_t slot = at->second; slot >= 0; slot = sHeld[size_t(slot)].earlier)
+            sHeld[size_t(slot)].object = nullptr;
+        at = sHeldAt.erase(at);
+    }
+    // A held object of another pool whose build names a record of this one:
+    // every held build is made now, as for one such record.
+    for (const auto& [record, held] : sHeldRecords) {
+        if (RecordPoolOf(record) == pool && sHeldAt.count(held)) {
             BuildHeldObjects();
             return;
         }

@@ -49,8 +49,11 @@ bool GetTextureImagePath(uint32_t id, char* path, size_t size) {
     char name[64] = "";
     GetTextureFileName(id, name, sizeof(name));
     if (!name[0]) return false;
-    std::snprintf(path, size, "%s\\TEXTURES\\%s", gAppDirectory, name);
-    return true;
+    // A path cut short would name another file.
+    const int n = std::snprintf(path, size, "%s\\TEXTURES\\%s", gAppDirectory, name);
+    if (n >= 0 && size_t(n) < size) return true;
+    path[0] = 0;
+    return false;
 }
 
 void LoadTexture(uint32_t id) {
@@ -74,7 +77,7 @@ void ForgetUnreadableBillboards() {
 }
 
 bool LoadBillboardTexture(uint32_t id, bool shadow) {
-    DesignSettings* s = gCurrentDocument ? gCurrentDocument->settings : nullptr;
+    DesignSettings* s = CurrentSettings();
     if (!gGLContext || !s) return false;
     char path[MAX_PATH];
     if (!GetTextureImagePath(id, path, sizeof(path)) || gUnreadableBillboards.test(id))

@@ -26,6 +26,8 @@ bool SceneWindowReady();
 // would have found); all of them.
 void ForgetHeldBuild(const ObjectRecord* object);
 void ForgetHeldBuildsOfRecord(const ObjectRecord* record);
+// Every record of the pool, as ForgetHeldBuildsOfRecord of each would.
+void ForgetHeldBuildsOfPool(const RecordPool* pool);
 void ForgetHeldBuilds();
 
 // ---- Colour model ----------------------------------------------------------------------

@@ -113,10 +113,6 @@ R FloorHeight(int floor) {
     return R::DoneModified;
 }
 
-COLORREF ToColorRef(RGB16 c) {
-    return RGB(c.red / 257, c.green / 257, c.blue / 257);
-}
-
 R ScreenColor(Field<RGB16> field) {
     DesignSettings* s = CurrentSettings();
     if (!s) return R::Done;

@@ -141,7 +141,9 @@ void WarnAboutColourDepth() {
 
 void SetHelpFileName(char* buffer, size_t size) {
     if (!buffer || size == 0) return;
-    snprintf(buffer, size, "%s\\V!DECK.HLP", gAppDirectory);
+    // A name cut short would name another file: none when it does not fit.
+    const int n = snprintf(buffer, size, "%s\\V!DECK.HLP", gAppDirectory);
+    if (n < 0 || size_t(n) >= size) buffer[0] = '\0';
 }
 
 void InitCustomColors() {
@@ -189,6 +191,9 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM) {
     switch (msg) {
         case WM_INITDIALOG:
             painted = false;
+            // A picture without a caption, named as the program for the
+            // desktop's lists of windows.
+            SetWindowTextA(dialog, gAlertTitle);
             CentreOnScreen(dialog);
             return TRUE;
         case WM_PAINT: {

@@ -144,7 +144,7 @@ inline bool Near(const Pt& a, const Pt& b, float tol = 1e-3f) {
 inline std::string Describe(const std::vector<Pt>& pts) {
     std::string out;
     for (const Pt& p : pts) {
-        out += "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+        out += '(' + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
                std::to_string(p[2]) + ") ";
     }
     return out;

@@ -171,4 +171,90 @@ TEST_F(StraightPartsTest, ATurnedPartIsTheGeneralRegionTurnedAndMeasured) {
     }
 }
 
+// The general way of dressing a part.
+void GeneralDress(ObjectRecord* general, const PartDress& dress) {
+    general->color1 = dress.color1;
+    DressPartVertices(general, dress.frontTexture, dress.backTexture, dress.frontColor,
+                      dress.backColor);
+}
+
+// Boxes as the builders make them by the thousand, from a seeded sequence:
+// squares turned to any angle at any place, from one height to another,
+// slabs of two points, and points that repeat a coordinate or its negative
+// zero, so that the order of every measure shows.
+std::vector<Rows> RandomBoxes(uint32_t seed, int count) {
+    std::vector<Rows> cases;
+    uint32_t state = seed;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    for (int c = 0; c < count; ++c) {
+        const int n = 2 + int(next() * 3.0f);  // 2 to 4 points a row
+        const float cx = (next() - 0.5f) * 4000.0f, cz = (next() - 0.5f) * 4000.0f;
+        const float angle = (next() - 0.5f) * 14.0f, size = 0.25f + next() * 8.0f;
+        const float low = (next() - 0.5f) * 200.0f, high = low - next() * 90.0f;
+        Rows r{"random box", {}, {}};
+        for (int i = 0; i < n; ++i) {
+            const float a = angle + float(i) * 1.5707964f;
+            float x = cx + size * std::cos(a), z = cz + size * std::sin(a);
+            if (c % 5 == 0) x = i % 2 ? 0.0f : -0.0f;  // ties of signed zeros
+            if (c % 7 == 0) z = cz;                    // a flat outline
+            r.bottom.insert(r.bottom.end(), {x, low, z});
+            r.top.insert(r.top.end(), {x, high, z});
+        }
+        if (c % 4 == 3) r.top.clear();  // one row
+        cases.push_back(r);
+    }
+    return cases;
+}
+
+TEST_F(StraightPartsTest, APartMadeAtOnceIsTheGeneralPartToTheBit) {
+    std::vector<Rows> cases = RowCases();
+    const std::vector<Rows> boxes = RandomBoxes(20261219u, 300);
+    cases.insert(cases.end(), boxes.begin(), boxes.end());
+    const PartDress dress{{1, 2, 3}, 41, 42, {0x5F5F, 0x8F8F, 0x2F2F}, {7, 8, 9}};
+    for (const View& view : kViews) {
+        SetView(view);
+        int index = 0;
+        for (const Rows& r : cases) {
+            const std::string what =
+                std::string(view.name) + ", " + r.name + " " + std::to_string(index++);
+            const uint32_t n = uint32_t(r.bottom.size() / 3);
+            const float* top = r.top.empty() ? nullptr : r.top.data();
+            // Measured where it is made, dressed or not.
+            ObjectRecord* general = GeneralRegion(r, true);
+            ASSERT_NE(general, nullptr) << what;
+            UnlinkObject(general);
+            general->kind = OBJ_RAIL_POST;
+            ObjectRecord* plain = MakeRegionPart(OBJ_RAIL_POST, r.bottom.data(), top, n, first);
+            ExpectSameRecords(plain, general, what.c_str());
+            GeneralDress(general, dress);
+            ObjectRecord* dressed =
+                MakeDressedRegionPart(OBJ_RAIL_POST, r.bottom.data(), top, n, first, dress);
+            ExpectSameRecords(dressed, general, (what + ", dressed").c_str());
+            for (ObjectRecord* o : {general, plain, dressed}) DisposeObject(o);
+            // Turned, and dressed from a vertex.
+            VertexRecord* look = NewVertex(1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+            look->frontTextureId = 77;
+            look->backTextureId = 78;
+            look->frontColor = {100, 200, 300};
+            look->backColor = {400, 500, 600};
+            general = GeneralRegion(r, false);
+            ASSERT_NE(general, nullptr) << what;
+            UnlinkObject(general);
+            general->kind = OBJ_FENCE;
+            TurnPartInPlan(general, 0.6f - float(index) * 0.05f, 12.0f, -40.0f);
+            DressPartFromVertex(general, look);
+            ObjectRecord* turned =
+                MakeDressedTurnedRegionPart(OBJ_FENCE, r.bottom.data(), top, n, first,
+                                            0.6f - float(index) * 0.05f, 12.0f, -40.0f, look);
+            ExpectSameRecords(turned, general, (what + ", turned and dressed").c_str());
+            DisposeObject(general);
+            DisposeObject(turned);
+            FreeVertex(look);
+        }
+    }
+}
+
 }  // namespace

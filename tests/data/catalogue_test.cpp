@@ -229,7 +229,9 @@ TEST_F(Catalogue, SurfaceTexturesAreSquarePowerOfTwoBmpsThatRepeatSeamlessly) {
         // A pattern cut off at the repeat's edge steps there much harder than
         // anywhere inside.
         EXPECT_LT(SeamRatio(p, true), 2.0) << rel << " across";
-        if (rel != "SKY\\SKY1") EXPECT_LT(SeamRatio(p, false), 2.0) << rel << " up";
+        if (rel != "SKY\\SKY1") {
+            EXPECT_LT(SeamRatio(p, false), 2.0) << rel << " up";
+        }
     }
     EXPECT_EQ(textures, 428);  // ids, some of them sharing files
 }
@@ -357,8 +359,12 @@ TEST_F(Catalogue, PlantDescriptionsHaveEveryKey) {
         const int soil = ProfileInt(vti, "Description", "SoilType");
         EXPECT_TRUE(soil >= 1 && soil <= 8) << rel;
         const int height = ProfileInt(vti, "Description", "MaximumGrowthHeight");
-        if (type == 3) EXPECT_GE(height, 180) << rel << ": trees are tall";
-        if (type == 1) EXPECT_LE(height, 96) << rel << ": flowers are short";
+        if (type == 3) {
+            EXPECT_GE(height, 180) << rel << ": trees are tall";
+        }
+        if (type == 1) {
+            EXPECT_LE(height, 96) << rel << ": flowers are short";
+        }
         EXPECT_GT(height, 0) << rel;
         int zones = 0;
         for (int z = 1; z <= 10; ++z) {

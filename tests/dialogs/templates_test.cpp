@@ -411,8 +411,9 @@ TEST_P(Templates, AreModalPopUpsOfTheirSizeAndFont) {
     EXPECT_EQ(client.bottom, units.bottom);
     // OK is the default button, but in "Plan Scale".
     HWND ok = GetDlgItem(dialog, IDOK);
-    if (ok && t.id != DIALOG_PLAN_SCALE)
+    if (ok && t.id != DIALOG_PLAN_SCALE) {
         EXPECT_EQ(GetWindowLongA(ok, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    }
 }
 
 TEST_P(Templates, HoldEveryControlWhereItsProcedureExpectsIt) {
@@ -422,7 +423,9 @@ TEST_P(Templates, HoldEveryControlWhereItsProcedureExpectsIt) {
         HWND w = GetDlgItem(dialog, c.id);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(strcasecmp(ClassOf(w).c_str(), c.cls), 0) << ClassOf(w);
-        if (c.text) EXPECT_EQ(TextOf(w), c.text);
+        if (c.text) {
+            EXPECT_EQ(TextOf(w), c.text);
+        }
         RECT r = RectIn(dialog, w);
         switch (c.where) {
             case V:
@@ -459,7 +462,9 @@ TEST_P(Templates, LayTheirControlsOutWithoutCrowding) {
                                         << " \"" << TextOf(w) << "\"");
         RECT r = RectIn(dialog, w);
         EXPECT_GE(r.right - r.left, NeededWidth(w)) << "its text is cut off";
-        if (NeededWidth(w) > 0 && !IsGroupBox(w)) EXPECT_GE(r.bottom - r.top, FontHeight(w));
+        if (NeededWidth(w) > 0 && !IsGroupBox(w)) {
+            EXPECT_GE(r.bottom - r.top, FontHeight(w));
+        }
         for (HWND other : shown) {
             if (other == w || (Visible(w) && other < w && Visible(other))) continue;
             RECT o = RectIn(dialog, other), x;

@@ -108,6 +108,7 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
     auto early = x.ProgramWindows("V!DECK");
     EXPECT_EQ(early.size(), 1u);
     EXPECT_EQ(x.Property(early[0], "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_SPLASH");
+    EXPECT_EQ(x.Property(early[0], "WM_NAME"), "Varko! Terralune") << "the splash has no name";
     EXPECT_EQ(x.Count(RECT{0, 0, 1024, 768}, kDesktop), 0) << "the platform's desktop shows";
 
     Window frame = x.WaitForWindow("V!DECK");
@@ -183,9 +184,12 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
     std::this_thread::sleep_for(500ms);
+    // Maximised by the window manager, in its work area: the whole screen.
     const RECT placed = x.Placement(frame);
-    EXPECT_EQ(placed.left, -4) << "the window manager moved the frame";
-    EXPECT_EQ(placed.top, -4);
+    EXPECT_EQ(placed.left, 0);
+    EXPECT_EQ(placed.top, 0);
+    EXPECT_EQ(placed.right, 1024);
+    EXPECT_EQ(placed.bottom, 768);
 
     // A wall across the plan with the Wall tool.
     x.Xdotool({"mousemove", "38", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
@@ -204,12 +208,26 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     EXPECT_EQ(x.Placement(frame).right, placed.right) << "not maximised again";
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "the wall is gone";
 
-    // The window manager moves the frame: the platform's frame follows, so
-    // the wall shows moved with it.
+    // Restored with its own button (the plan, smaller, shows the lot
+    // elsewhere: the wall is taken back and drawn again where the maximised
+    // frame showed it), then moved by the window manager: the platform's
+    // frame follows, so the wall shows moved with it, by dx and dy from
+    // where the maximised frame showed it.
+    x.Xdotool({"mousemove", "996", "8", "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == 1; })) << "not restored";
+    const RECT restored = x.Placement(frame);
+    x.Xdotool({"key", "ctrl+z", "sleep", "0.5"});
+    ASSERT_TRUE(Eventually([&] { return !DrawnAt(x, 400, 300); })) << "the wall stayed";
+    x.Xdotool({"mousemove", "43", "56", "sleep", "0.2", "click", "1", "sleep", "0.3"});
+    x.Xdotool({"mousemove", "300",     "300", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
+               "mousemove", "400",     "300", "sleep", "0.1", "mousemove", "500", "300",   "sleep",
+               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+    ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); }))
+        << "no wall in the restored frame";
     const int dx = 64, dy = 44;
-    x.Xdotool({"windowmove", std::to_string(frame), std::to_string(placed.left + dx),
-               std::to_string(placed.top + dy)});
-    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == placed.left + dx; }));
+    x.Xdotool({"windowmove", std::to_string(frame), std::to_string(restored.left + dx),
+               std::to_string(restored.top + dy)});
+    ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == restored.left + dx; }));
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
         << "the wall did not move with the frame";
 
@@ -222,9 +240,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 300 + dy); }))
         << "the wall is gone after the restore";
     // The design window inside stays maximised: the plan, not its caption.
-    EXPECT_EQ(x.WaitForPixel(placed.left + dx + 200, placed.top + dy + 88, kPlan), kPlan)
+    EXPECT_EQ(x.WaitForPixel(restored.left + dx + 200, restored.top + dy + 88, kPlan), kPlan)
         << "the design window is no longer maximised";
-    EXPECT_EQ(x.Placement(frame).left, placed.left + dx);
+    EXPECT_EQ(x.Placement(frame).left, restored.left + dx);
 
     // With the Pointer, a drag of the wall where the moved frame shows it,
     // out of the frame over the bare desktop and back: the wall follows the
@@ -233,7 +251,7 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
         return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
                                         "sleep", "0.2"};
     };
-    x.Xdotool(at(10 + dx, 76 + dy));
+    x.Xdotool(at(15 + dx, 81 + dy));  // the Pointer, in the restored frame
     x.Xdotool({"click", "1", "sleep", "0.3"});
     x.Xdotool(at(450 + dx, 300 + dy));
     x.Xdotool({"click", "1", "sleep", "0.9"});  // selected first

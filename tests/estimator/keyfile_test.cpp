@@ -26,7 +26,9 @@ std::vector<Listed> List() {
     std::vector<Listed> out;
     for (EstimatorEntry* e = gEstimatorList; e; e = e->next) {
         out.push_back({e->kind, e->label, e->l2, e->quantity, e->value});
-        if (e->next) EXPECT_EQ(e->next->previous, e);
+        if (e->next) {
+            EXPECT_EQ(e->next->previous, e);
+        }
     }
     return out;
 }

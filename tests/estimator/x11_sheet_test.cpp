@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/estimator/handoff.h"
-#include "x11_display.h"
+#include "x11_window_manager.h"
 
 using namespace x11test;
 
@@ -63,11 +63,14 @@ pid_t PidOf(const Xvfb& x, Window w) {
     return pid.empty() ? -1 : static_cast<pid_t>(std::stol(pid));
 }
 
-// The estimators' sheets shown on a display.
+// The estimators' sheets shown on a display (the splash, named as the
+// program too, is none).
 std::vector<Window> Sheets(const Xvfb& x) {
     std::vector<Window> out;
     for (Window w : x.ProgramWindows("V!3DEST"))
-        if (x.Property(w, "WM_NAME") == kSheetTitle) out.push_back(w);
+        if (x.Property(w, "WM_NAME") == kSheetTitle &&
+            x.Property(w, "_NET_WM_WINDOW_TYPE") == "_NET_WM_WINDOW_TYPE_NORMAL")
+            out.push_back(w);
     return out;
 }
 
@@ -155,6 +158,10 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     ASSERT_GT(estimator, 0);
     Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    // It has the estimator's icon, for the task bar: width, height, pixels.
+    std::string icon = x.Property(sheet, "_NET_WM_ICON");
+    ASSERT_FALSE(icon.empty()) << "the sheet has no icon";
+    EXPECT_EQ(icon.substr(0, icon.find(',', icon.find(',') + 1)), "32,32");
 
     // The sheet (640 by 480, centred on the 800 by 600 screen) shows once the
     // splash is gone: its caption's navy, then the heading fill of A1.
@@ -221,6 +228,8 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
     EXPECT_GT(StackingIndex(x, sheet), StackingIndex(x, designWindow));
+    // With the estimator's icon (no window manager here puts one of its own).
+    EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
     // The sheet has the keyboard: its caption shows active, the design
     // program's frame caption (above the sheet) inactive.
     EXPECT_EQ(x.Pixel(300, 68), kActiveCaption) << "the sheet is not active";
@@ -266,12 +275,10 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_EQ(x.WaitForPixel(askRect.right - 20, askRect.top + 8, 0x000080), 0x000080u)
         << "the question is not on the screen";
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_update.png");
-    // Yes: the sheet is laid out again with the design as it is now.
+    // Yes: the sheet is laid out again with the design as it is now, and
+    // comes up above the design program with the keys.
     x.Xdotool({"key", "Return", "sleep", "0.8"});
     EXPECT_TRUE(Eventually([&] { return x.WaitForWindow("Update Wardle?", 50ms) == 0; }));
-    // The frame covers the sheet now: raised and focused as a task bar
-    // would, the sheet shows its new layout.
-    x.Xdotool({"windowraise", std::to_string(sheet), "windowfocus", std::to_string(sheet)});
     EXPECT_TRUE(Eventually([&] {
         return StackingIndex(x, sheet) > StackingIndex(x, designWindow);
     })) << "the sheet did not come up";
@@ -451,7 +458,9 @@ TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
         for (Window w : x.ProgramWindows("V!3DEST")) {
             std::string kind = x.Property(w, "_NET_WM_WINDOW_TYPE");
             kinds.insert(kind);
-            splashSeen = splashSeen || kind == "_NET_WM_WINDOW_TYPE_SPLASH";
+            if (kind != "_NET_WM_WINDOW_TYPE_SPLASH" || splashSeen) continue;
+            splashSeen = true;
+            EXPECT_EQ(x.Property(w, "WM_NAME"), "Varko! Wardle") << "the splash has no name";
         }
         if (splashSeen && x.ProgramWindows("V!3DEST").empty()) break;
         std::this_thread::sleep_for(20ms);
@@ -463,5 +472,111 @@ TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
     Kill(estimator);
     std::filesystem::remove_all(folder);
 }
+
+// Under a window manager, with the frame maximised there: the sheet has a
+// task bar entry of its own beside the frame's, with the estimator's icon,
+// and no other window of the programs has one. Moved aside and covered by
+// the frame, an updated sheet comes up above the frame with the keys.
+class X11SheetUnderAWindowManager : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameWithTheKeys) {
+    Xvfb x("1024x768x24");
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    WindowManager wm(x, GetParam());
+    ASSERT_TRUE(wm.Up()) << GetParam() << " did not start";
+    const std::string folder = CopyProgramFolder("vdeck-x11-estimate-wm");
+    ASSERT_FALSE(folder.empty());
+    std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
+    ASSERT_GT(design, 0);
+    Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_TRUE(Eventually([&] {
+        RECT at = x.Placement(frame), area = wm.WorkArea();
+        return wm.Maximized(frame) && EqualRect(&at, &area);
+    })) << "the frame is not maximised in the work area";
+    const RECT work = wm.WorkArea();
+    std::this_thread::sleep_for(500ms);
+    // The estimate button, bottom right of the frame's client area.
+    const std::vector<std::string> estimate{"mousemove",
+                                            std::to_string(work.right - 27),
+                                            std::to_string(work.bottom - 35),
+                                            "sleep",
+                                            "0.2",
+                                            "click",
+                                            "1"};
+    x.Xdotool(estimate);
+    Window sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    // (openbox gives a window without an icon one of its own.)
+    EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
+    EXPECT_TRUE(Eventually([&] {
+        auto entries = wm.TaskBarEntries();
+        return std::set<Window>(entries.begin(), entries.end()) == std::set<Window>{frame, sheet};
+    })) << "the task bar lists "
+        << wm.TaskBarEntries().size() << " windows";
+
+    // Moved aside by the window manager, then covered by the frame at a
+    // click on its plan.
+    wm.Wmctrl({"-r", kSheetTitle, "-e", "0,300,60,-1,-1"});
+    ASSERT_TRUE(Eventually([&] { return x.Placement(sheet).left == 300; })) << "not moved";
+    const RECT sheetRect = x.Placement(sheet);
+    EXPECT_EQ(x.WaitForPixel(sheetRect.left + 120, sheetRect.top + 75, 0xA0C0F0, 10000ms),
+              0xA0C0F0u)
+        << "no layout";
+    x.Xdotool({"mousemove", "100", "400", "sleep", "0.2", "click", "1", "sleep", "0.5"});
+    ASSERT_TRUE(Eventually([&] { return wm.IsAbove(frame, sheet); })) << "the frame stayed below";
+
+    // A second estimate, answered Yes: the sheet is above the frame, active,
+    // and takes the keys.
+    x.Xdotool(estimate);
+    Window ask = x.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    EXPECT_TRUE(Eventually([&] { return wm.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
+        << "the question has a task bar entry";
+    x.Xdotool({"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return wm.IsAbove(sheet, frame) && wm.Active() == sheet; }))
+        << "the updated sheet stayed behind the frame";
+    EXPECT_EQ(x.WaitForPixel(sheetRect.left + 100, sheetRect.top + 8, kActiveCaption),
+              kActiveCaption)
+        << "the sheet's caption is not active";
+    std::this_thread::sleep_for(500ms);
+    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_sheet_" + GetParam() + ".png");
+    const auto laidOut = x.Pixels(sheetRect);
+    x.Xdotool({"key", "Down", "sleep", "0.5"});
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != laidOut; }))
+        << "the key did not reach the sheet";
+    // The sheet's own maximise button: the window manager holds it
+    // maximised in the work area; restored there, it is back at its place.
+    const RECT inner{sheetRect.left + 4, sheetRect.top + 4, sheetRect.right - 4,
+                     sheetRect.bottom - 4};
+    x.Xdotool({"mousemove", std::to_string(inner.right - 28), std::to_string(inner.top + 9),
+               "sleep", "0.2", "click", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return wm.Maximized(sheet) && EqualRect(&at, &work);
+    })) << "the sheet is not maximised in the work area";
+    wm.Wmctrl({"-r", kSheetTitle, "-b", "remove,maximized_vert,maximized_horz"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return !wm.Maximized(sheet) && EqualRect(&at, &sheetRect);
+    })) << "the restored sheet is not back at its place: "
+        << x.Placement(sheet).left << "," << x.Placement(sheet).top << " "
+        << x.Placement(sheet).right << "," << x.Placement(sheet).bottom
+        << (wm.Maximized(sheet) ? " maximised" : "");
+
+    // Closed, the sheet ends the estimator the design program started.
+    x.RequestClose(sheet);
+    EXPECT_TRUE(Eventually([&] { return x.WaitForWindow(kSheetTitle, 50ms) == 0; }, 10000ms))
+        << "the estimator stayed";
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, X11SheetUnderAWindowManager,
+                         ::testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -161,8 +161,12 @@ TEST_F(DxfExport, APlanLoadsInADxfReaderWithTheLinesThePlanDrew) {
         const std::string text = threeD ? Export3D(name) : ExportFromMenu(name);
         // Every line ends with CR LF, and numbers carry a point.
         for (size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
-            if (text[i] == '\r') ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << i;
+            if (text[i] == '\n') {
+                ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+            }
+            if (text[i] == '\r') {
+                ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << i;
+            }
             ASSERT_NE(text[i], ',') << i;
         }
         const std::vector<Line> written = LinesOf(text);

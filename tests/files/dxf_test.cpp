@@ -174,8 +174,9 @@ TEST_F(Dxf, AnExportKilledAtAnyMomentLeavesTheOldFileWhole) {
         ASSERT_TRUE(ReadBytes(path) == whole);
         for (const auto& e : std::filesystem::directory_iterator(session.Folder())) {
             const std::string name = e.path().filename().string();
-            if (name.rfind("plan", 0) == 0)
+            if (name.rfind("plan", 0) == 0) {
                 EXPECT_TRUE(name == "plan.dxf" || name == "plan.dxf~") << name;
+            }
         }
     }
     ExportDXF(2, path.c_str());

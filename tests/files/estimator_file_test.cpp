@@ -141,7 +141,9 @@ TEST_F(EstimatorHandoff, AFileThatCannotBeWrittenFails) {
     // that is full.
     const std::string readOnly = Path("locked");
     ASSERT_EQ(mkdir(readOnly.c_str(), 0555), 0);
-    if (geteuid() != 0) EXPECT_FALSE(WriteEstimatorFile((readOnly + "/V!EST.TMP").c_str()));
+    if (geteuid() != 0) {
+        EXPECT_FALSE(WriteEstimatorFile((readOnly + "/V!EST.TMP").c_str()));
+    }
     WriteBytes(Path("plain"), {1});
     EXPECT_FALSE(WriteEstimatorFile(Path("plain/V!EST.TMP").c_str()));
     EXPECT_FALSE(WriteEstimatorFile("/proc/V!EST.TMP"));

@@ -329,8 +329,9 @@ TEST_F(FormatTest, ADesignLargerThanTheReadBlockReadsBackTheSame) {
     gCurrentDocument = doc;
 }
 
-// A design read into a window makes its records in the window's own pool,
-// and a design read again takes back the memory of the one it replaces.
+// A design read into a window is made in a pool of its own, which the window
+// takes with it, and the design it replaces goes whole with the old pool,
+// whose memory the next read takes back.
 TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
     BuildEveryKind();
     for (int i = 0; i < 300; ++i) Make(OBJ_CURVE, {{0, 0}, {10, 5}, {20, float(i)}}, Floor(0));
@@ -338,9 +339,16 @@ TEST_F(FormatTest, AReadMakesItsRecordsInTheWindowsPoolAndTakesBackTheOldOnes) {
     std::vector<size_t> blocks;
     size_t objects = 0;
     for (int read = 0; read < 4; ++read) {
+        const RecordPool* before = doc->pool;
+        const ObjectRecord* old = Floor(0)->firstObject;
         ASSERT_TRUE(DesignFileRead(Path("pool.VQR").c_str()));
+        EXPECT_NE(doc->pool, before) << "read " << read << ": the design came in a pool of its own";
+        EXPECT_EQ(RecordPoolOf(Floor(0)->firstObject), doc->pool) << "read " << read;
+        EXPECT_NE(Floor(0)->firstObject, old) << "read " << read;
         const RecordPoolCounts counts = GetRecordPoolCounts(doc->pool);
-        if (read > 0) EXPECT_EQ(counts.objects, objects) << "read " << read;
+        if (read > 0) {
+            EXPECT_EQ(counts.objects, objects) << "read " << read;
+        }
         objects = counts.objects;
         blocks.push_back(counts.blocks);
     }
@@ -503,7 +511,9 @@ TEST_F(FormatTest, ADimensionGroupedWithOtherObjectsKeepsItsLabelInTheGroup) {
     std::vector<uint8_t> previous;
     for (int cycle = 0; cycle < 3; ++cycle) {
         std::vector<uint8_t> bytes = Saved("dg.VQR");
-        if (cycle == 2) EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        if (cycle == 2) {
+            EXPECT_EQ(bytes, previous);  // stable once the pair is flat
+        }
         previous = bytes;
         ASSERT_TRUE(DesignFileRead(Path("dg.VQR").c_str()));
         ASSERT_EQ(CountObjects(Floor(0)), 1u) << cycle;
@@ -561,7 +571,9 @@ TEST_F(FormatTest, TheScrapCarriesTheSelectionAndEndsWhereItsBlockEnds) {
             EXPECT_EQ(o->layer, floor);
         }
         EXPECT_EQ(kinds, c.kinds) << c.size;
-        if (kinds.size() == 2) EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        if (kinds.size() == 2) {
+            EXPECT_EQ(CountChildren(floor->firstObject->next), 1u);
+        }
         doc->workingLayer = Floor(0);
         DeleteLayer(floor);
     }

@@ -197,7 +197,9 @@ TEST_F(ProjectionTest, PointsProjectedOnceGiveTheValuesOfTheirSegments) {
                         ProjectUnclippedPoint(&ends[3], &ends[4], &ends[5], k, scaled);
                     const bool plain = first && second;
                     EXPECT_EQ(plain, !clipped && !culled);
-                    if (plain) EXPECT_EQ(std::memcmp(steps, ends, sizeof steps), 0);
+                    if (plain) {
+                        EXPECT_EQ(std::memcmp(steps, ends, sizeof steps), 0);
+                    }
                 }
             }
         }

@@ -1,13 +1,16 @@
 // The pool of object and vertex records: records come zeroed, go back one by
-// one, the document's blocks serve its next records, and a record may
-// outlive its document.
+// one, the document's blocks serve its next records, a record may outlive
+// its document, and a design may go whole with its pool.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "model_fixture.h"
 #include "model/record_pool.h"
+#include "shared/poison.h"
 
 class RecordPoolTest : public ModelTest {
 protected:
@@ -176,4 +179,76 @@ TEST_F(RecordPoolTest, RecordsWithoutADocumentComeFromTheProcessPool) {
     EXPECT_EQ(GetRecordPoolCounts(nullptr).objects, before.objects);
     EXPECT_EQ(GetRecordPoolCounts(nullptr).vertices, before.vertices);
     EXPECT_EQ(Counts().objects, 0u);
+}
+
+// A design going whole with its pool, as one read over another does: the
+// new design is made in a pool of its own while the old one lives, then the
+// old one's blocks go at once, whatever they hold, and the pool made after
+// it takes them back. What the objects held outside the pool goes with
+// them; an object made in another pool goes the ordinary way.
+TEST_F(RecordPoolTest, ADesignGoingWholeDropsItsBlocksForTheNextPool) {
+    auto build = [&](LayerRecord* layer, std::vector<uintptr_t>* blocks) {
+        for (int i = 0; i < 3000; ++i) {
+            ObjectRecord* o = Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}}, layer);
+            if (blocks) blocks->push_back(reinterpret_cast<uintptr_t>(o) & ~uintptr_t(0xFFFF));
+        }
+    };
+    RecordPool* old = doc->pool;
+    std::vector<uintptr_t> oldBlocks;
+    build(first, &oldBlocks);
+    std::sort(oldBlocks.begin(), oldBlocks.end());
+    ObjectRecord* plant = Make(OBJ_PLANT, {{5, 5}}, second);
+    plant->plantInfo = static_cast<PlantInfo*>(std::calloc(1, sizeof(PlantInfo)));
+    EXPECT_EQ(RecordPoolOf(plant), old);
+    // Made while no design was current: it lies in the process-wide pool.
+    const RecordPoolCounts process = GetRecordPoolCounts(nullptr);
+    gCurrentDocument = nullptr;
+    ObjectRecord* stray = NewObject(OBJ_CURVE, 0, 1, RGB16_UNSET, RGB16_BLACK, 1.0f, 6, 0, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(stray, nullptr);
+    EXPECT_NE(RecordPoolOf(stray), old);
+    gCurrentDocument = doc;
+    AddObjectToLayer(stray, second);
+    const size_t blocks = Counts().blocks;
+    ASSERT_GT(blocks, 16u);
+
+    // The new design, in a pool of its own.
+    DocumentRecord* fresh = NewDocumentRecord();
+    gCurrentDocument = fresh;
+    build(fresh->firstLayer, nullptr);
+    // The old design goes whole with its pool; the window takes the new one.
+    gCurrentDocument = doc;
+    LayerRecord* layers = doc->firstLayer;
+    std::swap(doc->firstLayer, fresh->firstLayer);
+    std::swap(doc->lastLayer, fresh->lastLayer);
+    std::swap(doc->workingLayer, fresh->workingLayer);
+    std::swap(doc->pool, fresh->pool);
+    fresh->firstLayer = fresh->lastLayer = fresh->workingLayer = nullptr;
+    fresh->pool = nullptr;
+    FreeDocumentRecord(fresh);
+    gCurrentDocument = doc;
+    const ObjectRecord* gone = layers->firstObject;
+    DisposeLayersWithPool(layers, old);
+#ifdef VDECK_ASAN
+    EXPECT_TRUE(__asan_address_is_poisoned(gone)) << "a dropped record is poisoned";
+#else
+    (void)gone;
+#endif
+    EXPECT_EQ(GetRecordPoolCounts(nullptr).objects, process.objects)
+        << "the object of the process-wide pool went the ordinary way";
+    EXPECT_EQ(Counts().objects, 3000u);
+
+    // The pool made next takes its records from the dropped blocks.
+    DocumentRecord* next = NewDocumentRecord();
+    gCurrentDocument = next;
+    std::vector<uintptr_t> nextBlocks;
+    build(next->firstLayer, &nextBlocks);
+    size_t reused = 0;
+    for (uintptr_t b : nextBlocks)
+        reused += std::binary_search(oldBlocks.begin(), oldBlocks.end(), b);
+    EXPECT_EQ(reused, nextBlocks.size());
+    EXPECT_EQ(GetRecordPoolCounts(next->pool).blocks, blocks);
+    FreeDocumentRecord(next);
+    gCurrentDocument = doc;
+    first = doc->firstLayer;
 }

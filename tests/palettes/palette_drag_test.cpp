@@ -47,8 +47,8 @@ TEST_F(PaletteDrag, ATextureDraggedOntoAWallLandsOnIt) {
     EXPECT_TRUE(SideHas(GetVertexAt(room, 2), 850));
     Redraw();
     EXPECT_NE(S().Pixel(wall.x, wall.y), before);
-    EXPECT_EQ(gSymDragging, 0);
-    EXPECT_EQ(gSymLeftDragActive, 0);
+    EXPECT_FALSE(ColorDragActive());
+    EXPECT_FALSE(LeftColorDragActive());
     Shot3D("texture_on_wall");
 }
 
@@ -100,7 +100,7 @@ TEST_F(PaletteDrag, TheRightButtonAppliesAtEveryRightClickUntilALeftClick) {
     S().Key('A');  // dropped
     S().Click(at[2].x, at[2].y, 1);
     EXPECT_TRUE(S().RunUntilPolling());  // still waiting for the left click
-    EXPECT_NE(gSymDragging, 0);
+    EXPECT_TRUE(ColorDragActive());
     // A cross in the view's pen marks each point applied to, until the view
     // is drawn again.
     // (The last one lies under the drag figure, which follows the cursor.)
@@ -120,7 +120,7 @@ TEST_F(PaletteDrag, TheRightButtonAppliesAtEveryRightClickUntilALeftClick) {
         for (VertexRecord* v = p->firstVertex; v; v = v->next) textured |= SideHas(v, 851);
         EXPECT_TRUE(textured);
     }
-    EXPECT_EQ(gSymDragging, 0);
+    EXPECT_FALSE(ColorDragActive());
     EXPECT_EQ(GetCapture(), nullptr);
 }
 

@@ -221,7 +221,9 @@ TEST_F(PresetDrops, AColourDroppedOnARoofReachesOnlyThatRoofAndLaterPresetsTakeT
         EXPECT_EQ(v->frontTextureId, stored.frontTextureId);
     }
     for (const FaceRecord* f = gSceneFaces; f; f = f->next)
-        if (f->builtObject == second) EXPECT_NE(f->capColor, green);
+        if (f->builtObject == second) {
+            EXPECT_NE(f->capColor, green);
+        }
     // A roof inserted from a preset afterwards matches the design's first
     // roof, as a template roof takes the first roof's pitch and materials.
     DropTile(TOOL_ROOF, 3, ScreenOf(0, 200));

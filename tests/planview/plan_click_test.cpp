@@ -23,7 +23,8 @@ const char* const kCommonNoRotate = "Cut\nCopy\nPaste\nClear\n-\nMove...";
 
 uint16_t ButtonTool(HWND button) {
     auto* record = reinterpret_cast<ToolPaneRecord*>(GetWindowLongPtrA(button, 0));
-    return record ? record->toolId : TOOL_NONE;
+    if (!record) return TOOL_NONE;
+    return record->toolId;
 }
 
 }  // namespace

@@ -162,8 +162,9 @@ TEST_F(Gallery, EveryKindDrawsAtEachZoomAndScrolledWithItsSelection) {
         GetClientRect(Plan(), &client);
         // Only what lies wholly in the plan after scrolling.
         if (r[1] - origin.x >= 0 && r[0] - origin.y >= 0 && r[3] - origin.x < client.right &&
-            r[2] - origin.y < client.bottom)
+            r[2] - origin.y < client.bottom) {
             EXPECT_GT(Ink(o), 20);
+        }
     }
 
     // Seen from the front, the plant keeps the squares of its near and far

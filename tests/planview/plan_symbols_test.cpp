@@ -213,7 +213,9 @@ TEST_F(SymbolsTest, RoofStylesPlaceTheRidgeAndHips) {
         EXPECT_GT(InkAlong(c.px, 0, c.qx, 0), 0.5f);
         EXPECT_GT(InkNear(-100, -50, c.px, 0), 0.5f);
         EXPECT_GT(InkNear(100, 50, c.qx, 0), 0.5f);
-        if (c.px > -100) EXPECT_LT(InkAlong(-100, 0, c.px - 2, 0), 0.1f);
+        if (c.px > -100) {
+            EXPECT_LT(InkAlong(-100, 0, c.px - 2, 0), 0.1f);
+        }
         UnlinkObject(roof);
         DisposeObject(roof);
     }

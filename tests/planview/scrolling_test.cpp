@@ -102,7 +102,7 @@ TEST_F(Scrolling, AZeroLineStepDoesNothingAndTheRangeClamps) {
     GetScrollRange(h, SB_CTL, &low, &high);
     float bx, by, x, y;
     ClientOf(0, 0, &bx, &by);
-    Do([=] { ScrollPlan(h, Plan(), 0, 30000, 0, 1); });
+    Do([=, this] { ScrollPlan(h, Plan(), 0, 30000, 0, 1); });
     EXPECT_EQ(Position(h), high);
     ClientOf(0, 0, &x, &y);
     EXPECT_FLOAT_EQ(x, bx - (high - x0));

@@ -133,7 +133,9 @@ TEST(Entries, CurrencySignsAndThousandsSeparatorsReadAsNumbers) {
         s.SetEntry(1, 1, c.text);
         const sheet::Value v = s.ValueAt(1, 1);
         EXPECT_EQ(v.kind, c.number ? ValueKind::Number : ValueKind::Text) << c.text;
-        if (c.number) EXPECT_EQ(v.number, c.value) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v.number, c.value) << c.text;
+        }
         EXPECT_EQ(s.Entry(1, 1), c.text);  // the entry stays as typed
     }
 }
@@ -189,13 +191,13 @@ TEST(Cycles, AReferenceCycleEvaluatesAsZero) {
 
 TEST(Bounds, DeepNestingIsRefusedAndLongChainsStillEvaluate) {
     Sheet s;
-    std::string deep = "=" + std::string(5000, '(') + "1" + std::string(5000, ')');
+    std::string deep = '=' + std::string(5000, '(') + '1' + std::string(5000, ')');
     s.SetEntry(1, 1, deep);
     EXPECT_EQ(Shown(s, 1, 1), "#VALUE!");
-    std::string minus = "=" + std::string(100000, '-') + "1";
+    std::string minus = '=' + std::string(100000, '-') + '1';
     s.SetEntry(1, 2, minus);
     EXPECT_EQ(Shown(s, 1, 2), "#VALUE!");
-    s.SetEntry(1, 3, "=" + std::string(50, '(') + "1" + std::string(50, ')'));
+    s.SetEntry(1, 3, '=' + std::string(50, '(') + '1' + std::string(50, ')'));
     EXPECT_EQ(Shown(s, 1, 3), "1");
     // A chain of 3000 cells, each the one below plus 1, far deeper than one
     // evaluation pass follows.

@@ -42,7 +42,9 @@ TEST_F(Menus, EveryTopLevelMenuOpensWithItsItems) {
         EXPECT_STREQ(text, titles[i]);
         HMENU popup = OpenMenu(i);
         EXPECT_EQ(OpenPopups(), 1);
-        if (firstIds[i]) EXPECT_EQ(GetMenuItemID(popup, 0), firstIds[i]);
+        if (firstIds[i]) {
+            EXPECT_EQ(GetMenuItemID(popup, 0), firstIds[i]);
+        }
         if (i == 2) S().SavePng(Shot("shell_design_menu.png"));
         Escape();
         EXPECT_EQ(OpenPopups(), 0);

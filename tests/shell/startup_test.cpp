@@ -34,7 +34,9 @@ TEST_F(StartUp, TheSplashShowsForThreeSecondsAndClosesByItself) {
     EXPECT_GE(S().Now(), 3000u);
     // Nothing is left of it: the only top-level window is the frame.
     for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
-        if (IsWindowVisible(w)) EXPECT_EQ(w, gFrameWindow);
+        if (IsWindowVisible(w)) {
+            EXPECT_EQ(w, gFrameWindow);
+        }
     EXPECT_EQ(gInitialized, 1);
 }
 
@@ -168,6 +170,17 @@ TEST_F(StartUp, TheProgramFolderIsTheWorkingDirectory) {
     EXPECT_EQ(gCustomColors[0], RGB(249, 242, 211));
     EXPECT_EQ(gCustomColors[15], RGB(255, 211, 192));
     EXPECT_NE(gScratchDC, nullptr);
+}
+
+// A help file name cut short would name another file: one that does not fit
+// is none.
+TEST_F(StartUp, AHelpFileNameThatDoesNotFitIsNone) {
+    const std::string whole = std::string(gAppDirectory) + "\\V!DECK.HLP";
+    std::vector<char> name(whole.size() + 1, 'x');
+    SetHelpFileName(name.data(), name.size());
+    EXPECT_EQ(std::string(name.data()), whole);
+    SetHelpFileName(name.data(), name.size() - 1);
+    EXPECT_STREQ(name.data(), "");
 }
 
 TEST_F(StartUp, StatusTextsAreCopiedOnlyForTheirIdsAndCutToTheBuffer) {

@@ -1,5 +1,6 @@
 // Deck steps of old design files: the step flags of a 10350 deck become steps
-// objects through the tools as the file is read.
+// objects through the tools as the file is read; what the undo keeps of the
+// design read over.
 #include "files_fixture.h"
 #include "fixtures.h"
 #include "tools/tools.h"
@@ -55,6 +56,27 @@ TEST_F(VersionsTest, Version10350TurnsDeckStepFlagsIntoSteps) {
     ASSERT_TRUE(DesignFileWrite(Path("new.VQR").c_str()));
     ASSERT_TRUE(DesignFileRead(Path("new.VQR").c_str()));
     EXPECT_EQ(CountChildren(Floor(1)->firstObject), 2u);
+}
+
+// A creation taken back by Undo is kept by the undo alone, in the pool of the
+// design it was made in: a design read over that one lets it go with the
+// undo, before the pool goes whole.
+TEST_F(VersionsTest, AnUndoneCreationGoesWithTheDesignReadOverIt) {
+    Make(OBJ_RECTANGLE, {{0, 0}, {10, 10}}, Floor(0));
+    ASSERT_TRUE(DesignFileWrite(Path("other.VQR").c_str()));
+    ObjectRecord* made = Make(OBJ_RECTANGLE, {{20, 20}, {40, 40}}, Floor(0));
+    doc->undoCode = UNDO_RECTANGLE;
+    doc->undone = 0;
+    gLastCreatedObject = made;
+    gUndoAvailable = 1;
+    DoUndo();
+    ASSERT_EQ(Floor(0)->firstObject->next, nullptr) << "the creation is taken back";
+    ASSERT_TRUE(DesignFileRead(Path("other.VQR").c_str()));
+    EXPECT_EQ(gLastCreatedObject, nullptr);
+    EXPECT_EQ(gUndoAvailable, 0);
+    ClearUndo();  // nothing left to dispose of
+    ASSERT_NE(Floor(0)->firstObject, nullptr);
+    EXPECT_EQ(Floor(0)->firstObject->next, nullptr);
 }
 
 }  // namespace

@@ -176,8 +176,9 @@ TEST_F(PointTools, TheOutlineShowsWhileItsPointsAreClicked) {
         EXPECT_NE(shown, blank) << "the first span shows";
         ClickAt(200, z + 100);
         ASSERT_TRUE(S().RunUntilPolling());
-        if (!GetPolylineOptions(tool).curved)
+        if (!GetPolylineOptions(tool).curved) {
             EXPECT_EQ(Around(S(), mid), shown) << "still shown after the next point";
+        }
         ClickAt(200, z + 100, 1);
         S().Run();
         EXPECT_NE(LastObject(), nullptr);

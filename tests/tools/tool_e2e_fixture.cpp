@@ -140,7 +140,7 @@ std::vector<std::string> ToolUi::Messages() const {
 
 std::string Describe(const std::vector<P2>& pts) {
     std::string out;
-    for (const P2& p : pts) out += "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") ";
+    for (const P2& p : pts) out += '(' + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") ";
     return out;
 }
 

@@ -166,7 +166,7 @@ inline bool NearPlan(const std::array<float, 2>& a, const std::array<float, 2>& 
 inline std::string Describe(const std::vector<std::array<float, 2>>& pts) {
     std::string out;
     for (const auto& p : pts) {
-        out += "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") ";
+        out += '(' + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ") ";
     }
     return out;
 }

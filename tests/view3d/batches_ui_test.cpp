@@ -246,7 +246,9 @@ TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
                   }),
                   0);
         // (The grown tree's shadow reaches over the whole view.)
-        if (!shadows) EXPECT_EQ(PartPaintDifferences([] { ProjectPlantGrowth(4.0f); }), 0);
+        if (!shadows) {
+            EXPECT_EQ(PartPaintDifferences([] { ProjectPlantGrowth(4.0f); }), 0);
+        }
         ObjectRecord* added = nullptr;
         EXPECT_EQ(PartPaintDifferences([&] {
                       added = Sheet(-40, 200, 60, 200, {50000, 50000, 0});

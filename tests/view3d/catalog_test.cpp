@@ -4,6 +4,7 @@
 
 #include "scene_fixture.h"
 #include "tests/view3d/texture_files.h"
+#include "view3d/view3d_internal.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ TEST_F(CatalogPaths, DescriptionAndPreviewPaths) {
     EXPECT_EQ(path, folder + "BRICK\\BRICK24.VPV");
     GetTextureInfoPath(3, path, sizeof(path));
     EXPECT_EQ(path, folder);
+}
+
+// A path that does not fit its buffer is none: cut short, it would name
+// another file (or another folder).
+TEST_F(CatalogPaths, PathsThatDoNotFitAreEmpty) {
+    const std::string folder = std::string(gAppDirectory) + "\\TEXTURES\\";
+    char path[MAX_PATH];
+    const size_t cut = folder.size() + 5;  // "SKY\\S" of "SKY\\SKY1.VTI"
+    GetTextureInfoPath(1, path, cut);
+    EXPECT_STREQ(path, "");
+    GetTexturePreviewPath(873, path, cut);
+    EXPECT_STREQ(path, "");
+    GetTexturePreviewPath(560, path, folder.size());  // the folder alone, one short
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(GetTextureImagePath(1, path, cut));
+    EXPECT_STREQ(path, "");
+    ASSERT_TRUE(GetTextureImagePath(1, path, folder.size() + 13));  // exactly "SKY\\SKY1.VTX"
+    EXPECT_EQ(path, folder + "SKY\\SKY1.VTX");
 }
 
 TEST_F(CatalogPaths, RepeatFactorsFromTheDescribedSize) {

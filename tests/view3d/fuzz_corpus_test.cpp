@@ -28,7 +28,7 @@ TEST(FuzzCorpus, EverySeedReads) {
             pic.palette = {{0, 0, 0}, {255, 255, 255}};
             pic.color = [](int x, int y) { return Rgb{uint8_t(x * 30), uint8_t(y * 60), 9}; };
             pic.index = [](int x, int) { return uint32_t(x % 2); };
-            bmps.push_back({"b" + std::to_string(bits) + (core ? "core" : "") + ".VTX",
+            bmps.push_back({'b' + std::to_string(bits) + (core ? "core" : "") + ".VTX",
                             texfiles::MakeBmp(pic)});
         }
     const auto pixel = [](int x, int y) { return Rgb{uint8_t(x), uint8_t(y), uint8_t(x ^ y)}; };

@@ -144,7 +144,9 @@ TEST_F(Picking, AStairsSidePanelTakesNoTextureAndStaysWhite) {
     EXPECT_EQ(stairs->texture2Id, 0u);
     EXPECT_EQ(stairs->texture3Id, 0u);
     for (FaceRecord* f = gSceneFaces; f; f = f->next)
-        if (f->faceOwner == part) EXPECT_EQ(f->sideTexture, 0u);
+        if (f->faceOwner == part) {
+            EXPECT_EQ(f->sideTexture, 0u);
+        }
 }
 
 TEST_F(Picking, ATextureOnTheDeckSurfaceSetsTheDeckingEverywhere) {

@@ -278,8 +278,9 @@ TEST_F(HeldBuildTest, TheObjectsAreBuiltAtTheLastReleaseInTheOrderAsked) {
         BuildObject3D(a);  // asked twice: built twice, as without a hold
         ReleaseSceneBuild();
         BuildObject3D(Region(200));
-        if (outerHold)
+        if (outerHold) {
             EXPECT_EQ(gSceneFaces, nullptr) << "nothing is built before the last release";
+        }
     });
     EXPECT_GT(one.size(), 20u);
     EXPECT_EQ(held, one);

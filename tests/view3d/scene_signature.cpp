@@ -25,7 +25,7 @@ public:
              layer = layer->next, ++l) {
             int i = 0;
             for (const ObjectRecord* o = layer->firstObject; o; o = o->next, ++i)
-                AddObject(o, "L" + std::to_string(l) + "/" + std::to_string(i));
+                AddObject(o, 'L' + std::to_string(l) + '/' + std::to_string(i));
         }
         std::sort(spans_.begin(), spans_.end(),
                   [](const Span& a, const Span& b) { return a.start < b.start; });
@@ -116,8 +116,8 @@ std::vector<std::string> SceneSignature(const DocumentRecord* doc) {
             s += " n " + F(p->normalX) + " " + F(p->normalY) + " " + F(p->normalZ);
             for (int32_t i = 0; i < p->pointCount; ++i) {
                 const FlatPoint& q = p->points[i];
-                s += " " + F(q.x) + " " + F(q.y) + " " + F(q.z) + " " + std::to_string(q.flag) +
-                     " " + F(q.u) + " " + F(q.v);
+                s += ' ' + F(q.x) + ' ' + F(q.y) + ' ' + F(q.z) + ' ' + std::to_string(q.flag) +
+                     ' ' + F(q.u) + ' ' + F(q.v);
             }
         }
         out.push_back(std::move(s));

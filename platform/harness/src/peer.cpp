@@ -13,7 +13,7 @@ struct Peer::Impl {
 
 Peer::Peer() : impl_(std::make_unique<Impl>()) {
     static int serial = 0;
-    std::string name = "p" + std::to_string(getpid()) + "-peer" + std::to_string(++serial);
+    std::string name = 'p' + std::to_string(getpid()) + "-peer" + std::to_string(++serial);
     impl_->endpoint.Open(plat::process::ChannelFolder(), name);
 }
 

@@ -27,9 +27,17 @@ struct TopLevel {
     uintptr_t id = 0;
     Kind kind = Kind::Normal;
     uintptr_t owner = 0;  // the id of the window a Dialog or Splash stays above
+    bool owned = false;   // it has an owner window, whose task bar entry it shares
     RECT rect{};
     std::string title;                  // cp1252
     const CursorImage* icon = nullptr;  // the program's icon (Normal windows)
+    // Maximised by the window manager: `rect` is the part of the window it
+    // shows, the window's borders lying beyond it.
+    bool maximized = false;
+    // Without a sizing border the window keeps its size; with one it is
+    // never made smaller than minSize.
+    bool fixedSize = false;
+    SIZE minSize{};
 };
 
 class Backend {
@@ -73,6 +81,19 @@ public:
         (void)title;
     }
     virtual void TopLevelMinimized(uintptr_t id) { (void)id; }
+    // A window maximised or restored by the program: the window manager is
+    // asked to hold it so (before the TopLevelPlaced of its new place).
+    virtual void TopLevelMaximized(uintptr_t id, bool maximized) {
+        (void)id;
+        (void)maximized;
+    }
+    // Where a window manager that maximises windows puts them (its work
+    // area, in screen coordinates); false when no window manager does, and
+    // the program maximises to the screen itself.
+    virtual bool WorkArea(RECT& area) {
+        (void)area;
+        return false;
+    }
     virtual void TopLevelDestroyed(uintptr_t id) { (void)id; }
     // The mouse is held for a window of the program (SetCapture) with no
     // button down: its moves and presses come to the program wherever the

@@ -14,6 +14,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -23,6 +24,7 @@
 #include <unordered_map>
 
 #include "backend.h"
+#include "x11_wm.h"
 #include "core/clock.h"
 #include "core/screen.h"
 #include "gdi/text/cp1252.h"
@@ -166,8 +168,10 @@ public:
         root_ = RootWindow(dpy_, screen_);
         width = width_ = DisplayWidth(dpy_, screen_);
         height = height_ = DisplayHeight(dpy_, screen_);
-        // The root's size changes when the display's does.
-        XSelectInput(dpy_, root_, StructureNotifyMask);
+        // The root's size changes when the display's does; its properties
+        // say whether a window manager runs.
+        XSelectInput(dpy_, root_, StructureNotifyMask | PropertyChangeMask);
+        wm_.Open(dpy_, root_);
         const char* names[] = {"WM_PROTOCOLS",
                                "WM_DELETE_WINDOW",
                                "WM_STATE",
@@ -333,8 +337,15 @@ public:
         // Caption and owner may have changed since the window was made.
         setTitle(w->xid, t.title);
         setOwner(w->xid, t);
+        if (!w->shown) {
+            wm_.Shown(w->xid, t);  // withdrawn until now: the state it maps in
+        } else {
+            // Iconified: the window manager keeps its state, and hears of a
+            // change as of a shown window's.
+            wm_.Described(w->xid, t);
+            if (wm_.Maximized(w->xid) != t.maximized) wm_.RequestMaximized(w->xid, t.maximized);
+        }
         if (!EqualRect(&w->rect, &t.rect)) place(*w, t.rect);
-        setNormalHints(w->xid, t.rect);
         w->shown = true;
         w->iconic = w->standsMinimized = false;
         XMapRaised(dpy_, w->xid);
@@ -390,9 +401,19 @@ public:
         XFlush(dpy_);
     }
 
+    void TopLevelMaximized(uintptr_t id, bool maximized) override {
+        Win* w = find(id);
+        if (!w || !w->shown) return;
+        wm_.RequestMaximized(w->xid, maximized);
+        XFlush(dpy_);
+    }
+
+    bool WorkArea(RECT& area) override { return dpy_ && wm_.WorkArea(area, width_, height_); }
+
     void TopLevelDestroyed(uintptr_t id) override {
         Win* w = find(id);
         if (!w) return;
+        wm_.Forget(w->xid);
         XDestroyWindow(dpy_, w->xid);
         byX_.erase(w->xid);
         windows_.erase(id);
@@ -458,6 +479,13 @@ private:
         bool iconic = false;
         bool standsMinimized = false;    // minimised where nobody iconifies
         unsigned long placedSerial = 0;  // the last move or size asked for
+        // The last places not maximised by the window manager: a window
+        // manager may place a window a moment before it says it maximised
+        // it, and that place is the maximise's own.
+        RECT normalRect{}, earlierNormalRect{};
+        std::chrono::steady_clock::time_point normalAt{};
+        RECT waitingRect{};  // the place a restore waits to give it
+        bool waiting = false;
     };
 
     static unsigned extent(LONG v) { return static_cast<unsigned>(std::max<LONG>(v, 1)); }
@@ -473,14 +501,27 @@ private:
         return it == byX_.end() ? 0 : it->second;
     }
 
-    bool haveWindowManager() const { return XGetSelectionOwner(dpy_, atoms_[kWmS0]) != None; }
+    bool haveWindowManager() const {
+        return XGetSelectionOwner(dpy_, atoms_[kWmS0]) != None || wm_.Running();
+    }
 
     void place(Win& w, const RECT& r) {
+        // A window the window manager holds (or is asked to hold)
+        // maximised is where it puts it: a request for another place would
+        // become the place its restore goes back to.
+        if (w.shown && wm_.Maximized(w.xid) && wm_.Maximizes()) return;
+        if (wm_.HoldsPlace(w.xid)) {
+            w.waitingRect = r;  // until the window manager lets go
+            w.waiting = true;
+            return;
+        }
         w.rect = r;
+        if (!wm_.HoldsAny(w.xid)) noteNormal(w, r, false);
+        // The hints first: a window manager takes no size they forbid.
+        wm_.SetSizeHints(w.xid, r);
         w.placedSerial = NextRequest(dpy_);
         XMoveResizeWindow(dpy_, w.xid, r.left, r.top, extent(r.right - r.left),
                           extent(r.bottom - r.top));
-        setNormalHints(w.xid, r);
     }
 
     void focus(Win& w, uintptr_t id) {
@@ -498,8 +539,14 @@ private:
             e.xclient.data.l[1] = static_cast<long>(lastTime_);
             XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
         }
-        XSetInputFocus(dpy_, w.xid, haveWindowManager() ? RevertToParent : RevertToPointerRoot,
-                       CurrentTime);
+        // A window manager that activates windows on request gives the
+        // keyboard in the order the requests came, this program's and
+        // others': a focus set here too would overtake an earlier request.
+        if (!wm_.Activates())
+            XSetInputFocus(dpy_, w.xid, haveWindowManager() ? RevertToParent : RevertToPointerRoot,
+                           CurrentTime);
+        else
+            wm_.ActivationAsked();
         (void)id;
         XFlush(dpy_);
     }
@@ -520,18 +567,6 @@ private:
             XDeleteProperty(dpy_, xid, atoms_[kTransientFor]);
     }
 
-    void setNormalHints(Window xid, const RECT& r) {
-        // The program places its windows itself; a window manager keeps them
-        // where they are asked for.
-        XSizeHints h{};
-        h.flags = USPosition | USSize | PPosition | PSize;
-        h.x = r.left;
-        h.y = r.top;
-        h.width = static_cast<int>(extent(r.right - r.left));
-        h.height = static_cast<int>(extent(r.bottom - r.top));
-        XSetWMNormalHints(dpy_, xid, &h);
-    }
-
     void describe(Window xid, const TopLevel& t) {
         setTitle(xid, t.title);
         XClassHint cls{const_cast<char*>(name_.c_str()), const_cast<char*>(name_.c_str())};
@@ -541,7 +576,7 @@ private:
         XChangeProperty(dpy_, xid, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(host_.data()),
                         static_cast<int>(host_.size()));
-        setNormalHints(xid, t.rect);
+        wm_.Described(xid, t);
         XWMHints hints{};
         hints.flags = InputHint | StateHint;
         hints.input = t.kind != TopLevel::Kind::Popup;
@@ -581,7 +616,9 @@ private:
             handle(e);
             any = true;
         }
-        if (focusLeft_) focusGone();
+        // Whether the keyboard left while the window manager is still to
+        // answer an activation of ours is known once it answered.
+        if (focusLeft_ && !wm_.ActivationPending()) focusGone();
         if (windowsChanged_) {
             // What the window manager did is painted now, also in a loop
             // that polls and dispatches no paint.
@@ -693,8 +730,10 @@ private:
                 break;
             }
             case PropertyNotify:
+                if (e.xproperty.window == root_) wm_.RootPropertyChanged(e.xproperty.atom);
                 if (e.xproperty.atom == atoms_[kWmState] && e.xproperty.state == PropertyNewValue)
                     stateChanged(e.xproperty.window);
+                if (wm_.IsStateAtom(e.xproperty.atom)) maximizedStateChanged(e.xproperty.window);
                 break;
             case FocusIn: {
                 if (!movesKeyboard(e.xfocus)) break;
@@ -702,6 +741,7 @@ private:
                 if (!id) break;
                 // The keyboard is with the program.
                 focusLeft_ = away_ = false;
+                wm_.ActivationAnswered();
                 // Answers to requests of ours that a later one overtook are
                 // not the user's; nor is the focus our own request gave, or
                 // one that came while a request of ours waits for its window
@@ -769,6 +809,17 @@ private:
             XTranslateCoordinates(dpy_, c.window, root_, 0, 0, &x, &y, &child);
         }
         RECT r{x, y, x + c.width, y + c.height};
+        // Maximised or restored there, or let go of as the program asked.
+        if (maximizedNews(id, w, r) || wm_.HoldsPlace(w.xid)) return;
+        // A window manager's own report tells where the window is put, not
+        // its size, which the server's reports give: one of another size
+        // than the window has is late, or ahead of the server's.
+        if (c.send_event &&
+            (c.width != w.rect.right - w.rect.left || c.height != w.rect.bottom - w.rect.top))
+            return;
+        // Where the window was while the window manager held it no way
+        // maximised: where a maximise it begins comes back to.
+        if (!wm_.HoldsAny(w.xid)) noteNormal(w, r, true);
         if (EqualRect(&r, &w.rect)) return;
         // A window of no width or height is kept one pixel wide on the display.
         if (w.rect.right - w.rect.left <= 0 && c.width == 1) r.right = r.left;
@@ -776,6 +827,57 @@ private:
         w.rect = r;
         windowsChanged_ = true;
         input::WindowPlaced(id, r);
+    }
+
+    // A place of the window while the window manager holds it no way
+    // maximised; `byWindowManager` when the window manager gave it.
+    static void noteNormal(Win& w, const RECT& r, bool byWindowManager) {
+        if (EqualRect(&r, &w.normalRect)) return;
+        w.earlierNormalRect = w.normalRect;
+        w.normalRect = r;
+        w.normalAt = byWindowManager ? std::chrono::steady_clock::now()
+                                     : std::chrono::steady_clock::time_point{};
+        if (!byWindowManager) w.earlierNormalRect = r;
+    }
+
+    void maximizedStateChanged(Window xid) {
+        uintptr_t id = idOf(xid);
+        if (!id) return;
+        // Where the window is now: the window manager may have placed it
+        // already, before or after it changed the state.
+        Win& w = windows_[id];
+        XWindowAttributes a{};
+        int x = 0, y = 0;
+        Window child;
+        if (!XGetWindowAttributes(dpy_, xid, &a) ||
+            !XTranslateCoordinates(dpy_, xid, root_, 0, 0, &x, &y, &child))
+            return;
+        maximizedNews(id, w, RECT{x, y, x + a.width, y + a.height});
+    }
+
+    // What a change of the window manager's maximised state of a window
+    // means for the program, the window now at `r`; true when it was news.
+    bool maximizedNews(uintptr_t id, Win& w, const RECT& r) {
+        X11WindowManager::News news = wm_.StateNews(w.xid);
+        if (news == X11WindowManager::News::Nothing) return false;
+        if (!w.shown || w.iconic) return true;
+        if (news == X11WindowManager::News::Released) {
+            // The window was painted at its place while it waited: its X
+            // window, moved there now, shows that picture again.
+            if (w.waiting) {
+                place(w, w.waitingRect);
+                screen::MarkDirty(w.rect);
+            }
+            w.waiting = false;
+            XFlush(dpy_);
+            return true;
+        }
+        w.rect = r;
+        bool moments =
+            std::chrono::steady_clock::now() - w.normalAt < std::chrono::milliseconds(300);
+        input::WindowMaximized(id, news == X11WindowManager::News::Maximized, r,
+                               moments ? w.earlierNormalRect : w.normalRect);
+        return true;
     }
 
     void stateChanged(Window xid) {
@@ -1030,6 +1132,7 @@ private:
     POINT lastRoot_{-1, -1};         // where the pointer was last reported
     bool away_ = false;              // the window layer was told another program has it
     std::set<int> heldModifiers_;
+    X11WindowManager wm_;
     x11::Clipboard clipboard_;
 };
 

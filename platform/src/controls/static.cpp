@@ -197,7 +197,7 @@ LRESULT CALLBACK StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                 std::string name;
                 if (cs && cs->lpszName) {
                     name = IS_INTRESOURCE(cs->lpszName)
-                               ? "#" + std::to_string(reinterpret_cast<uintptr_t>(cs->lpszName))
+                               ? '#' + std::to_string(reinterpret_cast<uintptr_t>(cs->lpszName))
                                : std::string(cs->lpszName);
                 }
                 loadImage(hwnd, s, type, name.c_str());

@@ -136,7 +136,7 @@ bool splitPattern(LPCSTR pattern, std::string& folder, std::string& name) {
     std::string spelled = plat::path::ToLinuxSpelling(std::string_view(pattern, n));
     size_t slash = spelled.find_last_of('/');
     if (slash == std::string::npos) {
-        folder = ".";
+        folder = '.';
         name = spelled;
     } else {
         folder = slash == 0 ? "/" : plat::path::Lookup(spelled.substr(0, slash));

@@ -137,7 +137,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
         return;
     }
     if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty()) lines_.push_back(parseLine(""));
-    lines_.push_back(parseLine("[" + std::string(section) + "]"));
+    lines_.push_back(parseLine('[' + std::string(section) + ']'));
     lines_.push_back(std::move(line));
 }
 

@@ -53,7 +53,7 @@ std::string ToLinuxSpelling(std::string_view winPath) {
         if (c == '\\') c = '/';
     if (s.size() >= 2 && isDriveLetter(s[0]) && s[1] == ':') {
         s.erase(0, 2);
-        if (s.empty()) s = "/";
+        if (s.empty()) s = '/';
     }
     return s;
 }

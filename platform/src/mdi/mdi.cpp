@@ -176,7 +176,7 @@ void updateWindowMenu(Client& c) {
         }
         for (size_t k = 0; k < listed.size() && k < kMaxListed; ++k) {
             std::string text =
-                "&" + std::to_string(k + 1) + " " + cp1252::ShownText(titleOf(listed[k]));
+                '&' + std::to_string(k + 1) + ' ' + cp1252::ShownText(titleOf(listed[k]));
             UINT flags = MF_STRING | (listed[k] == c.active ? MF_CHECKED : 0);
             AppendMenuA(c.windowMenu, flags, c.idFirst + k, text.c_str());
         }

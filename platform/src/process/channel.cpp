@@ -128,7 +128,7 @@ bool OpenChannel() {
     closeChannel();
     runtime::AtShutdown(&closeChannel);
     c.folder = folder;
-    c.failed = !c.endpoint.Open(folder, "p" + std::to_string(getpid()));
+    c.failed = !c.endpoint.Open(folder, 'p' + std::to_string(getpid()));
     if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
     return !c.failed;
 }

@@ -193,8 +193,13 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
     } else if (wasVisible || show || hide) {
         SaveBitsTouched(area, w);
     }
-    if (saveBits && w->Visible() && (show || moved || sizeChanged))
+    // Pixels are saved as a window shows, before it paints. Once it moved
+    // or changed size, what it covers now has been painted over by itself:
+    // the windows under it repaint when it hides.
+    if (saveBits && w->Visible() && show)
         SaveBitsUnder(w, ScreenWindowRect(w));
+    else if (saveBits && (moved || sizeChanged))
+        ForgetBitsUnder(w);
 
     if (affectsScreen && !(flags & SWP_NOREDRAW)) {
         bool redrawAll = false;
@@ -235,7 +240,7 @@ RECT maximizedRect(Window* w) {
     RECT in = FrameInsets(w->style, w->exStyle);
     RECT area;
     if (IsTopLevel(w)) {
-        area = RECT{0, 0, screen::Width(), screen::Height()};
+        area = TopLevelMaximizeArea(w);
     } else {
         area = RECT{0, 0, w->parent->client.right - w->parent->client.left,
                     w->parent->client.bottom - w->parent->client.top};
@@ -279,6 +284,15 @@ RECT minimizedRect(Window* w) {
 }
 
 }  // namespace
+
+void Remaximize(Window* w) {
+    if (!(w->style & WS_MAXIMIZE) || (w->style & WS_MINIMIZE)) return;
+    HWND hwnd = w->handle;
+    RECT r = maximizedRect(w);
+    if (!(w = FromHandle(hwnd)) || !(w->style & WS_MAXIMIZE)) return;
+    SetPos(w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+           SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void ApplyShowWindow(Window* w, int cmd) {
     HWND hwnd = w->handle;

@@ -657,15 +657,7 @@ void CloseRequested() {
 void DisplayResized(int width, int height) {
     screen::Resize(width, height);
     wm::BumpGeometry();
-    // Maximised top-level windows follow the screen.
-    std::vector<HWND> tops;
-    for (wm::Window* t : wm::Desktop()->children) tops.push_back(t->handle);
-    for (HWND h : tops)
-        if (wm::Window* t = wm::FromHandle(h))
-            if (t->style & WS_MAXIMIZE) {
-                t->style &= ~WS_MAXIMIZE;
-                ShowWindow(h, SW_SHOWMAXIMIZED);
-            }
+    wm::FitTopLevelsToScreen();
     wm::ExposeScreen(Region(0, 0, width, height));
 }
 
@@ -799,7 +791,21 @@ HWND WINAPI GetForegroundWindow() {
 }
 
 BOOL WINAPI SetForegroundWindow(HWND hwnd) {
-    return SetActiveWindow(hwnd) != nullptr || IsWindow(hwnd);
+    Window* w = FromHandle(hwnd);
+    if (!w) return FALSE;
+    Window* top = TopLevelOf(w);
+    bool wasActive = top && ActiveWindow() == top;
+    SetActiveWindow(hwnd);
+    // Active as far as the program knows, the window may still lie under
+    // another program's that took the keyboard meanwhile: the display is
+    // asked again to raise it and give it the keys.
+    if (!wasActive || !(w = FromHandle(hwnd))) return TRUE;
+    top = TopLevelOf(w);
+    if (!top || ActiveWindow() != top || !top->Visible()) return TRUE;
+    HWND th = top->handle;
+    TopLevelChanged(top, true);
+    if ((top = FromHandle(th))) TopLevelActivated(top);
+    return TRUE;
 }
 
 // ---- Cursors and icons -------------------------------------------------------------------

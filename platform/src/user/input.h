@@ -37,6 +37,11 @@ void ProgramDeactivated();                // another program's window (or none) 
 void WindowClicked(uintptr_t id);         // pressed on while another program has the keyboard
 void WindowCloseRequested(uintptr_t id);  // its close button
 void WindowIconified(uintptr_t id, bool iconic);  // minimised or restored
+// Maximised or restored by the window manager; `screenRect` is where the
+// window now shows (while maximised, the area it is maximised in). A window
+// maximised goes back to `before` when it is restored: where it was before
+// the window manager began to maximise it (one way, then the other).
+void WindowMaximized(uintptr_t id, bool maximized, const RECT& screenRect, const RECT& before);
 // The reports read in one batch moved, sized or iconified windows: what
 // they left to repaint is painted now, also when a loop that polls input
 // dispatches no paint.

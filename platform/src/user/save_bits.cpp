@@ -69,6 +69,10 @@ bool RestoreBitsUnder(Window* w, const RECT& screenRect) {
     return true;
 }
 
+void ForgetBitsUnder(Window* w) {
+    forget(w->handle);
+}
+
 void SaveBitsTouched(const RECT& screenRect, const Window* except) {
     for (Saved& s : saved()) {
         if (except && s.hwnd == except->handle) continue;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend/backend.h"
+#include "core/screen.h"
 #include "cursor.h"
 #include "input.h"
 #include "wm.h"
@@ -17,12 +18,24 @@ namespace {
 struct Told {
     bool shown = false;
     bool minimized = false;
-    RECT rect{};
+    RECT rect{};  // where the backend shows the window
+    // Under a window manager that maximises windows, the area a maximised
+    // window fills: the window manager's work area, or the place it gave
+    // the window (`given`). The window's borders lie beyond it.
+    bool managed = false;
+    bool given = false;
+    RECT area{};
+    bool maximized = false;  // the backend was told the window is maximised
 };
 
 std::unordered_map<HWND, Told>& told() {
     static std::unordered_map<HWND, Told> t;
     return t;
+}
+
+Told* toldOf(const Window* w) {
+    auto it = told().find(w->handle);
+    return it == told().end() ? nullptr : &it->second;
 }
 
 uintptr_t idOf(const Window* w) {
@@ -55,13 +68,46 @@ const Window* keptAbove(const Window* w) {
     return nullptr;
 }
 
-TopLevel describe(const Window* w) {
+// Maximised, and the window manager holds it so.
+bool managedMaximized(const Window* w, const Told& t) {
+    return t.managed && (w->style & WS_MAXIMIZE) && !(w->style & WS_MINIMIZE);
+}
+
+// The part of the window the backend shows: all of it, except that a
+// window maximised by the window manager shows only the area it fills.
+RECT shownRect(const Window* w, const Told* t) {
+    RECT r = ScreenWindowRect(w);
+    RECT in;
+    if (t && managedMaximized(w, *t) && IntersectRect(&in, &r, &t->area)) return in;
+    return r;
+}
+
+// The smallest size a window with a sizing border may be given.
+SIZE minTrackSize(Window* w) {
+    MINMAXINFO mmi{};
+    mmi.ptMaxSize = POINT{screen::Width(), screen::Height()};
+    mmi.ptMaxTrackSize = mmi.ptMaxSize;
+    mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+    Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    return SIZE{std::max<LONG>(mmi.ptMinTrackSize.x, 1), std::max<LONG>(mmi.ptMinTrackSize.y, 1)};
+}
+
+TopLevel describe(Window* w) {
     TopLevel t;
     t.id = idOf(w);
     t.kind = kindOf(w);
     if (t.kind == TopLevel::Kind::Dialog || t.kind == TopLevel::Kind::Splash)
         t.owner = idOf(keptAbove(w));
-    t.rect = ScreenWindowRect(w);
+    t.owned = w->owner != nullptr;
+    const Told* known = toldOf(w);
+    t.rect = shownRect(w, known);
+    t.maximized = known && managedMaximized(w, *known);
+    t.fixedSize = !(w->style & WS_THICKFRAME);
+    if (!t.fixedSize && t.kind != TopLevel::Kind::Popup && w->Visible()) {
+        HWND h = w->handle;
+        SIZE min = minTrackSize(w);
+        if (FromHandle(h)) t.minSize = min;
+    }
     t.title = w->text;
     if (t.kind == TopLevel::Kind::Normal && w->cls) {
         HICON icon = w->cls->icon ? w->cls->icon : w->cls->iconSmall;
@@ -99,6 +145,19 @@ Window* enabledPopupOf(Window* top) {
     for (Window* t : Desktop()->children)
         if (t->owner == top && t->Visible() && !(t->style & WS_DISABLED)) return t;
     return nullptr;
+}
+
+// A rectangle that reaches beyond the right or bottom edge of the screen
+// moved back as far as it takes, but no further than to its left or top
+// edge: a window larger than the screen keeps its top-left corner on it.
+RECT fitInside(RECT r, const RECT& screenRect) {
+    LONG dx = 0, dy = 0;
+    if (r.right > screenRect.right)
+        dx = std::min<LONG>(0, std::max(screenRect.right - r.right, screenRect.left - r.left));
+    if (r.bottom > screenRect.bottom)
+        dy = std::min<LONG>(0, std::max(screenRect.bottom - r.bottom, screenRect.top - r.top));
+    OffsetRect(&r, dx, dy);
+    return r;
 }
 
 }  // namespace
@@ -143,6 +202,16 @@ void TopLevelChanged(Window* w, bool raised) {
         }
         return;
     }
+    r = shownRect(w, &t);
+    bool maximized = managedMaximized(w, t);
+    if (!t.shown || t.minimized) {
+        // Shown (or restored) with its state as it is now.
+        t.maximized = maximized;
+    } else if (maximized != t.maximized) {
+        t.maximized = maximized;
+        b->TopLevelMaximized(id, maximized);
+    }
+    if (!maximized) t.given = false;
     if (!EqualRect(&t.rect, &r)) {
         t.rect = r;
         b->TopLevelPlaced(id, r);
@@ -192,6 +261,44 @@ void ForgetTopLevels() {
     told().clear();
 }
 
+RECT TopLevelMaximizeArea(Window* w) {
+    RECT screenRect{0, 0, screen::Width(), screen::Height()};
+    Backend* b = shower();
+    Told* t = toldOf(w);
+    RECT work;
+    if (!b || !t || !b->WorkArea(work)) {
+        if (t) t->managed = t->given = false;
+        return screenRect;
+    }
+    t->managed = true;
+    if (!t->given) t->area = work;
+    RECT area;
+    if (!IntersectRect(&area, &t->area, &screenRect)) area = screenRect;
+    t->area = area;
+    return area;
+}
+
+void FitTopLevelsToScreen() {
+    RECT screenRect{0, 0, screen::Width(), screen::Height()};
+    std::vector<HWND> tops;
+    for (Window* t : Desktop()->children) tops.push_back(t->handle);
+    for (HWND h : tops) {
+        Window* t = FromHandle(h);
+        if (!t || !t->Visible() || kindOf(t) == TopLevel::Kind::Popup) continue;
+        if (Told* known = toldOf(t)) known->given = false;
+        // A window kept where the screen no longer reaches comes back onto it.
+        t->normal = fitInside(t->normal, screenRect);
+        if (t->style & WS_MINIMIZE) continue;
+        if (t->style & WS_MAXIMIZE) {
+            Remaximize(t);
+            continue;
+        }
+        RECT r = fitInside(t->rect, screenRect);
+        if (!EqualRect(&r, &t->rect))
+            SetPos(t, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void MessageWaitBegins() {
     // The program paints its windows differently inside a loop (quicker
     // looks, figures of a drag over them): what was painted while one
@@ -217,11 +324,41 @@ namespace plat::input {
 void WindowPlaced(uintptr_t id, const RECT& r) {
     wm::Window* w = wm::topLevelFor(id);
     if (!w || !w->Visible() || (w->style & WS_MINIMIZE)) return;
-    auto it = wm::told().find(w->handle);
-    if (it != wm::told().end()) it->second.rect = r;
+    wm::Told* t = wm::toldOf(w);
+    if (t) t->rect = r;
+    if (t && t->maximized && wm::managedMaximized(w, *t)) {
+        // The window manager keeps the window maximised in a new area (its
+        // work area or the screen changed): the window fills that one. One
+        // that fills it already was painted there before the display's
+        // window came: that picture is shown again.
+        RECT was = wm::ScreenWindowRect(w);
+        if (!t->given || !EqualRect(&t->area, &r)) {
+            t->area = r;
+            t->given = true;
+            wm::Remaximize(w);
+        }
+        if ((w = wm::topLevelFor(id)) && EqualRect(&was, &w->rect)) screen::MarkDirty(r);
+        return;
+    }
     RECT now = wm::ScreenWindowRect(w);
     if (EqualRect(&now, &r)) return;
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    if (!(w->style & (WS_THICKFRAME | WS_MAXIMIZE))) {
+        // A window without a sizing border keeps its size, whatever size a
+        // window manager gives it: the move is taken, and the display's
+        // window gets the window's size back.
+        HWND h = w->handle;
+        wm::SetPos(w, nullptr, r.left, r.top, 0, 0, flags | SWP_NOSIZE);
+        w = wm::FromHandle(h);
+        t = w ? wm::toldOf(w) : nullptr;
+        Backend* b = wm::shower();
+        if (!w || !t || !b || !w->Visible() || (w->style & WS_MINIMIZE)) return;
+        RECT shown = wm::shownRect(w, t);
+        if (EqualRect(&shown, &t->rect)) return;
+        t->rect = shown;
+        b->TopLevelPlaced(id, shown);
+        return;
+    }
     if (w->style & WS_MAXIMIZE) {
         // Moved or sized by the window manager: no longer maximised, and
         // restored where it now is.
@@ -336,6 +473,48 @@ void WindowCloseRequested(uintptr_t id) {
         return;
     }
     PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void WindowMaximized(uintptr_t id, bool maximized, const RECT& r, const RECT& before) {
+    wm::Window* w = wm::topLevelFor(id);
+    if (!w || !w->Visible() || (w->style & WS_MINIMIZE)) return;
+    wm::Told* t = wm::toldOf(w);
+    Backend* b = wm::shower();
+    if (!t || !b) return;
+    HWND h = w->handle;
+    t->rect = r;
+    if (maximized) {
+        // Maximised as the window manager's own maximise button does it:
+        // the window fills the area it was given, and keeps its place from
+        // before as the one a restore goes back to.
+        t->maximized = t->managed = t->given = true;
+        t->area = r;
+        if (w->style & WS_MAXIMIZE) {
+            wm::Remaximize(w);
+            return;
+        }
+        // A window without a maximise button is not maximised by the user.
+        if (w->style & WS_MAXIMIZEBOX) SendMessageA(h, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        w = wm::FromHandle(h);
+        if (w && (w->style & WS_MAXIMIZE) && !IsRectEmpty(&before)) w->normal = before;
+    } else {
+        // Restored: back to the place it had before it was maximised.
+        t->maximized = t->given = false;
+        if (!(w->style & WS_MAXIMIZE)) return;
+        SendMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+    // A window that did not take the state asks the window manager back
+    // to its own.
+    w = wm::FromHandle(h);
+    if (!w || !w->Visible() || (w->style & WS_MINIMIZE) || !(t = wm::toldOf(w))) return;
+    bool now = wm::managedMaximized(w, *t);
+    if (now == maximized) return;
+    t->maximized = now;
+    if (!now) t->given = false;
+    b->TopLevelMaximized(id, now);
+    RECT shown = wm::shownRect(w, t);
+    t->rect = shown;
+    b->TopLevelPlaced(id, shown);
 }
 
 void WindowIconified(uintptr_t id, bool iconic) {

@@ -130,7 +130,7 @@ ATOM registerClass(const WNDCLASSEXA& wc, bool builtin) {
     c->background = wc.hbrBackground;
     if (wc.lpszMenuName) {
         if (IS_INTRESOURCE(wc.lpszMenuName))
-            c->menuName = "#" + std::to_string(reinterpret_cast<uintptr_t>(wc.lpszMenuName));
+            c->menuName = '#' + std::to_string(reinterpret_cast<uintptr_t>(wc.lpszMenuName));
         else
             c->menuName = wc.lpszMenuName;
     }

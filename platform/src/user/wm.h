@@ -131,6 +131,8 @@ void SaveBitsUnder(Window* w, const RECT& screenRect);
 // Puts the saved pixels back; true when they were still good (the area then
 // needs no repainting). Forgets them either way.
 bool RestoreBitsUnder(Window* w, const RECT& screenRect);
+// The window moved or changed size: its saved pixels are dropped.
+void ForgetBitsUnder(Window* w);
 // Something moved, showed, hid or painted in a screen area: saved bits that
 // it touches are no longer good.
 void SaveBitsTouched(const RECT& screenRect, const Window* except);
@@ -168,6 +170,9 @@ void OnWindowGone(Window* w);  // capture, focus and activation move elsewhere
 void SetWindowCursor(HCURSOR cursor);
 HCURSOR CurrentCursor();
 void ApplyShowWindow(Window* w, int cmd);
+// A maximised window fills its maximised rectangle again (its screen or
+// its window manager's area changed); its restore place stays.
+void Remaximize(Window* w);
 bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags);
 void SyncKeyStateFrom(const MSG& m);
 bool IsHeld(int vk);  // asynchronous state
@@ -188,6 +193,13 @@ void TopLevelActivated(Window* w);
 void TopLevelRetitled(Window* w);
 void TopLevelGone(Window* w);
 void ForgetTopLevels();
+// The area a top-level window is maximised in: the screen, or under a
+// window manager that maximises windows its work area, or the place that
+// window manager gave the window when it maximised it.
+RECT TopLevelMaximizeArea(Window* w);
+// After the screen changed size: maximised windows fill their new area,
+// others that reach beyond the screen come back onto it.
+void FitTopLevelsToScreen();
 // A message loop waits for input (GetMessage, WaitMessage) from Begins to
 // Ends: what the display does to the windows meanwhile is painted by that
 // loop, not at once (input::WindowsChanged).

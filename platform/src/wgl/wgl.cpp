@@ -220,7 +220,7 @@ void WINAPI AddSwapHintRect(int x, int y, int width, int height) {
 
 PROC WINAPI wglGetProcAddress(LPCSTR name) {
     if (Current() && name && std::strcmp(name, "glAddSwapHintRectWIN") == 0)
-        return reinterpret_cast<PROC>(&AddSwapHintRect);
+        return reinterpret_cast<PROC>(reinterpret_cast<void*>(&AddSwapHintRect));
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
 }

@@ -247,7 +247,7 @@ TEST_F(FileChooser, NamesOutsideAsciiShowAndOpenAsTheProgramsSpellThem) {
     s.Key(VK_RETURN);
     s.Run();
     ASSERT_TRUE(s.Exited());
-    const std::string oz = "\x81" + std::string("0151z.VQR");  // spelled out
+    const std::string oz = '\x81' + std::string("0151z.VQR");  // spelled out
     EXPECT_EQ(chosen,
               (std::vector<std::string>{names + "/" + oz, names + "/Dise\xF1os/Casa \xE9.VQR"}));
     EXPECT_EQ(titles, (std::vector<std::string>{oz, "Casa \xE9.VQR"}));

@@ -61,7 +61,9 @@ TEST(GdiPaths, FillPathUsesTheFillModeAndTheRop) {
         Polygon(d.dc, star, 5);
         EndPath(d.dc);
         FillPath(d.dc);
-        if (i == 0) EXPECT_EQ(d.At(20, 5), RGB(245, 55, 225));
+        if (i == 0) {
+            EXPECT_EQ(d.At(20, 5), RGB(245, 55, 225));
+        }
     }
     EXPECT_EQ(d.Snapshot(), before);
 }

@@ -93,9 +93,10 @@ TEST(GdiShapes, EllipseFillsItsBoxSymmetrically) {
     // The one-pixel outline is closed: the inside never touches the outside.
     for (int y = 1; y < 29; ++y)
         for (int x = 1; x < 39; ++x)
-            if (d.At(x, y) == kGray)
+            if (d.At(x, y) == kGray) {
                 for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
                     EXPECT_NE(d.At(x + dx, y + dy), kWhite) << x << "," << y;
+            }
     DibDC n(40, 30);
     Select(n.dc, NULL_PEN, BLACK_BRUSH);
     Ellipse(n.dc, 3, 4, 33, 24);
@@ -194,8 +195,9 @@ TEST(GdiShapes, ArcsRunCounterclockwiseUnlessToldOtherwise) {
     EXPECT_EQ(cw.At(36, 8), kWhite);
     for (int y = 0; y < 44; ++y)
         for (int x = 0; x < 44; ++x)
-            if (ccw.At(x, y) == kBlack && cw.At(x, y) == kBlack)
+            if (ccw.At(x, y) == kBlack && cw.At(x, y) == kBlack) {
                 EXPECT_TRUE((x >= 38 && y >= 18) || (y <= 6 && x <= 26)) << x << "," << y;
+            }
 }
 
 TEST(GdiShapes, PieAndChordFillTheirParts) {
@@ -492,7 +494,9 @@ TEST(GdiShapes, DirectPathsPaintWhatTheGeneralPathPaints) {
             paint(masked, R2_MASKPEN);
             paint(clipped, R2_COPYPEN);
             EXPECT_EQ(direct.At(kW - 1, kH - 1), kWhite);
-            if (std::string(p.name) != "null") EXPECT_GT(direct.CountNot(kWhite), 20);
+            if (std::string(p.name) != "null") {
+                EXPECT_GT(direct.CountNot(kWhite), 20);
+            }
             EXPECT_TRUE(direct.Snapshot() == masked.Snapshot());
             EXPECT_TRUE(direct.Snapshot() == clipped.Snapshot());
         }
@@ -627,8 +631,9 @@ TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
                 paint(clipped, R2_COPYPEN);
                 for (int y = 0; y < kH; ++y)
                     for (int x = 0; x < kW; ++x)
-                        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+                        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) {
                             ASSERT_EQ(direct.At(x, y), kWhite) << x << "," << y;
+                        }
                 EXPECT_TRUE(direct.Snapshot() == masked.Snapshot())
                     << direct.Picture(kWhite, 0, 0, kW, kH);
                 EXPECT_TRUE(direct.Snapshot() == clipped.Snapshot())

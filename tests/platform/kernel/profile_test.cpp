@@ -121,10 +121,10 @@ TEST_F(ProfileTest, IntegersAreASignAndLeadingDigits) {
     };
     std::string text = "[N]\n";
     for (size_t i = 0; i < std::size(cases); ++i)
-        text += "k" + std::to_string(i) + "=" + cases[i].text + "\n";
+        text += 'k' + std::to_string(i) + '=' + cases[i].text + '\n';
     Write(At("n.ini"), text);
     for (size_t i = 0; i < std::size(cases); ++i) {
-        std::string key = "K" + std::to_string(i);
+        std::string key = 'K' + std::to_string(i);
         EXPECT_EQ(GetPrivateProfileIntA("n", key.c_str(), 99, "./n.ini"), cases[i].value)
             << cases[i].text;
     }

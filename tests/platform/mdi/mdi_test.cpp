@@ -234,7 +234,7 @@ TEST_F(Mdi, IdsCloseUpWhenAChildInTheMiddleGoes) {
 
 TEST_F(Mdi, TheActiveChildIsListedEvenPastTheNinth) {
     std::vector<HWND> docs;
-    for (int i = 1; i <= 10; ++i) docs.push_back(create(("D" + std::to_string(i)).c_str()));
+    for (int i = 1; i <= 10; ++i) docs.push_back(create(('D' + std::to_string(i)).c_str()));
     std::vector<std::string> list = windowList();
     ASSERT_EQ(list.size(), 11u);
     // The tenth, active window takes the ninth place; the ninth moves out.
@@ -249,7 +249,7 @@ TEST_F(Mdi, TheActiveChildIsListedEvenPastTheNinth) {
 
 TEST_F(Mdi, MoreWindowsListsEveryChildAndActivatesTheChosenOne) {
     std::vector<HWND> docs;
-    for (int i = 1; i <= 11; ++i) docs.push_back(create(("D" + std::to_string(i)).c_str()));
+    for (int i = 1; i <= 11; ++i) docs.push_back(create(('D' + std::to_string(i)).c_str()));
     std::string listed;
     intptr_t answer = 0;
     session.OnModal([&](harness::ModalEvent& e, intptr_t& result) {

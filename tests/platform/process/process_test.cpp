@@ -234,7 +234,8 @@ protected:
 TEST_F(Library, LoadsTheSharedObjectNamedByADllPath) {
     HMODULE m = LoadLibraryA((winPath(s, "estimate\\x.dll")).c_str());
     ASSERT_NE(m, nullptr);
-    auto add = reinterpret_cast<int (*)(int, int)>(GetProcAddress(m, "XAdd"));
+    auto add =
+        reinterpret_cast<int (*)(int, int)>(reinterpret_cast<void*>(GetProcAddress(m, "XAdd")));
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add(2, 40), 42);
     EXPECT_EQ(GetProcAddress(m, "SSInitialize"), nullptr);
@@ -254,7 +255,7 @@ TEST_F(Library, ASecondLoadSharesTheModuleUntilTheLastFree) {
     HMODULE b = LoadLibraryA(winPath(s, "ESTIMATE\\X").c_str());  // ".DLL" is implied
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b);
-    auto loads = reinterpret_cast<int (*)()>(GetProcAddress(a, "XLoads"));
+    auto loads = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(a, "XLoads")));
     ASSERT_NE(loads, nullptr);
     EXPECT_EQ(loads(), 1);
     EXPECT_TRUE(FreeLibrary(a));
@@ -422,7 +423,7 @@ pid_t runChild(uid_t uid, const std::string& folder, const std::string& target, 
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    std::string path = folder + "/" + (listen ? "p" + std::to_string(getpid()) : target);
+    std::string path = folder + "/" + (listen ? 'p' + std::to_string(getpid()) : target);
     if (path.size() >= sizeof addr.sun_path) _exit(11);
     memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     if (!listen) {
@@ -463,7 +464,7 @@ TEST_F(Broadcast, AMessageFromAPeerOfAnotherUserIsRefused) {
     if (geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
     UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
     std::string folder = getenv("PLATFORM_IPC_DIR");
-    std::string self = "p" + std::to_string(getpid());
+    std::string self = 'p' + std::to_string(getpid());
     for (uid_t uid : {geteuid(), kNobody}) {
         received.clear();
         int refusedBefore = harness::RefusedPeers();

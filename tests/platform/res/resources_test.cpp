@@ -257,7 +257,9 @@ TEST(Xpm, ColoursAndMalformedPictures) {
         uint32_t v = 0;
         SCOPED_TRACE(c.value);
         EXPECT_EQ(plat::res::ParseXpmColor(c.value, v), c.ok);
-        if (c.ok) EXPECT_EQ(v, c.argb);
+        if (c.ok) {
+            EXPECT_EQ(v, c.argb);
+        }
     }
     const char* const shortRow[] = {"2 1 1 1", "a c red", "a"};
     EXPECT_TRUE(plat::res::ParseXpm(shortRow).Empty());

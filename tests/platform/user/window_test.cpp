@@ -439,6 +439,82 @@ TEST_F(WindowTest, SavedBitsGoStaleWhenADialogLikeWindowPaintsUnderThePopup) {
     EXPECT_EQ(session.Pixel(70, 70), RGB(0, 0, 255));
 }
 
+TEST_F(WindowTest, AWindowThatMovedOrChangedSizeLeavesWhatIsUnderItPaintedAfresh) {
+    // Saved as it showed, the pixels under a window no longer fit it once it
+    // moved or changed size over where it was: part of what it covers now
+    // is its own old picture. Hidden, it leaves the window below as that
+    // paints, not its own picture.
+    ASSERT_TRUE(RegisterSaveBitsClass());
+    makeWindow("Rec", "below", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, RGB(0, 255, 0));
+    struct Change {
+        const char* what;
+        int x, y, w, h;
+    };
+    for (const Change& c : {Change{"moved", 60, 60, 60, 60}, Change{"sized", 50, 50, 100, 90},
+                            Change{"both", 40, 70, 80, 80}}) {
+        HWND box = makeWindow("RecSave", "box", WS_POPUP, 50, 50, 60, 60, nullptr, RGB(255, 0, 0));
+        ShowWindow(box, SW_SHOWNA);
+        session.Run();
+        SetWindowPos(box, nullptr, c.x, c.y, c.w, c.h, SWP_NOZORDER | SWP_NOACTIVATE);
+        session.Run();
+        EXPECT_EQ(session.Pixel(c.x + 5, c.y + 5), RGB(255, 0, 0)) << c.what;
+        ShowWindow(box, SW_HIDE);
+        session.Run();
+        for (POINT p : {POINT{55, 55}, POINT{75, 75}, POINT{c.x + c.w - 2, c.y + c.h - 2}})
+            EXPECT_EQ(session.Pixel(p.x, p.y), RGB(0, 255, 0))
+                << c.what << ": the window's picture stayed at " << p.x << ", " << p.y;
+        DestroyWindow(box);
+        session.Run();
+    }
+}
+
+// The screen changes size: a maximised window fills the new one and keeps
+// the place a restore gives it back; a window that reaches beyond the new
+// screen comes back onto it, one that lies on it stays.
+TEST_F(WindowTest, AfterTheScreenChangesSizeWindowsStayOnIt) {
+    const int w0 = GetSystemMetrics(SM_CXSCREEN), h0 = GetSystemMetrics(SM_CYSCREEN);
+    ASSERT_GE(w0, 800);
+    ASSERT_GE(h0, 600);
+    HWND big = makeWindow("Rec", "big", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 400, 300);
+    HWND far =
+        makeWindow("Rec", "far", WS_OVERLAPPEDWINDOW | WS_VISIBLE, w0 - 250, h0 - 200, 200, 150);
+    HWND near = makeWindow("Rec", "near", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 100, 100);
+    ShowWindow(big, SW_SHOWMAXIMIZED);
+    session.Run();
+    const int w1 = w0 - 200, h1 = h0 - 150;
+    session.ResizeDisplay(w1, h1);
+    session.Run();
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), w1);
+    RECT r;
+    GetWindowRect(big, &r);
+    EXPECT_TRUE(IsZoomed(big));
+    EXPECT_EQ(r.left, -4);
+    EXPECT_EQ(r.top, -4);
+    EXPECT_EQ(r.right, w1 + 4);
+    EXPECT_EQ(r.bottom, h1 + 4);
+    GetWindowRect(far, &r);
+    EXPECT_EQ(r.right, w1) << "beyond the screen";
+    EXPECT_EQ(r.bottom, h1);
+    EXPECT_EQ(r.right - r.left, 200) << "the window changed size";
+    GetWindowRect(near, &r);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 20);
+
+    // Grown back, the maximised window fills it; restored, it is where it
+    // was before it was maximised.
+    session.ResizeDisplay(w0, h0);
+    session.Run();
+    GetWindowRect(big, &r);
+    EXPECT_EQ(r.right, w0 + 4);
+    ShowWindow(big, SW_RESTORE);
+    session.Run();
+    GetWindowRect(big, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right, 500);
+    EXPECT_EQ(r.bottom, 380);
+}
+
 TEST(RectHelpers, FollowWin32) {
     RECT a, b{0, 0, 10, 10}, c{5, 5, 20, 20}, out;
     EXPECT_TRUE(SetRect(&a, 1, 2, 3, 4));

@@ -210,8 +210,8 @@ TEST_F(Present, APresentUnderSavedBitsMakesThemStale) {
 TEST_F(Present, ASwapHintCopiesOnlyTheBoxHintedForOneSwap) {
     HWND v = MakeView(0, 0, 100, 80);
     SetUpGL(v);
-    auto hint =
-        reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(wglGetProcAddress("glAddSwapHintRectWIN"));
+    auto hint = reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(
+        reinterpret_cast<void*>(wglGetProcAddress("glAddSwapHintRectWIN")));
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(wglGetProcAddress("glNoSuchFunctionWIN"), nullptr);
     const COLORREF kBlue = RGB(0, 0, 255), kRed = RGB(255, 0, 0);

@@ -54,7 +54,9 @@ TEST_F(TextDC, FilledTextPathInvertedTwiceRestoresEveryPixel) {
                 ASSERT_TRUE(BeginPath(dc));
                 TextOutA(dc, 200, 150, "12'-6\" \xB1", 8);
                 ASSERT_TRUE(EndPath(dc));
-                if (pass == 0) EXPECT_EQ(Snapshot(), before);  // recording draws nothing
+                if (pass == 0) {
+                    EXPECT_EQ(Snapshot(), before);  // recording draws nothing
+                }
                 SetROP2(dc, rop);
                 HGDIOBJ old = SelectObject(dc, GetStockObject(BLACK_BRUSH));
                 ASSERT_TRUE(FillPath(dc));

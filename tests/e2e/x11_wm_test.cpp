@@ -1,0 +1,289 @@
+// The design program under real window managers (openbox, icewm, fluxbox),
+// each with an Xvfb of its own as large as the screen of a user: the frame
+// maximised in the window manager's work area, its state and caption buttons
+// following the window manager's maximise and restore and its own, the
+// screen changing size under it, and a dialog that keeps its size, leaves
+// the screen as it found it and has no task bar entry.
+#include <gtest/gtest.h>
+
+#include "x11_window_manager.h"
+
+using namespace x11test;
+
+namespace {
+
+constexpr unsigned long kPlan = 0x0068A0;
+constexpr unsigned long kActiveCaption = 0x000080;
+constexpr unsigned long kBlack = 0x000000;
+
+// Pixels dark enough for text.
+int DarkPixels(const std::vector<unsigned long>& pixels) {
+    return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](unsigned long p) {
+        return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+    }));
+}
+
+// The most lines one after the other, along a strip of the screen, in which
+// every pixel is black: the part of a window that nothing painted shows as a
+// block of them, the picture's own black lines come one at a time.
+int BlackBlock(const Xvfb& x, RECT strip, bool vertical) {
+    auto pixels = x.Pixels(strip);
+    int w = strip.right - strip.left, h = strip.bottom - strip.top, run = 0, longest = 0;
+    int count = vertical ? h : w, across = vertical ? w : h;
+    for (int i = 0; i < count; ++i) {
+        bool black = true;
+        for (int j = 0; j < across && black; ++j)
+            black = pixels[static_cast<size_t>(vertical ? i * w + j : j * w + i)] == kBlack;
+        run = black ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Waits for a part of the screen to settle (the same twice, a moment
+// apart) as `done` wants it; the pixels it settled on.
+template <class Read, class Done>
+bool Settles(Read read, Done done, std::chrono::milliseconds limit = 5000ms) {
+    return Eventually(
+        [&] {
+            auto first = read();
+            if (!done(first)) return false;
+            std::this_thread::sleep_for(200ms);
+            return read() == first;
+        },
+        limit);
+}
+
+constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
+
+bool operator==(const RECT& a, const RECT& b) {
+    return EqualRect(&a, &b);
+}
+
+std::string Show(const RECT& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The frame's part inside its borders: a maximised frame's borders lie
+// beyond the window the display shows.
+RECT Inner(const RECT& shown, bool maximized) {
+    RECT r = shown;
+    if (!maximized) InflateRect(&r, -4, -4);
+    return r;
+}
+
+// The caption buttons of a frame whose inner part is `in`.
+RECT MaximizeButton(const RECT& in) {
+    return RECT{in.right - 36, in.top + 2, in.right - 20, in.top + 16};
+}
+RECT CloseButton(const RECT& in) {
+    return RECT{in.right - 18, in.top + 2, in.right - 2, in.top + 16};
+}
+
+class UnderAWindowManager : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x_.Up()) << "Xvfb did not come up";
+        ASSERT_TRUE(wm_.Up()) << GetParam() << " did not start";
+        program_ = x_.StartDesignProgram();
+        ASSERT_GT(program_, 0);
+        frame_ = x_.WaitForWindow("V!DECK");
+        ASSERT_NE(frame_, 0u) << "no frame";
+        ASSERT_EQ(x_.WaitForPixel(700, 500, kPlan, 10000ms), kPlan) << "no design window";
+        std::this_thread::sleep_for(500ms);
+        id_ = std::to_string(frame_);
+    }
+    void TearDown() override { Kill(program_); }
+
+    // The frame fills the work area, maximised, or stands at `normal`.
+    bool MaximizedInWorkArea() const {
+        return wm_.Maximized(frame_) && x_.Placement(frame_) == wm_.WorkArea();
+    }
+    bool RestoredAt(const RECT& normal) const {
+        return !wm_.Maximized(frame_) && x_.Placement(frame_) == normal;
+    }
+    std::vector<unsigned long> Glyph(const RECT& button) const { return x_.Pixels(button); }
+    // The picture of the maximise or restore button, as it shows now.
+    std::vector<unsigned long> MaximizeGlyph() const {
+        bool maximized = wm_.Maximized(frame_);
+        return Glyph(MaximizeButton(Inner(x_.Placement(frame_), maximized)));
+    }
+    void StartsMaximised();
+    void ADialogKeepsItsSizeAndLeavesTheScreenAsItWas();
+    void FollowsMaximiseAndRestore();
+    void StaysMaximisedAsTheScreenChanges();
+
+    void ClickMaximizeButton() const {
+        RECT b = MaximizeButton(Inner(x_.Placement(frame_), wm_.Maximized(frame_)));
+        x_.Xdotool({"mousemove", std::to_string((b.left + b.right) / 2),
+                    std::to_string((b.top + b.bottom) / 2), "sleep", "0.2", "click", "1", "sleep",
+                    "0.3", "mousemove", "700", "500", "sleep", "0.2"});
+    }
+
+    Xvfb x_{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    WindowManager wm_{x_, GetParam()};
+    pid_t program_ = -1;
+    Window frame_ = 0;
+    std::string id_;
+    std::vector<unsigned long> restoreGlyph_, closeGlyph_;  // as the maximised frame shows them
+};
+
+}  // namespace
+
+// Started maximised: the window manager's state, its work area, the caption
+// with its buttons and the menu bar on the screen, no strip of the window
+// left unpainted.
+void UnderAWindowManager::StartsMaximised() {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
+        << "the frame is at " << Show(x_.Placement(frame_)) << ", the work area "
+        << Show(wm_.WorkArea());
+    const RECT work = wm_.WorkArea();
+    EXPECT_EQ(x_.Pixel(work.left + 500, work.top + 8), kActiveCaption) << "no caption";
+    EXPECT_GT(
+        DarkPixels(x_.Pixels(RECT{work.left + 18, work.top + 21, work.left + 40, work.top + 34})),
+        10)
+        << "no menu bar";
+    EXPECT_LT(BlackBlock(x_, RECT{work.right - 4, work.top, work.right, work.bottom}, true), 3)
+        << "a black strip at the right";
+    EXPECT_LT(BlackBlock(x_, RECT{work.left, work.bottom - 4, work.right, work.bottom}, false), 3)
+        << "a black strip at the bottom";
+    ASSERT_TRUE(Settles([&] { return restoreGlyph_ = MaximizeGlyph(); },
+                        [&](const auto&) { return MaximizedInWorkArea(); }));
+    closeGlyph_ = Glyph(CloseButton(work));
+    x_.SavePng(kScreenWidth, kScreenHeight,
+               std::string(VDECK_BINARY_DIR) + "/x11_wm_" + GetParam() + ".png");
+}
+
+// Restored by the window manager: back where the program first put it,
+// with the maximise button; maximised there again, the restore button. The
+// program's own buttons: restored to its place, maximised to the work area
+// again, the window manager told each time.
+void UnderAWindowManager::FollowsMaximiseAndRestore() {
+    const auto& restoreGlyph = restoreGlyph_;
+    const RECT normal{1, 1, kScreenWidth - 1, kScreenHeight - 71};
+    wm_.Wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"});
+    ASSERT_TRUE(Eventually([&] { return RestoredAt(normal); }))
+        << "the window manager's restore left the frame at " << Show(x_.Placement(frame_));
+    std::vector<unsigned long> maximizeGlyph;
+    EXPECT_TRUE(Settles([&] { return maximizeGlyph = MaximizeGlyph(); },
+                        [&](const auto& g) { return RestoredAt(normal) && g != restoreGlyph; }))
+        << "the restore button stayed";
+    wm_.Wmctrl({"-i", "-r", id_, "-b", "add,maximized_vert,maximized_horz"});
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
+        << "the window manager's maximise left the frame at " << Show(x_.Placement(frame_));
+    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == restoreGlyph; })) << "no restore button";
+    ClickMaximizeButton();
+    ASSERT_TRUE(Eventually([&] { return RestoredAt(normal); }))
+        << "the restore button left the frame at " << Show(x_.Placement(frame_));
+    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == maximizeGlyph; }))
+        << "no maximise button after the restore button";
+    ClickMaximizeButton();
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
+        << "the maximise button left the frame at " << Show(x_.Placement(frame_));
+    EXPECT_TRUE(Eventually([&] { return MaximizeGlyph() == restoreGlyph; }));
+}
+
+// The screen gets smaller and larger again: the frame stays maximised,
+// whole on the screen, its close button there.
+void UnderAWindowManager::StaysMaximisedAsTheScreenChanges() {
+    const auto& closeGlyph = closeGlyph_;
+    for (auto size : {std::pair{1100, 800}, std::pair{kScreenWidth, kScreenHeight}}) {
+        const int w = size.first, h = size.second;
+        ASSERT_TRUE(SetScreenSize(x_, w, h)) << "the screen did not change to " << w << "x" << h;
+        EXPECT_TRUE(Eventually([&] {
+            RECT at = x_.Placement(frame_), area = wm_.WorkArea();
+            return MaximizedInWorkArea() && area.right <= w && area.bottom <= h &&
+                   at.right - at.left > w - 100;
+        })) << "at "
+            << w << "x" << h << " the frame is at " << Show(x_.Placement(frame_))
+            << ", the work area " << Show(wm_.WorkArea());
+        const RECT now = wm_.WorkArea();
+        EXPECT_TRUE(Eventually([&] { return Glyph(CloseButton(now)) == closeGlyph; }))
+            << "no close button at " << w << "x" << h;
+        EXPECT_EQ(x_.WaitForPixel(now.left + 500, now.top + 8, kActiveCaption), kActiveCaption)
+            << "no caption at " << w << "x" << h;
+    }
+}
+
+// A dialog has fixed size hints and no task bar entry; moved and sized by
+// force over where it was, it takes the move and keeps its size; closed, it
+// leaves the screen where it was, and where it was asked to be, as the
+// windows under it paint it: as it was before it opened.
+void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
+    const RECT work = wm_.WorkArea();
+    x_.Xdotool({"key", "ctrl+l"});
+    Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    std::this_thread::sleep_for(300ms);
+    const RECT placed = x_.Placement(dialog);
+    const int w = placed.right - placed.left, h = placed.bottom - placed.top;
+    XSizeHints hints{};
+    long supplied = 0;
+    ASSERT_TRUE(XGetWMNormalHints(x_.Dpy(), dialog, &hints, &supplied));
+    EXPECT_TRUE((hints.flags & PMinSize) && (hints.flags & PMaxSize)) << "the size is not fixed";
+    EXPECT_EQ(hints.min_width, w);
+    EXPECT_EQ(hints.max_width, w);
+    EXPECT_EQ(hints.min_height, h);
+    EXPECT_EQ(hints.max_height, h);
+    EXPECT_TRUE(Eventually([&] { return wm_.HasState(dialog, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+    EXPECT_TRUE(wm_.HasState(dialog, "_NET_WM_STATE_SKIP_PAGER"));
+    EXPECT_EQ(wm_.TaskBarEntries(), std::vector<Window>{frame_});
+
+    // What the frame shows there without the dialog: the same dialog
+    // opened and closed once already, so that the first one's own changes
+    // to the frame (its activation) are behind it.
+    const int toX = placed.left + 40, toY = placed.top + 30;
+    RECT area, asked{toX, toY, toX + 500, toY + 300};
+    UnionRect(&area, &placed, &asked);
+    InflateRect(&area, 8, 8);
+    IntersectRect(&area, &area, &work);
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(
+        Settles([&] { return before = x_.Pixels(area); }, [](const auto&) { return true; }));
+    x_.Xdotool({"key", "ctrl+l"});
+    dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog the second time";
+    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x_.Placement(dialog) == placed) << "the dialog opens elsewhere";
+
+    wm_.Wmctrl({"-r", "Lot Size", "-e",
+                "0," + std::to_string(toX) + "," + std::to_string(toY) + ",500,300"});
+    EXPECT_TRUE(Eventually([&] {
+        RECT at = x_.Placement(dialog);
+        return at.left == toX && at.top == toY;
+    })) << "the dialog is at "
+        << Show(x_.Placement(dialog));
+    std::this_thread::sleep_for(500ms);
+    const RECT moved = x_.Placement(dialog);
+    EXPECT_EQ(moved.right - moved.left, w) << "the dialog took the window manager's size";
+    EXPECT_EQ(moved.bottom - moved.top, h);
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    if (!Eventually([&] { return x_.Pixels(area) == before; })) {
+        auto after = x_.Pixels(area);
+        size_t differ = 0;
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            differ += after[i] != before[i];
+        ADD_FAILURE() << differ << " pixels of " << Show(area)
+                      << " differ from the screen before the dialog";
+        x_.SavePng(kScreenWidth, kScreenHeight,
+                   std::string(VDECK_BINARY_DIR) + "/x11_wm_dialog_" + GetParam() + ".png");
+    }
+}
+
+TEST_P(UnderAWindowManager, TheFrameIsMaximisedThereAndADialogStaysADialog) {
+    StartsMaximised();
+    if (HasFatalFailure()) return;
+    ADialogKeepsItsSizeAndLeavesTheScreenAsItWas();
+    if (HasFatalFailure()) return;
+    FollowsMaximiseAndRestore();
+    if (HasFatalFailure()) return;
+    StaysMaximisedAsTheScreenChanges();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderAWindowManager,
+                         ::testing::Values("openbox", "icewm", "fluxbox"),
+                         [](const auto& info) { return std::string(info.param); });
