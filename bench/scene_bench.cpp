@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -48,6 +49,7 @@
 #include "view3d/face_batches.h"
 #include "shared/rounding.h"
 #include "view3d/view3d.h"
+#include "view3d/view3d_internal.h"
 
 namespace {
 
@@ -118,12 +120,16 @@ public:
         shown3D_ = int(shown);
     }
 
-    // The file of the mixed design of `objects` objects, written once.
-    const std::string& DesignFile(int objects) {
+    // The file of the mixed design of `design` objects (of -design objects
+    // and one long wall across the lot, seen whole in the plan, when it is
+    // negative), written once.
+    const std::string& DesignFile(int design) {
         for (const auto& [n, path] : files_)
-            if (n == objects) return path;
+            if (n == design) return path;
         Show3D(false);
-        std::string path = S().Folder() + "/mixed" + std::to_string(objects) + ".VQR";
+        const int objects = std::abs(design);
+        std::string path =
+            S().Folder() + "/mixed" + std::to_string(objects) + (design < 0 ? "long" : "") + ".VQR";
         Do([&] {
             DocumentRecord* doc = gCurrentDocument;
             FreeSceneFaces();
@@ -131,12 +137,17 @@ public:
             HWND plan = gPlanWindow;
             scene::SetUpTopView(doc, plan);
             scene::BuildMixedPlan(doc, objects);
+            if (design < 0) {
+                // Between two rows of the design's objects, across the whole lot.
+                scene::MakeWall({{-1700.0f, 60.0f}, {1700.0f, 60.0f}}, doc->firstLayer);
+                Set(doc->settings, DS_ZOOM, 0.27f);
+            }
             if (!DesignFileWrite(path.c_str()))
                 std::fprintf(stderr, "writing %s failed\n", path.c_str());
             Empty(doc);
         });
         opened_ = 0;
-        files_.emplace_back(objects, path);
+        files_.emplace_back(design, path);
         return files_.back().second;
     }
 
@@ -314,11 +325,26 @@ POINT ScreenOf(float x, float depth) {
 
 // Where a drag of the wall is pressed: on its second segment, two fifths of
 // the way along (the mixed design's fences run over the walls' first
-// segments); none for a wall of fewer than three vertices.
+// segments); a wall of one segment (the long wall across the lot) where it
+// shows a quarter of the plan's width from its left; none for a wall of one
+// vertex.
 bool PressPoint(const ObjectRecord* wall, POINT* out) {
     const VertexRecord* a = wall->firstVertex;
     const VertexRecord* b = a ? a->next : nullptr;
     const VertexRecord* c = b ? b->next : nullptr;
+    if (b && !c) {
+        RECT r{};
+        GetClientRect(gPlanWindow, &r);
+        POINT left{r.right / 4, 0};
+        ClientToScreen(gPlanWindow, &left);
+        for (int i = 0; i <= 1000; ++i) {
+            const float t = float(i) / 1000.0f;
+            *out = ScreenOf(a->position[0] + t * (b->position[0] - a->position[0]),
+                            a->position[2] + t * (b->position[2] - a->position[2]));
+            if (out->x >= left.x) return true;
+        }
+        return false;
+    }
     if (!c) return false;
     *out = ScreenOf(b->position[0] + 0.4f * (c->position[0] - b->position[0]),
                     b->position[2] + 0.4f * (c->position[2] - b->position[2]));
@@ -327,8 +353,9 @@ bool PressPoint(const ObjectRecord* wall, POINT* out) {
 
 // The wall of the working floor whose press point shows in the plan window
 // nearest the middle of its upper left quarter, which the 3D window in its
-// quarter never covers, selected whole and alone.
-ObjectRecord* PickWall() {
+// quarter never covers (or, `longest`, the wall of one segment across the
+// lot), selected whole and alone.
+ObjectRecord* PickWall(bool longest) {
     DocumentRecord* doc = gCurrentDocument;
     RECT r{};
     GetClientRect(gPlanWindow, &r);
@@ -338,7 +365,8 @@ ObjectRecord* PickWall() {
     double bestDistance = 1e30;
     for (ObjectRecord* o = doc->workingLayer->firstObject; o; o = o->next) {
         POINT s{};
-        if (o->kind != OBJ_WALL || !PressPoint(o, &s) || WindowFromPoint(s) != gPlanWindow)
+        if (o->kind != OBJ_WALL || (o->vertexCount == 2) != longest || !PressPoint(o, &s) ||
+            WindowFromPoint(s) != gPlanWindow)
             continue;
         const double d = std::hypot(double(s.x - middle.x), double(s.y - middle.y));
         if (d < bestDistance) bestDistance = d, best = o;
@@ -351,39 +379,46 @@ ObjectRecord* PickWall() {
 // One drag of the wall, pressed and moved by real mouse input, and its
 // release: the seconds from the release until the program is idle again,
 // or a negative number when the press began no drag. The drags go right and
-// left in turn; `moved` adds up how far the wall went.
+// left in turn (a wall of one segment, down and up); `moved` adds up how far
+// the wall went.
 double TimedRelease(Program& p, ObjectRecord* wall, int& direction, float& moved) {
     POINT from{}, to{};
     float before = 0.0f;
+    const bool across = wall->vertexCount == 2;
+    const int axis = across ? 2 : 0;
     p.Do([&] {
-        before = wall->firstVertex->position[0];
+        before = wall->firstVertex->position[axis];
         PressPoint(wall, &from);
     });
-    to = POINT{from.x + 12 * direction, from.y};
+    auto step = [&](int d) {
+        return across ? POINT{from.x, from.y + d * direction}
+                      : POINT{from.x + d * direction, from.y};
+    };
+    to = step(12);
     p.Park();
     p.S().Press(from.x, from.y);
-    for (int i = 1; i <= 4; ++i) p.S().Move(from.x + 3 * i * direction, from.y);
+    for (int i = 1; i <= 4; ++i) p.S().Move(step(3 * i).x, step(3 * i).y);
     if (!p.S().RunUntilPolling()) return -1.0;
     const auto start = std::chrono::steady_clock::now();
     p.S().Release(to.x, to.y);
     p.S().Run();
     const double seconds = Seconds(start);
-    p.Do([&] { moved += std::fabs(wall->firstVertex->position[0] - before); });
+    p.Do([&] { moved += std::fabs(wall->firstVertex->position[axis] - before); });
     direction = -direction;
     return seconds;
 }
 
-// The design of `objects` objects open with the window shown or hidden, and
+// The design `design` (DesignFile) open with the window shown or hidden, and
 // the wall the drags move, picked and shown selected; none (the benchmark
 // skipped with the reason) when either cannot be had.
-ObjectRecord* DraggedWall(benchmark::State& state, Program& p, int objects, bool shown) {
-    if (!p.HaveShown(objects, shown)) {
+ObjectRecord* DraggedWall(benchmark::State& state, Program& p, int design, bool shown) {
+    if (!p.HaveShown(design, shown)) {
         state.SkipWithError("DesignFileRead failed");
         return nullptr;
     }
     ObjectRecord* wall = nullptr;
     p.Do([&] {
-        wall = PickWall();
+        wall = PickWall(design < 0);
         InvalidateRect(gPlanWindow, nullptr, FALSE);
     });
     if (!wall) state.SkipWithError("no wall in the design");
@@ -425,8 +460,9 @@ double Median(std::vector<double> v) {
 // times leave out.
 void BM_WallDragReleasePairs(benchmark::State& state) {
     const int objects = int(state.range(0));
+    const int design = state.range(1) ? -objects : objects;
     Program& p = P();
-    ObjectRecord* wall = DraggedWall(state, p, objects, false);
+    ObjectRecord* wall = DraggedWall(state, p, design, false);
     if (!wall) return;
     int direction = 1;
     float moved = 0.0f;
@@ -434,7 +470,7 @@ void BM_WallDragReleasePairs(benchmark::State& state) {
     for (auto _ : state) {
         double shownSeconds = 0.0;
         for (int shown = 0; shown < 2; ++shown) {
-            p.HaveShown(objects, shown != 0);
+            p.HaveShown(design, shown != 0);
             p.Do([] { InvalidateRect(gPlanWindow, nullptr, FALSE); });
             p.S().Run();
             for (int i = 0; i < 3; ++i) {
@@ -455,6 +491,62 @@ void BM_WallDragReleasePairs(benchmark::State& state) {
     state.counters["hidden_ms"] = hidden;
     state.counters["shown_ms"] = shown;
     state.counters["ratio"] = hidden > 0 ? shown / hidden : 0.0;
+}
+
+// The start of a walk through the 3D view against one of its frames: each
+// iteration is one walk as the view's navigation loop makes it (the lists
+// of the cheap frame set up, the eye turned a little and a frame drawn,
+// then more frames), ended by the whole paint the loop ends with. The
+// first walk goes before the timed ones, so that each timed one is a later
+// walk of the session. The counters give the median of the walks' first
+// moved frames (ms), of the frames after them, and their ratio.
+void BM_WalkStart(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    Program& p = P();
+    if (!p.HaveShown(objects, true)) {
+        state.SkipWithError("DesignFileRead failed");
+        return;
+    }
+    float turn = 1.0f;
+    auto step = [&turn] {
+        DesignSettings* s = gCurrentDocument->settings;
+        Set(s, DS_WALK_HEADING, Get(s, DS_WALK_HEADING) + turn);
+        DrawLiveFrame();
+    };
+    std::vector<double> starts, frames;
+    auto walk = [&](bool timed) {
+        p.Park();
+        double start = 0.0;
+        std::vector<double> times;
+        p.S().Call([&] {
+            gQuietDraw = 1;
+            auto at = std::chrono::steady_clock::now();
+            SetupProjection();
+            step();
+            start = Seconds(at) * 1000.0;
+            for (int i = 0; i < 5; ++i) {
+                at = std::chrono::steady_clock::now();
+                step();
+                times.push_back(Seconds(at) * 1000.0);
+            }
+            gQuietDraw = 0;
+            RedrawWindow(gRenderWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        });
+        p.S().Run();
+        turn = -turn;
+        if (!timed) return 0.0;
+        starts.push_back(start);
+        frames.push_back(Median(times));
+        return start;
+    };
+    p.Do([] { Set(gCurrentDocument->settings, DS_VIEWING_METHOD, 1); });
+    walk(false);
+    for (auto _ : state) state.SetIterationTime(walk(true) / 1000.0);
+    const double start = Median(starts), frame = Median(frames);
+    state.counters["objects"] = double(objects);
+    state.counters["start_ms"] = start;
+    state.counters["frame_ms"] = frame;
+    state.counters["ratio"] = frame > 0 ? start / frame : 0.0;
 }
 
 BENCHMARK(BM_OpenDesign)
@@ -488,9 +580,15 @@ BENCHMARK(BM_WallDragRelease)
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WallDragReleasePairs)
+BENCHMARK(BM_WalkStart)
     ->Arg(5000)
     ->ArgName("objects")
+    ->Iterations(8)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallDragReleasePairs)
+    ->ArgsProduct({{5000}, {0, 1}})
+    ->ArgNames({"objects", "long"})
     ->Iterations(10)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

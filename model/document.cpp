@@ -153,6 +153,7 @@ LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
     layer->working = working;
     layer->firstObject = firstObject;
     ResetObjectTail(layer);
+    if (firstObject) TopographyChanged();
     layer->floorHeight = DEFAULT_FLOOR_HEIGHT;
     return layer;
 }
@@ -160,6 +161,7 @@ LayerRecord* NewLayer(const char* name, uint8_t visible, uint8_t working,
 void AppendLayer(LayerRecord* layer) {
     DocumentRecord* doc = gCurrentDocument;
     if (!layer || !doc) return;
+    TopographyChanged();
     layer->next = nullptr;
     if (!doc->firstLayer) {
         layer->previous = nullptr;
@@ -178,6 +180,7 @@ void AppendLayer(LayerRecord* layer) {
 
 void UnlinkLayer(LayerRecord* layer) {
     if (!layer) return;
+    TopographyChanged();
     if (layer->previous) layer->previous->next = layer->next;
     if (layer->next) layer->next->previous = layer->previous;
     layer->previous = nullptr;
@@ -223,6 +226,7 @@ float GetFloorElevation(const LayerRecord* layer) {
 
 namespace {
 uint64_t sObjectChainSerial = 0;
+uint64_t sTopographySerial = 0;
 }  // namespace
 
 uint64_t ObjectChainSerial() {
@@ -233,9 +237,18 @@ void ObjectChainChanged() {
     ++sObjectChainSerial;
 }
 
+uint64_t TopographySerial() {
+    return sTopographySerial;
+}
+
+void TopographyChanged() {
+    ++sTopographySerial;
+}
+
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer) {
     if (!object || !layer) return;
     ObjectChainChanged();
+    if (object->kind == OBJ_TOPOGRAPHY) TopographyChanged();
     object->layer = layer;
     object->next = nullptr;
     if (!layer->firstObject) {

@@ -47,6 +47,11 @@ float GetFloorElevation(const LayerRecord* layer);
 // may still name freed ones.
 uint64_t ObjectChainSerial();
 void ObjectChainChanged();
+// Changes whenever a topography object (OBJ_TOPOGRAPHY) joins or leaves a
+// layer's chain, or a layer joins or leaves the design: what the 3D view
+// keeps of the design's topography is looked for again then.
+uint64_t TopographySerial();
+void TopographyChanged();
 // Appends at the tail that the layer keeps (lastObject), without a walk.
 void AddObjectToLayer(ObjectRecord* object, LayerRecord* layer);
 // Finds the tail of a layer's object chain relinked by hand.

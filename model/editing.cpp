@@ -205,6 +205,7 @@ void LinkCopy(ObjectRecord* copy, ObjectRecord* parent, ObjectRecord* previousSi
         LayerRecord* l = previousSibling->parent ? nullptr : previousSibling->layer;
         if (l && l->lastObject == previousSibling) l->lastObject = copy;
         ObjectChainChanged();
+        if (copy->kind == OBJ_TOPOGRAPHY) TopographyChanged();
     } else if (parent) {
         copy->parent = parent;
         copy->next = parent->firstChild;

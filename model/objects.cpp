@@ -231,6 +231,7 @@ void CopyVerticesWithOffset(const ObjectRecord* source, ObjectRecord* target, co
 void UnlinkObject(ObjectRecord* object) {
     if (!object) return;
     ObjectChainChanged();
+    if (object->kind == OBJ_TOPOGRAPHY) TopographyChanged();
     ObjectRecord* prev = object->previous;
     ObjectRecord* next = object->next;
     if (prev) {
@@ -385,6 +386,7 @@ void DisposeChainMember(ObjectRecord* object) {
     gModelUpcalls.FreeFacesOfRecord(object);
     if (gFurnitureEditObject == object) gFurnitureEditObject = nullptr;
     ObjectChainChanged();
+    if (object->kind == OBJ_TOPOGRAPHY) TopographyChanged();
     FreeObjectData(object);
     FreeVertexChain(object->firstVertex);
     FreePlantInfo(object->plantInfo);
@@ -494,6 +496,18 @@ bool HasUnselectableVertex(const ObjectRecord* object) {
         if (HasUnselectableVertex(c)) return true;
     }
     return false;
+}
+
+void SetSlotColor(RGB16* slot, RGB16 color) {
+    if (!slot) return;
+    *slot = color;
+    gModelUpcalls.NoteFaceColorsChanged();
+}
+
+void SetSlotTexture(uint32_t* slot, uint32_t texture) {
+    if (!slot) return;
+    *slot = texture;
+    gModelUpcalls.NoteFaceColorsChanged();
 }
 
 void ApplyDefaultLineWidth(ObjectRecord* object) {

@@ -75,6 +75,11 @@ void FreeObjectData(ObjectRecord* object);
 void GetObjectCenter(ObjectRecord* object, float* x, float* depth);
 bool HasLockedVertex(const ObjectRecord* object);
 bool HasUnselectableVertex(const ObjectRecord* object);
+// Write a colour or a texture id into a material slot of an object or a
+// vertex (the fields the 3D view's faces take their colour from): the 3D
+// view hears that such a colour changed.
+void SetSlotColor(RGB16* slot, RGB16 color);
+void SetSlotTexture(uint32_t* slot, uint32_t texture);
 void ApplyDefaultLineWidth(ObjectRecord* object);
 void SetClosedObjectStyle(ObjectRecord* object, int16_t value);
 void RecomputeObjectBounds(ObjectRecord* object);

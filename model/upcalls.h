@@ -33,6 +33,8 @@
     /* A design going whole with its pool takes every face that points into the pool along. */     \
     X(FreeFacesOfPool, void(const RecordPool* pool))                                               \
     X(ResetTerrainGrid, void())                                                                    \
+    /* A material slot's colour or texture written (SetSlotColor, SetSlotTexture). */              \
+    X(NoteFaceColorsChanged, void())                                                               \
     /* palettes/: none while no library answers */                                                 \
     X(NewPlantInfo, PlantInfo*(int32_t plantId))                                                   \
     X(ComputePlantSize, void(ObjectRecord* plant, float* width, float* height, bool rescale))      \

@@ -18,6 +18,7 @@ float* gTerrainGrid = nullptr;
 int32_t gTerrainRows = 0;
 int32_t gTerrainColumns = 0;
 uint8_t gHasTopography = 0;
+uint32_t gTerrainGridSerial = 0;
 float gSkyTexU[4] = {0, 0, 0, 0};
 float gSkyHalfSize[2] = {100, 100};
 uint32_t gSkyListTexture = 0;
@@ -322,7 +323,57 @@ void DrawGroundPlaneList() {
 
 // ---- Terrain -------------------------------------------------------------------------------
 
-void ResetTerrainGrid() {
+namespace {
+
+// The design's topography objects (every OBJ_TOPOGRAPHY of every layer's
+// chain, in the layers' order), looked for again when the model says one
+// came or went (TopographySerial), another design is current, or the grid
+// was reset from outside.
+struct Topography {
+    bool stale = true;
+    const DocumentRecord* doc = nullptr;
+    const LayerRecord* firstLayer = nullptr;
+    uint64_t serial = 0;
+    std::vector<ObjectRecord*> objects;
+};
+Topography gTopography;
+
+// What the grid was last filled from (the lot, the curve sampling, and each
+// topography object's height and vertex records); empty while the grid is
+// not filled from the topography.
+std::vector<uint8_t> gGridInputs;
+std::vector<uint8_t> gInputs;
+
+template <typename T>
+void AddInput(const T& value) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+    gInputs.insert(gInputs.end(), bytes, bytes + sizeof(T));
+}
+
+const std::vector<ObjectRecord*>& TopographyObjects() {
+    Topography& t = gTopography;
+    const DocumentRecord* doc = gCurrentDocument;
+    bool stale = t.stale || t.doc != doc || t.serial != TopographySerial() ||
+                 (doc && t.firstLayer != doc->firstLayer);
+    // An object's kind changed in place is looked for again too.
+    for (size_t i = 0; !stale && i < t.objects.size(); ++i)
+        stale = t.objects[i]->kind != OBJ_TOPOGRAPHY;
+    if (!stale) return t.objects;
+    t.objects.clear();
+    t.stale = false;
+    t.doc = doc;
+    t.firstLayer = doc ? doc->firstLayer : nullptr;
+    t.serial = TopographySerial();
+    if (!doc) return t.objects;
+    for (LayerRecord* layer = doc->firstLayer; layer; layer = layer->next)
+        for (ObjectRecord* o = layer->firstObject; o; o = o->next)
+            if (o->kind == OBJ_TOPOGRAPHY) t.objects.push_back(o);
+    return t.objects;
+}
+
+// The grid for the current lot, every height -10.
+void MakeTerrainGrid() {
+    ++gTerrainGridSerial;
     std::free(gTerrainGrid);
     gTerrainGrid = nullptr;
     gTerrainRows = gTerrainColumns = 0;
@@ -345,6 +396,40 @@ void ResetTerrainGrid() {
     for (size_t i = 0; i < count; ++i) gTerrainGrid[i] = -10.0f;
 }
 
+// The grid made and raised again unless what it was last filled from is
+// what it would be filled from now.
+void RefreshTerrainGrid() {
+    DesignSettings* s = CurrentSettings();
+    gInputs.clear();
+    if (s) {
+        float lot[4];
+        Lot(s, lot);
+        AddInput(lot);
+        AddInput(GetCurveSamples(s));
+        AddInput(gQuietDraw);
+        for (const ObjectRecord* o : TopographyObjects()) {
+            AddInput(o);
+            AddInput(TopographyHeight(o));
+            AddInput(o->vertexCount);
+            AddInput(o->textureFrame);
+            AddInput(o->texturePlane);
+            for (const VertexRecord* v = o->firstVertex; v; v = v->next) AddInput(*v);
+        }
+    }
+    if (gTerrainGrid && !gGridInputs.empty() && gInputs == gGridInputs) return;
+    MakeTerrainGrid();
+    ApplyTopographyToGrid();
+    gGridInputs.swap(gInputs);
+}
+
+}  // namespace
+
+void ResetTerrainGrid() {
+    gTopography.stale = true;
+    gGridInputs.clear();
+    MakeTerrainGrid();
+}
+
 int PointInPolygon(float px, float pz, const FlatPoint* p, uint32_t n) {
     if (!p || n == 0) return 0;
     int crossings = 0;
@@ -365,32 +450,28 @@ void ApplyTopographyToGrid() {
     if (!gTerrainGrid || !s) return;
     float lot[4];
     Lot(s, lot);
-    for (LayerRecord* layer = gCurrentDocument->firstLayer; layer; layer = layer->next) {
-        for (ObjectRecord* o = layer->firstObject; o; o = o->next) {
-            if (o->kind != OBJ_TOPOGRAPHY || !o->firstVertex) continue;
-            uint32_t n = o->vertexCount;
-            FlatPoint* outline = FlattenVertexChain(o->firstVertex, &n);
-            if (!outline) continue;
-            for (int32_t r = 0; r <= gTerrainRows; ++r)
-                for (int32_t c = 0; c <= gTerrainColumns; ++c)
-                    if (PointInPolygon(lot[1] + 72.0f * float(c), lot[0] + 72.0f * float(r),
-                                       outline, n))
-                        gTerrainGrid[r * (gTerrainColumns + 1) + c] += TopographyHeight(o);
-            FreeFlatPoints(outline);
-        }
+    for (ObjectRecord* o : TopographyObjects()) {
+        if (!o->firstVertex) continue;
+        uint32_t n = o->vertexCount;
+        FlatPoint* outline = FlattenVertexChain(o->firstVertex, &n);
+        if (!outline) continue;
+        for (int32_t r = 0; r <= gTerrainRows; ++r)
+            for (int32_t c = 0; c <= gTerrainColumns; ++c)
+                if (PointInPolygon(lot[1] + 72.0f * float(c), lot[0] + 72.0f * float(r), outline,
+                                   n))
+                    gTerrainGrid[r * (gTerrainColumns + 1) + c] += TopographyHeight(o);
+        FreeFlatPoints(outline);
     }
+    // What is in the grid now is not what the paint's refill noted.
+    gGridInputs.clear();
+    ++gTerrainGridSerial;
 }
 
 bool HasTopography() {
     gHasTopography = 0;
-    if (!gTerrainGrid || !gCurrentDocument) return false;
-    for (LayerRecord* layer = gCurrentDocument->firstLayer; layer; layer = layer->next)
-        for (ObjectRecord* o = layer->firstObject; o; o = o->next)
-            if (o->kind == OBJ_TOPOGRAPHY) {
-                gHasTopography = 1;
-                return true;
-            }
-    return false;
+    if (!gTerrainGrid || !gCurrentDocument || TopographyObjects().empty()) return false;
+    gHasTopography = 1;
+    return true;
 }
 
 void DrawTerrain() {
@@ -402,8 +483,7 @@ void DrawTerrain() {
     }
     const GLuint t = UsableTexture(Get(s, DS_GROUND_TEXTURE));
     if (t && !glIsTexture(t)) LoadTexture(t);
-    ResetTerrainGrid();
-    ApplyTopographyToGrid();
+    RefreshTerrainGrid();
     if (!gTerrainGrid || gTerrainRows < 1 || gTerrainColumns < 1) {
         DrawGroundPlane();
         return;
@@ -449,6 +529,7 @@ void DrawTerrainList() {
     float ru = 1, rv = 1;
     if (t) GetTextureRepeat(t, W, D, &ru, &rv);
     gTerrainList = glGenLists(1);
+    NoteTerrainListCompiled();
     glNewList(gTerrainList, GL_COMPILE_AND_EXECUTE);
     RGB16 base{65535, 65535, 65535};
     if (t) {

@@ -10,6 +10,7 @@ void ConnectView3D() {
     gModelUpcalls.FreeFacesOfRecord = FreeFacesOfRecord;
     gModelUpcalls.FreeFacesOfPool = FreeFacesOfPool;
     gModelUpcalls.ResetTerrainGrid = ResetTerrainGrid;
+    gModelUpcalls.NoteFaceColorsChanged = NoteFaceColorsChanged;
     gBuilderUpcalls.FreeObjectFaces = FreeObjectFaces;
     gFileUpcalls.HoldSceneBuild = HoldSceneBuild;
     gFileUpcalls.ReleaseSceneBuild = ReleaseSceneBuild;

@@ -18,6 +18,7 @@ GLuint gGroundList = 0;
 GLuint gTerrainList = 0;
 GLuint gSceneList = 0;
 uint8_t gPicking = 0;
+uint32_t gSceneListsCompiled = 0;
 float gPickX = 0.0f;
 float gPickY = 0.0f;
 float gViewAspect = 1.0f;
@@ -27,6 +28,46 @@ namespace {
 // The faces named in the scene list as last compiled while picking: the
 // name of entry i is i + 2.
 std::vector<FaceRecord*> gPickTable;
+
+// What a display list of the faces or of the terrain shows besides the
+// faces or the grid: the list is kept from one navigation or pick to the
+// next while all of it is as it was when the list was compiled, and made
+// again once anything changed.
+struct ListKey {
+    const DesignSettings* settings = nullptr;
+    int16_t speed = 0;
+    uint8_t picking = 0;
+    uint32_t textures = 0;  // the texture images loaded: a face leaves off one not loaded
+    uint32_t colors = 0;    // the colours faces take from the design
+    uint32_t scene = 0;     // the faces of the scene (the terrain's grid)
+    float light[3] = {};
+    float brightness = 0.0f;
+    uint32_t groundTexture = 0;
+    RGB16 ground{};
+    float lot[4] = {};
+    bool operator==(const ListKey&) const = default;
+};
+ListKey gSceneListKey, gTerrainListKey;
+
+ListKey CurrentListKey(const DesignSettings* s, bool terrain) {
+    ListKey k;
+    k.settings = s;
+    k.speed = Get(s, DS_WALK_SPEED);
+    k.picking = gPicking;
+    k.textures = TextureLoads();
+    for (int i = 0; i < 3; ++i) k.light[i] = gLightCosines[i];
+    k.brightness = gLightBrightness;
+    if (terrain) {
+        k.scene = gTerrainGridSerial;
+        k.groundTexture = Get(s, DS_GROUND_TEXTURE);
+        k.ground = Get(s, DS_GROUND_COLOR);
+        GetLotRect(s, k.lot);
+    } else {
+        k.colors = gFaceColorSerial;
+        k.scene = SceneSerial();
+    }
+    return k;
+}
 
 int16_t WalkSpeed(const DesignSettings* s) {
     return Get(s, DS_WALK_SPEED);
@@ -103,6 +144,10 @@ void DeleteSceneList() {
     DeleteList(&gSceneList);
     gPickTable.clear();
 }
+
+void NoteTerrainListCompiled() {
+    if (DesignSettings* s = CurrentSettings()) gTerrainListKey = CurrentListKey(s, true);
+}
 void DeleteProjectionList() {
     DeleteList(&gProjectionList);
 }
@@ -125,11 +170,14 @@ void SetupProjection() {
     DesignSettings* s = CurrentSettings();
     if (!gGLContext || !gRenderWindow || !s) return;
     ForgetKeptPicture();  // the cheap frames draw over it
+    // The projection, the sky's state and the flat ground are made again at
+    // the first frame; the terrain's mesh and the faces, which cost a frame
+    // many times over to compile, only when what they show changed since.
     DeleteProjectionList();
     DeleteSkyList();
     DeleteGroundList();
-    DeleteTerrainList();
-    DeleteSceneList();
+    if (gTerrainList && !(CurrentListKey(s, true) == gTerrainListKey)) DeleteTerrainList();
+    if (gSceneList && !(CurrentListKey(s, false) == gSceneListKey)) DeleteSceneList();
     gFieldOfView = Get(s, DS_VIEWING_METHOD) == 2 ? gFlyFieldOfView : gWalkFieldOfView;
     int w = 0, h = 0;
     GetViewSize(&w, &h);
@@ -174,6 +222,8 @@ void DrawSceneList(FaceRecord* first) {
     if (!gGLContext || !gRenderWindow || !CurrentSettings()) return;
     if (!gSceneList) {
         if (gPicking) PreloadFaceTextures(first);
+        gSceneListKey = CurrentListKey(CurrentSettings(), false);
+        ++gSceneListsCompiled;
         gPickTable.clear();
         gSceneList = glGenLists(1);
         glNewList(gSceneList, GL_COMPILE_AND_EXECUTE);

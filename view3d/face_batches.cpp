@@ -1,15 +1,18 @@
-// The paint render's entries for the scene's faces and the drawing of the
-// faces in batches (face_batches.h).
+// The paint render's entries for the scene's faces, the runs of vertices it
+// keeps for them, and the drawing of the faces from those runs
+// (face_batches.h).
 #include "view3d/face_batches.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 
+#include "frame_shared/status_bar.h"
 #include "model/document.h"
 #include "model/settings.h"
+#include "model/units.h"
 #include "view3d/view3d.h"
 #include "view3d/view3d_internal.h"
 
@@ -29,6 +32,10 @@ struct Look {
     float gradient = 0.0f;
     float brightness = 0.0f;
     float light[3] = {};
+    // What the floor heights of step side panels come from: the plan scale
+    // and the floors' heights.
+    double planScale = 0.0;
+    uint64_t floors = 0;
     bool operator==(const Look&) const = default;
 };
 Look gLook;
@@ -43,11 +50,10 @@ struct View {
 View gView, gShadowView;
 uint32_t gViewSerial = 0, gShadowViewSerial = 0;
 
-// Vertices gathered for one draw: x, y, z, then red, green, blue, then the
-// texture's s and t when the run has a texture; x, y, z alone in the shadow
-// run.
-std::vector<float> gVertices;
-constexpr size_t kMostVertices = 3 * 21845;  // a draw of at most this many
+// A kept run holds at most this many vertices.
+constexpr uint32_t kMostVertices = 65535;
+// The entries of one chunk.
+constexpr uint32_t kChunk = 256;
 
 // glColor3ub's bytes as the colours OpenGL takes them.
 float gByteColor[256];
@@ -72,8 +78,7 @@ void ClearPassEntries() {
 // some may be of faces gone.
 std::vector<uint32_t> gBillboards, gCurved;
 // The entries that came since the last picture drawn to its end began (some
-// perhaps of faces gone): a part's paint draws where they are and visits
-// them (a face's texture is loaded when it is first walked).
+// perhaps of faces gone): a part's paint draws where they are.
 std::vector<uint32_t> gFresh;
 
 void FileKindEntry(uint32_t at) {
@@ -82,16 +87,91 @@ void FileKindEntry(uint32_t at) {
     if (flags & FACE_ENTRY_CURVED) gCurved.push_back(at);
 }
 
+// ---- Kept runs ----------------------------------------------------------------------------
+
+// One run of a chunk's stream: vertices of one texture drawn with one call,
+// or a billboard drawn in its place in the order.
+struct Run {
+    uint32_t offset;      // floats into the stream's data: the run's first vertex
+    uint32_t vertices;    // the vertices from there
+    uint32_t firstIndex;  // into the stream's indices
+    uint32_t count;       // indices
+    uint32_t firstFace;   // its faces in the stream's list, from and to (not included)
+    uint32_t endFace;
+    uint32_t lastEntry;  // the entry of its last face (of the billboard)
+    uint32_t billboard;  // kNoEntry, or the billboard's entry
+    GLuint texture;
+    PixelBox box;  // what the faces in it can touch, under the stream's boxes' view
+};
+
+// A face of a stream: its entry and its triangles' indices in its run
+// (counted from the run's first index), with what its entry says of it
+// under the view the stream's boxes are for, kept together so that a part's
+// paint reads them in a row.
+struct StreamFace {
+    uint32_t entry;
+    uint32_t first;
+    uint32_t count;
+    float nearDepth;
+    PixelBox box;
+};
+
+// What one chunk keeps for one pass (or the shadow run's pass): its faces'
+// vertices, in order, and the runs they are drawn in.
+struct Stream {
+    bool valid = false;
+    uint32_t lookSerial = 0;
+    std::vector<float> data;
+    std::vector<uint32_t> indices;
+    std::vector<StreamFace> faces;
+    std::vector<Run> runs;
+    // What the faces of each group of kGroup in a row (in `faces`) can
+    // touch: a part's paint passes over a group none of whose faces reach
+    // it without looking at them one by one.
+    std::vector<PixelBox> groups;
+    uint32_t boxSerial = 0;  // the view the faces', groups' and runs' boxes are for
+    // Its first face shaded is a curved piece, which may go on from the face
+    // drawn before the chunk: the owner and colour it was shaded after.
+    bool entered = false;
+    bool enterGoesOn = false;
+    ObjectRecord* firstOwner = nullptr;
+    RGB16 enterColor{};
+    uint32_t last = kNoEntry;  // its last face shaded
+};
+
+// The faces of a stream's group.
+constexpr uint32_t kGroup = 16;
+
+// The streams: the three passes, then the shadow run's three.
+constexpr int kStreams = 6;
+struct Chunk {
+    Stream streams[kStreams];
+};
+std::vector<Chunk> gChunks;
+
+void InvalidateChunkOf(uint32_t at) {
+    const size_t c = at / kChunk;
+    if (c >= gChunks.size()) {
+        gChunks.resize(c + 1);
+        return;
+    }
+    for (Stream& s : gChunks[c].streams) s.valid = false;
+}
+
+// ---- Colour sources -----------------------------------------------------------------------
+
 // The faces shaded with a colour they take from the design (untextured, no
 // billboards): where that colour is and the value it had when last looked
-// at. A paint reads these to find the faces whose colour changed; faces
-// never shaded showed nothing, and textured ones show white whatever it is.
+// at. Every whole picture reads them, and a part's paint when told that such
+// a colour changed; faces never shaded showed nothing, and textured ones
+// show white whatever it is.
 struct ColorWatch {
     const RGB16* at;
     RGB16 last;
     uint32_t entry;
 };
 std::vector<ColorWatch> gWatches;
+bool gColorsNoted = false;
 
 void Watch(uint32_t at) {
     FaceEntry& e = gEntries[at];
@@ -132,30 +212,6 @@ struct Backdrop {
     bool operator==(const Backdrop&) const = default;
 };
 
-// A spatial index of the entries' boxes in the view (0) and of their shadow
-// boxes (1): a grid of cells over the viewport, each listing the entries
-// (some perhaps gone or moved off) whose box meets it. It is for one view; a
-// new one is made when the view changes, and entries that come are filed in
-// it when the picture they came in is drawn to its end.
-struct Grid {
-    uint32_t generation = 0;  // entries filed in it carry it; 0: none made
-    uint32_t viewSerial = 0;
-    int width = 0, height = 0, columns = 0, rows = 0;
-    std::vector<std::vector<uint32_t>> cells;
-};
-constexpr int kCell = 16;  // pixels a side
-Grid gGrids[2];
-uint32_t gGridGenerations = 0;
-// Each entry's mark of the last part's walk that took it, so that it is
-// taken once.
-std::vector<uint32_t> gWalkMarks;
-uint32_t gWalkMark = 0;
-std::vector<uint32_t> gPartWalk[2];
-
-void ForgetGrids() {
-    gGrids[0].generation = gGrids[1].generation = 0;
-}
-
 // The last picture drawn to its end, when it is still in the back buffer.
 struct Kept {
     bool valid = false;
@@ -177,12 +233,15 @@ uint32_t gFrames = 0;
 // The paint being drawn: its picture's number (0: no paint), its backdrop,
 // and the part of the view it draws when it draws only what changed.
 uint32_t gPaintFrame = 0;
-bool gPaintBatched = false;  // the paint's faces were walked as entries
+bool gPaintBatched = false;  // the paint's faces were drawn from the kept runs
 Backdrop gPaintBackdrop;
 bool gPartial = false;
 PixelBox gPartialBox{};
-// What faces gone since the kept picture covered there.
+// What faces gone since the kept picture covered there, and how many of
+// their boxes had to be made for it.
 PixelBox gGoneBox{0, 0, -1, -1};
+uint32_t gGoneBoxesMade = 0;
+constexpr uint32_t kGoneBoxesMade = 4096;
 
 FaceEntry NewEntry(FaceRecord* face) {
     FaceEntry e{};
@@ -223,7 +282,8 @@ void Rebuild() {
     for (FaceRecord* f = gSceneFaces; f; f = f->next) FaceEntryAppended(f);
 }
 
-// The entries of faces gone are dropped once they are as many as the rest.
+// The entries of faces gone are dropped once they are as many as the rest;
+// every chunk is gathered again.
 void Compact() {
     std::vector<uint32_t> moved(gEntries.size(), kNoEntry);
     size_t to = 0;
@@ -247,7 +307,19 @@ void Compact() {
     for (uint32_t at : gFresh)
         if (moved[at] != kNoEntry) gFresh[fresh++] = moved[at];
     gFresh.resize(fresh);
-    ForgetGrids();
+    gChunks.clear();
+    gChunks.resize((gEntries.size() + kChunk - 1) / kChunk);
+}
+
+uint64_t FloorsSignature(const DesignSettings* s) {
+    uint64_t h = 1469598103934665603ull;
+    if (!gCurrentDocument || gCurrentDocument->settings != s) return h;
+    for (const LayerRecord* l = gCurrentDocument->firstLayer; l; l = l->next) {
+        uint32_t bits;
+        std::memcpy(&bits, &l->floorHeight, sizeof(bits));
+        h = (h ^ bits ^ (uint64_t(uintptr_t(l)) << 20)) * 1099511628211ull;
+    }
+    return h;
 }
 
 Look CurrentLook(const DesignSettings* s) {
@@ -256,6 +328,8 @@ Look CurrentLook(const DesignSettings* s) {
     l.gradient = Get(s, DS_LIGHT_INTENSITY);
     l.brightness = gLightBrightness;
     std::memcpy(l.light, gLightCosines, sizeof(l.light));
+    l.planScale = GetPlanScale(s);
+    l.floors = FloorsSignature(s);
     return l;
 }
 
@@ -308,6 +382,30 @@ void AddBox(PixelBox& to, PixelBox b, const GLint viewport[4]) {
     to.y1 = std::max(to.y1, b.y1);
 }
 
+// The union of two boxes, as they are.
+void Widen(PixelBox& to, const PixelBox& b) {
+    if (IsEmpty(b)) return;
+    if (IsEmpty(to)) {
+        to = b;
+        return;
+    }
+    to.x0 = std::min(to.x0, b.x0);
+    to.y0 = std::min(to.y0, b.y0);
+    to.x1 = std::max(to.x1, b.x1);
+    to.y1 = std::max(to.y1, b.y1);
+}
+
+// Whether the box covers the whole of the view's viewport.
+bool WholeView(const PixelBox& b) {
+    return !IsEmpty(b) && b.x0 <= 0 && b.y0 <= 0 && b.x1 >= gView.viewport[2] - 1 &&
+           b.y1 >= gView.viewport[3] - 1;
+}
+
+bool Meets(const PixelBox& a, const PixelBox& b) {
+    return !IsEmpty(a) && !IsEmpty(b) && a.x1 >= b.x0 && a.y1 >= b.y0 && a.x0 <= b.x1 &&
+           a.y0 <= b.y1;
+}
+
 int16_t ClampToI16(double v) {
     if (!(v > INT16_MIN)) return INT16_MIN;
     if (v > INT16_MAX) return INT16_MAX;
@@ -340,6 +438,7 @@ public:
         }
         const double wx = (c.x / c.w * 0.5 + 0.5) * v_.viewport[2] + v_.viewport[0];
         const double wy = (c.y / c.w * 0.5 + 0.5) * v_.viewport[3] + v_.viewport[1];
+        nearest_ = std::min(nearest_, c.z / c.w * 0.5 + 0.5);
         x0_ = std::min(x0_, wx);
         x1_ = std::max(x1_, wx);
         y0_ = std::min(y0_, wy);
@@ -370,6 +469,11 @@ public:
         }
         return true;
     }
+    // The window depth of the figure's nearest point; -1 when the near plane
+    // cuts it or a point is no number (its depth is then not known).
+    double Nearest() const {
+        return unbounded_ || cut_ || !std::isfinite(nearest_) ? -1.0 : nearest_;
+    }
     PixelBox Box() const {
         if (unbounded_) return kAnywhere;
         if (!(x0_ <= x1_)) return PixelBox{0, 0, -1, -1};
@@ -383,14 +487,22 @@ private:
     const View& v_;
     bool unbounded_ = false;
     bool cut_ = false;
+    double nearest_ = INFINITY;
     double x0_ = INFINITY, y0_ = INFINITY, x1_ = -INFINITY, y1_ = -INFINITY;
 };
 
 // The box of the face's polygons (drawn at (x, -y, z)). A polygon wholly
 // behind the near plane adds nothing; one that crosses it adds what is
 // before it.
-PixelBox BoxOf(const FaceRecord* face, const View& v) {
+PixelBox BoxOf(const FaceRecord* face, const View& v, double* nearest = nullptr) {
     BoxBuilder b(v);
+    struct Near {
+        const BoxBuilder& b;
+        double* out;
+        ~Near() {
+            if (out) *out = b.Nearest();
+        }
+    } near{b, nearest};
     static std::vector<BoxBuilder::Clip> points;
     for (const FacePolygon* p = face->polygons; p; p = p->next) {
         if (!p->points || p->pointCount <= 0) continue;
@@ -436,7 +548,9 @@ const PixelBox& EntryBox(FaceEntry& e, bool shadow) {
             e.cardWidth = e.face->billboardHalfWidth;
             e.cardHeight = e.face->billboardHeight;
         } else {
-            box = BoxOf(e.face, v);
+            double nearest = -1.0;
+            box = BoxOf(e.face, v, shadow ? nullptr : &nearest);
+            if (!shadow) e.nearDepth = float(nearest);
         }
         serial = now;
     }
@@ -496,49 +610,6 @@ void TakeViews(bool shadow) {
     }
 }
 
-// Whether the grid's entries are filed with the boxes of the current view.
-bool GridCurrent(int which) {
-    const Grid& g = gGrids[which];
-    const View& v = which ? gShadowView : gView;
-    return g.generation && g.viewSerial == (which ? gShadowViewSerial : gViewSerial) &&
-           g.width == v.viewport[2] && g.height == v.viewport[3];
-}
-
-// Files the entry in the grid's cells its box meets (its shadow box in the
-// shadow grid, where only faces that cast a shadow and billboards are).
-void FileInGrid(int which, uint32_t at) {
-    Grid& g = gGrids[which];
-    FaceEntry& e = gEntries[at];
-    if (e.filed[which] == g.generation) return;
-    e.filed[which] = g.generation;
-    if (which && !(e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD))) return;
-    const PixelBox& b = EntryBox(e, which != 0);
-    if (IsEmpty(b)) return;
-    const int x0 = std::max<int>(b.x0, 0), y0 = std::max<int>(b.y0, 0);
-    const int x1 = std::min<int>(b.x1, g.width - 1), y1 = std::min<int>(b.y1, g.height - 1);
-    if (x1 < x0 || y1 < y0) return;
-    for (int r = y0 / kCell; r <= y1 / kCell; ++r)
-        for (int c = x0 / kCell; c <= x1 / kCell; ++c)
-            g.cells[size_t(r) * size_t(g.columns) + size_t(c)].push_back(at);
-}
-
-// The grid made again for the current view when it is not for it.
-void MakeGrid(int which) {
-    if (GridCurrent(which)) return;
-    Grid& g = gGrids[which];
-    const View& v = which ? gShadowView : gView;
-    g.generation = ++gGridGenerations;
-    g.viewSerial = which ? gShadowViewSerial : gViewSerial;
-    g.width = std::max<GLint>(v.viewport[2], 0);
-    g.height = std::max<GLint>(v.viewport[3], 0);
-    g.columns = (g.width + kCell - 1) / kCell;
-    g.rows = (g.height + kCell - 1) / kCell;
-    for (auto& cell : g.cells) cell.clear();
-    g.cells.resize(size_t(g.columns) * size_t(g.rows));
-    for (uint32_t at = 0; at < gEntries.size(); ++at)
-        if (gEntries[at].face) FileInGrid(which, at);
-}
-
 bool DrawnInPass(const FaceEntry& e, int pass) {
     if (e.flags & FACE_ENTRY_BILLBOARD) return false;
     const bool cutout = e.flags & FACE_ENTRY_CUTOUT, floor = e.flags & FACE_ENTRY_FLOOR;
@@ -573,10 +644,585 @@ int PassOf(const FaceEntry& e) {
     return (e.flags & FACE_ENTRY_CUTOUT) ? 2 : (e.flags & FACE_ENTRY_FLOOR) ? 3 : 1;
 }
 
+// The colour the entry's face takes now.
+RGB16 BaseNow(const FaceEntry& e, const Look& look) {
+    return e.texture || look.wireFrame ? kWhite : e.colorSource ? *e.colorSource : e.own;
+}
+
+// The colour the entry's face leaves for a curved piece after it: as last
+// shaded when nothing it comes from changed since.
+RGB16 FaceColorNow(const FaceEntry& e, const DesignSettings* s, const Look& look) {
+    if (e.colors && e.lookSerial == gLookSerial && e.base == BaseNow(e, look)) return e.faceColor;
+    return ShadedFaceColor(e.face, s, e.texture);
+}
+
+// The watched colours read: the chunks of faces whose colour changed are
+// gathered again, and (given) what those faces showed in the kept picture
+// is added to the damage.
+void ReadColorSources(PixelBox* damage, bool shadows) {
+    gColorsNoted = false;
+    const uint32_t kept = gKept.frame;
+    for (size_t i = 0; i < gWatches.size(); ++i) {
+        // The colours lie all over the design's records: read ahead.
+        if (i + 16 < gWatches.size()) __builtin_prefetch(gWatches[i + 16].at);
+        ColorWatch& w = gWatches[i];
+        if (*w.at == w.last) continue;
+        w.last = *w.at;
+        FaceEntry& e = gEntries[w.entry];
+        ++gFaceColorSerial;
+        if (!e.colors || e.base == BaseNow(e, gLook)) continue;
+        InvalidateChunkOf(w.entry);
+        if (!damage || e.born >= kept) continue;
+        AddBox(*damage, EntryBox(e, false), gView.viewport);
+        if (shadows && (e.flags & FACE_ENTRY_SHADOW))
+            AddBox(*damage, EntryBox(e, true), gView.viewport);
+    }
+}
+
+// The colours DrawFace gives the entry's face, made again when anything they
+// come from changed since they were last made: the face's colour, the look,
+// the colour a curved piece goes on from (gLastFaceOwner and gLastFaceColor
+// say what the face drawn before it leaves), a step side panel's floor.
+void Shade(FaceEntry& e, GLuint texture, const DesignSettings* s) {
+    const FaceRecord* face = e.face;
+    const bool goesOn = (e.flags & FACE_ENTRY_CURVED) && gLastFaceOwner == e.owner;
+    const RGB16 base = BaseNow(e, gLook);
+    const float floorHeight = (e.flags & FACE_ENTRY_STEP) ? PartFloorHeight(face, s) : 0.0f;
+    const bool same = e.colors && e.lookSerial == gLookSerial && e.base == base &&
+                      goesOn == ((e.flags & FACE_ENTRY_GOES_ON) != 0) &&
+                      (!goesOn || e.lastColor == gLastFaceColor) && e.floorHeight == floorHeight;
+    if (same) return;
+    DropColors(e);
+    const size_t n = CountFacePoints(face);
+    e.colors = static_cast<uint8_t*>(std::malloc(n ? n * 3 : 1));
+    if (!e.colors) {
+        Unwatch(e);
+        return;
+    }
+    Watch(uint32_t(&e - gEntries.data()));
+    e.faceColor = ShadeFacePoints(face, s, texture, goesOn, gLastFaceColor, e.colors);
+    e.lookSerial = gLookSerial;
+    e.base = base;
+    e.flags = uint8_t(goesOn ? e.flags | FACE_ENTRY_GOES_ON : e.flags & ~FACE_ENTRY_GOES_ON);
+    e.lastColor = goesOn ? gLastFaceColor : RGB16{};
+    e.floorHeight = floorHeight;
+}
+
+// The face's polygons as OpenGL takes a polygon apart, appended to the
+// run: each point of a polygon of three or more points as a vertex (x, y,
+// z, then, unless `shadow`, red, green and blue as shaded, then the
+// texture's s and t when `textured`) in `data`, and the triangles (i + 1,
+// i + 2, 0) for i from 0, as indices from the run's first vertex, in
+// `indices`. Returns the number of indices.
+uint32_t GatherFace(const FaceEntry& e, bool shadow, bool textured, Stream& st, Run& run) {
+    const FaceRecord* face = e.face;
+    const bool cap = face->faceKind == FACE_CAP;
+    const float ru = cap ? face->capRepeatU : face->sideRepeatU;
+    const float rv = cap ? face->capRepeatV : face->sideRepeatV;
+    const size_t stride = shadow ? 3 : textured ? 8 : 6;
+    const uint8_t* c = e.colors;
+    uint32_t indices = 0;
+    for (const FacePolygon* p = face->polygons; p; p = p->next) {
+        if (!p->points) continue;
+        const int32_t n = p->pointCount;
+        if (n >= 3) {
+            const uint32_t base = uint32_t((st.data.size() - run.offset) / stride);
+            const size_t at = st.data.size();
+            st.data.resize(at + size_t(n) * stride);
+            float* o = st.data.data() + at;
+            for (int32_t i = 0; i < n; ++i, o += stride) {
+                const FlatPoint& pt = p->points[i];
+                o[0] = pt.x;
+                o[1] = -pt.y;
+                o[2] = pt.z;
+                if (shadow) continue;
+                const uint8_t* rgb = c + 3 * i;
+                o[3] = gByteColor[rgb[0]];
+                o[4] = gByteColor[rgb[1]];
+                o[5] = gByteColor[rgb[2]];
+                if (textured) {
+                    o[6] = ru * pt.u;
+                    o[7] = rv * pt.v;
+                }
+            }
+            for (int32_t i = 0; i + 2 < n; ++i) {
+                st.indices.push_back(base + uint32_t(i) + 1);
+                st.indices.push_back(base + uint32_t(i) + 2);
+                st.indices.push_back(base);
+            }
+            indices += 3 * uint32_t(n - 2);
+        }
+        if (n > 0 && !shadow) c += 3 * size_t(n);
+    }
+    return indices;
+}
+
+// The points of the face's polygons of three or more points.
+uint32_t FaceVertices(const FaceRecord* face) {
+    uint32_t n = 0;
+    for (const FacePolygon* p = face->polygons; p; p = p->next)
+        if (p->points && p->pointCount >= 3) n += uint32_t(p->pointCount);
+    return n;
+}
+
+// A texture the face's drawing binds is loaded when it is not yet; one that
+// cannot be loaded is bound empty, as the face's drawing binds it, so that
+// it is not looked for again.
+void EnsureTexture(GLuint t) {
+    if (!t || glIsTexture(t)) return;
+    LoadTexture(t);
+    if (!glIsTexture(t)) glBindTexture(GL_TEXTURE_2D, t);
+}
+
+bool InStream(const FaceEntry& e, int pass, bool shadow) {
+    return DrawnInPass(e, pass) && (!shadow || (e.flags & FACE_ENTRY_SHADOW));
+}
+
+// Whether the stream kept for the chunk can be drawn as it is: gathered
+// since anything changed, under the look of now, and (its first face a
+// curved piece) after the same owner and colour as now.
+bool StreamCurrent(const Stream& st, bool shadow) {
+    if (!st.valid) return false;
+    if (shadow) return true;
+    if (st.lookSerial != gLookSerial) return false;
+    if (!st.entered) return true;
+    const bool goesOn = gLastFaceOwner == st.firstOwner;
+    return goesOn == st.enterGoesOn && (!goesOn || gLastFaceColor == st.enterColor);
+}
+
+// The chunk's faces of the pass gathered into the stream (the colours shaded
+// first where they must be), with the state of the face drawn last carried
+// through as a whole walk carries it.
+void GatherStream(uint32_t chunk, int pass, bool shadow, Stream& st, const DesignSettings* s) {
+    ++gChunksGathered;
+    st.data.clear();
+    st.indices.clear();
+    st.faces.clear();
+    st.runs.clear();
+    st.boxSerial = 0;
+    st.entered = false;
+    st.last = kNoEntry;
+    st.lookSerial = gLookSerial;
+    bool first = true;
+    size_t open = SIZE_MAX;
+    const uint32_t end = uint32_t(std::min<size_t>(size_t(chunk + 1) * kChunk, gEntries.size()));
+    for (uint32_t at = chunk * kChunk; at < end; ++at) {
+        FaceEntry& e = gEntries[at];
+        // The colours the faces take lie all over the design's records: the
+        // one a few faces on is asked for ahead.
+        if (at + 8 < end && gEntries[at + 8].colorSource && !shadow)
+            __builtin_prefetch(gEntries[at + 8].colorSource);
+        if (!e.face) continue;
+        const uint32_t faces = uint32_t(st.faces.size());
+        if (e.flags & FACE_ENTRY_BILLBOARD) {
+            if (pass == 1) {
+                st.runs.push_back({uint32_t(st.data.size()),
+                                   0,
+                                   uint32_t(st.indices.size()),
+                                   0,
+                                   faces,
+                                   faces,
+                                   at,
+                                   at,
+                                   0,
+                                   {}});
+                open = SIZE_MAX;
+            }
+            continue;
+        }
+        if (!InStream(e, pass, shadow)) continue;
+        const GLuint t = shadow ? 0 : e.texture;
+        const uint32_t n = FaceVertices(e.face);
+        if (open == SIZE_MAX || st.runs[open].texture != t ||
+            st.runs[open].vertices + n > kMostVertices) {
+            open = st.runs.size();
+            st.runs.push_back({uint32_t(st.data.size()),
+                               0,
+                               uint32_t(st.indices.size()),
+                               0,
+                               faces,
+                               faces,
+                               at,
+                               kNoEntry,
+                               t,
+                               {}});
+        }
+        Run& run = st.runs[open];
+        run.lastEntry = at;
+        if (!shadow) {
+            EnsureTexture(t);
+            if (first && (e.flags & FACE_ENTRY_CURVED)) {
+                st.entered = true;
+                st.firstOwner = e.owner;
+                st.enterGoesOn = gLastFaceOwner == e.owner;
+                st.enterColor = gLastFaceColor;
+            }
+            first = false;
+            Shade(e, t, s);
+            gLastFaceOwner = e.owner;
+            gLastFaceColor = e.faceColor;
+            st.last = at;
+            // A face whose colours could not be kept is left out.
+            if (!e.colors) continue;
+        }
+        const uint32_t count = GatherFace(e, shadow, t != 0, st, run);
+        st.faces.push_back({at, run.count, count, -1.0f, {}});
+        run.endFace = uint32_t(st.faces.size());
+        run.count += count;
+        run.vertices += n;
+    }
+    st.valid = true;
+}
+
+// The boxes of the stream's faces and runs made for the view of now, when
+// they are not for it.
+void BoxStream(Stream& st, bool shadow) {
+    const uint32_t now = shadow ? gShadowViewSerial : gViewSerial;
+    if (st.boxSerial == now) return;
+    for (StreamFace& f : st.faces) {
+        FaceEntry& e = gEntries[f.entry];
+        f.box = EntryBox(e, shadow);
+        f.nearDepth = shadow ? -1.0f : e.nearDepth;
+    }
+    for (Run& run : st.runs) {
+        run.box = PixelBox{0, 0, -1, -1};
+        for (uint32_t i = run.firstFace; i < run.endFace; ++i) Widen(run.box, st.faces[i].box);
+    }
+    st.groups.assign((st.faces.size() + kGroup - 1) / kGroup, PixelBox{0, 0, -1, -1});
+    for (size_t i = 0; i < st.faces.size(); ++i) Widen(st.groups[i / kGroup], st.faces[i].box);
+    st.boxSerial = now;
+}
+
+// ---- Faces hidden in a part's paint -----------------------------------------------------
+//
+// A part's paint leaves out a face that a face new in it hides wherever it
+// can make a pixel: its box lies inside the new face's outline on the
+// screen, and all of it lies behind the new face there. Such a face makes no
+// pixel and leaves no depth in the picture (the new face, drawn in the same
+// pass with the depth test, covers it whatever the order), so leaving it out
+// changes nothing of the picture. Only faces of the first pass (no stencil,
+// no blending) hide others; a cut-out (which writes only depth and the
+// stencil) is never left out.
+struct Occluder {
+    double edges[4][3];  // a x + b y + c >= 0 inside, with (a, b) of unit length
+    int count;
+    double box[4];    // the outline's x0, y0, x1, y1 on the screen
+    double depth[3];  // the window depth of the face at (x, y): d0 x + d1 y + d2
+};
+std::vector<Occluder> gOccluders;
+constexpr size_t kMostOccluders = 8;
+constexpr int kOccluderArea = 64;        // pixels of box, at least
+constexpr double kInside = 1.0;          // pixels a hidden box lies inside the edges
+constexpr double kBehind = 1.0 / 65536;  // window depth a hidden face lies behind
+
+// The occluder of a face of one convex, planar polygon of three or four
+// points before the near plane; false for any other face.
+bool MakeOccluder(const FaceEntry& e, Occluder& o) {
+    const FacePolygon* p = e.face->polygons;
+    if (!p || p->next || !p->points || p->pointCount < 3 || p->pointCount > 4) return false;
+    const int n = p->pointCount;
+    const double* m = gView.m;
+    const GLint* vp = gView.viewport;
+    double x[4], y[4], z[4];
+    for (int i = 0; i < n; ++i) {
+        const double px = p->points[i].x, py = -double(p->points[i].y), pz = p->points[i].z;
+        const double cx = m[0] * px + m[4] * py + m[8] * pz + m[12];
+        const double cy = m[1] * px + m[5] * py + m[9] * pz + m[13];
+        const double cz = m[2] * px + m[6] * py + m[10] * pz + m[14];
+        const double cw = m[3] * px + m[7] * py + m[11] * pz + m[15];
+        if (!(cw > 1e-9) || cz + cw < 0.0 || !std::isfinite(cx) || !std::isfinite(cy) ||
+            !std::isfinite(cz))
+            return false;
+        x[i] = (cx / cw * 0.5 + 0.5) * vp[2] + vp[0];
+        y[i] = (cy / cw * 0.5 + 0.5) * vp[3] + vp[1];
+        z[i] = cz / cw * 0.5 + 0.5;
+    }
+    double area = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        area += x[i] * y[j] - x[j] * y[i];
+    }
+    if (!(std::fabs(area) >= 2.0)) return false;
+    const double turn = area > 0 ? 1.0 : -1.0;
+    o.count = n;
+    o.box[0] = *std::min_element(x, x + n);
+    o.box[1] = *std::min_element(y, y + n);
+    o.box[2] = *std::max_element(x, x + n);
+    o.box[3] = *std::max_element(y, y + n);
+    for (int i = 0; i < n; ++i) {
+        const int j = (i + 1) % n;
+        double a = -(y[j] - y[i]) * turn, b = (x[j] - x[i]) * turn;
+        const double len = std::sqrt(a * a + b * b);
+        if (!(len > 1e-9)) return false;
+        a /= len;
+        b /= len;
+        const double c = -(a * x[i] + b * y[i]);
+        for (int k = 0; k < n; ++k)
+            if (a * x[k] + b * y[k] + c < -1e-6) return false;  // not convex
+        o.edges[i][0] = a;
+        o.edges[i][1] = b;
+        o.edges[i][2] = c;
+    }
+    const double det = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (!(std::fabs(det) > 1e-9)) return false;
+    o.depth[0] = ((z[1] - z[0]) * (y[2] - y[0]) - (z[2] - z[0]) * (y[1] - y[0])) / det;
+    o.depth[1] = ((x[1] - x[0]) * (z[2] - z[0]) - (x[2] - x[0]) * (z[1] - z[0])) / det;
+    o.depth[2] = z[0] - o.depth[0] * x[0] - o.depth[1] * y[0];
+    // The two triangles of a quad lie in one plane on the screen's depth.
+    if (n == 4 && !(std::fabs(o.depth[0] * x[3] + o.depth[1] * y[3] + o.depth[2] - z[3]) < 1e-9))
+        return false;
+    return true;
+}
+
+// The occluders of a part's paint: the largest of the faces new in it that
+// the first pass draws.
+void FindOccluders() {
+    gOccluders.clear();
+    std::vector<std::pair<int64_t, uint32_t>> largest;
+    for (uint32_t at : gFresh) {
+        FaceEntry& e = gEntries[at];
+        if (!e.face || e.born < gKept.frame || !DrawnInPass(e, 1)) continue;
+        const PixelBox& b = EntryBox(e, false);
+        if (IsEmpty(b)) continue;
+        const int64_t area = int64_t(b.x1 - b.x0 + 1) * int64_t(b.y1 - b.y0 + 1);
+        if (area >= kOccluderArea) largest.push_back({area, at});
+    }
+    std::sort(largest.begin(), largest.end(), std::greater<>());
+    for (const auto& [area, at] : largest) {
+        if (gOccluders.size() == kMostOccluders) break;
+        Occluder o;
+        if (MakeOccluder(gEntries[at], o)) gOccluders.push_back(o);
+    }
+}
+
+// Whether an occluder hides a face of the box and nearest depth under the
+// view.
+bool Hidden(const PixelBox& box, float nearDepth) {
+    if (gOccluders.empty() || !(nearDepth >= 0.0f)) return false;
+    const double xs[2] = {box.x0 + 0.5, box.x1 + 0.5};
+    const double ys[2] = {box.y0 + 0.5, box.y1 + 0.5};
+    for (const Occluder& o : gOccluders) {
+        if (xs[0] < o.box[0] || ys[0] < o.box[1] || xs[1] > o.box[2] || ys[1] > o.box[3]) continue;
+        bool inside = true;
+        double deepest = -INFINITY;
+        for (double x : xs)
+            for (double y : ys) {
+                for (int i = 0; i < o.count && inside; ++i)
+                    inside = o.edges[i][0] * x + o.edges[i][1] * y + o.edges[i][2] >= kInside;
+                deepest = std::max(deepest, o.depth[0] * x + o.depth[1] * y + o.depth[2]);
+            }
+        if (inside && double(nearDepth) > deepest + kBehind) return true;
+    }
+    return false;
+}
+
+// A part's paint draws, of a run, the vertices of the faces that reach the
+// part copied together (gPartData) with their triangles' indices into that
+// copy (gPartIndices): OpenGL copies the vertices of a run drawn from the
+// program's arrays from its lowest index to its highest, which for a few
+// faces spread over a run would be most of the run.
+std::vector<float> gPartData;
+std::vector<uint32_t> gPartIndices;
+
+// The triangles of a run that a part's paint draws, gathered into gPartData
+// and gPartIndices: those of its faces that reach the part (and, `hides`,
+// that no occluder hides), in order, with the same vertices.
+void PartOfRun(const Stream& st, const Run& run, bool shadow, bool hides, const PixelBox& part) {
+    gPartData.clear();
+    gPartIndices.clear();
+    const size_t stride = shadow ? 3 : run.texture ? 8 : 6;
+    const float* data = st.data.data() + run.offset;
+    const uint32_t* indices = st.indices.data() + run.firstIndex;
+    for (uint32_t i = run.firstFace; i < run.endFace; ++i) {
+        if (i % kGroup == 0 && !Meets(st.groups[i / kGroup], part)) {
+            i += kGroup - 1;
+            continue;
+        }
+        const StreamFace& f = st.faces[i];
+        if (!f.count || !Meets(f.box, part)) continue;
+        if (hides && Hidden(f.box, f.nearDepth)) {
+            ++gFacesLeftHidden;
+            continue;
+        }
+        // A face's vertices lie in a row: from its lowest index to its highest.
+        const uint32_t* from = indices + f.first;
+        const auto [low, high] = std::minmax_element(from, from + f.count);
+        const uint32_t base = uint32_t(gPartData.size() / stride);
+        gPartData.insert(gPartData.end(), data + size_t(*low) * stride,
+                         data + (size_t(*high) + 1) * stride);
+        for (uint32_t k = 0; k < f.count; ++k) gPartIndices.push_back(from[k] - *low + base);
+    }
+}
+
+// The run's triangles (or, `part`, those in gPartIndices) drawn as DrawFace
+// (DrawFaceShadow in the shadow run) draws their faces, with the state it
+// leaves after each face.
+void DrawRun(const Stream& st, const Run& run, bool shadow, bool part) {
+    const float* v = part ? gPartData.data() : st.data.data() + run.offset;
+    const uint32_t* indices = part ? gPartIndices.data() : st.indices.data() + run.firstIndex;
+    const GLsizei count = GLsizei(part ? gPartIndices.size() : run.count);
+    if (shadow) {
+        glPushMatrix();
+        glMultMatrixf(gShadowMatrix);
+        ShadowState();
+        if (count) {
+            glColor4ub(0, 0, 0, 64);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(3, GL_FLOAT, 0, v);
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+            glDisableClientState(GL_VERTEX_ARRAY);
+        }
+        glDisable(GL_BLEND);
+        glDisable(GL_STENCIL_TEST);
+        glPopMatrix();
+        return;
+    }
+    const GLuint t = run.texture;
+    if (t) {
+        EnsureTexture(t);
+        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    if (count) {
+        const GLsizei stride = GLsizei((t ? 8 : 6) * sizeof(float));
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, v);
+        glColorPointer(3, GL_FLOAT, stride, v + 3);
+        if (t) {
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glTexCoordPointer(2, GL_FLOAT, stride, v + 6);
+        }
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+        if (t) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    if (t) glDisable(GL_TEXTURE_2D);
+}
+
+// The final render's count of the faces walked: the chunk's faces.
+void CountChunk(uint32_t chunk) {
+    uint32_t live = 0;
+    const uint32_t end = uint32_t(std::min<size_t>(size_t(chunk + 1) * kChunk, gEntries.size()));
+    for (uint32_t at = chunk * kChunk; at < end; ++at) live += gEntries[at].face != nullptr;
+    if (!live) return;
+    if (gFirstFinalPass) {
+        gSceneFaceCount += live;
+    } else if (gFinalQuality) {
+        gRenderProgress += live;
+        ShowRenderProgress(int32_t(gRenderProgress), gSceneFaceCount);
+    }
+}
+
+// One pass over the chunks' kept runs (gathered again where they must be),
+// drawn in order: every run, or in a part's paint those that reach the
+// part. A held button stops it before the first run and before any run
+// drawn; false then, with the state the face drawn before that run leaves.
+bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
+                  const PixelBox& part) {
+    const int which = (pass - 1) + (shadow ? 3 : 0);
+    bool first = true;
+    for (uint32_t c = 0; c < gChunks.size(); ++c) {
+        Stream& st = gChunks[c].streams[which];
+        ObjectRecord* const owner = gLastFaceOwner;
+        const RGB16 color = gLastFaceColor;
+        if (!shadow && !s) {
+            // Without a design no face is drawn; billboards draw nothing either.
+            continue;
+        }
+        if (!StreamCurrent(st, shadow)) {
+            GatherStream(c, pass, shadow, st, s);
+        } else if (!shadow && st.last != kNoEntry) {
+            gLastFaceOwner = gEntries[st.last].owner;
+            gLastFaceColor = gEntries[st.last].faceColor;
+        }
+        if (pass == 1 && (gFirstFinalPass || gFinalQuality)) CountChunk(c);
+        if (partial) BoxStream(st, shadow);
+        uint32_t lastFace = kNoEntry;  // the last face of the runs before
+        for (Run& run : st.runs) {
+            const bool billboard = run.billboard != kNoEntry;
+            bool reaches = true;
+            if (billboard) {
+                FaceEntry& e = gEntries[run.billboard];
+                const PixelBox& box = EntryBox(e, shadow);
+                reaches = !partial || Meets(box, part);
+            } else {
+                reaches = !partial || Meets(run.box, part);
+                if (reaches && partial) {
+                    PartOfRun(st, run, shadow, !shadow && pass != 2, part);
+                    reaches = !gPartIndices.empty();
+                }
+            }
+            const bool asks = first || reaches;
+            first = false;
+            if (asks && RenderStopRequested()) {
+                if (!shadow) {
+                    gLastFaceOwner = lastFace == kNoEntry ? owner : gEntries[lastFace].owner;
+                    gLastFaceColor = lastFace == kNoEntry ? color : gEntries[lastFace].faceColor;
+                }
+                return false;
+            }
+            if (reaches) {
+                if (!billboard)
+                    DrawRun(st, run, shadow, partial);
+                else if (shadow)
+                    DrawBillboardShadow(gEntries[run.billboard].face);
+                else
+                    DrawBillboard(gEntries[run.billboard].face);
+            }
+            if (asks && !gFinalQuality) AnimateRendering();
+            if (!billboard) lastFace = run.lastEntry;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-const std::vector<uint32_t>& PassEntries(int pass) {
-    return gPassEntries[pass == 2 ? 0 : 1];
+uint32_t gChunksGathered = 0;
+uint32_t gFacesLeftHidden = 0;
+
+void DrawKeptSceneFaces(const DesignSettings* s) {
+    SceneFaceEntries();
+    const bool shadow = gShadowPass != 0;
+    if (gPaintFrame && !shadow) gPaintBatched = true;
+    if (!gByteColor[255])
+        for (int i = 0; i < 256; ++i) gByteColor[i] = float(i) / 255.0f;
+    if (s) {
+        const Look look = CurrentLook(s);
+        if (!gLookSerial || !(look == gLook)) {
+            gLook = look;
+            ++gLookSerial;
+        }
+    }
+    TakeViews(shadow);
+    // A whole picture reads every colour the faces take from the design.
+    if (!gPartial && !shadow && s) ReadColorSources(nullptr, false);
+    const size_t chunks = (gEntries.size() + kChunk - 1) / kChunk;
+    if (gChunks.size() < chunks) gChunks.resize(chunks);
+    const bool partial = gPartial;
+    const PixelBox part = gPartialBox;
+    gOccluders.clear();
+    if (partial && !shadow) FindOccluders();
+    if (gFirstFinalPass) gSceneFaceCount = 0;
+    if (!DrawPassRuns(1, shadow, s, partial, part)) return;
+    // The floor cut-outs mark the stencil, writing depth but no colour.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    DrawPassRuns(2, shadow, s, partial, part);
+    glDisable(GL_BLEND);
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Floors are drawn only where no cut-out lies over them.
+    if (!gRenderAborted) DrawPassRuns(3, shadow, s, partial, part);
+    glDisable(GL_STENCIL_TEST);
+    gSceneChanged = 0;
 }
 
 std::vector<FaceEntry>& SceneFaceEntries() {
@@ -594,6 +1240,7 @@ void FaceEntryAppended(FaceRecord* face) {
     FilePassEntry(at);
     FileKindEntry(at);
     gFresh.push_back(at);
+    InvalidateChunkOf(at);
     ++gLive;
 }
 
@@ -601,14 +1248,26 @@ void FaceEntryRemoved(FaceRecord* face) {
     uint32_t* slot = FaceEntrySlot(face);
     if (*slot == kNoEntry || *slot >= gEntries.size() || gEntries[*slot].face != face) return;
     FaceEntry& e = gEntries[*slot];
-    // What it showed in the kept picture is drawn again.
-    if (gKept.valid && e.born < gKept.frame) {
+    // What it showed in the kept picture is drawn again. (The matrices of
+    // the kept picture's view are those its boxes are made under.)
+    // (A box not made yet is made only for the first few faces that go: once
+    // many have gone, the next paint is drawn whole.)
+    if (gKept.valid && e.born < gKept.frame && !WholeView(gGoneBox)) {
         const GLint* vp = gView.viewport;
-        AddBox(gGoneBox, e.viewSerial == gKept.viewSerial ? e.box : kAnywhere, vp);
+        const bool billboard = e.flags & FACE_ENTRY_BILLBOARD;
+        auto boxOf = [&](bool shadow) {
+            const uint32_t serial = shadow ? gShadowViewSerial : gViewSerial;
+            const uint32_t kept = shadow ? gKept.shadowViewSerial : gKept.viewSerial;
+            const uint32_t made = shadow ? e.shadowViewSerial : e.viewSerial;
+            if (serial != kept || (billboard && made != kept)) return kAnywhere;
+            if (made != kept && ++gGoneBoxesMade > kGoneBoxesMade) return kAnywhere;
+            return EntryBox(e, shadow);
+        };
+        AddBox(gGoneBox, boxOf(false), vp);
         if (gKept.shadows && (e.flags & (FACE_ENTRY_SHADOW | FACE_ENTRY_BILLBOARD)))
-            AddBox(gGoneBox, e.shadowViewSerial == gKept.shadowViewSerial ? e.shadowBox : kAnywhere,
-                   vp);
+            AddBox(gGoneBox, boxOf(true), vp);
     }
+    InvalidateChunkOf(*slot);
     Unwatch(e);
     DropColors(e);
     e.face = nullptr;
@@ -627,9 +1286,16 @@ void FaceEntriesCleared() {
     gCurved.clear();
     gFresh.clear();
     gWatches.clear();
-    ForgetGrids();
+    gChunks.clear();
     gLive = 0;
     ForgetKeptPicture();
+}
+
+uint32_t gFaceColorSerial = 0;
+
+void NoteFaceColorsChanged() {
+    gColorsNoted = true;
+    ++gFaceColorSerial;
 }
 
 // ---- The kept picture ---------------------------------------------------------------------
@@ -641,6 +1307,7 @@ void ForgetKeptPicture() {
     gKept.valid = false;
     gHintPending = false;
     gGoneBox = PixelBox{0, 0, -1, -1};
+    gGoneBoxesMade = 0;
 }
 
 void SetKeepsBackBuffer(bool keeps) {
@@ -669,21 +1336,9 @@ void NoteTextureLoaded() {
     ++gTextureLoads;
 }
 
-namespace {
-
-// The colour the entry's face takes now.
-RGB16 BaseNow(const FaceEntry& e, const Look& look) {
-    return e.texture || look.wireFrame ? kWhite : e.colorSource ? *e.colorSource : e.own;
+uint32_t TextureLoads() {
+    return gTextureLoads;
 }
-
-// The colour the entry's face leaves for a curved piece after it: as last
-// shaded when nothing it comes from changed since.
-RGB16 FaceColorNow(const FaceEntry& e, const DesignSettings* s, const Look& look) {
-    if (e.colors && e.lookSerial == gLookSerial && e.base == BaseNow(e, look)) return e.faceColor;
-    return ShadedFaceColor(e.face, s, e.texture);
-}
-
-}  // namespace
 
 bool BeginPaintRender(const DesignSettings* s) {
     SceneFaceEntries();
@@ -706,8 +1361,6 @@ bool BeginPaintRender(const DesignSettings* s) {
         return false;
     }
     const GLint* vp = gView.viewport;
-    MakeGrid(0);
-    if (shadows) MakeGrid(1);
     PixelBox damage = gGoneBox;
     auto damaged = [&](FaceEntry& e) {
         AddBox(damage, EntryBox(e, false), vp);
@@ -731,22 +1384,9 @@ bool BeginPaintRender(const DesignSettings* s) {
         if (shadows) AddBox(damage, e.shadowBox, vp);
         e.viewSerial = e.shadowViewSerial = 0;
         damaged(e);
-        e.filed[0] = e.filed[1] = 0;
-        FileInGrid(0, at);
-        if (shadows) FileInGrid(1, at);
     }
-    // Faces whose colour source changed since it was last looked at, and
-    // which were shaded with another colour (one never shaded showed
-    // nothing).
-    for (size_t i = 0; i < gWatches.size(); ++i) {
-        // The colours lie all over the design's records: read ahead.
-        if (i + 16 < gWatches.size()) __builtin_prefetch(gWatches[i + 16].at);
-        ColorWatch& w = gWatches[i];
-        if (*w.at == w.last) continue;
-        w.last = *w.at;
-        FaceEntry& e = gEntries[w.entry];
-        if (e.born < kept && e.colors && !(e.base == BaseNow(e, look))) damaged(e);
-    }
+    // Faces whose colour source was told changed.
+    if (gColorsNoted) ReadColorSources(&damage, shadows);
     // A curved piece takes the colour of the face drawn before it when the
     // two have one owner: that may have changed with faces gone or changed.
     for (uint32_t at : gCurved) {
@@ -793,23 +1433,11 @@ void EndPaintRender(bool drawn) {
     const uint32_t frame = gPaintFrame;
     gPaintFrame = 0;
     if (drawn && gPaintBatched) {
-        // The faces that came before this paint are in its picture: they are
-        // filed in the grids that are for this view.
-        const bool box = GridCurrent(0);
-        const bool shadow = gPaintBackdrop.shadows && GridCurrent(1);
+        // The faces that came before this paint are in its picture.
         size_t fresh = 0;
-        for (uint32_t at : gFresh) {
-            if (!gEntries[at].face) continue;
-            if (gEntries[at].born >= frame) {
-                gFresh[fresh++] = at;
-                continue;
-            }
-            if (box) FileInGrid(0, at);
-            if (shadow) FileInGrid(1, at);
-        }
+        for (uint32_t at : gFresh)
+            if (gEntries[at].face && gEntries[at].born >= frame) gFresh[fresh++] = at;
         gFresh.resize(fresh);
-        // A paint without shadows files nothing in the shadow grid.
-        if (!gPaintBackdrop.shadows) gGrids[1].generation = 0;
     }
     if (!drawn || !gKeepsBackBuffer || !gKeepPicture || !gPaintBatched) {
         ForgetKeptPicture();
@@ -823,327 +1451,10 @@ void EndPaintRender(bool drawn) {
     gKept.shadows = gPaintBackdrop.shadows != 0;
     gKept.backdrop = gPaintBackdrop;
     gGoneBox = PixelBox{0, 0, -1, -1};
+    gGoneBoxesMade = 0;
     if (partial) {
         ++gPartPaints;
         gHintPending = true;
         gHintBox = gPartialBox;
     }
-}
-
-FaceBatcher::FaceBatcher(const DesignSettings* settings)
-    : settings_(settings),
-      shadowRun_(gShadowPass != 0),
-      partial_(gPartial),
-      lastFaced_(kNoEntry),
-      startOwner_(gLastFaceOwner),
-      startColor_(gLastFaceColor),
-      vertices_(gVertices) {
-    if (gPaintFrame && !shadowRun_) gPaintBatched = true;
-    if (!gByteColor[255])
-        for (int i = 0; i < 256; ++i) gByteColor[i] = float(i) / 255.0f;
-    if (settings_) {
-        const Look look = CurrentLook(settings_);
-        if (!gLookSerial || !(look == gLook)) {
-            gLook = look;
-            ++gLookSerial;
-        }
-    }
-    lookSerial_ = gLookSerial;
-    TakeViews(shadowRun_);
-    std::memcpy(viewport_, gView.viewport, sizeof(viewport_));
-    viewSerial_ = gViewSerial;
-    shadowViewSerial_ = gShadowViewSerial;
-    if (gPartial)
-        drawn_ = gPartialBox;
-    else
-        drawn_ = PixelBox{0, 0, int16_t(std::min<GLint>(viewport_[2] - 1, INT16_MAX)),
-                          int16_t(std::min<GLint>(viewport_[3] - 1, INT16_MAX))};
-    vertices_.clear();
-    if (partial_ && GridCurrent(shadowRun_ ? 1 : 0)) {
-        // The entries filed in the cells the part meets, the faces new since
-        // the kept picture and the first of each pass, each once, in order.
-        std::vector<uint32_t>& walk = gPartWalk[shadowRun_ ? 1 : 0];
-        walk.clear();
-        if (gWalkMarks.size() < gEntries.size()) gWalkMarks.resize(gEntries.size(), 0);
-        if (++gWalkMark == 0) {
-            std::fill(gWalkMarks.begin(), gWalkMarks.end(), 0);
-            gWalkMark = 1;
-        }
-        const uint32_t mark = gWalkMark;
-        auto take = [&](uint32_t at) {
-            if (at < gEntries.size() && gEntries[at].face && gWalkMarks[at] != mark) {
-                gWalkMarks[at] = mark;
-                walk.push_back(at);
-            }
-        };
-        const Grid& g = gGrids[shadowRun_ ? 1 : 0];
-        if (!IsEmpty(drawn_) && g.columns && g.rows) {
-            const int c0 = std::max(0, int(drawn_.x0)) / kCell;
-            const int r0 = std::max(0, int(drawn_.y0)) / kCell;
-            const int c1 = std::min(g.width - 1, int(drawn_.x1)) / kCell;
-            const int r1 = std::min(g.height - 1, int(drawn_.y1)) / kCell;
-            for (int r = r0; r <= r1; ++r)
-                for (int c = c0; c <= c1; ++c)
-                    for (uint32_t at : g.cells[size_t(r) * size_t(g.columns) + size_t(c)]) take(at);
-        }
-        for (uint32_t at : gFresh) take(at);
-        for (uint32_t at = 0; at < gEntries.size(); ++at)
-            if (gEntries[at].face) {
-                take(at);
-                break;
-            }
-        for (const std::vector<uint32_t>& list : gPassEntries)
-            for (uint32_t at : list)
-                if (gEntries[at].face) {
-                    take(at);
-                    break;
-                }
-        std::sort(walk.begin(), walk.end());
-        partWalk_ = &walk;
-    }
-}
-
-FaceBatcher::~FaceBatcher() {
-    // A part's walk leaves the state the last face drawn leaves.
-    if (partWalk_ && !shadowRun_ && !stopped_ && settings_) {
-        const uint32_t last = LastDrawnIn(3);
-        if (last != lastFaced_) TakeStateOf(last);
-    }
-    SettleLastColor();
-    vertices_.clear();
-}
-
-void FaceBatcher::TakeStateOf(uint32_t drawn) {
-    if (drawn == kNoEntry) {
-        gLastFaceOwner = startOwner_;
-        gLastFaceColor = startColor_;
-        unshaded_ = nullptr;
-    } else {
-        gLastFaceOwner = gEntries[drawn].owner;
-        unshaded_ = &gEntries[drawn];
-    }
-    lastFaced_ = drawn;
-}
-
-void FaceBatcher::TakeStateBefore(uint32_t at, int pass) {
-    const uint32_t before = DrawnBefore(at, pass);
-    if (before != lastFaced_) TakeStateOf(before);
-}
-
-void FaceBatcher::Visit(uint32_t at, int pass) {
-    if (shadowRun_ || !settings_) return;
-    const FaceEntry& e = gEntries[at];
-    if ((e.flags & FACE_ENTRY_CURVED) && DrawnInPass(e, pass)) TakeStateBefore(at, pass);
-}
-
-void FaceBatcher::StoppedAt(uint32_t at, int pass) {
-    if (!partWalk_ || shadowRun_ || !settings_) return;
-    TakeStateBefore(at, pass);
-}
-
-bool FaceBatcher::Visible(const PixelBox& b) const {
-    return !IsEmpty(b) && !IsEmpty(drawn_) && b.x1 >= drawn_.x0 && b.y1 >= drawn_.y0 &&
-           b.x0 <= drawn_.x1 && b.y0 <= drawn_.y1;
-}
-
-bool FaceBatcher::Reaches(FaceEntry& e) {
-    if (!partial_) return true;
-    if (e.flags & FACE_ENTRY_BILLBOARD) return Visible(EntryBox(e, shadowRun_));
-    if (shadowRun_) return (e.flags & FACE_ENTRY_SHADOW) && Visible(EntryBox(e, true));
-    return Visible(EntryBox(e, false));
-}
-
-void FaceBatcher::SettleLastColor() {
-    if (!unshaded_) return;
-    if (settings_) gLastFaceColor = FaceColorNow(*unshaded_, settings_, gLook);
-    unshaded_ = nullptr;
-}
-
-void FaceBatcher::Shade(FaceEntry& e, GLuint texture) {
-    const FaceRecord* face = e.face;
-    const bool goesOn = (e.flags & FACE_ENTRY_CURVED) && gLastFaceOwner == e.owner;
-    if (goesOn) SettleLastColor();
-    const RGB16 base = BaseNow(e, gLook);
-    const float floorHeight = (e.flags & FACE_ENTRY_STEP) ? PartFloorHeight(face, settings_) : 0.0f;
-    const bool same = e.colors && e.lookSerial == lookSerial_ && e.base == base &&
-                      goesOn == ((e.flags & FACE_ENTRY_GOES_ON) != 0) &&
-                      (!goesOn || e.lastColor == gLastFaceColor) && e.floorHeight == floorHeight;
-    if (same) return;
-    DropColors(e);
-    const size_t n = CountFacePoints(face);
-    e.colors = static_cast<uint8_t*>(std::malloc(n ? n * 3 : 1));
-    if (!e.colors) {
-        Unwatch(e);
-        return;
-    }
-    Watch(uint32_t(&e - gEntries.data()));
-    e.faceColor = ShadeFacePoints(face, settings_, texture, goesOn, gLastFaceColor, e.colors);
-    e.lookSerial = lookSerial_;
-    e.base = base;
-    e.flags = uint8_t(goesOn ? e.flags | FACE_ENTRY_GOES_ON : e.flags & ~FACE_ENTRY_GOES_ON);
-    e.lastColor = goesOn ? gLastFaceColor : RGB16{};
-    e.floorHeight = floorHeight;
-}
-
-void FaceBatcher::Face(FaceEntry& e) {
-    if (shadowRun_) {
-        // DrawFaceShadow: every face but those on or under the floor.
-        if (!(e.flags & FACE_ENTRY_SHADOW)) return;
-        open_ = true;
-        if (Visible(EntryBox(e, true))) GatherShadow(e);
-        return;
-    }
-    // DrawFace.
-    if (!settings_) return;
-    const GLuint t = e.texture;
-    if (t && !glIsTexture(t)) {
-        LoadTexture(t);
-        // One that cannot be loaded is bound empty, as the face's drawing
-        // binds it, so that it is not looked for again.
-        if (!glIsTexture(t)) glBindTexture(GL_TEXTURE_2D, t);
-    }
-    if (open_ && texture_ != t) Flush();
-    open_ = true;
-    texture_ = t;
-    // A face left out needs no colours, unless a curved piece goes on
-    // from it: the colour it leaves is settled then.
-    if (Visible(EntryBox(e, false))) {
-        Shade(e, t);
-        if (e.colors) Gather(e);
-        unshaded_ = nullptr;
-        gLastFaceColor = e.faceColor;
-    } else {
-        unshaded_ = &e;
-    }
-    gLastFaceOwner = e.owner;
-    lastFaced_ = uint32_t(&e - gEntries.data());
-}
-
-void FaceBatcher::Billboard(FaceEntry& e) {
-    Flush();
-    if (!Visible(EntryBox(e, shadowRun_))) return;
-    if (shadowRun_)
-        DrawBillboardShadow(e.face);
-    else
-        DrawBillboard(e.face);
-}
-
-// Each polygon as OpenGL takes a polygon apart: the triangles (i + 1, i + 2,
-// 0) for i from 0.
-void FaceBatcher::Gather(const FaceEntry& e) {
-    const FaceRecord* face = e.face;
-    const bool cap = face->faceKind == FACE_CAP;
-    const float ru = cap ? face->capRepeatU : face->sideRepeatU;
-    const float rv = cap ? face->capRepeatV : face->sideRepeatV;
-    const bool textured = texture_ != 0;
-    const size_t stride = textured ? 8 : 6;
-    const uint8_t* c = e.colors;
-    for (const FacePolygon* p = face->polygons; p; p = p->next) {
-        if (!p->points) continue;
-        const int32_t n = p->pointCount;
-        if (n >= 3) {
-            const size_t triangles = size_t(n) - 2;
-            if (vertices_.size() / stride + 3 * triangles > kMostVertices) Flush();
-            const size_t at = vertices_.size();
-            vertices_.resize(at + 3 * triangles * stride);
-            float* out = vertices_.data() + at;
-            auto put = [&](int32_t i) {
-                const FlatPoint& pt = p->points[i];
-                const uint8_t* rgb = c + 3 * i;
-                out[0] = pt.x;
-                out[1] = -pt.y;
-                out[2] = pt.z;
-                out[3] = gByteColor[rgb[0]];
-                out[4] = gByteColor[rgb[1]];
-                out[5] = gByteColor[rgb[2]];
-                if (textured) {
-                    out[6] = ru * pt.u;
-                    out[7] = rv * pt.v;
-                }
-                out += stride;
-            };
-            for (int32_t i = 0; i + 2 < n; ++i) {
-                put(i + 1);
-                put(i + 2);
-                put(0);
-            }
-        }
-        if (n > 0) c += 3 * size_t(n);
-    }
-}
-
-void FaceBatcher::GatherShadow(const FaceEntry& e) {
-    for (const FacePolygon* p = e.face->polygons; p; p = p->next) {
-        if (!p->points) continue;
-        const int32_t n = p->pointCount;
-        if (n < 3) continue;
-        const size_t triangles = size_t(n) - 2;
-        if (vertices_.size() / 3 + 3 * triangles > kMostVertices) Flush();
-        const size_t at = vertices_.size();
-        vertices_.resize(at + 9 * triangles);
-        float* out = vertices_.data() + at;
-        auto put = [&](int32_t i) {
-            out[0] = p->points[i].x;
-            out[1] = -p->points[i].y;
-            out[2] = p->points[i].z;
-            out += 3;
-        };
-        for (int32_t i = 0; i + 2 < n; ++i) {
-            put(i + 1);
-            put(i + 2);
-            put(0);
-        }
-    }
-}
-
-void FaceBatcher::Flush() {
-    if (!open_) return;
-    open_ = false;
-    const float* v = vertices_.data();
-    if (shadowRun_) {
-        // As DrawFaceShadow leaves it after each face.
-        glPushMatrix();
-        glMultMatrixf(gShadowMatrix);
-        ShadowState();
-        if (!vertices_.empty()) {
-            glColor4ub(0, 0, 0, 64);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, v);
-            glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / 3));
-            glDisableClientState(GL_VERTEX_ARRAY);
-        }
-        glDisable(GL_BLEND);
-        glDisable(GL_STENCIL_TEST);
-        glPopMatrix();
-        vertices_.clear();
-        return;
-    }
-    const GLuint t = texture_;
-    if (t)
-        UseTextureObject(t, GL_LINEAR, GL_MODULATE);
-    else
-        glDisable(GL_TEXTURE_2D);
-    if (!vertices_.empty()) {
-        const GLsizei stride = GLsizei((t ? 8 : 6) * sizeof(float));
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, v);
-        glColorPointer(3, GL_FLOAT, stride, v + 3);
-        if (t) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, stride, v + 6);
-        }
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size() / size_t(t ? 8 : 6)));
-        if (t) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
-    if (t) glDisable(GL_TEXTURE_2D);
-    vertices_.clear();
-}
-
-void FaceBatcher::Discard() {
-    stopped_ = true;
-    open_ = false;
-    vertices_.clear();
 }

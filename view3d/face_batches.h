@@ -1,18 +1,21 @@
 // What the paint render keeps of the scene's faces between pictures, and the
-// drawing of them in batches.
+// drawing of them from what it keeps.
 //
-// The render walks one entry per face, kept in the scene list's order in one
-// array: walking it reads memory in a row instead of chasing the faces
-// through the heap. An entry keeps the colours of its face's points as the
-// render last shaded them (made again when anything they come from changes)
-// and the part of the view its face can touch.
-//
-// The faces are drawn as the face-by-face drawing draws them, in the same
-// order, with the same vertices, colours and texture coordinates and the
-// same triangles of each polygon, gathered into one draw for each run of
-// faces that share their state. A face that covers no pixel's centre of the
-// part of the view being drawn (off it, or too small to reach one) makes no
-// pixel there and is left out. The picture is the same pixel for pixel.
+// The render keeps one entry per face, in the scene list's order in one
+// array, with the colours of its face's points as the render last shaded
+// them (made again when anything they come from changes) and the part of
+// the view its face can touch. The vertices the faces are drawn with
+// (positions, shaded colours and texture coordinates, each polygon as the
+// triangles OpenGL makes of it) are kept too, run by run: the entries are
+// taken in chunks of a fixed number, and each chunk keeps, for each of the
+// passes over the faces (and the shadow run's), its faces' vertices in
+// order, in runs of one texture between the billboards. A paint draws each
+// kept run with one call; only the chunks whose faces came, went or changed
+// colour are gathered again, so an edit costs the faces near it, not the
+// scene. The faces are drawn as the face-by-face drawing draws them, in the
+// same order, with the same vertices, colours and texture coordinates and
+// the same triangles of each polygon: the picture is the same pixel for
+// pixel.
 //
 // When the view keeps its picture in the back buffer after a swap (its pixel
 // format says PFD_SWAP_COPY), a paint draws only the part of the view that
@@ -22,18 +25,15 @@
 // one, which nothing there has changed. Anything else that changes what
 // every pixel shows (the view, the light, the backdrop, a texture loaded, the
 // window's size, any other drawing into the view) makes the next paint
-// whole.
+// whole. Such a paint draws, of the kept runs whose faces' boxes meet the
+// part, the faces that reach it (a face that does not makes no pixel there),
+// leaving out those that a face new in the paint hides wherever they can make
+// a pixel (they make none, and leave no depth behind).
 //
-// Such a paint finds what changed without walking every entry: the faces
-// that came since the kept picture are listed as they come, the colours the
-// shaded faces take from the design are read from a list of them (one read
-// each, ahead of use), and only billboards and curved pieces are looked at
-// one by one. It then walks only the entries whose box (shadow box in the
-// shadow run) a grid of cells over the view files under the cells the part
-// meets, with the first of each pass and the faces that came, in the
-// entries' order: the faces drawn are those a whole walk draws there, in
-// the same order. What the faces drawn take from those left out (the colour
-// a curved piece goes on from) is found from the entries before them.
+// The colours the shaded faces take from the design are read again only when
+// told that such a colour changed (NoteFaceColorsChanged: the model's setters
+// of a slot's colour and texture, and the drops of the palettes, which write
+// through them), and by every whole picture.
 #pragma once
 
 #include <GL/gl.h>
@@ -64,9 +64,9 @@ struct FaceEntry {
     uint32_t shadowViewSerial;
     uint32_t born;       // the pictures begun before it came (it is in every later one)
     uint32_t watchSlot;  // where its colour source is watched for changes, or none
-    uint32_t filed[2];   // the spatial index of boxes (and of shadow boxes) it is filed in
     PixelBox box;
     PixelBox shadowBox;
+    float nearDepth;    // the window depth of its face's nearest point under `box`'s view, or -1
     float floorHeight;  // step side panels: the floor height shaded with
     float cardWidth;    // billboards: the half width and height their boxes are for
     float cardHeight;
@@ -90,17 +90,19 @@ enum : uint8_t {
 
 // The entries, brought in step with the scene list first when they are not.
 std::vector<FaceEntry>& SceneFaceEntries();
-// Where in the entries (as SceneFaceEntries last gave them) the faces of the
-// cut-out pass (2) or of the floor pass (3) are, in order: every entry
-// without a billboard flagged FACE_ENTRY_CUTOUT or FACE_ENTRY_FLOOR, and
-// perhaps some of faces gone.
-const std::vector<uint32_t>& PassEntries(int pass);
 
 // Told by the scene list of each face appended, of each face taken out, and
 // of the whole list emptied.
 void FaceEntryAppended(FaceRecord* face);
 void FaceEntryRemoved(FaceRecord* face);
 void FaceEntriesCleared();
+
+// The three passes over the scene's faces (the shadow run's when gShadowPass
+// is set) drawn from the kept runs: the faces but floors and cut-outs, then
+// the cut-outs into the stencil, then the floors where no cut-out lies. A
+// held button stops them before a run (or billboard) that can make a pixel
+// of what is drawn, and before the first of each pass.
+void DrawKeptSceneFaces(const DesignSettings* settings);
 
 // ---- The picture kept between paints --------------------------------------------------
 // Before SetupRenderView: true when this paint draws only what changed (the
@@ -129,84 +131,17 @@ void SetSwapHint(PFNGLADDSWAPHINTRECTWINPROC hint);
 void HintSwap();
 // A texture image was uploaded: what faces and backdrop show may change.
 void NoteTextureLoaded();
+// The number of texture images uploaded so far.
+uint32_t TextureLoads();
 // Set (as at start): paints draw only what changed when they can; clear:
 // every paint is drawn whole, as the kept pictures must match.
 extern uint8_t gKeepPicture;
 // The paints drawn only where something changed.
 extern uint32_t gPartPaints;
-
-// One walk of the scene's faces by the paint render: the faces handed in
-// (with the normal or the shadow run's drawing, as gShadowPass says) are
-// drawn in batches; a change of the passes' state must flush what is
-// gathered first.
-class FaceBatcher {
-public:
-    // The current matrices and viewport are the frame's.
-    explicit FaceBatcher(const DesignSettings* settings);
-    ~FaceBatcher();
-    FaceBatcher(const FaceBatcher&) = delete;
-    FaceBatcher& operator=(const FaceBatcher&) = delete;
-
-    // DrawFace, or DrawFaceShadow in the shadow run.
-    void Face(FaceEntry& entry);
-    // DrawBillboard, or DrawBillboardShadow in the shadow run (what is
-    // gathered drawn first).
-    void Billboard(FaceEntry& entry);
-    // In a paint that draws only a part of the view: the entries (their
-    // indexes, in order) that can make a pixel of the part in this run, with
-    // the first of each pass and the faces new since the kept picture; null
-    // in a whole paint, which walks every entry. The faces left out need no
-    // visit: what the faces drawn take from them is set by Visit.
-    const std::vector<uint32_t>* PartWalk() const { return partWalk_; }
-    // Before the entry at `at` in the pass (1 to 3) of a part's walk: a
-    // curved piece is given the state the face drawn before it in a whole
-    // walk leaves (whose owner it is and the colour it leaves).
-    void Visit(uint32_t at, int pass);
-    // The walk stopped before the entry at `at` in the pass: the state left
-    // is the one the face drawn before it leaves.
-    void StoppedAt(uint32_t at, int pass);
-    // Whether the entry's face (its shadow in the shadow run) can make a
-    // pixel of the part of the view a paint that draws only what changed
-    // draws; in a whole paint, every face does.
-    bool Reaches(FaceEntry& entry);
-    // Draws what is gathered.
-    void Flush();
-    // Forgets what is gathered (a stopped render).
-    void Discard();
-
-private:
-    void Gather(const FaceEntry& entry);
-    void GatherShadow(const FaceEntry& entry);
-    void Shade(FaceEntry& entry, GLuint texture);
-    // The colour the last face drawn leaves for a curved piece after it,
-    // when that face was left out without being shaded.
-    void SettleLastColor();
-    // The state the face drawn before entry `at` in the pass leaves.
-    void TakeStateBefore(uint32_t at, int pass);
-    void TakeStateOf(uint32_t drawn);
-    bool Visible(const PixelBox& box) const;
-
-    const DesignSettings* settings_;
-    double view_[16];    // projection x model view
-    double shadow_[16];  // the same x the shadow matrix
-    GLint viewport_[4];
-    PixelBox drawn_;  // the part of the view being drawn
-    bool shadowRun_;
-    bool partial_;                   // only a part of the view is drawn
-    FaceEntry* unshaded_ = nullptr;  // the last face drawn, left out unshaded
-    // A part's walk: the entries visited, the last entry handed to Face in
-    // this run, the state before the walk, and whether it stopped.
-    const std::vector<uint32_t>* partWalk_ = nullptr;
-    uint32_t lastFaced_;
-    ObjectRecord* startOwner_;
-    RGB16 startColor_;
-    bool stopped_ = false;
-    uint32_t lookSerial_;
-    uint32_t viewSerial_;
-    uint32_t shadowViewSerial_;
-    // The run gathered: its texture (0 none) and whether any face joined it
-    // (its state is set even when all of its faces were left out).
-    GLuint texture_ = 0;
-    bool open_ = false;
-    std::vector<float>& vertices_;
-};
+// The chunks of faces gathered into kept runs so far.
+extern uint32_t gChunksGathered;
+// The faces a paint in part left out, hidden behind a face new in it, so far.
+extern uint32_t gFacesLeftHidden;
+// Changes whenever a colour the faces take from the design is found or told
+// changed (what a display list of the faces shows changes with it).
+extern uint32_t gFaceColorSerial;

@@ -29,6 +29,7 @@ namespace {
 
 FaceRecord* gSceneTail = nullptr;  // the last face, kept by every change of the list
 uint32_t gSceneTotal = 0;          // the faces of the list
+uint32_t gSceneSerial = 0;         // changes with every face appended or taken out
 
 // Owner kinds whose faces are two-sided.
 bool IsTwoSidedKind(int16_t kind) {
@@ -165,6 +166,7 @@ void UnfileFace(FaceRecord* face, const ObjectRecord* kept) {
 
 void Unlink(FaceRecord* face) {
     --gSceneTotal;
+    ++gSceneSerial;
     FaceEntryRemoved(face);
     if (face->previous)
         face->previous->next = face->next;
@@ -180,12 +182,13 @@ void Unlink(FaceRecord* face) {
 // Removes and frees the faces that name the record in the given roles.
 void FreeFacesNaming(const ObjectRecord* record, std::initializer_list<int> roles) {
     if (!record || !gSceneFaces) return;
-    DeleteSceneList();
     auto found = gChains.find(record);
     if (found == gChains.end()) return;
     Chains& chains = found->second;
     for (int role : roles) {
         while (FaceNode* node = chains.first[role]) {
+            // The display list of the faces names them: it goes first.
+            DeleteSceneList();
             UnfileFace(&node->face, record);
             Unlink(&node->face);
             DisposeFace(&node->face);
@@ -355,6 +358,7 @@ void AddFaceToScene(FaceRecord* face, ObjectRecord* owner) {
         gSceneFaces = face;
     gSceneTail = face;
     ++gSceneTotal;
+    ++gSceneSerial;
     FaceEntryAppended(face);
     gSceneChanged = 1;
 }
@@ -363,6 +367,7 @@ void FreeSceneFaces() {
     ForgetHeldBuilds();
     if (!gSceneFaces) return;
     DeleteSceneList();
+    ++gSceneSerial;
     FaceEntriesCleared();
     for (FaceRecord* f = gSceneFaces; f;) {
         FaceRecord* next = f->next;
@@ -415,6 +420,10 @@ uint32_t* FaceEntrySlot(FaceRecord* face) {
 
 uint32_t SceneFaceTotal() {
     return gSceneTotal;
+}
+
+uint32_t SceneSerial() {
+    return gSceneSerial;
 }
 
 uint32_t CountSceneFaces() {

@@ -6,6 +6,7 @@
 
 #include "builders/builders.h"
 #include "model/document.h"
+#include "model/objects.h"
 #include "model/program.h"
 #include "model/settings.h"
 #include "model/upcalls.h"
@@ -90,15 +91,15 @@ struct Drop {
 void SetEveryVertex(ObjectRecord* o, const Drop& d, bool bothSides) {
     for (VertexRecord* v = o->firstVertex; v; v = v->next) {
         if (d.colour) {
-            v->frontTextureId = 0;
-            v->frontColor = d.value;
+            SetSlotTexture(&v->frontTextureId, 0);
+            SetSlotColor(&v->frontColor, d.value);
             if (bothSides) {
-                v->backTextureId = 0;
-                v->backColor = d.value;
+                SetSlotTexture(&v->backTextureId, 0);
+                SetSlotColor(&v->backColor, d.value);
             }
         } else {
-            v->frontTextureId = d.texture;
-            if (bothSides) v->backTextureId = d.texture;
+            SetSlotTexture(&v->frontTextureId, d.texture);
+            if (bothSides) SetSlotTexture(&v->backTextureId, d.texture);
         }
     }
 }
@@ -106,10 +107,10 @@ void SetEveryVertex(ObjectRecord* o, const Drop& d, bool bothSides) {
 // A texture slot with its colour: the texture id, or 0 and the colour.
 void SetSlot(uint32_t* texture, RGB16* color, const Drop& d) {
     if (d.colour) {
-        *texture = 0;
-        *color = d.value;
+        SetSlotTexture(texture, 0);
+        SetSlotColor(color, d.value);
     } else {
-        *texture = d.texture;
+        SetSlotTexture(texture, d.texture);
     }
 }
 
@@ -120,17 +121,17 @@ void ApplyToRoof(ObjectRecord* o, uint16_t part, const Drop& d) {
         case OBJ_ROOF_PLANE: SetSlot(&v->frontTextureId, &v->frontColor, d); break;
         case OBJ_ROOF_TRIANGLE:
             if (d.colour) {
-                v->backTextureId = 0;
-                v->frontColor = d.value;
+                SetSlotTexture(&v->backTextureId, 0);
+                SetSlotColor(&v->frontColor, d.value);
             } else {
-                v->backTextureId = d.texture;
+                SetSlotTexture(&v->backTextureId, d.texture);
             }
             break;
         case OBJ_ROOF_CEILING:
-            if (d.colour) v->backColor = d.value;
+            if (d.colour) SetSlotColor(&v->backColor, d.value);
             break;
         case OBJ_ROOF_TRIM:
-            if (d.colour) v->frontColor = d.value;
+            if (d.colour) SetSlotColor(&v->frontColor, d.value);
             break;
         default: return;
     }
@@ -146,7 +147,7 @@ void ApplyToStair(ObjectRecord* o, const FaceRecord* face, uint16_t part, const 
             // These parts take no texture: the face stays white.
             uint32_t* source =
                 face->faceKind == FACE_CAP ? face->capTextureSource : face->sideTextureSource;
-            if (source) *source = 0;
+            SetSlotTexture(source, 0);
             return;
         }
         SetEveryVertex(o, d, true);
@@ -179,11 +180,11 @@ bool ApplyToFace(FaceRecord* face, const Drop& d) {
     const uint32_t oldTexture = textureSource ? *textureSource : 0;
     const RGB16 oldColor = colorSource ? *colorSource : kWhite;
     if (d.colour) {
-        if (textureSource) *textureSource = 0;
-        if (colorSource) *colorSource = d.value;
+        SetSlotTexture(textureSource, 0);
+        SetSlotColor(colorSource, d.value);
     } else {
-        if (textureSource && d.texture >= 1 && d.texture < 2000) *textureSource = d.texture;
-        if (colorSource) *colorSource = kWhite;
+        if (d.texture >= 1 && d.texture < 2000) SetSlotTexture(textureSource, d.texture);
+        SetSlotColor(colorSource, kWhite);
     }
     ObjectRecord* o = face->builtObject;
     if (!o) return false;
@@ -194,10 +195,10 @@ bool ApplyToFace(FaceRecord* face, const Drop& d) {
         case OBJ_WALL:
             if (part && (partKind == OBJ_DOOR || partKind == OBJ_WINDOW)) {
                 if (d.colour) {
-                    part->textureId = 0;
-                    part->color3 = d.value;
+                    SetSlotTexture(&part->textureId, 0);
+                    SetSlotColor(&part->color3, d.value);
                 } else {
-                    part->textureId = d.texture;
+                    SetSlotTexture(&part->textureId, d.texture);
                 }
                 gModelUpcalls.CheckWallOpenings(o);
             }
@@ -226,8 +227,8 @@ bool ApplyToFace(FaceRecord* face, const Drop& d) {
             break;
         case OBJ_DECK:
             // The face's own source keeps its value; the deck's slots take the drop.
-            if (textureSource) *textureSource = oldTexture;
-            if (colorSource) *colorSource = oldColor;
+            SetSlotTexture(textureSource, oldTexture);
+            SetSlotColor(colorSource, oldColor);
             ApplyToDeck(o, partKind, d);
             break;
         default: break;

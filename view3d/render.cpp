@@ -47,13 +47,8 @@ bool IsFloorLikeKind(uint16_t kind) {
            kind == OBJ_FLOOR_UNDERSIDE;
 }
 
-// A held button stops the render unless the scene has just changed.
 bool StopRequested() {
-    if (!gSceneChanged && IsMouseButtonDown()) {
-        gRenderAborted = 1;
-        return true;
-    }
-    return false;
+    return RenderStopRequested();
 }
 
 // The faces walked from the scene list and drawn one by one.
@@ -86,56 +81,6 @@ struct FacesOneByOne {
     }
     void Flush() {}
     void Discard() {}
-};
-
-// The faces walked from the render's entries and drawn in batches: every
-// entry, or in a paint that draws only a part of the view, the entries that
-// can make a pixel there (with the first of each pass).
-struct FacesInBatches {
-    std::vector<FaceEntry>& entries;
-    FaceBatcher batcher;
-    template <typename Fn>
-    void ForEach(Fn fn) {
-        // The entries stay where they are while the faces are drawn.
-        if (const std::vector<uint32_t>* part = batcher.PartWalk()) {
-            for (uint32_t at : *part) {
-                batcher.Visit(at, 1);
-                if (!fn(entries[at])) return batcher.StoppedAt(at, 1);
-            }
-            return;
-        }
-        for (FaceEntry& e : entries) {
-            if (!e.face) continue;
-            if (!fn(e)) return;
-        }
-    }
-    // The entries that the cut-out pass (2) or the floor pass (3) can pick.
-    template <typename Fn>
-    void ForEachOfPass(int pass, Fn fn) {
-        if (const std::vector<uint32_t>* part = batcher.PartWalk()) {
-            const uint8_t kind = pass == 2 ? FACE_ENTRY_CUTOUT : FACE_ENTRY_FLOOR;
-            for (uint32_t at : *part) {
-                FaceEntry& e = entries[at];
-                if ((e.flags & FACE_ENTRY_BILLBOARD) || !(e.flags & kind)) continue;
-                batcher.Visit(at, pass);
-                if (!fn(e)) return batcher.StoppedAt(at, pass);
-            }
-            return;
-        }
-        for (uint32_t at : PassEntries(pass)) {
-            FaceEntry& e = entries[at];
-            if (!e.face) continue;
-            if (!fn(e)) return;
-        }
-    }
-    static bool IsBillboard(const FaceEntry& e) { return e.flags & FACE_ENTRY_BILLBOARD; }
-    static bool IsCutOut(const FaceEntry& e) { return e.flags & FACE_ENTRY_CUTOUT; }
-    static bool IsFloor(const FaceEntry& e) { return e.flags & FACE_ENTRY_FLOOR; }
-    bool Reaches(FaceEntry& e) { return batcher.Reaches(e); }
-    void Face(FaceEntry& e) { batcher.Face(e); }
-    void Billboard(FaceEntry& e) { batcher.Billboard(e); }
-    void Flush() { batcher.Flush(); }
-    void Discard() { batcher.Discard(); }
 };
 
 // The three passes over the faces: everything but floors and cut-outs, then
@@ -225,6 +170,14 @@ void Vertex(const double p[3]) {
 }
 
 }  // namespace
+
+bool RenderStopRequested() {
+    if (!gSceneChanged && IsMouseButtonDown()) {
+        gRenderAborted = 1;
+        return true;
+    }
+    return false;
+}
 
 void ShadowState() {
     glEnable(GL_STENCIL_TEST);
@@ -344,8 +297,7 @@ uint8_t gFaceBatches = 1;
 
 void DrawSceneFaces(FaceRecord* first) {
     if (gFaceBatches && first && first == gSceneFaces) {
-        FacesInBatches faces{SceneFaceEntries(), FaceBatcher(CurrentSettings())};
-        DrawScenePasses(faces);
+        DrawKeptSceneFaces(CurrentSettings());
     } else {
         FacesOneByOne faces{first};
         DrawScenePasses(faces);

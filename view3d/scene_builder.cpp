@@ -346,6 +346,7 @@ void ForgetHeldBuilds() {
 namespace {
 
 void BuildNow(ObjectRecord* object) {
+    const uint32_t serial = SceneSerial();
     gBuildObject = gBuildPart = object;
     switch (object->kind) {
         case OBJ_WALL: BuildWallGroup(object); break;
@@ -372,7 +373,8 @@ void BuildNow(ObjectRecord* object) {
             break;
         default: BuildObjectFaces(object); break;
     }
-    DeleteSceneList();
+    // The display list of the faces is made again once they changed.
+    if (SceneSerial() != serial) DeleteSceneList();
     gBuildObject = gBuildPart = nullptr;
 }
 

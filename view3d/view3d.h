@@ -32,6 +32,9 @@ void HoldSceneBuild();
 void ReleaseSceneBuild();
 // Repaints the 3D view now; true always.
 bool Redraw3DView();
+// A colour or texture of an object's or vertex's material slot, which faces
+// may take their colour from, changed without the faces being built again.
+void NoteFaceColorsChanged();
 
 // ---- Ground, terrain and sky ----------------------------------------------------------
 void ResetTerrainGrid();

@@ -129,12 +129,17 @@ RGB16 ShadeFacePoints(const FaceRecord* face, const DesignSettings* s, uint32_t 
 RGB16 ShadedFaceColor(const FaceRecord* face, const DesignSettings* s, uint32_t texture);
 // The points of the face's polygons that have points.
 uint32_t CountFacePoints(const FaceRecord* face);
+// A held button stops the render unless the scene has just changed: true
+// then, with gRenderAborted set.
+bool RenderStopRequested();
 // The state of a shadow: the stencil lets each pixel darken once, blending on.
 void ShadowState();
 // The paint render's entry of a face (face_batches.h) and the number of faces
 // in the scene list, which the list keeps.
 uint32_t* FaceEntrySlot(FaceRecord* face);
 uint32_t SceneFaceTotal();
+// Changes whenever a face enters or leaves the scene list.
+uint32_t SceneSerial();
 // The view's client size, a height of 0 counting as 1.
 void GetViewSize(int* width, int* height);
 bool RenderScene();
@@ -147,8 +152,8 @@ void LoadRenderProjection(const DesignSettings* s, double aspect);
 void ComputeShadowMatrix(const DesignSettings* s);
 void LoadPaintView(const DesignSettings* s);
 void DrawSceneFaces(FaceRecord* first);
-// Set (as at start): the scene's faces are drawn in batches; clear: one by
-// one, as the batches must match pixel for pixel.
+// Set (as at start): the scene's faces are drawn from the runs the render
+// keeps of them; clear: one by one, as the runs must match pixel for pixel.
 extern uint8_t gFaceBatches;
 void DrawFace(FaceRecord* face);
 // Whether a face casts a shadow: every face but the surfaces on or under the
@@ -192,6 +197,8 @@ extern GLuint gSkyList;
 extern GLuint gGroundList;
 extern GLuint gTerrainList;
 extern GLuint gSceneList;
+// The scene lists compiled so far.
+extern uint32_t gSceneListsCompiled;
 extern uint8_t gPicking;
 extern float gPickX;
 extern float gPickY;
@@ -201,6 +208,8 @@ void DeleteProjectionList();
 void DeleteSkyList();
 void DeleteTerrainList();
 void DeleteGroundList();
+// The terrain's list compiled now: kept while what it shows stays.
+void NoteTerrainListCompiled();
 void DrawListFace(FaceRecord* face);
 void DrawListBillboard(FaceRecord* face);
 // The picking name of a face: its index in the scene list + 2 (0 none, 1 the
@@ -213,6 +222,8 @@ extern float gSkyTexU[4];
 extern float gSkyHalfSize[2];
 extern uint32_t gSkyListTexture;
 extern uint8_t gHasTopography;
+// Changes whenever the terrain grid is made or raised.
+extern uint32_t gTerrainGridSerial;
 void DrawSky(bool jitter, uint32_t pass);
 void DrawSkyList();
 void DrawTerrain();

@@ -10,6 +10,9 @@
 #include "model/upcalls.h"
 #include "palettes_fixture.h"
 #include "resources/command_ids.h"
+#include "tools/tools.h"
+#include "view3d/face_batches.h"
+#include "view3d/view3d_internal.h"
 
 namespace {
 
@@ -119,6 +122,99 @@ TEST_F(PaletteDrag, TheRightButtonAppliesAtEveryRightClickUntilALeftClick) {
     }
     EXPECT_FALSE(ColorDragActive());
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// An edit in the plan, a colour and a texture dropped on the 3D view and the
+// edit undone, each with the 3D window shown: the view draws only what each
+// changed from what it keeps of the scene, and each picture is the one a
+// whole repaint of the same scene gives, pixel for pixel.
+TEST_F(PaletteDrag, AnEditDropsAndAnUndoPaintTheWholeRepaintsPicture) {
+    PlainView();
+    POINT wall{};
+    ObjectRecord* room = FrontWall(&wall);
+    for (int i = 0; i < 5; ++i) {
+        const float x = -260.0f + 110.0f * float(i);
+        Panel(x, x + 80, -420, 140 - 20 * i, RGB16{uint16_t(12000 * i), 40000, 30000},
+              i % 2 ? 851 : 0);
+    }
+    // A row of posts behind, so that the scene's faces after the room's fill
+    // more than one of the runs the view keeps.
+    std::vector<ObjectRecord*> posts;
+    for (int i = 0; i < 600; ++i) {
+        const float x = -1500.0f + 5.0f * float(i);
+        ObjectRecord* o = Make(OBJ_REGION, {{x, -900}, {x + 3, -900}});
+        for (float px : {x, x + 3})
+            AppendVertex(
+                NewVertex(1, 0, 0, 0, 0, 0, px, -float(30 + i % 50), -900, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 2;
+        o->closed = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next)
+            v->frontColor = v->backColor = RGB16{uint16_t(100 * i), 30000, 50000};
+        RecomputeObjectBounds(o);
+        ComputeRowTextureU(o);
+        posts.push_back(o);
+    }
+    Do([&posts] {
+        for (ObjectRecord* o : posts) UpdateObject3D(o);
+    });
+    Redraw();
+    Redraw();
+    const auto picture = [this] {
+        const RECT r = ViewRect();
+        std::vector<COLORREF> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
+        return out;
+    };
+    // The view as it shows now, and as a whole repaint shows it, drawn face
+    // by face from the scene's list; the view is left keeping its picture.
+    const auto expectWhole = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const std::vector<COLORREF> shown = picture();
+        gFaceBatches = 0;
+        Redraw();
+        gFaceBatches = 1;
+        const std::vector<COLORREF> whole = picture();
+        ASSERT_EQ(shown.size(), whole.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << "pixels that differ";
+        Redraw();
+    };
+    // The room moved with the Pointer by its front wall.
+    PressTool(TOOL_POINTER);
+    const POINT from = ScreenOf(-60, 0);
+    Click(from);
+    const auto place = [room] {
+        std::vector<float> out;
+        for (const VertexRecord* v = room->firstVertex; v; v = v->next)
+            out.insert(out.end(), {v->position[0], v->position[2]});
+        return out;
+    };
+    const std::vector<float> was = place();
+    const uint32_t parts = gPartPaints;
+    S().Pause(1000);
+    S().Drag(from.x, from.y, from.x + 30, from.y + 12);
+    S().Run();
+    EXPECT_NE(place(), was);
+    EXPECT_EQ(gPartPaints, parts + 1) << "the release's paint was drawn whole";
+    expectWhole("moved");
+    // A colour, then a texture, dropped on the front wall.
+    PickPalette(5246);
+    const COLORREF before = S().Pixel(wall.x, wall.y);
+    DragTile(3, wall);
+    EXPECT_NE(S().Pixel(wall.x, wall.y), before);
+    expectWhole("a colour dropped");
+    PickPalette(5247);
+    DragTile(1, wall);  // brick 850
+    EXPECT_TRUE(SideHas(GetVertexAt(room, 2), 850));
+    expectWhole("a texture dropped");
+    // The move undone.
+    PressTool(TOOL_POINTER);
+    Command(CMD_UNDO);
+    S().Run();
+    EXPECT_EQ(place(), was);
+    expectWhole("the move undone");
 }
 
 // A plant or object dropped in the plan, at a model point that the test

@@ -87,19 +87,47 @@ protected:
         return n;
     }
 
-    // An upright sheet of one colour from the ground (150 below the eye's
-    // plane) to the plan points (x0, z0) and (x1, z1), built into the scene.
-    ObjectRecord* Sheet(float x0, float z0, float x1, float z1, RGB16 color) {
+    // An upright sheet of one colour (or texture) from the ground (150 below
+    // the eye's plane) to the plan points (x0, z0) and (x1, z1), built into
+    // the scene.
+    ObjectRecord* Sheet(float x0, float z0, float x1, float z1, RGB16 color, uint32_t texture = 0) {
         ObjectRecord* o = Make(OBJ_REGION, {{x0, z0}, {x1, z1}});
         AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x0, -150, z0, 0, 0, 0, 0, 0, 0, o), o);
         AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x1, -150, z1, 0, 0, 0, 0, 0, 0, o), o);
         o->rowCount = 2;
         o->closed = 0;
-        for (VertexRecord* v = o->firstVertex; v; v = v->next) v->frontColor = v->backColor = color;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next) {
+            v->frontColor = v->backColor = color;
+            v->frontTextureId = v->backTextureId = texture;
+        }
         RecomputeObjectBounds(o);
         ComputeRowTextureU(o);
         UpdateObject3D(o);
         return o;
+    }
+
+    // n posts of one face each in a row across the view at the depth, of
+    // heights from 20 to 290 in turn, built into the scene.
+    void Posts(int n, float z) {
+        std::vector<ObjectRecord*> posts;
+        for (int i = 0; i < n; ++i) {
+            const float x = -600.0f + 1200.0f * float(i) / float(n);
+            ObjectRecord* o = Make(OBJ_REGION, {{x, z}, {x + 1.5f, z}});
+            for (float px : {x, x + 1.5f})
+                AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, px, -float(20 + 3 * (i % 90)), z, 0, 0, 0,
+                                       0, 0, 0, o),
+                             o);
+            o->rowCount = 2;
+            o->closed = 0;
+            for (VertexRecord* v = o->firstVertex; v; v = v->next)
+                v->frontColor = v->backColor = RGB16{uint16_t(97 * i), 20000, 50000};
+            RecomputeObjectBounds(o);
+            ComputeRowTextureU(o);
+            posts.push_back(o);
+        }
+        Do([&posts] {
+            for (ObjectRecord* o : posts) UpdateObject3D(o);
+        });
     }
 
     Design design_;
@@ -150,14 +178,14 @@ TEST_F(Batches, AColourChangedWhereFacesTakeItFromAndTheLightChangedAreFollowed)
     Camera(-60, 700, 0, 96);
     Redraw();
     const std::vector<COLORREF> before = Picture();
-    // The colours that untextured faces take from the design changed there,
-    // with no rebuild of the faces.
+    // The colours that untextured faces take from the design changed there
+    // through the model's setter, with no rebuild of the faces.
     Do([] {
         for (FaceRecord* f = gSceneFaces; f; f = f->next) {
             RGB16* source = f->faceKind == FACE_CAP && f->capColorSource ? f->capColorSource
                                                                          : f->sideColorSource;
             if (source && !(f->faceKind == FACE_CAP ? f->capTexture : f->sideTexture))
-                *source = {20000, 40000, 60000};
+                SetSlotColor(source, {20000, 40000, 60000});
         }
     });
     EXPECT_EQ(RedrawDifferences(), 0);
@@ -169,14 +197,14 @@ TEST_F(Batches, AColourChangedWhereFacesTakeItFromAndTheLightChangedAreFollowed)
 }
 
 // Sets the colour every face of the object takes from the design, where it
-// takes it from (as a colour dropped on a face does before its object is
-// built again).
+// takes it from, through the model's setter (as a colour dropped on a face
+// does before its object is built again).
 void RecolourFacesOf(const ObjectRecord* o, RGB16 c) {
     for (FaceRecord* f = gSceneFaces; f; f = f->next) {
         if (f->builtObject != o) continue;
         RGB16* source =
             f->faceKind == FACE_CAP && f->capColorSource ? f->capColorSource : f->sideColorSource;
-        if (source) *source = c;
+        SetSlotColor(source, c);
     }
 }
 
@@ -325,9 +353,73 @@ TEST_F(Batches, APaintInPartDrawsWhatAWholePaintDrawsWhereItChanged) {
     EXPECT_NE(ViewPixel(uncovered.x, uncovered.y), was);
 }
 
+// A paint after an edit gathers again only the kept runs of the chunks of
+// faces where faces came or went; the others are drawn as they were kept.
+TEST_F(Batches, AnEditGathersAgainOnlyTheRunsWhereFacesCameOrWent) {
+    ObjectRecord* red = Panel(-260, -200, 300, 120, {65535, 0, 0});
+    Posts(900, -300);
+    Camera(-60, 700, 0, 96);
+    Do([] { Set(gCurrentDocument->settings, DS_SHADOWS, 0); });
+    Redraw();
+    Redraw();
+    size_t chunks = 0;
+    Do([&chunks] { chunks = (SceneFaceEntries().size() + 255) / 256; });
+    ASSERT_GE(chunks, 4u);
+    const uint32_t gathered = gChunksGathered;
+    EXPECT_EQ(PartPaintDifferences([red] { MovedBy(red, 30, -20); }), 0);
+    // The chunk the panel left and the one it came to, each with its three
+    // passes, in the part's paint; the whole paint after it gathers nothing.
+    EXPECT_LE(gChunksGathered - gathered, 6u);
+    const uint32_t still = gChunksGathered;
+    Redraw();
+    EXPECT_EQ(gChunksGathered, still);
+}
+
+// A paint in part leaves out the faces that a face new in it (a sheet seen
+// at a slant) hides wherever they can make a pixel, and still draws those
+// it hides only in part (posts taller than it), those before it and those
+// beside it: its picture is the whole paint's.
+TEST_F(Batches, APaintInPartLeavesOutTheFacesANewFaceHides) {
+    Camera(-60, 700, 0, 96);
+    Do([] { Set(gCurrentDocument->settings, DS_SHADOWS, 0); });
+    Posts(300, -200);
+    // A small panel before where the sheet comes, off the ground.
+    ObjectRecord* small = Make(OBJ_REGION, {{-150, 420}, {-110, 420}});
+    for (VertexRecord* v = small->firstVertex; v; v = v->next) v->position[1] = -70;
+    for (float x : {-150.0f, -110.0f})
+        AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, x, -110, 420, 0, 0, 0, 0, 0, 0, small), small);
+    small->rowCount = 2;
+    small->closed = 0;
+    for (VertexRecord* v = small->firstVertex; v; v = v->next)
+        v->frontColor = v->backColor = RGB16{0, 60000, 0};
+    RecomputeObjectBounds(small);
+    ComputeRowTextureU(small);
+    Do([small] { UpdateObject3D(small); });
+    Redraw();
+    Redraw();
+    const uint32_t hidden = gFacesLeftHidden;
+    const POINT front = ToView(-130, 90, 420);
+    const COLORREF panel = ViewPixel(front.x, front.y);
+    for (uint32_t texture : {0u, 850u}) {
+        SCOPED_TRACE(texture);
+        ObjectRecord* wide = nullptr;
+        EXPECT_EQ(PartPaintDifferences([&] {
+                      wide = Sheet(-300, 360, 150, 240, {50000, 40000, 20000}, texture);
+                  }),
+                  0);
+        EXPECT_GT(gFacesLeftHidden, hidden);
+        EXPECT_EQ(ViewPixel(front.x, front.y), panel) << "the panel before it";
+        EXPECT_EQ(PartPaintDifferences([wide] {
+                      UnlinkObject(wide);
+                      DisposeObject(wide);
+                  }),
+                  0);
+    }
+}
+
 // A paint that draws only a part of the view asks for the mouse buttons (a
-// step of the virtual clock each time) before the faces that reach that
-// part, not before every face; a press still stops it.
+// step of the virtual clock each time) before the kept runs of faces that
+// reach that part, not before every run; a press still stops it.
 TEST_F(Batches, APaintInPartAsksForTheButtonsOnlyBeforeTheFacesItDraws) {
     ObjectRecord* red = Panel(-260, -200, 300, 120, {65535, 0, 0});
     Camera(-60, 700, 0, 96);
@@ -350,7 +442,7 @@ TEST_F(Batches, APaintInPartAsksForTheButtonsOnlyBeforeTheFacesItDraws) {
     Do([red] { MovedBy(red, 30, -20); });
     const uint32_t part = paintTicks();
     EXPECT_EQ(gPartPaints, parts + 1);
-    EXPECT_GT(whole, 200u);
+    EXPECT_GT(whole, 40u);
     EXPECT_LT(part * 4, whole) << "whole " << whole << " ms, part " << part << " ms";
     // Nothing changed: the part is empty, and a press before the first face
     // stops the paint.

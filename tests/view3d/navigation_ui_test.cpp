@@ -3,6 +3,8 @@
 // elevation limits, turning the eye from the plan's marker, the plan's zoom
 // drag and the plant-growth slider.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "frame_shared/frame_state.h"
 #include "model/model.h"
@@ -54,6 +56,66 @@ protected:
         Do([speed] { Set(gCurrentDocument->settings, DS_WALK_SPEED, speed); });
     }
 };
+
+// A walk draws its frames from the display lists that the walk before it
+// made, while the scene, the colours its faces take, the textures loaded,
+// the light and the walk speed stay as they were; a list kept draws what
+// one made anew draws, and any such change makes the list again.
+TEST_F(Navigation, AWalkDrawsFromTheListsTheLastOneMadeUntilWhatTheyShowChanged) {
+    ObjectRecord* panel = Floor()->firstObject;
+    ASSERT_NE(panel, nullptr);
+    Camera(0, 400, 0, 96);
+    const uint32_t made = gSceneListsCompiled;
+    Hold(ViewMiddle(), 20, -40);
+    EXPECT_EQ(gSceneListsCompiled, made + 1);
+    Hold(ViewMiddle(), -20, -40);
+    EXPECT_EQ(gSceneListsCompiled, made + 1) << "the second walk made its list again";
+    const auto frame = [this](bool anew) {
+        Do([anew] {
+            if (anew) DeleteSceneList();
+            SetupProjection();
+            DrawLiveFrame();
+        });
+        const RECT r = ViewRect();
+        std::vector<COLORREF> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
+        return out;
+    };
+    const std::vector<COLORREF> kept = frame(false);
+    EXPECT_EQ(kept, frame(true));
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Change changes[] = {
+        {"a colour set where faces take it",
+         [panel] {
+             SetSlotColor(&panel->firstVertex->frontColor, {0, 65535, 0});
+         }},
+        {"the walk speed", [] { Set(gCurrentDocument->settings, DS_WALK_SPEED, 9); }},
+        {"the light", [] { gLightBrightness = 0.9f; }},
+        {"an edit",
+         [panel] {
+             for (VertexRecord* v = panel->firstVertex; v; v = v->next) v->position[0] += 10;
+             UpdateObject3D(panel);
+         }},
+    };
+    for (const Change& c : changes) {
+        Do(c.change);
+        const uint32_t before = gSceneListsCompiled;
+        Hold(ViewMiddle(), 20, -40);
+        EXPECT_EQ(gSceneListsCompiled, before + 1) << c.what;
+    }
+    gLightBrightness = 1.2f;
+    // A pick makes a list with the faces' names; the walk after it makes its
+    // own again.
+    const POINT middle = ToView(0, 96, 0);
+    Do([middle] { ApplyColorAtPoint(middle.x, middle.y, RGB(0, 0, 200)); });
+    const uint32_t before = gSceneListsCompiled;
+    Hold(ViewMiddle(), 20, -40);
+    EXPECT_EQ(gSceneListsCompiled, before + 1) << "after a pick";
+}
 
 TEST_F(Navigation, ACursorAboveThePressWalksForwardBySpeedSteps) {
     const std::pair<int16_t, float> cases[] = {{6, 3.0f}, {7, 30.0f}, {10, 30.0f}};

@@ -2,12 +2,15 @@
 // their shaded colours or textures, billboards, floor cut-outs, shadows, the
 // wire-frame style, and the picture following edits.
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "model/model.h"
 #include "model/upcalls.h"
 #include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
 #include "tests/view3d/texture_files.h"
+#include "view3d/view3d_internal.h"
 
 namespace {
 
@@ -241,6 +244,48 @@ TEST_F(OrbiskRender, WhileHiddenAnEditOnlyMarksTheSceneAndTheNextShowRebuildsIt)
     EXPECT_EQ(gSceneFaces->polygons->points[0].x, before + 200);
     const POINT right = ToView(150, 96, 0);
     EXPECT_TRUE(IsRed(ViewPixel(right.x, right.y)));
+}
+
+// The paint keeps the terrain grid while the topography stays as it was, and
+// raises it again once an object of it changed its outline or its height,
+// neither of which resets the grid: the grid is then the one a reset and a
+// raise of it give.
+TEST_F(OrbiskRender, TheTerrainFollowsItsTopographyReshapedOrRaised) {
+    const Design design = BuildDesign();
+    Do([] { ResetTerrainGrid(); });  // as a read of the design does
+    Camera(-500, 300, 30, 96);
+    Redraw();
+    const auto grid = [] {
+        return std::vector<float>(gTerrainGrid,
+                                  gTerrainGrid + (gTerrainRows + 1) * (gTerrainColumns + 1));
+    };
+    const auto fresh = [&grid] {
+        std::vector<float> out;
+        ResetTerrainGrid();
+        ApplyTopographyToGrid();
+        out = grid();
+        return out;
+    };
+    ASSERT_NE(gTerrainGrid, nullptr);
+    const std::vector<float> before = grid();
+    ObjectRecord* hill = design.hill;
+    const std::function<void()> changes[] = {
+        [hill] {
+            // Its far side pulled out, as a drag of its vertices does.
+            for (VertexRecord* v = hill->firstVertex; v; v = v->next)
+                if (v->position[0] > -500) v->position[0] += 150;
+        },
+        [hill] { TopographyHeight(hill) += 30.0f; },
+    };
+    for (const auto& change : changes) {
+        Do(change);
+        Redraw();
+        const std::vector<float> painted = grid();
+        std::vector<float> made;
+        Do([&] { made = fresh(); });
+        EXPECT_TRUE(painted == made);
+        EXPECT_FALSE(painted == before);
+    }
 }
 
 TEST_F(OrbiskRender, TheTestDesignInTheView) {

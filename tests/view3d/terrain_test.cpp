@@ -96,6 +96,27 @@ TEST_F(TerrainTest, PointsOnHorizontalEdgesCountByTheCrossingRule) {
     EXPECT_EQ(PointInPolygon(5, 5, nullptr, 0), 0);
 }
 
+// The topography is looked for again when the model says an object of it
+// came or went: added, taken out and put back, disposed of, or made one in
+// place (the tools reset the grid then).
+TEST_F(TerrainTest, TheTerrainKnowsOfTopographyComingAndGoing) {
+    ResetTerrainGrid();
+    EXPECT_FALSE(HasTopography());
+    ObjectRecord* hill = Make(OBJ_TOPOGRAPHY, {{0, 0}, {50, 0}, {50, 50}}, first, 1);
+    EXPECT_TRUE(HasTopography());
+    UnlinkObject(hill);
+    EXPECT_FALSE(HasTopography());
+    AddObjectToLayer(hill, second);
+    EXPECT_TRUE(HasTopography());
+    DisposeObject(hill);
+    EXPECT_FALSE(HasTopography());
+    ObjectRecord* area = Make(OBJ_FILL, {{0, 0}, {50, 0}, {50, 50}}, first, 1);
+    EXPECT_FALSE(HasTopography());
+    area->kind = OBJ_TOPOGRAPHY;
+    ResetTerrainGrid();
+    EXPECT_TRUE(HasTopography());
+}
+
 TEST_F(TerrainTest, WithoutTopographyThereIsNoTerrain) {
     ResetTerrainGrid();
     EXPECT_FALSE(HasTopography());
