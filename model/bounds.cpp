@@ -70,6 +70,44 @@ inline __attribute__((always_inline)) void GrowRange(float& low, float& high, fl
 // point's arithmetic is that of TransformToView and ApplyPerspective, step
 // for step, so the bounds come out the same to the bit. The rectangle is
 // kept here while the run lasts and stored by Flush.
+// The view without perspective, held for a run of points: a point's plan
+// place is the pen's projection, step for step.
+struct PlainView {
+    PlainView(float zoomBy, float x0, float y0, float z0, double cosTurn, double sinTurn,
+              double cosTilt, double sinTilt)
+        : zoomed(zoomBy != 1.0f),
+          zoom(zoomBy),
+          ox(x0),
+          oy(y0),
+          oz(z0),
+          cu(cosTurn),
+          su(sinTurn),
+          ct(cosTilt),
+          st(sinTilt) {}
+
+    inline __attribute__((always_inline)) void Project(const float* p, float& px, float& py) const {
+        // The pen's zero offsets turn a negative zero positive.
+        float x = p[0] + 0.0f;
+        float y = p[1] + 0.0f;
+        float z = p[2];
+        if (zoomed) {
+            x = float(double(x) * zoom);
+            y = float(double(y) * zoom);
+            z = float(double(z) * zoom);
+        }
+        x -= ox;
+        y -= oy;
+        z -= oz;
+        px = float(cu * x - su * z);
+        const float w = float(su * x + cu * z);
+        py = float(ct * y + st * w);
+    }
+
+    bool zoomed;
+    float zoom, ox, oy, oz;
+    double cu, su, ct, st;
+};
+
 class PlanBoundsRun {
 public:
     explicit PlanBoundsRun(float rect[4])
@@ -152,25 +190,10 @@ public:
     void AddPlainRun(const float* points, uint32_t n) {
         float top = r_[0], left = r_[1], bottom = r_[2], right = r_[3];
         bool seeded = seeded_;
-        const bool zoomed = zoom_ != 1.0f;
-        const float zoom = zoom_, ox = ox_, oy = oy_, oz = oz_;
-        const double cu = cu_, su = su_, ct = ct_, st = st_;
+        const PlainView view(zoom_, ox_, oy_, oz_, cu_, su_, ct_, st_);
         for (uint32_t i = 0; i < n; ++i) {
-            // The pen's zero offsets turn a negative zero positive.
-            float x = points[3 * i] + 0.0f;
-            float y = points[3 * i + 1] + 0.0f;
-            float z = points[3 * i + 2];
-            if (zoomed) {
-                x = float(double(x) * zoom);
-                y = float(double(y) * zoom);
-                z = float(double(z) * zoom);
-            }
-            x -= ox;
-            y -= oy;
-            z -= oz;
-            const float px = float(cu * x - su * z);
-            const float w = float(su * x + cu * z);
-            const float py = float(ct * y + st * w);
+            float px, py;
+            view.Project(points + 3 * i, px, py);
             if (seeded) {
                 top = bottom = py;
                 left = right = px;
@@ -400,31 +423,16 @@ namespace {
 // moves the low end of each range down to it or else the high end up.
 void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rect[4],
                       float box[6]) {
-    const float zoom = CurrentPlanZoom();
-    const bool zoomed = zoom != 1.0f;
-    const float ox = gViewOriginX, oy = gViewOriginY, oz = gViewOriginZ;
-    const double cu = gCosViewTurn, su = gSinViewTurn, ct = gCosViewTilt, st = gSinViewTilt;
+    const PlainView view(CurrentPlanZoom(), gViewOriginX, gViewOriginY, gViewOriginZ, gCosViewTurn,
+                         gSinViewTurn, gCosViewTilt, gSinViewTilt);
     float top = 0, left = 0, bottom = 0, right = 0;
     float b[6] = {};
     bool first = true;
     for (const float* r : {row, row2}) {
         for (uint32_t i = 0; r && i < n; ++i) {
             const float* p = r + 3 * i;
-            // The pen's zero offsets turn a negative zero positive.
-            float x = p[0] + 0.0f;
-            float y = p[1] + 0.0f;
-            float z = p[2];
-            if (zoomed) {
-                x = float(double(x) * zoom);
-                y = float(double(y) * zoom);
-                z = float(double(z) * zoom);
-            }
-            x -= ox;
-            y -= oy;
-            z -= oz;
-            const float px = float(cu * x - su * z);
-            const float w = float(su * x + cu * z);
-            const float py = float(ct * y + st * w);
+            float px, py;
+            view.Project(p, px, py);
             if (first) {
                 top = bottom = py;
                 left = right = px;
