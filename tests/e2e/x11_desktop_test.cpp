@@ -27,18 +27,6 @@ constexpr unsigned long kInactiveCaption = 0x808080;
 // A point of the maximised frame's caption, right of its title.
 constexpr int kCaptionX = 500, kCaptionY = 8;
 
-// Where a window stands among the root's children: higher is nearer the top.
-int StackingIndex(const Xvfb& x, Window w) {
-    Window root, parent, *kids = nullptr;
-    unsigned count = 0;
-    int at = -1;
-    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
-        for (unsigned i = 0; i < count; ++i)
-            if (kids[i] == w) at = static_cast<int>(i);
-    if (kids) XFree(kids);
-    return at;
-}
-
 // Another program on the display: one window of its own on a connection of
 // its own, which takes the keyboard when asked.
 class OtherProgram {
@@ -351,13 +339,13 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
 
     // Another program takes the keyboard: inactive; a click on the plan
     // brings the frame back, active and above the other program.
-    ASSERT_TRUE(Eventually([&] { return StackingIndex(x, other.Id()) > StackingIndex(x, frame); }));
+    ASSERT_TRUE(Eventually([&] { return x.StackingIndex(other.Id()) > x.StackingIndex(frame); }));
     other.TakeKeyboard();
     EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active";
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_desktop_away.png");
     x.Xdotool({"mousemove", "400", "400", "click", "1"});
     EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";
-    EXPECT_TRUE(Eventually([&] { return StackingIndex(x, frame) > StackingIndex(x, other.Id()); }))
+    EXPECT_TRUE(Eventually([&] { return x.StackingIndex(frame) > x.StackingIndex(other.Id()); }))
         << "the click did not raise the frame";
 
     // Nobody has the keyboard: inactive; given back to the frame, it is

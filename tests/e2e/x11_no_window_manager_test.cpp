@@ -32,19 +32,6 @@ bool RectangleShown(const Xvfb& x) {
     return x.Count(RECT{95, 150, 108, 250}, 0xFFFFFF) >= 40;
 }
 
-// Where a top-level window stands among the root's children: higher is
-// nearer the top.
-int StackingIndex(const Xvfb& x, Window w) {
-    Window root, parent, *kids = nullptr;
-    unsigned count = 0;
-    int at = -1;
-    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
-        for (unsigned i = 0; i < count; ++i)
-            if (kids[i] == w) at = static_cast<int>(i);
-    if (kids) XFree(kids);
-    return at;
-}
-
 bool Same(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -202,7 +189,7 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     ASSERT_NE(ask, 0u) << "no question before the update";
     x.Xdotool({"key", "Return", "sleep", "1"});
     EXPECT_TRUE(Eventually([&] {
-        return x.Viewable(sheet) && StackingIndex(x, sheet) > StackingIndex(x, frame);
+        return x.Viewable(sheet) && x.StackingIndex(sheet) > x.StackingIndex(frame);
     })) << "the frame covers the minimised sheet";
 
     // The frame's minimise button: its caption beside the sheet's.

@@ -26,19 +26,6 @@ constexpr unsigned long kActiveCaption = 0x000080;
 constexpr unsigned long kInactiveCaption = 0x808080;
 int st_ = 0;
 
-// Where a top-level window stands among the root's children: higher is
-// nearer the top.
-int StackingIndex(const Xvfb& x, Window w) {
-    Window root, parent, *kids = nullptr;
-    unsigned count = 0;
-    int at = -1;
-    if (XQueryTree(x.Dpy(), x.Root(), &root, &parent, &kids, &count))
-        for (unsigned i = 0; i < count; ++i)
-            if (kids[i] == w) at = static_cast<int>(i);
-    if (kids) XFree(kids);
-    return at;
-}
-
 // A program folder of links to the built one's folders and copies of its
 // files: the hand-off file is written there, and the programs, started
 // from there, take it for their folder.
@@ -227,7 +214,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     // Two X windows, both shown, the sheet above the design program's frame.
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
-    EXPECT_GT(StackingIndex(x, sheet), StackingIndex(x, designWindow));
+    EXPECT_GT(x.StackingIndex(sheet), x.StackingIndex(designWindow));
     // With the estimator's icon (no window manager here puts one of its own).
     EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
     // The sheet has the keyboard: its caption shows active, the design
@@ -242,9 +229,8 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     // active again), a second deck; a second estimate asks first, over the
     // design program.
     x.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
-    EXPECT_TRUE(Eventually([&] {
-        return StackingIndex(x, designWindow) > StackingIndex(x, sheet);
-    })) << "the click did not raise the design program";
+    EXPECT_TRUE(Eventually([&] { return x.StackingIndex(designWindow) > x.StackingIndex(sheet); }))
+        << "the click did not raise the design program";
     EXPECT_EQ(x.WaitForPixel(400, 8, kActiveCaption), kActiveCaption)
         << "the click did not activate the design program";
     // The File menu opens over everything, the other program's sheet too,
@@ -260,8 +246,8 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
         XWindowAttributes a{};
         XGetWindowAttributes(x.Dpy(), menu, &a);
         EXPECT_TRUE(a.override_redirect) << "the menu is left to the window manager";
-        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, sheet));
-        EXPECT_GT(StackingIndex(x, menu), StackingIndex(x, designWindow));
+        EXPECT_GT(x.StackingIndex(menu), x.StackingIndex(sheet));
+        EXPECT_GT(x.StackingIndex(menu), x.StackingIndex(designWindow));
     }
     x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.4"});
     EXPECT_TRUE(Eventually([&] { return !menu || !x.Viewable(menu); })) << "the menu stayed";
@@ -270,7 +256,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     Window ask = x.WaitForWindow("Update Wardle?");
     ASSERT_NE(ask, 0u) << "no question before the update";
     EXPECT_EQ(x.Property(ask, "WM_TRANSIENT_FOR"), std::to_string(designWindow));
-    EXPECT_GT(StackingIndex(x, ask), StackingIndex(x, designWindow));
+    EXPECT_GT(x.StackingIndex(ask), x.StackingIndex(designWindow));
     const RECT askRect = x.Placement(ask);
     EXPECT_EQ(x.WaitForPixel(askRect.right - 20, askRect.top + 8, 0x000080), 0x000080u)
         << "the question is not on the screen";
@@ -279,9 +265,8 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     // comes up above the design program with the keys.
     x.Xdotool({"key", "Return", "sleep", "0.8"});
     EXPECT_TRUE(Eventually([&] { return x.WaitForWindow("Update Wardle?", 50ms) == 0; }));
-    EXPECT_TRUE(Eventually([&] {
-        return StackingIndex(x, sheet) > StackingIndex(x, designWindow);
-    })) << "the sheet did not come up";
+    EXPECT_TRUE(Eventually([&] { return x.StackingIndex(sheet) > x.StackingIndex(designWindow); }))
+        << "the sheet did not come up";
     EXPECT_EQ(x.WaitForPixel(300, 68, kActiveCaption), kActiveCaption) << "the sheet is not active";
     EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
         << "the design program stayed active under the sheet";

@@ -180,6 +180,19 @@ public:
         return DefaultRootWindow(dpy_);
     }
 
+    // Where a top-level window stands among the root's children: higher is
+    // nearer the top; -1 for a window that is not one of them.
+    int StackingIndex(Window w) const {
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        int at = -1;
+        if (XQueryTree(dpy_, Root(), &root, &parent, &kids, &count))
+            for (unsigned i = 0; i < count; ++i)
+                if (kids[i] == w) at = static_cast<int>(i);
+        if (kids) XFree(kids);
+        return at;
+    }
+
     // Where a window is on the screen.
     RECT Placement(Window w) const {
         XWindowAttributes a{};
