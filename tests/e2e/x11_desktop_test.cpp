@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "x11_display.h"
+#include "x11_window_manager.h"
 
 using namespace x11test;
 
@@ -156,11 +156,8 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
 TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
-    ASSERT_GT(manager, 0) << "no openbox";
-    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
-    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
-        << "the window manager did not start";
+    WindowManager manager(x, "openbox");
+    ASSERT_TRUE(manager.Up()) << "the window manager did not start";
     char folderTemplate[] = "/tmp/vdeck-x11-desktop-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     std::string folder = folderTemplate;
@@ -286,7 +283,6 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     bool ended = WaitExit(program, st, 10000ms);
     if (!ended) Kill(program);
     EXPECT_TRUE(ended) << "the program did not end";
-    Kill(manager, SIGTERM);
     std::filesystem::remove_all(folder);
 }
 
@@ -380,11 +376,8 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
 TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsActive) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
-    ASSERT_GT(manager, 0) << "no openbox";
-    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
-    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
-        << "the window manager did not start";
+    WindowManager manager(x, "openbox");
+    ASSERT_TRUE(manager.Up()) << "the window manager did not start";
     pid_t program = 0;
     Window frame = x.StartDesignProgramShowingPlan(program, 500, 400, kPlan);
     ASSERT_NE(frame, 0u) << "no design window";
@@ -419,7 +412,6 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsAc
     x.Xdotool({"mousemove", "400", "400", "click", "1"});
     EXPECT_TRUE(caption(kActiveCaption)) << "the click did not activate the frame";
     Kill(program);
-    Kill(manager, SIGTERM);
 }
 
 // Without OpenGL the 3D view's first show gives two "OpenGL Error" boxes,
@@ -432,11 +424,8 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsAc
 TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
-    ASSERT_GT(manager, 0) << "no openbox";
-    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
-    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
-        << "the window manager did not start";
+    WindowManager manager(x, "openbox");
+    ASSERT_TRUE(manager.Up()) << "the window manager did not start";
     char folderTemplate[] = "/tmp/vdeck-x11-nogl-XXXXXX";
     ASSERT_NE(mkdtemp(folderTemplate), nullptr);
     const std::string folder = folderTemplate;
@@ -492,6 +481,5 @@ TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys)
     EXPECT_EQ(x.WaitForPixel(kCaptionX, kCaptionY, kActiveCaption), kActiveCaption)
         << "the frame is not active after the boxes";
     Kill(program);
-    Kill(manager, SIGTERM);
     std::filesystem::remove_all(folder);
 }

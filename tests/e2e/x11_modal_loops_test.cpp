@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "x11_display.h"
+#include "x11_window_manager.h"
 
 using namespace x11test;
 
@@ -33,11 +33,8 @@ void RunTool(const Xvfb& x, const std::vector<std::string>& argv) {
 TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t manager = Spawn({"openbox", "--sm-disable"}, {x.Env()});
-    ASSERT_GT(manager, 0) << "no openbox";
-    Atom wmS0 = XInternAtom(x.Dpy(), "WM_S0", False);
-    ASSERT_TRUE(Eventually([&] { return XGetSelectionOwner(x.Dpy(), wmS0) != 0; }))
-        << "the window manager did not start";
+    WindowManager manager(x, "openbox");
+    ASSERT_TRUE(manager.Up()) << "the window manager did not start";
     pid_t program = 0;
     Window frame = x.StartDesignProgramShowingPlan(program, 300, 400, kPlan);
     ASSERT_NE(frame, 0u) << "no design window";
@@ -106,5 +103,4 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     })) << "the plan was not painted again after the walk";
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_walk_ended.png");
     Kill(program);
-    Kill(manager, SIGTERM);
 }
