@@ -442,11 +442,12 @@ namespace {
 // rectangle of one point is never a seed again), and each point after it
 // moves the low end of each range down to it or else the high end up.
 //
-// A point of the second row that stands over the first row's point of its
-// place (the same x and depth, bit for bit, as a box's top over its bottom)
-// projects to the plan x and the turned depth of that point, which the
-// ranges hold already and a value they hold never moves: only its elevation
-// is worked out and measured.
+// A point at the plan place of another (the same x and depth, bit for bit):
+// the point before it in its row, or for the second row the first row's
+// point of its place, as a box's top stands over its bottom, projects to
+// the plan x and the turned depth of that point, which the ranges hold
+// already and a value they hold never moves: only its elevation is worked
+// out and measured.
 void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rect[4],
                       float box[6]) {
     const PlainView view(CurrentPlanZoom(), gViewOriginX, gViewOriginY, gViewOriginZ, gCosViewTurn,
@@ -455,10 +456,18 @@ void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rec
     float turned[kKept];
     float top = 0, left = 0, bottom = 0, right = 0;
     float b[6] = {};
+    float last = 0.0f;  // the turned depth of the point before
     for (uint32_t i = 0; i < n; ++i) {
         const float* p = row + 3 * i;
+        if (i > 0 && SameBits(p[0], p[-3]) && SameBits(p[2], p[-1])) {
+            if (i < kKept) turned[i] = last;
+            GrowRange(top, bottom, view.Raise(p[1], last));
+            GrowRange(b[0], b[3], p[1]);
+            continue;
+        }
         float px, py, w;
         view.Project(p, px, py, w);
+        last = w;
         if (i < kKept) turned[i] = w;
         if (i == 0) {
             top = bottom = py;
@@ -477,12 +486,18 @@ void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rec
     for (uint32_t i = 0; row2 && i < n; ++i) {
         const float* p = row2 + 3 * i;
         if (i < kKept && SameBits(p[0], row[3 * i]) && SameBits(p[2], row[3 * i + 2])) {
-            GrowRange(top, bottom, view.Raise(p[1], turned[i]));
+            last = turned[i];
+            GrowRange(top, bottom, view.Raise(p[1], last));
+            GrowRange(b[0], b[3], p[1]);
+            continue;
+        }
+        if (i > 0 && SameBits(p[0], p[-3]) && SameBits(p[2], p[-1])) {
+            GrowRange(top, bottom, view.Raise(p[1], last));
             GrowRange(b[0], b[3], p[1]);
             continue;
         }
         float px, py;
-        view.Project(p, px, py);
+        view.Project(p, px, py, last);
         GrowRange(top, bottom, py);
         GrowRange(left, right, px);
         GrowRange(b[0], b[3], p[1]);

@@ -291,13 +291,25 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     }
     float planBounds[4], box3D[6];
     if (part.turned) {
-        for (uint32_t i = 0; i < n; ++i)
-            RotatePointAbout(&chain[i][0], &chain[i][2], part.cx, part.cz, part.angle);
-        for (uint32_t i = 0; rows > 1 && i < n; ++i) {
-            float* q = chain[n + i];
-            if (over[i]) {
-                q[0] = chain[i][0];
-                q[2] = chain[i][2];
+        // A turn moves a point by its x and depth alone: a point at the plan
+        // place of the one before it in its row, or of the one below it, goes
+        // where that one went.
+        float place[2 * STRAIGHT_PART_MOST][2];
+        for (uint32_t k = 0; k < total; ++k) {
+            float* q = chain[k];
+            place[k][0] = q[0];
+            place[k][1] = q[2];
+            const uint32_t i = k % n;
+            const float* same = nullptr;
+            if (k >= n && over[i]) {
+                same = chain[k - n];
+            } else if (i > 0 && SameBits(q[0], place[k - 1][0]) &&
+                       SameBits(q[2], place[k - 1][1])) {
+                same = chain[k - 1];
+            }
+            if (same) {
+                q[0] = same[0];
+                q[2] = same[2];
             } else {
                 RotatePointAbout(&q[0], &q[2], part.cx, part.cz, part.angle);
             }

@@ -106,6 +106,16 @@ std::vector<Rows> RowCases() {
         {"box leaning in depth",
          {0.0f, 0.0f, 0.0f, 10.5f, 0.0f, 0.0f, 10.5f, 0.0f, 4.25f, 0.0f, 0.0f, 4.25f},
          {0.0f, -36.0f, 2.0f, 10.5f, -36.0f, 2.0f, 10.5f, -36.0f, 6.25f, 0.0f, -36.0f, 6.25f}});
+    // Upright pieces whose points come in pairs at one plan place, but for
+    // a zero's sign or a different depth.
+    cases.push_back({"upright board",
+                     {5.0f, 0.0f, 3.0f, 5.0f, -64.0f, 3.0f, 11.0f, -72.0f, 3.0f, 17.0f, -64.0f,
+                      3.0f, 17.0f, 0.0f, 3.0f},
+                     {}});
+    cases.push_back({"upright board with signed zeros",
+                     {0.0f, 0.0f, 3.0f, -0.0f, -64.0f, 3.0f, 6.0f, -72.0f, 0.0f, 12.0f, -64.0f,
+                      -0.0f, 12.0f, 0.0f, 0.0f, 12.0f, 8.0f, 2.0f},
+                     {}});
     cases.push_back({"one row", {5.0f, 0.0f, 5.0f, 95.0f, 0.0f, 5.0f, 95.0f, 0.0f, 60.0f}, {}});
     Rows ring{"long ring", {}, {}};
     for (int i = 0; i < 20; ++i) {
