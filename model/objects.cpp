@@ -92,6 +92,13 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
     return v;
 }
 
+bool NewVertices(uint16_t kind, uint8_t selected, uint8_t locked, ObjectRecord* owner,
+                 uint32_t count, VertexRecord** out) {
+    if (!AllocVertexRecords(CurrentRecordPool(), count, out)) return false;
+    for (uint32_t i = 0; i < count; ++i) SetNewVertexFields(out[i], kind, selected, locked, owner);
+    return true;
+}
+
 bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t n,
                          uint8_t selected) {
     if (!object || (n && !positions)) return false;
