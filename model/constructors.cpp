@@ -241,10 +241,6 @@ int16_t FacingOfChainStart(const float* const start[3]) {
     return c <= 0.0f ? 1 : -1;
 }
 
-}  // namespace
-
-namespace {
-
 // Whether two floats are the same bits (a negative zero is not a zero).
 inline bool SameBits(float a, float b) {
     uint32_t x, y;
