@@ -365,8 +365,7 @@ TEST_F(PartPresent, TheScreenShowsTheWholePictureAfterAnyPartPaint) {
          }},
         {"the view moved without a redraw, then a part paint",
          [this] {
-             SetWindowPos(view, nullptr, 40, 10, 0, 0,
-                          SWP_NOZORDER | SWP_NOSIZE | SWP_NOREDRAW);
+             SetWindowPos(view, nullptr, 40, 10, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOREDRAW);
              PaintPart(10, 10, 5, 5, kBlue);
          }},
         {"the view erased by a redraw",
