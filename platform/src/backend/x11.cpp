@@ -9,9 +9,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -132,6 +135,14 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Whether an X error came while a shared memory segment was being attached
+// (a display on another machine cannot reach it).
+bool gShmAttachFailed = false;
+int shmAttachError(Display*, XErrorEvent*) {
+    gShmAttachFailed = true;
+    return 0;
+}
+
 // A title as the display shows it: UTF-8, a file's name in it with the
 // characters that cp1252 cannot hold as the file system has them.
 std::string utf8FromCp1252(const std::string& s) {
@@ -145,6 +156,26 @@ std::string programName() {
     std::string path = n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string("program");
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A redraw's outlines and text leave thousands of small changed rectangles;
+// each costs requests on the way to the display (a put, and a copy per
+// window) far beyond its pixels. Such a region goes as the tiles of a grid
+// that it touches, a few wide rectangles.
+Region coarse(const Region& dirty, int width, int height) {
+    constexpr size_t kManyRects = 64;
+    constexpr LONG kTile = 32;
+    std::vector<RECT> rects = dirty.Rects();
+    if (rects.size() <= kManyRects) return dirty;
+    std::vector<RECT> tiles;
+    tiles.reserve(rects.size());
+    for (const RECT& r : rects) {
+        const LONG left = r.left - r.left % kTile, top = r.top - r.top % kTile;
+        const LONG right = r.right + (kTile - r.right % kTile) % kTile;
+        const LONG bottom = r.bottom + (kTile - r.bottom % kTile) % kTile;
+        tiles.push_back(RECT{left, top, right, bottom});
+    }
+    return Region::FromRects(tiles).Intersect(Region(0, 0, width, height));
 }
 
 class X11Backend final : public Backend {
@@ -216,18 +247,15 @@ public:
         dpy_ = nullptr;
     }
 
-    void Present(const Surface& s, const Region& dirty) override {
+    void Present(const Surface& s, const Region& changed) override {
         if (!dpy_ || !s.Valid()) return;
+        const Region dirty = coarse(changed, s.width, s.height);
         ensureImage(s);
         // The changed pixels go to a picture of the screen on the server
         // first, then each window takes its part in one copy per rectangle:
         // a large image is sent in several requests, and the display would
         // show it half put in between.
-        for (const RECT& r : dirty.Rects()) {
-            int cw = r.right - r.left, ch = r.bottom - r.top;
-            if (cw > 0 && ch > 0)
-                XPutImage(dpy_, stage_, gc_, image_, r.left, r.top, r.left, r.top, cw, ch);
-        }
+        putOnStage(s, dirty);
         for (auto& [id, w] : windows_) {
             if (!w.shown) continue;
             RECT bounds = dirty.Bounds();
@@ -248,15 +276,19 @@ public:
         if (!dpy_) return false;
         bool any = drain();
         if (any || timeoutMs == 0) return any;
-        // Messages from other programs end the wait as input does.
-        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
-        ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs);
-        bool got = drain();
-        if (p[1].fd >= 0 && (p[1].revents & POLLIN)) {
-            PollMessageSource();
-            got = true;
+        for (;;) {
+            // Messages from other programs end the wait as input does.
+            pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
+            ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs);
+            bool got = drain();
+            if (p[1].fd >= 0 && (p[1].revents & POLLIN)) {
+                PollMessageSource();
+                got = true;
+            }
+            // What is no input (a put from shared memory done) does not end
+            // a wait for input.
+            if (got || timeoutMs >= 0) return got;
         }
-        return got;
     }
 
     void SetCursor(const CursorImage* c) override {
@@ -614,6 +646,10 @@ private:
         while (XPending(dpy_)) {
             XEvent e;
             XNextEvent(dpy_, &e);
+            if (shmImage_ && e.type == shmCompletion_) {
+                shmPending_ = false;
+                continue;
+            }
             handle(e);
             any = true;
         }
@@ -1055,9 +1091,101 @@ private:
         imageBits_ = s.bits;
         imageW_ = s.width;
         imageH_ = s.height;
+        openShm(s.width, s.height);
+    }
+
+    // A picture of the screen in memory the display shares with the
+    // program (MIT-SHM): a put then sends no pixels through the connection,
+    // which a busy display would take its time to read.
+    void openShm(int width, int height) {
+        if (!XShmQueryExtension(dpy_)) return;
+        XImage* img =
+            XShmCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &shm_,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (!img) return;
+        shm_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(img->bytes_per_line) * height,
+                            IPC_CREAT | 0600);
+        void* at = shm_.shmid >= 0 ? shmat(shm_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+        bool ok = at != reinterpret_cast<void*>(-1);
+        if (ok) {
+            shm_.shmaddr = img->data = static_cast<char*>(at);
+            shm_.readOnly = False;
+            gShmAttachFailed = false;
+            XErrorHandler previous = XSetErrorHandler(shmAttachError);
+            ok = XShmAttach(dpy_, &shm_) && XSync(dpy_, False) && !gShmAttachFailed;
+            XSetErrorHandler(previous);
+        }
+        // The segment goes once both sides have let it go.
+        if (shm_.shmid >= 0) shmctl(shm_.shmid, IPC_RMID, nullptr);
+        if (!ok) {
+            if (at != reinterpret_cast<void*>(-1)) shmdt(at);
+            img->data = nullptr;
+            XDestroyImage(img);
+            return;
+        }
+        shmImage_ = img;
+        shmCompletion_ = XShmGetEventBase(dpy_) + ShmCompletion;
+        shmPending_ = false;
+    }
+
+    // The dirty parts of the screen into the server's picture of it.
+    void putOnStage(const Surface& s, const Region& dirty) {
+        const std::vector<RECT> rects = dirty.Rects();
+        if (!shmImage_) {
+            for (const RECT& r : rects) {
+                int cw = r.right - r.left, ch = r.bottom - r.top;
+                if (cw > 0 && ch > 0)
+                    XPutImage(dpy_, stage_, gc_, image_, r.left, r.top, r.left, r.top, cw, ch);
+            }
+            return;
+        }
+        // The segment is written again only once the display has read the
+        // last puts from it.
+        waitForShm();
+        for (const RECT& r : rects) {
+            const size_t bytes = static_cast<size_t>(r.right - r.left) * 4;
+            for (int y = r.top; y < r.bottom; ++y)
+                std::memcpy(shmImage_->data +
+                                static_cast<ptrdiff_t>(y) * shmImage_->bytes_per_line +
+                                static_cast<ptrdiff_t>(r.left) * 4,
+                            s.Row32(y) + r.left, bytes);
+        }
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const RECT& r = rects[i];
+            int cw = r.right - r.left, ch = r.bottom - r.top;
+            if (cw <= 0 || ch <= 0) continue;
+            // The last put tells when the display is done with the segment.
+            const bool last = i + 1 == rects.size();
+            XShmPutImage(dpy_, stage_, gc_, shmImage_, r.left, r.top, r.left, r.top,
+                         static_cast<unsigned>(cw), static_cast<unsigned>(ch), last ? True : False);
+            if (last) shmPending_ = true;
+        }
+    }
+
+    static Bool isShmCompletion(Display*, XEvent* e, XPointer self) {
+        return e->type == reinterpret_cast<X11Backend*>(self)->shmCompletion_ ? True : False;
+    }
+
+    void waitForShm() {
+        if (!shmPending_) return;
+        XEvent e;
+        XIfEvent(dpy_, &e, isShmCompletion, reinterpret_cast<XPointer>(this));
+        shmPending_ = false;
+    }
+
+    void closeShm() {
+        if (!shmImage_) return;
+        waitForShm();
+        XShmDetach(dpy_, &shm_);
+        XSync(dpy_, False);
+        shmdt(shm_.shmaddr);
+        shmImage_->data = nullptr;
+        XDestroyImage(shmImage_);
+        shmImage_ = nullptr;
     }
 
     void destroyImage() {
+        closeShm();
         if (stage_) XFreePixmap(dpy_, stage_);
         stage_ = 0;
         if (!image_) return;
@@ -1120,7 +1248,11 @@ private:
     std::string name_, host_;
     long pid_ = 0;
     XImage* image_ = nullptr;
-    Pixmap stage_ = 0;  // the screen's picture on the server, as last presented
+    Pixmap stage_ = 0;            // the screen's picture on the server, as last presented
+    XImage* shmImage_ = nullptr;  // the screen's pixels shared with the server, or none
+    XShmSegmentInfo shm_{};
+    int shmCompletion_ = 0;    // the event type that says a put is done
+    bool shmPending_ = false;  // a put from the segment may still be read
     uint8_t* imageBits_ = nullptr;
     int imageW_ = 0, imageH_ = 0;
     int width_ = 0, height_ = 0;

@@ -70,6 +70,7 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
             clientPart.Offset(-o.x, -o.y);
             x->update = x->update.Union(clientPart);
             x->erase = true;
+            PictureLost(x, clientPart);
         }
         if (!fresh.Subtract(Region(cr)).Empty()) x->ncDirty = true;
     }
@@ -117,6 +118,21 @@ void restack(Window* w, HWND after) {
             auto it = std::find(sibs.begin(), sibs.end(), w);
             sibs.insert(it, o);
         }
+    }
+}
+
+// A change the program repaints after itself (SWP_NOREDRAW) still leaves
+// other pixels in the area: the windows there that keep their own picture
+// put it on the screen again at their next present.
+void pictureLostUnder(const RECT& area) {
+    for (Window* x : AllWindows()) {
+        if (!x->keepsPicture || !ReallyVisible(x)) continue;
+        RECT part;
+        const RECT client = ScreenClientRect(x);
+        if (!IntersectRect(&part, &client, &area)) continue;
+        const POINT o = ClientOrigin(x);
+        OffsetRect(&part, -o.x, -o.y);
+        PictureLost(x, Region(part));
     }
 }
 
@@ -211,6 +227,8 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
         }
         if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
         invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
+    } else if (affectsScreen) {
+        pictureLostUnder(area);
     }
     if (IsTopLevel(w)) {
         TopLevelChanged(w, zorder && wp.hwndInsertAfter != HWND_BOTTOM);

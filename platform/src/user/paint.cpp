@@ -1,6 +1,7 @@
 // Update regions, WM_PAINT, device contexts of windows and scrolling.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/handles.h"
 #include "core/screen.h"
@@ -34,6 +35,7 @@ void invalidateScreenPart(Window* w, const Region& screenRgn, bool erase) {
         clientPart.Offset(-o.x, -o.y);
         w->update = w->update.Union(clientPart);
         if (erase) w->erase = true;
+        PictureLost(w, clientPart);
     }
     if (!Region(wr).Subtract(Region(cr)).Intersect(screenRgn).Empty()) w->ncDirty = true;
 }
@@ -68,6 +70,18 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children) {
 
 void InvalidateNonClient(Window* w) {
     if (w) w->ncDirty = true;
+}
+
+void PictureLost(Window* w, const Region& clientRgn) {
+    if (w && w->keepsPicture && !clientRgn.Empty())
+        w->lostPicture = w->lostPicture.Union(clientRgn);
+}
+
+Region TakeLostPicture(Window* w) {
+    if (!w) return Region();
+    Region lost = std::move(w->lostPicture);
+    w->lostPicture.Clear();
+    return lost;
 }
 
 void ExposeScreen(const Region& screenRgn) {
@@ -221,6 +235,9 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     bool erase = w->erase;
     w->erase = false;
     ps->fErase = TRUE;
+    // The background drawn over the paint region hides the window's own
+    // picture there.
+    if (erase) PictureLost(w, w->paintRgn);
     if (erase) ps->fErase = Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     return hdc;
 }
@@ -304,6 +321,7 @@ BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase) {
             dc->paint = true;
             BumpGeometry();
             w->erase = false;
+            PictureLost(w, w->paintRgn);
             Send(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
             if (FromHandle(hwnd)) {
                 w->painting = false;

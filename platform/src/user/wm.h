@@ -65,6 +65,12 @@ struct Window {
     bool internalPaint = false;
     bool painting = false;  // between BeginPaint and EndPaint
     Region paintRgn;        // client coordinates, while painting
+    // A window that keeps a picture of its own and puts it on the screen
+    // itself (OpenGL's): the parts of its client area (client coordinates)
+    // where the screen stopped showing that picture since it last put it
+    // there, because the layer uncovered, showed, moved or erased them.
+    bool keepsPicture = false;
+    Region lostPicture;
 
     HDC ownDC = nullptr;
     bool destroyed = false;  // DestroyWindow has begun
@@ -121,6 +127,11 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children);
 // (the area a window left, or that the screen lost).
 void ExposeScreen(const Region& screenRgn);
 void InvalidateNonClient(Window* w);
+// The screen no longer shows a window's own picture in a region (client
+// coordinates) of it; for windows that keep a picture (keepsPicture), the
+// next present paints it again. TakeLostPicture answers it and clears it.
+void PictureLost(Window* w, const Region& clientRgn);
+Region TakeLostPicture(Window* w);
 Window* NextWindowToPaint();
 void SendNcPaint(Window* w);
 void ReleaseWindowDCs(Window* w);

@@ -13,9 +13,13 @@ void SetWindowPixelFormat(HWND hwnd, int format);
 
 // The buffer SwapBuffers reads the framebuffer into (width x height 32-bit
 // pixels, bottom row first); Present keeps it as the window's picture and
-// paints it into the window.
+// paints it into the window: the part `changed` (framebuffer pixels from the
+// bottom left, as read), and besides it whatever of the window the screen
+// no longer shows as that picture (painted over by the layer, newly
+// visible, or everything after a move, a size change or a present while
+// the window was hidden), so that the screen shows the whole picture.
 std::vector<uint32_t>& PresentBuffer(HWND hwnd);
-void Present(HWND hwnd, int width, int height);
+void Present(HWND hwnd, int width, int height, const RECT& changed);
 
 // The swap hint of a window (glAddSwapHintRectWIN): the rectangles given
 // since its last swap, in framebuffer pixels from the bottom left, as one

@@ -270,6 +270,6 @@ BOOL WINAPI SwapBuffers(HDC hdc) {
             for (int x = 0; x < width; ++x) row[x] &= 0x00FFFFFFu;
         }
     }
-    Present(hwnd, c->width, c->height);
+    Present(hwnd, c->width, c->height, part);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 // reads of the window give it back.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "wgl_fixture.h"
@@ -241,4 +242,155 @@ TEST_F(Present, ASwapHintCopiesOnlyTheBoxHintedForOneSwap) {
     ASSERT_TRUE(SwapBuffers(GetDC(v)));
     EXPECT_EQ(ScreenAt(v, 110, 5), kBlue);
     EXPECT_EQ(ScreenAt(v, 50, 40), kBlue);
+}
+
+namespace {
+
+// The 3D view's way of painting: a part drawn and hinted, the rest of the
+// back buffer kept; a paint with nothing changed swaps with an empty hint.
+class PartPresent : public Present {
+protected:
+    PartPresent() {
+        view = MakeView(0, 0, 100, 80);
+        SetUpGL(view);
+        hint = reinterpret_cast<PFNGLADDSWAPHINTRECTWINPROC>(
+            reinterpret_cast<void*>(wglGetProcAddress("glAddSwapHintRectWIN")));
+        PresentColor(view, kGreen);
+        static PFNGLADDSWAPHINTRECTWINPROC theHint;
+        theHint = hint;
+        wgltest::PaintFn() = [](HWND h) {
+            theHint(0, 0, 0, 0);
+            SwapBuffers(GetDC(h));
+        };
+    }
+    // A box of the back buffer (GL's rows from the bottom) drawn anew and
+    // swapped alone.
+    void PaintPart(int x, int y, int w, int h, COLORREF c) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x, y, w, h);
+        Fill(c);
+        glDisable(GL_SCISSOR_TEST);
+        hint(x, y, w, h);
+        ASSERT_TRUE(SwapBuffers(GetDC(view)));
+    }
+    std::vector<COLORREF> OnScreen() {
+        std::vector<COLORREF> out;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) out.push_back(ScreenAt(view, x, y));
+        return out;
+    }
+    // Whether the screen shows what a swap of the whole back buffer shows.
+    void ExpectWholePicture(const char* what) {
+        std::vector<COLORREF> shown = OnScreen();
+        ASSERT_TRUE(SwapBuffers(GetDC(view)));
+        std::vector<COLORREF> whole = OnScreen();
+        size_t differ = 0;
+        for (size_t i = 0; i < whole.size(); ++i) differ += shown[i] != whole[i];
+        EXPECT_EQ(differ, 0u) << what;
+    }
+
+    HWND view = nullptr;
+    PFNGLADDSWAPHINTRECTWINPROC hint = nullptr;
+};
+
+const COLORREF kBlue = RGB(0, 0, 255);
+
+}  // namespace
+
+// A paint that changed part of the picture puts that part on the screen and
+// leaves the rest alone: an inverted band outside it stays inverted.
+TEST_F(PartPresent, AHintedSwapPutsOnlyTheHintedPartOnTheScreen) {
+    HDC screen = GetDC(nullptr);
+    POINT o = ClientAt(view, 0, 0);
+    PatBlt(screen, o.x, o.y + 70, 100, 5, DSTINVERT);
+    PaintPart(10, 10, 20, 20, kBlue);
+    EXPECT_EQ(ScreenAt(view, 15, 55), kBlue);
+    EXPECT_EQ(ScreenAt(view, 50, 72), RGB(255, 55, 255));
+    EXPECT_EQ(ScreenAt(view, 50, 40), kGreen);
+    PatBlt(screen, o.x, o.y + 70, 100, 5, DSTINVERT);
+    ReleaseDC(nullptr, screen);
+    ExpectWholePicture("after the band");
+}
+
+// After whatever the layer does to the window between two part paints, the
+// next one (or a paint with nothing changed) leaves the screen showing the
+// whole picture, pixel for pixel what a swap of all of it shows.
+TEST_F(PartPresent, TheScreenShowsTheWholePictureAfterAnyPartPaint) {
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a window over the view, a part paint under it, the window gone",
+         [this] {
+             HWND cover = Cover(20, 20, 40, 30);
+             PaintPart(10, 20, 40, 30, kBlue);
+             DestroyWindow(cover);
+             session.Run();
+         }},
+        {"a window shown over the view and gone between two paints",
+         [this] {
+             HWND cover = Cover(20, 20, 40, 30);
+             DestroyWindow(cover);
+             session.Run();
+             PaintPart(80, 60, 10, 10, kBlue);
+         }},
+        {"a menu keeping the pixels under it, a part paint under it, the menu closed",
+         [this] {
+             HWND menu = Cover(20, 20, 40, 30, "SavingCover");
+             PaintPart(10, 20, 40, 30, kBlue);
+             DestroyWindow(menu);
+             session.Run();
+         }},
+        {"a menu keeping the pixels under it, a part paint beside it, the menu closed",
+         [this] {
+             HWND menu = Cover(20, 20, 40, 30, "SavingCover");
+             PaintPart(70, 60, 20, 10, kBlue);
+             DestroyWindow(menu);
+             session.Run();
+         }},
+        {"a window over the view hidden without a redraw, then a part paint",
+         [this] {
+             HWND cover = Cover(20, 20, 40, 30);
+             SetWindowPos(cover, nullptr, 0, 0, 0, 0,
+                          SWP_HIDEWINDOW | SWP_NOREDRAW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+             PaintPart(80, 60, 10, 10, kBlue);
+             DestroyWindow(cover);
+             session.Run();
+         }},
+        {"the view moved",
+         [this] {
+             SetWindowPos(view, nullptr, 30, 20, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+             session.Run();
+         }},
+        {"the view moved without a redraw, then a part paint",
+         [this] {
+             SetWindowPos(view, nullptr, 40, 10, 0, 0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOREDRAW);
+             PaintPart(10, 10, 5, 5, kBlue);
+         }},
+        {"the view erased by a redraw",
+         [this] {
+             RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+         }},
+        {"a part paint while the view was hidden, the view shown again",
+         [this] {
+             ShowWindow(view, SW_HIDE);
+             session.Run();
+             PaintPart(10, 10, 60, 40, kBlue);
+             ShowWindow(view, SW_SHOWNA);
+             session.Run();
+         }},
+        {"the screen changed size",
+         [this] {
+             session.ResizeDisplay(640, 480);
+             session.Run();
+         }},
+    };
+    for (const Case& c : cases) {
+        SetWindowPos(view, HWND_TOP, 0, 0, 100, 80, SWP_NOACTIVATE);
+        session.Run();
+        PresentColor(view, kGreen);
+        c.run();
+        ExpectWholePicture(c.what);
+    }
 }
