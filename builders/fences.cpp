@@ -8,6 +8,7 @@
 
 #include "builders/build_util.h"
 #include "builders/builders.h"
+#include "builders/flights.h"
 #include "model/objects.h"
 #include "shared/gnrlmath.h"
 #include "model/record_pool.h"
@@ -54,7 +55,7 @@ void AddFencePiece(ObjectRecord* fence, const VertexRecord* dress, float x, floa
     ObjectRecord* piece = MakeDressedTurnedRegionPart(OBJ_FENCE, pts, nullptr, uint32_t(n),
                                                       fence->layer, angle, x, z, dress);
     if (!piece) return;
-    AppendPart(GetPartsHead(fence), piece);
+    AppendOwnedPart(fence, piece);
 }
 
 struct Segment {
@@ -105,6 +106,7 @@ void RebuildFence(ObjectRecord* fence) {
     if (!fence || fence->kind != OBJ_FENCE || fence->rowCount != 1) return;
     if (std::min(fence->vertexCount, CountVertexChain(fence)) < 2) return;
     DropObjectParts(fence);
+    PartsTail tail(fence);  // each piece joins the end of the list without a walk
     VertexRecord* v = fence->firstVertex;
     for (; v->next; v = v->next) BuildSegmentBySort(fence, v, v->next);
     if (fence->closed) BuildSegmentBySort(fence, v, fence->firstVertex);

@@ -9,6 +9,7 @@
 // before its end tag.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -171,13 +172,25 @@ void DecodeVertex(const uint8_t* bytes, VertexRecord* v) {
     }
 }
 
-// The values of a vertex that must be finite, however it was read.
-void KeepVertexCoreFinite(const VertexRecord* v) {
-    for (const float* triple : {v->inTangent, v->position, v->outTangent, v->crossTangent}) {
-        KeepFinite(triple, 3);
+// Whether every one of the floats is finite: none has an exponent of all ones.
+bool AllFinite(const float* v, int n) {
+    uint32_t top = 0;
+    for (int i = 0; i < n; ++i) {
+        uint32_t bits;
+        std::memcpy(&bits, v + i, sizeof bits);
+        top |= uint32_t((bits & 0x7F800000u) == 0x7F800000u);
     }
-    const float texture[] = {v->planarU, v->planarV, v->rowDistance, v->rowLength};
-    KeepFinite(texture, 4);
+    return top == 0;
+}
+
+// The values of a vertex that must be finite, however it was read: its four
+// vectors lie one after the other, and its four texture values too.
+void KeepVertexCoreFinite(const VertexRecord* v) {
+    static_assert(offsetof(VertexRecord, crossTangent) ==
+                  offsetof(VertexRecord, inTangent) + 9 * sizeof(float));
+    static_assert(offsetof(VertexRecord, rowLength) ==
+                  offsetof(VertexRecord, planarU) + 3 * sizeof(float));
+    if (!AllFinite(v->inTangent, 12) || !AllFinite(&v->planarU, 4)) gStreamEnded = 1;
 }
 
 void KeepVertexSideFinite(const VertexRecord* v) {
@@ -641,14 +654,25 @@ bool ReadObjectPoints(ObjectRecord* o) {
         return false;
     }
     const bool convertSteps = gReadVersion == FILE_VERSION_10350 && o->kind == OBJ_DECK;
+    // The vertices come from the pool a run at a time, the same records as
+    // one by one (a deck whose steps are converted makes records of its own
+    // between them, so its vertices come one by one).
+    constexpr int32_t kRun = 32;
+    VertexRecord* run[kRun];
+    int32_t made = 0, used = 0;
     for (int32_t i = 0; i < count; ++i) {
-        VertexRecord* v = NewVertex(1, 1, 0, nullptr, nullptr, nullptr, nullptr, o);
-        if (!v) {
-            OutOfMemory();
-            return false;
+        if (used == made) {
+            made = convertSteps ? 1 : std::min(kRun, count - i);
+            used = 0;
+            if (!NewVertices(1, 1, 0, o, uint32_t(made), run)) {
+                OutOfMemory();
+                return false;
+            }
         }
+        VertexRecord* v = run[used++];
         if (!ReadVertexFields(v)) {
-            FreeVertex(v);
+            // It goes back with the rest of its run, unread.
+            for (int32_t k = used - 1; k < made; ++k) FreeVertex(run[k]);
             return false;
         }
         if (convertSteps && o->firstVertex) ConvertDeckStepFlags(o, GetLastVertex(o), v);

@@ -1,6 +1,7 @@
 // Plan bounds and 3D boxes, grown point by point from their seeds.
 #include "model/bounds.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "model/curves.h"
@@ -55,6 +56,14 @@ void SampleSpan(const VertexRecord* p, const VertexRecord* v, Add add) {
     }
 }
 
+// Whether two floats are the same bits (a negative zero is not a zero).
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 // A range grown to take v: its low end moves down to v, or else its high end
 // up to it (the same choice as the two tests one after the other, made
 // without a branch).
@@ -86,21 +95,32 @@ struct PlainView {
           st(sinTilt) {}
 
     inline __attribute__((always_inline)) void Project(const float* p, float& px, float& py) const {
+        float w;
+        Project(p, px, py, w);
+    }
+    // The same, giving the point's depth turned by the view too (what its
+    // plan y takes from its x and depth).
+    inline __attribute__((always_inline)) void Project(const float* p, float& px, float& py,
+                                                       float& w) const {
         // The pen's zero offsets turn a negative zero positive.
         float x = p[0] + 0.0f;
-        float y = p[1] + 0.0f;
         float z = p[2];
         if (zoomed) {
             x = float(double(x) * zoom);
-            y = float(double(y) * zoom);
             z = float(double(z) * zoom);
         }
         x -= ox;
-        y -= oy;
         z -= oz;
         px = float(cu * x - su * z);
-        const float w = float(su * x + cu * z);
-        py = float(ct * y + st * w);
+        w = float(su * x + cu * z);
+        py = Raise(p[1], w);
+    }
+    // The plan y of a point of elevation y whose turned depth is w.
+    inline __attribute__((always_inline)) float Raise(float elevation, float w) const {
+        float y = elevation + 0.0f;
+        if (zoomed) y = float(double(y) * zoom);
+        y -= oy;
+        return float(ct * y + st * w);
     }
 
     bool zoomed;
@@ -421,33 +441,68 @@ namespace {
 // BoxRun::Add, step for step. The first point sets both measures (a box or
 // rectangle of one point is never a seed again), and each point after it
 // moves the low end of each range down to it or else the high end up.
+//
+// A point at the plan place of another (the same x and depth, bit for bit):
+// the point before it in its row, or for the second row the first row's
+// point of its place, as a box's top stands over its bottom, projects to
+// the plan x and the turned depth of that point, which the ranges hold
+// already and a value they hold never moves: only its elevation is worked
+// out and measured.
 void MeasurePlainRows(const float* row, const float* row2, uint32_t n, float rect[4],
                       float box[6]) {
     const PlainView view(CurrentPlanZoom(), gViewOriginX, gViewOriginY, gViewOriginZ, gCosViewTurn,
                          gSinViewTurn, gCosViewTilt, gSinViewTilt);
+    constexpr uint32_t kKept = 16;
+    float turned[kKept];
     float top = 0, left = 0, bottom = 0, right = 0;
     float b[6] = {};
-    bool first = true;
-    for (const float* r : {row, row2}) {
-        for (uint32_t i = 0; r && i < n; ++i) {
-            const float* p = r + 3 * i;
-            float px, py;
-            view.Project(p, px, py);
-            if (first) {
-                top = bottom = py;
-                left = right = px;
-                b[0] = b[3] = p[1];
-                b[1] = b[4] = p[0];
-                b[2] = b[5] = p[2];
-                first = false;
-                continue;
-            }
-            GrowRange(top, bottom, py);
-            GrowRange(left, right, px);
+    float last = 0.0f;  // the turned depth of the point before
+    for (uint32_t i = 0; i < n; ++i) {
+        const float* p = row + 3 * i;
+        if (i > 0 && SameBits(p[0], p[-3]) && SameBits(p[2], p[-1])) {
+            if (i < kKept) turned[i] = last;
+            GrowRange(top, bottom, view.Raise(p[1], last));
             GrowRange(b[0], b[3], p[1]);
-            GrowRange(b[1], b[4], p[0]);
-            GrowRange(b[2], b[5], p[2]);
+            continue;
         }
+        float px, py, w;
+        view.Project(p, px, py, w);
+        last = w;
+        if (i < kKept) turned[i] = w;
+        if (i == 0) {
+            top = bottom = py;
+            left = right = px;
+            b[0] = b[3] = p[1];
+            b[1] = b[4] = p[0];
+            b[2] = b[5] = p[2];
+            continue;
+        }
+        GrowRange(top, bottom, py);
+        GrowRange(left, right, px);
+        GrowRange(b[0], b[3], p[1]);
+        GrowRange(b[1], b[4], p[0]);
+        GrowRange(b[2], b[5], p[2]);
+    }
+    for (uint32_t i = 0; row2 && i < n; ++i) {
+        const float* p = row2 + 3 * i;
+        if (i < kKept && SameBits(p[0], row[3 * i]) && SameBits(p[2], row[3 * i + 2])) {
+            last = turned[i];
+            GrowRange(top, bottom, view.Raise(p[1], last));
+            GrowRange(b[0], b[3], p[1]);
+            continue;
+        }
+        if (i > 0 && SameBits(p[0], p[-3]) && SameBits(p[2], p[-1])) {
+            GrowRange(top, bottom, view.Raise(p[1], last));
+            GrowRange(b[0], b[3], p[1]);
+            continue;
+        }
+        float px, py;
+        view.Project(p, px, py, last);
+        GrowRange(top, bottom, py);
+        GrowRange(left, right, px);
+        GrowRange(b[0], b[3], p[1]);
+        GrowRange(b[1], b[4], p[0]);
+        GrowRange(b[2], b[5], p[2]);
     }
     rect[0] = top;
     rect[1] = left;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "model/bounds.h"
@@ -240,6 +241,14 @@ int16_t FacingOfChainStart(const float* const start[3]) {
     return c <= 0.0f ? 1 : -1;
 }
 
+// Whether two floats are the same bits (a negative zero is not a zero).
+inline bool SameBits(float a, float b) {
+    uint32_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 }  // namespace
 
 ObjectRecord* MakeStraightPart(const StraightPart& part) {
@@ -265,6 +274,12 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
             q[2] = p[2];
         }
     }
+    // The points of the second row that stand over those of the first (the
+    // same x and depth to the bit, as the top of a box over its bottom): what
+    // is worked out from a point's x and depth alone is the same for both.
+    bool over[STRAIGHT_PART_MOST] = {};
+    for (uint32_t i = 0; rows > 1 && i < n; ++i)
+        over[i] = SameBits(chain[n + i][0], chain[i][0]) && SameBits(chain[n + i][2], chain[i][2]);
     int16_t facing = 0;
     if (rows > 1) {
         const float* start[3] = {chain[0], chain[1], chain[2]};
@@ -272,9 +287,30 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     }
     float planBounds[4], box3D[6];
     if (part.turned) {
-        for (uint32_t k = 0; k < total; ++k)
-            RotatePointAbout(&chain[k][0], &chain[k][2], part.cx, part.cz, part.angle);
-        MeasureStraightRows(&chain[0][0], nullptr, total, planBounds, box3D);
+        // A turn moves a point by its x and depth alone: a point at the plan
+        // place of the one before it in its row, or of the one below it, goes
+        // where that one went.
+        float place[2 * STRAIGHT_PART_MOST][2];
+        for (uint32_t k = 0; k < total; ++k) {
+            float* q = chain[k];
+            place[k][0] = q[0];
+            place[k][1] = q[2];
+            const uint32_t i = k % n;
+            const float* same = nullptr;
+            if (k >= n && over[i]) {
+                same = chain[k - n];
+            } else if (i > 0 && SameBits(q[0], place[k - 1][0]) &&
+                       SameBits(q[2], place[k - 1][1])) {
+                same = chain[k - 1];
+            }
+            if (same) {
+                q[0] = same[0];
+                q[2] = same[2];
+            } else {
+                RotatePointAbout(&q[0], &q[2], part.cx, part.cz, part.angle);
+            }
+        }
+        MeasureStraightRows(&chain[0][0], rows > 1 ? &chain[n][0] : nullptr, n, planBounds, box3D);
     } else {
         MeasureStraightRows(part.positions, part.positions2, n, planBounds, box3D);
     }
@@ -283,6 +319,9 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     // A turned part has its own kind by then.
     const PlanarFrame frame =
         GetPlanarFrameOfPoints(part.turned ? int(part.kind) : int(OBJ_REGION), &chain[0][0], n);
+    // A frame across x and depth gives a point over another that point's
+    // planar coordinates.
+    const bool planFrame = frame.a != 1 && frame.b != 1;
     float distance[STRAIGHT_PART_MOST + 1];
     if (rows > 1) {
         float sum = 0.0f;
@@ -325,6 +364,7 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
     SetPlanarFrame(o, frame);
     o->changed = 1;
     o->age = Get(s, DS_PLANTING_AGE);
+    float planar[STRAIGHT_PART_MOST][2];
     VertexRecord* previous = nullptr;
     for (uint32_t k = 0, r = 0, i = 0; k < total; ++k) {
         VertexRecord* v = made[r * n + (reverse ? n - 1 - i : i)];
@@ -343,7 +383,10 @@ ObjectRecord* MakeStraightPart(const StraightPart& part) {
             v->outTangent[c] = tangent;
         }
         v->owner = o;
-        GetPlanarCoords(frame, v->position, &v->planarU, &v->planarV);
+        if (r == 0 || !(planFrame && over[i]))
+            GetPlanarCoords(frame, v->position, &planar[i][0], &planar[i][1]);
+        v->planarU = planar[i][0];
+        v->planarV = planar[i][1];
         v->rowDistance = rows > 1 ? distance[i] : 1.0f;
         v->rowLength = rows > 1 ? distance[n] : 1.0f;
         if (part.dressed) {

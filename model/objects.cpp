@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/bounds.h"
+#include "model/curves.h"
 #include "model/document.h"
 #include "model/parts_list.h"
 #include "model/record_pool.h"
@@ -90,6 +91,13 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
     if (out) std::memcpy(v->outTangent, out, sizeof v->outTangent);
     if (cross) std::memcpy(v->crossTangent, cross, sizeof v->crossTangent);
     return v;
+}
+
+bool NewVertices(uint16_t kind, uint8_t selected, uint8_t locked, ObjectRecord* owner,
+                 uint32_t count, VertexRecord** out) {
+    if (!AllocVertexRecords(CurrentRecordPool(), count, out)) return false;
+    for (uint32_t i = 0; i < count; ++i) SetNewVertexFields(out[i], kind, selected, locked, owner);
+    return true;
 }
 
 bool AppendPointVertices(ObjectRecord* object, const float* positions, uint32_t n,
@@ -523,8 +531,36 @@ void RecomputeObjectBounds(ObjectRecord* object) {
     RecomputeObjectBoundsEx(object, false, false);
 }
 
+namespace {
+
+// The bounds of an object whose spans are all straight, not a wall and
+// without children, from its points at once: what the walks of its vertices
+// give it (MeasureStraightRows is that measure). False, with nothing
+// measured, for any other object or one of very many vertices.
+bool MeasureStraightObject(ObjectRecord* object) {
+    if (object->kind == OBJ_WALL || object->firstChild || !object->firstVertex) return false;
+    constexpr uint32_t kMost = 64;
+    float points[3 * kMost];
+    uint32_t n = 0;
+    const VertexRecord* last = nullptr;
+    for (const VertexRecord* v = object->firstVertex; v; last = v, v = v->next, ++n) {
+        if (n == kMost) return false;
+        if (last && !IsStraightSpan(last, v)) return false;
+        std::memcpy(points + 3 * n, v->position, sizeof v->position);
+    }
+    if (object->closed && last != object->firstVertex && !IsStraightSpan(last, object->firstVertex))
+        return false;
+    MeasureStraightRows(points, nullptr, n, object->planBounds, object->box3D);
+    return true;
+}
+
+}  // namespace
+
 void RecomputeObjectBoundsEx(ObjectRecord* object, bool selectedOnly, bool pointsOnly) {
     if (!object) return;
+    // Of every vertex, a straight object's bounds are its points' (the walk
+    // of its points alone gives them too).
+    if (!selectedOnly && MeasureStraightObject(object)) return;
     SeedPlanBounds(object->planBounds);
     GetObjectPlanBounds(object, selectedOnly, object->planBounds, pointsOnly, false);
     Seed3DBounds(object->box3D);

@@ -20,6 +20,12 @@ VertexRecord* NewVertex(uint16_t kind, uint8_t selected, uint8_t locked, const f
                         const float position[3], const float out[3], const float cross[3],
                         ObjectRecord* owner);
 
+// `count` vertices without vectors, each what NewVertex(kind, selected,
+// locked, none, none, none, none, owner) makes, taken from the pool at once
+// into `out`, linked to nothing; false, with none made, when memory runs out.
+bool NewVertices(uint16_t kind, uint8_t selected, uint8_t locked, ObjectRecord* owner,
+                 uint32_t count, VertexRecord** out);
+
 // Frees one vertex made by NewVertex that no chain holds any more.
 void FreeVertex(VertexRecord* vertex);
 

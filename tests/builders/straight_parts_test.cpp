@@ -1,11 +1,14 @@
 // The builders' parts are measured from their points: every field of every
 // record is what the general constructors and measures give the same points
 // with zero tangents, in every view, either way round, of one row or two.
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "builder_fixture.h"
 #include "model/constructors.h"
+#include "model/operations.h"
+#include "model/outlines.h"
 #include "model/projection.h"
 
 namespace {
@@ -88,6 +91,31 @@ std::vector<Rows> RowCases() {
     cases.push_back({"slanted pair",
                      {-300.125f, -7.0f, 812.5f, -290.0f, -9.0f, 799.0f},
                      {-300.125f, -20.0f, 812.5f, -290.0f, -22.0f, 799.0f}});
+    // A top that stands over its bottom but for a hair or a zero's sign:
+    // what is worked out once for a point over another is worked out afresh.
+    const float hair = std::nextafter(10.5f, 11.0f);
+    cases.push_back(
+        {"box with its top a hair off",
+         {0.0f, 0.0f, 0.0f, 10.5f, 0.0f, 0.0f, 10.5f, 0.0f, 4.25f, 0.0f, 0.0f, 4.25f},
+         {-0.0f, -36.0f, 0.0f, hair, -36.0f, -0.0f, 10.5f, -36.0f, 4.25f, 0.0f, -36.0f, 4.25f}});
+    cases.push_back(
+        {"leaning box",
+         {0.0f, 0.0f, 0.0f, 10.5f, 0.0f, 0.0f, 10.5f, 0.0f, 4.25f, 0.0f, 0.0f, 4.25f},
+         {3.0f, -36.0f, 2.0f, 13.5f, -36.0f, 2.0f, 13.5f, -36.0f, 6.25f, 3.0f, -36.0f, 6.25f}});
+    cases.push_back(
+        {"box leaning in depth",
+         {0.0f, 0.0f, 0.0f, 10.5f, 0.0f, 0.0f, 10.5f, 0.0f, 4.25f, 0.0f, 0.0f, 4.25f},
+         {0.0f, -36.0f, 2.0f, 10.5f, -36.0f, 2.0f, 10.5f, -36.0f, 6.25f, 0.0f, -36.0f, 6.25f}});
+    // Upright pieces whose points come in pairs at one plan place, but for
+    // a zero's sign or a different depth.
+    cases.push_back({"upright board",
+                     {5.0f, 0.0f, 3.0f, 5.0f, -64.0f, 3.0f, 11.0f, -72.0f, 3.0f, 17.0f, -64.0f,
+                      3.0f, 17.0f, 0.0f, 3.0f},
+                     {}});
+    cases.push_back({"upright board with signed zeros",
+                     {0.0f, 0.0f, 3.0f, -0.0f, -64.0f, 3.0f, 6.0f, -72.0f, 0.0f, 12.0f, -64.0f,
+                      -0.0f, 12.0f, 0.0f, 0.0f, 12.0f, 8.0f, 2.0f},
+                     {}});
     cases.push_back({"one row", {5.0f, 0.0f, 5.0f, 95.0f, 0.0f, 5.0f, 95.0f, 0.0f, 60.0f}, {}});
     Rows ring{"long ring", {}, {}};
     for (int i = 0; i < 20; ++i) {
@@ -255,6 +283,111 @@ TEST_F(StraightPartsTest, APartMadeAtOnceIsTheGeneralPartToTheBit) {
             FreeVertex(look);
         }
     }
+}
+
+// The solid of a wall of straight spans is made from its outline's points as
+// the builders' straight parts are; it is what the general constructor makes
+// of the outline with its tangents, to the bit, for walls of every alignment,
+// open and closed, of up to eight outline points a row and beyond, and for
+// walls with a curved span (which keep the general constructor).
+class WallSolidsTest : public StraightPartsTest {
+protected:
+    // BuildWallSolid's steps with the general constructor throughout.
+    ObjectRecord* GeneralSolid(ObjectRecord* wall) {
+        ObjectRecord* children = wall->firstChild;
+        wall->firstChild = nullptr;
+        const float offset[2] = {0.0f, 0.0f};
+        ObjectRecord* copy = CopyObject(wall, nullptr, nullptr, offset, true, 5006);
+        wall->firstChild = children;
+        if (!copy) return nullptr;
+        RecountVertices(copy);
+        ObjectRecord* outline = BuildAlignedOutline(copy, WallThickness(wall));
+        if (!outline) return nullptr;
+        const float h = UnitsToPoints(WallHeight(wall), s, 0);
+        std::vector<float> bottom, top, in, out;
+        for (VertexRecord* v = outline->firstVertex; v; v = v->next) {
+            bottom.insert(bottom.end(), {v->position[0], v->position[1], v->position[2]});
+            top.insert(top.end(), {v->position[0], v->position[1] - h, v->position[2]});
+            in.insert(in.end(), {v->inTangent[0], v->inTangent[1], v->inTangent[2]});
+            out.insert(out.end(), {v->outTangent[0], v->outTangent[1], v->outTangent[2]});
+        }
+        const uint32_t n = uint32_t(bottom.size() / 3);
+        ObjectRecord* solid = nullptr;
+        if (n > 0 && outline->closed) {
+            solid = CreateCurveRegion(bottom.data(), top.data(), in.data(), out.data(), in.data(),
+                                      out.data(), n, first, true);
+            if (solid) {
+                solid->kind = OBJ_WALL_SOLID_CLOSED;
+                solid->caps = 0;
+            }
+        } else if (n > 0) {
+            solid = CreateCurveLine(bottom.data(), top.data(), in.data(), out.data(), in.data(),
+                                    out.data(), n, first, true);
+            if (solid) solid->kind = OBJ_WALL_SOLID_OPEN;
+        }
+        DisposeObject(outline);
+        if (!solid) return nullptr;
+        solid->color1 = wall->color1;
+        solid->color3 = wall->color3;
+        UnlinkObject(solid);
+        solid->owner = wall;
+        return solid;
+    }
+};
+
+TEST_F(WallSolidsTest, AStraightWallsSolidIsTheGeneralSolidToTheBit) {
+    uint32_t state = 20261220u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    int made = 0;
+    for (const View& view : kViews) {
+        SetView(view);
+        for (int c = 0; c < 120; ++c) {
+            const std::string what = std::string(view.name) + ", wall " + std::to_string(c);
+            Set(s, DS_OUTLINE_SIDE, uint16_t(7 + c % 3));
+            // Two to seven points, each a step in a new direction.
+            const int points = 2 + int(next() * 6.0f);
+            float x = (next() - 0.5f) * 3000.0f, z = (next() - 0.5f) * 3000.0f;
+            const float y = (next() - 0.5f) * 50.0f;
+            const float zero[4] = {0, 0, 0, 0};
+            ObjectRecord* wall =
+                NewObject(OBJ_WALL, uint8_t(c % 7 == 3 ? 1 : 0), 1, RGB16_UNSET, RGB16_BLACK, 1.0f,
+                          6, 0, zero, nullptr, nullptr, nullptr, first, nullptr);
+            ASSERT_NE(wall, nullptr) << what;
+            for (int i = 0; i < points; ++i) {
+                VertexRecord* v = NewVertex(1, 1, 0, 0, 0, 0, x, y, z, 0, 0, 0, 0, 0, 0, wall);
+                // A curved span now and then: its wall keeps the general path.
+                if (c % 11 == 5 && i == 1) v->outTangent[0] = 20.0f;
+                AppendVertex(v, wall);
+                const float a = next() * 6.2831853f;
+                const float step = 20.0f + next() * 300.0f;
+                x += step * std::cos(a);
+                z += step * std::sin(a);
+            }
+            wall->rowCount = 1;
+            AddObjectToLayer(wall, first);
+            RecomputeObjectBounds(wall);
+            wall->size = 1.0f + next() * 11.0f;
+            wall->params[0] = 60.0f + next() * 80.0f;
+            wall->color1 = {1, 2, 3};
+            wall->color3 = {4, 5, 6};
+            ObjectRecord* solid = BuildWallSolid(wall);
+            ObjectRecord* general = GeneralSolid(wall);
+            if (!general) {
+                EXPECT_EQ(solid, nullptr) << what;
+            } else {
+                ExpectSameRecords(solid, general, what.c_str());
+                EXPECT_EQ(solid->layer, general->layer) << what;
+                ++made;
+            }
+            for (ObjectRecord* o : {solid, general})
+                if (o) DisposeObject(o);
+            DisposeObject(wall);
+        }
+    }
+    EXPECT_GT(made, 400);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The design file format byte for byte: what the writer stores for each
 // record, and that a design with every kind of record reads back as the same
 // model and is written again as the same bytes.
+#include <array>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "files_fixture.h"
 #include "files/stream_write.h"
@@ -327,6 +330,39 @@ TEST_F(FormatTest, ADesignLargerThanTheReadBlockReadsBackTheSame) {
     gCurrentDocument = original;
     FreeDocumentRecord(original);
     gCurrentDocument = doc;
+}
+
+// The vertices of an object are read a run at a time: a vertex that stops
+// the read in the middle of a long list (a position that is no number) takes
+// the object with it, and leaves in the window's pool exactly the vertices of
+// the objects read, none of the run that it left unread.
+TEST_F(FormatTest, AReadStoppedInALongVertexListKeepsNoVertexItDidNotRead) {
+    constexpr float kMarked = 12345.678f;
+    for (int k = 0; k < 3; ++k) {
+        ObjectRecord* line = Make(OBJ_CURVE, {{0, 0}, {10, 5}}, Floor(0));
+        for (int i = 0; i < 75; ++i) {
+            const float x = k == 1 && i == 37 ? kMarked : float(i);
+            AppendPointVertices(line, std::array<float, 3>{x, 0.0f, float(i * k)}.data(), 1, 0);
+        }
+        RecomputeObjectBounds(line);
+    }
+    std::vector<uint8_t> bytes = Saved("long.VQR");
+    uint32_t marked;
+    std::memcpy(&marked, &kMarked, sizeof marked);
+    const uint8_t pattern[4] = {uint8_t(marked >> 24), uint8_t(marked >> 16), uint8_t(marked >> 8),
+                                uint8_t(marked)};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(pattern), std::end(pattern));
+    ASSERT_NE(at, bytes.end());
+    const uint8_t noNumber[4] = {0x7F, 0xC0, 0x00, 0x00};
+    std::copy(std::begin(noNumber), std::end(noNumber), at);
+    WriteBytes(Path("stopped.VQR"), bytes);
+    DesignFileRead(Path("stopped.VQR").c_str());
+    size_t held = 0;
+    for (LayerRecord* l = doc->firstLayer; l; l = l->next) {
+        for (const ObjectRecord* o = l->firstObject; o; o = o->next) held += CountVertexChain(o);
+    }
+    EXPECT_EQ(held, 77u) << "the read stops in the second line";
+    EXPECT_EQ(GetRecordPoolCounts(doc->pool).vertices, held);
 }
 
 // A design read into a window is made in a pool of its own, which the window

@@ -1,4 +1,6 @@
 // Plan bounds and 3D boxes.
+#include <cstring>
+
 #include "model_fixture.h"
 
 namespace {
@@ -112,6 +114,56 @@ TEST(BoundsPoints, SeedsAreReplacedWholeByTheFirstPoint) {
     AddPointTo3DBounds(-1, 5, 3, box);
     EXPECT_EQ(box[1], -1.0f);
     EXPECT_EQ(box[3], 5.0f);
+}
+
+// An object of straight spans is measured from its points at once: its
+// bounds are what the walks of its vertices give, to the bit, in every view,
+// open or closed, of one point to many, with signed zeros and repeats, and an
+// object with a curved span, a child, or too many points keeps the walks.
+TEST_F(BoundsTest, AStraightObjectsBoundsAreTheWalksOfItsVerticesToTheBit) {
+    struct View {
+        float tilt, turn, zoom;
+        int16_t scaled;
+    };
+    const View views[] = {
+        {90.0f, 0.0f, 1.0f, 0}, {33.0f, 71.5f, 0.27f, 0}, {60.0f, 200.0f, 1.5f, 1}};
+    uint32_t state = 20261220u;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    for (const View& view : views) {
+        gViewTiltAngle = view.tilt;
+        gViewTurnAngle = view.turn;
+        gScaledView = view.scaled;
+        Set(s, DS_ZOOM, view.zoom);
+        SetupViewTransform(gViewTiltAngle, gViewTurnAngle, &gCosViewTilt, &gSinViewTilt,
+                           &gCosViewTurn, &gSinViewTurn, gScaledView);
+        for (int c = 0; c < 200; ++c) {
+            const int n = c % 50 == 7 ? 70 : 1 + int(next() * 9.0f);
+            ObjectRecord* o = Make(OBJ_POLYGON, {}, first);
+            o->closed = uint8_t(c % 3 == 0);
+            for (int i = 0; i < n; ++i) {
+                float p[3] = {(next() - 0.5f) * 900.0f, (next() - 0.5f) * 90.0f,
+                              (next() - 0.5f) * 900.0f};
+                if (c % 4 == 1) p[0] = i % 2 ? 0.0f : -0.0f;  // ties of signed zeros
+                if (c % 5 == 2 && i > 0) p[2] = o->lastVertex->position[2];
+                AppendVertex(NewVertex(1, 1, 0, nullptr, p, nullptr, nullptr, o), o);
+            }
+            if (c % 6 == 5) o->lastVertex->inTangent[1] = -0.0f;  // still straight
+            if (c % 11 == 4) o->firstVertex->outTangent[0] = 30.0f;
+            if (c % 13 == 6) o->lastVertex->outTangent[2] = 30.0f;  // the closing span
+            float plan[4], box[6];
+            SeedPlanBounds(plan);
+            GetObjectPlanBounds(o, false, plan, false, false);
+            Seed3DBounds(box);
+            GetObject3DBounds(o, false, box, false);
+            RecomputeObjectBounds(o);
+            EXPECT_EQ(std::memcmp(plan, o->planBounds, sizeof plan), 0) << c;
+            EXPECT_EQ(std::memcmp(box, o->box3D, sizeof box), 0) << c;
+            DisposeObject(o);
+        }
+    }
 }
 
 }  // namespace
