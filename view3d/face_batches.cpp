@@ -1126,6 +1126,14 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
     bool first = true;
     for (uint32_t c = 0; c < gChunks.size(); ++c) {
         Stream& st = gChunks[c].streams[which];
+        // The chunks' records lie far apart: the stream two chunks on is
+        // asked for ahead, and the runs and the last face of the next one.
+        if (c + 2 < gChunks.size()) __builtin_prefetch(&gChunks[c + 2].streams[which]);
+        if (c + 1 < gChunks.size()) {
+            const Stream& next = gChunks[c + 1].streams[which];
+            __builtin_prefetch(next.runs.data());
+            if (next.last < gEntries.size()) __builtin_prefetch(&gEntries[next.last]);
+        }
         ObjectRecord* const owner = gLastFaceOwner;
         const RGB16 color = gLastFaceColor;
         if (!shadow && !s) {

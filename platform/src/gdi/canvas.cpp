@@ -92,10 +92,18 @@ void PaintSpan(Canvas& c, int y, int x0, int x1, const Ink& ink, int rop) {
         rawSpan(c, sy, x0 + c.ox, x1 + c.ox, ink, rop);
     } else {
         int a0 = x0 + c.ox, a1 = x1 + c.ox;
+        const bool fills = ink.kind == Ink::kSolid && c.s->bpp == 32 && RopIgnoresDest(rop);
+        uint32_t* row = fills ? c.s->Row32(sy) : nullptr;
+        const uint32_t value = Rop2(rop, ink.value, 0) & 0xFFFFFF;
         for (const Span v : c.clip->RowSpans(sy)) {
             if (v.x0 >= a1) break;
             int a = std::max(a0, v.x0), b = std::min(a1, v.x1);
-            if (a < b) rawSpan(c, sy, a, b, ink, rop);
+            if (a >= b) continue;
+            // Each part as the whole row above is written.
+            if (fills)
+                std::fill(row + a, row + b, value);
+            else
+                rawSpan(c, sy, a, b, ink, rop);
         }
     }
     c.Mark(x0, y, x1, y + 1);

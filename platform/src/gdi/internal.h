@@ -187,13 +187,15 @@ private:
 };
 
 // Writes the spans handed to it with one value straight into a 32-bit
-// surface under a rectangular clip, for a solid ink whose raster operation
-// ignores the destination: the pixels PaintSink writes there, with the
-// spans taken inline and the painted area handed to the canvas once.
+// surface, for a solid ink whose raster operation ignores the destination:
+// the pixels PaintSink writes there, with the spans taken inline and the
+// painted area handed to the canvas once. Under a clip of many rectangles
+// (a window under others) each span is cut to the band of its row, the band
+// kept from one row to the next (a shape's spans come row after row).
 class DirectSpans final : public SpanSink {
 public:
     static bool Usable(const Canvas& c, const Ink& ink, int rop) {
-        return c.clipIsRect && c.s->bpp == 32 && ink.kind == Ink::kSolid && RopIgnoresDest(rop);
+        return c.s->bpp == 32 && ink.kind == Ink::kSolid && RopIgnoresDest(rop);
     }
     DirectSpans(Canvas& c, const Ink& ink, int rop)
         : c_(c), value_(Rop2(rop, ink.value, 0) & 0xFFFFFF) {}
@@ -209,7 +211,18 @@ public:
         if (a >= b) return;
         const int row = static_cast<int>(y);
         uint32_t* p = c_.s->Row32(row + c_.oy) + c_.ox;
-        std::fill(p + a, p + b, value_);
+        if (c_.clipIsRect) {
+            std::fill(p + a, p + b, value_);
+        } else {
+            const int sy = row + c_.oy;
+            if (sy < band_.top || sy >= band_.bottom) band_ = c_.clip->BandAt(sy);
+            for (const Span v : band_.spans) {
+                const int l = v.x0 - c_.ox, r = v.x1 - c_.ox;
+                if (l >= b) break;
+                if (std::max(a, l) < std::min(b, r))
+                    std::fill(p + std::max(a, l), p + std::min(b, r), value_);
+            }
+        }
         if (right_ <= left_) {
             left_ = a, right_ = b, top_ = row, bottom_ = row + 1;
             return;
@@ -222,6 +235,7 @@ private:
     Canvas& c_;
     uint32_t value_;
     int left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;  // the painted area so far
+    Band band_{0, 0, SpanList()};                      // surface rows; none looked up yet
 };
 
 // ---- Pens ------------------------------------------------------------------

@@ -226,15 +226,32 @@ bool withPointerWriter(int rop, F&& fn) {
     }
 }
 
-// Whether both ends of a segment lie inside the clip bounds.
-bool fitsInside(const Canvas& c, POINT a, POINT b) {
+// How the pixels of a box (device coordinates, both ends included) stand to
+// the canvas's clip: all inside it, none, or some.
+enum class Fit { kInside, kOutside, kPartly };
+
+Fit fitOf(const Canvas& c, int x0, int y0, int x1, int y1) {
     const RECT& cb = c.cb;
-    return std::min(a.x, b.x) >= cb.left && std::max(a.x, b.x) < cb.right &&
-           std::min(a.y, b.y) >= cb.top && std::max(a.y, b.y) < cb.bottom;
+    if (x1 < cb.left || x0 >= cb.right || y1 < cb.top || y0 >= cb.bottom) return Fit::kOutside;
+    const bool inBounds = x0 >= cb.left && x1 < cb.right && y0 >= cb.top && y1 < cb.bottom;
+    if (c.clipIsRect) return inBounds ? Fit::kInside : Fit::kPartly;
+    // A clip of many rectangles (a window under others): the box, kept to
+    // the clip's bounds, looked up in it once instead of pixel by pixel.
+    const RECT box{std::max<int>(x0, cb.left) + c.ox, std::max<int>(y0, cb.top) + c.oy,
+                   std::min<int>(x1, cb.right - 1) + 1 + c.ox,
+                   std::min<int>(y1, cb.bottom - 1) + 1 + c.oy};
+    if (!c.clip->Intersects(box)) return Fit::kOutside;
+    return inBounds && c.clip->ContainsRect(box) ? Fit::kInside : Fit::kPartly;
 }
 
-// A cosmetic pen's segment whose ends lie inside a rectangular clip of a
-// 32-bit surface, the plan's common case: the same pixels as Bresenham
+// The same for the box of a segment's two ends (the far end, which a line
+// leaves out, counts: a walk steps onto it).
+Fit segmentFit(const Canvas& c, POINT a, POINT b) {
+    return fitOf(c, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+// A cosmetic pen's segment whose pixels all lie inside the clip of a 32-bit
+// surface, the plan's common case: the same pixels as Bresenham
 // paints, each written once through a pointer with no test per pixel, the
 // dash pattern stepped as segmentPixels steps it but a dash at a time, the
 // painted box taken from the first and the last pixel painted (both
@@ -332,9 +349,9 @@ void solidPolylineInside(const Canvas& c, uint32_t v, std::span<const POINT> pts
 
 // The same for the DC's raster operation; false (nothing painted) when the
 // case does not apply.
-bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop,
+bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t start, int rop, Fit fit,
                    PaintedBox& box) {
-    if (!DirectPixels::Usable(c) || !fitsInside(c, a, b)) return false;
+    if (c.s->bpp != 32 || fit != Fit::kInside) return false;
     return withPointerWriter(rop,
                              [&](auto&& write) { insidePixels(c, pen, a, b, start, write, box); });
 }
@@ -344,12 +361,19 @@ bool segmentInside(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t star
 void cosmeticSegment(Canvas& c, const PenInfo& pen, POINT a, POINT b, int64_t& pos, int rop) {
     Bounds bb = clipBounds(c);
     int64_t start = pos;
-    if (PaintedBox box; segmentInside(c, pen, a, b, start, rop, box)) {
+    const Fit fit = segmentFit(c, a, b);
+    if (fit == Fit::kOutside) {
+        // No pixel of it shows (a line under another window): only the dash
+        // position moves on.
+        pos += majorLength(a, b);
+        return;
+    }
+    if (PaintedBox box; segmentInside(c, pen, a, b, start, rop, fit, box)) {
         box.MarkOn(c);
         pos += majorLength(a, b);
         return;
     }
-    if (DirectPixels::Usable(c)) {
+    if (DirectPixels::Usable(c) || (c.s->bpp == 32 && fit == Fit::kInside)) {
         DirectPixels px(c);
         PaintedBox box;
         withWriter(px, rop, [&](auto&& put) {
@@ -525,8 +549,15 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
         }
     };
     const bool gaps = pen.paintGaps && !pen.dashes.empty();
-    if (!gaps && RopIgnoresDest(rop) && DirectPixels::Usable(c) &&
-        std::all_of(pts.begin(), pts.end(), [&](POINT p) { return fitsInside(c, p, p); })) {
+    RECT span{pts[0].x, pts[0].y, pts[0].x, pts[0].y};  // the points' box, ends included
+    for (const POINT& p : pts) {
+        span.left = std::min(span.left, p.x), span.right = std::max(span.right, p.x);
+        span.top = std::min(span.top, p.y), span.bottom = std::max(span.bottom, p.y);
+    }
+    const Fit fit = fitOf(c, span.left, span.top, span.right, span.bottom);
+    // No pixel of it shows (a polyline under another window).
+    if (fit == Fit::kOutside) return;
+    if (!gaps && RopIgnoresDest(rop) && c.s->bpp == 32 && fit == Fit::kInside) {
         // Every pixel takes the pen's value, in whatever order: the segments
         // are walked one by one.
         PaintedBox box;
@@ -572,7 +603,7 @@ void StrokePolyline(Canvas& c, const PenInfo& pen, std::span<const POINT> pts, b
                 box = PaintedBox{x0, y0, x1, y1};
             });
         };
-        if (c.clipIsRect) {
+        if (c.clipIsRect || fit == Fit::kInside) {
             walk([](int, int) { return true; });
         } else {
             ClipCursor clip(*c.clip);

@@ -227,10 +227,15 @@ TEST(GdiLines, SegmentsInsideARectangleClipPaintAsUnderAClipOfMany) {
     path.push_back(POINT{63, 5});
     path.push_back(POINT{63, 47});
     path.push_back(POINT{0, 0});
+    // Down the column the second clip leaves out (no pixel of it shows
+    // there), the dash phase running on into the segment after it.
+    path.push_back(POINT{64, 24});
+    path.push_back(POINT{64, 45});
+    path.push_back(POINT{3, 30});
     for (int style : styles)
         for (int rop : rops)
             for (int mode : {TRANSPARENT, OPAQUE}) {
-                // The segments never reach the column the second clip leaves out.
+                // Only the column the second clip leaves out tells them apart.
                 DibDC rect(65, 48, RGB(30, 90, 200)), many(65, 48, RGB(30, 90, 200));
                 ASSERT_EQ(SelectClipOfMany(many.dc), COMPLEXREGION);
                 for (DibDC* d : {&rect, &many}) {

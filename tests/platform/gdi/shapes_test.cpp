@@ -543,9 +543,10 @@ TEST(GdiShapes, PolygonsOfFewEdgesFillAsAmongMany) {
 }
 
 // Where a fill may write its spans straight into the surface (a solid brush
-// or pen, a raster operation that ignores the destination, a rectangular
-// clip) it paints what the general path paints: R2_MASKPEN on white, and a
-// clip of the same rectangle plus one far pixel that no figure reaches.
+// or pen, a raster operation that ignores the destination) it paints what
+// the general path paints: R2_MASKPEN on white, and a clip of the same
+// rectangle plus one far pixel that no figure reaches; under the rectangle
+// with a window over its middle, the same but where the window lies.
 // The figures cross each clip edge, are tiny, or degenerate; the calls of
 // one figure do not overlap (R2_MASKPEN would combine them).
 TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
@@ -609,10 +610,16 @@ TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
     HRGN complex = CreateRectRgnIndirect(&area);
     HRGN corner = CreateRectRgn(kW - 1, kH - 1, kW, kH);
     CombineRgn(complex, complex, corner, RGN_OR);
-    DibDC direct(kW, kH), masked(kW, kH), clipped(kW, kH);
+    // The clip with a window over its middle: rows of two spans.
+    const RECT window{21, 14, 38, 29};
+    HRGN holed = CreateRectRgnIndirect(&area);
+    HRGN over = CreateRectRgnIndirect(&window);
+    CombineRgn(holed, holed, over, RGN_DIFF);
+    DibDC direct(kW, kH), masked(kW, kH), clipped(kW, kH), around(kW, kH);
     ASSERT_EQ(SelectClipRgn(direct.dc, rect), SIMPLEREGION);
     ASSERT_EQ(SelectClipRgn(masked.dc, rect), SIMPLEREGION);
     ASSERT_EQ(SelectClipRgn(clipped.dc, complex), COMPLEXREGION);
+    ASSERT_EQ(SelectClipRgn(around.dc, holed), COMPLEXREGION);
     for (const auto& p : pens) {
         for (HBRUSH brush : {solid, hollow}) {
             for (const auto& f : figures) {
@@ -629,11 +636,18 @@ TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
                 paint(direct, R2_COPYPEN);
                 paint(masked, R2_MASKPEN);
                 paint(clipped, R2_COPYPEN);
+                paint(around, R2_COPYPEN);
+                int differ = 0;
                 for (int y = 0; y < kH; ++y)
-                    for (int x = 0; x < kW; ++x)
+                    for (int x = 0; x < kW; ++x) {
                         if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) {
                             ASSERT_EQ(direct.At(x, y), kWhite) << x << "," << y;
                         }
+                        const bool under = x >= window.left && x < window.right &&
+                                           y >= window.top && y < window.bottom;
+                        differ += around.At(x, y) != (under ? kWhite : direct.At(x, y));
+                    }
+                EXPECT_EQ(differ, 0) << around.Picture(kWhite, 0, 0, kW, kH);
                 EXPECT_TRUE(direct.Snapshot() == masked.Snapshot())
                     << direct.Picture(kWhite, 0, 0, kW, kH);
                 EXPECT_TRUE(direct.Snapshot() == clipped.Snapshot())
@@ -641,9 +655,12 @@ TEST(GdiShapes, InlineSpansPaintWhatTheGeneralPathPaints) {
             }
         }
     }
-    for (DibDC* d : {&direct, &masked, &clipped}) SelectObject(d->dc, GetStockObject(WHITE_BRUSH));
+    for (DibDC* d : {&direct, &masked, &clipped, &around})
+        SelectObject(d->dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(rect);
     DeleteObject(complex);
+    DeleteObject(holed);
+    DeleteObject(over);
     DeleteObject(corner);
     DeleteObject(solid);
 }
