@@ -132,6 +132,9 @@ TEST_F(OrbiskWindow, TheFieldOfViewStepsWithinItsFiveChoices) {
     Press(2);
     EXPECT_EQ(gFieldOfViewCommand, 5316u);
     EXPECT_TRUE(Sent().empty());
+    // The field of view is the process's, not the program run's: the tests
+    // after this one in the same process start at the default again.
+    Do([] { SendFrameCommand(5318); });
 }
 
 TEST_F(OrbiskWindow, TheDirectionPressesSendTheCameraPresets) {
