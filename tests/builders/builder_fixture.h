@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "builder_random.h"
@@ -134,6 +135,28 @@ protected:
     LayerRecord* second = nullptr;
     LayerRecord* third = nullptr;
 };
+
+// The record with its links cleared, so that two records compare by value.
+inline ObjectRecord ObjectValues(const ObjectRecord* o) {
+    ObjectRecord c;
+    std::memcpy(&c, o, sizeof c);
+    c.previous = c.next = nullptr;
+    c.firstVertex = c.lastVertex = nullptr;
+    c.firstChild = c.parent = c.owner = nullptr;
+    c.layer = nullptr;
+    c.kindData = nullptr;
+    c.plantInfo = nullptr;
+    return c;
+}
+
+// The vertex with its links cleared.
+inline VertexRecord VertexValues(const VertexRecord* v) {
+    VertexRecord c;
+    std::memcpy(&c, v, sizeof c);
+    c.previous = c.next = nullptr;
+    c.owner = nullptr;
+    return c;
+}
 
 inline bool Near(const Pt& a, const Pt& b, float tol = 1e-3f) {
     return std::fabs(a[0] - b[0]) <= tol && std::fabs(a[1] - b[1]) <= tol &&

@@ -24,20 +24,10 @@ struct Fingerprint {
 };
 
 void AddRecord(Fingerprint& f, const ObjectRecord* part) {
-    ObjectRecord c;
-    std::memcpy(&c, part, sizeof c);
-    c.previous = c.next = nullptr;
-    c.firstVertex = c.lastVertex = nullptr;
-    c.firstChild = c.parent = c.owner = nullptr;
-    c.layer = nullptr;
-    c.kindData = nullptr;
-    c.plantInfo = nullptr;
+    const ObjectRecord c = ObjectValues(part);
     f.Add(&c, sizeof c);
     for (const VertexRecord* v = part->firstVertex; v; v = v->next) {
-        VertexRecord w;
-        std::memcpy(&w, v, sizeof w);
-        w.previous = w.next = nullptr;
-        w.owner = nullptr;
+        const VertexRecord w = VertexValues(v);
         f.Add(&w, sizeof w);
     }
 }

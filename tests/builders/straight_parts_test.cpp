@@ -13,27 +13,6 @@
 
 namespace {
 
-// The record with its links cleared, so that two records compare by value.
-ObjectRecord ObjectValues(const ObjectRecord* o) {
-    ObjectRecord c;
-    std::memcpy(&c, o, sizeof c);
-    c.previous = c.next = nullptr;
-    c.firstVertex = c.lastVertex = nullptr;
-    c.firstChild = c.parent = c.owner = nullptr;
-    c.layer = nullptr;
-    c.kindData = nullptr;
-    c.plantInfo = nullptr;
-    return c;
-}
-
-VertexRecord VertexValues(const VertexRecord* v) {
-    VertexRecord c;
-    std::memcpy(&c, v, sizeof c);
-    c.previous = c.next = nullptr;
-    c.owner = nullptr;
-    return c;
-}
-
 // Same values bit for bit, the same chain, and each chain sound.
 void ExpectSameRecords(const ObjectRecord* a, const ObjectRecord* b, const char* what) {
     ASSERT_NE(a, nullptr) << what;
