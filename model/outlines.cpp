@@ -1,5 +1,6 @@
 #include "model/outlines.h"
 
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -228,14 +229,64 @@ int16_t GetInteriorSideOfRow(int kind, const float* points, uint32_t n) {
     }
     const float* p0 = points;
     const float* p1 = points + 3;
+    int16_t x = 0, y = 0;
+    if (!GetSideTestPointAtOnce(p0[a1], p0[a2], p1[a1], p1[a2], &x, &y)) {
+        GetSideTestPoint(p0[a1], p0[a2], p1[a1], p1[a2], &x, &y);
+    }
+    return PointInPolygon(polygon, int(n), x, y, true) ? 1 : -1;
+}
+
+void GetSideTestPoint(float x0, float y0, float x1, float y1, int16_t* x, int16_t* y) {
     float length = 0;
-    float angle = GetLineLengthAndAngle(p0[a1], p0[a2], p1[a1], p1[a2], &length);
-    float mx = p0[a1] + (p1[a1] - p0[a1]) / 2;
-    float my = p0[a2] + (p1[a2] - p0[a2]) / 2;
+    float angle = GetLineLengthAndAngle(x0, y0, x1, y1, &length);
+    float mx = x0 + (x1 - x0) / 2;
+    float my = y0 + (y1 - y0) / 2;
     float dx = 0, dy = 0;
     GetPointFromLengthAndAngle(angle + GEOM_HALF_PI, 2.0f, &dx, &dy);
-    bool inside = PointInPolygon(polygon, int(n), RoundToI16(mx + dx), RoundToI16(my + dy), true);
-    return inside ? 1 : -1;
+    *x = RoundToI16(mx + dx);
+    *y = RoundToI16(my + dy);
+}
+
+namespace {
+
+// Whether a value within `error` of `v` rounds to whole units as `v` does:
+// RoundToI16 steps only at the half units.
+bool RoundsAsItsNeighbourhood(double v, double error) {
+    const double r = v + 0.5;
+    const double f = r - std::floor(r);
+    return f > error && f < 1.0 - error;
+}
+
+}  // namespace
+
+bool GetSideTestPointAtOnce(float x0, float y0, float x1, float y1, int16_t* x, int16_t* y) {
+    // Two units across the span, a quarter turn on from its direction, is
+    // (2 dy / L, -2 dx / L) in plan units. The angle form comes within a
+    // thousandth of it: its cosine is the span's x over its length rounded to
+    // a float (a relative error of 2^-24), whose arc cosine is off by at most
+    // sqrt(2 * 2^-24 * 2), 3.5e-4, where the span lies along x, and the
+    // float angle, the quarter turn's constant and their sum add about 1e-6.
+    // The float sums of the midpoint and the offset are rounded by at most
+    // half a float step, 2^-24 of the value. Where the exact point lies
+    // farther than twice all that from a half unit, both round alike.
+    const double dx = double(x1) - x0;
+    const double dy = double(y1) - y0;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // Too short a span (or none, or not finite) goes the angle's way.
+    if (!(length >= 1e-3 && length <= 1e30)) return false;
+    const float mx = x0 + (x1 - x0) / 2;
+    const float my = y0 + (y1 - y0) / 2;
+    const double px = double(mx) + 2.0 * dy / length;
+    const double py = double(my) - 2.0 * dx / length;
+    constexpr double kOffsetError = 2.5e-3;  // twice 2 * 3.5e-4 and the rest, with room
+    constexpr double kSumError = 1.2e-7;     // twice 2^-24
+    if (!RoundsAsItsNeighbourhood(px, kOffsetError + std::fabs(px) * kSumError) ||
+        !RoundsAsItsNeighbourhood(py, kOffsetError + std::fabs(py) * kSumError)) {
+        return false;
+    }
+    *x = RoundToI16(px);
+    *y = RoundToI16(py);
+    return true;
 }
 
 void GetOffsetSegment(const VertexRecord* a, const VertexRecord* b, float* startX, float* startY,

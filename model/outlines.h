@@ -28,6 +28,14 @@ int16_t GetInteriorSide(const ObjectRecord* object);
 // What GetInteriorSide gives an object of the kind whose first row is these
 // n points (three f32 each).
 int16_t GetInteriorSideOfRow(int kind, const float* points, uint32_t n);
+// The point whose place inside or outside the first row tells the side: two
+// units across the span from (x0, y0) to (x1, y1) (plan axes) from its
+// middle, found from the span's angle and rounded to whole units.
+void GetSideTestPoint(float x0, float y0, float x1, float y1, int16_t* x, int16_t* y);
+// The same point found from the span's direction without its angle; false,
+// with nothing written, where the two forms could round apart (the exact
+// point near a half unit, a span too short) and the angle's form must say.
+bool GetSideTestPointAtOnce(float x0, float y0, float x1, float y1, int16_t* x, int16_t* y);
 // The span A->B moved sideways by the distance: side factor +1 to the left of
 // the direction of travel, -1 to the right. Both ends keep A's elevation.
 void GetOffsetSegment(const VertexRecord* a, const VertexRecord* b, float* startX, float* startY,

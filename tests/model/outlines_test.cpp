@@ -1,6 +1,8 @@
 // Curve handles, interior side and offset outlines.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 
 #include "geometry_fixture.h"
 
@@ -116,6 +118,102 @@ TEST_F(OutlinesTest, InteriorSideEdgeInputs) {
     gCurrentDocument = doc_;
     Dispose(one);
     Dispose(w);
+}
+
+// Spans whose side point falls on, beside and between half units, along and
+// near the axes and at every angle, short and long, small and large
+// coordinates: the point found without the angle is the angle form's wherever
+// it is given, and it is given for most spans.
+TEST_F(OutlinesTest, SidePointWithoutTheAngleIsTheAngleFormsPoint) {
+    std::mt19937 random(20261220);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    // A coordinate on a whole, half or quarter unit, or anywhere, small or large.
+    auto coordinate = [&](double range) {
+        const double v = uniform(-range, range);
+        switch (random() % 4) {
+            case 0: return float(std::round(v));
+            case 1: return float(std::round(v * 2) / 2);
+            case 2: return float(std::round(v * 4) / 4);
+            default: return float(v);
+        }
+    };
+    const double ranges[] = {4.0, 200.0, 5000.0, 40000.0};
+    const double lengths[] = {0.002, 0.5, 1.0, 2.0, 3.5, 40.0, 900.0, 20000.0};
+    int cases = 0, atOnce = 0;
+    for (int i = 0; i < 400000; ++i) {
+        const double range = ranges[random() % std::size(ranges)];
+        const float x0 = coordinate(range), y0 = coordinate(range);
+        const double length = lengths[random() % std::size(lengths)] * uniform(0.5, 1.5);
+        double angle;
+        switch (random() % 5) {
+            case 0: angle = double(random() % 4) * M_PI / 2; break;  // along an axis
+            case 1:  // a hair off an axis, where the arc cosine is least exact
+                angle = double(random() % 4) * M_PI / 2 +
+                        uniform(-1e-4, 1e-4) * std::pow(10.0, -double(random() % 4));
+                break;
+            case 2: angle = double(random() % 8) * M_PI / 4; break;
+            default: angle = uniform(0, 2 * M_PI); break;
+        }
+        float x1 = float(x0 + length * std::cos(angle));
+        float y1 = float(y0 + length * std::sin(angle));
+        if (random() % 3 == 0) {
+            // Ends on the grid of the start, so that the midpoint and the
+            // side point fall on half and quarter units.
+            x1 = float(std::round(double(x1) * 4) / 4);
+            y1 = float(std::round(double(y1) * 4) / 4);
+        }
+        int16_t ax = 0, ay = 0, bx = 0, by = 0;
+        GetSideTestPoint(x0, y0, x1, y1, &ax, &ay);
+        ++cases;
+        if (!GetSideTestPointAtOnce(x0, y0, x1, y1, &bx, &by)) continue;
+        ++atOnce;
+        ASSERT_TRUE(ax == bx && ay == by)
+            << "span (" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << "): angle form ("
+            << ax << ", " << ay << "), without the angle (" << bx << ", " << by << ")";
+    }
+    EXPECT_GT(atOnce, cases * 3 / 4);
+    // A span of no length, or one not finite, is the angle form's to judge.
+    int16_t x = 7, y = 7;
+    EXPECT_FALSE(GetSideTestPointAtOnce(3, 4, 3, 4, &x, &y));
+    EXPECT_FALSE(GetSideTestPointAtOnce(3, 4, NAN, 4, &x, &y));
+    EXPECT_FALSE(GetSideTestPointAtOnce(3, 4, INFINITY, 4, &x, &y));
+    EXPECT_EQ(x, 7);
+    EXPECT_EQ(y, 7);
+}
+
+// Boxes as the builders make them (first row of four points, either
+// winding), thin enough that the side point lands on, beside or past the
+// far side and the corners: the side is the angle form's.
+TEST_F(OutlinesTest, InteriorSideOfThinBoxesIsTheAngleFormsSide) {
+    std::mt19937 random(37);
+    auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const double widths[] = {0.5, 1.0, 1.5, 1.75, 2.0, 2.25, 2.5, 3.0, 4.0};
+    for (int i = 0; i < 50000; ++i) {
+        const double x = std::round(uniform(-300, 300) * 4) / 4,
+                     z = std::round(uniform(-300, 300) * 4) / 4;
+        const double along = std::round(uniform(0.25, 12) * 4) / 4;
+        const double across = widths[random() % std::size(widths)];
+        const double angle = random() % 2 ? double(random() % 4) * M_PI / 2 : uniform(0, 2 * M_PI);
+        const double c = std::cos(angle), s = std::sin(angle);
+        double corner[4][2] = {{0, 0}, {along, 0}, {along, across}, {0, across}};
+        if (random() % 2) std::swap(corner[1], corner[3]);
+        float row[12];
+        POINT polygon[4];
+        for (int k = 0; k < 4; ++k) {
+            row[3 * k] = float(x + corner[k][0] * c - corner[k][1] * s);
+            row[3 * k + 1] = 0;
+            row[3 * k + 2] = float(z + corner[k][0] * s + corner[k][1] * c);
+            polygon[k] = {RoundToI16(row[3 * k]), RoundToI16(row[3 * k + 2])};
+        }
+        int16_t px = 0, py = 0;
+        GetSideTestPoint(row[0], row[2], row[3], row[5], &px, &py);
+        const int16_t expected = PointInPolygon(polygon, 4, px, py, true) ? 1 : -1;
+        ASSERT_EQ(GetInteriorSideOfRow(OBJ_WALL, row, 4), expected) << "box " << i;
+    }
 }
 
 TEST_F(OutlinesTest, OffsetSegmentMovesLeftOrRightKeepingAsElevation) {
