@@ -216,6 +216,30 @@ TEST_F(OutlinesTest, InteriorSideOfThinBoxesIsTheAngleFormsSide) {
     }
 }
 
+// Rows of 2 to 20 points on a half-unit grid, crossing themselves at times,
+// so that the side point falls on their vertices and edges and between
+// them: the side is that of the polygon of the rounded points.
+TEST_F(OutlinesTest, InteriorSideOfRowsOnAGridIsTheAngleFormsSide) {
+    std::mt19937 random(1220);
+    const uint32_t sizes[] = {2, 3, 4, 5, 6, 8, 16, 17, 20};
+    for (int i = 0; i < 50000; ++i) {
+        const uint32_t n = sizes[random() % std::size(sizes)];
+        const int spread = 2 + int(random() % 12);
+        std::vector<float> row(3 * n);
+        std::vector<POINT> polygon(n);
+        for (uint32_t k = 0; k < n; ++k) {
+            row[3 * k] = float(int(random() % (4 * spread)) - 2 * spread) / 2;
+            row[3 * k + 1] = 3;
+            row[3 * k + 2] = float(int(random() % (4 * spread)) - 2 * spread) / 2;
+            polygon[k] = {RoundToI16(row[3 * k]), RoundToI16(row[3 * k + 2])};
+        }
+        int16_t px = 0, py = 0;
+        GetSideTestPoint(row[0], row[2], row[3], row[5], &px, &py);
+        const int16_t expected = PointInPolygon(polygon.data(), int(n), px, py, true) ? 1 : -1;
+        ASSERT_EQ(GetInteriorSideOfRow(OBJ_WALL, row.data(), n), expected) << "row " << i;
+    }
+}
+
 TEST_F(OutlinesTest, OffsetSegmentMovesLeftOrRightKeepingAsElevation) {
     ObjectRecord* o = MakeObject(OBJ_CURVE, false, {{0, 5, 0}, {10, 7, 0}});
     auto v = Vertices(o);
