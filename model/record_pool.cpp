@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "shared/poison.h"
 
@@ -162,6 +167,132 @@ Block* sSpareBlocks = nullptr;
 size_t sSpareCount = 0;
 size_t sPoolBlocks = 0;
 
+// Block memory comes from regions of 2 MiB, aligned to their size, that the
+// system is asked to back with large pages: a design's tens of megabytes of
+// records then take a few dozen address translations, not thousands, which
+// the walks over them (building, measuring, drawing) would otherwise wait
+// on. A region's blocks are handed out in address order, then those given
+// back; a region goes back to the system when none of its blocks is in use,
+// except one kept empty so that a block made and freed over and over does
+// not map and unmap a region each time.
+constexpr size_t kRegionSize = size_t(2) << 20;
+constexpr uint32_t kRegionBlocks = uint32_t(kRegionSize / kBlockSize);
+
+struct Region {
+    uint8_t* base;
+    uint32_t used = 0;           // blocks handed out
+    uint32_t fresh = 0;          // blocks handed out in address order so far
+    void* freed = nullptr;       // blocks given back, linked through their first word
+    Region* previous = nullptr;  // in the list of regions with a block to hand out
+    Region* next = nullptr;
+    bool listed = false;
+};
+
+std::unordered_map<uintptr_t, Region*>& Regions() {
+    static auto* regions = new std::unordered_map<uintptr_t, Region*>;
+    return *regions;
+}
+Region* sOpenRegions = nullptr;  // regions with a block to hand out
+Region* sEmptyRegion = nullptr;  // the one region kept with no block in use
+
+void ListRegion(Region* r) {
+    r->previous = nullptr;
+    r->next = sOpenRegions;
+    if (sOpenRegions) sOpenRegions->previous = r;
+    sOpenRegions = r;
+    r->listed = true;
+}
+
+void UnlistRegion(Region* r) {
+    if (r->previous) {
+        r->previous->next = r->next;
+    } else {
+        sOpenRegions = r->next;
+    }
+    if (r->next) r->next->previous = r->previous;
+    r->previous = r->next = nullptr;
+    r->listed = false;
+}
+
+uint8_t* MapRegion() {
+#if defined(__linux__)
+    // Twice the size mapped, then trimmed to the aligned part.
+    void* m =
+        mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) return nullptr;
+    auto* start = static_cast<uint8_t*>(m);
+    auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kRegionSize - 1) &
+                                            ~(kRegionSize - 1));
+    if (base > start) munmap(start, size_t(base - start));
+    if (base + kRegionSize < start + 2 * kRegionSize)
+        munmap(base + kRegionSize, size_t(start + 2 * kRegionSize - (base + kRegionSize)));
+#if defined(MADV_HUGEPAGE)
+    madvise(base, kRegionSize, MADV_HUGEPAGE);  // a request; without it, small pages
+#endif
+    return base;
+#else
+    return static_cast<uint8_t*>(std::aligned_alloc(kRegionSize, kRegionSize));
+#endif
+}
+
+void UnmapRegion(uint8_t* base) {
+#if defined(__linux__)
+    munmap(base, kRegionSize);
+#else
+    std::free(base);
+#endif
+}
+
+void* AllocBlockMemory() {
+    Region* r = sOpenRegions;
+    if (!r) {
+        uint8_t* base = MapRegion();
+        if (!base) return nullptr;
+        r = new (std::nothrow) Region;
+        if (!r) {
+            UnmapRegion(base);
+            return nullptr;
+        }
+        r->base = base;
+        try {
+            Regions().emplace(reinterpret_cast<uintptr_t>(base), r);
+        } catch (...) {
+            UnmapRegion(base);
+            delete r;
+            return nullptr;
+        }
+        ListRegion(r);
+    }
+    void* block;
+    if (r->freed) {
+        block = r->freed;
+        r->freed = *static_cast<void**>(block);
+    } else {
+        block = r->base + size_t(r->fresh++) * kBlockSize;
+    }
+    if (++r->used == 1 && sEmptyRegion == r) sEmptyRegion = nullptr;
+    if (r->used == kRegionBlocks) UnlistRegion(r);
+    return block;
+}
+
+void FreeBlockMemory(void* block) {
+    const uintptr_t base = reinterpret_cast<uintptr_t>(block) & ~(kRegionSize - 1);
+    Region* r = Regions().at(base);
+    *static_cast<void**>(block) = r->freed;
+    r->freed = block;
+    if (!r->listed) ListRegion(r);
+    if (--r->used > 0) return;
+    // A region without blocks in use goes, but for the one kept empty.
+    if (!sEmptyRegion) {
+        sEmptyRegion = r;
+        return;
+    }
+    UnlistRegion(r);
+    Regions().erase(reinterpret_cast<uintptr_t>(r->base));
+    UnmapRegion(r->base);
+    delete r;
+}
+
 void* TakeSpareBlock() {
     Block* b = sSpareBlocks;
     if (!b) return nullptr;
@@ -175,7 +306,7 @@ void KeepSpareBlock(Block* b) {
     if (sSpareCount >= std::max(sPoolBlocks, kKeptFew)) {
         UnpoisonMemory(reinterpret_cast<uint8_t*>(b) + kHeaderSize, kBlockSize - kHeaderSize);
         b->~Block();
-        std::free(b);
+        FreeBlockMemory(b);
         return;
     }
     // Every slot is poisoned, whatever kind the block held.
@@ -188,7 +319,7 @@ void KeepSpareBlock(Block* b) {
 
 Block* NewBlock(RecordPool* pool, Kind kind) {
     void* memory = TakeSpareBlock();
-    if (!memory) memory = std::aligned_alloc(kBlockSize, kBlockSize);
+    if (!memory) memory = AllocBlockMemory();
     if (!memory) return nullptr;
     Block* b = new (memory) Block{};
     b->pool = pool;
@@ -218,7 +349,7 @@ void ReleaseBlock(Block* b) {
     if (b->poolNext) b->poolNext->poolPrevious = b->poolPrevious;
     UnpoisonMemory(b->Slot(0), size_t(Capacity(b->kind)) * kSlotSize[b->kind]);
     b->~Block();
-    std::free(b);
+    FreeBlockMemory(b);
     --pool->blocks;
     --l.blockCount;
     --sPoolBlocks;
@@ -463,4 +594,8 @@ RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool) {
     if (!pool) pool = &ProcessPool();
     return RecordPoolCounts{pool->blocks, pool->live[kObjects] + pool->live[kPartObjects],
                             pool->live[kVertices] + pool->live[kPartVertices]};
+}
+
+size_t GetRecordRegionCount() {
+    return Regions().size();
 }

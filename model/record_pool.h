@@ -16,6 +16,9 @@
 // it replaces goes with its pool whole: its blocks are dropped at once, not
 // record by record, and kept for the pools made after it.
 //
+// The blocks are carved from regions of 2 MiB that the system is asked to
+// back with large pages; a region goes back when none of its blocks is used.
+//
 // A record is freed with the call of its kind, never with free(); the block
 // of a record is found from its address, so any record of any pool may be
 // freed with any document current.
@@ -79,3 +82,6 @@ struct RecordPoolCounts {
     size_t vertices;
 };
 RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool);
+// The 2 MiB regions that the blocks of every pool are carved from, mapped
+// now (one kept without blocks in use among them, once there was one).
+size_t GetRecordRegionCount();

@@ -144,6 +144,38 @@ TEST_F(RecordPoolTest, ADesignReplacingAnotherTakesBackItsBlocks) {
     EXPECT_LE(Counts().blocks, 2u * (16u + 1u)) << "the empty blocks kept, and the blocks in use";
 }
 
+// The blocks come from regions of 2 MiB, 32 blocks each, filled before
+// another is mapped; a design's regions go back to the system once its
+// records are gone (one kept empty for the next blocks).
+TEST_F(RecordPoolTest, BlocksFillRegionsThatGoBackWhenEmptied) {
+    auto build = [&](LayerRecord* layer) {
+        for (int i = 0; i < 8000; ++i) Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, layer);
+    };
+    const size_t before = GetRecordRegionCount();
+    build(first);
+    const size_t blocks = Counts().blocks;
+    ASSERT_GT(blocks, 3u * 32u);
+    const size_t regions = GetRecordRegionCount() - before;
+    EXPECT_GE(regions + 1, (blocks + 31) / 32) << "the region in use before, filled first";
+    EXPECT_LE(regions, (blocks + 31) / 32 + 1) << "blocks spread over more regions than they fill";
+    // Every block lies wholly inside a region aligned to 2 MiB: the records of
+    // one block share their region's base.
+    for (const ObjectRecord* o = first->firstObject; o; o = o->next) {
+        const auto a = reinterpret_cast<uintptr_t>(o),
+                   b = reinterpret_cast<uintptr_t>(o->firstVertex);
+        EXPECT_EQ(a & ~uintptr_t(0xFFFF), (a + sizeof *o - 1) & ~uintptr_t(0xFFFF));
+        EXPECT_EQ(b & ~uintptr_t(0xFFFF), (b + sizeof *o->firstVertex - 1) & ~uintptr_t(0xFFFF));
+    }
+    DeleteLayerObjects(first);
+    // What stays: the empty blocks the pool keeps (16 of each kind, made first
+    // and so in the first regions) and the region kept empty.
+    EXPECT_LE(GetRecordRegionCount(), before + 4) << "regions of emptied blocks kept";
+    // Built again, the design takes the regions back before new ones.
+    build(first);
+    EXPECT_LE(GetRecordRegionCount() - before, (blocks + 31) / 32 + 1);
+    DeleteLayerObjects(first);
+}
+
 TEST_F(RecordPoolTest, ARecordOutlivesItsDocumentAndGoesLater) {
     ObjectRecord* kept = Make(OBJ_CURVE, {{0, 0}, {5, 5}}, first);
     UnlinkObject(kept);
