@@ -1130,6 +1130,12 @@ void DrawRun(const Stream& st, const Run& run, bool shadow) {
                   GLsizei(run.count), run.texture, shadow);
 }
 
+// The indices a part's paint gathers before it draws them and lets OpenGL
+// start on them (glFlush): the pixels of those triangles are then made
+// while the next ones are gathered and their vertices transformed, instead
+// of all after the last one, when the swap waits for them.
+constexpr size_t kFlushIndices = 12000;
+
 // The texture of the triangles gathered in gPartData, when there are any.
 GLuint gPartTexture = 0;
 
@@ -1232,7 +1238,12 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
             }
             if (reaches) {
                 if (!billboard) {
-                    if (!partial) DrawRun(st, run, shadow);
+                    if (!partial) {
+                        DrawRun(st, run, shadow);
+                    } else if (gPartIndices.size() >= kFlushIndices) {
+                        DrawPart(shadow);
+                        glFlush();
+                    }
                 } else if (shadow)
                     DrawBillboardShadow(gEntries[run.billboard].face);
                 else
