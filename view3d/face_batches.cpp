@@ -129,6 +129,9 @@ struct Stream {
     // touch: a part's paint passes over a group none of whose faces reach
     // it without looking at them one by one.
     std::vector<PixelBox> groups;
+    // The nearest window depth of each group's faces (-1 when that of one
+    // of them is not known).
+    std::vector<float> groupNear;
     uint32_t boxSerial = 0;  // the view the faces', groups' and runs' boxes are for
     // Its first face shaded is a curved piece, which may go on from the face
     // drawn before the chunk: the owner and colour it was shaded after.
@@ -404,6 +407,12 @@ bool WholeView(const PixelBox& b) {
 bool Meets(const PixelBox& a, const PixelBox& b) {
     return !IsEmpty(a) && !IsEmpty(b) && a.x1 >= b.x0 && a.y1 >= b.y0 && a.x0 <= b.x1 &&
            a.y0 <= b.y1;
+}
+
+// The part of box `a` inside box `b` (both not empty).
+PixelBox Within(const PixelBox& a, const PixelBox& b) {
+    return PixelBox{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                    std::min(a.y1, b.y1)};
 }
 
 int16_t ClampToI16(double v) {
@@ -889,7 +898,13 @@ void BoxStream(Stream& st, bool shadow) {
         for (uint32_t i = run.firstFace; i < run.endFace; ++i) Widen(run.box, st.faces[i].box);
     }
     st.groups.assign((st.faces.size() + kGroup - 1) / kGroup, PixelBox{0, 0, -1, -1});
-    for (size_t i = 0; i < st.faces.size(); ++i) Widen(st.groups[i / kGroup], st.faces[i].box);
+    st.groupNear.assign(st.groups.size(), INFINITY);
+    for (size_t i = 0; i < st.faces.size(); ++i) {
+        Widen(st.groups[i / kGroup], st.faces[i].box);
+        float& near = st.groupNear[i / kGroup];
+        const float d = st.faces[i].nearDepth;
+        near = near < 0.0f || !(d >= 0.0f) ? -1.0f : std::min(near, d);
+    }
     st.boxSerial = now;
 }
 
@@ -1024,23 +1039,34 @@ bool Hidden(const PixelBox& box, float nearDepth) {
 std::vector<float> gPartData;
 std::vector<uint32_t> gPartIndices;
 
-// The triangles of a run that a part's paint draws, gathered into gPartData
+// The triangles of a run that a part's paint draws, appended to gPartData
 // and gPartIndices: those of its faces that reach the part (and, `hides`,
-// that no occluder hides), in order, with the same vertices.
+// that no occluder hides), in order, with the same vertices. Runs of one
+// texture that follow each other are gathered so and drawn with one call.
 void PartOfRun(const Stream& st, const Run& run, bool shadow, bool hides, const PixelBox& part) {
-    gPartData.clear();
-    gPartIndices.clear();
     const size_t stride = shadow ? 3 : run.texture ? 8 : 6;
     const float* data = st.data.data() + run.offset;
     const uint32_t* indices = st.indices.data() + run.firstIndex;
     for (uint32_t i = run.firstFace; i < run.endFace; ++i) {
-        if (i % kGroup == 0 && !Meets(st.groups[i / kGroup], part)) {
-            i += kGroup - 1;
-            continue;
+        if (i % kGroup == 0) {
+            const PixelBox& group = st.groups[i / kGroup];
+            if (!Meets(group, part)) {
+                i += kGroup - 1;
+                continue;
+            }
+            // A group that an occluder hides hides each of its faces: their
+            // boxes lie within its box, and none is nearer than its nearest.
+            if (hides && Hidden(Within(group, part), st.groupNear[i / kGroup])) {
+                gFacesLeftHidden += std::min(i + kGroup, run.endFace) - i;
+                i += kGroup - 1;
+                continue;
+            }
         }
         const StreamFace& f = st.faces[i];
         if (!f.count || !Meets(f.box, part)) continue;
-        if (hides && Hidden(f.box, f.nearDepth)) {
+        // Only the pixels under the scissor are drawn: a face is hidden when
+        // the part of its box there is.
+        if (hides && Hidden(Within(f.box, part), f.nearDepth)) {
             ++gFacesLeftHidden;
             continue;
         }
@@ -1054,13 +1080,10 @@ void PartOfRun(const Stream& st, const Run& run, bool shadow, bool hides, const 
     }
 }
 
-// The run's triangles (or, `part`, those in gPartIndices) drawn as DrawFace
-// (DrawFaceShadow in the shadow run) draws their faces, with the state it
-// leaves after each face.
-void DrawRun(const Stream& st, const Run& run, bool shadow, bool part) {
-    const float* v = part ? gPartData.data() : st.data.data() + run.offset;
-    const uint32_t* indices = part ? gPartIndices.data() : st.indices.data() + run.firstIndex;
-    const GLsizei count = GLsizei(part ? gPartIndices.size() : run.count);
+// Triangles of the texture `t` (the vertices at `v`, `count` indices) drawn
+// as DrawFace (DrawFaceShadow in the shadow run) draws their faces, with the
+// state it leaves after each face.
+void DrawTriangles(const float* v, const uint32_t* indices, GLsizei count, GLuint t, bool shadow) {
     if (shadow) {
         glPushMatrix();
         glMultMatrixf(gShadowMatrix);
@@ -1077,7 +1100,6 @@ void DrawRun(const Stream& st, const Run& run, bool shadow, bool part) {
         glPopMatrix();
         return;
     }
-    const GLuint t = run.texture;
     if (t) {
         EnsureTexture(t);
         UseTextureObject(t, GL_LINEAR, GL_MODULATE);
@@ -1102,6 +1124,30 @@ void DrawRun(const Stream& st, const Run& run, bool shadow, bool part) {
     if (t) glDisable(GL_TEXTURE_2D);
 }
 
+// The run's triangles drawn.
+void DrawRun(const Stream& st, const Run& run, bool shadow) {
+    DrawTriangles(st.data.data() + run.offset, st.indices.data() + run.firstIndex,
+                  GLsizei(run.count), run.texture, shadow);
+}
+
+// The indices a part's paint gathers before it draws them and lets OpenGL
+// start on them (glFlush): the pixels of those triangles are then made
+// while the next ones are gathered and their vertices transformed, instead
+// of all after the last one, when the swap waits for them.
+constexpr size_t kFlushIndices = 12000;
+
+// The texture of the triangles gathered in gPartData, when there are any.
+GLuint gPartTexture = 0;
+
+// The triangles gathered from runs in a part's paint drawn, and let go.
+void DrawPart(bool shadow) {
+    if (!gPartIndices.empty())
+        DrawTriangles(gPartData.data(), gPartIndices.data(), GLsizei(gPartIndices.size()),
+                      gPartTexture, shadow);
+    gPartData.clear();
+    gPartIndices.clear();
+}
+
 // The final render's count of the faces walked: the chunk's faces.
 void CountChunk(uint32_t chunk) {
     uint32_t live = 0;
@@ -1124,6 +1170,10 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
                   const PixelBox& part) {
     const int which = (pass - 1) + (shadow ? 3 : 0);
     bool first = true;
+    // In a part's paint: what gPartData and gPartIndices held before the run.
+    size_t gathered[2] = {0, 0};
+    gPartData.clear();
+    gPartIndices.clear();
     for (uint32_t c = 0; c < gChunks.size(); ++c) {
         Stream& st = gChunks[c].streams[which];
         // The chunks' records lie far apart: the stream two chunks on is
@@ -1156,16 +1206,30 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
                 FaceEntry& e = gEntries[run.billboard];
                 const PixelBox& box = EntryBox(e, shadow);
                 reaches = !partial || Meets(box, part);
+                // What the runs before it gathered is drawn before it.
+                if (reaches) DrawPart(shadow);
             } else {
                 reaches = !partial || Meets(run.box, part);
                 if (reaches && partial) {
+                    // A run of another texture: the triangles gathered before
+                    // it are drawn first.
+                    if (run.texture != gPartTexture) DrawPart(shadow);
+                    gPartTexture = run.texture;
+                    gathered[0] = gPartData.size();
+                    gathered[1] = gPartIndices.size();
                     PartOfRun(st, run, shadow, !shadow && pass != 2, part);
-                    reaches = !gPartIndices.empty();
+                    reaches = gPartIndices.size() != gathered[1];
                 }
             }
             const bool asks = first || reaches;
             first = false;
             if (asks && RenderStopRequested()) {
+                // The runs before it are drawn; it is not.
+                if (partial && !billboard) {
+                    gPartData.resize(gathered[0]);
+                    gPartIndices.resize(gathered[1]);
+                }
+                DrawPart(shadow);
                 if (!shadow) {
                     gLastFaceOwner = lastFace == kNoEntry ? owner : gEntries[lastFace].owner;
                     gLastFaceColor = lastFace == kNoEntry ? color : gEntries[lastFace].faceColor;
@@ -1173,9 +1237,14 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
                 return false;
             }
             if (reaches) {
-                if (!billboard)
-                    DrawRun(st, run, shadow, partial);
-                else if (shadow)
+                if (!billboard) {
+                    if (!partial) {
+                        DrawRun(st, run, shadow);
+                    } else if (gPartIndices.size() >= kFlushIndices) {
+                        DrawPart(shadow);
+                        glFlush();
+                    }
+                } else if (shadow)
                     DrawBillboardShadow(gEntries[run.billboard].face);
                 else
                     DrawBillboard(gEntries[run.billboard].face);
@@ -1184,6 +1253,7 @@ bool DrawPassRuns(int pass, bool shadow, const DesignSettings* s, bool partial,
             if (!billboard) lastFace = run.lastEntry;
         }
     }
+    DrawPart(shadow);
     return true;
 }
 

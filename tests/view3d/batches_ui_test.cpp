@@ -7,6 +7,7 @@
 // change (at the view's edge, before a face that spans the view, over
 // curved pieces going on from ones it leaves out), and a paint after any
 // other drawing into the view is whole.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -415,6 +416,132 @@ TEST_F(Batches, APaintInPartLeavesOutTheFacesANewFaceHides) {
                   }),
                   0);
     }
+}
+
+// A paint in part that leaves out the faces a new face hides gives the
+// whole paint's picture with the eye close to the faces or among them:
+// panels moved just before the eye, a sheet from behind the eye across the
+// near plane moved, a panel at the view's edge moved, before posts and panels
+// of a row behind them, and a seeded set of panels moved about near the eye.
+TEST_F(Batches, APaintInPartNearTheEyeGivesTheWholePaintsPicture) {
+    Do([] { Set(gCurrentDocument->settings, DS_SHADOWS, 0); });
+    Posts(240, -150);
+    for (int i = 0; i < 6; ++i)
+        Panel(-500.0f + 170.0f * float(i), -420.0f + 170.0f * float(i), 100.0f + 40.0f * float(i),
+              80.0f + 30.0f * float(i % 3), {uint16_t(9000 * i), 40000, 30000});
+    struct Case {
+        const char* name;
+        float eyeX, eyeDepth, heading;
+        float x0, x1, z, height, endHeight;  // the panel moved
+        float dx, dz;
+    };
+    const Case cases[] = {
+        {"a panel just before the eye", -60, 700, 0, -75, -55, 680, 200, -1, 3, -3},
+        {"a panel the eye almost touches", -60, 700, 0, -64, -61, 698, 150, -1, 0, 1},
+        {"a panel across the eye's place", -60, 700, 90, -120, 0, 700, 180, -1, 2, 0},
+        {"a sloping panel at the left edge", -60, 700, 0, -700, -150, 500, 300, 20, 4, 0},
+        {"a panel at the right edge", -60, 700, 0, 100, 600, 480, 250, -1, 0, -5},
+        {"a panel through the eye's height, turned", 0, 500, 35, -300, 200, 380, 96, 140, 3, 2},
+        {"inside the room", -40, 60, 0, -50, -38, 20, 120, -1, 2, -2},
+    };
+    const uint32_t hidden = gFacesLeftHidden;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Camera(c.eyeX, c.eyeDepth, c.heading, 96);
+        ObjectRecord* moved =
+            Panel(c.x0, c.x1, c.z, c.height, {60000, 20000, 10000}, 0, c.endHeight);
+        Redraw();
+        Redraw();
+        EXPECT_EQ(PartPaintDifferences([&] { MovedBy(moved, c.dx, c.dz); }), 0);
+        EXPECT_EQ(PartPaintDifferences([&] {
+                      UnlinkObject(moved);
+                      DisposeObject(moved);
+                  }),
+                  0);
+    }
+    // A sheet along the view from behind the eye, cut by the near plane,
+    // moved across before the posts.
+    Camera(-60, 700, 0, 96);
+    ObjectRecord* along = nullptr;
+    Do([&] { along = Sheet(-80, 900, -20, 300, {50000, 50000, 0}); });
+    Redraw();
+    Redraw();
+    EXPECT_EQ(PartPaintDifferences([&] { MovedBy(along, 5, 0); }), 0);
+    // Seeded: panels of random places and sizes near the eye, moved in turn.
+    uint32_t seed = 12345;
+    auto next = [&seed](float from, float to) {
+        seed = seed * 1664525u + 1013904223u;
+        return from + (to - from) * float(seed >> 8) / float(1u << 24);
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        const float eyeX = next(-200, 100), eyeDepth = next(400, 800);
+        Camera(eyeX, eyeDepth, next(-30, 30), 96);
+        std::vector<ObjectRecord*> panels;
+        for (int i = 0; i < 4; ++i) {
+            const float z = eyeDepth - next(5, 400), x = eyeX + (eyeDepth - z) * next(-0.6f, 0.4f);
+            panels.push_back(Panel(x, x + (eyeDepth - z) * next(0.01f, 0.15f), z, next(30, 400),
+                                   {uint16_t(15000 * i), uint16_t(60000 - 12000 * i), 20000}, 0,
+                                   next(20, 400)));
+        }
+        Redraw();
+        Redraw();
+        for (ObjectRecord* p : panels)
+            EXPECT_EQ(PartPaintDifferences([&] { MovedBy(p, next(-8, 8), next(-8, 8)); }), 0);
+        for (ObjectRecord* p : panels)
+            Do([p] {
+                UnlinkObject(p);
+                DisposeObject(p);
+            });
+    }
+    // A row of small panels off the ground, in turn before and behind a
+    // wide one, all within its outline on the screen: the wide one moved
+    // hides those behind it, not those before it.
+    Camera(-60, 700, 0, 96);
+    for (int i = 0; i < 24; ++i) {
+        const float x = -150.0f + 11.0f * float(i), z = i % 2 ? 200.0f : 420.0f;
+        ObjectRecord* o = Make(OBJ_REGION, {{x, z}, {x + 6, z}});
+        for (VertexRecord* v = o->firstVertex; v; v = v->next) v->position[1] = -60;
+        for (float px : {x, x + 6})
+            AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, px, -120, z, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 2;
+        o->closed = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next)
+            v->frontColor = v->backColor = RGB16{0, uint16_t(i % 2 ? 20000 : 60000), 0};
+        RecomputeObjectBounds(o);
+        ComputeRowTextureU(o);
+        Do([o] { UpdateObject3D(o); });
+    }
+    // Behind it, panels whose tops show from a little below to a little
+    // above its sloping top edge once it is moved away from the eye.
+    const double pixel = 2.0 * std::tan(gWalkFieldOfView * 3.141592653589793 / 360.0) /
+                         double(ViewRect().bottom);  // up a pixel a unit away
+    for (int i = 0; i < 12; ++i) {
+        const float x = -250.0f + 12.0f * float(i);
+        const double onWide = -60.0 + (x + 4.0 + 60.0) * 430.0 / 500.0;
+        const double wideTop = 200.0 + 60.0 * (onWide + 300.0) / 600.0;
+        const float top = float(96.0 + (wideTop - 96.0) * 500.0 / 430.0 +
+                                (double(i) - 5.5) * 0.5 * pixel * 500.0);
+        ObjectRecord* o = Make(OBJ_REGION, {{x, 200}, {x + 8, 200}});
+        for (VertexRecord* v = o->firstVertex; v; v = v->next) v->position[1] = -150;
+        for (float px : {x, x + 8})
+            AppendVertex(NewVertex(1, 0, 0, 0, 0, 0, px, -top, 200, 0, 0, 0, 0, 0, 0, o), o);
+        o->rowCount = 2;
+        o->closed = 0;
+        for (VertexRecord* v = o->firstVertex; v; v = v->next)
+            v->frontColor = v->backColor = RGB16{60000, 0, uint16_t(5000 * i)};
+        RecomputeObjectBounds(o);
+        ComputeRowTextureU(o);
+        Do([o] { UpdateObject3D(o); });
+    }
+    ObjectRecord* wide = Panel(-300, 300, 300, 200, {30000, 30000, 60000}, 0, 260);
+    Redraw();
+    Redraw();
+    const uint32_t before = gFacesLeftHidden;
+    EXPECT_EQ(PartPaintDifferences([wide] { MovedBy(wide, 0, -30); }), 0);
+    EXPECT_GT(gFacesLeftHidden, before);
+    // The paints left out faces that the moved ones hid.
+    EXPECT_GT(gFacesLeftHidden, hidden);
 }
 
 // A paint that draws only a part of the view asks for the mouse buttons (a
