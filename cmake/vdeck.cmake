@@ -26,6 +26,14 @@ function(vdeck_whole_platform target)
   add_dependencies(${target} platform)
 endfunction()
 
+# vdeck_test_code(target): the target is test code, unoptimised unless
+# VDECK_OPTIMIZE_TESTS (the code it tests keeps the build type's flags).
+function(vdeck_test_code target)
+  if(NOT VDECK_OPTIMIZE_TESTS)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # vdeck_test(name [CONNECT layer] LABELS a b SOURCES ... LIBS ...): a GoogleTest
 # binary with the one test main (tests/support/main.cpp), whose tests are
 # registered one by one with CTest and carry the labels. CONNECT builders,
@@ -40,6 +48,9 @@ function(vdeck_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${VDECK_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} vdeck_test_main GTest::gtest GTest::gmock)
+  vdeck_test_code(${name})
+  # The precompiled GoogleTest and standard headers (tests/support).
+  target_precompile_headers(${name} REUSE_FROM vdeck_test_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     VDECK_APP_DIR="${VDECK_APP_DIR}"
@@ -47,12 +58,19 @@ function(vdeck_test name)
   gtest_discover_tests(${name}
     TEST_LIST ${name}_TESTS
     DISCOVERY_TIMEOUT 60)
+  # The tests on a real X display wait on the screen for seconds each: they
+  # start first, so that none of them is still running alone at the end of
+  # a parallel run that has no timings of an earlier run to order it by.
+  set(cost "")
+  if("x11" IN_LIST T_LABELS)
+    set(cost " COST 100")
+  endif()
   # The discovered tests get their labels from a script that runs after the
   # discovery script (a list of labels cannot pass through its PROPERTIES).
   set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
   file(WRITE "${label_script}"
     "foreach(t IN LISTS ${name}_TESTS)\n"
-    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\")\n"
+    "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${T_LABELS}\"${cost})\n"
     "endforeach()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
 endfunction()
