@@ -1,7 +1,6 @@
 // Plan bounds and 3D boxes, grown point by point from their seeds.
 #include "model/bounds.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "model/curves.h"
@@ -54,14 +53,6 @@ void SampleSpan(const VertexRecord* p, const VertexRecord* v, Add add) {
             pt[i] = GetCurveValue(c[i][0], c[i][1], c[i][2], c[i][3], t, t2, t3);
         add(pt[0], pt[1], pt[2]);
     }
-}
-
-// Whether two floats are the same bits (a negative zero is not a zero).
-inline bool SameBits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
 }
 
 // A range grown to take v: its low end moves down to v, or else its high end

@@ -5,7 +5,16 @@
 // The caller seeds them; the routines only grow them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include "model/records.h"
+
+// Whether two floats are the same bits (a negative zero is not a zero): the
+// test by which points at one plan place share what is worked out from it.
+inline bool SameBits(float a, float b) {
+    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+}
 
 // The object's pen width in device units (zoomed on request, scaled in
 // metafile mode).

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "model/bounds.h"
@@ -239,14 +238,6 @@ int16_t FacingOfChainStart(const float* const start[3]) {
     GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
                      p[2][2], &a, &b, &c, &d);
     return c <= 0.0f ? 1 : -1;
-}
-
-// Whether two floats are the same bits (a negative zero is not a zero).
-inline bool SameBits(float a, float b) {
-    uint32_t x, y;
-    std::memcpy(&x, &a, sizeof x);
-    std::memcpy(&y, &b, sizeof y);
-    return x == y;
 }
 
 }  // namespace

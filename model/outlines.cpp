@@ -214,38 +214,28 @@ int16_t GetInteriorSideOfRow(int kind, const float* points, uint32_t n) {
     if (!s) return 0;
     if (!HasInteriorSide(kind)) return 0;
     if (n < 2) return 1;
+    // A polygon of fewer than three points holds nothing.
+    if (n < 3) return -1;
     int a1, a2;
     GetOrientationAxes(GetViewOrientation(s), &a1, &a2);
+    // The row as a polygon; rows of generated boxes fit the array.
+    POINT small[16];
+    std::vector<POINT> large;
+    POINT* polygon = small;
+    if (n > std::size(small)) {
+        large.resize(n);
+        polygon = large.data();
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        polygon[i] = {RoundToI16(points[3 * i + a1]), RoundToI16(points[3 * i + a2])};
+    }
     const float* p0 = points;
     const float* p1 = points + 3;
     int16_t x = 0, y = 0;
     if (!GetSideTestPointAtOnce(p0[a1], p0[a2], p1[a1], p1[a2], &x, &y)) {
         GetSideTestPoint(p0[a1], p0[a2], p1[a1], p1[a2], &x, &y);
     }
-    // PointInPolygon's winding test of the point against the row's points
-    // rounded to whole units, each rounded once as the walk reaches it: the
-    // same edges in the same directions, the last point to the first
-    // included, with the same arithmetic. A polygon of fewer than three
-    // points holds nothing.
-    if (n < 3) return -1;
-    const double sx = x + 0.5, sy = y + 0.5;
-    const int32_t iy = y;
-    int32_t ax = RoundToI16(points[3 * (n - 1) + a1]), ay = RoundToI16(points[3 * (n - 1) + a2]);
-    int wind = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const int32_t bx = RoundToI16(points[3 * i + a1]), by = RoundToI16(points[3 * i + a2]);
-        // Whole values against y + 0.5: at or below it is at or below y.
-        const bool up = ay <= iy && by > iy;
-        const bool down = by <= iy && ay > iy;
-        if (up || down) {
-            const double t = (sy - ay) / double(by - ay);
-            const double ix = ax + t * (bx - ax);
-            if (ix > sx) wind += up ? 1 : -1;
-        }
-        ax = bx;
-        ay = by;
-    }
-    return wind != 0 ? 1 : -1;
+    return PointInPolygon(polygon, int(n), x, y, true) ? 1 : -1;
 }
 
 void GetSideTestPoint(float x0, float y0, float x1, float y1, int16_t* x, int16_t* y) {
