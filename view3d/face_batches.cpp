@@ -910,14 +910,15 @@ void BoxStream(Stream& st, bool shadow) {
 
 // ---- Faces hidden in a part's paint -----------------------------------------------------
 //
-// A part's paint leaves out a face that a face new in it hides wherever it
-// can make a pixel: its box lies inside the new face's outline on the
-// screen, and all of it lies behind the new face there. Such a face makes no
-// pixel and leaves no depth in the picture (the new face, drawn in the same
-// pass with the depth test, covers it whatever the order), so leaving it out
-// changes nothing of the picture. Only faces of the first pass (no stencil,
-// no blending) hide others; a cut-out (which writes only depth and the
-// stencil) is never left out.
+// A part's paint leaves out a face that another face it draws hides wherever
+// it can make a pixel: its box lies inside the other face's outline on the
+// screen, and all of it lies behind the other face there. Such a face makes
+// no pixel and leaves no depth in the picture (the other face, drawn in the
+// same paint with the depth test, covers it whatever the order), so leaving
+// it out changes nothing of the picture. The hiding face may itself be left
+// out only when a third face hides it, and so the faces behind it too. Only
+// faces of the first pass (no stencil, no blending) hide others; a cut-out
+// (which writes only depth and the stencil) is never left out.
 struct Occluder {
     double edges[4][3];  // a x + b y + c >= 0 inside, with (a, b) of unit length
     int count;
@@ -925,7 +926,7 @@ struct Occluder {
     double depth[3];  // the window depth of the face at (x, y): d0 x + d1 y + d2
 };
 std::vector<Occluder> gOccluders;
-constexpr size_t kMostOccluders = 8;
+constexpr size_t kMostOccluders = 32;
 constexpr int kOccluderArea = 64;        // pixels of box, at least
 constexpr double kInside = 1.0;          // pixels a hidden box lies inside the edges
 constexpr double kBehind = 1.0 / 65536;  // window depth a hidden face lies behind
@@ -989,18 +990,55 @@ bool MakeOccluder(const FaceEntry& e, Occluder& o) {
     return true;
 }
 
-// The occluders of a part's paint: the largest of the faces new in it that
-// the first pass draws.
-void FindOccluders() {
+// The occluders of a part's paint: the faces of the first pass with the
+// most of their boxes within the part, among those new in it, those the
+// first pass's kept streams hold (drawn as kept, or gathered again from the
+// same entries) and those of the chunks gathered again in it.
+std::vector<std::pair<int64_t, uint32_t>> gOccluderCandidates;
+
+void FindOccluders(const PixelBox& part) {
     gOccluders.clear();
-    std::vector<std::pair<int64_t, uint32_t>> largest;
+    auto& largest = gOccluderCandidates;
+    largest.clear();
+    // The area of the box within the part, or 0 when that is too small.
+    auto areaOf = [&](const PixelBox& box) -> int64_t {
+        if (!Meets(box, part)) return 0;
+        const PixelBox b = Within(box, part);
+        const int64_t area = int64_t(b.x1 - b.x0 + 1) * int64_t(b.y1 - b.y0 + 1);
+        return area >= kOccluderArea ? area : 0;
+    };
+    const uint32_t kept = gKept.frame;
     for (uint32_t at : gFresh) {
         FaceEntry& e = gEntries[at];
-        if (!e.face || e.born < gKept.frame || !DrawnInPass(e, 1)) continue;
-        const PixelBox& b = EntryBox(e, false);
-        if (IsEmpty(b)) continue;
-        const int64_t area = int64_t(b.x1 - b.x0 + 1) * int64_t(b.y1 - b.y0 + 1);
-        if (area >= kOccluderArea) largest.push_back({area, at});
+        if (!e.face || e.born < kept || !DrawnInPass(e, 1)) continue;
+        if (const int64_t area = areaOf(EntryBox(e, false))) largest.push_back({area, at});
+    }
+    for (uint32_t c = 0; c < gChunks.size(); ++c) {
+        Stream& st = gChunks[c].streams[0];
+        if (!st.valid || st.lookSerial != gLookSerial) {
+            // Gathered again in this paint, from its entries.
+            const uint32_t end =
+                uint32_t(std::min<size_t>(size_t(c + 1) * kChunk, gEntries.size()));
+            for (uint32_t at = c * kChunk; at < end; ++at) {
+                FaceEntry& e = gEntries[at];
+                if (!e.face || e.born >= kept || !DrawnInPass(e, 1)) continue;
+                if (const int64_t area = areaOf(EntryBox(e, false))) largest.push_back({area, at});
+            }
+            continue;
+        }
+        BoxStream(st, false);
+        for (size_t g = 0; g < st.groups.size(); ++g) {
+            if (!Meets(st.groups[g], part)) continue;
+            const size_t end = std::min(st.faces.size(), (g + 1) * kGroup);
+            for (size_t i = g * kGroup; i < end; ++i) {
+                const StreamFace& f = st.faces[i];
+                const int64_t area = f.count ? areaOf(f.box) : 0;
+                if (!area) continue;
+                // A face drawn in the kept picture that is still in the scene.
+                const FaceEntry& e = gEntries[f.entry];
+                if (e.face && e.born < kept) largest.push_back({area, f.entry});
+            }
+        }
     }
     std::sort(largest.begin(), largest.end(), std::greater<>());
     for (const auto& [area, at] : largest) {
@@ -1283,7 +1321,7 @@ void DrawKeptSceneFaces(const DesignSettings* s) {
     const bool partial = gPartial;
     const PixelBox part = gPartialBox;
     gOccluders.clear();
-    if (partial && !shadow) FindOccluders();
+    if (partial && !shadow) FindOccluders(part);
     if (gFirstFinalPass) gSceneFaceCount = 0;
     if (!DrawPassRuns(1, shadow, s, partial, part)) return;
     // The floor cut-outs mark the stencil, writing depth but no colour.

@@ -418,6 +418,39 @@ TEST_F(Batches, APaintInPartLeavesOutTheFacesANewFaceHides) {
     }
 }
 
+// A face that did not change hides too: a paint in part behind a wide panel
+// leaves out the posts and the moved panel it hides, draws what lies before
+// it, and after the wide panel itself moved or went, draws what it hid; its
+// picture is the whole paint's each time.
+TEST_F(Batches, APaintInPartLeavesOutTheFacesAnUnchangedFaceHides) {
+    Camera(-60, 700, 0, 96);
+    Do([] { Set(gCurrentDocument->settings, DS_SHADOWS, 0); });
+    Posts(300, 150);
+    ObjectRecord* wide = Panel(-300, 300, 300, 200, {30000, 30000, 60000});
+    ObjectRecord* behind = Panel(-40, -20, 200, 60, {60000, 0, 0});
+    ObjectRecord* before = Panel(-30, -25, 450, 40, {0, 60000, 0});
+    Redraw();
+    Redraw();
+    const POINT front = ToView(-27.5f, 20, 450);
+    const COLORREF green = ViewPixel(front.x, front.y);
+    const uint32_t hidden = gFacesLeftHidden;
+    // The small panel behind moves: what the part shows is the wide panel and
+    // the small one before it.
+    EXPECT_EQ(PartPaintDifferences([behind] { MovedBy(behind, 4, 0); }), 0);
+    EXPECT_GT(gFacesLeftHidden, hidden) << "no face left out behind the wide panel";
+    EXPECT_EQ(ViewPixel(front.x, front.y), green) << "the panel before it";
+    // The panel before it moves: it shows where it went, the wide panel
+    // where it was.
+    EXPECT_EQ(PartPaintDifferences([before] { MovedBy(before, 3, 0); }), 0);
+    // The wide panel moved away from the eye, then gone: what it hid shows.
+    EXPECT_EQ(PartPaintDifferences([wide] { MovedBy(wide, 0, -30); }), 0);
+    EXPECT_EQ(PartPaintDifferences([wide] {
+                  UnlinkObject(wide);
+                  DisposeObject(wide);
+              }),
+              0);
+}
+
 // A paint in part that leaves out the faces a new face hides gives the
 // whole paint's picture with the eye close to the faces or among them:
 // panels moved just before the eye, a sheet from behind the eye across the
