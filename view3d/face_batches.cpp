@@ -991,9 +991,10 @@ bool MakeOccluder(const FaceEntry& e, Occluder& o) {
 }
 
 // The occluders of a part's paint: the faces of the first pass with the
-// most of their boxes within the part, among those new in it, those the
-// first pass's kept streams hold (drawn as kept, or gathered again from the
-// same entries) and those of the chunks gathered again in it.
+// most of their boxes within the part, among those the first pass's kept
+// streams hold (drawn as kept, or gathered again from the same entries) and
+// those of the chunks gathered again in it (where every face that came since
+// the streams were gathered lies: a face that comes or goes marks its chunk).
 std::vector<std::pair<int64_t, uint32_t>> gOccluderCandidates;
 
 void FindOccluders(const PixelBox& part) {
@@ -1007,21 +1008,14 @@ void FindOccluders(const PixelBox& part) {
         const int64_t area = int64_t(b.x1 - b.x0 + 1) * int64_t(b.y1 - b.y0 + 1);
         return area >= kOccluderArea ? area : 0;
     };
-    const uint32_t kept = gKept.frame;
-    for (uint32_t at : gFresh) {
-        FaceEntry& e = gEntries[at];
-        if (!e.face || e.born < kept || !DrawnInPass(e, 1)) continue;
-        if (const int64_t area = areaOf(EntryBox(e, false))) largest.push_back({area, at});
-    }
     for (uint32_t c = 0; c < gChunks.size(); ++c) {
         Stream& st = gChunks[c].streams[0];
         if (!st.valid || st.lookSerial != gLookSerial) {
-            // Gathered again in this paint, from its entries.
             const uint32_t end =
                 uint32_t(std::min<size_t>(size_t(c + 1) * kChunk, gEntries.size()));
             for (uint32_t at = c * kChunk; at < end; ++at) {
                 FaceEntry& e = gEntries[at];
-                if (!e.face || e.born >= kept || !DrawnInPass(e, 1)) continue;
+                if (!e.face || !DrawnInPass(e, 1)) continue;
                 if (const int64_t area = areaOf(EntryBox(e, false))) largest.push_back({area, at});
             }
             continue;
@@ -1032,11 +1026,8 @@ void FindOccluders(const PixelBox& part) {
             const size_t end = std::min(st.faces.size(), (g + 1) * kGroup);
             for (size_t i = g * kGroup; i < end; ++i) {
                 const StreamFace& f = st.faces[i];
-                const int64_t area = f.count ? areaOf(f.box) : 0;
-                if (!area) continue;
-                // A face drawn in the kept picture that is still in the scene.
-                const FaceEntry& e = gEntries[f.entry];
-                if (e.face && e.born < kept) largest.push_back({area, f.entry});
+                if (const int64_t area = f.count ? areaOf(f.box) : 0)
+                    largest.push_back({area, f.entry});
             }
         }
     }
