@@ -13,7 +13,8 @@ namespace {
 
 // ---- Deck Elevation -------------------------------------------------------------------
 
-enum : int { kElevation = 5 };
+// A deck may stand below the ground.
+constexpr dlg::LengthField kElevation = dlg::AnyLength(5);
 
 INT_PTR CALLBACK DeckElevationDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();
@@ -39,9 +40,9 @@ INT_PTR CALLBACK DeckElevationDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
 
 // ---- Custom Deck Side -------------------------------------------------------------------
 
+constexpr dlg::LengthField kRailHeight = dlg::PositiveLength(20);
+constexpr dlg::LengthField kSpacing = dlg::PositiveLength(21);
 enum : int {
-    kRailHeight = 20,
-    kSpacing = 21,
     kHandrail = 50,
     kSkirtTrim = 51,
     kSelectedSide = 10,
@@ -84,7 +85,9 @@ INT_PTR CALLBACK CustomDeckSideDialogProc(HWND dialog, UINT msg, WPARAM wParam, 
 
 // ---- Custom Deck Steps -------------------------------------------------------------------
 
-enum : int { kStepsWidth = 22, kStepsHeight = 23, kStepsLeft = 53, kStepsRight = 54 };
+constexpr dlg::LengthField kStepsWidth = dlg::PositiveLength(22);
+constexpr dlg::LengthField kStepsHeight = dlg::PositiveLength(23);
+enum : int { kStepsLeft = 53, kStepsRight = 54 };
 
 INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();

@@ -24,7 +24,8 @@ constexpr uint32_t kPlanOfWorkingFloor = 5149;
 
 // ---- Floor heights ------------------------------------------------------------------
 
-enum : int { kFloorHeight = 7 };
+constexpr float kLeastFloorHeight = 12.0f, kGreatestFloorHeight = 1000.0f;  // inches
+constexpr dlg::LengthField kFloorHeight = dlg::LengthAtLeast(7, kLeastFloorHeight);
 
 const char* const kFloorNames[] = {"First Floor", "Second Floor", "Third Floor"};
 int gFloorNumber = 1;
@@ -35,20 +36,20 @@ LayerRecord* DialogFloor() {
 }
 
 // The height read from the field (inches), made positive and held within 12
-// to 1000 inches, with a message for each correction. A field left as it was
+// to 1000 inches, with a message for each correction. A typed height is at
+// least 12 inches already (its field refuses less); a field left as it was
 // shown keeps the floor's height exactly: the design unit and back to inches
 // need not give the same float.
 float ReadFloorHeight(HWND dialog, const DesignSettings* s, float before) {
-    float height = dlg::LengthUntouched(dialog, kFloorHeight)
-                       ? before
-                       : UnitsToInches(GetDlgItemLength(dialog, kFloorHeight), s);
+    const bool untouched = dlg::LengthUntouched(dialog, kFloorHeight);
+    float height = untouched ? before : UnitsToInches(GetDlgItemLength(dialog, kFloorHeight), s);
     if (height < 0.0f) {
         dlg::Inform(
             "Negative floor heights are not allowed.  The negative floor height will be converted "
             "to positive.");
         height = -height;
     }
-    if (height < 12.0f || height > 1000.0f) {
+    if ((untouched && height < kLeastFloorHeight) || height > kGreatestFloorHeight) {
         dlg::Inform(
             "The floor height is not valid.  The floor height will be set to a reasonable value.");
         height = 96.0f;
@@ -145,7 +146,9 @@ INT_PTR CALLBACK UnitOfMeasureDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
 
 // ---- Lot Size ------------------------------------------------------------------------
 
-enum : int { kLotWidth = 8, kLotDepth = 9, kLotUnit = 20 };
+constexpr dlg::LengthField kLotWidth = dlg::PositiveLength(8);
+constexpr dlg::LengthField kLotDepth = dlg::PositiveLength(9);
+enum : int { kLotUnit = 20 };
 constexpr float kMaxLot = 500.0f;          // feet
 constexpr float kMaxLotMetres = 152.4f;    // 500 feet
 constexpr float kMaxHalfExtent = 7200.0f;  // plan points from the centre

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -56,19 +57,48 @@ bool TypedInFeetAndInches(HWND dialog, int item);
 // 5'-3" or 5-3).
 bool LengthReadable(HWND dialog, int item);
 
-// The visible fields of the list that cannot be read are refused: the first
-// one is named by its label in a message, takes the focus with its text
-// selected, and the answer is false. The dialog then stays open and keeps
-// every value.
-bool LengthsReadable(HWND dialog, std::initializer_list<int> items);
+// A length field of a dialog, declared with the least length it takes: any
+// length (an elevation, an offset, a move, a nudge may be negative), one
+// greater than zero (a thickness, height, width, depth, spacing or size), or
+// one of at least `inches`. It stands for its control id wherever one is
+// wanted. `name` names the field in the messages where its label does not.
+struct LengthField {
+    enum class Least : uint8_t { Any, AboveZero, AtLeast };
+    int id;
+    Least least;
+    float inches;
+    const char* name;
+    constexpr operator int() const { return id; }
+};
+
+constexpr LengthField AnyLength(int id) {
+    return {id, LengthField::Least::Any, 0.0f, nullptr};
+}
+
+constexpr LengthField PositiveLength(int id, const char* name = nullptr) {
+    return {id, LengthField::Least::AboveZero, 0.0f, name};
+}
+
+constexpr LengthField LengthAtLeast(int id, float inches) {
+    return {id, LengthField::Least::AtLeast, inches, nullptr};
+}
+
+// The visible fields of the list that cannot be read, or that hold a length
+// below the least their declaration takes, are refused: the first one is
+// named by its label in a message (which gives the least length where that
+// is the fault), takes the focus with its text selected, and the answer is
+// false. The dialog then stays open and keeps every value. A field left as
+// SetDlgItemLength filled it is never refused.
+bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
 
 // The OK and Cancel buttons of a dialog, for the command `id`. OK refuses
-// the length fields of the list that cannot be read (LengthsReadable: the
-// dialog stays open); otherwise it stores what the dialog shows (store())
-// and ends it with 1. Cancel ends it with 0. Any other command is left to
-// the procedure (FALSE).
+// the length fields of the list that cannot be read or lie below their least
+// (LengthsReadable: the dialog stays open); otherwise it stores what the
+// dialog shows (store()) and ends it with 1. Cancel ends it with 0. Any other
+// command is left to the procedure (FALSE).
 template <typename Store>
-INT_PTR EndOnOkOrCancel(HWND dialog, int id, std::initializer_list<int> lengths, Store&& store) {
+INT_PTR EndOnOkOrCancel(HWND dialog, int id, std::initializer_list<LengthField> lengths,
+                        Store&& store) {
     switch (id) {
         case IDOK:
             if (!LengthsReadable(dialog, lengths)) return TRUE;

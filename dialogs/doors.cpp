@@ -21,15 +21,16 @@ enum : int {
     kDoorHinged = 501,
     kDoorSliding = 502,
     kDoorGarage = 503,
-    kDoorWidth = 23,
-    kDoorHeight = 24,
-    kDoorTrim = 25,
     kDoorSwingGroup = 101,
     kDoorAngleLabel = 84,
     kDoorAngle = 85,
     kDoorReverse = 3000,
     kDoorSwatch = 3,
 };
+constexpr dlg::LengthField kDoorWidth = dlg::PositiveLength(23);
+constexpr dlg::LengthField kDoorHeight = dlg::PositiveLength(24);
+// A door may have no trim.
+constexpr dlg::LengthField kDoorTrim = dlg::LengthAtLeast(25, 0.0f);
 constexpr int kDoorSlot = 2;
 
 struct DoorPending {
@@ -94,9 +95,9 @@ void DoorType(HWND dialog, DesignSettings* s, int type) {
 bool DoorOk(HWND dialog, DesignSettings* s) {
     if (!dlg::LengthsReadable(dialog, {kDoorWidth, kDoorHeight, kDoorTrim})) return false;
     Set(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
-    Set(s, DS_DOOR_WIDTH, dlg::AbsLength(dialog, kDoorWidth));
-    Set(s, DS_DOOR_HEIGHT, dlg::AbsLength(dialog, kDoorHeight));
-    Set(s, DS_DOOR_TRIM_WIDTH, dlg::AbsLength(dialog, kDoorTrim));
+    Set(s, DS_DOOR_WIDTH, GetDlgItemLength(dialog, kDoorWidth));
+    Set(s, DS_DOOR_HEIGHT, GetDlgItemLength(dialog, kDoorHeight));
+    Set(s, DS_DOOR_TRIM_WIDTH, GetDlgItemLength(dialog, kDoorTrim));
     if (gDoor.type == kDoorHinged && gDoor.editing) {
         char text[255] = {};
         GetDlgItemTextA(dialog, kDoorAngle, text, sizeof text);

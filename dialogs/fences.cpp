@@ -70,7 +70,7 @@ INT_PTR CALLBACK CustomFenceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPA
 
 // ---- Custom Gate ------------------------------------------------------------
 
-enum : int { kGateWidth = 11 };
+constexpr dlg::LengthField kGateWidth = dlg::PositiveLength(11);
 
 INT_PTR CALLBACK CustomGateDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();

@@ -510,15 +510,48 @@ std::string FieldName(HWND dialog, int item) {
     return words;
 }
 
-bool LengthsReadable(HWND dialog, std::initializer_list<int> items) {
+}  // namespace dlg
+
+namespace {
+
+// A typed length that lies this little below the least of its field counts as
+// that least: 30.48 cm, the 12 inches a metric field shows, read back as
+// 11.99998 inches.
+constexpr float kLeastSlack = 1e-5f;
+
+// Why a field's length is refused, as its message ends ("" when it is
+// taken): not above zero, or below the least length of its declaration, which
+// the message shows in the dialog form.
+std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSettings* s) {
+    using Least = dlg::LengthField::Least;
+    if (f.least == Least::Any || dlg::LengthUntouched(dialog, f.id)) return "";
+    const float v = GetDlgItemLength(dialog, f.id);
+    if (f.least == Least::AboveZero) return v > 0.0f ? "" : "must be greater than zero.";
+    if (UnitsToInches(v, s) >= f.inches * (1.0f - kLeastSlack)) return "";
+    if (f.inches == 0.0f) return "cannot be less than zero.";
+    char least[256];
+    FormatLength(InchesToUnits(f.inches, s), least, sizeof least, s, 0);
+    return std::string("must be at least ") + least + ".";
+}
+
+}  // namespace
+
+namespace dlg {
+
+bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
     const DesignSettings* s = CurrentSettings();
-    for (int item : items) {
-        HWND field = GetDlgItem(dialog, item);
+    for (const LengthField& f : fields) {
+        HWND field = GetDlgItem(dialog, f.id);
         // A field the user cannot see cannot be mended: it reads as it is.
-        if (!field || !IsWindowVisible(field) || LengthReadable(dialog, item)) continue;
-        const std::string text = "The " + FieldName(dialog, item) +
-                                 " must be a number, which may be followed by " +
-                                 (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
+        if (!field || !IsWindowVisible(field)) continue;
+        std::string fault;
+        if (!LengthReadable(dialog, f.id))
+            fault = std::string("must be a number, which may be followed by ") +
+                    (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
+        else
+            fault = BelowLeast(dialog, f, s);
+        if (fault.empty()) continue;
+        const std::string text = "The " + (f.name ? f.name : FieldName(dialog, f.id)) + " " + fault;
         Inform(text.c_str());
         SetFocus(field);
         SendMessageA(field, EM_SETSEL, 0, -1);

@@ -11,7 +11,10 @@
 
 namespace {
 
-enum : int { kGridH = 7, kGridV = 8, kSnapH = 9, kSnapV = 10 };
+constexpr dlg::LengthField kGridH = dlg::PositiveLength(7);
+constexpr dlg::LengthField kGridV = dlg::PositiveLength(8);
+constexpr dlg::LengthField kSnapH = dlg::PositiveLength(9);
+constexpr dlg::LengthField kSnapV = dlg::PositiveLength(10);
 enum : int { kDots = 3000, kLines = 3001, kSample = 3002 };
 constexpr uint16_t kStyleLines = 1, kStyleDots = 2;
 constexpr float kMaxSpacing = 500.0f;  // inches
@@ -21,8 +24,8 @@ bool Applies(LPARAM lParam) {
     return header && header->code == PSN_APPLY;
 }
 
-// A spacing of 0 or less, or above 500 inches, takes the default of its kind
-// (inches too), each in the design's unit.
+// A spacing above 500 inches (or one of 0 or less left as shown) takes the
+// default of its kind (inches too), each in the design's unit.
 void StoreSpacing(HWND page, int item, DesignSettings* s, CheckedField<float> field,
                   float fallback) {
     float v = GetDlgItemLength(page, item);

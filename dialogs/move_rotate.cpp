@@ -21,9 +21,11 @@ enum : int {
     kPolar = 10,
     kFirstLabel = 7,
     kSecondLabel = 8,
-    kFirstValue = 5,
-    kSecondValue = 6,
 };
+// Offsets either way; the Polar mode's distance too (a negative one moves the
+// other way).
+constexpr dlg::LengthField kFirstValue = dlg::AnyLength(5);
+constexpr dlg::LengthField kSecondValue = dlg::AnyLength(6);
 
 struct MovePending {
     int mode;

@@ -11,17 +11,15 @@
 
 namespace {
 
-enum : int { kPathWidth = 11, kPathEdging = 8 };
+// Its message names it after the path, not by its label "Width:".
+constexpr dlg::LengthField kPathWidth = dlg::PositiveLength(11, "Path Width");
+enum : int { kPathEdging = 8 };
 
 void PathwayOk(HWND dialog, DesignSettings* s) {
     // The edging flag is kept even when the width is refused.
     Set(s, DS_PATHWAY_EDGING, dlg::Checked(dialog, kPathEdging));
     if (!dlg::LengthsReadable(dialog, {kPathWidth})) return;
-    float width = GetDlgItemLength(dialog, kPathWidth);
-    if (!(width > 0.0f)) {
-        dlg::Inform("The Path Width must be greater than zero.");
-        return;
-    }
+    const float width = GetDlgItemLength(dialog, kPathWidth);
     Set(s, DS_PATHWAY_WIDTH, width);
     gPathwayWidth = UnitsToInches(width, s);
     EndDialog(dialog, 1);

@@ -9,7 +9,9 @@
 
 namespace {
 
-enum : int { kRailHeight = 3, kRailSpacing = 4, kRailPosts = 5 };
+constexpr dlg::LengthField kRailHeight = dlg::PositiveLength(3);
+constexpr dlg::LengthField kRailSpacing = dlg::PositiveLength(4);
+enum : int { kRailPosts = 5 };
 
 INT_PTR CALLBACK CustomRailingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();

@@ -18,7 +18,8 @@ namespace {
 
 // ---- Nudge Distance -------------------------------------------------------------------
 
-enum : int { kNudgeField = 6 };
+// A nudge may go either way.
+constexpr dlg::LengthField kNudgeField = dlg::AnyLength(6);
 
 INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();
@@ -45,7 +46,12 @@ INT_PTR CALLBACK NudgeDistanceDialogProc(HWND dialog, UINT msg, WPARAM wParam, L
 
 // ---- One length: topography, camera height and distance ---------------------------------
 
-enum : int { kValueField = 5 };
+// The one field of each: the topography's "+ Raise" or "- Lower", the eye's
+// elevation (below the ground too) and the elevation of a selection either
+// way may be negative; the fly-around camera's distance from the design's
+// middle may not (it would look away from the design).
+constexpr dlg::LengthField kValueField = dlg::AnyLength(5);
+constexpr dlg::LengthField kFlyField = dlg::PositiveLength(5);
 
 // A topography's elevation counts two to the inch: the field shows half of
 // it as inches, in the design's unit.
@@ -119,7 +125,7 @@ INT_PTR CameraDialog(HWND dialog, UINT msg, WPARAM wParam, bool fly) {
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDOK:
-                    if (!dlg::LengthsReadable(dialog, {kValueField})) return TRUE;
+                    if (!dlg::LengthsReadable(dialog, {fly ? kFlyField : kValueField})) return TRUE;
                     fly ? FlyOk(dialog, s) : WalkOk(dialog, s);
                     return TRUE;
                 case IDCANCEL: EndDialog(dialog, 0); return TRUE;

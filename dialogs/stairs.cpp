@@ -9,14 +9,11 @@
 
 namespace {
 
-enum : int {
-    kStairWidth = 3,
-    kStairRiser = 4,
-    kStairTread = 5,
-    kStairRailHeight = 6,
-    kStairLeft = 7,
-    kStairRight = 8,
-};
+constexpr dlg::LengthField kStairWidth = dlg::PositiveLength(3);
+constexpr dlg::LengthField kStairRiser = dlg::PositiveLength(4);
+constexpr dlg::LengthField kStairTread = dlg::PositiveLength(5);
+constexpr dlg::LengthField kStairRailHeight = dlg::PositiveLength(6);
+enum : int { kStairLeft = 7, kStairRight = 8 };
 
 constexpr Field<float> kStairLengths[] = {DS_STAIR_WIDTH, DS_STAIR_RISER, DS_STAIR_TREAD,
                                           DS_STAIR_HANDRAIL_HEIGHT};
@@ -37,7 +34,8 @@ INT_PTR CALLBACK CustomStaircaseDialogProc(HWND dialog, UINT msg, WPARAM wParam,
             return dlg::EndOnOkOrCancel(
                 dialog, LOWORD(wParam), {kStairWidth, kStairRiser, kStairTread, kStairRailHeight},
                 [&] {
-                    // Stored as typed: the builder keeps its pieces bounded.
+                    // Stored as typed, each above zero: the builder keeps its
+                    // pieces bounded.
                     for (int i = 0; i < 4; ++i)
                         Set(s, kStairLengths[i], GetDlgItemLength(dialog, kStairFields[i]));
                     Set(s, DS_STAIR_HANDRAIL_LEFT, dlg::Checked(dialog, kStairLeft));

@@ -9,7 +9,8 @@ uint8_t gWindowDoorCallouts = 1;
 
 namespace {
 
-enum : int { kSegmentHeight = 3, kAutoDimensioning = 4, kCallouts = 5 };
+constexpr dlg::LengthField kSegmentHeight = dlg::PositiveLength(3);
+enum : int { kAutoDimensioning = 4, kCallouts = 5 };
 
 INT_PTR CALLBACK CustomWallSegmentDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
     DesignSettings* s = CurrentSettings();

@@ -20,11 +20,12 @@ enum : int {
     kWallThickness2 = 8,  // radios 8 to 13: 2, 4, 6, 8, 10 and 12
     kWallThickness12 = 13,
     kWallCustom = 14,
-    kWallCustomEdit = 5,
     kWallFlooring = 15,
-    kWallStudEdit = 43,
     kWallSwatch = 3,
 };
+constexpr dlg::LengthField kWallCustomEdit = dlg::PositiveLength(5);
+// Hidden, so never refused: a spacing below 6 becomes 16 (FixedStudSpacing).
+constexpr dlg::LengthField kWallStudEdit = dlg::PositiveLength(43);
 constexpr int kWallSlot = 0;
 
 struct WallPending {

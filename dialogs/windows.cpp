@@ -13,11 +13,15 @@
 
 namespace {
 
+constexpr dlg::LengthField kWindowWidth = dlg::PositiveLength(23);
+constexpr dlg::LengthField kWindowHeight = dlg::PositiveLength(24);
+// A negative elevation is taken by its size: a window never lies below the
+// floor.
+constexpr dlg::LengthField kWindowElevation = dlg::AnyLength(25);
+// A window may have no trim.
+constexpr dlg::LengthField kWindowTrim = dlg::LengthAtLeast(28, 0.0f);
+
 enum : int {
-    kWindowWidth = 23,
-    kWindowHeight = 24,
-    kWindowElevation = 25,
-    kWindowTrim = 28,
     kGrillePreview = 29,
     kGrilleColumns = 26,  // horizontal scroll bar
     kGrilleRows = 17,     // vertical scroll bar
@@ -117,10 +121,10 @@ void WindowOk(HWND dialog, DesignSettings* s) {
         return;
     Set(s, DS_WINDOW_GRILLE1, uint16_t(gWindow.columns));
     Set(s, DS_WINDOW_GRILLE2, uint16_t(gWindow.rows));
-    Set(s, DS_WINDOW_WIDTH, dlg::AbsLength(dialog, kWindowWidth));
-    Set(s, DS_WINDOW_HEIGHT, dlg::AbsLength(dialog, kWindowHeight));
+    Set(s, DS_WINDOW_WIDTH, GetDlgItemLength(dialog, kWindowWidth));
+    Set(s, DS_WINDOW_HEIGHT, GetDlgItemLength(dialog, kWindowHeight));
     Set(s, DS_WINDOW_ELEVATION, dlg::AbsLength(dialog, kWindowElevation));
-    Set(s, DS_WINDOW_TRIM_WIDTH, dlg::AbsLength(dialog, kWindowTrim));
+    Set(s, DS_WINDOW_TRIM_WIDTH, GetDlgItemLength(dialog, kWindowTrim));
     EndDialog(dialog, 1);
 }
 

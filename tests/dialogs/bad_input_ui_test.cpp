@@ -33,6 +33,7 @@ protected:
         railing->params[0] = 36.0f;
         railing->params[1] = 6.0f;
         wall = MakeWall({{0, 200}, {300, 200}});
+        wall->params[1] = 16.0f;  // the stud spacing
         deck = Make(OBJ_DECK, {{400, 0}, {600, 0}, {600, 200}, {400, 200}}, 1);
         deck->params[0] = 24.0f;
         deck->params[1] = 6.0f;

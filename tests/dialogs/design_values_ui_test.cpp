@@ -71,7 +71,7 @@ TEST_F(DesignValues, AStyleChosenAndCancelledStaysInTheSettings) {
     EXPECT_EQ(Get(Settings(), DS_DIM_ATTRIBUTES) & 0x7Fu, 1u << 5);
 }
 
-TEST_F(DesignValues, ANegativeFloorHeightIsMadePositiveAndItsWallsFollow) {
+TEST_F(DesignValues, AFloorsWallsOfItsHeightFollowIt) {
     ObjectRecord* follows = MakeWall({{0, 0}, {300, 0}});
     follows->params[0] = 95.6f;
     ObjectRecord* keeps = MakeWall({{0, 100}, {300, 100}});
@@ -88,12 +88,9 @@ TEST_F(DesignValues, ANegativeFloorHeightIsMadePositiveAndItsWallsFollow) {
     GetWindowTextA(Dialog(), caption, sizeof caption);
     EXPECT_STREQ(caption, "First Floor");
     EXPECT_EQ(Text(7), "96.00\"");
-    Type("-120");
+    Type("120");
     Enter();
-    EXPECT_EQ(Count("Negative floor heights are not allowed.  The negative floor height will be "
-                    "converted to positive."),
-              1);
-    EXPECT_EQ(Count("The floor height is not valid."), 0);
+    EXPECT_TRUE(Boxes().empty());
     EXPECT_FLOAT_EQ(Floor()->floorHeight, 120.0f);
     EXPECT_FLOAT_EQ(follows->params[0], 120.0f);
     EXPECT_FLOAT_EQ(keeps->params[0], 97.0f);
@@ -232,21 +229,23 @@ TEST_F(DesignValues, AZoomBeyondItsLimitsIsHeldWithinThem) {
     EXPECT_FLOAT_EQ(GetStored(Settings(), DS_PLAN_VIEW_ZOOM), 3.0f);
 }
 
-TEST_F(DesignValues, GridSpacingsOutsideTheirRangeTakeTheirDefaults) {
+// A spacing above 500 inches takes its default; one of zero or less is
+// refused (the table of every positive length).
+TEST_F(DesignValues, GridSpacingsAboveTheirRangeTakeTheirDefaults) {
     Ctrl('G');
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_EQ(Text(7), "12.00\"");
     ShotOf("grid_spacing");
     Type("500");
     Fill(8, "500.5");
-    Fill(9, "0");
-    Fill(10, "-1");
+    Fill(9, "501");
+    Fill(10, "1");
     Enter();
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_FLOAT_EQ(GetStored(Settings(), DS_GRID_SPACING_H), 500.0f);
     EXPECT_FLOAT_EQ(GetStored(Settings(), DS_GRID_SPACING_V), 36.0f);
     EXPECT_FLOAT_EQ(GetStored(Settings(), DS_SNAP_SPACING_H), 2.0f);
-    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_SNAP_SPACING_V), 2.0f);
+    EXPECT_FLOAT_EQ(GetStored(Settings(), DS_SNAP_SPACING_V), 1.0f);
 }
 
 TEST_F(DesignValues, TheGridStylePageDrawsItsSampleAndKeepsTheChoice) {

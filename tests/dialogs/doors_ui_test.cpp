@@ -43,9 +43,9 @@ TEST_F(CustomDoor, TheTypesSizesAreInchesInADesignInMetres) {
     EXPECT_EQ(Get(Settings(), DS_DOOR_TRIM_WIDTH), InchesToMeters(2.0f));
 }
 
-TEST_F(CustomDoor, ANegativeWidthIsTakenAsItsSize) {
+TEST_F(CustomDoor, AWidthInFeetAndInchesIsTakenInInches) {
     Command(CMD_CUSTOM_DOOR);
-    Fill(23, "-3-0");
+    Fill(23, "3-0");
     Enter();
     EXPECT_FLOAT_EQ(Get(Settings(), DS_DOOR_WIDTH), 36.0f);
 }

@@ -3,6 +3,7 @@
 // was: the settings, the floors and the objects it edits. A length typed into
 // such a dialog is taken in the unit its field shows.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,6 +172,9 @@ protected:
                     OpeningInfo* info = GetOpeningInfo(MakeOpening(OBJ_DECK_STEPS, deck, 0));
                     info->width = 120.0f * kOdd;
                     info->height = 48.0f * kOdd;
+                    // The steps laid out as their sizes say, as the deck
+                    // rebuilds them after any edit.
+                    Do([deck] { RebuildDeck(deck); });
                 }
                 deck_ = deck;
                 break;
@@ -433,8 +437,8 @@ TEST_F(TypedLengths, AUnitTypedAfterTheNumberIsTheLengthsUnit) {
     }
 }
 
-// "-0" typed as a length is zero, shown again as the format shows zero,
-// never with a sign.
+// "-0" typed as a length that may be negative is zero, shown again as the
+// format shows zero, never with a sign.
 TEST_F(TypedLengths, MinusZeroIsZeroWithoutASign) {
     const struct {
         uint16_t system, format;
@@ -444,17 +448,196 @@ TEST_F(TypedLengths, MinusZeroIsZeroWithoutASign) {
         SCOPED_TRACE(c.zero);
         Set(Settings(), DS_UNIT_SYSTEM, c.system);
         Set(Settings(), DS_NUMBER_FORMAT, c.format);
-        Command(CMD_CUSTOM_GATE);
-        Type("-0");
+        Command(CMD_CUSTOM_DECK);
+        Fill(5, "-0");
         Enter();
-        EXPECT_FALSE(std::signbit(Get(Settings(), DS_GATE_WIDTH)));
-        Command(CMD_CUSTOM_GATE);
-        EXPECT_EQ(Text(11), c.zero);
+        ASSERT_EQ(Dialog(), nullptr);
+        EXPECT_FALSE(std::signbit(Get(Settings(), DS_DECK_ELEVATION)));
+        Command(CMD_CUSTOM_DECK);
+        EXPECT_EQ(Text(5), c.zero);
         Escape();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLengthDialog, UntouchedLengths, ::testing::ValuesIn(kDialogs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+const LengthDialog& DialogNamed(const std::string& name) {
+    for (const LengthDialog& d : kDialogs)
+        if (name == d.name) return d;
+    ADD_FAILURE() << "no dialog " << name;
+    return kDialogs[0];
+}
+
+// The fields of one dialog whose length must lie above a least: each is named
+// in its message, which ends as `ending` (English) or `metricEnding` where the
+// least is a length shown in the design's unit system. A trim may be zero.
+struct LeastField {
+    int id;
+    const char* name;
+    const char* ending = "must be greater than zero.";
+    const char* metricEnding = nullptr;
+};
+const char* const kNotNegative = "cannot be less than zero.";
+
+struct LeastDialog {
+    const char* dialog;
+    int choice;  // a control clicked first, 0 for none
+    std::vector<LeastField> fields;
+};
+
+void PrintTo(const LeastDialog& d, std::ostream* os) {
+    *os << d.dialog;
+}
+
+const char* const kFloorLeast = "must be at least 12.00\".";
+const char* const kFloorLeastMetric = "must be at least 30.48 cm.";
+
+const LeastDialog kLeastDialogs[] = {
+    {"CustomWall", 14, {{5, "Custom Thickness"}}},
+    {"WallProperties", 14, {{5, "Custom Thickness"}}},
+    {"WallSegment", 0, {{3, "Wall Segment Height"}}},
+    {"CustomDoor", 0, {{23, "Width"}, {24, "Height"}, {25, "Trim Width", kNotNegative}}},
+    {"DoorProperties", 0, {{23, "Width"}, {24, "Height"}, {25, "Trim Width", kNotNegative}}},
+    {"CustomWindow", 0, {{23, "Width"}, {24, "Height"}, {28, "Trim Width", kNotNegative}}},
+    {"WindowProperties", 0, {{23, "Width"}, {24, "Height"}, {28, "Trim Width", kNotNegative}}},
+    {"CustomStairs",
+     0,
+     {{3, "Staircase Width"}, {4, "Riser Height"}, {5, "Tread Width"}, {6, "Handrail Height"}}},
+    {"StaircaseProperties",
+     0,
+     {{3, "Staircase Width"}, {4, "Riser Height"}, {5, "Tread Width"}, {6, "Handrail Height"}}},
+    {"CustomRailing", 0, {{3, "Handrail Height"}, {4, "Baluster Spacing"}}},
+    {"RailingProperties", 0, {{3, "Handrail Height"}, {4, "Baluster Spacing"}}},
+    {"CustomPathway", 0, {{11, "Path Width"}}},
+    {"PathwayProperties", 0, {{11, "Path Width"}}},
+    {"CustomGate", 0, {{11, "Gate Width"}}},
+    {"DeckSide", 0, {{20, "Handrail Height"}, {21, "Baluster Spacing"}}},
+    {"DeckSteps", 0, {{22, "Width"}, {23, "Total Height"}}},
+    {"GridSpacing",
+     0,
+     {{7, "Grid Dots/Lines Horizontal"},
+      {8, "Grid Dots/Lines Vertical"},
+      {9, "Snap Grid Horizontal"},
+      {10, "Snap Grid Vertical"}}},
+    {"FlyAltitude", 0, {{5, "Altitude"}}},
+    {"LotSize", 0, {{8, "Width"}, {9, "Depth"}}},
+    {"FirstFloor", 0, {{7, "Floor Height", kFloorLeast, kFloorLeastMetric}}},
+    {"SecondFloor", 0, {{7, "Floor Height", kFloorLeast, kFloorLeastMetric}}},
+};
+
+class LeastLengths : public LengthDialogs, public ::testing::WithParamInterface<LeastDialog> {};
+
+// A zero or a negative length typed into a field whose length must be
+// positive (or below its least) is refused in either unit system: one message
+// names the field and its least, the dialog stays open with the field focused
+// and its text selected, and after Cancel every value is what it was.
+TEST_P(LeastLengths, ZeroAndNegativeLengthsAreRefusedNamingTheFieldAndItsLeast) {
+    const LeastDialog& c = GetParam();
+    const LengthDialog& d = DialogNamed(c.dialog);
+    Arrange(d.holds);
+    for (uint16_t system : {3, 4}) {
+        Set(Settings(), DS_UNIT_SYSTEM, system);
+        const bool metric = system == 4;
+        for (const LeastField& f : c.fields) {
+            for (const char* text : metric ? std::vector<const char*>{"0 m", "-5 m", "-0.05"}
+                                           : std::vector<const char*>{"0", "-5", "-1-6"}) {
+                if (f.ending == kNotNegative && std::atof(text) == 0.0) continue;
+                SCOPED_TRACE(testing::Message()
+                             << "system " << system << " field " << f.id << " text " << text);
+                const std::vector<uint8_t> before = State();
+                Open(d);
+                ASSERT_NE(Dialog(), nullptr);
+                if (c.choice) ClickItem(c.choice);
+                Fill(f.id, text);
+                boxes_.clear();
+                Enter();
+                const std::string ending = metric && f.metricEnding ? f.metricEnding : f.ending;
+                ASSERT_EQ(Boxes().size(), 1u);
+                EXPECT_NE(Boxes()[0].find(std::string("|The ") + f.name + " " + ending),
+                          std::string::npos)
+                    << Boxes()[0];
+                ASSERT_NE(Dialog(), nullptr);
+                HWND field = Item(f.id);
+                EXPECT_EQ(GetFocus(), field);
+                EXPECT_EQ(Text(f.id), text);
+                DWORD start = 1, end = 0;
+                SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                             reinterpret_cast<LPARAM>(&end));
+                EXPECT_EQ(start, 0u);
+                EXPECT_EQ(end, std::string(text).size());
+                Escape();
+                ASSERT_EQ(Dialog(), nullptr);
+                EXPECT_EQ(FirstDifference(before, State()), "");
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPositiveLength, LeastLengths, ::testing::ValuesIn(kLeastDialogs),
+                         [](const auto& info) { return std::string(info.param.dialog); });
+
+// A floor's least height is taken as typed in either system, and so is a door
+// or window without trim.
+TEST_F(LengthDialogs, TheLeastLengthItselfIsTaken) {
+    DesignSettings* s = Settings();
+    Command(CMD_FLOOR_HEIGHT_FIRST);
+    Fill(7, "1'-0\"");
+    Enter();
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(Floor()->floorHeight, 12.0f);
+    Set(s, DS_UNIT_SYSTEM, 4);
+    Command(CMD_FLOOR_HEIGHT_FIRST);
+    Fill(7, "30.48 cm");
+    Enter();
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_NEAR(Floor()->floorHeight, 12.0f, 1e-3f);
+    Command(CMD_CUSTOM_DOOR);
+    Fill(25, "0");
+    Enter();
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Get(s, DS_DOOR_TRIM_WIDTH), 0.0f);
+    Command(CMD_CUSTOM_WINDOW);
+    Fill(28, "0 m");
+    Enter();
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_EQ(Get(s, DS_WINDOW_TRIM_WIDTH), 0.0f);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// The lengths that may be negative (elevations, offsets, moves, nudges) take
+// a negative length without a message.
+TEST_F(LengthDialogs, ElevationsOffsetsMovesAndNudgesTakeANegativeLength) {
+    DesignSettings* s = Settings();
+    ObjectRecord* fill = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 100}}, 1);
+    Command(CMD_SELECT_ALL);
+    const struct {
+        uint16_t command;
+        int field;
+        const char* text;
+    } cases[] = {
+        {CMD_NUDGE_DISTANCE, 6, "-6"},  {CMD_CUSTOM_DECK, 5, "-1-0"},
+        {CMD_WALK_ELEVATION, 5, "-10"}, {CMD_MOVE, 5, "-10"},
+        {CMD_ELEVATE_OBJECT, 5, "-4"},  {CMD_CUSTOM_WINDOW, 25, "-20"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        Command(c.command);
+        ASSERT_NE(Dialog(), nullptr);
+        Fill(c.field, c.text);
+        Enter();
+        EXPECT_EQ(Dialog(), nullptr);
+    }
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    EXPECT_FLOAT_EQ(Get(s, DS_NUDGE_DISTANCE), -6.0f);
+    EXPECT_FLOAT_EQ(Get(s, DS_DECK_ELEVATION), -12.0f);
+    EXPECT_FLOAT_EQ(gEyeHeight, -20.0f);  // two plan points an inch
+    EXPECT_FLOAT_EQ(fill->firstVertex->position[0], -20.0f);
+    // Lowered by 4 inches: 8 plan points down, where the vertical grows down.
+    EXPECT_FLOAT_EQ(fill->firstVertex->position[1], 8.0f);
+    // A window's elevation is taken by its size.
+    EXPECT_FLOAT_EQ(Get(s, DS_WINDOW_ELEVATION), 20.0f);
+}
 
 }  // namespace
