@@ -153,6 +153,9 @@ constexpr float kMaxLot = 500.0f;          // feet
 constexpr float kMaxLotMetres = 152.4f;    // 500 feet
 constexpr float kMaxHalfExtent = 7200.0f;  // plan points from the centre
 
+// The unit the lot's fields show, which may differ from the stored one.
+uint16_t gLotShownUnit = kLotFeet;
+
 // The lot's values as the fields show them: metres in a metric design,
 // feet in an English one.
 void LotInit(HWND dialog, DesignSettings* s) {
@@ -172,6 +175,7 @@ void LotInit(HWND dialog, DesignSettings* s) {
         depth = InchesToFeet(MetersToInches(depth));
     }
     SendMessageA(list, CB_SETCURSEL, WPARAM(unit - 1), 0);
+    gLotShownUnit = unit;
     const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
     Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
     SetDlgItemLength(dialog, kLotWidth, width, s, true, 0);
@@ -227,12 +231,19 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
 void LotOk(HWND dialog, DesignSettings* s) {
     if (!dlg::LengthsReadable(dialog, {kLotWidth, kLotDepth})) return;
     LRESULT selected = SendDlgItemMessageA(dialog, kLotUnit, CB_GETCURSEL, 0, 0);
-    if (selected == 0 || selected == 1) Set(s, DS_LOT_UNIT, uint16_t(selected + 1));
-    const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
-    Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
-    Set(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));
-    Set(s, DS_LOT_DEPTH, ReadLotSide(dialog, kLotDepth, s));
-    Set(s, DS_NUMBER_FORMAT, format);
+    // A lot left as shown keeps its sizes and their unit exactly, also where
+    // the fields show it in the other unit (a lot typed in metres in an
+    // English design): converted there and back it would move by a float step.
+    const bool asShown = selected + 1 == gLotShownUnit && dlg::LengthUntouched(dialog, kLotWidth) &&
+                         dlg::LengthUntouched(dialog, kLotDepth);
+    if (!asShown) {
+        if (selected == 0 || selected == 1) Set(s, DS_LOT_UNIT, uint16_t(selected + 1));
+        const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
+        Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
+        Set(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));
+        Set(s, DS_LOT_DEPTH, ReadLotSide(dialog, kLotDepth, s));
+        Set(s, DS_NUMBER_FORMAT, format);
+    }
     ClampLotSize(s);
     // The stored sizes keep within 500 feet, in the lot's unit.
     const float cap = Get(s, DS_LOT_UNIT) == kLotMetres ? kMaxLotMetres : kMaxLot;

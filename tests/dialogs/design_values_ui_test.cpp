@@ -182,15 +182,19 @@ TEST_F(DesignValues, AMetricDesignShowsItsLotInMetres) {
     EXPECT_EQ(SendMessageA(Item(20), CB_GETCURSEL, 0, 0), 1);
     ShotOf("lot_size_metric");
     Enter();
-    // The lot keeps its size: 150 feet are 45.72 metres, shown whole.
-    EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), 2);
-    EXPECT_NEAR(Lot(DS_LOT_WIDTH), 45.72f, 0.001f);
-    EXPECT_NEAR(Lot(DS_LOT_RIGHT), 1800.0f, 0.05f);
-    // A typed size is taken as typed.
+    // Left as shown, the lot keeps its size in feet exactly.
+    EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), 1);
+    EXPECT_EQ(Lot(DS_LOT_WIDTH), 150.0f);
+    EXPECT_EQ(Lot(DS_LOT_RIGHT), 1800.0f);
+    // A typed size is taken as typed, in metres, and the untouched depth with
+    // it: 150 feet are 45.72 metres, shown whole.
     Ctrl('L');
     Type("46");
     Enter();
+    EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), 2);
     EXPECT_FLOAT_EQ(Lot(DS_LOT_WIDTH), 46.0f);
+    EXPECT_NEAR(Lot(DS_LOT_DEPTH), 45.72f, 0.001f);
+    EXPECT_NEAR(Lot(DS_LOT_BOTTOM), 1800.0f, 0.05f);
 }
 
 TEST_F(DesignValues, ThePlanScaleRescalesEveryZoomAndTheZoomDialogFollowsIt) {

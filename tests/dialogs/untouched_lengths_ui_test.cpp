@@ -1,7 +1,8 @@
 // Every dialog with a length field, opened in every design unit, unit system
 // and number format and closed with OK untouched, leaves every value as it
-// was: the settings, the floors and the objects it edits. A length typed into
-// such a dialog is taken in the unit its field shows.
+// was: the settings, the floors and the objects it edits, the lot shown in
+// the other unit system too. A length typed into such a dialog is taken in
+// the unit its field shows, and refused below the least its field takes.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -638,6 +639,35 @@ TEST_F(LengthDialogs, ElevationsOffsetsMovesAndNudgesTakeANegativeLength) {
     EXPECT_FLOAT_EQ(fill->firstVertex->position[1], 8.0f);
     // A window's elevation is taken by its size.
     EXPECT_FLOAT_EQ(Get(s, DS_WINDOW_ELEVATION), 20.0f);
+}
+
+// In an English design whose lot was typed in metres (and a metric one whose
+// lot was typed in feet), the fields show it in the system's unit; an OK
+// that touches neither field nor the unit keeps the lot's sizes, unit and
+// rectangle exactly.
+TEST_F(LengthDialogs, AnUntouchedLotKeepsItsSizesAndUnitInTheOtherSystem) {
+    DesignSettings* s = Settings();
+    const struct {
+        uint16_t system, lotUnit;
+        float width, depth;
+    } cases[] = {{3, 2, 30.0f, 45.7f}, {4, 1, 98.4f, 150.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.system);
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_LOT_UNIT, c.lotUnit);
+        Set(s, DS_LOT_WIDTH, c.width);
+        Set(s, DS_LOT_DEPTH, c.depth);
+        ClampLotSize(s);
+        const std::vector<uint8_t> before = State();
+        Command(CMD_LOT_SIZE);
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_EQ(SendMessageA(Item(20), CB_GETCURSEL, 0, 0), c.lotUnit == 2 ? 0 : 1);
+        Enter();
+        ASSERT_EQ(Dialog(), nullptr);
+        EXPECT_EQ(FirstDifference(before, State()), "");
+        EXPECT_EQ(Get(s, DS_LOT_UNIT), c.lotUnit);
+        EXPECT_EQ(Get(s, DS_LOT_WIDTH), c.width);
+    }
 }
 
 }  // namespace
