@@ -41,11 +41,11 @@ void FreeFlatPoints(FlatPoint* array) {
 }
 
 bool FlattenSpan(FlatPoint** array, const VertexRecord* a, const VertexRecord* b, size_t* size,
-                 uint32_t* added) {
+                 uint32_t* added, CurveDetail detail) {
     if (added) *added = 0;
     if (!array || !a || !b || !size) return true;
     if (!gCurrentDocument || !gCurrentDocument->settings) return true;
-    if (IsStraightSpan(a, b) || gQuietDraw) {
+    if (IsStraightSpan(a, b) || (gQuietDraw && detail == CurveDetail::AsDrawn)) {
         if (!AppendFlatPoint(array, a->position[0], a->position[1], a->position[2], size, 0,
                              a->planarU, a->planarV))
             return false;
@@ -78,7 +78,7 @@ bool FlattenSpan(FlatPoint** array, const VertexRecord* a, const VertexRecord* b
     return true;
 }
 
-FlatPoint* FlattenVertexChain(VertexRecord* first, uint32_t* count) {
+FlatPoint* FlattenVertexChain(VertexRecord* first, uint32_t* count, CurveDetail detail) {
     if (!first || !count || *count < 3) return nullptr;
     FlatPoint* array = static_cast<FlatPoint*>(std::malloc(sizeof(FlatPoint)));
     if (!array) return nullptr;
@@ -88,11 +88,11 @@ FlatPoint* FlattenVertexChain(VertexRecord* first, uint32_t* count) {
     VertexRecord* v = first;
     for (uint32_t i = 0; i < spans && v->next; ++i, v = v->next) {
         uint32_t added = 0;
-        if (!FlattenSpan(&array, v, v->next, &size, &added)) return nullptr;
+        if (!FlattenSpan(&array, v, v->next, &size, &added, detail)) return nullptr;
         points += added;
     }
     uint32_t added = 0;
-    if (!FlattenSpan(&array, v, first, &size, &added)) return nullptr;
+    if (!FlattenSpan(&array, v, first, &size, &added, detail)) return nullptr;
     points += added;
     *count = points;
     return array;

@@ -88,6 +88,26 @@ int64_t FileLength(HFILE file) {
     return int64_t((uint64_t(high) << 32) | low);
 }
 
+// Where the file's next bytes that may not be zero begin, at `from` or
+// after it: the end of a hole that starts there (a stretch of zeros the
+// file system keeps without storing it), the file's end when the hole goes
+// on to it, `from` itself when the file holds data there or cannot tell.
+int64_t NextDataAt(HFILE file, int64_t from) {
+    const int64_t length = FileLength(file);
+    if (from < 0 || length <= from) return from;
+    FILE_ALLOCATED_RANGE_BUFFER query{}, range{};
+    query.FileOffset.QuadPart = from;
+    query.Length.QuadPart = length - from;
+    DWORD got = 0;
+    if (!DeviceIoControl(HandleOf(file), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, &range,
+                         sizeof range, &got, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA) {
+        return from;
+    }
+    if (got < sizeof range) return length;
+    return range.FileOffset.QuadPart > from ? range.FileOffset.QuadPart : from;
+}
+
 void DropReadBuffer() {
     sReadAt = sReadEnd = 0;
 }
@@ -302,10 +322,26 @@ void SkipZeroShorts() {
         // The run goes on to the end of what is held: the odd byte left (a
         // zero whose pair is not read yet) moves to the front, and the next
         // block follows it.
-        const int32_t left = sReadEnd - sReadAt;
+        int32_t left = sReadEnd - sReadAt;
         std::memmove(sReadBuffer, sReadBuffer + sReadAt, size_t(left));
         sReadAt = 0;
         sReadEnd = left;
+        // A hole from here on is zeros too: passed by a seek to its end, not
+        // read. Its pairs go with the odd byte held; a byte left over from
+        // them is held as that byte was.
+        const int64_t at = sFilePosition;
+        const int64_t data = at >= 0 ? NextDataAt(gFileRef, at) : at;
+        if (data > at) {
+            const int64_t moved = MoveFilePosition(gFileRef, data - at);
+            sFilePosition = moved;
+            if (moved != data) {
+                gStreamEnded = 1;  // the stream stands at no known place
+                return;
+            }
+            left = int32_t((left + (data - at)) & 1);
+            sReadBuffer[0] = 0;
+            sReadEnd = left;
+        }
         const UINT got = _lread(gFileRef, sReadBuffer + left, UINT(kReadBufferSize - left));
         Advance(got);
         if (got == UINT(HFILE_ERROR) || got == 0) return;

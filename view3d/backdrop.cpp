@@ -340,7 +340,8 @@ Topography gTopography;
 
 // What the grid was last filled from (the lot, the curve sampling, and each
 // topography object's height and vertex records); empty while the grid is
-// not filled from the topography.
+// not filled from the topography. Quick drawing is not among them: the grid
+// follows the whole outlines whenever it is filled.
 std::vector<uint8_t> gGridInputs;
 std::vector<uint8_t> gInputs;
 
@@ -406,7 +407,6 @@ void RefreshTerrainGrid() {
         Lot(s, lot);
         AddInput(lot);
         AddInput(GetCurveSamples(s));
-        AddInput(gQuietDraw);
         for (const ObjectRecord* o : TopographyObjects()) {
             AddInput(o);
             AddInput(TopographyHeight(o));
@@ -453,7 +453,11 @@ void ApplyTopographyToGrid() {
     for (ObjectRecord* o : TopographyObjects()) {
         if (!o->firstVertex) continue;
         uint32_t n = o->vertexCount;
-        FlatPoint* outline = FlattenVertexChain(o->firstVertex, &n);
+        // The outline by its curve samples even while quick drawing goes on
+        // (the walk's last paint, a pick): a grid raised inside the polygon
+        // of its points alone would be another hill, which every paint after
+        // it would keep.
+        FlatPoint* outline = FlattenVertexChain(o->firstVertex, &n, CurveDetail::Whole);
         if (!outline) continue;
         for (int32_t r = 0; r <= gTerrainRows; ++r)
             for (int32_t c = 0; c <= gTerrainColumns; ++c)

@@ -6,6 +6,7 @@
 // exactly as it was; one that ends early after it opens with the objects
 // whose records are whole.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 
+#include "bytes_read.h"
 #include "files_fixture.h"
 #include "fixtures.h"
 #include "model_compare.h"
@@ -279,6 +281,40 @@ TEST_F(HostileTest, AFileOver2GiBIsRefusedAtOnceByEveryReader) {
     ReadObjectFile(Path("big.VOB").c_str());
     ExpectUnchanged("object file");
     EXPECT_LT(UserSeconds() - start, 1.0) << "the files were read";
+    std::vector<std::string> texts;
+    for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         kDamagedDesign, kDamagedTemplate,
+                         "This file has been damaged, or was not created by this Varko! "
+                         "Joinwick."}));
+    for (int floor = 0; floor < 3; ++floor)
+        EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
+}
+
+// A file just under the limit that is a real start and then a hole to its
+// end is refused by every reader as one over the limit is, and the hole is
+// not read: the run of zeros ends at the file's end, where the seek to it
+// stands.
+TEST_F(HostileTest, AFileJustUnderTheLimitEndingInAHoleIsRefusedWithoutReadingTheHole) {
+    const std::vector<uint8_t> designStart(before.begin(), before.begin() + 1454);
+    const Bytes objectStart = ObjectFileStart();
+    WriteBytes(Path("hole.VQR"), designStart);
+    WriteBytes(Path("hole.VOB"), objectStart.v);
+    for (const char* name : {"hole.VQR", "hole.VOB"}) {
+        std::filesystem::resize_file(Path(name), uintmax_t(STREAM_FILE_LIMIT));
+        struct stat st {};
+        ASSERT_EQ(stat(Path(name).c_str(), &st), 0);
+        if (uint64_t(st.st_blocks) * 512 >= uint64_t(STREAM_FILE_LIMIT))
+            GTEST_SKIP() << "the file system keeps no holes";
+    }
+    const uint64_t read = BytesReadByProcess();
+    EXPECT_FALSE(DesignFileRead(Path("hole.VQR").c_str()));
+    ExpectUnchanged("design");
+    EXPECT_FALSE(TemplateFileRead(Path("hole.VQR").c_str()));
+    ExpectUnchanged("template");
+    ReadObjectFile(Path("hole.VOB").c_str());
+    ExpectUnchanged("object file");
+    EXPECT_LT(BytesReadByProcess() - read, 64u << 20) << "the hole was read";
     std::vector<std::string> texts;
     for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
     EXPECT_EQ(texts, (std::vector<std::string>{

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "bytes_read.h"
 #include "files/stream_write.h"
 #include "plat/harness.h"
 
@@ -295,3 +299,68 @@ TEST_F(StreamTest, CountsAreCheckedAgainstTheBytesLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file of `size` bytes, zeros but for the bytes written at their places;
+// what is not written is a hole where the file system keeps holes.
+void WriteSparse(const std::string& path, uint64_t size,
+                 const std::vector<std::pair<uint64_t, std::vector<uint8_t>>>& pieces) {
+    { std::ofstream(path, std::ios::binary); }
+    std::filesystem::resize_file(path, size);
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    for (const auto& [at, bytes] : pieces) {
+        f.seekp(std::streamoff(at));
+        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+}
+
+}  // namespace
+
+// A run of zeros passes a hole in the file without reading it, to where the
+// run ends: in data after the hole (an odd zero before it pairing with the
+// data's first byte, as it would with zeros read), or at the file's end.
+// Zeros on disk before and after the hole count with it.
+TEST_F(StreamTest, ARunOfZerosPassesAHoleWithoutReadingIt) {
+    constexpr uint64_t G = 1ull << 30;
+    const std::vector<uint8_t> stored(100000, 0);  // zeros on disk, over a block's end
+    struct Case {
+        const char* what;
+        uint64_t size;
+        std::vector<std::pair<uint64_t, std::vector<uint8_t>>> pieces;
+        int32_t next;  // the short read after the run; -1 none
+        int64_t mark;  // the place after it
+    } cases[] = {
+        {"data at an even place", G + 4, {{G, {0x12, 0x34, 0x56, 0x78}}}, 0x1234, int64_t(G) + 2},
+        {"data at an odd place", G + 3, {{G + 1, {0x12, 0x34}}}, 0x0012, int64_t(G) + 2},
+        {"zeros on disk, a hole, data",
+         G + 2,
+         {{0, stored}, {G, {0xAB, 0xCD}}},
+         0xABCD,
+         int64_t(G) + 2},
+        {"a hole to the end", G, {}, -1, -1},
+        {"an odd hole to the end", G + 1, {}, -1, -1},
+        {"a hole, then zeros on disk to the end", G + 100000, {{G, stored}}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path("sparse");
+        WriteSparse(path, c.size, c.pieces);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        if (uint64_t(st.st_blocks) * 512 >= c.size)
+            GTEST_SKIP() << "the file system keeps no holes";
+        ASSERT_TRUE(OpenStreamFileForRead(path.c_str())) << c.what;
+        const uint64_t read = BytesReadByProcess();
+        SkipZeroShorts();
+        uint16_t v = 0;
+        const bool got = ReadShort(&v);
+        EXPECT_LT(BytesReadByProcess() - read, 16u << 20) << c.what << ": the hole was read";
+        EXPECT_EQ(got, c.next >= 0) << c.what;
+        if (got) EXPECT_EQ(v, uint16_t(c.next)) << c.what;
+        EXPECT_EQ(gStreamEnded != 0, c.next < 0) << c.what;
+        if (got) EXPECT_EQ(GetMark(gFileRef), c.mark) << c.what;
+        CloseStreamFile();
+        ResetStreamState();
+        std::filesystem::remove(path);
+    }
+}

@@ -62,13 +62,19 @@ TEST_F(FlattenTest, CurvedSideGivesTheSettingsSamples) {
     Dispose(o);
 }
 
-TEST_F(FlattenTest, QuietDrawTakesOnlyStartPoints) {
+// Quick drawing takes only the start points of curved spans; the whole
+// detail samples them as ever.
+TEST_F(FlattenTest, QuietDrawTakesOnlyStartPointsUnlessTheWholeCurveIsAsked) {
     ObjectRecord* o = Square();
     Bulge(o);
     gQuietDraw = 1;
     uint32_t n = 4;
     FlatPoint* p = FlattenVertexChain(o->firstVertex, &n);
     EXPECT_EQ(n, 4u);
+    FreeFlatPoints(p);
+    n = 4;
+    p = FlattenVertexChain(o->firstVertex, &n, CurveDetail::Whole);
+    EXPECT_EQ(n, 3u + 8u);
     FreeFlatPoints(p);
     gQuietDraw = 0;
     Dispose(o);

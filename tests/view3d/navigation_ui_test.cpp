@@ -1,15 +1,19 @@
 // Navigation with scripted mouse polls: the joystick walk of the 3D view at
 // its speeds, stepping the eye with the right button, flying within its
 // elevation limits, turning the eye from the plan's marker, the plan's zoom
-// drag and the plant-growth slider.
+// drag and the plant-growth slider; the picture a walk leaves over the
+// topography presets.
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "frame_shared/frame_state.h"
 #include "model/model.h"
 #include "resources/command_ids.h"
 #include "tests/view3d/orbisk_fixture.h"
+#include "view3d/face_batches.h"
 #include "view3d/view3d_internal.h"
 
 namespace {
@@ -265,6 +269,99 @@ TEST_F(Navigation, AClickOnTheGrowthSlidersForwardArrowAtTheLastPositionChangesN
     S().Run();
     EXPECT_EQ(::Get(Settings(), DS_PLANTING_AGE), float(gPlantGrowthSteps - 1));
     EXPECT_EQ(plant->age, age - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The terrain after a walk ------------------------------------------------------------
+
+class TerrainWalk : public OrbiskUi {
+protected:
+    std::vector<COLORREF> Picture() const {
+        const RECT r = ViewRect();
+        std::vector<COLORREF> out;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
+        return out;
+    }
+    // The design's topography replaced by the topography presets of the
+    // numbers, merged as they are made: centred on the lot's centre.
+    void Presets(std::initializer_list<uint32_t> numbers) {
+        bool read = true;
+        Do([&] {
+            for (LayerRecord* l = gCurrentDocument->firstLayer; l; l = l->next)
+                for (ObjectRecord* o = l->firstObject; o;) {
+                    ObjectRecord* next = o->next;
+                    if (o->kind == OBJ_TOPOGRAPHY) DisposeObject(o);
+                    o = next;
+                }
+            for (uint32_t n : numbers) {
+                const std::string path = std::string(VDECK_APP_DIR) + "/TEXTURES/Topos/TOPO" +
+                                         std::to_string(n) + ".vtm";
+                read = TemplateFileRead(path.c_str()) && read;
+            }
+            ResetTerrainGrid();
+            Redraw3DView();
+        });
+        ASSERT_TRUE(read);
+    }
+    // A walk by real input: a press in the view's middle, the cursor 48
+    // pixels up in six steps, and a release there.
+    void Walk() {
+        const RECT r = ViewRect();
+        const POINT p = ViewScreen(r.right / 2, r.bottom / 2);
+        S().Pause(1000);
+        S().Press(p.x, p.y);
+        for (int i = 1; i <= 6; ++i) S().Move(p.x, p.y - 8 * i);
+        S().Release(p.x, p.y - 48);
+        S().Run();
+    }
+};
+
+// The picture a walk leaves is the one a whole paint of the same view gives,
+// its terrain too: each topography preset alone and the six merged. (The
+// walk's last paint comes while quick drawing is still on, which flattened
+// the hills' curved outlines to the polygons of their points: a peaked hill
+// in place of the round one every later paint showed.)
+TEST_F(TerrainWalk, ThePictureAfterAWalkIsTheWholePaintsWithItsTerrain) {
+    Command(CMD_3D_FULL_VIEW);
+    Presets({});
+    Camera(0, 900, 0, 96);
+    Redraw();
+    const std::vector<COLORREF> flat = Picture();
+    ASSERT_GT(flat.size(), 100000u);
+    struct Case {
+        const char* what;
+        std::initializer_list<uint32_t> presets;
+    };
+    const Case cases[] = {{"preset 1", {1}},
+                          {"preset 2", {2}},
+                          {"preset 3", {3}},
+                          {"preset 4", {4}},
+                          {"preset 5", {5}},
+                          {"preset 6", {6}},
+                          {"the six merged", {1, 2, 3, 4, 5, 6}}};
+    const auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        size_t n = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+        return n;
+    };
+    for (const Case& c : cases) {
+        Presets(c.presets);
+        if (HasFatalFailure()) return;
+        Camera(0, 900, 0, 96);
+        Redraw();
+        Walk();
+        const std::vector<COLORREF> walked = Picture();
+        gKeepPicture = 0;
+        Redraw();
+        gKeepPicture = 1;
+        const std::vector<COLORREF> whole = Picture();
+        EXPECT_GT(differing(whole, flat), 1000u) << c.what << ": no hill in the view";
+        EXPECT_EQ(differing(walked, whole), 0u) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The _lopen family and OpenFile: Win32 file handles (HFILE) over Linux file
 // descriptors. The layer remembers which descriptors it opened, so that a
 // stale or made-up HFILE never reaches a descriptor it does not own.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -513,6 +514,79 @@ DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWOR
     if (!path || size <= spelled.size()) return static_cast<DWORD>(spelled.size() + 1);
     memcpy(path, spelled.c_str(), spelled.size() + 1);
     return static_cast<DWORD>(spelled.size());
+}
+
+namespace {
+
+// The start of the next data at or after `from` and the end of that data,
+// both before `end`; false when only a hole is left before `end`. A file
+// system that cannot tell holes has data everywhere.
+bool nextData(int fd, off_t from, off_t end, off_t& start, off_t& stop) {
+    off_t data = lseek(fd, from, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) return false;  // a hole to the end
+    if (data < 0) data = from;
+    if (data >= end) return false;
+    off_t hole = lseek(fd, data, SEEK_HOLE);
+    if (hole < 0 || hole > end) hole = end;
+    start = data;
+    stop = hole;
+    return true;
+}
+
+}  // namespace
+
+BOOL WINAPI DeviceIoControl(HANDLE device, DWORD code, LPVOID in, DWORD inSize, LPVOID out,
+                            DWORD outSize, LPDWORD returned, LPOVERLAPPED overlapped) {
+    if (returned) *returned = 0;
+    const int fd = fileOf(device);
+    if (!known(fd)) return FALSE;
+    if (code != FSCTL_QUERY_ALLOCATED_RANGES) {
+        SetLastError(ERROR_INVALID_FUNCTION);
+        return FALSE;
+    }
+    FILE_ALLOCATED_RANGE_BUFFER query;
+    if (!in || inSize < sizeof query || !returned || overlapped) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    memcpy(&query, in, sizeof query);
+    const int64_t from = query.FileOffset.QuadPart, length = query.Length.QuadPart;
+    if (from < 0 || length < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const size_t room = out ? outSize / sizeof(FILE_ALLOCATED_RANGE_BUFFER) : 0;
+    if (room == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        SetErrorFromErrno(errno);
+        return FALSE;
+    }
+    const off_t end =
+        std::min<int64_t>(st.st_size, length > INT64_MAX - from ? INT64_MAX : from + length);
+    // The seeks that find the data move the position: it is put back.
+    const off_t position = lseek(fd, 0, SEEK_CUR);
+    size_t count = 0;
+    bool more = false;
+    for (off_t at = from, start = 0, stop = 0; at < end && nextData(fd, at, end, start, stop);
+         at = stop) {
+        if (count == room) {
+            more = true;
+            break;
+        }
+        FILE_ALLOCATED_RANGE_BUFFER range;
+        range.FileOffset.QuadPart = start;
+        range.Length.QuadPart = stop - start;
+        memcpy(static_cast<FILE_ALLOCATED_RANGE_BUFFER*>(out) + count, &range, sizeof range);
+        ++count;
+    }
+    if (position >= 0) lseek(fd, position, SEEK_SET);
+    *returned = static_cast<DWORD>(count * sizeof(FILE_ALLOCATED_RANGE_BUFFER));
+    SetLastError(more ? ERROR_MORE_DATA : ERROR_SUCCESS);
+    return more ? FALSE : TRUE;
 }
 
 namespace plat::kernel {

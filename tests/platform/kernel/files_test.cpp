@@ -418,6 +418,68 @@ TEST_F(FileTest, SizesAndPositionsOfAFileOver4GiBTakeTheHighPart) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
+// The allocated ranges of a file: the parts that may hold data, its holes
+// left out, within the queried part and never past the file's end; as many
+// as the output holds, ERROR_MORE_DATA when more follow; the position kept.
+TEST_F(FileTest, TheAllocatedRangesOfAFileLeaveOutItsHoles) {
+    constexpr LONGLONG G = 1LL << 30;
+    Write(At("holes.bin"), "");
+    std::filesystem::resize_file(At("holes.bin"), uintmax_t(2 * G));
+    {
+        std::fstream f(At("holes.bin"), std::ios::binary | std::ios::in | std::ios::out);
+        const std::string block(4096, 'x');
+        f.write(block.data(), std::streamsize(block.size()));
+        f.seekp(std::streamoff(G));
+        f.write(block.data(), std::streamsize(block.size()));
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(At("holes.bin").c_str(), &st), 0);
+    if (st.st_blocks * 512 >= 2 * G) GTEST_SKIP() << "the file system keeps no holes";
+    HFILE f = _lopen("holes.bin", OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    const HANDLE h = HandleOf(f);
+    ASSERT_EQ(_llseek(f, 100, FILE_BEGIN), 100);
+    const auto query = [h](LONGLONG from, LONGLONG length, size_t room, BOOL* ok) {
+        FILE_ALLOCATED_RANGE_BUFFER in{};
+        in.FileOffset.QuadPart = from;
+        in.Length.QuadPart = length;
+        std::vector<FILE_ALLOCATED_RANGE_BUFFER> out(room + 1);
+        DWORD got = 12345;
+        *ok = DeviceIoControl(h, FSCTL_QUERY_ALLOCATED_RANGES, &in, sizeof in, out.data(),
+                              DWORD(room * sizeof out[0]), &got, nullptr);
+        std::vector<std::pair<LONGLONG, LONGLONG>> ranges;
+        for (DWORD i = 0; i < got / sizeof out[0]; ++i)
+            ranges.emplace_back(out[i].FileOffset.QuadPart, out[i].Length.QuadPart);
+        return ranges;
+    };
+    using Ranges = std::vector<std::pair<LONGLONG, LONGLONG>>;
+    BOOL ok = FALSE;
+    EXPECT_EQ(query(0, 4 * G, 4, &ok), (Ranges{{0, 4096}, {G, 4096}}));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(query(10, G, 4, &ok), (Ranges{{10, 4086}, {G, 10}}));  // cut to the query
+    EXPECT_EQ(query(4096, G - 4096, 4, &ok), Ranges{});              // a hole alone
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(query(G + 4096, G, 4, &ok), Ranges{});  // a hole to the end
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(query(0, 4 * G, 1, &ok), (Ranges{{0, 4096}}));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MORE_DATA));
+    EXPECT_EQ(query(0, G, 0, &ok), Ranges{});
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(query(-1, G, 4, &ok), Ranges{});
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(_llseek(f, 0, FILE_CURRENT), 100);
+    FILE_ALLOCATED_RANGE_BUFFER in{}, out{};
+    DWORD got = 0;
+    EXPECT_FALSE(DeviceIoControl(h, 0x00090000, &in, sizeof in, &out, sizeof out, &got, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FUNCTION));
+    EXPECT_EQ(_lclose(f), 0);
+    EXPECT_FALSE(DeviceIoControl(h, FSCTL_QUERY_ALLOCATED_RANGES, &in, sizeof in, &out, sizeof out,
+                                 &got, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
 // A new file made with a template has the template's mode (whatever the
 // umask), owner and group (as far as the caller may give them) from the
 // start; an existing file keeps its own. Its HANDLE is its HFILE.
