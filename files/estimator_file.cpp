@@ -127,11 +127,14 @@ bool WriteEstimatorFile(const char* path) {
     gWriteVersion = FILE_VERSION_10351;
     if (!gCurrentDocument || !path) return false;
     PrepareEstimatorData();
-    if (!CreateStreamFile(path)) return false;
-    bool ok = DoWriteHeader();
-    ok = WriteEstimatorList() && ok;
-    ok = !gStreamFailed && ok;
-    ok = CloseStreamFile() && ok;
+    // Replaced whole under its fixed name: an estimator that reads it while
+    // it is written again finds the file before or the file after.
+    bool ok = BeginReplacingFile(path);
+    if (ok) {
+        ok = DoWriteHeader();
+        ok = WriteEstimatorList() && ok;
+        ok = FinishReplacingFile(ok);
+    }
     DeleteEstimatorList();
     return ok;
 }

@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <utility>
+
+#include "plat/replace_file.h"
 
 namespace {
 
@@ -133,84 +135,41 @@ bool CreateStreamFile(const char* path) {
     return gFileRef != HFILE_ERROR;
 }
 
-namespace {
-
-std::string sReplacedTarget;
-std::string sScratchFile;
-
-HANDLE HandleOf(HFILE file) {
-    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file));
-}
-
-// The path of the file that an open file is, every link on the way
-// resolved; `fallback` when the system cannot tell.
-std::string FinalPath(HFILE file, const char* fallback) {
-    char path[MAX_PATH] = {};
-    const DWORD n = GetFinalPathNameByHandleA(HandleOf(file), path, sizeof path, 0);
-    return n > 0 && n < sizeof path ? std::string(path, n) : std::string(fallback);
-}
-
-}  // namespace
-
 bool BeginReplacingFile(const char* target) {
     CloseStreamFile();
-    sReplacedTarget.clear();
-    sScratchFile.clear();
     if (!target || !*target) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    // The file that the target names, through its links: the new file takes
-    // its place there, so that a link stays a link and goes on naming it.
-    const HFILE existing = _lopen(target, OF_READ | OF_SHARE_DENY_NONE);
-    sReplacedTarget = existing != HFILE_ERROR ? FinalPath(existing, target) : target;
-    // A read-only file is not replaced; it is refused before anything is made.
-    const DWORD attributes = GetFileAttributesA(sReplacedTarget.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        if (existing != HFILE_ERROR) _lclose(existing);
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    sScratchFile = sReplacedTarget + "~";
-    DeleteFileA(sScratchFile.c_str());
-    // The scratch file is made with the target's mode, owner and group from
-    // the start (the target as template), so that what it holds is never open
-    // to more users than the target is, and the file that replaces the
-    // target keeps them.
-    const HANDLE made =
-        CreateFileA(sScratchFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL, existing != HFILE_ERROR ? HandleOf(existing) : nullptr);
-    const DWORD error = GetLastError();
-    if (existing != HFILE_ERROR) _lclose(existing);
-    if (made == INVALID_HANDLE_VALUE) {
-        SetLastError(error);
-        return false;
-    }
-    // The file's handle is also its HFILE, which the stream layer writes.
+    const HANDLE made = plat::CreateReplacement(target);
+    if (made == INVALID_HANDLE_VALUE) return false;
+    // The scratch file's handle is also its HFILE, which the stream layer
+    // writes.
     AdoptStreamFile(HFILE(reinterpret_cast<INT_PTR>(made)));
     SetLastError(ERROR_SUCCESS);
     return true;
 }
 
 bool FinishReplacingFile(bool written) {
-    // The first write that failed tells why; else the close or the rename.
-    DWORD error = gStreamFailed ? sWriteError : ERROR_SUCCESS;
-    bool ok = !gStreamFailed && written;
-    const bool closed = CloseStreamFile();
-    if (!closed && error == ERROR_SUCCESS) error = gStreamFailed ? sWriteError : GetLastError();
-    ok = ok && closed;
-    if (ok &&
-        !MoveFileExA(sScratchFile.c_str(), sReplacedTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        ok = false;
-        error = GetLastError();
+    // The buffered bytes go to the scratch file, which stays open: the
+    // layer renames it before the handle closes.
+    gStreamFlush = nullptr;
+    if (gFileRef != HFILE_ERROR && !gStreamFailed) FlushFileBuffer();
+    const HFILE file = std::exchange(gFileRef, HFILE_ERROR);
+    if (file == HFILE_ERROR) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return false;
     }
-    if (!ok) {
-        DeleteFileA(sScratchFile.c_str());
+    if (gStreamFailed || !written) {
+        // The first write that failed tells why. Closed without its commit,
+        // the scratch file goes and the target stays as it was.
+        const DWORD error = gStreamFailed ? sWriteError : ERROR_SUCCESS;
+        _lclose(file);
         SetLastError(error);
+        return false;
     }
-    sReplacedTarget.clear();
-    sScratchFile.clear();
-    return ok;
+    // The commit's error when it fails: the flush, the rename, the folder.
+    return plat::CommitReplacement(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file))) != FALSE;
 }
 
 DWORD StreamWriteError() {

@@ -25,19 +25,20 @@ bool DoWriteHeader();
 
 // Creates the file, or truncates it when it exists, into gFileRef (closing
 // any file still open) and resets the stream state; false when it cannot be
-// made.
+// made. Written in place: for the catalogue's build tools; what the programs
+// write is replaced whole (below).
 bool CreateStreamFile(const char* path);
-// A file written whole or not at all: BeginReplacingFile makes a scratch file
-// beside the target (the target's name with "~"; one left by a write that
-// was cut short is made anew) as the stream file, and FinishReplacingFile
-// closes it and, when every write and the close succeeded, renames it over
-// the target. A write cut short by a full disk, a failure or the end of the
-// program leaves the target as it was. On failure the scratch file is gone
-// and GetLastError tells why (the error of the step that failed first).
-// The target is the file that the path names through its links (a link
-// stays a link and names the new file), and the new file has the old one's
-// mode, owner and group (as far as the user may give them) from the start. A read-only target is
-// refused at once (ERROR_ACCESS_DENIED).
+// A file written whole or not at all, through the layer's replacing write
+// (plat/replace_file.h): BeginReplacingFile makes a scratch file of its own
+// in the folder of the file that the target names through its links, as the
+// stream file; FinishReplacingFile writes what is buffered and, when every
+// write succeeded, has the layer flush it to the disk and rename it over
+// that file. A write cut short by a full disk, a failure or the end of the
+// program leaves the file as it was; the user's other files (NAME~ too)
+// stay. On failure the scratch file is gone and GetLastError tells why (the
+// error of the step that failed first): a loop of links, a name that leads
+// to a device or a folder, a read-only file or a folder the user may not
+// write in are refused at once, before anything is made.
 bool BeginReplacingFile(const char* target);
 bool FinishReplacingFile(bool written);
 // The system's error of the first write that failed since the stream file

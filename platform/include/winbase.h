@@ -98,6 +98,7 @@ HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD share, void* security
                           DWORD flagsAndAttributes, HANDLE templateFile);
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh);
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method);
+BOOL WINAPI FlushFileBuffers(HANDLE file);
 DWORD WINAPI GetFinalPathNameByHandleA(HANDLE file, LPSTR path, DWORD size, DWORD flags);
 
 // ---- Device controls of files ------------------------------------------------------
@@ -261,6 +262,14 @@ LPSTR WINAPI GetCommandLineA(void);
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_BUSY 170L
 #define ERROR_INVALID_PIXEL_FORMAT 2000L
+// The layer's own codes, for causes of a failed write that Win32 has no code
+// of its own for. They have bit 29 set, which Win32 leaves to codes that are
+// not its own; FormatMessage gives their texts.
+#define ERROR_PLAT_LINK_LOOP 0x20000001L      // the links of a name form a loop
+#define ERROR_PLAT_DEVICE 0x20000002L         // the name leads to a device
+#define ERROR_PLAT_FOLDER 0x20000003L         // the name leads to a folder
+#define ERROR_PLAT_SPECIAL_FILE 0x20000004L   // the name leads to a pipe or a socket
+#define ERROR_PLAT_FOLDER_LOCKED 0x20000005L  // the user may not write in the file's folder
 
 #define lstrcpy lstrcpyA
 #define lstrcpyn lstrcpynA

@@ -2,6 +2,7 @@
 // render asked of the frame, the headers and the rows of the file byte for
 // byte, the picture kept where another window covers the view, a file that
 // cannot be made.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,18 @@
 #include "tests/platform/wgl/wgl_fixture.h"
 
 namespace {
+
+// The files of a folder whose names hold a file's name: the file itself and
+// any scratch file that a write of it left.
+std::vector<std::string> FilesOf(const std::string& folder, const std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.find(name) != std::string::npos) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 std::vector<uint16_t>& FrameCommands() {
     static std::vector<uint16_t> ids;
@@ -164,7 +177,7 @@ TEST_F(BmpExport, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
         EXPECT_EQ(Export("old.bmp"), std::vector<uint8_t>(200, 'x'));
     }
     EXPECT_GT(session.Beeps(), before);
-    EXPECT_FALSE(std::filesystem::exists(old + "~"));
+    EXPECT_EQ(FilesOf(session.Folder(), "old.bmp"), std::vector<std::string>{"old.bmp"});
     std::vector<std::string> texts;
     for (const harness::ModalEvent& e : session.ModalLog())
         if (e.kind == "messagebox") texts.push_back(e.text);
@@ -176,7 +189,7 @@ TEST_F(BmpExport, AFileThatCannotBeWrittenKeepsTheOldOneAndSaysWhy) {
                              "\".\n\nThere is not enough space on the disk."}));
     // With room again the old file is replaced whole.
     ExpectPicture(Export("old.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(old + "~"));
+    EXPECT_EQ(FilesOf(session.Folder(), "old.bmp"), std::vector<std::string>{"old.bmp"});
 }
 
 // As every file that replaces another: through a link the file it names
@@ -193,7 +206,8 @@ TEST_F(BmpExport, ALinkStaysALinkAndTheFileKeepsItsMode) {
     std::ifstream in(target, std::ios::binary);
     ExpectPicture(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_FALSE(fs::exists(target + "~"));
+    EXPECT_EQ(FilesOf(session.Folder() + "/real", "view.bmp"),
+              std::vector<std::string>{"view.bmp"});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -16,6 +17,18 @@
 #include "resources/resources.h"
 
 namespace {
+
+// The files of a folder whose names hold a file's name: the file itself and
+// any scratch file that a write of it left.
+std::vector<std::string> FilesOf(const std::string& folder, const std::string& name) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.find(name) != std::string::npos) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class Dxf : public FilesTest {
 protected:
@@ -124,7 +137,7 @@ TEST_F(Dxf, AFailedExportKeepsTheOldFileAndSaysWhy) {
         ExportDXF(2, path.c_str());
     }
     EXPECT_EQ(ReadBytes(path), old);
-    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+    EXPECT_EQ(FilesOf(session.Folder(), "plan.dxf"), std::vector<std::string>{"plan.dxf"});
     EXPECT_GE(session.Beeps(), 1);
     ExportDXF(2, Path("no such folder/plan.dxf").c_str());
     ASSERT_EQ(boxes.size(), 2u);
@@ -137,12 +150,12 @@ TEST_F(Dxf, AFailedExportKeepsTheOldFileAndSaysWhy) {
     // With room again the export replaces the old file.
     ExportDXF(2, path.c_str());
     EXPECT_EQ(Text("plan.dxf"), Resource("HDRS") + Resource("TLRS"));
-    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+    EXPECT_EQ(FilesOf(session.Folder(), "plan.dxf"), std::vector<std::string>{"plan.dxf"});
 }
 
-// An export killed at any moment leaves the old file whole and at most the
-// one scratch file: a child process exports a plan of some megabytes again
-// and again and is killed at moments spread over its exports.
+// An export killed at any moment leaves the old file whole and at most its
+// one scratch file, which the next export removes: a child process exports a plan of some megabytes
+// again and again and is killed at moments spread over its exports.
 TEST_F(Dxf, AnExportKilledAtAnyMomentLeavesTheOldFileWhole) {
     // The plan: 20,000 lines.
     struct Plan {
@@ -172,15 +185,10 @@ TEST_F(Dxf, AnExportKilledAtAnyMomentLeavesTheOldFileWhole) {
         waitpid(child, &status, 0);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(ReadBytes(path) == whole);
-        for (const auto& e : std::filesystem::directory_iterator(session.Folder())) {
-            const std::string name = e.path().filename().string();
-            if (name.rfind("plan", 0) == 0) {
-                EXPECT_TRUE(name == "plan.dxf" || name == "plan.dxf~") << name;
-            }
-        }
+        EXPECT_LE(FilesOf(session.Folder(), "plan.dxf").size(), 2u);
     }
     ExportDXF(2, path.c_str());
-    EXPECT_FALSE(std::filesystem::exists(path + "~"));
+    EXPECT_EQ(FilesOf(session.Folder(), "plan.dxf"), std::vector<std::string>{"plan.dxf"});
     EXPECT_EQ(session.Beeps(), 0);
 }
 

@@ -3,8 +3,11 @@
 // format's table, the handrail and lot values, and writes that fail. With
 // VDECK_HANDOFF_OUT set, the round-trip test also leaves its file and the
 // list it expects there for the estimator's reader (handoff_round_trip).
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -89,6 +92,49 @@ TEST_F(EstimatorHandoff, TheFileHoldsTheCountsTheLotAndThePlantsOfEveryFloorsCha
     ASSERT_TRUE(WriteEstimatorFile(Path("again.TMP").c_str()));
     EXPECT_EQ(gBalusterCount, balusters);
     EXPECT_EQ(ReadBytes(Path("again.TMP")), ReadBytes(Path("V!EST.TMP")));
+}
+
+// The estimator reads the hand-off file when it is told to, maybe while the
+// design program writes it again: each read finds one whole file, the one
+// before or the one after, never a part of one. A child process writes the
+// file again and again, with two names of a plant in turn, while this one
+// reads it.
+TEST_F(EstimatorHandoff, AReaderRacingTheWriterReadsOnlyWholeFiles) {
+    ObjectRecord* plant = Plant(Floor(0), "Tulip", 2, 0);
+    const std::string file = Path("V!EST.TMP");
+    std::vector<uint8_t> versions[2];
+    for (int i = 0; i < 2; ++i) {
+        std::strcpy(plant->plantInfo->CommonName, i ? "Rose" : "Tulip");
+        ASSERT_TRUE(WriteEstimatorFile(file.c_str()));
+        versions[i] = ReadBytes(file);
+    }
+    ASSERT_NE(versions[0], versions[1]);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        for (int n = 0;; ++n) {
+            std::strcpy(plant->plantInfo->CommonName, n % 2 ? "Rose" : "Tulip");
+            WriteEstimatorFile(file.c_str());
+        }
+    }
+    int seen[2] = {0, 0}, torn = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (torn == 0 && (seen[0] < 3000 || seen[1] < 3000) &&
+           std::chrono::steady_clock::now() < end) {
+        const std::vector<uint8_t> got = ReadBytes(file);
+        if (got == versions[0]) {
+            ++seen[0];
+        } else if (got == versions[1]) {
+            ++seen[1];
+        } else {
+            ++torn;
+        }
+    }
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
 }
 
 TEST_F(EstimatorHandoff, TwoPlantsAloneMakeSevenHundredSixtyFourBytes) {

@@ -1,8 +1,13 @@
 // What every writer that replaces a file keeps, for the design save, the
-// object file and the DXF export alike: a path through a link writes the
-// file it names and the link stays a link; the file keeps its mode, owner
-// and group; a write that runs out of room keeps the old file and says why; a
-// read-only disk is reported as write-protected.
+// object file, the DXF export and the estimator's hand-off file alike: a
+// path through a link writes the file it names and the link stays a link,
+// at any length and for a link whose file is missing; a link that loops or
+// leads to anything but a file is refused with its cause and kept; the
+// user's own files beside the file stay; the file keeps its mode, owner and
+// group; a write that runs out of room keeps the old file and says why; a
+// folder the user may not write in and a read-only disk are named as the
+// cause.
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +62,10 @@ std::string ExportDxf(const std::string& path, const Boxes& boxes) {
     return text.rfind(start, 0) == 0 ? text.substr(start.size()) : "(message) " + text;
 }
 
+std::string WriteHandoff(const std::string& path, const Boxes&) {
+    return Reason(WriteEstimatorFile(path.c_str()));
+}
+
 void PrintTo(const Writer& writer, std::ostream* out) {
     *out << writer.name;
 }
@@ -65,6 +74,7 @@ const Writer kWriters[] = {
     {"DesignSave", "VQR", SaveDesign},
     {"ObjectFile", "VOB", ExportObjects},
     {"DxfExport", "DXF", ExportDxf},
+    {"HandoffFile", "TMP", WriteHandoff},
 };
 
 class Replacing : public FilesTest, public ::testing::WithParamInterface<Writer> {
@@ -89,8 +99,10 @@ protected:
     // The files of a folder (links too), without its folders.
     static std::vector<std::string> Names(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(folder))
-            if (!e.is_directory() || e.is_symlink()) names.push_back(e.path().filename());
+        for (const auto& e : fs::directory_iterator(folder)) {
+            std::error_code ec;  // a link that loops has no status
+            if (e.is_symlink() || !e.is_directory(ec)) names.push_back(e.path().filename());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -112,6 +124,105 @@ TEST_P(Replacing, APathThroughALinkWritesTheFileItNamesAndKeepsTheLink) {
     EXPECT_EQ(ReadBytes(target), expected);
     EXPECT_EQ(Names(Path("real")), std::vector<std::string>{Name("target")});
     EXPECT_EQ(Names(Path("links")), std::vector<std::string>{Name("link")});
+}
+
+// A file of the user's named as the scratch files of old were (the file's
+// name and "~") stays as it is, beside the file and through a link beside
+// the file it names; and nothing else is left beside them.
+TEST_P(Replacing, TheUsersFilesBesideTheFileAreKept) {
+    fs::create_directories(Path("real"));
+    fs::create_directories(Path("links"));
+    const std::string plain = Path(Name("plain"));
+    const std::string target = Path("real/" + Name("target"));
+    const std::string link = Path("links/" + Name("link"));
+    WriteBytes(target, {1});
+    fs::create_symlink("../real/" + Name("target"), link);
+    const std::vector<uint8_t> mine = {'k', 'e', 'e', 'p'};
+    for (const std::string& path : {plain, target, link}) WriteBytes(path + "~", mine);
+    ASSERT_EQ(Write(plain), "");
+    ASSERT_EQ(Write(link), "");
+    for (const std::string& path : {plain, target, link}) EXPECT_EQ(ReadBytes(path + "~"), mine);
+    EXPECT_EQ(Names(session.Folder()),
+              (std::vector<std::string>{Name("plain"), Name("plain") + "~"}));
+    EXPECT_EQ(Names(Path("real")),
+              (std::vector<std::string>{Name("target"), Name("target") + "~"}));
+    EXPECT_EQ(Names(Path("links")), (std::vector<std::string>{Name("link"), Name("link") + "~"}));
+}
+
+// A link is followed however long what it holds, and one whose file is
+// missing makes that file where its folder exists; a link that loops, or
+// that leads to a device, a folder or a folder that does not exist, is
+// refused with the cause. Every link stays as it was, and no file is left
+// beside it or beside what it leads to.
+TEST_P(Replacing, LinksAreFollowedAtAnyLengthOrRefusedWithTheirCause) {
+    const std::string deep = Path(std::string(140, 'd') + "/" + std::string(140, 'e'));
+    fs::create_directories(deep);
+    fs::create_directories(Path("real"));
+    fs::create_directories(Path("links"));
+    fs::create_directories(Path("a folder"));
+    const std::string longTarget = deep + "/" + Name("target");
+    ASSERT_GE(longTarget.size(), 300u);
+    WriteBytes(longTarget, {1, 2, 3});
+    fs::create_symlink("loop-a", Path("links/loop-b"));
+    const std::vector<uint8_t> expected = Written();
+    const std::string device = "The name leads to a device, not to a file.";
+    const struct {
+        const char* link;
+        std::string to;
+        std::string reason;   // "" when written
+        std::string written;  // the file that then holds what was written
+    } cases[] = {
+        {"long", longTarget, "", longTarget},
+        {"dangling", "../real/" + Name("new"), "", Path("real/" + Name("new"))},
+        {"loop-a", "loop-b", "The links that lead to the file form a loop.", ""},
+        {"null", "/dev/null", device, ""},
+        {"zero", "/dev/zero", device, ""},
+        {"folder", "../a folder", "The name leads to a folder, not to a file.", ""},
+        {"nowhere", "../no such folder/" + Name("x"), "The system cannot find the path specified.",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = Path(std::string("links/") + c.link);
+        fs::create_symlink(c.to, link);
+        EXPECT_EQ(Write(link), c.reason);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), c.to);
+        if (!c.written.empty()) EXPECT_EQ(ReadBytes(c.written), expected);
+    }
+    EXPECT_EQ(Names(Path("links")),
+              (std::vector<std::string>{"dangling", "folder", "long", "loop-a", "loop-b", "nowhere",
+                                        "null", "zero"}));
+    EXPECT_EQ(Names(Path("real")), std::vector<std::string>{Name("new")});
+    EXPECT_EQ(Names(deep), std::vector<std::string>{Name("target")});
+    EXPECT_TRUE(fs::is_empty(Path("a folder")));
+}
+
+// A link into a folder the user may not write in is refused with the folder
+// as the cause, the file it names as it was. Root, who may write anywhere,
+// takes the rights of "nobody" (user and group) on this thread for the
+// write.
+TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
+    fs::create_directories(Path("locked"));
+    fs::create_directories(Path("links"));
+    const std::string target = Path("locked/" + Name("target"));
+    WriteBytes(target, {4, 5, 6});
+    chmod(target.c_str(), 0644);
+    const std::string link = Path("links/" + Name("link"));
+    fs::create_symlink("../locked/" + Name("target"), link);
+    chmod(Path("locked").c_str(), 0555);
+    chmod(Path("links").c_str(), 0755);
+    fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const bool root = geteuid() == 0;
+    if (root) setfsgid(65534), setfsuid(65534);
+    const std::string reason = Write(link);
+    if (root) setfsuid(0), setfsgid(0);
+    chmod(Path("locked").c_str(), 0755);
+    EXPECT_EQ(reason, "You do not have permission to write in the folder that holds the file.");
+    EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{4, 5, 6}));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{Name("target")});
 }
 
 // The new file has the old one's mode whatever the umask, and its owner and

@@ -90,24 +90,6 @@ TEST_F(SaveTest, AFailedSaveLeavesTheSystemsReason) {
     chmod(locked.c_str(), 0644);
 }
 
-// A save writes one scratch file beside its target, the target's name with
-// "~": one left by a save that was cut short is made anew and goes with the
-// next save, whether it succeeds or not.
-TEST_F(SaveTest, OneScratchFilePerTargetIsMadeAnewByEachSave) {
-    const std::string path = Path("design.VQR");
-    WriteBytes(path + "~", std::vector<uint8_t>(100000, 0xEE));
-    ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"design.VQR"}));
-    const std::vector<uint8_t> saved = ReadBytes(path);
-    WriteBytes(path + "~", {1, 2, 3});
-    {
-        FileSizeLimit limit(2000);
-        EXPECT_FALSE(DesignFileWrite(path.c_str()));
-    }
-    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"design.VQR"}));
-    EXPECT_EQ(ReadBytes(path), saved);
-}
-
 // The write calls of the process so far, as the kernel counts them.
 uint64_t WriteCalls() {
     std::ifstream io("/proc/self/io");
@@ -154,12 +136,22 @@ TEST_F(SaveTest, ALargeDesignIsWrittenInBlocks) {
     gCurrentDocument = doc;
 }
 
-// A save killed at any moment leaves the target whole and at most the one
-// scratch file: a child process saves a large design again and again and is
+// The files of the folder other than these.
+std::vector<std::string> Without(std::vector<std::string> names,
+                                 std::initializer_list<const char*> kept) {
+    for (const char* k : kept) names.erase(std::remove(names.begin(), names.end(), k), names.end());
+    return names;
+}
+
+// A save killed at any moment leaves the target whole, the user's file named
+// with "~" untouched, and at most its own scratch file, which the next save
+// removes: a child process saves a large design again and again and is
 // killed at moments spread over its saves.
 TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
     AddLargeDesign(Floor(0), 49);
     const std::string path = Path("large.VQR");
+    const std::vector<uint8_t> mine = {'k', 'e', 'e', 'p'};
+    WriteBytes(path + "~", mine);
     // The modified flag is stored too: from the second save on every save
     // writes the same bytes.
     ASSERT_TRUE(DesignFileWrite(path.c_str()));
@@ -178,13 +170,96 @@ TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
         waitpid(child, &status, 0);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(ReadBytes(path) == whole);
-        const std::vector<std::string> files = FolderFiles();
-        ASSERT_LE(files.size(), 2u);
-        for (const std::string& name : files)
-            EXPECT_TRUE(name == "large.VQR" || name == "large.VQR~") << name;
+        ASSERT_EQ(ReadBytes(path + "~"), mine);
+        ASSERT_LE(Without(FolderFiles(), {"large.VQR", "large.VQR~"}).size(), 1u);
     }
     ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR"}));
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR", "large.VQR~"}));
+}
+
+// A save killed in the middle of its write: the old file is whole, the
+// user's file named with "~" untouched, and the one file left is the
+// scratch file, which the next save removes. The child is killed once its
+// scratch file holds some of the design but not all of it.
+TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemove) {
+    AddLargeDesign(Floor(0), 400);
+    const std::string path = Path("large.VQR");
+    const std::vector<uint8_t> mine = {'k', 'e', 'e', 'p'};
+    WriteBytes(path + "~", mine);
+    ASSERT_TRUE(DesignFileWrite(path.c_str()));
+    ASSERT_TRUE(DesignFileWrite(path.c_str()));
+    const std::vector<uint8_t> whole = ReadBytes(path);
+    int cut = 0;
+    for (int round = 0; round < 20 && cut < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) DesignFileWrite(path.c_str());
+        }
+        // The scratch file as soon as it holds something.
+        std::string scratch;
+        for (int polls = 0; scratch.empty() && polls < 200000; ++polls) {
+            for (const std::string& name : Without(FolderFiles(), {"large.VQR", "large.VQR~"})) {
+                std::error_code ec;
+                const uintmax_t size = std::filesystem::file_size(Path(name), ec);
+                if (!ec && size > 0 && size < whole.size()) scratch = name;
+            }
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_EQ(ReadBytes(path), whole);
+        ASSERT_EQ(ReadBytes(path + "~"), mine);
+        const std::vector<std::string> left = Without(FolderFiles(), {"large.VQR", "large.VQR~"});
+        ASSERT_LE(left.size(), 1u);
+        if (left.empty() || left[0] != scratch) continue;  // the save ended first
+        const uintmax_t size = std::filesystem::file_size(Path(scratch));
+        if (size == 0 || size >= whole.size()) continue;
+        ++cut;
+        // Hidden from the file chooser, which lists no dot files.
+        EXPECT_EQ(scratch[0], '.') << scratch;
+        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR", "large.VQR~"}));
+        EXPECT_EQ(ReadBytes(path), whole);
+    }
+    EXPECT_GT(cut, 0) << "no kill came in the middle of a write";
+}
+
+// Two programs save one file at once, again and again: every save succeeds,
+// the file is always one of the two designs whole, and no scratch file is
+// left. Each child saves a design of its own (one line more or less).
+TEST_F(SaveTest, TwoSavesOfOneFileAtOnceEachEndWhole) {
+    AddLargeDesign(Floor(0), 20);
+    const std::string path = Path("shared.VQR");
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            close(go[1]);
+            if (i == 1) AddLargeDesign(Floor(0), 1);
+            const std::string own = Path("own" + std::to_string(i) + ".VQR");
+            bool ok = DesignFileWrite(own.c_str()) && DesignFileWrite(own.c_str());
+            char c;
+            ok = read(go[0], &c, 1) == 0 && ok;  // both start when the pipe closes
+            for (int n = 0; n < 40; ++n) ok = DesignFileWrite(path.c_str()) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::vector<uint8_t> saved = ReadBytes(path);
+    EXPECT_TRUE(saved == ReadBytes(Path("own0.VQR")) || saved == ReadBytes(Path("own1.VQR")));
+    EXPECT_NE(ReadBytes(Path("own0.VQR")), ReadBytes(Path("own1.VQR")));
+    EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"own0.VQR", "own1.VQR", "shared.VQR"}));
 }
 
 TEST_F(SaveTest, WithoutADesignNothingIsWritten) {

@@ -865,7 +865,8 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
         const char* name;
         const char* reason;
     } cases[] = {{"no such folder/Other.VQR", "The system cannot find the path specified."},
-                 {"locked/Other.VQR", "Access is denied."}};
+                 {"locked/Other.VQR",
+                  "You do not have permission to write in the folder that holds the file."}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         shown.clear();

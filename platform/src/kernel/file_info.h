@@ -40,4 +40,10 @@ DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfE
 // CloseHandle; false when the handle is no open file.
 bool CloseFileHandle(HANDLE file);
 
+// The table of the descriptors that the file calls opened: a descriptor in
+// it is a valid HFILE and file HANDLE. TrackFile adds one (returns it);
+// ForgetFile takes one out before it is closed (false when it was not in).
+HFILE TrackFile(int fd);
+bool ForgetFile(int fd);
+
 }  // namespace plat::kernel

@@ -18,6 +18,7 @@
 #include "errors.h"
 #include "file_info.h"
 #include "paths.h"
+#include "replace.h"
 #include "windows.h"
 
 using plat::kernel::SetErrorForPath;
@@ -47,6 +48,14 @@ bool known(HFILE file) {
 bool forget(HFILE file) {
     std::lock_guard<std::mutex> lock(gFilesMutex);
     return openFiles().erase(file) != 0;
+}
+
+// Closes a descriptor that has left the table. The scratch file of a
+// replacing write closed this way is abandoned: it goes, the file it was
+// to replace stays as it was.
+void closeFile(int fd) {
+    plat::kernel::AbandonReplacement(fd);
+    ::close(fd);
 }
 
 // O_RDONLY, O_WRONLY or O_RDWR for the access bits of an OF_ style; -1 for
@@ -258,7 +267,7 @@ HFILE WINAPI _lclose(HFILE file) {
         SetLastError(ERROR_INVALID_HANDLE);
         return HFILE_ERROR;
     }
-    ::close(file);
+    closeFile(file);
     return 0;
 }
 
@@ -451,6 +460,20 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
     return static_cast<DWORD>(size & 0xFFFFFFFFu);
 }
 
+BOOL WINAPI FlushFileBuffers(HANDLE file) {
+    const int fd = fileOf(file);
+    if (!known(fd)) return FALSE;
+    while (fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        // A descriptor of something that keeps no data (a pipe, a
+        // terminal) has nothing to flush.
+        if (errno == EINVAL || errno == EROFS) break;
+        SetErrorFromErrno(errno);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, LPLONG distanceHigh, DWORD method) {
     const int fd = fileOf(file);
     if (!known(fd)) return INVALID_SET_FILE_POINTER;
@@ -594,8 +617,16 @@ namespace plat::kernel {
 bool CloseFileHandle(HANDLE file) {
     const int fd = fileOf(file);
     if (!forget(fd)) return false;
-    ::close(fd);
+    closeFile(fd);
     return true;
+}
+
+HFILE TrackFile(int fd) {
+    return track(fd);
+}
+
+bool ForgetFile(int fd) {
+    return forget(fd);
 }
 
 }  // namespace plat::kernel

@@ -15,6 +15,7 @@
 #include "file_info.h"
 #include "ini.h"
 #include "paths.h"
+#include "replace.h"
 #include "windows.h"
 
 namespace {
@@ -72,37 +73,16 @@ bool load(const Profile& p, IniDocument& doc) {
     return true;
 }
 
-mode_t newFileMode() {
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes the whole file through a temporary file in the same folder, so a
-// failure half-way never leaves a cut profile behind.
+// Writes the whole file through the replacing write, so that a failure or a
+// kill half-way never leaves a cut profile behind.
 DWORD save(const Profile& p, const IniDocument& doc) {
     if (p.inWindowsDir && !plat::path::MakeDirectories(plat::path::Folder(p.path))) {
         return ERROR_PATH_NOT_FOUND;
     }
-    std::string target = p.path;
-    if (char* real = realpath(p.path.c_str(), nullptr)) {  // write through a symbolic link
-        target = real;
-        free(real);
-    }
-    struct stat st;
-    mode_t mode = newFileMode();
-    if (stat(target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || plat::kernel::IsReadOnly(st)) return ERROR_ACCESS_DENIED;
-        mode = st.st_mode & 07777;
-    }
-    std::string tmp = target + ".XXXXXX";
-    int fd = mkstemp(tmp.data());
-    if (fd < 0) {
-        return errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                   : plat::kernel::ErrorFromErrno(errno);
-    }
-    std::string bytes = doc.Serialize();
-    DWORD error = ERROR_SUCCESS;
+    int fd = -1;
+    DWORD error = plat::kernel::BeginReplacement(p.path, fd);
+    if (error) return error;
+    const std::string bytes = doc.Serialize();
     for (size_t done = 0; done < bytes.size() && !error;) {
         ssize_t w = write(fd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
@@ -112,13 +92,12 @@ DWORD save(const Profile& p, const IniDocument& doc) {
             done += static_cast<size_t>(w);
         }
     }
-    if (!error && fchmod(fd, mode) != 0) error = plat::kernel::ErrorFromErrno(errno);
-    if (close(fd) != 0 && !error) error = plat::kernel::ErrorFromErrno(errno);
-    if (!error && rename(tmp.c_str(), target.c_str()) != 0) {
-        error = plat::kernel::ErrorFromErrno(errno);
+    if (error) {
+        plat::kernel::CloseFileHandle(
+            reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)));  // abandoned
+        return error;
     }
-    if (error) unlink(tmp.c_str());
-    return error;
+    return plat::kernel::CommitReplacement(fd);
 }
 
 // The built-in answers of win.ini for keys it does not hold.

@@ -40,6 +40,13 @@ const ErrorText kTexts[] = {
     {206, "The filename or extension is too long."},
     {1114, "A dynamic link library (DLL) initialization routine failed."},
     {1400, "Invalid window handle."},
+    // The layer's own codes (winbase.h).
+    {ERROR_PLAT_LINK_LOOP, "The links that lead to the file form a loop."},
+    {ERROR_PLAT_DEVICE, "The name leads to a device, not to a file."},
+    {ERROR_PLAT_FOLDER, "The name leads to a folder, not to a file."},
+    {ERROR_PLAT_SPECIAL_FILE, "The name leads to a pipe or a socket, not to a file."},
+    {ERROR_PLAT_FOLDER_LOCKED,
+     "You do not have permission to write in the folder that holds the file."},
 };
 
 const char* textOf(DWORD code) {

@@ -2,6 +2,7 @@
 // filters, typed names and the questions it asks before replacing or
 // creating a file; and the harness's answers.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "commdlg.h"
 #include "plat/harness.h"
+#include "plat/replace_file.h"
 #include "windows.h"
 
 namespace fs = std::filesystem;
@@ -444,6 +446,30 @@ TEST_F(FileChooser, ALinkThatLoopsIsNotOfferedForCreation) {
     EXPECT_TRUE(result);
     EXPECT_EQ(std::string(file), folder + "/Loop.VQR");
     for (const auto& e : s.ModalLog()) EXPECT_NE(e.kind, "messagebox") << e.text;
+}
+
+// The scratch files of writes, one still running and one that died, are
+// not the user's: the chooser lists neither, whatever the filter.
+TEST_F(FileChooser, TheScratchFilesOfWritesAreNotListed) {
+    const std::string deck = folder + "/Deck.VQR";
+    HANDLE running = plat::CreateReplacement(deck.c_str());
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    const pid_t dying = fork();
+    ASSERT_GE(dying, 0);
+    if (dying == 0) _exit(plat::CreateReplacement(deck.c_str()) == INVALID_HANDLE_VALUE);
+    int status = 0;
+    waitpid(dying, &status, 0);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 9);
+    initialDir = folder;
+    prepare("*.*", OFN_HIDEREADONLY);
+    HWND dlg = start(false);
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(lines(dlg, kFiles), (std::vector<std::string>{"Deck.VQR", "Garden.VSH", "notes.txt",
+                                                            "patio.vqr", "Shed.VQR.bak"}));
+    s.Key(VK_ESCAPE);
+    s.Run();
+    CloseHandle(running);
 }
 
 TEST_F(FileChooser, SavingANewNameAsksNothingAndChangesTheCurrentFolder) {

@@ -1,0 +1,48 @@
+// A file written whole or not at all, for the programs' writers (designs,
+// exports, object files, hand-off files); the layer's private profiles are
+// written the same way. Win32 has no one call for it: the steps it has
+// (FlushFileBuffers, MoveFileEx with MOVEFILE_WRITE_THROUGH) are the layer's
+// too, but a Win32 path could not name the file that a long or dangling link
+// leads to, nor tell a scratch file of a writer still running from one that
+// a killed writer left.
+//
+// CreateReplacement makes a scratch file of its own for the file that path
+// names and returns its handle (also its HFILE: write it with _lwrite or
+// _hwrite). CommitReplacement flushes it to the disk, renames it over that
+// file, flushes the folder and closes the handle. Closing the handle
+// otherwise (CloseHandle, _lclose) abandons the write: the scratch file goes,
+// the file stays as it was.
+//
+// - The file replaced is the one that path names through its links, followed
+//   at any length: a link stays a link and names the new file. A link whose
+//   file is missing makes that file where its folder exists.
+// - A loop of links (ERROR_PLAT_LINK_LOOP), a name that leads to a device, a
+//   folder, a pipe or a socket (ERROR_PLAT_DEVICE, ERROR_PLAT_FOLDER,
+//   ERROR_PLAT_SPECIAL_FILE), a read-only file (ERROR_ACCESS_DENIED) and a
+//   folder that the user may not write in (ERROR_PLAT_FOLDER_LOCKED) are
+//   refused before anything is made.
+// - The scratch file lies in the folder of the file replaced, named "." and
+//   the file's name, then ".saving-" and 16 hex digits: hidden from the file
+//   chooser, never a name of the user's, never one that another write uses.
+//   It has the file's mode, owner and group (as far as the user may give
+//   them) from the start, so the new file keeps them.
+// - A write killed before its commit leaves the file as it was and at most
+//   its scratch file; the next replacement of that file removes it. The
+//   writer holds a lock on its scratch file until the rename, so the scratch
+//   files of writes still running, in this process or another, stay.
+#pragma once
+
+#include "windows.h"
+
+namespace plat {
+
+// INVALID_HANDLE_VALUE with the last error when the write cannot begin.
+HANDLE CreateReplacement(LPCSTR path);
+// FALSE with the last error when the flush, the rename or the folder's flush
+// failed (the file then is as it was, but for a failed folder flush, after
+// which it holds the new content that may not be on the disk yet). The handle
+// is closed in every case; a handle that is no replacement's is left alone
+// (ERROR_INVALID_HANDLE).
+BOOL CommitReplacement(HANDLE file);
+
+}  // namespace plat

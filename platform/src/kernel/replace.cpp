@@ -1,0 +1,354 @@
+// The replacing write (plat/replace_file.h): a scratch file of its own in the
+// folder of the file replaced, locked while it is written, flushed to the
+// disk, renamed over the file, and the folder flushed after the rename.
+#include "replace.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "errors.h"
+#include "file_info.h"
+#include "paths.h"
+#include "plat/replace_file.h"
+
+namespace {
+
+using plat::kernel::ErrorFromErrno;
+
+// As many links as the kernel follows in one path before it calls it a loop.
+constexpr int kMostLinks = 40;
+// A scratch file's name: "." and the file's name, the tag, the digits.
+constexpr char kScratchTag[] = ".saving-";
+constexpr size_t kScratchDigits = 16;
+
+struct Replacement {
+    std::string target;   // the file replaced
+    std::string scratch;  // the scratch file, in the target's folder
+};
+
+std::mutex gReplacementsMutex;
+std::map<int, Replacement>& replacements() {
+    static auto* table = new std::map<int, Replacement>;
+    return *table;
+}
+
+std::string join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The folder of a path with its links resolved, so that a relative link
+// read there leads where the kernel's own walk of the link would; the folder
+// as written when it cannot be resolved.
+std::string realFolder(const std::string& path) {
+    const std::string folder = plat::path::Folder(path);
+    char* real = realpath(folder.c_str(), nullptr);
+    if (!real) return folder;
+    std::string out = real;
+    free(real);
+    return out;
+}
+
+// What a link holds, however long.
+bool readLink(const std::string& path, size_t size, std::string& out) {
+    std::string buffer(size < 255 ? 256 : size + 1, '\0');
+    for (;;) {
+        const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0) return false;
+        if (size_t(n) < buffer.size()) {
+            buffer.resize(size_t(n));
+            out = std::move(buffer);
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+DWORD notAFile(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return ERROR_PLAT_FOLDER;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return ERROR_PLAT_DEVICE;
+    return ERROR_PLAT_SPECIAL_FILE;
+}
+
+DWORD lookupError(int err) {
+    switch (err) {
+        case ELOOP:
+            return ERROR_PLAT_LINK_LOOP;  // a folder on the way
+        // A folder on the way that the user may not enter: nor write in.
+        case EACCES: return ERROR_PLAT_FOLDER_LOCKED;
+        case ENOENT:
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        default: return ErrorFromErrno(err);
+    }
+}
+
+// The file that path names through its links, each followed in turn: `st`
+// is its status when it exists (`exists`). A missing file is named where its
+// folder exists.
+DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool& exists) {
+    for (int links = 0; links <= kMostLinks; ++links) {
+        if (lstat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT) return lookupError(errno);
+            struct stat folder;
+            if (stat(plat::path::Folder(path).c_str(), &folder) != 0) return lookupError(errno);
+            if (!S_ISDIR(folder.st_mode)) return ERROR_PATH_NOT_FOUND;
+            exists = false;
+            target = path;
+            return ERROR_SUCCESS;
+        }
+        if (S_ISREG(st.st_mode)) {
+            exists = true;
+            target = path;
+            return ERROR_SUCCESS;
+        }
+        if (!S_ISLNK(st.st_mode)) return notAFile(st);
+        std::string to;
+        if (!readLink(path, size_t(st.st_size), to)) return lookupError(errno);
+        if (to.empty()) return ERROR_PATH_NOT_FOUND;
+        path = to[0] == '/' ? to : join(realFolder(path), to);
+    }
+    return ERROR_PLAT_LINK_LOOP;
+}
+
+// The start of the scratch files' names for a file; a long name is cut so
+// that the whole name fits the file system's limit.
+std::string scratchPrefix(const std::string& target) {
+    std::string name = plat::path::LastComponent(target);
+    const size_t room = NAME_MAX - 1 - (sizeof kScratchTag - 1) - kScratchDigits;
+    if (name.size() > room) name.resize(room);
+    return "." + name + kScratchTag;
+}
+
+bool isScratchName(const char* name, const std::string& prefix) {
+    const size_t n = strlen(name);
+    if (n != prefix.size() + kScratchDigits ||
+        prefix.compare(0, prefix.size(), name, prefix.size()))
+        return false;
+    for (size_t i = prefix.size(); i < n; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    return true;
+}
+
+std::string randomDigits() {
+    uint64_t v = 0;
+    if (getrandom(&v, sizeof v, GRND_NONBLOCK) != ssize_t(sizeof v)) {
+        // Without the kernel's numbers: the time, the process and a count.
+        static std::atomic<uint64_t> count{0};
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        v = (uint64_t(now.tv_sec) * 1000000007u + uint64_t(now.tv_nsec)) ^
+            (uint64_t(getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15u);
+    }
+    char digits[kScratchDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(v));
+    return digits;
+}
+
+// Removes the scratch files that earlier writes of the file left when they
+// died before their rename: those whose lock can be taken. The scratch file
+// of a write still running is locked and stays; so does one this user may
+// not open.
+void removeLeftScratchFiles(const std::string& folder, const std::string& prefix) {
+    DIR* list = opendir(folder.c_str());
+    if (!list) return;
+    const int dir = dirfd(list);
+    while (const dirent* e = readdir(list)) {
+        if (!isScratchName(e->d_name, prefix)) continue;
+        const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = openat(dir, e->d_name, O_RDONLY | flags);
+        if (fd < 0 && errno == EACCES) fd = openat(dir, e->d_name, O_WRONLY | flags);
+        if (fd < 0) continue;
+        // The name goes only while it still names the file locked.
+        struct stat held, named;
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            unlinkat(dir, e->d_name, 0);
+        }
+        close(fd);
+    }
+    closedir(list);
+}
+
+DWORD creationError(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM: return ERROR_PLAT_FOLDER_LOCKED;
+        case ENOENT:
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        default: return ErrorFromErrno(err);
+    }
+}
+
+// Makes the scratch file in the folder, locked, with the mode, owner and
+// group of the file replaced when there is one (as far as the user may give
+// them: only root gives a file away; a user gives only a group of their
+// own). It is made with no more permission bits than those, so what it
+// holds is never open to more users than the file is.
+DWORD makeScratch(const std::string& folder, const std::string& prefix, const struct stat* old,
+                  std::string& scratch, int& fd) {
+    const mode_t mode = old ? (old->st_mode & 0777) : 0666;
+    for (int tries = 0; tries < 64; ++tries) {
+        scratch = join(folder, prefix + randomDigits());
+        fd = open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0) {
+            if (errno == EEXIST || errno == EINTR) continue;
+            return creationError(errno);
+        }
+        // Locked before anything else. Another write that found it unlocked
+        // in the moment before took it for a dead write's and removed it:
+        // then this write makes another.
+        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat st;
+        if (fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            close(fd);
+            fd = -1;
+            continue;
+        }
+        if (old) {
+            if (fchown(fd, old->st_uid, old->st_gid) != 0 &&
+                fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+                // A group the user does not belong to stays the folder's.
+            }
+            fchmod(fd, old->st_mode & 07777);
+        }
+        return ERROR_SUCCESS;
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+// fsync; a descriptor of something that cannot be flushed has nothing to
+// flush.
+DWORD flushData(int fd) {
+    while (fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == EINVAL || errno == EROFS) return ERROR_SUCCESS;
+        return ErrorFromErrno(errno);
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD renameError(int err, const std::string& target) {
+    switch (err) {
+        case EISDIR: return ERROR_PLAT_FOLDER;
+        case ELOOP: return ERROR_PLAT_LINK_LOOP;
+        case ENOENT:
+        case ENOTDIR: return plat::kernel::NotFoundError(target.c_str());
+        default: return ErrorFromErrno(err);
+    }
+}
+
+}  // namespace
+
+namespace plat::kernel {
+
+DWORD FlushFolderOf(const std::string& linuxPath) {
+    const int dir = open(plat::path::Folder(linuxPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder this user may enter but not read cannot be opened to flush.
+    if (dir < 0) return errno == EACCES ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    const DWORD error = flushData(dir);
+    close(dir);
+    return error;
+}
+
+DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
+    fd = -1;
+    std::string target;
+    struct stat st;
+    bool exists = false;
+    DWORD error = resolveTarget(linuxPath, target, st, exists);
+    if (error) return error;
+    if (exists && IsReadOnly(st)) return ERROR_ACCESS_DENIED;
+    const std::string folder = plat::path::Folder(target);
+    const std::string prefix = scratchPrefix(target);
+    removeLeftScratchFiles(folder, prefix);
+    std::string scratch;
+    error = makeScratch(folder, prefix, exists ? &st : nullptr, scratch, fd);
+    if (error) return error;
+    {
+        std::lock_guard<std::mutex> lock(gReplacementsMutex);
+        replacements()[fd] = Replacement{target, scratch};
+    }
+    TrackFile(fd);
+    return ERROR_SUCCESS;
+}
+
+DWORD CommitReplacement(int fd) {
+    Replacement r;
+    {
+        std::lock_guard<std::mutex> lock(gReplacementsMutex);
+        auto it = replacements().find(fd);
+        if (it == replacements().end()) return ERROR_INVALID_HANDLE;
+        r = std::move(it->second);
+        replacements().erase(it);
+    }
+    // The data reaches the disk before the rename, so that no crash can
+    // leave the name with a file whose content is not there yet; the
+    // folder after it, so that the rename itself is kept.
+    DWORD error = flushData(fd);
+    if (!error && rename(r.scratch.c_str(), r.target.c_str()) != 0)
+        error = renameError(errno, r.target);
+    if (error) {
+        unlink(r.scratch.c_str());
+    } else {
+        error = FlushFolderOf(r.target);
+    }
+    // The lock goes with the descriptor, after the rename.
+    ForgetFile(fd);
+    close(fd);
+    return error;
+}
+
+void AbandonReplacement(int fd) {
+    std::string scratch;
+    {
+        std::lock_guard<std::mutex> lock(gReplacementsMutex);
+        auto it = replacements().find(fd);
+        if (it == replacements().end()) return;
+        scratch = std::move(it->second.scratch);
+        replacements().erase(it);
+    }
+    unlink(scratch.c_str());
+}
+
+}  // namespace plat::kernel
+
+namespace plat {
+
+HANDLE CreateReplacement(LPCSTR path) {
+    std::string p;
+    uint32_t err;
+    if (!path::TryResolve(path, p, err)) {
+        SetLastError(err);
+        return INVALID_HANDLE_VALUE;
+    }
+    int fd = -1;
+    const DWORD error = kernel::BeginReplacement(p, fd);
+    SetLastError(error);
+    return error ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+}
+
+BOOL CommitReplacement(HANDLE file) {
+    const DWORD error =
+        kernel::CommitReplacement(static_cast<int>(reinterpret_cast<intptr_t>(file)));
+    SetLastError(error);
+    return error ? FALSE : TRUE;
+}
+
+}  // namespace plat

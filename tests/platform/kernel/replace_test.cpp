@@ -1,0 +1,129 @@
+// The replacing write of the layer: the private profiles through links of
+// every kind, the scratch files of writes still running and of writes that
+// died, and an abandoned write.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "kernel_fixture.h"
+#include "plat/replace_file.h"
+#include "windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using ReplaceTest = KernelTest;
+
+// The names in a folder, links and folders included.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A profile written through a link writes the file the link names, however
+// long what the link holds, and makes that file when it is missing; a link
+// that loops or leads to a device or a folder is refused with the cause.
+// Each link stays as it was; the user's own "~" file stays too.
+TEST_F(ReplaceTest, AProfileThroughALinkWritesWhatTheLinkNamesOrSaysWhyNot) {
+    const std::string deep = At(std::string(150, 'd') + "/" + std::string(150, 'e'));
+    fs::create_directories(deep);
+    fs::create_directories(At("links"));
+    fs::create_directories(At("real"));
+    Write(deep + "/long.ini", "[A]\r\nx=1\r\n");
+    Write(deep + "/long.ini~", "mine");
+    ASSERT_GE((deep + "/long.ini").size(), 300u);
+    fs::create_symlink("loop2.ini", At("links/loop1.ini"));
+    const struct {
+        const char* link;
+        std::string to;
+        DWORD error;
+        std::string written;  // the file that then holds the profile
+    } cases[] = {
+        {"long.ini", deep + "/long.ini", ERROR_SUCCESS, deep + "/long.ini"},
+        {"dangling.ini", "../real/new.ini", ERROR_SUCCESS, At("real/new.ini")},
+        {"loop2.ini", "loop1.ini", ERROR_PLAT_LINK_LOOP, ""},
+        {"null.ini", "/dev/null", ERROR_PLAT_DEVICE, ""},
+        {"folder.ini", "../real", ERROR_PLAT_FOLDER, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::string link = At(std::string("links/") + c.link);
+        fs::create_symlink(c.to, link);
+        EXPECT_EQ(WritePrivateProfileStringA("A", "y", "2", link.c_str()), c.error == 0);
+        if (c.error) EXPECT_EQ(GetLastError(), c.error);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), c.to);
+        if (!c.written.empty()) EXPECT_NE(Read(c.written).find("y=2\r\n"), std::string::npos);
+    }
+    EXPECT_EQ(Read(deep + "/long.ini"), "[A]\r\nx=1\r\ny=2\r\n");
+    EXPECT_EQ(Read(deep + "/long.ini~"), "mine");
+    EXPECT_EQ(Names(deep), (std::vector<std::string>{"long.ini", "long.ini~"}));
+    EXPECT_EQ(Names(At("real")), std::vector<std::string>{"new.ini"});
+    EXPECT_EQ(Names(At("links")).size(), 6u);
+}
+
+// A write that began in another process and is still running keeps its
+// scratch file through a write of the same file here, and ends whole after
+// it; the scratch file of a write that died is removed by the next write of
+// that file, and is a hidden file that names the file it was for.
+TEST_F(ReplaceTest, TheScratchFilesOfRunningWritesStayAndThoseOfDeadOnesGo) {
+    const std::string file = At("f.ini");
+    Write(file, "[A]\r\nx=1\r\n");
+    HANDLE running = plat::CreateReplacement(file.c_str());
+    ASSERT_NE(running, INVALID_HANDLE_VALUE);
+    const char live[] = "[L]\r\nlive=1\r\n";
+    ASSERT_EQ(_lwrite(HFILE(reinterpret_cast<intptr_t>(running)), live, sizeof live - 1),
+              sizeof live - 1);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) _exit(WritePrivateProfileStringA("A", "x", "2", file.c_str()) ? 0 : 1);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(file), "[A]\r\nx=2\r\n");
+    EXPECT_EQ(Names(At()).size(), 2u);  // the file and the running write's scratch file
+    ASSERT_TRUE(plat::CommitReplacement(running));
+    EXPECT_EQ(Read(file), live);
+    EXPECT_EQ(Names(At()), (std::vector<std::string>{"f.ini"}));
+
+    const pid_t dying = fork();
+    ASSERT_GE(dying, 0);
+    if (dying == 0) {
+        HANDLE h = plat::CreateReplacement(file.c_str());
+        _lwrite(HFILE(reinterpret_cast<intptr_t>(h)), "cut", 3);
+        _exit(h == INVALID_HANDLE_VALUE ? 1 : 0);  // never committed
+    }
+    waitpid(dying, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::vector<std::string> left = Names(At());
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0].rfind(".f.ini.", 0), 0u) << left[0];
+    EXPECT_EQ(Read(file), live);
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "3", file.c_str()));
+    EXPECT_EQ(Names(At()), (std::vector<std::string>{"f.ini"}));
+}
+
+// A replacement closed without its commit leaves the file as it was and no
+// scratch file; a commit of a handle that is no replacement fails.
+TEST_F(ReplaceTest, AnAbandonedWriteLeavesTheFileAsItWas) {
+    const std::string file = At("kept.bin");
+    Write(file, "old");
+    HANDLE h = plat::CreateReplacement(file.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(_lwrite(HFILE(reinterpret_cast<intptr_t>(h)), "new", 3), 3u);
+    EXPECT_TRUE(FlushFileBuffers(h));
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Read(file), "old");
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"kept.bin"});
+    EXPECT_FALSE(plat::CommitReplacement(h));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(FlushFileBuffers(h));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
