@@ -175,19 +175,22 @@ bool WriteDesign(const char* path, bool planAfterFailure) {
     return ok;
 }
 
-void ImportObject() {
+// Imports an object file into the working floor; true when objects arrived.
+bool ImportObject() {
     if (!gPlanWindow) SendFrameCommand(CMD_NEW);
     if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
         SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     InitFileDialogs(gFrameWindow);
     gFileName = "*.VOB";
-    if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return;
+    if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return false;
     DocumentRecord* doc = gCurrentDocument;
-    if (!doc) return;
+    if (!doc) return false;
     SetWaitCursor();
     gImporting = 1;
     SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, true);
+    const uint64_t chain = ObjectChainSerial();
     ReadObjectFile(gFileName.c_str());
+    const bool arrived = ObjectChainSerial() != chain;
     float bounds[4] = {};
     CenterOnLot(true, bounds);
     gImporting = 0;
@@ -206,6 +209,7 @@ void ImportObject() {
     if (gPlanWindow) InvalidateRect(gPlanWindow, &r, TRUE);
     SetArrowCursor();
     RedrawPlan();
+    return arrived;
 }
 
 void ExportBmp() {
@@ -343,7 +347,8 @@ CommandResult RunFileCommand(uint16_t id, LPARAM) {
         case CMD_CLOSE: CloseDesign(); break;
         case CMD_SAVE: SaveCurrentDesign(); break;
         case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
-        case CMD_IMPORT_OBJECT: ImportObject(); break;
+        case CMD_IMPORT_OBJECT:
+            return ImportObject() ? CommandResult::DoneModified : CommandResult::Done;
         case CMD_EXPORT_BMP: ExportBmp(); break;
         case CMD_EXPORT_DXF: ExportDxf(false); break;
         case CMD_EXPORT_DXF_3D: ExportDxf(true); break;
@@ -374,8 +379,12 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
             if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
                 SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
             PasteSelection();
-            return CommandResult::DoneModified;
-        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
+            return gPrivateScrap && gPrivateScrapSize > 0 ? CommandResult::DoneModified
+                                                          : CommandResult::Done;
+        // Clear, the nudges, Move, Rotate and the elevations change the design
+        // through the object operations, which mark it modified where they
+        // changed an object.
+        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::Done;
         case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
         case CMD_NUDGE_UP:
         case CMD_NUDGE_DOWN:
@@ -383,22 +392,21 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
         case CMD_NUDGE_RIGHT:
             DoObjectCommandOnLayers(first, true, id, ToOpParam(s));
             RedrawPlan();
-            return CommandResult::DoneModified;
+            return CommandResult::Done;
         case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
         case CMD_MOVE:
             DoMoveDialog();
             RedrawPlan();
-            return CommandResult::DoneModified;
+            return CommandResult::Done;
         case CMD_ROTATE:
             DoRotateDialog();
             RedrawPlan();
-            return CommandResult::DoneModified;
+            return CommandResult::Done;
         case CMD_ELEVATE_OBJECT:
         case CMD_ELEVATE_ROOF: {
             int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
-            if (ok <= 0) return CommandResult::Done;
-            RedrawPlan();
-            return CommandResult::DoneModified;
+            if (ok > 0) RedrawPlan();
+            return CommandResult::Done;
         }
         case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
         case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;

@@ -287,8 +287,9 @@ TEST_F(Commands, ArrowKeysAndTheNudgeMenuMoveTheSelection) {
     S().Run();
     EXPECT_GT(rect->firstVertex->position[0], x0);
     EXPECT_GT(rect->firstVertex->position[2], z0);
-    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
     const float x1 = rect->firstVertex->position[0];
+    Set(gCurrentDocument->settings, DS_MODIFIED, 0);
     Command(CMD_NUDGE_LEFT);
     EXPECT_LT(rect->firstVertex->position[0], x1);
     EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
@@ -393,35 +394,32 @@ TEST_F(Commands, ChoosingAQualityStoresItsPassesAndRendersAtOnce) {
 }
 
 // Which commands mark the design modified when the user's dialogs and
-// choosers are cancelled: the unconditional marks only.
+// choosers are cancelled, nothing is selected and nothing was copied: only
+// those that change the design, or its view, without asking. A cancelled
+// dialog and an operation that reaches no object change nothing.
 TEST_F(Commands, OnlyTheMarkedCommandsChangeTheDesignWhenTheirDialogsAreCancelled) {
-    const uint16_t marked[] = {CMD_PASTE,
-                               CMD_CLEAR,
-                               CMD_NUDGE_UP,
-                               CMD_NUDGE_DOWN,
-                               CMD_NUDGE_LEFT,
-                               CMD_NUDGE_RIGHT,
-                               CMD_MOVE,
-                               CMD_ROTATE,
-                               CMD_GRID_PROPERTIES,
-                               CMD_GRID_VISIBLE,
-                               CMD_SNAP_TO_GRID,
-                               CMD_PLAN_SCALE,
-                               CMD_UNIT_OF_MEASURE,
-                               CMD_WORK_FIRST_FLOOR,
-                               CMD_VIEW_ALL_FLOORS,
-                               CMD_CUSTOM_STAIRS,
-                               CMD_CUSTOM_RAILING,
-                               CMD_PLANTING_AGE,
-                               CMD_PLANT_GROWTH,
-                               CMD_PLAN_VIEW_ZOOM,
-                               CMD_RESET_3D_VIEW,
-                               CMD_QUALITY_HIGH,
-                               CMD_WALK_ELEVATION,
-                               CMD_FLY_ALTITUDE,
-                               CMD_HIDE_DOORS,
-                               CMD_SHADOWS};
-    const uint16_t unmarked[] = {CMD_COPY,
+    const uint16_t marked[] = {CMD_GRID_VISIBLE,    CMD_SNAP_TO_GRID,  CMD_WORK_FIRST_FLOOR,
+                               CMD_VIEW_ALL_FLOORS, CMD_RESET_3D_VIEW, CMD_QUALITY_HIGH,
+                               CMD_HIDE_DOORS,      CMD_SHADOWS};
+    const uint16_t unmarked[] = {CMD_PASTE,
+                                 CMD_CLEAR,
+                                 CMD_NUDGE_UP,
+                                 CMD_NUDGE_DOWN,
+                                 CMD_NUDGE_LEFT,
+                                 CMD_NUDGE_RIGHT,
+                                 CMD_MOVE,
+                                 CMD_ROTATE,
+                                 CMD_GRID_PROPERTIES,
+                                 CMD_PLAN_SCALE,
+                                 CMD_UNIT_OF_MEASURE,
+                                 CMD_CUSTOM_STAIRS,
+                                 CMD_CUSTOM_RAILING,
+                                 CMD_PLANTING_AGE,
+                                 CMD_PLANT_GROWTH,
+                                 CMD_PLAN_VIEW_ZOOM,
+                                 CMD_WALK_ELEVATION,
+                                 CMD_FLY_ALTITUDE,
+                                 CMD_COPY,
                                  CMD_SELECT_ALL,
                                  CMD_NUDGE_DISTANCE,
                                  CMD_ELEVATE_OBJECT,
