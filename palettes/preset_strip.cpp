@@ -33,6 +33,10 @@ bool IsDrawingTool(int16_t tool) {
     return tool >= 3000 && tool <= 3014;
 }
 
+void MarkModified() {
+    if (DesignSettings* s = CurrentSettings()) Set(s, DS_MODIFIED, 1);
+}
+
 PopEntryRecord* RecordOf(HWND tile) {
     return reinterpret_cast<PopEntryRecord*>(GetWindowLongPtrA(tile, 0));
 }
@@ -88,7 +92,6 @@ void DropPreset(PopEntryRecord* record, HWND tile, const PlanDrop& drop) {
     Deselect();
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     if (!InsertPresetTemplate(tile, record->style, record->entry, &drop.logical)) return;
-    MarkDesignModified();  // the preset's objects joined the design
     CentreAndAnimate(tile, gPresetDropPoint);
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     MoveSelection(s, 1, 0.0f, E, 0.0f);
@@ -244,20 +247,17 @@ LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 hwnd, record->entry,
                 IsDrawingTool(gPaletteTool) ? &gPresetSelection[gPaletteTool - 3000] : nullptr);
             DragPopEntry(record, hwnd, msg, lParam);
+            MarkModified();
             return 0;
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             DragPopEntry(record, hwnd, msg, lParam);
+            MarkModified();
             return 0;
-        case WM_LBUTTONUP: {
-            // A drop merges the preset (and marks the design modified); a
-            // click makes it the tool's defaults, which the design keeps in
-            // its settings.
-            const SettingsWatch watch;
+        case WM_LBUTTONUP:
             DragPopEntry(record, hwnd, msg, lParam);
-            watch.MarkIfChanged();
+            MarkModified();
             return 0;
-        }
         default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);

@@ -130,13 +130,11 @@ void EditColour(HWND tile, SymEntryRecord* record, DesignSettings* s) {
         cc.lpCustColors = gCustomColors;
         cc.Flags = CC_RGBINIT | CC_FULLOPEN;
         if (ChooseColorA(&cc)) {
-            // The palette is the design's: another colour marks it modified.
-            if (Get(s, DS_PALETTE[record->colorIndex]) != uint32_t(cc.rgbResult))
-                MarkDesignModified();
             Set(s, DS_PALETTE[record->colorIndex], uint32_t(cc.rgbResult));
             RedrawNow(tile);
         }
     }
+    Set(s, DS_MODIFIED, 1);
 }
 
 // The mode's mouse handler of a tile.
@@ -460,11 +458,10 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
             PaintTile(hwnd, record, s);
             break;
         case WM_KEYDOWN: gView3DUpcalls.DoKeyDown(wParam, lParam); break;
-        // A drag's drop marks the design modified where it changed it (the
-        // object operations, the material slots, the sky and the ground).
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             HandleMouse(record, hwnd, msg, lParam, s);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         case WM_LBUTTONDOWN:
             gPaletteMenuBusy = 0;
@@ -474,8 +471,12 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                                 ? &gSymbarSelection[SymbarSelectionSlot(gSymbarMode)]
                                 : nullptr);
             HandleMouse(record, hwnd, msg, lParam, s);
+            Set(s, DS_MODIFIED, 1);
             return 0;
-        case WM_LBUTTONUP: HandleMouse(record, hwnd, msg, lParam, s); return 0;
+        case WM_LBUTTONUP:
+            HandleMouse(record, hwnd, msg, lParam, s);
+            Set(s, DS_MODIFIED, 1);
+            return 0;
         case WM_LBUTTONDBLCLK: EditColour(hwnd, record, s); return 0;
         case WM_RBUTTONDOWN:
             if (LeftColorDragActive()) break;
@@ -483,6 +484,7 @@ LRESULT CALLBACK SymEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 RightDragColorOrTexture(record->itemId, hwnd, msg, lParam);
             else if (record->kind == SYMENTRY_COLOR && record->colorIndex < DS_PALETTE_COUNT)
                 RightDragColorOrTexture(PaletteColour(s, record->colorIndex), hwnd, msg, lParam);
+            Set(s, DS_MODIFIED, 1);
             return 0;
         default: break;
     }

@@ -34,8 +34,6 @@ void RepaintToolbar(bool onlyWhenShown) {
     InvalidateRect(doc->toolbarWindow, nullptr, TRUE);
 }
 
-// The dialogs mark the design modified when their OK changed a setting
-// (dlg::Run); the commands that run them leave the mark to them.
 R LotSize() {
     DesignSettings* s = CurrentSettings();
     if (DoLotSizeDialog(s) <= 0 || !gPlanWindow) return R::Done;
@@ -56,7 +54,7 @@ R LotSize() {
     }
     UpdateScrollBars(gCurrentDocument->hScrollBar, gCurrentDocument->vScrollBar);
     RedrawPlan();
-    return R::Done;
+    return R::DoneModified;
 }
 
 // The floor commands: which floor is worked on and which are shown.
@@ -108,15 +106,11 @@ R Floors(uint16_t id) {
 }
 
 R FloorHeight(int floor) {
-    const char* const names[] = {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR};
-    const LayerRecord* layer = FindLayerByName(names[floor - 1]);
-    const float before = layer ? layer->floorHeight : 0.0f;
     if (DoFloorHeightDialog(CurrentSettings(), floor) <= 0) return R::Done;
     RebuildAllStairs(FirstLayer());
     RebuildOrbisk();
     RedrawPlan();
-    // An OK that kept the height changed nothing.
-    return layer && layer->floorHeight == before ? R::Done : R::DoneModified;
+    return R::DoneModified;
 }
 
 R ScreenColor(Field<RGB16> field) {
@@ -150,8 +144,6 @@ R ResetColors() {
     return R::Done;
 }
 
-// The font of new texts is the program's; the selected texts that take
-// another font mark the design modified (the font operation).
 R TextFont() {
     if (!ChooseTextFont(gFrameWindow)) return R::Done;
     LayerRecord* first = FirstLayer();
@@ -159,7 +151,7 @@ R TextFont() {
     EndEditChild();
     DoObjectCommandOnLayers(first, false, OP_TEXT_WINDOWS_OFF, 0);
     RedrawPlan();
-    return R::Done;
+    return R::DoneModified;
 }
 
 // The trace image's scale; without a trace image, loading one instead.
@@ -201,12 +193,9 @@ void HelpContents() {
 CommandResult RunDesignCommand(uint16_t id, LPARAM) {
     DesignSettings* s = CurrentSettings();
     switch (id) {
-        case CMD_GRID_PROPERTIES: {
-            const SettingsWatch watch;  // the sheet's pages store into the settings
+        case CMD_GRID_PROPERTIES:
             if (DoGridProperties() > 0) RedrawPlan();
-            watch.MarkIfChanged();
-            return R::Done;
-        }
+            return R::DoneModified;
         case CMD_GRID_VISIBLE:
             Toggle(DS_GRID_VISIBLE);
             RepaintToolbar(false);
@@ -219,10 +208,10 @@ CommandResult RunDesignCommand(uint16_t id, LPARAM) {
         case CMD_LOT_SIZE: return LotSize();
         case CMD_PLAN_SCALE:
             if (DoPlanScaleDialog(s) > 0) RedrawPlan();
-            return R::Done;
+            return R::DoneModified;
         case CMD_UNIT_OF_MEASURE:
             if (DoUnitOfMeasureDialog(s) > 0) RedrawPlan();
-            return R::Done;
+            return R::DoneModified;
         case CMD_WORK_FIRST_FLOOR:
         case CMD_WORK_SECOND_FLOOR:
         case CMD_WORK_THIRD_FLOOR:
@@ -257,8 +246,8 @@ CommandResult RunOptionsHelpCommand(uint16_t id, LPARAM) {
         case CMD_CUSTOM_DOOR: DoCustomDoorDialog(s); return R::Done;
         case CMD_CUSTOM_WINDOW: DoCustomWindowDialog(s); return R::Done;
         case CMD_CUSTOM_ROOF: DoCustomRoofDialog(s); return R::Done;
-        case CMD_CUSTOM_STAIRS: DoCustomStaircaseDialog(s); return R::Done;
-        case CMD_CUSTOM_RAILING: DoCustomRailingDialog(s); return R::Done;
+        case CMD_CUSTOM_STAIRS: DoCustomStaircaseDialog(s); return R::DoneModified;
+        case CMD_CUSTOM_RAILING: DoCustomRailingDialog(s); return R::DoneModified;
         case CMD_CUSTOM_PATHWAY: DoCustomPathwayDialog(s); return R::Done;
         case CMD_CUSTOM_FENCE: DoCustomFenceDialog(s); return R::Done;
         case CMD_CUSTOM_GATE: DoCustomGateDialog(s); return R::Done;
@@ -266,8 +255,8 @@ CommandResult RunOptionsHelpCommand(uint16_t id, LPARAM) {
         case CMD_VIRTUAL_RULER: return VirtualRuler();
         case CMD_DIMENSION_PROPERTIES: DoDimensionsDialog(s); return R::Done;
         case CMD_TEXT_FONT: return TextFont();
-        case CMD_PLANTING_AGE: DoPlantingAgeDialog(s); return R::Done;
-        case CMD_PLANT_GROWTH: DoPlantGrowthDialog(s); return R::Done;
+        case CMD_PLANTING_AGE: DoPlantingAgeDialog(s); return R::DoneModified;
+        case CMD_PLANT_GROWTH: DoPlantGrowthDialog(s); return R::DoneModified;
         case CMD_HELP_CONTENTS: HelpContents(); return R::Done;
         case CMD_HELP_SEARCH:
             WinHelpA(gFrameWindow, gHelpFile, HELP_PARTIALKEY, reinterpret_cast<ULONG_PTR>(""));

@@ -379,12 +379,8 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
             if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
                 SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
             PasteSelection();
-            return gPrivateScrap && gPrivateScrapSize > 0 ? CommandResult::DoneModified
-                                                          : CommandResult::Done;
-        // Clear, the nudges, Move, Rotate and the elevations change the design
-        // through the object operations, which mark it modified where they
-        // changed an object.
-        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::Done;
+            return CommandResult::DoneModified;
+        case CMD_CLEAR: DeleteSelection(OP_CLEAR); return CommandResult::DoneModified;
         case CMD_SELECT_ALL: SelectAll(); return CommandResult::Done;
         case CMD_NUDGE_UP:
         case CMD_NUDGE_DOWN:
@@ -392,21 +388,22 @@ CommandResult RunEditCommand(uint16_t id, LPARAM) {
         case CMD_NUDGE_RIGHT:
             DoObjectCommandOnLayers(first, true, id, ToOpParam(s));
             RedrawPlan();
-            return CommandResult::Done;
+            return CommandResult::DoneModified;
         case CMD_NUDGE_DISTANCE: DoNudgeDistanceDialog(s); return CommandResult::Done;
         case CMD_MOVE:
             DoMoveDialog();
             RedrawPlan();
-            return CommandResult::Done;
+            return CommandResult::DoneModified;
         case CMD_ROTATE:
             DoRotateDialog();
             RedrawPlan();
-            return CommandResult::Done;
+            return CommandResult::DoneModified;
         case CMD_ELEVATE_OBJECT:
         case CMD_ELEVATE_ROOF: {
             int ok = id == CMD_ELEVATE_OBJECT ? DoElevateObjectDialog() : DoElevateRoofDialog();
-            if (ok > 0) RedrawPlan();
-            return CommandResult::Done;
+            if (ok <= 0) return CommandResult::Done;
+            RedrawPlan();
+            return CommandResult::DoneModified;
         }
         case CMD_GROUP: GroupSelection(true); return CommandResult::Done;
         case CMD_GROUP_QUIET: GroupSelection(false); return CommandResult::Done;

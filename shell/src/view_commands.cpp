@@ -348,11 +348,9 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
                                                                      : DS_ELEVATION_VIEW_ZOOM,
                 1.0f);
             return R::Done;
-        // The dialogs mark the design modified when their OK changed a
-        // setting (dlg::Run).
         case CMD_PLAN_VIEW_ZOOM:
             if (DoPlanViewZoomDialog(s)) RedrawPlan();
-            return R::Done;
+            return R::DoneModified;
         case CMD_RESET_3D_VIEW: return Reset3DView(s);
         case CMD_RENDER_FINAL: return FinalRender(s);
         case CMD_QUALITY_LOW:
@@ -368,10 +366,10 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
         case CMD_FLY_AROUND: return ViewingMethod(s, 2);
         case CMD_WALK_ELEVATION:
             if (DoWalkThroughElevationDialog(s) > 0) Repaint3DView();
-            return R::Done;
+            return R::DoneModified;
         case CMD_FLY_ALTITUDE:
             if (DoFlyAroundAltitudeDialog(s) > 0) Repaint3DView();
-            return R::Done;
+            return R::DoneModified;
         case CMD_HIDE_DOORS:
             Set(s, DS_DOORS_HIDDEN, Get(s, DS_DOORS_HIDDEN) ? 0 : 1);
             RebuildOrbisk();
@@ -382,7 +380,7 @@ CommandResult RunViewCommand(uint16_t id, LPARAM lParam) {
             SetupLightDirection();
             RebuildOrbisk();
             Repaint3DView();
-            return R::Done;
+            return R::DoneModified;
         case CMD_SHADOWS: return Shadows(s);
         case CMD_REFRESH: RedrawPlan(); return R::Done;
         case CMD_PLAN_OF_WORKING_FLOOR: return PlanOfWorkingFloor(s);

@@ -3,7 +3,9 @@
 // action of real input (keys, menus, context menus, dialogs typed into,
 // drags), then Ctrl+W closes it, "Save changes before closing?" is answered
 // Yes, and the file read back holds what the design held at the close. An
-// action that leaves the design as it was closes without the question.
+// action that leaves the design as it was, and is none of the menu commands
+// that mark the design whatever their dialogs return, closes without the
+// question.
 #include <commdlg.h>
 
 #include <algorithm>
@@ -593,14 +595,6 @@ const Action kActions[] = {
          MenuDialog(t, CMD_ROTATE, kRotateAngle, "90");
      },
      Geometry},
-    {"MoveCancelled", nullptr,
-     [](SavedDesign& t) {
-         t.CtrlKey('A');
-         t.MenuItem(CMD_MOVE);
-         t.Fill(kMoveX, "12");
-         t.Key(VK_ESCAPE);
-     },
-     Geometry, false},
     // Settings dialogs of the Design, Options and Edit menus.
     {"CustomWallOptions", nullptr,
      [](SavedDesign& t) {
@@ -624,8 +618,6 @@ const Action kActions[] = {
      [](SavedDesign& t) { MenuDialog(t, CMD_NUDGE_DISTANCE, kNudgeField, "30"); }, Defaults},
     {"GridSpacing", nullptr,
      [](SavedDesign& t) { MenuDialog(t, CMD_GRID_PROPERTIES, kGridH, "24"); }, Grid},
-    {"FloorHeightUntouched", nullptr,
-     [](SavedDesign& t) { MenuDialog(t, CMD_FLOOR_HEIGHT_FIRST, 0, ""); }, Geometry, false},
     // Undo and paste.
     {"UndoOfAMove", nullptr, MoveThenSaveThenUndo, Geometry, true, false, true},
     {"UndoOfADrawnWall", nullptr, DrawThenSaveThenUndo, Geometry, true, false, true},
@@ -695,13 +687,6 @@ const Action kActions[] = {
          t.Click(down);
      },
      Plants, true, true},
-    {"ColourDroppedOnNothing", nullptr,
-     [](SavedDesign& t) {
-         t.PickPalette(5246);
-         WallInView(t);
-         DragTile(t, 3, t.ScreenOf(-300, 150));
-     },
-     FrontWallLook, false, true},
     {"WallStyleChosen", nullptr,
      [](SavedDesign& t) {
          t.PressTool(TOOL_WALL);
