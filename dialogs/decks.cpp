@@ -118,12 +118,16 @@ INT_PTR CALLBACK CustomDeckStepsDialogProc(HWND dialog, UINT msg, WPARAM wParam,
 }
 
 // A side's railing and trim from the settings, its other flags unchanged.
-void SetSide(VertexRecord* v, const DesignSettings* s) {
+// True when the side changed.
+bool SetSide(VertexRecord* v, const DesignSettings* s) {
+    const float height = v->railHeight;
+    const uint32_t was = v->sideFlags;
     v->railHeight = Get(s, DS_DECK_HANDRAIL_HEIGHT);
     uint32_t flags = v->sideFlags & ~(SIDE_HANDRAIL | SIDE_SKIRT_TRIM);
     if (Get(s, DS_DECK_HANDRAIL)) flags |= SIDE_HANDRAIL;
     if (Get(s, DS_DECK_SKIRT_TRIM)) flags |= SIDE_SKIRT_TRIM;
     v->sideFlags = flags;
+    return v->railHeight != height || flags != was;
 }
 
 }  // namespace
@@ -168,11 +172,15 @@ void EditDeckSideProperties(ObjectRecord* deck, VertexRecord* side, DesignSettin
     int result = DoCustomDeckSideDialog(s);
     if (result > 0) {
         DeckBalusterSpacing(deck) = Get(s, DS_DECK_BALUSTER_SPACING);
+        // The whole deck may take the clicked side's values unchanged and
+        // still change its other sides.
+        bool changed = false;
         if (result == 1) {
-            SetSide(side, s);
+            changed = SetSide(side, s);
         } else {
-            for (VertexRecord* v = deck->firstVertex; v; v = v->next) SetSide(v, s);
+            for (VertexRecord* v = deck->firstVertex; v; v = v->next) changed |= SetSide(v, s);
         }
+        if (changed) MarkDesignModified();
         RebuildDeck(deck);
         UpdateObject3D(deck);
     }

@@ -18,7 +18,10 @@ struct DesignSettings;
 namespace dlg {
 
 // Runs the template modally, owned by the frame, from the program instance,
-// with no creation parameter; the result as a 16-bit value.
+// with no creation parameter; the result as a 16-bit value. A dialog that
+// left a setting of the current design changed (its OK stored another
+// value) marks the design modified; a cancelled one, or an OK that stored
+// every value as it was, does not.
 int Run(int templateId, DLGPROC proc);
 
 // Centres the window on the screen without resizing or activating it.

@@ -1,6 +1,7 @@
 // "Custom Door": the defaults of the door tool and the properties of one door.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "dialogs/dialog_util.h"
 #include "dialogs/dialogs.h"
@@ -52,12 +53,17 @@ uint32_t DoorStyleOf(int type) {
     }
 }
 
+// The swing angle as the field shows it: whole degrees.
+void SwingText(char (&text)[32]) {
+    std::snprintf(text, sizeof text, "%ld", long(dlg::Trunc32(gDoorSwingAngle)));
+}
+
 void ShowSwing(HWND dialog, bool show) {
     for (int id : {kDoorSwingGroup, kDoorAngleLabel, kDoorAngle, kDoorReverse})
         ShowWindow(GetDlgItem(dialog, id), show ? SW_SHOW : SW_HIDE);
     if (!show) return;
     char text[32];
-    std::snprintf(text, sizeof text, "%ld", long(dlg::Trunc32(gDoorSwingAngle)));
+    SwingText(text);
     SetDlgItemTextA(dialog, kDoorAngle, text);
     CheckDlgButton(dialog, kDoorReverse, gDoor.reversed ? BST_CHECKED : BST_UNCHECKED);
 }
@@ -99,10 +105,14 @@ bool DoorOk(HWND dialog, DesignSettings* s) {
     Set(s, DS_DOOR_HEIGHT, GetDlgItemLength(dialog, kDoorHeight));
     Set(s, DS_DOOR_TRIM_WIDTH, GetDlgItemLength(dialog, kDoorTrim));
     if (gDoor.type == kDoorHinged && gDoor.editing) {
-        char text[255] = {};
+        char text[255] = {}, shown[32];
         GetDlgItemTextA(dialog, kDoorAngle, text, sizeof text);
-        float angle = dlg::LeadingNumber(text);
-        gDoorSwingAngle = angle == 0.0f ? 1.0f : angle;
+        SwingText(shown);
+        // A field left as it was shown keeps the angle's fraction of a degree.
+        if (std::strcmp(text, shown) != 0) {
+            float angle = dlg::LeadingNumber(text);
+            gDoorSwingAngle = angle == 0.0f ? 1.0f : angle;
+        }
         if (gDoor.reversed) gDoor.hinge = gDoor.hinge ? 0 : 1;
     }
     EndDialog(dialog, 1);
@@ -170,16 +180,25 @@ void EditDoorProperties(ObjectRecord* door, DesignSettings* s) {
     gDoorSwingAngle = float(info->swingAngle * 57.29577951308232);
     double whole = std::trunc(double(gDoorSwingAngle));
     if (whole >= -5.0 && whole <= 4.0) gDoorSwingAngle = 45.0f;
+    const float lentSwing = gDoorSwingAngle;
     gDoor.hinge = info->hingeAtFirst;
     gDoor.editing = true;
 
     if (DoCustomDoorDialog(s) > 0) {
         if (Get(s, DS_DOOR_TYPE) == kDoorHinged) {
+            // The hinge and the swing are the dialog's own, not settings.
+            const OpeningInfo was = *info;
             info->hingeAtFirst = gDoor.hinge;
-            info->swingAngle = float(gDoorSwingAngle * 0.017453292519943295);
+            // An angle that came back as it was lent keeps its radians:
+            // degrees and back need not give the same float.
+            if (gDoorSwingAngle != lentSwing || was.style != kDoorHinged)
+                info->swingAngle = float(gDoorSwingAngle * 0.017453292519943295);
             float deg = gDoorSwingAngle;
             bool side = (deg >= 0.0f && deg <= 180.0f) || (deg > -360.0f && deg < -180.0f);
             info->swingSide = side ? 4 : 0;
+            if (info->hingeAtFirst != was.hingeAtFirst || info->swingAngle != was.swingAngle ||
+                info->swingSide != was.swingSide)
+                MarkDesignModified();
         }
         const float t = Get(s, DS_DOOR_TRIM_WIDTH);
         const float w = Get(s, DS_DOOR_WIDTH), h = Get(s, DS_DOOR_HEIGHT);

@@ -304,7 +304,9 @@ double ToDesignUnit(double v, dlg::LengthUnit unit, const DesignSettings* s) {
 namespace dlg {
 
 int Run(int templateId, DLGPROC proc) {
+    const SettingsWatch watch;
     INT_PTR r = DialogBoxParamA(gAppInstance, MAKEINTRESOURCEA(templateId), gFrameWindow, proc, 0);
+    watch.MarkIfChanged();
     return static_cast<int16_t>(r);
 }
 

@@ -149,7 +149,10 @@ void EditWallGroupProperties(ObjectRecord* wall, DesignSettings* s) {
         WallStudSpacing(wall) = GetStored(s, DS_STUD_SPACING);
         wall->color1 = Get(s, DS_WALL_COLOR);
         WallThickness(wall) = Get(s, DS_WALL_THICKNESS);
-        wall->wallFlags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
+        // The room's flooring is the dialog's own switch, not a setting.
+        const uint16_t flags = gAutoFlooring ? 0 : WALL_NO_ROOM_FLOOR;
+        if (wall->wallFlags != flags) MarkDesignModified();
+        wall->wallFlags = flags;
         RebuildWall(wall);
         gModelUpcalls.CheckWallOpenings(wall);
         LayerRecord* working = gCurrentDocument ? gCurrentDocument->workingLayer : nullptr;

@@ -276,6 +276,28 @@ DesignSettings* CurrentSettings() {
     return gCurrentDocument ? gCurrentDocument->settings : nullptr;
 }
 
+void MarkDesignModified() {
+    if (DesignSettings* s = CurrentSettings()) Set(s, DS_MODIFIED, 1);
+}
+
+SettingsWatch::SettingsWatch() : settings_(CurrentSettings()), before_{} {
+    static_assert(sizeof before_ == DESIGN_SETTINGS_SIZE);
+    if (settings_) std::memcpy(before_, settings_->bytes, DESIGN_SETTINGS_SIZE);
+}
+
+bool SettingsWatch::Changed() const {
+    // The same record still current: a design read or closed meanwhile is
+    // not this one.
+    if (!settings_ || settings_ != CurrentSettings()) return false;
+    const size_t mark = DS_MODIFIED.offset, end = mark + sizeof(uint32_t);
+    return std::memcmp(before_, settings_->bytes, mark) != 0 ||
+           std::memcmp(before_ + end, settings_->bytes + end, DESIGN_SETTINGS_SIZE - end) != 0;
+}
+
+void SettingsWatch::MarkIfChanged() const {
+    if (Changed()) MarkDesignModified();
+}
+
 LayerRecord* GetViewLayerForCommand(uint32_t command) {
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return nullptr;

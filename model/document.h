@@ -18,6 +18,28 @@ inline constexpr const char* LAYER_BACK = "X_BACK";
 // The current design's settings; none without a current design.
 DesignSettings* CurrentSettings();
 
+// Marks the current design modified (its settings' modified field), so that
+// closing its window asks whether to save it. Every edit of what a design
+// file holds ends here: the object operations that change an object, the
+// material slots, the dialogs whose OK changed a setting, and the edits the
+// layers above make themselves. Nothing without a current design.
+void MarkDesignModified();
+
+// The current design's settings as they were when the watch began: Changed
+// tells whether any stored setting differs since (the modified field aside),
+// and MarkIfChanged marks the design modified when one does. A watch begun
+// without a current design sees no change.
+class SettingsWatch {
+public:
+    SettingsWatch();
+    bool Changed() const;
+    void MarkIfChanged() const;
+
+private:
+    const DesignSettings* settings_;
+    uint8_t before_[1444];  // DESIGN_SETTINGS_SIZE (model/settings.h)
+};
+
 // A new document: the three floors, a new settings record, no file, no undo,
 // the ruler at its start position. None when memory runs out. It does not
 // become current.

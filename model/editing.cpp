@@ -436,8 +436,8 @@ void CheckAllWallOpenings(LayerRecord* firstLayer) {
 
 // ---- Nudging ---------------------------------------------------------------
 
-void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction) {
-    if (!object) return;
+bool NudgeSelectedVertices(ObjectRecord* object, float distance, int direction) {
+    if (!object) return false;
     const uint16_t orientation = GetViewOrientation(CurrentSettings());
     int axis;
     float sign = (direction == 0 || direction == 1) ? -1.0f : 1.0f;
@@ -446,11 +446,16 @@ void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction) 
     } else {
         axis = orientation == 3 ? 2 : 0;  // depth in the side view, else x
     }
+    bool moved = false;
     for (VertexRecord* v = object->firstVertex; v; v = v->next) {
-        if (v->selected) v->position[axis] += sign * distance;
+        if (!v->selected) continue;
+        const float was = v->position[axis];
+        v->position[axis] += sign * distance;
+        moved |= v->position[axis] != was;
     }
     object->changed = 1;
     gModelUpcalls.UpdateObject3D(object);
+    return moved;
 }
 
 // ---- Groups ----------------------------------------------------------------

@@ -508,12 +508,14 @@ bool HasUnselectableVertex(const ObjectRecord* object) {
 
 void SetSlotColor(RGB16* slot, RGB16 color) {
     if (!slot) return;
+    if (*slot != color) MarkDesignModified();
     *slot = color;
     gModelUpcalls.NoteFaceColorsChanged();
 }
 
 void SetSlotTexture(uint32_t* slot, uint32_t texture) {
     if (!slot) return;
+    if (*slot != texture) MarkDesignModified();
     *slot = texture;
     gModelUpcalls.NoteFaceColorsChanged();
 }

@@ -83,7 +83,8 @@ bool HasLockedVertex(const ObjectRecord* object);
 bool HasUnselectableVertex(const ObjectRecord* object);
 // Write a colour or a texture id into a material slot of an object or a
 // vertex (the fields the 3D view's faces take their colour from): the 3D
-// view hears that such a colour changed.
+// view hears that such a colour changed, and a value that differs from the
+// slot's marks the design modified.
 void SetSlotColor(RGB16* slot, RGB16 color);
 void SetSlotTexture(uint32_t* slot, uint32_t texture);
 void ApplyDefaultLineWidth(ObjectRecord* object);

@@ -1,8 +1,12 @@
 // The object operations dispatcher: the walkers over layers and the
-// per-object switch with its kind filters.
+// per-object switch with its kind filters. An operation that changed what
+// the design file holds of an object marks the design modified; one that
+// reached no object, or left it as it was, does not.
 #include "model/document.h"
 #include "model/operations.h"
 
+#include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "model/bounds.h"
@@ -58,28 +62,45 @@ bool RemoveHostedObject(ObjectRecord* object, bool clear) {
     return true;
 }
 
-void ApplyFont(ObjectRecord* object, const LOGFONTA* font) {
-    if (!font) return;
-    if (object->kind == OBJ_DIMENSION) {
-        DimensionLink* link = GetDimensionLink(object);
-        if (DimensionLabelLink* label = link ? GetDimensionLabelLink(link->label) : nullptr) {
-            label->font = *font;
-        }
-    } else if (object->kind == OBJ_DIMENSION_TEXT) {
-        if (DimensionLabelLink* label = GetDimensionLabelLink(object)) label->font = *font;
-    } else if (HWND edit = GetTextEditWindow(object)) {
-        HFONT made = CreateFontIndirectA(font);
-        if (!made) return;
-        auto old = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
-        SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
-        // The model owns the text's font: the replaced one goes.
-        if (old && old != made) DeleteObject(old);
-        gModelUpcalls.AutoSizeTextEdit(object);
-    }
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b) {
+    return std::memcmp(&a, &b, offsetof(LOGFONTA, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
 }
 
-void GiveSecondaryColor(ObjectRecord* object, const DesignSettings* s) {
+// Gives a dimension's label or a text its font; true when that changed it.
+bool ApplyFont(ObjectRecord* object, const LOGFONTA* font) {
+    if (!font) return false;
+    DimensionLabelLink* label = nullptr;
+    if (object->kind == OBJ_DIMENSION) {
+        DimensionLink* link = GetDimensionLink(object);
+        label = link ? GetDimensionLabelLink(link->label) : nullptr;
+    } else if (object->kind == OBJ_DIMENSION_TEXT) {
+        label = GetDimensionLabelLink(object);
+    }
+    if (label) {
+        const bool same = SameFont(label->font, *font);
+        label->font = *font;
+        return !same;
+    }
+    HWND edit = GetTextEditWindow(object);
+    if (!edit) return false;
+    HFONT made = CreateFontIndirectA(font);
+    if (!made) return false;
+    auto old = reinterpret_cast<HFONT>(SendMessageA(edit, WM_GETFONT, 0, 0));
+    LOGFONTA was{};
+    const bool same =
+        old && GetObjectA(old, sizeof was, &was) == sizeof was && SameFont(was, *font);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+    // The model owns the text's font: the replaced one goes.
+    if (old && old != made) DeleteObject(old);
+    gModelUpcalls.AutoSizeTextEdit(object);
+    return !same;
+}
+
+// True when the object's own colour changed.
+bool GiveSecondaryColor(ObjectRecord* object, const DesignSettings* s) {
     RGB16 c = Get(s, DS_SECOND_COLOR);
+    const bool changed = object->color3 != c;
     object->color3 = c;
     if (object->kind == OBJ_WALL) {
         if (ObjectRecord* solid = GetFirstPart(object)) solid->color3 = c;
@@ -87,14 +108,20 @@ void GiveSecondaryColor(ObjectRecord* object, const DesignSettings* s) {
     } else if (OpeningInfo* info = GetOpeningInfo(object)) {
         for (ObjectRecord* part = info->firstPart; part; part = part->next) part->color3 = c;
     }
+    return changed;
 }
 
-void SnapObjectToGrid(ObjectRecord* object) {
-    if (!gCurrentDocument) return;
+// True when a vertex moved.
+bool SnapObjectToGrid(ObjectRecord* object) {
+    if (!gCurrentDocument) return false;
+    bool moved = false;
     for (VertexRecord* v = object->firstVertex; v; v = v->next) {
+        const float was[3] = {v->position[0], v->position[1], v->position[2]};
         SnapValuesToGrid(gCurrentDocument->settings, &v->position[0], &v->position[1],
                          &v->position[2]);
+        for (int i = 0; i < 3; ++i) moved |= v->position[i] != was[i];
     }
+    return moved;
 }
 
 float NudgeStep(uint32_t code, const DesignSettings* s) {
@@ -150,7 +177,9 @@ void SizePlant(ObjectRecord* plant) {
     gModelUpcalls.ComputePlantSize(plant, &width, &height, true);
 }
 
-void GrowPlant(ObjectRecord* plant, OpParam years) {
+// True when the plant's age changed.
+bool GrowPlant(ObjectRecord* plant, OpParam years) {
+    const float was = plant->age;
     plant->age += float(years);
     if (!(plant->age >= 1.0f)) plant->age = 1.0f;
     float width = 0.0f, height = 0.0f;
@@ -158,6 +187,7 @@ void GrowPlant(ObjectRecord* plant, OpParam years) {
     int grow = TruncToI16(1.15f * width + 0.5f) + 5 - TruncToI16(width);
     RECT r;
     if (GrownPlanRect(plant, grow, &r)) InvalidateRect(gPlanWindow, &r, FALSE);
+    return plant->age != was;
 }
 
 void TextWindowsOn(ObjectRecord* object) {
@@ -199,17 +229,32 @@ bool IsUnrotatableKind(int kind) {
            kind == OBJ_DIMENSION_TEXT;
 }
 
+// Whether a transform moves, turns or scales anything.
+bool Moves(const TransformParams& t) {
+    return t.offset[0] != 0.0f || t.offset[1] != 0.0f || t.offset[2] != 0.0f;
+}
+bool Scales(const TransformParams& t) {
+    return t.scale[0] != 1.0f || t.scale[1] != 1.0f || t.scale[2] != 1.0f;
+}
+
+uint32_t DimensionStyleBits(const ObjectRecord* object) {
+    const DimensionLink* link = GetDimensionLink(object);
+    return link ? link->attributes & 0x7Fu : 0;
+}
+
 // Applies one operation to one object. Sets *disposed when the object is gone
-// and *changed when its vertices moved.
+// and *changed when its vertices moved; an operation that changed what the
+// design file holds marks the design modified.
 void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* changed,
                    bool* disposed) {
     const int kind = object->kind;
     auto* transform = ParamAs<const TransformParams>(param);
+    bool edited = false;
     switch (code) {
-        case OP_DELETE: *disposed = RemoveHostedObject(object, false); break;
-        case OP_CLEAR: *disposed = RemoveHostedObject(object, true); break;
+        case OP_DELETE: edited = *disposed = RemoveHostedObject(object, false); break;
+        case OP_CLEAR: edited = *disposed = RemoveHostedObject(object, true); break;
         case OP_FONT:
-            ApplyFont(object, ParamAs<const LOGFONTA>(param));
+            edited = ApplyFont(object, ParamAs<const LOGFONTA>(param));
             *changed = kind == OBJ_DIMENSION || kind == OBJ_DIMENSION_TEXT || kind == OBJ_TEXT;
             break;
         case OP_GROUP_CHECK:
@@ -219,21 +264,21 @@ void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* cha
             break;
         case OP_GRID_SNAP:
             if (IsHostedKind(kind) || !gCurrentDocument) break;
-            SnapObjectToGrid(object);
+            edited = SnapObjectToGrid(object);
             RebuildObjectByKind(object);
             *changed = true;
             break;
         case OP_SECONDARY_COLOR:
             if (param && IsObjectSelected(object)) {
-                GiveSecondaryColor(object, ParamAs<DesignSettings>(param));
+                edited = GiveSecondaryColor(object, ParamAs<DesignSettings>(param));
             }
             break;
         case OP_NUDGE_UP:
         case OP_NUDGE_DOWN:
         case OP_NUDGE_LEFT:
         case OP_NUDGE_RIGHT:
-            NudgeSelectedVertices(object, NudgeStep(code, SettingsParam(param)),
-                                  NudgeDirection(code));
+            edited = NudgeSelectedVertices(object, NudgeStep(code, SettingsParam(param)),
+                                           NudgeDirection(code));
             if (kind == OBJ_WALL) {
                 gModelUpcalls.RebuildWall(object);
                 gModelUpcalls.CheckWallOpenings(object);
@@ -246,36 +291,43 @@ void ApplyToObject(ObjectRecord* object, uint32_t code, OpParam param, bool* cha
             break;
         case OP_PLANT_AGE:
             if (kind != OBJ_PLANT) break;
+            edited = PlantingAge(object) != int16_t(param);
             PlantingAge(object) = int16_t(param);
             SizePlant(object);
             break;
         case OP_PLANT_GROWTH:
-            if (kind == OBJ_PLANT) GrowPlant(object, param);
+            if (kind == OBJ_PLANT) edited = GrowPlant(object, param);
             break;
         case OP_MOVE:
             if (IsHostedKind(kind) || !transform) break;
             MoveObject(object, transform);
             RebuildObjectByKind(object);
+            edited = Moves(*transform);
             break;
         case OP_RESIZE:
             if (IsHostedKind(kind) || kind == OBJ_PLANT || !transform) break;
             ResizeOne(object, transform);
+            edited = Scales(*transform);
             break;
         case OP_ROTATE:
             if (IsUnrotatableKind(kind) || !transform) break;
             if (kind == OBJ_STAIRS) SelectDesignObject(object, SELECT_ON, true);
             RotateObject(object, transform);
             RebuildObjectByKind(object);
+            edited = transform->angle != 0.0f;
             break;
         case OP_TEXT_WINDOWS_ON: TextWindowsOn(object); break;
         case OP_TEXT_WINDOWS_OFF: TextWindowsOff(object); break;
         case OP_TEXT_PROPERTIES: MergeIntoSettings(object, ParamAs<DesignSettings>(param)); break;
         default:
             if (code >= OP_DIM_STYLE_FIRST && code <= OP_DIM_STYLE_LAST && IsDimensionKind(kind)) {
+                const uint32_t was = DimensionStyleBits(object);
                 SetDimensionStyle(object, code);
+                edited = DimensionStyleBits(object) != was;
             }
             break;
     }
+    if (edited) MarkDesignModified();
 }
 
 bool IsChildOf(const ObjectRecord* parent, const ObjectRecord* child) {
@@ -349,9 +401,14 @@ void DoObjectCommandOnLayers(LayerRecord* firstLayer, bool selectedOnly, uint32_
 
 void DoSelectedObjectCommand(ObjectRecord* object, uint32_t code, OpParam param) {
     if (!object || !gCurrentDocument) return;
+    // Each removal changes what the design file holds. (A grouping is always
+    // the end of an action that brought the grouped objects and marked the
+    // design itself: an import, a drop, a dimension drawn.)
     switch (code) {
         case OP_DELETE:
-            if (!HasLockedVertex(object)) DisposeObject(object);
+            if (HasLockedVertex(object)) break;
+            DisposeObject(object);
+            MarkDesignModified();
             break;
         case OP_SELECTION_COUNT: gSelectionCount++; break;
         case OP_GROUP:
@@ -359,13 +416,16 @@ void DoSelectedObjectCommand(ObjectRecord* object, uint32_t code, OpParam param)
             if (object->kind == OBJ_GROUP) RecomputeObjectBoundsEx(object, false, false);
             break;
         case OP_CLEAR:
-            if (!HasLockedVertex(object)) ClearObject(object);
+            if (HasLockedVertex(object)) break;
+            ClearObject(object);
+            MarkDesignModified();
             break;
         case OP_DELETE_EMPTY_TEXT: {
             HWND edit = GetTextEditWindow(object);
             if (!edit || SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0) != 0) break;
             SelectDesignObject(object, SELECT_OFF, true);
             DisposeObject(object);
+            MarkDesignModified();
             break;
         }
         default: break;

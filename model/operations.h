@@ -48,8 +48,9 @@ void ShiftFloorObjects(LayerRecord* layer, float delta);
 // (gModelUpcalls.CheckWallOpenings), and of every floor from the first.
 void CheckFloorWallOpenings(LayerRecord* floor);
 void CheckAllWallOpenings(LayerRecord* firstLayer);
-// Directions: 0 up, 1 left, 2 down, 3 right.
-void NudgeSelectedVertices(ObjectRecord* object, float distance, int direction);
+// Directions: 0 up, 1 left, 2 down, 3 right. True when a selected vertex
+// moved.
+bool NudgeSelectedVertices(ObjectRecord* object, float distance, int direction);
 void AddToCurrentGroup(ObjectRecord* object);
 ObjectRecord* GetRootParent(ObjectRecord* object);
 bool IsGroupMember(const ObjectRecord* object);

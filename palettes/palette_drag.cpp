@@ -165,7 +165,9 @@ void DropInPlan(SymEntryRecord* record, HWND tile) {
     const PlanPoint p = PlanPointAt(drop);
     if (!record->objectPath && record->kind != SYMENTRY_PLANT) return;
     Deselect();
+    const uint64_t chain = ObjectChainSerial();
     PlaceContent(record, tile, drop);
+    if (ObjectChainSerial() != chain) MarkDesignModified();  // the plant or object arrived
     const uint16_t projection = GetViewOrientation(s);
     switch (projection) {
         case 1:

@@ -69,8 +69,9 @@ void Repaint3DView() {
 
 void EditTopography(ObjectRecord* object, DesignSettings* s) {
     float height = TopographyHeight(object);
-    if (!DoCustomTopographyDialog(s, &height)) return;
+    if (!DoCustomTopographyDialog(s, &height) || height == TopographyHeight(object)) return;
     TopographyHeight(object) = height;
+    MarkDesignModified();
     ResetTerrainGrid();
     Redraw3DView();
 }
@@ -300,13 +301,21 @@ void EditWallSegment(const Click& c, ObjectRecord* wall) {
 
 void ToggleDeckSide(ObjectRecord* deck, VertexRecord* side, uint32_t bit) {
     side->sideFlags ^= bit;
+    MarkDesignModified();
     RebuildDeck(deck);
     RebuildOrbisk();
     Repaint3DView();
 }
 
+int CountChildren(const ObjectRecord* o) {
+    int n = 0;
+    for (const ObjectRecord* c = o->firstChild; c; c = c->next) ++n;
+    return n;
+}
+
 void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
     VertexRecord* side = c.hit->vertex;
+    const int steps = CountChildren(deck);
     switch (id) {
         case kLocal1: SendFrameCommand(CMD_AREA_DECK, reinterpret_cast<LPARAM>(deck)); break;
         case kLocal2:
@@ -317,6 +326,7 @@ void RunDeckItem(const Click& c, ObjectRecord* deck, UINT id) {
         case kLocal4: ToggleDeckSide(deck, side, SIDE_SKIRT_TRIM); break;
         case kLocal5:
             gFileUpcalls.AddDeckSideSteps(deck, side, c.hit->segmentEnd);
+            if (CountChildren(deck) != steps) MarkDesignModified();
             RebuildDeck(deck);
             InvalidatePlan();
             RebuildOrbisk();
@@ -361,6 +371,7 @@ void RunMenuItem(const Click& c, UINT id) {
     }
     if (id == kLocal2 && (kind == OBJ_FLOORING || kind == OBJ_FLOOR_CUTOUT)) {
         o->kind = kind == OBJ_FLOORING ? OBJ_FLOOR_CUTOUT : OBJ_FLOORING;
+        MarkDesignModified();
         RebuildOrbisk();
         Repaint3DView();
         return;

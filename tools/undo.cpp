@@ -2,7 +2,8 @@
 // redo flag with the globals of the last gesture; a move, resize or rotation
 // is undone by the inverse operation on the selection, a created object by
 // unlinking it from its floor (the record then owns it until Redo links it
-// again or the record is discarded).
+// again or the record is discarded). Each undo and redo marks the design
+// modified: the operations where they move an object, the creation's here.
 #include <cmath>
 
 #include "model/bounds.h"
@@ -211,6 +212,7 @@ void UndoCreation(DocumentRecord* doc) {
             const RECT area = ObjectArea(object);
             gUndoneLayer = object->layer;
             UnlinkObject(object);
+            MarkDesignModified();
             gUndoHoldsObject = true;
             InvalidateDeviceRect(area);
             FreeObjectFaces(object);
@@ -222,6 +224,7 @@ void UndoCreation(DocumentRecord* doc) {
         gUndoneLayer && LayerBelongsTo(doc, gUndoneLayer) ? gUndoneLayer : doc->workingLayer;
     if (object && gUndoHoldsObject && layer) {
         AddObjectToLayer(object, layer);
+        MarkDesignModified();
         gUndoHoldsObject = false;
         gUndoneLayer = nullptr;
         InvalidateDeviceRect(ObjectArea(object));

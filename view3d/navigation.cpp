@@ -323,6 +323,7 @@ void TrackPlantGrowth(int16_t position, int16_t step) {
         gQuietDraw = 1;
         SetupProjection();
     }
+    const SettingsWatch watch;
     LayerRecord* first = gCurrentDocument->firstLayer;
     const int16_t positions = gPlantGrowthSteps;
     int p = position, shown = position, st = step;
@@ -390,4 +391,6 @@ void TrackPlantGrowth(int16_t position, int16_t step) {
     gQuietDraw = 0;
     DoObjectCommandOnLayers(first, false, OP_PLANT_SIZE, 0);
     if (visible) gModelUpcalls.InvalidatePlan();
+    // The growth position is the design's, and the plants' ages followed it.
+    watch.MarkIfChanged();
 }

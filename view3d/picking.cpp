@@ -241,15 +241,20 @@ bool Apply(int x, int y, const Drop& d) {
     DesignSettings* s = CurrentSettings();
     if (!s || !gGLContext || !gRenderWindow) return false;
     const Pick pick = PickAtPoint(x, y);
+    // The sky and the ground are the design's settings: a drop that changed
+    // them marks the design modified.
+    const SettingsWatch watch;
     switch (pick.target) {
         case PickTarget::Sky:
             Set(s, DS_SKY_TEXTURE, d.colour ? 0 : d.texture);
             if (d.colour) Set(s, DS_SKY_COLOR, d.value);
+            watch.MarkIfChanged();
             Redraw3DView();
             return false;
         case PickTarget::Ground:
             Set(s, DS_GROUND_TEXTURE, d.colour ? 0 : uint16_t(d.texture));
             if (d.colour) Set(s, DS_GROUND_COLOR, d.value);
+            watch.MarkIfChanged();
             Redraw3DView();
             return false;
         case PickTarget::Face: return ApplyToFace(pick.face, d);

@@ -175,19 +175,22 @@ bool WriteDesign(const char* path, bool planAfterFailure) {
     return ok;
 }
 
-void ImportObject() {
+// Imports an object file into the working floor; true when objects arrived.
+bool ImportObject() {
     if (!gPlanWindow) SendFrameCommand(CMD_NEW);
     if (GetCurrentViewCommand() != CMD_PLAN_OF_WORKING_FLOOR)
         SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
     InitFileDialogs(gFrameWindow);
     gFileName = "*.VOB";
-    if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return;
+    if (!GetImportObjectName(gFrameWindow, gFileName, gFileTitle)) return false;
     DocumentRecord* doc = gCurrentDocument;
-    if (!doc) return;
+    if (!doc) return false;
     SetWaitCursor();
     gImporting = 1;
     SelectOnLayers(doc->firstLayer, SELECT_MODE_DESELECT, true);
+    const uint64_t chain = ObjectChainSerial();
     ReadObjectFile(gFileName.c_str());
+    const bool arrived = ObjectChainSerial() != chain;
     float bounds[4] = {};
     CenterOnLot(true, bounds);
     gImporting = 0;
@@ -206,6 +209,7 @@ void ImportObject() {
     if (gPlanWindow) InvalidateRect(gPlanWindow, &r, TRUE);
     SetArrowCursor();
     RedrawPlan();
+    return arrived;
 }
 
 void ExportBmp() {
@@ -343,7 +347,8 @@ CommandResult RunFileCommand(uint16_t id, LPARAM) {
         case CMD_CLOSE: CloseDesign(); break;
         case CMD_SAVE: SaveCurrentDesign(); break;
         case CMD_SAVE_AS: SaveCurrentDesignAs(); break;
-        case CMD_IMPORT_OBJECT: ImportObject(); break;
+        case CMD_IMPORT_OBJECT:
+            return ImportObject() ? CommandResult::DoneModified : CommandResult::Done;
         case CMD_EXPORT_BMP: ExportBmp(); break;
         case CMD_EXPORT_DXF: ExportDxf(false); break;
         case CMD_EXPORT_DXF_3D: ExportDxf(true); break;

@@ -183,8 +183,10 @@ void TakeFurnitureResult() {
     // user's own selection stays where it was.
     DeselectEverything();
     gImporting = 1;
+    const uint64_t chain = ObjectChainSerial();
     bool read = ReadObjectFile(file.c_str());
     gImporting = 0;
+    if (ObjectChainSerial() != chain) MarkDesignModified();  // the furniture arrived
     if (!read) return;
     float bounds[4];
     CenterOnLot(true, bounds);

@@ -386,7 +386,10 @@ void DoToolStyleMenu(const RECT* label) {
     uint16_t tool = static_cast<uint16_t>(gPaletteTool);
     const int choice = TrackPaletteLabelMenu(label, BuildStyleMenu(tool, s));
     if (choice > 0) {
+        // The tools' defaults are the design's settings.
+        const SettingsWatch watch;
         ApplyChoice(tool, s, static_cast<uint32_t>(choice));
+        watch.MarkIfChanged();
         LayoutPopList(gPopListWindow);
         if (gSymbarWindow && IsWindowVisible(gSymbarWindow))
             ShowStripInPlaceOf(gPopListWindow, gSymbarWindow);

@@ -287,8 +287,9 @@ TEST_F(Commands, ArrowKeysAndTheNudgeMenuMoveTheSelection) {
     S().Run();
     EXPECT_GT(rect->firstVertex->position[0], x0);
     EXPECT_GT(rect->firstVertex->position[2], z0);
-    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
     const float x1 = rect->firstVertex->position[0];
+    Set(gCurrentDocument->settings, DS_MODIFIED, 0);
     Command(CMD_NUDGE_LEFT);
     EXPECT_LT(rect->firstVertex->position[0], x1);
     EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
