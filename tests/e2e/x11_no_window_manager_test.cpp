@@ -47,20 +47,13 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-// A program folder of links to the built one's folders and copies of its
-// files, so that the hand-off file the estimate writes stays out of the
-// build; the programs started from it take it for their folder.
+// A program folder of the test's own, so that the hand-off file the
+// estimate writes stays out of the build; the programs started from it take
+// it for their folder.
 class ProgramFolder {
 public:
     ProgramFolder() : path_(harness::MakeScratchFolder()) {
-        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-            if (entry.is_directory())
-                std::filesystem::create_symlink(entry.path(), path_ + "/" + name);
-            else
-                std::filesystem::copy_file(entry.path(), path_ + "/" + name);
-        }
+        if (!path_.empty()) program_folder::LayOut(path_);
     }
     ~ProgramFolder() { harness::RemoveScratchFolder(path_); }
     const std::string& Path() const { return path_; }
