@@ -27,13 +27,16 @@ inline std::vector<std::string> Entries() {
 // Lays out `folder` (made already) as a program folder: the build's files
 // copied (a program takes the folder of its own file for its folder, so the
 // programs are copies, not links) and its folders linked, or copied whole
-// when `copyFolders` (for a test whose program writes into them). False when
-// something could not be laid out.
+// when `copyFolders` (for a test whose program writes into them). What a
+// build of only some targets has not made is left out, as the test's own
+// dependencies ask for what it needs. False when something could not be
+// laid out.
 inline bool LayOut(const std::string& folder, bool copyFolders = false) {
     namespace fs = std::filesystem;
     std::error_code ec;
     for (const std::string& name : Entries()) {
         const fs::path from = fs::path(VDECK_APP_DIR) / name, to = fs::path(folder) / name;
+        if (!fs::exists(from, ec)) continue;
         if (!fs::is_directory(from, ec))
             fs::copy_file(from, to, ec);
         else if (copyFolders)
