@@ -83,7 +83,7 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     Keys(x, {"ctrl+v", "ctrl+c"});
     EXPECT_TRUE(xclip.Ended()) << "the sheet's copy did not take the clipboard";
     EXPECT_EQ(ClipboardText(x), "Prix \xC3\xA9\xE2\x82\xAC");
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_sheet_pasted.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_sheet_pasted.png");
 
     Kill(estimator);
     Kill(design);

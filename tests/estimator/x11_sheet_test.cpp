@@ -155,7 +155,7 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     x.Xdotool({"type", "--delay", "20", "24"});
     x.Xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimator_sheet.png");
 
     // Closing the sheet (Alt+F4) ends the estimator; the design program
     // keeps running.
@@ -200,7 +200,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     const unsigned long heading = 0xA0C0F0;
     EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
     std::this_thread::sleep_for(300ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_button.png");
     // Two X windows, both shown, the sheet above the design program's frame.
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
@@ -250,7 +250,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     const RECT askRect = x.Placement(ask);
     EXPECT_EQ(x.WaitForPixel(askRect.right - 20, askRect.top + 8, 0x000080), 0x000080u)
         << "the question is not on the screen";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_update.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_update.png");
     // Yes: the sheet is laid out again with the design as it is now, and
     // comes up above the design program with the keys.
     x.Xdotool({"key", "Return", "sleep", "0.8"});
@@ -261,7 +261,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
         << "the design program stayed active under the sheet";
     std::this_thread::sleep_for(500ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_updated.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_updated.png");
     EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != firstLayout; }, 5000ms))
         << "the sheet was not updated";
 
@@ -333,7 +333,7 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
     x.Xdotool({"windowraise", std::to_string(sheet)});
     EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) == priced; }, 5000ms))
         << "the first sheet lost its price";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_two_programs_sheet.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_two_programs_sheet.png");
     for (pid_t p : {estimator, otherEstimator})
         if (Running(p)) kill(p, SIGKILL);
     Kill(first);

@@ -24,7 +24,7 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
         up = x.Count(middle, 0x000080) > 1000;
     }
     EXPECT_TRUE(up) << "no file chooser on the display";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/file_chooser_x11.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/file_chooser_x11.png");
 
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});
