@@ -41,15 +41,14 @@ public:
     explicit ReleaseScene(bool shown) : shown_(shown) {}
     ~ReleaseScene() {
         x11test::Kill(program_);
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        harness::RemoveScratchFolder(folder_);
     }
 
     // Everything up to the selected wall, with a picture of both its
     // places; an empty text, or what failed.
     std::string Start() {
         if (!x_.Up()) return "Xvfb did not come up";
-        const std::string failed = x11test::OpenDragDesign(x_, "/tmp/vdeck-x11-release-XXXXXX",
-                                                           kPlanLeft, folder_, program_, row_);
+        const std::string failed = x11test::OpenDragDesign(x_, kPlanLeft, folder_, program_, row_);
         if (!failed.empty()) return failed;
         std::this_thread::sleep_for(1000ms);
         // The Pointer; the 3D window shown by its toolbar button.

@@ -46,6 +46,7 @@
 #include "plat/harness.h"
 #include "resources/command_ids.h"
 #include "resources/template_ids.h"
+#include "tests/support/program_folder.h"
 #include "view3d/face_batches.h"
 #include "shared/rounding.h"
 #include "view3d/view3d.h"
@@ -58,6 +59,7 @@ public:
     Program() {
         harness::Options options;
         options.appDir = VDECK_APP_DIR;
+        options.appEntries = program_folder::Entries();
         options.width = kWidth;
         options.height = kHeight;
         // A busy loop waits for input once this much virtual time has gone

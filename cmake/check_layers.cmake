@@ -8,6 +8,10 @@
 # no row. Where the libraries are built, it also reads their symbols (nm):
 # a library that uses a symbol of another library of the project must link
 # it, directly or through the libraries it links, so no call goes up unseen.
+# Last it reads the sources (SOURCE_DIR, the tree this script lies in unless
+# given): above the Win32 layer a file includes only the standard library's
+# headers, the layer's and OpenGL's, never the system's (POSIX, Linux, X11,
+# EGL, ...), which only the layer's folder and the tests and benchmarks may.
 cmake_minimum_required(VERSION 3.25)
 
 # The layers, one row each, from the bottom. A library links only libraries
@@ -86,6 +90,7 @@ foreach(row IN LISTS rows)
     continue()
   endif()
   list(APPEND libraries "${name}")
+  set("folder_${name}" "${folder}")
   string(REPLACE " " ";" "links_${name}" "${links}")
   set("archive_${name}" "${archive}")
 endforeach()
@@ -188,13 +193,70 @@ if(NM AND built AND NOT problems)
   endforeach()
 endif()
 
+# ---- Headers: only the layer includes the system's -------------------------------
+if(NOT SOURCE_DIR)
+  get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+endif()
+# The folders that may include any header: the layer's, and the tests' and
+# benchmarks', which drive the system around the programs.
+set(layer_folder platform)
+if(DEFINED folder_platform)
+  set(layer_folder "${folder_platform}")
+endif()
+set(open_folders "${layer_folder}" tests bench)
+# The C library's standard headers (the C++ library's have no extension).
+set(standard_headers assert.h ctype.h errno.h fenv.h float.h inttypes.h iso646.h limits.h
+  locale.h math.h setjmp.h signal.h stdalign.h stdarg.h stdbool.h stddef.h stdint.h stdio.h
+  stdlib.h string.h tgmath.h time.h uchar.h wchar.h wctype.h)
+# OpenGL, which the layer's WGL serves, and the compiler's own sanitizer calls.
+set(allowed_headers GL/gl.h GL/glu.h)
+set(allowed_prefixes sanitizer/)
+file(GLOB_RECURSE layer_headers RELATIVE "${SOURCE_DIR}/${layer_folder}/include"
+  "${SOURCE_DIR}/${layer_folder}/include/*.h")
+list(APPEND allowed_headers ${layer_headers})
+set(sources "")
+file(GLOB tops LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+foreach(top IN LISTS tops)
+  # Build trees (their own CMakeCache.txt) and hidden folders hold no sources.
+  if(NOT IS_DIRECTORY "${SOURCE_DIR}/${top}" OR top IN_LIST open_folders OR top MATCHES "^\\."
+     OR EXISTS "${SOURCE_DIR}/${top}/CMakeCache.txt")
+    continue()
+  endif()
+  file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${top}/*.h"
+    "${SOURCE_DIR}/${top}/*.hpp" "${SOURCE_DIR}/${top}/*.c" "${SOURCE_DIR}/${top}/*.cc"
+    "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.inc")
+  list(APPEND sources ${found})
+endforeach()
+foreach(f IN LISTS sources)
+  file(STRINGS "${SOURCE_DIR}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]+>")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[^<]*<([^>]+)>.*" "\\1" header "${line}")
+    set(allowed FALSE)
+    if(NOT header MATCHES "[./]" OR header IN_LIST standard_headers OR header IN_LIST allowed_headers)
+      set(allowed TRUE)
+    endif()
+    foreach(prefix IN LISTS allowed_prefixes)
+      string(FIND "${header}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(allowed TRUE)
+      endif()
+    endforeach()
+    if(NOT allowed)
+      list(APPEND problems "${f} includes <${header}>, a header of the system, which only \
+${layer_folder}/ includes: the code above it calls the layer")
+    endif()
+  endforeach()
+endforeach()
+
 if(problems)
   foreach(p IN LISTS problems)
     message("layers: ${p}")
   endforeach()
-  message(FATAL_ERROR "the libraries do not follow the layers")
+  message(FATAL_ERROR "the libraries or their sources do not follow the layers")
 endif()
 list(LENGTH libraries n)
 list(LENGTH built b)
 list(LENGTH layers rows)
-message(STATUS "layers: ${n} libraries follow the ${rows} layers (symbols read for ${b})")
+list(LENGTH sources f)
+message(STATUS "layers: ${n} libraries follow the ${rows} layers (symbols read for ${b}); "
+  "${f} source files above the layer include none of the system's headers")

@@ -54,6 +54,7 @@ function(vdeck_test name)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
   target_compile_definitions(${name} PRIVATE
     VDECK_APP_DIR="${VDECK_APP_DIR}"
+    VDECK_APP_ENTRIES="${VDECK_APP_ENTRY_LIST}"
     VDECK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name}
     TEST_LIST ${name}_TESTS

@@ -10,15 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <unordered_map>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include <windows.h>
 
 #include "shared/poison.h"
 
@@ -174,12 +170,13 @@ size_t sPoolBlocks = 0;
 // on. A region's blocks are handed out in address order, then those given
 // back; a region goes back to the system when none of its blocks is in use,
 // except one kept empty so that a block made and freed over and over does
-// not map and unmap a region each time.
+// not reserve and release a region each time.
 constexpr size_t kRegionSize = size_t(2) << 20;
 constexpr uint32_t kRegionBlocks = uint32_t(kRegionSize / kBlockSize);
 
 struct Region {
     uint8_t* base;
+    void* reservation;           // the address space the region lies in
     uint32_t used = 0;           // blocks handed out
     uint32_t fresh = 0;          // blocks handed out in address order so far
     void* freed = nullptr;       // blocks given back, linked through their first word
@@ -214,50 +211,42 @@ void UnlistRegion(Region* r) {
     r->listed = false;
 }
 
-uint8_t* MapRegion() {
-#if defined(__linux__)
-    // Twice the size mapped, then trimmed to the aligned part.
-    void* m =
-        mmap(nullptr, 2 * kRegionSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (m == MAP_FAILED) return nullptr;
-    auto* start = static_cast<uint8_t*>(m);
-    auto* base = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(start) + kRegionSize - 1) &
-                                            ~(kRegionSize - 1));
-    if (base > start) munmap(start, size_t(base - start));
-    if (base + kRegionSize < start + 2 * kRegionSize)
-        munmap(base + kRegionSize, size_t(start + 2 * kRegionSize - (base + kRegionSize)));
-#if defined(MADV_HUGEPAGE)
-    madvise(base, kRegionSize, MADV_HUGEPAGE);  // a request; without it, small pages
-#endif
+// Twice the size reserved, so that an aligned region lies within it, and
+// only that region committed: the layer backs it with large pages, which
+// it covers whole.
+uint8_t* MapRegion(void** reservation) {
+    *reservation = VirtualAlloc(nullptr, 2 * kRegionSize, MEM_RESERVE, PAGE_NOACCESS);
+    if (!*reservation) return nullptr;
+    auto* base = reinterpret_cast<uint8_t*>(
+        (reinterpret_cast<uintptr_t>(*reservation) + kRegionSize - 1) & ~(kRegionSize - 1));
+    if (!VirtualAlloc(base, kRegionSize, MEM_COMMIT, PAGE_READWRITE)) {
+        VirtualFree(*reservation, 0, MEM_RELEASE);
+        return nullptr;
+    }
     return base;
-#else
-    return static_cast<uint8_t*>(std::aligned_alloc(kRegionSize, kRegionSize));
-#endif
 }
 
-void UnmapRegion(uint8_t* base) {
-#if defined(__linux__)
-    munmap(base, kRegionSize);
-#else
-    std::free(base);
-#endif
+void UnmapRegion(void* reservation) {
+    VirtualFree(reservation, 0, MEM_RELEASE);
 }
 
 void* AllocBlockMemory() {
     Region* r = sOpenRegions;
     if (!r) {
-        uint8_t* base = MapRegion();
+        void* reservation;
+        uint8_t* base = MapRegion(&reservation);
         if (!base) return nullptr;
         r = new (std::nothrow) Region;
         if (!r) {
-            UnmapRegion(base);
+            UnmapRegion(reservation);
             return nullptr;
         }
         r->base = base;
+        r->reservation = reservation;
         try {
             Regions().emplace(reinterpret_cast<uintptr_t>(base), r);
         } catch (...) {
-            UnmapRegion(base);
+            UnmapRegion(reservation);
             delete r;
             return nullptr;
         }
@@ -289,7 +278,7 @@ void FreeBlockMemory(void* block) {
     }
     UnlistRegion(r);
     Regions().erase(reinterpret_cast<uintptr_t>(r->base));
-    UnmapRegion(r->base);
+    UnmapRegion(r->reservation);
     delete r;
 }
 

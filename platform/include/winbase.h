@@ -198,6 +198,28 @@ UINT WINAPI LocalFlags(HLOCAL memory);
 #define GlobalDiscard(h) GlobalReAlloc((h), 0, GMEM_MOVEABLE)
 #define LocalDiscard(h) LocalReAlloc((h), 0, LMEM_MOVEABLE)
 
+// The process's address space in pages: a range is reserved (kept from any
+// other use, not yet backed), then committed in parts (backed by memory that
+// reads as zero at first), decommitted (its contents dropped, its pages kept
+// reserved) and released whole. A reservation starts on a multiple of the
+// allocation granularity (64 KiB); commits and decommits cover whole pages.
+// Committed memory that covers whole large pages (2 MiB, aligned) is backed
+// by them where the system can.
+#define MEM_COMMIT 0x00001000
+#define MEM_RESERVE 0x00002000
+#define MEM_DECOMMIT 0x00004000
+#define MEM_RELEASE 0x00008000
+#define MEM_TOP_DOWN 0x00100000
+#define PAGE_NOACCESS 0x01
+#define PAGE_READONLY 0x02
+#define PAGE_READWRITE 0x04
+#define PAGE_EXECUTE 0x10
+#define PAGE_EXECUTE_READ 0x20
+#define PAGE_EXECUTE_READWRITE 0x40
+
+LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T bytes, DWORD allocationType, DWORD protect);
+BOOL WINAPI VirtualFree(LPVOID address, SIZE_T bytes, DWORD freeType);
+
 #define CopyMemory(d, s, n) memcpy((d), (s), (n))
 #define MoveMemory(d, s, n) memmove((d), (s), (n))
 #define FillMemory(d, n, v) memset((d), (v), (n))
@@ -253,6 +275,7 @@ LPSTR WINAPI GetCommandLineA(void);
 #define ERROR_FILENAME_EXCED_RANGE 206L
 #define ERROR_MORE_DATA 234L
 #define ERROR_DIRECTORY 267L
+#define ERROR_INVALID_ADDRESS 487L
 #define ERROR_NOACCESS 998L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L

@@ -158,12 +158,11 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
     WindowManager manager(x, "openbox");
     ASSERT_TRUE(manager.Up()) << "the window manager did not start";
-    char folderTemplate[] = "/tmp/vdeck-x11-desktop-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    std::string folder = folderTemplate;
-    pid_t program =
-        Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
+    pid_t program = Spawn({folder + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                          folder.c_str());
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
@@ -426,13 +425,12 @@ TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys)
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
     WindowManager manager(x, "openbox");
     ASSERT_TRUE(manager.Up()) << "the window manager did not start";
-    char folderTemplate[] = "/tmp/vdeck-x11-nogl-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder,
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
+    pid_t program = Spawn({folder + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc",
                            "__EGL_VENDOR_LIBRARY_FILENAMES=" + folder + "/none.json"},
-                          VDECK_APP_DIR);
+                          folder.c_str());
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);

@@ -52,12 +52,11 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
 TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
     Xvfb x("800x600x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-split-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    std::string folder = folderTemplate;
-    pid_t program =
-        Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
+    pid_t program = Spawn({folder + "/V!DECK"},
+                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                          folder.c_str());
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u);
@@ -96,12 +95,11 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
 TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre) {
     Xvfb x("800x600x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-names-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
-    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
+    pid_t program = Spawn({folder + "/V!DECK"},
                           {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
-                          VDECK_APP_DIR);
+                          folder.c_str());
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);

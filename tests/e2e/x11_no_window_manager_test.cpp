@@ -47,20 +47,13 @@ std::string FileText(const std::string& path) {
     return s.str();
 }
 
-// A program folder of links to the built one's folders and copies of its
-// files, so that the hand-off file the estimate writes stays out of the
-// build; the programs started from it take it for their folder.
+// A program folder of the test's own, so that the hand-off file the
+// estimate writes stays out of the build; the programs started from it take
+// it for their folder.
 class ProgramFolder {
 public:
     ProgramFolder() : path_(harness::MakeScratchFolder()) {
-        for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-            std::string name = entry.path().filename().string();
-            if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-            if (entry.is_directory())
-                std::filesystem::create_symlink(entry.path(), path_ + "/" + name);
-            else
-                std::filesystem::copy_file(entry.path(), path_ + "/" + name);
-        }
+        if (!path_.empty()) program_folder::LayOut(path_);
     }
     ~ProgramFolder() { harness::RemoveScratchFolder(path_); }
     const std::string& Path() const { return path_; }
@@ -118,7 +111,7 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
         << "the frame stayed active";
     EXPECT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kInactiveCaption))
         << "the 3D window stayed active";
-    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_xterm.png");
+    x.SavePng(1024, 768, VDECK_BINARY_DIR "/x11_no_wm_xterm.png");
 
     // Back over the plan, the keys are nobody's until a click.
     x.Xdotool({"mousemove", "300", "350", "sleep", "0.3", "key", "ctrl+l", "sleep", "0.5"});
@@ -198,7 +191,7 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
         return x.Viewable(frame) &&
                Same(x.Placement(frame), RECT{kMinimizedWidth, bottom, 2 * kMinimizedWidth, 768});
     })) << "the minimised frame is not beside the sheet";
-    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_minimised.png");
+    x.SavePng(1024, 768, VDECK_BINARY_DIR "/x11_no_wm_minimised.png");
 
     // Double-clicks bring both back.
     x.Xdotool({"mousemove", "60", std::to_string(bottom + 12), "click", "--repeat", "2", "--delay",
@@ -213,6 +206,6 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
         return x.Placement(frame).right - x.Placement(frame).left > 1000;
     })) << "the frame did not come back";
     EXPECT_TRUE(Eventually([&] { return RectangleShown(x); })) << "the design did not come back";
-    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_no_wm_restored.png");
+    x.SavePng(1024, 768, VDECK_BINARY_DIR "/x11_no_wm_restored.png");
     Kill(design);
 }

@@ -29,7 +29,7 @@ TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
         std::this_thread::sleep_for(25ms);
         centre = x.Pixel(400, 300);
     }
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_smoke.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_smoke.png");
     EXPECT_NE(centre, plan) << "the keys did not open the About box";
 
     // A click on the About box closes it.

@@ -36,19 +36,18 @@ void Click(const Xvfb& x, int px, int py) {
 TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-clipboard-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
     const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     const std::string file = folder + "/V!EST.TMP";
     ASSERT_TRUE(Handoff::Example().Write(file));
-    pid_t design = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                         {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
     ASSERT_GT(design, 0);
     ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
-                            {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    pid_t estimator =
+        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
     ASSERT_GT(estimator, 0);
     const Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
@@ -84,7 +83,7 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     Keys(x, {"ctrl+v", "ctrl+c"});
     EXPECT_TRUE(xclip.Ended()) << "the sheet's copy did not take the clipboard";
     EXPECT_EQ(ClipboardText(x), "Prix \xC3\xA9\xE2\x82\xAC");
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_sheet_pasted.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_sheet_pasted.png");
 
     Kill(estimator);
     Kill(design);

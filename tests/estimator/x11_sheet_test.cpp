@@ -26,22 +26,13 @@ constexpr unsigned long kActiveCaption = 0x000080;
 constexpr unsigned long kInactiveCaption = 0x808080;
 int st_ = 0;
 
-// A program folder of links to the built one's folders and copies of its
-// files: the hand-off file is written there, and the programs, started
-// from there, take it for their folder.
-std::string CopyProgramFolder(const char* prefix) {
-    std::string folderTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
-    if (!mkdtemp(folderTemplate.data())) return "";
-    const std::string folder = folderTemplate;
-    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-        std::string name = entry.path().filename().string();
-        if (name == "V!EST.TMP" || name == "V!PREFS.INI") continue;
-        if (entry.is_directory())
-            std::filesystem::create_symlink(entry.path(), folder + "/" + name);
-        else
-            std::filesystem::copy_file(entry.path(), folder + "/" + name);
-    }
-    return folder;
+// A program folder of the test's own (a scratch folder of the harness, which
+// goes when the test's process ends at the latest): the hand-off file is
+// written there, and the programs, started from there, take it for their
+// folder. "" when it could not be laid out.
+std::string CopyProgramFolder() {
+    const std::string folder = harness::MakeScratchFolder();
+    return !folder.empty() && program_folder::LayOut(folder) ? folder : "";
 }
 
 // The process a window of a program belongs to.
@@ -118,9 +109,8 @@ void DrawDeck(const Xvfb& x, std::initializer_list<std::pair<int, int>> corners)
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-sheet-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    std::string folder = folderTemplate;
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
     std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     std::string file = folder + "/V!EST.TMP";
     Handoff h;
@@ -135,13 +125,13 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
         .End();
     ASSERT_TRUE(h.Write(file));
 
-    pid_t design = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                         {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
     ASSERT_GT(design, 0);
     Window designWindow = x.WaitForWindow("V!DECK");
     ASSERT_NE(designWindow, 0u);
-    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
-                            {x.Env(), "PLATFORM_BACKEND=x11", ipc}, VDECK_APP_DIR);
+    pid_t estimator =
+        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
     ASSERT_GT(estimator, 0);
     Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
@@ -165,7 +155,7 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     x.Xdotool({"type", "--delay", "20", "24"});
     x.Xdotool({"key", "Return"});
     std::this_thread::sleep_for(500ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimator_sheet.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimator_sheet.png");
 
     // Closing the sheet (Alt+F4) ends the estimator; the design program
     // keeps running.
@@ -190,7 +180,7 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
 TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    const std::string folder = CopyProgramFolder("vdeck-x11-estimate");
+    const std::string folder = CopyProgramFolder();
     ASSERT_FALSE(folder.empty());
     std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     pid_t design =
@@ -210,7 +200,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     const unsigned long heading = 0xA0C0F0;
     EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
     std::this_thread::sleep_for(300ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_button.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_button.png");
     // Two X windows, both shown, the sheet above the design program's frame.
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_TRUE(x.Viewable(sheet));
@@ -260,7 +250,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     const RECT askRect = x.Placement(ask);
     EXPECT_EQ(x.WaitForPixel(askRect.right - 20, askRect.top + 8, 0x000080), 0x000080u)
         << "the question is not on the screen";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_update.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_update.png");
     // Yes: the sheet is laid out again with the design as it is now, and
     // comes up above the design program with the keys.
     x.Xdotool({"key", "Return", "sleep", "0.8"});
@@ -271,7 +261,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
         << "the design program stayed active under the sheet";
     std::this_thread::sleep_for(500ms);
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_estimate_updated.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_updated.png");
     EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != firstLayout; }, 5000ms))
         << "the sheet was not updated";
 
@@ -295,7 +285,7 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
 TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    const std::string folder = CopyProgramFolder("vdeck-x11-two-programs");
+    const std::string folder = CopyProgramFolder();
     ASSERT_FALSE(folder.empty());
     const std::vector<std::string> env{x.Env(), "PLATFORM_BACKEND=x11",
                                        "PLATFORM_IPC_DIR=" + folder + "/ipc"};
@@ -343,7 +333,7 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
     x.Xdotool({"windowraise", std::to_string(sheet)});
     EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) == priced; }, 5000ms))
         << "the first sheet lost its price";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_two_programs_sheet.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_two_programs_sheet.png");
     for (pid_t p : {estimator, otherEstimator})
         if (Running(p)) kill(p, SIGKILL);
     Kill(first);
@@ -358,7 +348,7 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
 TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
     Xvfb a, b;
     ASSERT_TRUE(a.Up() && b.Up()) << "Xvfb did not come up";
-    const std::string folder = CopyProgramFolder("vdeck-x11-two-displays");
+    const std::string folder = CopyProgramFolder();
     ASSERT_FALSE(folder.empty());
     // The user's own channel folders: kept per display in the runtime folder.
     const std::string runtime = folder + "/run";
@@ -429,12 +419,11 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
 TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-nofile-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    std::string folder = folderTemplate;
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
     pid_t estimator =
-        Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", folder + "/V!EST.TMP"},
-              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, VDECK_APP_DIR);
+        Spawn({folder + "/V!3DEST", folder + "/V!EST.TMP"},
+              {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder}, folder.c_str());
     ASSERT_GT(estimator, 0);
     std::set<std::string> kinds;
     bool splashSeen = false;
@@ -469,7 +458,7 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
     WindowManager wm(x, GetParam());
     ASSERT_TRUE(wm.Up()) << GetParam() << " did not start";
-    const std::string folder = CopyProgramFolder("vdeck-x11-estimate-wm");
+    const std::string folder = CopyProgramFolder();
     ASSERT_FALSE(folder.empty());
     std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
     pid_t design =

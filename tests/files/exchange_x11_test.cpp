@@ -23,13 +23,12 @@ class ExchangeOnX11 : public DesignProgramOnX11 {
 protected:
     void SetUp() override {
         DesignProgramOnX11::SetUp();
-        char pattern[] = "/tmp/vdeck_exchange_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        folder_ = harness::MakeScratchFolder();
+        ASSERT_FALSE(folder_.empty());
     }
     void TearDown() override {
         DesignProgramOnX11::TearDown();
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        harness::RemoveScratchFolder(folder_);
     }
     // A file name typed into the chooser that is open, and Enter.
     void Choose(const std::string& path) {

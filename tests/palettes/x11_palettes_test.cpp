@@ -80,14 +80,11 @@ POINT TileAt(int n) {
 }  // namespace
 
 TEST(X11Palettes, AUsersPathThroughTheStrips) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vdeck_x11_palettes_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::copy(VDECK_APP_DIR, folder, fs::copy_options::recursive);
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder, true));
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                          {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
+    pid_t program = Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";

@@ -21,6 +21,14 @@ namespace {
 const char* const kCommon = "Cut\nCopy\nPaste\nClear\n-\nMove...\nRotate...";
 const char* const kCommonNoRotate = "Cut\nCopy\nPaste\nClear\n-\nMove...";
 
+// A context menu's text: the items every object offers, then its own. Built
+// in place: GCC 12 misreads the bounds of the string operator+ returns.
+std::string MenuText(const char* common, const char* own) {
+    std::string text(common);
+    text += own;
+    return text;
+}
+
 uint16_t ButtonTool(HWND button) {
     auto* record = reinterpret_cast<ToolPaneRecord*>(GetWindowLongPtrA(button, 0));
     if (!record) return TOOL_NONE;
@@ -205,8 +213,7 @@ TEST_F(PlanUi, AWallOffersItsGroupAndSegmentEntries) {
     AnswerMenu(10001);
     Click(ScreenOf(150, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
-    EXPECT_EQ(Menus()[0],
-              std::string(kCommon) + "\n-\nCustom Wall Group...\nCustom Wall Segment...");
+    EXPECT_EQ(Menus()[0], MenuText(kCommon, "\n-\nCustom Wall Group...\nCustom Wall Segment..."));
     EXPECT_EQ(Dialogs(), (std::vector<int>{1018, 1064}));
 }
 
@@ -242,10 +249,10 @@ TEST_F(PlanUi, ADeckShowsItsMenuOnlyOnASideWithTheSidesChecks) {
     AnswerMenu(10003);  // Include Handrail
     Click(ScreenOf(100, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
-    EXPECT_EQ(Menus()[0], std::string(kCommon) +
-                              "\n-\nDeck Square Footage...\n-\nDeck Elevation...\n-\nInclude "
-                              "Handrail\n[x] Include Skirt Trim\n-\nInsert Steps\n-\nCustom Deck "
-                              "Side...");
+    EXPECT_EQ(Menus()[0], MenuText(kCommon,
+                                   "\n-\nDeck Square Footage...\n-\nDeck Elevation...\n-\nInclude "
+                                   "Handrail\n[x] Include Skirt Trim\n-\nInsert Steps\n-\nCustom "
+                                   "Deck Side..."));
     EXPECT_EQ(deck->firstVertex->sideFlags, SIDE_SKIRT_TRIM | SIDE_HANDRAIL);
 }
 
@@ -290,7 +297,7 @@ TEST_F(PlanUi, TextAndDimensionMenusHaveNoRotate) {
     EXPECT_EQ(Dialogs(), std::vector<int>{DIALOG_DIMENSIONS});
     Click(ScreenOf(100, 0), 1);
     ASSERT_EQ(Menus().size(), 1u);
-    EXPECT_EQ(Menus()[0], std::string(kCommonNoRotate) + "\n-\nDimensions...");
+    EXPECT_EQ(Menus()[0], MenuText(kCommonNoRotate, "\n-\nDimensions..."));
 }
 
 namespace {

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <string>
 
-#include <unistd.h>
-
+#include "plat/harness.h"
 #include "shared/dib.h"
 
 namespace {
 
+// In a scratch folder of the harness, which goes when the process exits (or,
+// after one that was killed, when the next test process makes one).
 std::string InputPath() {
-    char pattern[] = "/tmp/vdeck_dib_fuzz_XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/input.bmp";
+    const std::string folder = harness::MakeScratchFolder();
+    return (folder.empty() ? std::string(".") : folder) + "/input.bmp";
 }
 
 HDC MemoryDC() {

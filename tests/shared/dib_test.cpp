@@ -223,7 +223,7 @@ TEST_F(DibTest, BigPicturesAreReadInPieces) {
 }
 
 TEST_F(DibTest, TheProgramsSplashPictureReadsWhole) {
-    const std::string path = std::string(VDECK_APP_DIR) + "/V!QR.VSI";
+    const std::string path = VDECK_APP_DIR "/V!QR.VSI";
     ASSERT_TRUE(std::ifstream(path).good()) << path;
     EXPECT_EQ(Read(path), 1);
     FreeBlock();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/settings.h"
+#include "program_folder.h"
 #include "resources/template_ids.h"
 #include "shell/shell.h"
 
@@ -21,6 +22,7 @@ LRESULT CALLBACK RecordingFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
 harness::Options ProgramFixture::ProgramOptions() const {
     harness::Options o;
     o.appDir = VDECK_APP_DIR;
+    o.appEntries = program_folder::Entries();
     o.width = 1024;
     o.height = 768;
     return o;

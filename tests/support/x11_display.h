@@ -24,6 +24,9 @@
 #include <vector>
 
 #include "plat/harness.h"
+#ifdef VDECK_APP_DIR
+#include "program_folder.h"
+#endif
 
 extern char** environ;
 
@@ -116,6 +119,7 @@ public:
     ~Xvfb() {
         if (dpy_) XCloseDisplay(dpy_);
         Kill(pid_, SIGTERM);
+        harness::RemoveScratchFolder(programFolder_);
         if (channel_.empty()) return;
         if (hadChannel_) {
             setenv("PLATFORM_IPC_DIR", oldChannel_.c_str(), 1);
@@ -133,11 +137,16 @@ public:
     std::string Env() const { return "DISPLAY=" + display_; }
 
 #ifdef VDECK_APP_DIR
-    // Starts V!DECK from its program folder on this display with the X11
-    // backend. -1 on failure.
+    // Starts V!DECK on this display with the X11 backend, from a program
+    // folder of this server's own (laid out at the first start: what the
+    // program leaves there goes with the server). -1 on failure.
     pid_t StartDesignProgram() const {
-        return Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"}, {Env(), "PLATFORM_BACKEND=x11"},
-                     VDECK_APP_DIR);
+        if (programFolder_.empty()) {
+            programFolder_ = harness::MakeScratchFolder();
+            if (programFolder_.empty() || !program_folder::LayOut(programFolder_)) return -1;
+        }
+        return Spawn({programFolder_ + "/V!DECK"}, {Env(), "PLATFORM_BACKEND=x11"},
+                     programFolder_.c_str());
     }
 
     // Starts V!DECK and waits for its frame's X window and for the plan of
@@ -364,6 +373,7 @@ private:
     std::string channel_;
     std::string oldChannel_;
     bool hadChannel_ = false;
+    mutable std::string programFolder_;  // made at the first StartDesignProgram
 };
 
 // Waits until `done` holds, up to the limit.

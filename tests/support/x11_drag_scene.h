@@ -74,24 +74,15 @@ inline int FindWallRow(const Xvfb& x, RECT plan) {
     return -1;
 }
 
-// A program folder of its own (made from pattern, a mkdtemp template) with
-// the program's files and the design as BENCH.VQR; the program started there
-// on x and the design opened through File > Open, until the long wall shows
+// A program folder of its own (a scratch folder of the harness) with the
+// program's files and the design as BENCH.VQR; the program started there on
+// x and the design opened through File > Open, until the long wall shows
 // within plan at row. An empty text, or what failed.
-inline std::string OpenDragDesign(const Xvfb& x, const char* pattern, RECT plan,
-                                  std::string& folder, pid_t& program, int& row) {
+inline std::string OpenDragDesign(const Xvfb& x, RECT plan, std::string& folder, pid_t& program,
+                                  int& row) {
     using namespace std::chrono_literals;
-    std::string name(pattern);
-    if (!mkdtemp(name.data())) return "no folder";
-    folder = name;
-    for (const auto& entry : std::filesystem::directory_iterator(VDECK_APP_DIR)) {
-        std::string file = entry.path().filename().string();
-        if (file == "V!EST.TMP" || file == "V!PREFS.INI") continue;
-        if (entry.is_directory())
-            std::filesystem::create_symlink(entry.path(), folder + "/" + file);
-        else
-            std::filesystem::copy_file(entry.path(), folder + "/" + file);
-    }
+    folder = harness::MakeScratchFolder();
+    if (folder.empty() || !program_folder::LayOut(folder)) return "no folder";
     if (!WriteDragDesign(folder + "/BENCH.VQR")) return "the design was not written";
     program = Spawn({folder + "/V!DECK"},
                     {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
@@ -118,7 +109,7 @@ public:
     DragScene() = default;
     ~DragScene() {
         Kill(program_);
-        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+        harness::RemoveScratchFolder(folder_);
     }
     DragScene(const DragScene&) = delete;
     DragScene& operator=(const DragScene&) = delete;
@@ -126,8 +117,8 @@ public:
     // Everything up to the selected wall; an empty text, or what failed.
     std::string Start() {
         if (!x_.Up()) return "Xvfb did not come up";
-        const std::string failed = OpenDragDesign(x_, "/tmp/vdeck-x11-drag-XXXXXX",
-                                                  RECT{30, 75, 940, 720}, folder_, program_, row_);
+        const std::string failed =
+            OpenDragDesign(x_, RECT{30, 75, 940, 720}, folder_, program_, row_);
         if (!failed.empty()) return failed;
         std::this_thread::sleep_for(1000ms);
         // The Pointer, and a click on the wall selects it.

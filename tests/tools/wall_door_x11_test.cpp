@@ -77,7 +77,7 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     EXPECT_EQ(x.Pixel(400, kRowY), wall);
 
     std::filesystem::create_directories(TOOLS_SHOT_DIR);
-    EXPECT_TRUE(x.SavePng(1024, 768, std::string(TOOLS_SHOT_DIR) + "/x11_wall_door.png"));
+    EXPECT_TRUE(x.SavePng(1024, 768, TOOLS_SHOT_DIR "/x11_wall_door.png"));
 
     kill(program, SIGKILL);
     int st = 0;

@@ -49,10 +49,8 @@ std::string Shots() {
 // A program folder of its own: the build's, with the test design's textures
 // and the design file.
 std::string MakeProgramFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vdeck_x11_view3d_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::copy(VDECK_APP_DIR, folder, fs::copy_options::recursive);
+    const fs::path folder = harness::MakeScratchFolder();
+    EXPECT_TRUE(program_folder::LayOut(folder.string(), true));
     WriteTestTextures(folder.string());
     std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", folder.c_str());
     DocumentRecord* doc = NewDocumentRecord();
@@ -74,10 +72,8 @@ std::string MakeProgramFolder() {
 // stands at the lot's middle looking up the plan, shown at 60 % without
 // snapping, so that a point of the plan is a model point as it is.
 std::string MakeEyeFolder() {
-    const fs::path folder =
-        fs::temp_directory_path() / ("vdeck_x11_eye_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::copy(VDECK_APP_DIR, folder, fs::copy_options::recursive);
+    const fs::path folder = harness::MakeScratchFolder();
+    EXPECT_TRUE(program_folder::LayOut(folder.string(), true));
     std::snprintf(gAppDirectory, sizeof gAppDirectory, "%s", folder.c_str());
     DocumentRecord* doc = NewDocumentRecord();
     gCurrentDocument = doc;
@@ -222,8 +218,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     const std::string folder = MakeProgramFolder();
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                          {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
+    pid_t program = Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
@@ -335,8 +330,7 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     const std::string folder = MakeEyeFolder();
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    pid_t program = Spawn({std::string(VDECK_APP_DIR) + "/V!DECK"},
-                          {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
+    pid_t program = Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";

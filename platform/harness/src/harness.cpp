@@ -269,6 +269,8 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
         for (const fs::directory_entry& e : fs::directory_iterator(options.appDir, ec)) {
             const std::string name = e.path().filename().string();
             if (!options.catalogue && (name == "TEXTURES" || name == "Objects")) continue;
+            const auto& only = options.appEntries;
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
             fs::copy(e.path(), fs::path(s.folder) / name, fs::copy_options::recursive, ec);
         }
     }

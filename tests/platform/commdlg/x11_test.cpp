@@ -10,9 +10,8 @@ using namespace x11test;
 TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "no Xvfb display";
-    char tmpl[] = "/tmp/vdeck-chooser-XXXXXX";
-    ASSERT_TRUE(mkdtemp(tmpl));
-    std::string folder = tmpl;
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_FALSE(folder.empty());
     pid_t demo = Spawn({COMMDLG_DEMO, folder}, {x.Env(), "PLATFORM_BACKEND=x11"});
     ASSERT_GT(demo, 0);
     Window win = x.WaitForWindow("");
@@ -25,7 +24,7 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
         up = x.Count(middle, 0x000080) > 1000;
     }
     EXPECT_TRUE(up) << "no file chooser on the display";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/file_chooser_x11.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/file_chooser_x11.png");
 
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});

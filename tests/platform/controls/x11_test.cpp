@@ -21,7 +21,7 @@ TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
         blue = x.Count(RECT{200, 200, 600, 400}, 0x0000FF) > 0;
     }
     EXPECT_TRUE(blue) << "no message box picture on the display";
-    x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/dialogs_x11.png");
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/dialogs_x11.png");
     EXPECT_EQ(x.Pixel(400, 8), 0x808080u) << "the frame's caption is inactive behind the box";
 
     // Enter presses Yes; the demo then ends when its display is closed.

@@ -1,6 +1,7 @@
 // The scratch folders of sessions: they go with the session, with a process
 // that exits without unwinding it, and, after a process that was killed,
-// with the next session of any process.
+// with the next session of any process; they take the program folder's
+// entries that are named.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "plat/harness.h"
 
@@ -125,4 +128,29 @@ TEST(ScratchFolders, OfAKilledProcessGoWithTheNextSession) {
     EXPECT_FALSE(fs::exists(alive.folder));
     harness::RemoveScratchFolder(scratch);
     EXPECT_FALSE(fs::exists(scratch));
+}
+
+// A session's folder holds what the program folder it copies holds, or only
+// the entries named, so that what a program run there left stays out.
+TEST(SessionFolders, TakeOnlyTheNamedEntriesOfTheProgramFolder) {
+    const std::string app = harness::MakeScratchFolder();
+    ASSERT_FALSE(app.empty());
+    fs::create_directories(app + "/ESTIMATE");
+    for (const char* name : {"V!DECK", "ESTIMATE/ESTIMATOR.DLL", "V!PREFS.INI", "V!EST.TMP"})
+        std::ofstream(app + "/" + name) << name;
+    struct Case {
+        std::vector<std::string> entries;
+        bool leftovers;  // the files the program left are in the session's folder
+    };
+    for (const Case& c : {Case{{"V!DECK", "ESTIMATE"}, false}, Case{{}, true}}) {
+        harness::Options o;
+        o.appDir = app;
+        o.appEntries = c.entries;
+        harness::Session s(o);
+        EXPECT_TRUE(fs::is_regular_file(s.Folder() + "/V!DECK"));
+        EXPECT_TRUE(fs::is_regular_file(s.Folder() + "/ESTIMATE/ESTIMATOR.DLL"));
+        EXPECT_EQ(fs::exists(s.Folder() + "/V!PREFS.INI"), c.leftovers);
+        EXPECT_EQ(fs::exists(s.Folder() + "/V!EST.TMP"), c.leftovers);
+    }
+    harness::RemoveScratchFolder(app);
 }

@@ -41,6 +41,9 @@ struct Options {
     int width = 1024;
     int height = 768;
     std::string appDir;  // copied as the program folder ("" = empty folder)
+    // The names of appDir that are copied (none: every one), so that what a
+    // program run in appDir left there stays out of the session's folder.
+    std::vector<std::string> appEntries;
     // The generated catalogue of appDir (its folders "TEXTURES" and
     // "Objects", some fifty megabytes) is copied only when asked for.
     bool catalogue = false;

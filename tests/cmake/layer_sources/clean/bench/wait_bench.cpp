@@ -1,0 +1,2 @@
+// The benchmarks may drive the system.
+#include <unistd.h>

@@ -1,0 +1,2 @@
+// The tests may drive the system.
+#include <X11/Xlib.h>
