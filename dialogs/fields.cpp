@@ -24,22 +24,10 @@ std::string FieldText(HWND dialog, int item) {
     return text;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // A run of letters, in lower case.
 std::string ScanWord(const std::string& t, size_t& i) {
     std::string word;
-    while (i < t.size() && IsLetter(t[i])) word += char(t[i++] | 0x20);
+    while (i < t.size() && IsUnitLetter(t[i])) word += char(t[i++] | 0x20);
     return word;
 }
 
@@ -198,8 +186,8 @@ bool AngleReadable(HWND dialog, int item) {
             continue;
         }
         if (c == '\'' || c == '"') return false;
-        if (!IsLetter(c)) {
-            digits = digits || IsDigit(c);
+        if (!IsUnitLetter(c)) {
+            digits = digits || IsLengthDigit(c);
             ++i;
             continue;
         }
@@ -249,7 +237,7 @@ bool IsRadio(HWND window) {
 
 // A label's words: its text without the colon after them.
 std::string Words(std::string text) {
-    while (!text.empty() && (text.back() == ':' || IsBlank(text.back()))) text.pop_back();
+    while (!text.empty() && (text.back() == ':' || IsLengthBlank(text.back()))) text.pop_back();
     return text;
 }
 
@@ -383,7 +371,7 @@ int32_t GetDlgItemInteger(HWND dialog, int item) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int64_t v = 0;
     const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : INT32_MAX;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    for (; i < text.size() && IsLengthDigit(text[i]); ++i) {
         v = v * 10 + (text[i] - '0');
         if (v > limit) v = limit;
     }

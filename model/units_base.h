@@ -43,6 +43,18 @@ float InchesToUnitCode(float value, uint16_t code);
 
 // ---- Reading a typed length ------------------------------------------------
 
+// The characters a typed text is read by: the digits of its numbers, the
+// blanks between its parts and the letters of its unit names.
+inline bool IsLengthDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsLengthBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool IsUnitLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 // A length beyond any design saturates at 1e30 when it becomes a float, so
 // that whatever unit and scale convert it later, it stays finite: nothing
 // divides by or loops over an infinity.

@@ -5,35 +5,23 @@
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // A sign of a unit: a letter, the foot sign or the inch sign.
 bool IsUnitSign(char c) {
-    return IsLetter(c) || c == '\'' || c == '"';
+    return IsUnitLetter(c) || c == '\'' || c == '"';
 }
 
 void SkipBlanks(const std::string& t, size_t& i) {
-    while (i < t.size() && IsBlank(t[i])) ++i;
+    while (i < t.size() && IsLengthBlank(t[i])) ++i;
 }
 
 // Digits, a point and digits, at least one digit among them.
 bool ScanNumber(const std::string& t, size_t& i, double& value) {
     std::string number;
     size_t j = i;
-    while (j < t.size() && IsDigit(t[j])) number += t[j++];
+    while (j < t.size() && IsLengthDigit(t[j])) number += t[j++];
     if (j < t.size() && t[j] == '.') {
         number += t[j++];
-        while (j < t.size() && IsDigit(t[j])) number += t[j++];
+        while (j < t.size() && IsLengthDigit(t[j])) number += t[j++];
     }
     if (number.empty() || number == ".") return false;
     value = std::strtod(number.c_str(), nullptr);
@@ -45,7 +33,7 @@ bool ScanNumber(const std::string& t, size_t& i, double& value) {
 std::string ScanUnit(const std::string& t, size_t& i) {
     if (i < t.size() && (t[i] == '\'' || t[i] == '"')) return std::string(1, t[i++]);
     std::string name;
-    while (i < t.size() && IsLetter(t[i])) name += char(t[i++] | 0x20);
+    while (i < t.size() && IsUnitLetter(t[i])) name += char(t[i++] | 0x20);
     return name;
 }
 
@@ -82,11 +70,11 @@ bool ScanInchPart(const std::string& t, size_t& i, double feet, double& inches) 
 
 // Whether blanks stand between two numbers ("1 2"), which make no length.
 bool TwoNumbers(const std::string& text) {
-    auto isPart = [](char c) { return IsDigit(c) || c == '.'; };
+    auto isPart = [](char c) { return IsLengthDigit(c) || c == '.'; };
     for (size_t i = 1; i + 1 < text.size(); ++i) {
-        if (!IsBlank(text[i]) || !isPart(text[i - 1])) continue;
+        if (!IsLengthBlank(text[i]) || !isPart(text[i - 1])) continue;
         size_t j = i;
-        while (j < text.size() && IsBlank(text[j])) ++j;
+        while (j < text.size() && IsLengthBlank(text[j])) ++j;
         if (j < text.size() && isPart(text[j])) return true;
     }
     return false;
@@ -112,10 +100,10 @@ double ReadLeadingDecimal(const std::string& part) {
         ++i;
     }
     std::string number;
-    while (i < part.size() && IsDigit(part[i])) number += part[i++];
+    while (i < part.size() && IsLengthDigit(part[i])) number += part[i++];
     if (i < part.size() && part[i] == '.') {
         number += part[i++];
-        while (i < part.size() && IsDigit(part[i])) number += part[i++];
+        while (i < part.size() && IsLengthDigit(part[i])) number += part[i++];
     }
     double value = (number.empty() || number == ".") ? 0.0 : std::strtod(number.c_str(), nullptr);
     return negative ? -value : value;
@@ -133,7 +121,7 @@ double ReadLengthText(const std::string& text) {
                 inches = true;
                 second = '0';
             }
-        } else if (IsDigit(c) || c == '.') {
+        } else if (IsLengthDigit(c) || c == '.') {
             (inches ? second : first) += c;
         }
     }
@@ -150,7 +138,7 @@ double ReadLengthText(const std::string& text) {
 TypedLength ReadTypedLength(const std::string& text, bool metric) {
     bool digits = false, signs = false;
     for (char c : text) {
-        digits = digits || IsDigit(c);
+        digits = digits || IsLengthDigit(c);
         signs = signs || IsUnitSign(c);
     }
     if (!digits) return {false, TypedUnit::Plain, 0.0};
