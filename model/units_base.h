@@ -36,10 +36,21 @@ float InchesToDecimeters(float v);
 float MetersToInches(float v);
 float InchesToMeters(float v);
 
-// A value in the unit of a code, converted to inches and back; a code
-// outside 1 to 8 is read as inches.
-float UnitCodeToInches(float value, uint16_t code);
-float InchesToUnitCode(float value, uint16_t code);
+// Inches per unit, by unit code 1 to 8.
+inline constexpr double kInchesPerUnit[] = {1.0,     12.0,   36.0,  63360.0,
+                                            0.03937, 0.3937, 3.937, 39.37};
+
+// A value in the unit of a code, converted to inches and back in double
+// precision; a code outside 1 to 8 is read as inches. Inline: the plan's
+// conversions run them for every length they draw.
+inline float UnitCodeToInches(float value, uint16_t code) {
+    if (code <= UNIT_INCHES || code > UNIT_METERS) return value;
+    return float(value * kInchesPerUnit[code - 1]);
+}
+inline float InchesToUnitCode(float value, uint16_t code) {
+    if (code <= UNIT_INCHES || code > UNIT_METERS) return value;
+    return float(value / kInchesPerUnit[code - 1]);
+}
 
 // ---- Reading a typed length ------------------------------------------------
 
