@@ -2,7 +2,6 @@
 // and the colour swatch, with the services the dialogs share.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -25,237 +24,15 @@ std::string FieldText(HWND dialog, int item) {
     return text;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// The longest decimal number at the front of a part: a sign, digits, a
-// point and digits. An empty part or a lone point is 0; 1.5.2 is 1.5. The
-// parts never hold an exponent, so a long run of digits is only large.
-double ReadPart(const std::string& part) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < part.size() && part[i] == '-') {
-        negative = true;
-        ++i;
-    }
-    std::string number;
-    while (i < part.size() && IsDigit(part[i])) number += part[i++];
-    if (i < part.size() && part[i] == '.') {
-        number += part[i++];
-        while (i < part.size() && IsDigit(part[i])) number += part[i++];
-    }
-    double value = (number.empty() || number == ".") ? 0.0 : std::strtod(number.c_str(), nullptr);
-    return negative ? -value : value;
-}
-
-// A length beyond any design saturates at 1e30, so that whatever unit and
-// scale convert it later, it stays finite: nothing divides by or loops over
-// an infinity.
-constexpr double kLongest = 1e30;
-
-float ToFloat(double v) {
-    if (v > kLongest) return float(kLongest);
-    if (v < -kLongest) return float(-kLongest);
-    return static_cast<float>(v);
-}
-
-// The length of a typed text: only digits, "." and "-" count. A "-" that
-// is the very first character is the sign; a later one ends the feet and
-// starts the inches (further ones are ignored).
-double ReadLengthText(const std::string& text) {
-    std::string first, second;
-    bool inches = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '-') {
-            if (i == 0) {
-                first += c;
-            } else if (!inches) {
-                inches = true;
-                second = '0';
-            }
-        } else if (IsDigit(c) || c == '.') {
-            (inches ? second : first) += c;
-        }
-    }
-    double feet = ReadPart(first);
-    double length = feet;
-    if (inches) {
-        double whole = feet * 12.0, rest = ReadPart(second);
-        length = whole < 0.0 ? whole - rest : whole + rest;
-    }
-    // A lone "-" (or "-0") is zero, not a negative zero that shows as "-0".
-    return length == 0.0 ? 0.0 : length;
-}
-
-// ---- Lengths typed with their unit ------------------------------------------
-
-// The unit a typed length gives after its number.
-enum class Named { None, Inches, Feet, Millimetres, Centimetres, Metres, Unknown };
-
-// A typed text read as a length: ok false when it holds no number, or a unit
-// the design's unit system does not know, or more than one length. Without a
-// unit (None) the value is the plain reading of the digits, as it always
-// was; with one it counts in that unit (feet and inches in inches).
-struct Typed {
-    bool ok;
-    Named unit;
-    double value;
-};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-// A sign of a unit: a letter, the foot sign or the inch sign.
-bool IsUnitSign(char c) {
-    return IsLetter(c) || c == '\'' || c == '"';
-}
-
-void SkipBlanks(const std::string& t, size_t& i) {
-    while (i < t.size() && IsBlank(t[i])) ++i;
-}
-
-// Digits, a point and digits, at least one digit among them.
-bool ScanNumber(const std::string& t, size_t& i, double& value) {
-    std::string number;
-    size_t j = i;
-    while (j < t.size() && IsDigit(t[j])) number += t[j++];
-    if (j < t.size() && t[j] == '.') {
-        number += t[j++];
-        while (j < t.size() && IsDigit(t[j])) number += t[j++];
-    }
-    if (number.empty() || number == ".") return false;
-    value = std::strtod(number.c_str(), nullptr);
-    i = j;
-    return true;
-}
-
-// A unit's name: one foot or inch sign, or a run of letters (in lower case).
-std::string ScanUnit(const std::string& t, size_t& i) {
-    if (i < t.size() && (t[i] == '\'' || t[i] == '"')) return std::string(1, t[i++]);
-    std::string name;
-    while (i < t.size() && IsLetter(t[i])) name += char(t[i++] | 0x20);
-    return name;
-}
-
-// The units of each system: millimetres, centimetres and metres in a metric
-// design; feet and inches, by name or by sign, in an English one.
-Named UnitNamed(const std::string& name, bool metric) {
-    if (metric) {
-        if (name == "mm") return Named::Millimetres;
-        if (name == "cm") return Named::Centimetres;
-        if (name == "m") return Named::Metres;
-    } else {
-        if (name == "ft" || name == "'") return Named::Feet;
-        if (name == "in" || name == "\"") return Named::Inches;
-    }
-    return Named::Unknown;
-}
-
-// Feet and inches from a foot count and an optional inch part after it
-// ("5'-3\"", "5 ft 3 in", "5'-3", "5'"); the inch part may be separated by a
-// "-" and may carry the inch sign.
-bool ScanInchPart(const std::string& t, size_t& i, double feet, double& inches) {
-    SkipBlanks(t, i);
-    if (i < t.size() && t[i] == '-') ++i;
-    SkipBlanks(t, i);
-    double rest = 0.0;
-    if (ScanNumber(t, i, rest)) {
-        SkipBlanks(t, i);
-        const std::string name = ScanUnit(t, i);
-        if (!name.empty() && UnitNamed(name, false) != Named::Inches) return false;
-    }
-    inches = feet * 12.0 + rest;
-    return true;
-}
-
-// Whether blanks stand between two numbers ("1 2"), which make no length.
-bool TwoNumbers(const std::string& text) {
-    auto isPart = [](char c) { return IsDigit(c) || c == '.'; };
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        if (!IsBlank(text[i]) || !isPart(text[i - 1])) continue;
-        size_t j = i;
-        while (j < text.size() && IsBlank(text[j])) ++j;
-        if (j < text.size() && isPart(text[j])) return true;
-    }
-    return false;
-}
-
-Typed ReadTyped(const std::string& text, bool metric) {
-    bool digits = false, signs = false;
-    for (char c : text) {
-        digits = digits || IsDigit(c);
-        signs = signs || IsUnitSign(c);
-    }
-    if (!digits) return {false, Named::None, 0.0};
-    if (!signs) return {!TwoNumbers(text), Named::None, ReadLengthText(text)};
-    size_t i = 0;
-    SkipBlanks(text, i);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double number = 0.0;
-    if (!ScanNumber(text, i, number)) return {false, Named::None, 0.0};
-    SkipBlanks(text, i);
-    const std::string name = ScanUnit(text, i);
-    Named unit = name.empty() ? Named::None : UnitNamed(name, metric);
-    if (unit == Named::Unknown) return {false, unit, 0.0};
-    if (unit == Named::Feet) {
-        // Feet alone stay feet; with an inch part they read as inches.
-        size_t after = i;
-        SkipBlanks(text, after);
-        if (after < text.size()) {
-            if (!ScanInchPart(text, i, number, number)) return {false, unit, 0.0};
-            unit = Named::Inches;
-        }
-    } else if (unit == Named::None) {
-        // Only the inch sign after feet and inches: 5-3".
-        if (metric || i >= text.size() || text[i] != '-') return {false, unit, 0.0};
-        ++i;
-        SkipBlanks(text, i);
-        double rest = 0.0;
-        if (!ScanNumber(text, i, rest)) return {false, unit, 0.0};
-        SkipBlanks(text, i);
-        if (UnitNamed(ScanUnit(text, i), false) != Named::Inches) return {false, unit, 0.0};
-        number = number * 12.0 + rest;
-        unit = Named::Inches;
-    }
-    SkipBlanks(text, i);
-    if (i != text.size()) return {false, Named::Unknown, 0.0};
-    return {true, unit, negative ? -number : number};
+// A run of letters, in lower case.
+std::string ScanWord(const std::string& t, size_t& i) {
+    std::string word;
+    while (i < t.size() && IsUnitLetter(t[i])) word += char(t[i++] | 0x20);
+    return word;
 }
 
 bool MetricDesign(const DesignSettings* s) {
     return Get(s, DS_UNIT_SYSTEM) == kMetric;
-}
-
-// A length typed with its unit, in inches.
-double NamedToInches(Named unit, double v) {
-    const float f = ToFloat(v);
-    switch (unit) {
-        case Named::Feet: return FeetToInches(f);
-        case Named::Millimetres: return MillimetersToInches(f);
-        case Named::Centimetres: return CentimetersToInches(f);
-        case Named::Metres: return MetersToInches(f);
-        default: return v;
-    }
-}
-
-// A length typed with its unit, in the design unit: as typed when it names
-// the design's own unit, else through inches.
-double NamedToDesignUnit(Named unit, double v, const DesignSettings* s) {
-    const uint16_t code = GetUnitCode(s);
-    const bool own = (unit == Named::Inches && code == UNIT_INCHES) ||
-                     (unit == Named::Feet && code == UNIT_FEET) ||
-                     (unit == Named::Millimetres && code == UNIT_MILLIMETERS) ||
-                     (unit == Named::Centimetres && code == UNIT_CENTIMETERS) ||
-                     (unit == Named::Metres && code == UNIT_METERS);
-    return own ? v : InchesToUnits(ToFloat(NamedToInches(unit, v)), s);
 }
 
 // What SetDlgItemLength put into a field: its text, the length it shows (in
@@ -292,8 +69,9 @@ void Remember(HWND field, const char* text, float value, dlg::LengthUnit unit) {
 // A number typed in the unit shown, in the design unit.
 double ToDesignUnit(double v, dlg::LengthUnit unit, const DesignSettings* s) {
     switch (unit) {
-        case dlg::LengthUnit::Inches: return InchesToUnits(ToFloat(v), s);
-        case dlg::LengthUnit::Centimetres: return InchesToUnits(CentimetersToInches(ToFloat(v)), s);
+        case dlg::LengthUnit::Inches: return InchesToUnits(SaturatedLength(v), s);
+        case dlg::LengthUnit::Centimetres:
+            return InchesToUnits(CentimetersToInches(SaturatedLength(v)), s);
         case dlg::LengthUnit::Design: return v;
     }
     return v;
@@ -346,7 +124,7 @@ float LeadingNumber(const char* text) {
     if (*p == '-' || *p == '+') part += *p++;
     if (part == "+") part.clear();
     while ((*p >= '0' && *p <= '9') || *p == '.') part += *p++;
-    return ToFloat(ReadPart(part));
+    return SaturatedLength(ReadLeadingDecimal(part));
 }
 
 int32_t Trunc32(double value) {
@@ -370,13 +148,13 @@ float GetDlgItemLength(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
     if (dlg::LengthUntouched(dialog, item)) return shown->value;
-    const Typed typed = ReadTyped(text, MetricDesign(s));
-    if (typed.ok && typed.unit != Named::None)
-        return ToFloat(NamedToDesignUnit(typed.unit, typed.value, s));
+    const TypedLength typed = ReadTypedLength(text, MetricDesign(s));
+    if (typed.ok && typed.unit != TypedUnit::Plain)
+        return SaturatedLength(TypedLengthToUnitCode(typed.unit, typed.value, GetUnitCode(s)));
     // A plain number (or a text the dialogs refuse) reads its digits, in the
     // unit the field shows; a field never filled in that of the dialog form.
     const dlg::LengthUnit unit = shown ? shown->unit : dlg::FormattedUnit(s, 0);
-    return ToFloat(ToDesignUnit(ReadLengthText(text), unit, s));
+    return SaturatedLength(ToDesignUnit(ReadLengthText(text), unit, s));
 }
 
 namespace dlg {
@@ -397,7 +175,7 @@ bool TypedInFeetAndInches(HWND dialog, int item) {
 bool LengthReadable(HWND dialog, int item) {
     const DesignSettings* s = CurrentSettings();
     if (!s || LengthUntouched(dialog, item)) return true;
-    return ReadTyped(FieldText(dialog, item), MetricDesign(s)).ok;
+    return ReadTypedLength(FieldText(dialog, item), MetricDesign(s)).ok;
 }
 
 bool AngleReadable(HWND dialog, int item) {
@@ -410,12 +188,12 @@ bool AngleReadable(HWND dialog, int item) {
             continue;
         }
         if (c == '\'' || c == '"') return false;
-        if (!IsLetter(c)) {
-            digits = digits || IsDigit(c);
+        if (!IsUnitLetter(c)) {
+            digits = digits || IsLengthDigit(c);
             ++i;
             continue;
         }
-        const std::string name = ScanUnit(text, i);
+        const std::string name = ScanWord(text, i);
         if (name != "deg" && name != "degrees") return false;
     }
     return digits;
@@ -424,9 +202,9 @@ bool AngleReadable(HWND dialog, int item) {
 bool TypedInches(HWND dialog, int item, double* inches) {
     const DesignSettings* s = CurrentSettings();
     if (!s || !inches || LengthUntouched(dialog, item)) return false;
-    const Typed typed = ReadTyped(FieldText(dialog, item), MetricDesign(s));
-    if (!typed.ok || typed.unit == Named::None) return false;
-    *inches = NamedToInches(typed.unit, typed.value);
+    const TypedLength typed = ReadTypedLength(FieldText(dialog, item), MetricDesign(s));
+    if (!typed.ok || typed.unit == TypedUnit::Plain) return false;
+    *inches = TypedLengthToInches(typed.unit, typed.value);
     return true;
 }
 
@@ -461,7 +239,7 @@ bool IsRadio(HWND window) {
 
 // A label's words: its text without the colon after them.
 std::string Words(std::string text) {
-    while (!text.empty() && (text.back() == ':' || IsBlank(text.back()))) text.pop_back();
+    while (!text.empty() && (text.back() == ':' || IsLengthBlank(text.back()))) text.pop_back();
     return text;
 }
 
@@ -566,7 +344,7 @@ bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
 
 float GetDlgItemAngle(HWND dialog, int item) {
     if (!CurrentSettings()) return 0.0f;
-    return ToFloat(ReadLengthText(FieldText(dialog, item)));
+    return SaturatedLength(ReadLengthText(FieldText(dialog, item)));
 }
 
 void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* s, bool focus,
@@ -595,7 +373,7 @@ int32_t GetDlgItemInteger(HWND dialog, int item) {
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     int64_t v = 0;
     const int64_t limit = negative ? int64_t(INT32_MAX) + 1 : INT32_MAX;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
+    for (; i < text.size() && IsLengthDigit(text[i]); ++i) {
         v = v * 10 + (text[i] - '0');
         if (v > limit) v = limit;
     }

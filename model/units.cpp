@@ -1,3 +1,4 @@
+// A design's units: its lengths as inches and plan points, and the plan zoom.
 #include "model/units.h"
 
 #include <cmath>
@@ -8,16 +9,6 @@
 
 namespace {
 
-// Inches per unit, by unit code 1 to 8.
-constexpr double kInchesPerUnit[] = {1.0, 1.0, 12.0, 36.0, 63360.0, 0.03937, 0.3937, 3.937, 39.37};
-
-float ToInches(float v, double factor) {
-    return float(v * factor);
-}
-float FromInches(float v, double factor) {
-    return float(v / factor);
-}
-
 // The plan zoom of the current document, or 1.0 when there is none.
 float CurrentZoom() {
     if (!gCurrentDocument || !gCurrentDocument->settings) return 1.0f;
@@ -26,61 +17,12 @@ float CurrentZoom() {
 
 }  // namespace
 
-float FeetToInches(float v) {
-    return ToInches(v, 12.0);
-}
-float InchesToFeet(float v) {
-    return FromInches(v, 12.0);
-}
-float YardsToInches(float v) {
-    return ToInches(v, 36.0);
-}
-float InchesToYards(float v) {
-    return FromInches(v, 36.0);
-}
-float MilesToInches(float v) {
-    return ToInches(v, 63360.0);
-}
-float InchesToMiles(float v) {
-    return FromInches(v, 63360.0);
-}
-float MillimetersToInches(float v) {
-    return ToInches(v, 0.03937);
-}
-float InchesToMillimeters(float v) {
-    return FromInches(v, 0.03937);
-}
-float CentimetersToInches(float v) {
-    return ToInches(v, 0.3937);
-}
-float InchesToCentimeters(float v) {
-    return FromInches(v, 0.3937);
-}
-float DecimetersToInches(float v) {
-    return ToInches(v, 3.937);
-}
-float InchesToDecimeters(float v) {
-    return FromInches(v, 3.937);
-}
-float MetersToInches(float v) {
-    return ToInches(v, 39.37);
-}
-float InchesToMeters(float v) {
-    return FromInches(v, 39.37);
-}
-
 float UnitsToInches(float value, const DesignSettings* settings) {
-    if (!settings) return value;
-    uint16_t code = GetUnitCode(settings);
-    if (code == UNIT_INCHES) return value;
-    return ToInches(value, kInchesPerUnit[code]);
+    return settings ? UnitCodeToInches(value, GetUnitCode(settings)) : value;
 }
 
 float InchesToUnits(float value, const DesignSettings* settings) {
-    if (!settings) return value;
-    uint16_t code = GetUnitCode(settings);
-    if (code == UNIT_INCHES) return value;
-    return FromInches(value, kInchesPerUnit[code]);
+    return settings ? InchesToUnitCode(value, GetUnitCode(settings)) : value;
 }
 
 float UnitsToPoints(float value, const DesignSettings* settings, uint8_t zoom) {

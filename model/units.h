@@ -1,46 +1,19 @@
-// Units, plan points and plan zoom.
+// A design's units, plan points and plan zoom.
 //
 // Every model length is a plan point (f32). A length of L inches is
 // L * 72 / plan scale plan points. Lengths that the user enters or reads are in
 // the design's unit (one of eight, settings offset 150), converted through
-// inches. The zoom family scales values by the plan zoom of the current
-// document.
+// inches by the factors of model/units_base.h, which this header brings in.
+// The zoom family scales values by the plan zoom of the current document.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "model/units_base.h"
+
 struct DesignSettings;
-
-// Design length unit codes (settings offset 150).
-enum : uint16_t {
-    UNIT_INCHES = 1,
-    UNIT_FEET = 2,
-    UNIT_YARDS = 3,
-    UNIT_MILES = 4,
-    UNIT_MILLIMETERS = 5,
-    UNIT_CENTIMETERS = 6,
-    UNIT_DECIMETERS = 7,
-    UNIT_METERS = 8,
-};
-
-// The converters of each unit, computed in double precision. Millimetres and
-// inches convert through 0.03937 inches per millimetre both ways.
-float FeetToInches(float v);
-float InchesToFeet(float v);
-float YardsToInches(float v);
-float InchesToYards(float v);
-float MilesToInches(float v);
-float InchesToMiles(float v);
-float MillimetersToInches(float v);
-float InchesToMillimeters(float v);
-float CentimetersToInches(float v);
-float InchesToCentimeters(float v);
-float DecimetersToInches(float v);
-float InchesToDecimeters(float v);
-float MetersToInches(float v);
-float InchesToMeters(float v);
 
 // The value converted from the design's unit to inches and back; unchanged
 // without settings (and for a unit code outside 1 to 8, read as inches).

@@ -1,0 +1,103 @@
+// The eight length units by themselves: their codes, their factors to inches
+// and the reading of a typed length. Nothing here knows a design: the
+// settings (model/settings.h) build on it, and the conversions that take a
+// design's unit and plan scale (model/units.h) build on both.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Design length unit codes (settings offset 150).
+enum : uint16_t {
+    UNIT_INCHES = 1,
+    UNIT_FEET = 2,
+    UNIT_YARDS = 3,
+    UNIT_MILES = 4,
+    UNIT_MILLIMETERS = 5,
+    UNIT_CENTIMETERS = 6,
+    UNIT_DECIMETERS = 7,
+    UNIT_METERS = 8,
+};
+
+// The converters of each unit, computed in double precision. Millimetres and
+// inches convert through 0.03937 inches per millimetre both ways.
+float FeetToInches(float v);
+float InchesToFeet(float v);
+float YardsToInches(float v);
+float InchesToYards(float v);
+float MilesToInches(float v);
+float InchesToMiles(float v);
+float MillimetersToInches(float v);
+float InchesToMillimeters(float v);
+float CentimetersToInches(float v);
+float InchesToCentimeters(float v);
+float DecimetersToInches(float v);
+float InchesToDecimeters(float v);
+float MetersToInches(float v);
+float InchesToMeters(float v);
+
+// Inches per unit, by unit code 1 to 8.
+inline constexpr double kInchesPerUnit[] = {1.0,     12.0,   36.0,  63360.0,
+                                            0.03937, 0.3937, 3.937, 39.37};
+
+// A value in the unit of a code, converted to inches and back in double
+// precision; a code outside 1 to 8 is read as inches. Inline: the plan's
+// conversions run them for every length they draw.
+inline float UnitCodeToInches(float value, uint16_t code) {
+    if (code <= UNIT_INCHES || code > UNIT_METERS) return value;
+    return float(value * kInchesPerUnit[code - 1]);
+}
+inline float InchesToUnitCode(float value, uint16_t code) {
+    if (code <= UNIT_INCHES || code > UNIT_METERS) return value;
+    return float(value / kInchesPerUnit[code - 1]);
+}
+
+// ---- Reading a typed length ------------------------------------------------
+
+// The characters a typed text is read by: the digits of its numbers, the
+// blanks between its parts and the letters of its unit names.
+inline bool IsLengthDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool IsLengthBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool IsUnitLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A length beyond any design saturates at 1e30 when it becomes a float, so
+// that whatever unit and scale convert it later, it stays finite: nothing
+// divides by or loops over an infinity.
+float SaturatedLength(double v);
+
+// The longest decimal number at the front of a text: a sign, digits, a point
+// and digits. An empty text or a lone point is 0; 1.5.2 is 1.5.
+double ReadLeadingDecimal(const std::string& text);
+
+// The length of a typed text by its digits alone: only digits, "." and "-"
+// count. A "-" that is the very first character is the sign; a later one
+// ends the feet and starts the inches (further ones are ignored).
+double ReadLengthText(const std::string& text);
+
+// The unit a typed length names after its number.
+enum class TypedUnit { Plain, Inches, Feet, Millimetres, Centimetres, Metres, Unknown };
+
+// A typed text read as a length: ok false when it holds no number, or a unit
+// the design's unit system does not know, or more than one length. Without a
+// unit (Plain) the value is the plain reading of the digits (ReadLengthText);
+// with one it counts in that unit (feet and inches in inches). A metric
+// design takes mm, cm and m; an English one ft, in, ' and " with feet and
+// inches (5'-3", 5 ft 3 in, 5-3").
+struct TypedLength {
+    bool ok;
+    TypedUnit unit;
+    double value;
+};
+TypedLength ReadTypedLength(const std::string& text, bool metric);
+
+// A typed length in inches.
+double TypedLengthToInches(TypedUnit unit, double value);
+// A typed length in the unit of a code: as typed when it names that unit,
+// else through inches.
+double TypedLengthToUnitCode(TypedUnit unit, double value, uint16_t code);
