@@ -62,6 +62,9 @@ std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
 // estimator's messages name it, so that each design program and its own
 // estimator hear only each other.
 WPARAM EstimatorProcessId();
+// Whether a process is one of the programs this program started (the
+// latest 64 of them), whether it still runs or not.
+bool StartedByThisProgram(DWORD processId);
 // "WORKBENCH CLOSING": the furniture program's object from "\V!3DJWK.TMP"
 // onto the working floor, centred on the lot and grouped.
 void TakeFurnitureResult();

@@ -5,7 +5,9 @@
 // the hand-off files lie in the program folder.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "model/document.h"
@@ -32,12 +34,20 @@ constexpr const char* kWriteFailedText =
 constexpr const char* kOpenFailedText =
     "An error was detected while opening Wardle.  Please make sure your software was properly "
     "installed and enough memory is available.";
+constexpr const char* kUpdateCaption = "Wardle Cannot Update";
+constexpr const char* kUpdateFailedText =
+    "An error occurred while updating Wardle with your most recent design changes: Wardle "
+    "could not be reached.  Please close Wardle and estimate again.";
 constexpr const char* kPrintFailedText =
     "An error occurred while attempting to print.  Please make sure your software was properly "
     "installed and enough memory is available.";
 
 // What the last 5308 made of the print hand-off file.
 bool gPrintFileWritten = false;
+
+// The process ids of the programs this program started, the latest last.
+std::vector<DWORD> gStarted;
+constexpr size_t kStartedKept = 64;
 
 // The folder of the running executable, without a trailing separator.
 std::string ExecutableFolder() {
@@ -57,7 +67,11 @@ HANDLE StartSibling(const char* name, const std::string& argument) {
     std::string program = folder + "\\" + name;
     const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
     intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
-    return started == -1 ? nullptr : reinterpret_cast<HANDLE>(started);
+    if (started == -1) return nullptr;
+    HANDLE process = reinterpret_cast<HANDLE>(started);
+    if (gStarted.size() == kStartedKept) gStarted.erase(gStarted.begin());
+    gStarted.push_back(GetProcessId(process));
+    return process;
 }
 
 // Later starts begin in the program folder, as the hand-off files do.
@@ -99,8 +113,11 @@ R Estimate() {
     if (gEstimatorOpen) {
         // A notification: the estimator reloads the file in its own time.
         // It names the estimator this program started, so that the sheets
-        // of other design programs on the desktop stay as they are.
-        PostMessageA(HWND_BROADCAST, gSSUpdateMsg, EstimatorProcessId(), 0);
+        // of other design programs on the desktop stay as they are. One that
+        // reaches no other program leaves the sheet as it was: the user is
+        // told.
+        if (!PostMessageA(HWND_BROADCAST, gSSUpdateMsg, EstimatorProcessId(), 0))
+            MessageBoxA(nullptr, kUpdateFailedText, kUpdateCaption, MB_OK);
         return R::Done;
     }
     HANDLE process = StartSibling("V!3DEST.EXE", file);
@@ -155,6 +172,10 @@ R Print(uint8_t mode) {
 
 WPARAM EstimatorProcessId() {
     return gEstimatorProcess ? GetProcessId(gEstimatorProcess) : 0;
+}
+
+bool StartedByThisProgram(DWORD processId) {
+    return processId && std::find(gStarted.begin(), gStarted.end(), processId) != gStarted.end();
 }
 
 std::string PrintHandOffArgument(const std::string& folder, uint8_t mode) {

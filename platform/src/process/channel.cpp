@@ -4,8 +4,10 @@
 // messages cross the channel, so a program that registers none has nothing
 // to hear), is polled at every poll of input, wakes the message wait, and
 // closes when the layer shuts down. What arrives is posted, under this
-// process's own id for the name, to every top-level window; nothing else
-// from outside ever reaches a window.
+// process's own id for the name, to every top-level window, with the sending
+// program's process id as its extra information (GetMessageExtraInfo);
+// nothing else from outside ever reaches a window.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "backend/backend.h"
 #include "core/runtime.h"
 #include "endpoint.h"
+#include "kernel/paths.h"
 #include "process.h"
 #include "user/messages_internal.h"
 #include "user/wm.h"
@@ -25,7 +28,7 @@ namespace {
 
 struct Channel {
     ipc::Endpoint endpoint;
-    std::string folder;  // the folder it is open in, or last failed to open in
+    std::string key;  // the folders it was opened for, or last failed to open in
     bool failed = false;
 };
 
@@ -38,15 +41,16 @@ void closeChannel() {
     Channel& c = channel();
     SetMessageSource(-1, nullptr);
     c.endpoint.Close();
-    c.folder.clear();
+    c.key.clear();
     c.failed = false;
 }
 
-void deliver(UINT id, WPARAM wParam, LPARAM lParam) {
+void deliver(UINT id, WPARAM wParam, LPARAM lParam, int32_t sender) {
     std::vector<HWND> tops;
     for (wm::Window* w : wm::Desktop()->children)
         if (!w->destroyed) tops.push_back(w->handle);
-    for (HWND h : tops) wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}});
+    for (HWND h : tops)
+        wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}}, static_cast<LPARAM>(sender));
 }
 
 }  // namespace
@@ -104,6 +108,34 @@ std::string sessionId() {
     return "unix" + std::to_string(getsid(0));
 }
 
+std::string hostName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return "localhost";
+    return sanitized(host);
+}
+
+// A folder of this user's, itself (not a link to one).
+bool ownFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+struct Candidate {
+    std::string folder;
+    bool makeParent;  // the folder it lies in may have to be made first
+};
+
+// The folders a program tries, in order. Once one program had to leave the
+// desktop's folder for the private one, every later program (its estimator
+// among them) goes there too, whatever became of the desktop's folder.
+std::vector<Candidate> candidates() {
+    const char* own = getenv("PLATFORM_IPC_DIR");
+    if (own && *own) return {{own, false}};
+    const std::string desktop = ChannelFolder(), fallback = PrivateChannelFolder();
+    if (ownFolder(fallback)) return {{fallback, false}, {desktop, false}};
+    return {{desktop, false}, {fallback, true}};
+}
+
 }  // namespace
 
 std::string DesktopName(const std::string& display, const std::string& session) {
@@ -120,15 +152,30 @@ std::string ChannelFolder() {
     return "/tmp/vdeck-" + std::to_string(geteuid()) + "-" + desktop;
 }
 
+std::string PrivateChannelFolder() {
+    return path::WindowsDirectory() + "/channel-" + std::to_string(geteuid()) + "-" + hostName() +
+           "-" + DesktopName(programDisplay(), sessionId());
+}
+
+bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name, std::string* folder) {
+    for (const Candidate& c : candidates()) {
+        if (c.makeParent) path::MakeDirectories(path::Folder(c.folder));
+        if (!endpoint.Open(c.folder, name)) continue;
+        if (folder) *folder = c.folder;
+        return true;
+    }
+    return false;
+}
+
 bool OpenChannel() {
     Channel& c = channel();
-    // The folder follows the environment (each test has a channel of its own).
-    std::string folder = ChannelFolder();
-    if (folder == c.folder) return !c.failed;
+    // The folders follow the environment (each test has a channel of its own).
+    const std::string key = ChannelFolder() + '\n' + PrivateChannelFolder();
+    if (key == c.key) return !c.failed;
     closeChannel();
     runtime::AtShutdown(&closeChannel);
-    c.folder = folder;
-    c.failed = !c.endpoint.Open(folder, 'p' + std::to_string(getpid()));
+    c.key = key;
+    c.failed = !JoinChannel(c.endpoint, 'p' + std::to_string(getpid()), nullptr);
     if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
     return !c.failed;
 }
@@ -151,14 +198,16 @@ void PollChannel() {
         UINT id;
         WPARAM wParam;
         LPARAM lParam;
+        int32_t sender;
     };
     std::vector<Arrived> arrived;
-    channel().endpoint.Receive([&arrived](const std::string& name, int64_t w, int64_t l) {
-        // A name this process never registered: no window here can know it.
-        if (UINT id = FindRegisteredMessage(name))
-            arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l)});
-    });
-    for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam);
+    channel().endpoint.Receive(
+        [&arrived](const std::string& name, int64_t w, int64_t l, int32_t sender) {
+            // A name this process never registered: no window here can know it.
+            if (UINT id = FindRegisteredMessage(name))
+                arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
+        });
+    for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam, a.sender);
     polling = false;
 }
 
@@ -171,8 +220,8 @@ int RefusedPeers() {
 namespace plat::wm {
 
 // Only registered messages go to other programs, by name.
-void BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam) {
-    plat::process::SendToPeers(msg, wParam, lParam);
+bool BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return plat::process::SendToPeers(msg, wParam, lParam);
 }
 
 }  // namespace plat::wm

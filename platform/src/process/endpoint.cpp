@@ -182,12 +182,14 @@ void Endpoint::Close() {
     refused_ = 0;
 }
 
-bool Endpoint::fromSameUser(int fd) {
+bool Endpoint::fromSameUser(int fd, int32_t* pid) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-        cred.uid == geteuid())
+        cred.uid == geteuid()) {
+        if (pid) *pid = cred.pid;
         return true;
+    }
     ++refused_;
     return false;
 }
@@ -202,7 +204,8 @@ void Endpoint::acceptAll() {
     for (int n = 0; n < kAcceptsPerPoll; ++n) {
         int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        if (!fromSameUser(fd)) {
+        int32_t sender = 0;
+        if (!fromSameUser(fd, &sender)) {
             close(fd);
             continue;
         }
@@ -211,7 +214,7 @@ void Endpoint::acceptAll() {
         ev.events = EPOLLIN;
         ev.data.fd = fd;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
-        pending_.push_back({fd, {}, nowMs() + kPendingMs});
+        pending_.push_back({fd, {}, nowMs() + kPendingMs, sender});
     }
 }
 
@@ -232,7 +235,7 @@ bool Endpoint::readPending(Pending& p, const Handler& handler) {
         std::string name;
         int64_t w = 0, l = 0;
         if (Decode(p.data.data(), p.data.size(), name, w, l)) {
-            handler(name, w, l);
+            handler(name, w, l, p.sender);
             return true;
         }
         if (closed || nowMs() > p.deadline) {

@@ -3,7 +3,8 @@
 // connects to every other socket of the folder, writes one message and
 // closes; every connection, in both directions, must come from the same
 // user (SO_PEERCRED), and a message carries only a registered message's
-// name and two plain integers.
+// name and two plain integers. What is received comes with the process id
+// of its sender, as the system gives it for the connection (SO_PEERCRED).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,8 @@ int OpenChannelFolder(const std::string& path);
 
 class Endpoint {
 public:
-    using Handler = std::function<void(const std::string& name, int64_t wParam, int64_t lParam)>;
+    using Handler = std::function<void(const std::string& name, int64_t wParam, int64_t lParam,
+                                       int32_t sender)>;
 
     Endpoint() = default;
     ~Endpoint();
@@ -54,8 +56,9 @@ private:
         int fd;
         std::string data;
         int64_t deadline;  // monotonic ms
+        int32_t sender;    // the process that connected
     };
-    bool fromSameUser(int fd);
+    bool fromSameUser(int fd, int32_t* pid = nullptr);
     void acceptAll();
     bool readPending(Pending& p, const Handler& handler);  // true when finished
     void dropPending(size_t i);

@@ -112,7 +112,9 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren);
 
 // ---- Messages -----------------------------------------------------------------
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-void PostToQueue(const MSG& m);
+// Posts a message; extraInfo is what GetMessageExtraInfo gives while it is
+// handled (the sending program's process id for one from another program).
+void PostToQueue(const MSG& m, LPARAM extraInfo = 0);
 // Puts a message at the front of the posted queue (WM_CHAR after its key).
 void PostFront(const MSG& m);
 void RemoveMessagesFor(HWND hwnd);

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "plat/harness.h"
 #include "plat/harness_process.h"
+#include "planted_channel.h"
 #include "process/endpoint.h"
 #include "process/process.h"
 #include "windows.h"
@@ -317,11 +319,13 @@ struct Received {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    LPARAM sender;  // GetMessageExtraInfo while it was handled
 };
 std::vector<Received>* gReceived = nullptr;
 
 LRESULT CALLBACK ListenerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg >= 0xC000 && msg <= 0xFFFF && gReceived) gReceived->push_back({msg, wParam, lParam});
+    if (msg >= 0xC000 && msg <= 0xFFFF && gReceived)
+        gReceived->push_back({msg, wParam, lParam, GetMessageExtraInfo()});
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -363,6 +367,7 @@ TEST_F(Broadcast, TwoProgramsExchangeARegisteredBroadcast) {
         if (r.msg != pong) continue;
         EXPECT_EQ(r.wParam, 42u);
         EXPECT_NE(r.lParam, static_cast<LPARAM>(getpid()));  // it came from the other process
+        EXPECT_EQ(r.sender, r.lParam) << "the message does not name its sender";
     }
 }
 
@@ -391,6 +396,21 @@ TEST_F(Broadcast, ASentBroadcastIsPostedHereAsToThePeers) {
     EXPECT_EQ(peer.Received().size(), 1u);
     s.Run();
     EXPECT_EQ(count(update), 2);
+    for (const Received& r : received) EXPECT_EQ(r.sender, 0) << "its own message has a sender";
+}
+
+// A registered broadcast that reaches no other program fails (this
+// process's own windows get it all the same).
+TEST_F(Broadcast, ABroadcastThatReachesNoOtherProgramFails) {
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(HWND_BROADCAST, update, 1, 2));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_NOT_CONNECTED));
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, WM_USER + 1, 0, 0));  // meant for this process
+    harness::Peer peer;
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, update, 1, 2));
+    s.Run();
+    EXPECT_EQ(count(update), 4);
 }
 
 TEST_F(Broadcast, APeersBroadcastIsPostedToEveryTopLevelWindowUnderTheLocalId) {
@@ -524,6 +544,52 @@ TEST_F(Broadcast, TheSocketOfAKilledProgramIsTakenAwayByTheNextToJoin) {
 }
 
 // ---- The channel's folder -----------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> socketsIn(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename());
+    return out;
+}
+
+}  // namespace
+
+// With no runtime folder, the desktop's folder lies in /tmp, where anybody
+// may make it (or a link of that name) before the user's first program: it
+// is refused, and the programs meet in their private folder instead; a
+// broadcast goes there and back, and nothing goes to the planted folder.
+TEST_F(Broadcast, AFolderPlantedByAnotherUserOrALinkLeavesTheProgramsTheirPrivateFolder) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    UINT ping = RegisterWindowMessageA("VDECK TEST PING");
+    UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
+    installHelper(s, "peer");
+    const std::string target = s.Folder() + "/target";
+    fs::create_directories(target);
+    using planted_channel::Plant;
+    for (Plant plant : {Plant::TheirFolder, Plant::Link}) {
+        const std::string session =
+            "vdecktest" + std::to_string(getpid()) + (plant == Plant::Link ? "link" : "theirs");
+        SCOPED_TRACE(session);
+        planted_channel::PlantedChannel planted(plant, session, target);
+        if (!planted.Planted()) continue;  // another user's folder needs root
+        ASSERT_EQ(plat::process::ChannelFolder(), planted.Path());
+        received.clear();
+        ASSERT_EQ(RegisterWindowMessageA("VDECK TEST READY"), ready);  // joins again, here
+        ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+        ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the programs never met";
+        EXPECT_TRUE(PostMessageA(HWND_BROADCAST, ping, 7, 0));
+        EXPECT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer";
+        const std::string own = 'p' + std::to_string(getpid());
+        const std::vector<std::string> there = socketsIn(plat::process::PrivateChannelFolder());
+        EXPECT_NE(std::find(there.begin(), there.end(), own), there.end());
+        EXPECT_EQ(fs::status(plat::process::PrivateChannelFolder()).permissions(),
+                  fs::perms::owner_all);
+        EXPECT_TRUE(socketsIn(planted.Path()).empty()) << "a program joined the planted folder";
+    }
+    EXPECT_TRUE(socketsIn(target).empty());
+}
 
 TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
     harness::Session s;
