@@ -2,9 +2,19 @@
 
 #include <array>
 
-#include "gdi/text/cp1252.h"
-
 namespace plat::cp1252 {
+
+char32_t ToUnicode(unsigned char byte) {
+    // 0x80..0x9F differ from Latin-1; everything else is the same value.
+    static constexpr char32_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+    };
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
+}
 namespace {
 
 enum : unsigned char { kUpper = 1, kLower = 2, kDigit = 4 };
@@ -219,7 +229,7 @@ bool nextUtf8(std::string_view s, size_t& i, char32_t& c) {
 int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int b = 0x80; b < 0xA0; ++b)
-        if (text::Cp1252ToUnicode(static_cast<uint8_t>(b)) == c) return b;
+        if (ToUnicode(static_cast<unsigned char>(b)) == c) return b;
     return -1;
 }
 
@@ -305,7 +315,7 @@ std::string toUtf8(std::string_view text, bool name) {
                 appendUtf8(out, 0xFFFD);
             i += n;
         } else {
-            appendUtf8(out, text::Cp1252ToUnicode(static_cast<uint8_t>(text[i++])));
+            appendUtf8(out, ToUnicode(static_cast<unsigned char>(text[i++])));
         }
     }
     return out;
@@ -387,7 +397,7 @@ std::string FromUtf8(std::string_view text) {
 std::string ToLatin1(std::string_view text) {
     std::string out(text);
     for (char& ch : out) {
-        const char32_t c = text::Cp1252ToUnicode(static_cast<uint8_t>(ch));
+        const char32_t c = ToUnicode(static_cast<unsigned char>(ch));
         if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) ch = '?';
     }
     return out;

@@ -1,12 +1,19 @@
-// Character classes and case mapping of the Windows ANSI code page (cp1252),
-// in which the system keeps every string in memory and in its files. Used by
-// the string calls, the INI reader and the case-insensitive path lookup.
+// The Windows ANSI code page (cp1252), in which the system keeps every
+// string in memory and in its files: its characters, classes and case
+// mapping. Used by the string calls, the INI reader, the case-insensitive
+// path lookup, the names and texts shared with the file system and other
+// programs, and the text renderer (which alone turns bytes into glyphs).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace plat::cp1252 {
+
+// The code point of one cp1252 byte. The five bytes that cp1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the
+// same value, which fonts have no glyph for.
+char32_t ToUnicode(unsigned char byte);
 
 unsigned char ToUpper(unsigned char c);
 unsigned char ToLower(unsigned char c);
