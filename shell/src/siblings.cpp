@@ -178,6 +178,54 @@ bool StartedByThisProgram(DWORD processId) {
     return processId && std::find(gStarted.begin(), gStarted.end(), processId) != gStarted.end();
 }
 
+namespace {
+
+// The real path of a file, every link resolved; "" when it cannot be opened.
+std::string FinalPathOf(const char* file) {
+    HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "";
+    std::string path(4096, '\0');
+    DWORD n = GetFinalPathNameByHandleA(h, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n == 0 || n >= path.size()) return "";
+    path.resize(n);
+    return path;
+}
+
+// The executable of a running process (or of the one whose message is being
+// handled); "" when it cannot be told.
+std::string ProcessImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return "";
+    std::string image(4096, '\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    BOOL ok = QueryFullProcessImageNameA(process, 0, image.data(), &size);
+    CloseHandle(process);
+    if (!ok) return "";
+    image.resize(size);
+    return image;
+}
+
+}  // namespace
+
+bool IsFurnitureProgram(DWORD processId) {
+    if (!processId) return false;
+    // "V!3DJWK.EXE" beside this program, as starting it would find it.
+    const std::string folder = ExecutableFolder();
+    std::string found(4096, '\0');
+    DWORD n = folder.empty() ? 0
+                             : SearchPathA(folder.c_str(), "V!3DJWK.EXE", nullptr,
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+    if (n == 0 || n >= found.size()) return false;
+    // Both paths with every link resolved, so that the program folder is
+    // known however it was reached; a copy of the program in another folder,
+    // or a hard link to it there, is another path.
+    const std::string furniture = FinalPathOf(found.c_str());
+    return !furniture.empty() && ProcessImage(processId) == furniture;
+}
+
 std::string PrintHandOffArgument(const std::string& folder, uint8_t mode) {
     std::string argument = folder + "\\PRINT.TMP";
     // The mode byte follows the file name when the whole command line

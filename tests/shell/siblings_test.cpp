@@ -442,6 +442,23 @@ protected:
         S().Call([] {});
         S().Run();
     }
+    // Starts `program` as the user does, not through the design program,
+    // saying "WORKBENCH CLOSING"; the design program runs until it has ended.
+    void RunByHand(const std::string& program) {
+        Say(program, "WORKBENCH CLOSING");
+        pid_t pid = -1;
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        for (int tries = 0; tries < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+            S().Call([] {});
+            S().Run();
+            usleep(5000);
+        }
+        EXPECT_TRUE(Said(program)) << program;
+        S().Call([] {});
+        S().Run();
+    }
     static int Count(const LayerRecord* floor) {
         int n = 0;
         for (const ObjectRecord* o = floor->firstObject; o; o = o->next) ++n;
@@ -494,34 +511,46 @@ TEST_F(Furniture, ADamagedOrHostileFileAddsNothing) {
 }
 
 // Any other program of the user on the desktop may send the furniture
-// program's messages: this process itself (another program's end of the
-// channel in it) and a program the test starts, not the design program, are
-// ignored; the program the design program started is heard.
-TEST_F(Furniture, OnlyAProgramThisOneStartedIsHeard) {
+// program's messages. Heard are the program folder's furniture program,
+// which the user runs himself (reached by whatever path), and a program the
+// design program started; ignored are this process itself (another
+// program's end of the channel in it) and the same program in another folder,
+// copied or linked there.
+TEST_F(Furniture, OnlyTheProgramFoldersFurnitureProgramOrAProgramThisOneStartedIsHeard) {
     LayerRecord* floor = gCurrentDocument->workingLayer;
     LeaveFurniture({10.0f});
-    harness::Peer other;
-    EXPECT_EQ(other.Broadcast("WORKBENCH CLOSING"), 1);
-    S().Call([] {});
-    S().Run();
-    EXPECT_EQ(Count(floor), 0) << "a message of another program was taken";
+    const std::string furniture = Beside("V!3DJWK");
+    fs::copy_file(VDECK_TALKER, furniture);
+    {
+        harness::Peer other;
+        EXPECT_EQ(other.Broadcast("WORKBENCH CLOSING"), 1);
+        S().Call([] {});
+        S().Run();
+        EXPECT_EQ(Count(floor), 0) << "a message of another program was taken";
+    }
 
-    fs::create_directory(Beside("elsewhere"));
-    const std::string stranger = Beside("elsewhere/V!3DJWK");
-    fs::copy_file(VDECK_TALKER, stranger);
-    Say(stranger, "WORKBENCH CLOSING");
-    pid_t pid = -1;
-    char* argv[] = {const_cast<char*>(stranger.c_str()), nullptr};
-    ASSERT_EQ(posix_spawn(&pid, stranger.c_str(), nullptr, nullptr, argv, environ), 0);
-    EXPECT_TRUE(Said(stranger));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    S().Call([] {});
-    S().Run();
-    EXPECT_EQ(Count(floor), 0) << "a message of a program the design program did not start";
+    fs::create_directories(Beside("elsewhere/linked"));
+    fs::copy_file(VDECK_TALKER, Beside("elsewhere/V!3DJWK"));
+    fs::create_hard_link(furniture, Beside("elsewhere/linked/V!3DJWK"));
+    fs::create_directory_symlink(S().Folder(), Beside("folder link"));
+    const struct {
+        std::string program;
+        bool heard;
+    } runs[] = {
+        {Beside("elsewhere/V!3DJWK"), false},
+        {Beside("elsewhere/linked/V!3DJWK"), false},
+        {furniture, true},
+        {Beside("folder link/V!3DJWK"), true},
+    };
+    int taken = 0;
+    for (const auto& run : runs) {
+        RunByHand(run.program);
+        taken += run.heard;
+        EXPECT_EQ(Count(floor), taken) << run.program;
+    }
 
     Deliver("WORKBENCH CLOSING");
-    EXPECT_EQ(Count(floor), 1) << "the started program's message was not taken";
+    EXPECT_EQ(Count(floor), taken + 1) << "the started program's message was not taken";
 }
 
 }  // namespace

@@ -29,9 +29,10 @@ int Peer::Broadcast(const std::string& name, intptr_t wParam, intptr_t lParam) {
 
 std::vector<Peer::Message> Peer::Received() {
     std::vector<Message> out;
-    impl_->endpoint.Receive([&out](const std::string& name, int64_t w, int64_t l, int32_t) {
-        out.push_back({name, static_cast<intptr_t>(w), static_cast<intptr_t>(l)});
-    });
+    impl_->endpoint.Receive(
+        [&out](const std::string& name, int64_t w, int64_t l, const plat::ipc::Sender&) {
+            out.push_back({name, static_cast<intptr_t>(w), static_cast<intptr_t>(l)});
+        });
     return out;
 }
 

@@ -3,15 +3,19 @@
 // opens when the program first registers a message (only registered
 // messages cross the channel, so a program that registers none has nothing
 // to hear), is polled at every poll of input, wakes the message wait, and
-// closes when the layer shuts down. What arrives is posted, under this
-// process's own id for the name, to every top-level window, with the sending
-// program's process id as its extra information (GetMessageExtraInfo);
+// closes when the layer shuts down or the process exits, after waiting a
+// moment for the programs it sent to to take their messages. What arrives is
+// posted, under this process's own id for the name, to every top-level
+// window, with the sending program's process id as its extra information
+// (GetMessageExtraInfo) and the program itself as it was when the message
+// came (its executable, for OpenProcess while the message is handled);
 // nothing else from outside ever reaches a window.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,10 +30,15 @@
 namespace plat::process {
 namespace {
 
+// How long a program that ends waits for the programs it sent to to take
+// their messages (while it runs they can tell which program sent them).
+constexpr int kTakeMs = 2000;
+
 struct Channel {
     ipc::Endpoint endpoint;
     std::string key;  // the folders it was opened for, or last failed to open in
     bool failed = false;
+    bool exitHooked = false;
 };
 
 Channel& channel() {
@@ -45,12 +54,25 @@ void closeChannel() {
     c.failed = false;
 }
 
-void deliver(UINT id, WPARAM wParam, LPARAM lParam, int32_t sender) {
+// At the end of the program: its exit (with or without a shutdown first).
+void flushAtExit() {
+    if (channel().endpoint.IsOpen()) channel().endpoint.Flush(kTakeMs);
+}
+
+// At the layer's shutdown.
+void endChannel() {
+    flushAtExit();
+    closeChannel();
+}
+
+void deliver(UINT id, WPARAM wParam, LPARAM lParam,
+             const std::shared_ptr<const wm::MessageSender>& sender) {
     std::vector<HWND> tops;
     for (wm::Window* w : wm::Desktop()->children)
         if (!w->destroyed) tops.push_back(w->handle);
     for (HWND h : tops)
-        wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}}, static_cast<LPARAM>(sender));
+        wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}}, static_cast<LPARAM>(sender->processId),
+                        sender);
 }
 
 }  // namespace
@@ -173,10 +195,11 @@ bool OpenChannel() {
     const std::string key = ChannelFolder() + '\n' + PrivateChannelFolder();
     if (key == c.key) return !c.failed;
     closeChannel();
-    runtime::AtShutdown(&closeChannel);
+    runtime::AtShutdown(&endChannel);
     c.key = key;
     c.failed = !JoinChannel(c.endpoint, 'p' + std::to_string(getpid()), nullptr);
     if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
+    if (!c.failed && !c.exitHooked) c.exitHooked = std::atexit(&flushAtExit) == 0;
     return !c.failed;
 }
 
@@ -198,14 +221,17 @@ void PollChannel() {
         UINT id;
         WPARAM wParam;
         LPARAM lParam;
-        int32_t sender;
+        std::shared_ptr<const wm::MessageSender> sender;
     };
     std::vector<Arrived> arrived;
     channel().endpoint.Receive(
-        [&arrived](const std::string& name, int64_t w, int64_t l, int32_t sender) {
+        [&arrived](const std::string& name, int64_t w, int64_t l, const ipc::Sender& from) {
             // A name this process never registered: no window here can know it.
-            if (UINT id = FindRegisteredMessage(name))
-                arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
+            UINT id = FindRegisteredMessage(name);
+            if (!id) return;
+            auto sender = std::make_shared<const wm::MessageSender>(
+                wm::MessageSender{static_cast<DWORD>(from.pid), from.image});
+            arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
         });
     for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam, a.sender);
     polling = false;

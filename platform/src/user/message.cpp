@@ -19,10 +19,12 @@ void CollectGarbage();
 namespace plat::wm {
 namespace {
 
-// A posted message and its extra information (GetMessageExtraInfo).
+// A posted message, its extra information (GetMessageExtraInfo) and the
+// program that sent it over the channel.
 struct Posted {
     MSG msg;
     LPARAM extra = 0;
+    std::shared_ptr<const MessageSender> sender;
 };
 
 struct Queue {
@@ -33,7 +35,8 @@ struct Queue {
     int sendDepth = 0;
     DWORD lastTime = 0;
     POINT lastPos{0, 0};
-    LPARAM extraInfo = 0;  // of the message last retrieved
+    LPARAM extraInfo = 0;                         // of the message last retrieved
+    std::shared_ptr<const MessageSender> sender;  // of the message last retrieved
 };
 
 Queue& queue() {
@@ -63,9 +66,15 @@ LPARAM extraOf(const MSG&) {
 LPARAM extraOf(const Posted& p) {
     return p.extra;
 }
+std::shared_ptr<const MessageSender> senderOf(const MSG&) {
+    return nullptr;
+}
+std::shared_ptr<const MessageSender> senderOf(const Posted& p) {
+    return p.sender;
+}
 
 // Takes the first message that matches; a removed one's extra information
-// becomes the queue's.
+// and sender become the queue's.
 template <class Entry>
 bool takeFrom(std::deque<Entry>& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     for (auto it = q.begin(); it != q.end(); ++it) {
@@ -73,6 +82,7 @@ bool takeFrom(std::deque<Entry>& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool 
         *out = msgOf(*it);
         if (remove) {
             queue().extraInfo = extraOf(*it);
+            queue().sender = senderOf(*it);
             q.erase(it);
         }
         return true;
@@ -100,7 +110,7 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
-void PostToQueue(const MSG& msg, LPARAM extraInfo) {
+void PostToQueue(const MSG& msg, LPARAM extraInfo, std::shared_ptr<const MessageSender> sender) {
     Queue& q = queue();
     MSG m = msg;
     stamp(m);
@@ -108,18 +118,18 @@ void PostToQueue(const MSG& msg, LPARAM extraInfo) {
         // A posted move replaces an undelivered one for the same window.
         for (auto& p : q.posted) {
             if (p.msg.message == WM_MOUSEMOVE && p.msg.hwnd == m.hwnd) {
-                p = {m, extraInfo};
+                p = {m, extraInfo, std::move(sender)};
                 return;
             }
         }
     }
-    q.posted.push_back({m, extraInfo});
+    q.posted.push_back({m, extraInfo, std::move(sender)});
 }
 
 void PostFront(const MSG& msg) {
     MSG m = msg;
     stamp(m);
-    queue().posted.push_front({m, 0});
+    queue().posted.push_front({m, 0, nullptr});
 }
 
 void RemoveMessagesFor(HWND hwnd) {
@@ -143,7 +153,10 @@ bool PeekQueue(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
         }
         if (!CookInput(q.input)) break;
     }
-    if (remove) q.extraInfo = 0;
+    if (remove) {
+        q.extraInfo = 0;
+        q.sender = nullptr;
+    }
     if (q.quit) {
         out->hwnd = nullptr;
         out->message = WM_QUIT;
@@ -333,6 +346,14 @@ DWORD WINAPI GetMessagePos() {
 LONG WINAPI GetMessageTime() {
     return static_cast<LONG>(LastMessageTime());
 }
+
+namespace plat::wm {
+
+const MessageSender* CurrentMessageSender() {
+    return queue().sender.get();
+}
+
+}  // namespace plat::wm
 
 LPARAM WINAPI GetMessageExtraInfo() {
     return queue().extraInfo;
