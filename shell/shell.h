@@ -62,6 +62,13 @@ std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
 // estimator's messages name it, so that each design program and its own
 // estimator hear only each other.
 WPARAM EstimatorProcessId();
+// Whether a process is one of the programs this program started (the
+// latest 64 of them), whether it still runs or not.
+bool StartedByThisProgram(DWORD processId);
+// Whether a process (running, or the sender of the message being handled)
+// runs the program folder's furniture program "V!3DJWK.EXE" itself, not a
+// copy of it elsewhere.
+bool IsFurnitureProgram(DWORD processId);
 // "WORKBENCH CLOSING": the furniture program's object from "\V!3DJWK.TMP"
 // onto the working floor, centred on the lot and grouped.
 void TakeFurnitureResult();

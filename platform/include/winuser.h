@@ -859,6 +859,14 @@ BOOL WINAPI WaitMessage(void);
 BOOL WINAPI InSendMessage(void);
 DWORD WINAPI GetMessagePos(void);
 LONG WINAPI GetMessageTime(void);
+// The extra information of the message last retrieved: for a message that
+// another program sent (a registered message over the channel between the
+// user's programs), that program's process id, as the system names the
+// sender of the connection (OpenProcess on it while the message is handled
+// gives that program as it was when the message came); 0 for this process's
+// own messages and input.
+LPARAM WINAPI GetMessageExtraInfo(void);
+LPARAM WINAPI SetMessageExtraInfo(LPARAM lParam);
 LRESULT WINAPI DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT WINAPI CallWindowProcA(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -24,13 +24,42 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv);
 // (128 plus the signal's number when a signal ended it). Never waits.
 #define STILL_ACTIVE 259
 BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
-// The id of a started process, as that process's GetCurrentProcessId
-// answers; 0 (ERROR_INVALID_HANDLE) for what is no process handle.
+// The id of a started or opened process, as that process's
+// GetCurrentProcessId answers; 0 (ERROR_INVALID_HANDLE) for what is no
+// process handle.
 DWORD WINAPI GetProcessId(HANDLE process);
 // This process's id.
 DWORD WINAPI GetCurrentProcessId(void);
 // Forgets a process handle; a process still running is collected later.
 BOOL WINAPI CloseHandle(HANDLE object);
+
+// A handle to the process processId for its id and its executable's name
+// (only these rights; any other is ERROR_ACCESS_DENIED): a running process of
+// this user, or the program whose message over the channel is being handled
+// (GetMessageExtraInfo names it), as it was when the message came, even when
+// it has ended since. nullptr with ERROR_INVALID_PARAMETER when there is no
+// such process, ERROR_ACCESS_DENIED for one whose executable this user may
+// not know (another user's). GetExitCodeProcess answers only for handles of
+// started programs. CloseHandle forgets it.
+#define PROCESS_QUERY_INFORMATION 0x0400
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
+HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+// The full path of the process's executable, every link resolved as when the
+// process started it, spelled as GetModuleFileNameA spells this program's.
+// flags: 0 only. *size: the buffer's size in, the length without the
+// terminator out; ERROR_INSUFFICIENT_BUFFER when the buffer is too small.
+BOOL WINAPI QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR exeName, PDWORD size);
+
+// Looks for fileName (with extension added when its last component has
+// none) in each folder of path (folders separated by ';'; the layer searches
+// no default path: a null path is ERROR_INVALID_PARAMETER). A name ending in
+// ".EXE" finds the program WinExec starts for it: the executable "X" beside
+// "X.EXE", else the file itself. Returns the length of the path found (as
+// the programs spell it) and sets *filePart to its last component; the size
+// needed, terminator included, when bufferLength is too small; 0 with
+// ERROR_FILE_NOT_FOUND when there is none.
+DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD bufferLength,
+                         LPSTR buffer, LPSTR* filePart);
 
 #define ERROR_BAD_FORMAT 11L
 #define ERROR_PROC_NOT_FOUND 127L
@@ -71,3 +100,5 @@ UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 #define LoadLibrary LoadLibraryA
 #define FormatMessage FormatMessageA
 #define RegisterWindowMessage RegisterWindowMessageA
+#define QueryFullProcessImageName QueryFullProcessImageNameA
+#define SearchPath SearchPathA

@@ -334,8 +334,13 @@ bool OnRegisteredMessage(HWND frame, UINT msg, WPARAM wParam) {
     if (!gWorkbenchMsgsRegistered || (msg != gWorkbenchClosingMsg && msg != gWorkbenchNoUpdateMsg))
         return false;
     if (!gCurrentDocument || !gAppDirectory[0]) return false;
-    // Only the channel of the user's own programs delivers these: the
-    // furniture program has closed, the first after leaving its object.
+    // The furniture program has closed, the first after leaving its object.
+    // Only the program folder's furniture program (which the user runs) and
+    // a program this one started are heard: the channel tells which program
+    // sent the message, and any other program of the desktop (a copy of the
+    // furniture program in another folder among them) is ignored.
+    const DWORD sender = static_cast<DWORD>(GetMessageExtraInfo());
+    if (!StartedByThisProgram(sender) && !IsFurnitureProgram(sender)) return true;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     if (msg == gWorkbenchClosingMsg) TakeFurnitureResult();
     if (gPlanWindow) RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

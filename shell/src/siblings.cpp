@@ -5,7 +5,9 @@
 // the hand-off files lie in the program folder.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "files/files.h"
 #include "model/document.h"
@@ -32,12 +34,20 @@ constexpr const char* kWriteFailedText =
 constexpr const char* kOpenFailedText =
     "An error was detected while opening Wardle.  Please make sure your software was properly "
     "installed and enough memory is available.";
+constexpr const char* kUpdateCaption = "Wardle Cannot Update";
+constexpr const char* kUpdateFailedText =
+    "An error occurred while updating Wardle with your most recent design changes: Wardle "
+    "could not be reached.  Please close Wardle and estimate again.";
 constexpr const char* kPrintFailedText =
     "An error occurred while attempting to print.  Please make sure your software was properly "
     "installed and enough memory is available.";
 
 // What the last 5308 made of the print hand-off file.
 bool gPrintFileWritten = false;
+
+// The process ids of the programs this program started, the latest last.
+std::vector<DWORD> gStarted;
+constexpr size_t kStartedKept = 64;
 
 // The folder of the running executable, without a trailing separator.
 std::string ExecutableFolder() {
@@ -57,7 +67,11 @@ HANDLE StartSibling(const char* name, const std::string& argument) {
     std::string program = folder + "\\" + name;
     const char* argv[] = {program.c_str(), argument.c_str(), nullptr};
     intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
-    return started == -1 ? nullptr : reinterpret_cast<HANDLE>(started);
+    if (started == -1) return nullptr;
+    HANDLE process = reinterpret_cast<HANDLE>(started);
+    if (gStarted.size() == kStartedKept) gStarted.erase(gStarted.begin());
+    gStarted.push_back(GetProcessId(process));
+    return process;
 }
 
 // Later starts begin in the program folder, as the hand-off files do.
@@ -99,8 +113,11 @@ R Estimate() {
     if (gEstimatorOpen) {
         // A notification: the estimator reloads the file in its own time.
         // It names the estimator this program started, so that the sheets
-        // of other design programs on the desktop stay as they are.
-        PostMessageA(HWND_BROADCAST, gSSUpdateMsg, EstimatorProcessId(), 0);
+        // of other design programs on the desktop stay as they are. One that
+        // reaches no other program leaves the sheet as it was: the user is
+        // told.
+        if (!PostMessageA(HWND_BROADCAST, gSSUpdateMsg, EstimatorProcessId(), 0))
+            MessageBoxA(nullptr, kUpdateFailedText, kUpdateCaption, MB_OK);
         return R::Done;
     }
     HANDLE process = StartSibling("V!3DEST.EXE", file);
@@ -155,6 +172,58 @@ R Print(uint8_t mode) {
 
 WPARAM EstimatorProcessId() {
     return gEstimatorProcess ? GetProcessId(gEstimatorProcess) : 0;
+}
+
+bool StartedByThisProgram(DWORD processId) {
+    return processId && std::find(gStarted.begin(), gStarted.end(), processId) != gStarted.end();
+}
+
+namespace {
+
+// The real path of a file, every link resolved; "" when it cannot be opened.
+std::string FinalPathOf(const char* file) {
+    HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "";
+    std::string path(4096, '\0');
+    DWORD n = GetFinalPathNameByHandleA(h, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    CloseHandle(h);
+    if (n == 0 || n >= path.size()) return "";
+    path.resize(n);
+    return path;
+}
+
+// The executable of a running process (or of the one whose message is being
+// handled); "" when it cannot be told.
+std::string ProcessImage(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return "";
+    std::string image(4096, '\0');
+    DWORD size = static_cast<DWORD>(image.size());
+    BOOL ok = QueryFullProcessImageNameA(process, 0, image.data(), &size);
+    CloseHandle(process);
+    if (!ok) return "";
+    image.resize(size);
+    return image;
+}
+
+}  // namespace
+
+bool IsFurnitureProgram(DWORD processId) {
+    if (!processId) return false;
+    // "V!3DJWK.EXE" beside this program, as starting it would find it.
+    const std::string folder = ExecutableFolder();
+    std::string found(4096, '\0');
+    DWORD n = folder.empty() ? 0
+                             : SearchPathA(folder.c_str(), "V!3DJWK.EXE", nullptr,
+                                           static_cast<DWORD>(found.size()), found.data(), nullptr);
+    if (n == 0 || n >= found.size()) return false;
+    // Both paths with every link resolved, so that the program folder is
+    // known however it was reached; a copy of the program in another folder,
+    // or a hard link to it there, is another path.
+    const std::string furniture = FinalPathOf(found.c_str());
+    return !furniture.empty() && ProcessImage(processId) == furniture;
 }
 
 std::string PrintHandOffArgument(const std::string& folder, uint8_t mode) {

@@ -114,3 +114,21 @@ TEST_F(OtherPrograms, ADialogFieldPastesAndCopiesThroughTheDisplaysClipboard) {
     EXPECT_EQ(ClipboardText(x_), "XCLIP42 \xC3\xA9\xE2\x82\xAC");
     Keys({"Escape"});
 }
+
+// An owner that never gives its text, only events of another target every
+// 100 ms: the paste gives up within its time in all, the field keeps its
+// text, and the copy that follows takes the clipboard at once.
+TEST_F(OtherPrograms, APasteFromAnOwnerThatStallsEndsWithinASecond) {
+    Keys({"ctrl+l"});
+    ASSERT_NE(x_.WaitForWindow("Lot Size"), 0u) << "no dialog";
+    StallingOwner owner(x_);
+    ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
+    Run({"key", "ctrl+v", "key", "ctrl+c"});
+    ASSERT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
+        << "the paste still waits after " << owner.Stalls() << " events of another target";
+    EXPECT_EQ(owner.Requests(), 1);
+    EXPECT_GE(owner.HeldAfterRequest(), 0ms);
+    EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
+    EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    Keys({"Escape"});
+}

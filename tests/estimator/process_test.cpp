@@ -11,10 +11,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "planted_channel.h"
 #include "tests/estimator/handoff.h"
 
 namespace fs = std::filesystem;
@@ -56,8 +58,36 @@ std::vector<pid_t> Others(const std::string& folder) {
     return out;
 }
 
-TEST(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
+// The folder the programs meet in: the session's, or, when the desktop's
+// folder was planted, the private one in the Windows folder.
+std::string MeetingFolder(const harness::Session& s, bool planted) {
+    if (!planted) return s.Folder() + "/.ipc";
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(s.Folder() + "/.windows", ec))
+        if (e.path().filename().string().rfind("channel-", 0) == 0) return e.path();
+    return "(none)";
+}
+
+// The design program's side in this process; the estimator started as the
+// design program starts it, with the desktop's channel folder as it is, or
+// taken before by another user or replaced by a link (see
+// planted_channel.h): the two reach each other all the same.
+class EstimatorProcess : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Folders, EstimatorProcess,
+                         ::testing::Values("desktop", "their_folder", "link"));
+
+TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     harness::Session s;
+    const std::string plant = GetParam();
+    std::unique_ptr<planted_channel::PlantedChannel> planted;
+    if (plant != "desktop") {
+        fs::create_directories(s.Folder() + "/target");
+        planted = std::make_unique<planted_channel::PlantedChannel>(
+            plant == "link" ? planted_channel::Plant::Link : planted_channel::Plant::TheirFolder,
+            "vdecktest" + std::to_string(getpid()) + plant, s.Folder() + "/target");
+        if (!planted->Planted()) GTEST_SKIP() << "another user's folder needs root";
+    }
     std::string app = VDECK_APP_DIR;
     fs::copy_file(app + "/V!3DEST", s.Folder() + "/V!3DEST");
     fs::copy_file(app + "/V!EST.VSI", s.Folder() + "/V!EST.VSI");
@@ -89,7 +119,7 @@ TEST(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     // The design program's command line: the program, then the file.
     std::string line = s.Folder() + "\\V!3DEST.EXE " + s.Folder() + "\\V!EST.TMP";
     ASSERT_GT(WinExec(line.c_str(), SW_SHOWNORMAL), 31u);
-    std::string ipc = s.Folder() + "/.ipc";
+    std::string ipc = MeetingFolder(s, planted != nullptr);
     ASSERT_TRUE(WaitFor([&] { return Others(ipc).size() == 1; })) << "the estimator never joined";
     pid_t estimator = Others(ipc)[0];
     EXPECT_TRUE(WaitFor(opened)) << "the estimator did not read its command line's file";
@@ -122,6 +152,7 @@ TEST(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
         2000);
     EXPECT_EQ(closings, 2);
     gHeard = nullptr;
+    if (planted) EXPECT_TRUE(fs::is_empty(s.Folder() + "/target")) << "a program joined the link";
 }
 
 }  // namespace

@@ -90,4 +90,36 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     std::filesystem::remove_all(folder);
 }
 
+// A cell's paste from an owner that never gives its text, only events of
+// another target every 100 ms, gives up within its time in all: the cell
+// keeps its value, and the copy that follows takes the clipboard at once.
+TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    char folderTemplate[] = "/tmp/vdeck-x11-stall-XXXXXX";
+    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+    const std::string folder = folderTemplate;
+    const std::string file = folder + "/V!EST.TMP";
+    ASSERT_TRUE(Handoff::Example().Write(file));
+    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
+                            {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    ASSERT_GT(estimator, 0);
+    ASSERT_NE(x.WaitForWindow(kSheetTitle), 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    Click(x, kColumnD, kRow15);
+    {
+        StallingOwner owner(x);
+        ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
+        x.Xdotool({"key", "ctrl+v", "key", "ctrl+c"});
+        EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
+            << "the paste still waits after " << owner.Stalls() << " events of another target";
+        EXPECT_EQ(owner.Requests(), 1);
+        EXPECT_GE(owner.HeldAfterRequest(), 0ms);
+        EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
+    }
+    EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
+    Kill(estimator);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -104,4 +104,74 @@ TEST_F(OpenImport, ANameThatLeadsToNoOneFileBeeps) {
     EXPECT_TRUE(Boxes().empty());
 }
 
+// "Café.VQR" twice in one folder: in UTF-8, and in Latin-1 bytes as an
+// older program wrote it. File > Open lists two names (the one that is not
+// UTF-8 with one mark for its byte), each opens its own design, and a save
+// of each design writes the file it came from.
+TEST_F(OpenImport, ANameThatIsNotUtf8AndItsUtf8TwinEachOpenAndSaveTheirOwnFile) {
+    const std::string folder = FolderPath("twins");
+    std::filesystem::create_directories(folder);
+    const std::string utf8 = folder + "/Caf\xC3\xA9.VQR", latin1 = folder + "/Caf\xE9.VQR";
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    bool saved = false;
+    Make(OBJ_LINE, {{0, 0}, {50, 0}});
+    Do([&] { saved = DesignFileWrite((folder + "/Caf\xE9.VQR").c_str()); });  // cp1252 é
+    ASSERT_TRUE(saved);
+    Make(OBJ_LINE, {{0, 20}, {50, 20}});
+    Do([&] { saved = DesignFileWrite((folder + "/two.VQR").c_str()); });
+    ASSERT_TRUE(saved);
+    std::filesystem::rename(folder + "/two.VQR", latin1);
+    ASSERT_TRUE(std::filesystem::exists(utf8));
+
+    showChoosers_ = true;
+    auto listed = [](HWND dlg) {
+        std::vector<std::string> out;
+        HWND list = GetDlgItem(dlg, 1120);
+        for (LRESULT i = 0, n = SendMessageA(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
+            char buf[MAX_PATH] = {};
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+            out.push_back(buf);
+        }
+        return out;
+    };
+    // The first line, then the second, picked with the keys; each design
+    // opened gets a line more and is saved.
+    std::vector<int> counts;
+    for (int line : {1, 2}) {
+        CtrlKey('O');
+        HWND dlg = FindWindowA("#32770", "Open");
+        ASSERT_TRUE(dlg);
+        S().Type(folder + "/*.VQR");
+        S().Key(VK_RETURN);
+        S().Run();
+        EXPECT_EQ(listed(dlg), (std::vector<std::string>{"Caf\x81.VQR", "Caf\xE9.VQR"}));
+        S().Call([dlg] { SetFocus(GetDlgItem(dlg, 1120)); });
+        for (int k = 0; k < line; ++k) S().Key(VK_DOWN);
+        S().Key(VK_RETURN);
+        S().Run();
+        ASSERT_FALSE(FindWindowA("#32770", "Open")) << "the chooser stayed";
+        ASSERT_NE(Doc()->filePath, nullptr);
+        counts.push_back(CountObjects(Floor()));
+        Make(OBJ_LINE, {{0, 40.0f + 10 * line}, {50, 40.0f + 10 * line}});
+        CtrlKey('S');
+    }
+    showChoosers_ = false;
+    EXPECT_EQ(counts, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(Boxes().empty());
+    // Each file holds its own design with its line added; the Latin-1 one is
+    // named in the programs' spelling, its byte spelled out.
+    const std::string utf8Saved = bytes(utf8);
+    for (const auto& [name, lines] : {std::pair{std::string("twins/Caf\x81") + "DCE9.VQR", 3},
+                                      std::pair{std::string("twins/Caf\xE9.VQR"), 2}}) {
+        OpenAs(name);
+        Command(CMD_OPEN);
+        EXPECT_EQ(CountObjects(Floor()), lines) << name;
+    }
+    EXPECT_EQ(bytes(utf8), utf8Saved);
+    EXPECT_TRUE(std::filesystem::exists(latin1));
+}
+
 }  // namespace

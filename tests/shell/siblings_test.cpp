@@ -1,7 +1,9 @@
 // Estimating and printing through the sibling programs, end to end: a small
 // recording program stands in for the estimator and the print manager in
 // the test's program folder, beside the program's own executable.
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -34,6 +36,9 @@ const char kWriteFailed[] =
 const char kOpenFailed[] =
     "An error was detected while opening Wardle.  Please make sure your software was properly "
     "installed and enough memory is available.";
+const char kUpdateFailed[] =
+    "An error occurred while updating Wardle with your most recent design changes: Wardle could "
+    "not be reached.  Please close Wardle and estimate again.";
 const char kPrintFailed[] =
     "An error occurred while attempting to print.  Please make sure your software was properly "
     "installed and enough memory is available.";
@@ -225,6 +230,24 @@ TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStarting
     EXPECT_EQ(gEstimatorOpen, 1);
 }
 
+// An estimator that is not on the channel (the recorder never joins it)
+// cannot hear the update: after Yes, the user is told.
+TEST_F(Siblings, AnUpdateThatReachesNoEstimatorSaysSo) {
+    Install("V!3DEST", true);
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(gEstimatorOpen, 1);
+    answer = IDYES;
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].caption, "Update Wardle?");
+    EXPECT_EQ(asked[1].text, kUpdateFailed);
+    EXPECT_EQ(asked[1].caption, "Wardle Cannot Update");
+    EXPECT_EQ(asked[1].owner, nullptr);
+    EXPECT_EQ(asked[1].flags & 0xF, static_cast<UINT>(MB_OK));
+    EXPECT_TRUE(fs::exists(Beside("V!EST.TMP")));
+    EXPECT_EQ(gEstimatorOpen, 1);
+}
+
 TEST_F(Siblings, AnEstimatorThatEndedWithoutSayingSoIsStartedAgainWithoutAsking) {
     Install("V!3DEST", false);
     Command(CMD_ESTIMATE);
@@ -363,11 +386,76 @@ TEST(PrintHandOff, TheModeByteFollowsTheFileOnlyWhileTheLineIsShort) {
     }
 }
 
+// The furniture program's messages count only from a program this one
+// started: a talking stand-in, started by the program as its print manager
+// (the one sibling it starts afresh each time), sends them as it closes.
 class Furniture : public Siblings {
 protected:
-    // The program reads the channel when it next polls its input.
-    void Deliver(harness::Peer& from, const char* name) {
-        EXPECT_EQ(from.Broadcast(name), 1) << name;
+    void SetUp() override {
+        Siblings::SetUp();
+        fs::copy_file(VDECK_TALKER, Beside("PRTQUEUE"), fs::copy_options::overwrite_existing);
+    }
+    void TearDown() override {
+        for (const char* left : {"PRTQUEUE.SAY", "PRTQUEUE.DONE"}) fs::remove(Beside(left));
+        Siblings::TearDown();
+    }
+    // What the stand-in `program` (a path) says when it is started next.
+    static void Say(const std::string& program, const char* name) {
+        std::ofstream(program + ".SAY") << name << '\n';
+    }
+    // Waits for the stand-in started to end; true when what it said reached
+    // a program.
+    static bool Said(const std::string& program) {
+        for (int tries = 0; tries < 2000 && !fs::exists(program + ".DONE"); ++tries) usleep(5000);
+        std::ifstream done(program + ".DONE");
+        int reached = 0;
+        done >> reached;
+        fs::remove(program + ".DONE");
+        return reached == 1;
+    }
+    // Rectangles at the given x left in the furniture program's file, the
+    // working floor empty again.
+    void LeaveFurniture(std::initializer_list<float> xs) {
+        LayerRecord* floor = gCurrentDocument->workingLayer;
+        Do([&] {
+            for (float x : xs)
+                SelectDesignObject(CreateRectangleObject(x, 10, x + 50, 40, floor, true), 1, false);
+            ASSERT_TRUE(WriteObjectFile((Folder() + "\\V!3DJWK.TMP").c_str()));
+            while (ObjectRecord* o = floor->firstObject) {
+                UnlinkObject(o);
+                DisposeObject(o);
+            }
+        });
+        // The furniture program's file carries its 680-byte block after the
+        // header, where the design program's export leaves none.
+        std::string bytes = Bytes("V!3DJWK.TMP");
+        ASSERT_GT(bytes.size(), 10u);
+        bytes.insert(10, std::string(680, '\0'));
+        std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << bytes;
+    }
+    // A print starts the stand-in, which says `name`; the program reads the
+    // channel when it next polls its input.
+    void Deliver(const char* name) {
+        Say(Beside("PRTQUEUE"), name);
+        Command(CMD_PRINT_FIT);
+        EXPECT_TRUE(Said(Beside("PRTQUEUE"))) << name;
+        S().Call([] {});
+        S().Run();
+    }
+    // Starts `program` as the user does, not through the design program,
+    // saying "WORKBENCH CLOSING"; the design program runs until it has ended.
+    void RunByHand(const std::string& program) {
+        Say(program, "WORKBENCH CLOSING");
+        pid_t pid = -1;
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        int status = 0;
+        for (int tries = 0; tries < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+            S().Call([] {});
+            S().Run();
+            usleep(5000);
+        }
+        EXPECT_TRUE(Said(program)) << program;
         S().Call([] {});
         S().Run();
     }
@@ -379,32 +467,16 @@ protected:
 };
 
 TEST_F(Furniture, TheSavedObjectComesOntoTheWorkingFloorCentredOnTheLotAndGrouped) {
-    harness::Peer workbench;
-    ASSERT_TRUE(workbench.Joined());
     // Two rectangles off the lot's centre, left by the furniture program.
     LayerRecord* floor = gCurrentDocument->workingLayer;
-    Do([&] {
-        for (float x : {10.0f, 100.0f})
-            SelectDesignObject(CreateRectangleObject(x, 10, x + 50, 40, floor, true), 1, false);
-        ASSERT_TRUE(WriteObjectFile((Folder() + "\\V!3DJWK.TMP").c_str()));
-        while (ObjectRecord* o = floor->firstObject) {
-            UnlinkObject(o);
-            DisposeObject(o);
-        }
-    });
-    // The furniture program's file carries its 680-byte block after the
-    // header, where the design program's export leaves none.
-    std::string bytes = Bytes("V!3DJWK.TMP");
-    ASSERT_GT(bytes.size(), 10u);
-    bytes.insert(10, std::string(680, '\0'));
-    std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << bytes;
+    LeaveFurniture({10.0f, 100.0f});
     // What the user had selected stays as it was, out of the group.
     ObjectRecord* mine = SelectedRectangle();
     const float before[4] = {mine->planBounds[0], mine->planBounds[1], mine->planBounds[2],
                              mine->planBounds[3]};
-    Deliver(workbench, "WORKBENCH CLOSING WITH NO UPDATE");
+    Deliver("WORKBENCH CLOSING WITH NO UPDATE");
     EXPECT_EQ(Count(floor), 1);
-    Deliver(workbench, "WORKBENCH CLOSING");
+    Deliver("WORKBENCH CLOSING");
     ASSERT_EQ(Count(floor), 2);
     EXPECT_EQ(mine->parent, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(mine->planBounds[i], before[i]);
@@ -420,7 +492,6 @@ TEST_F(Furniture, TheSavedObjectComesOntoTheWorkingFloorCentredOnTheLotAndGroupe
 }
 
 TEST_F(Furniture, ADamagedOrHostileFileAddsNothing) {
-    harness::Peer workbench;
     LayerRecord* floor = gCurrentDocument->workingLayer;
     const std::string bytes[] = {
         std::string(),                           // empty
@@ -430,13 +501,56 @@ TEST_F(Furniture, ADamagedOrHostileFileAddsNothing) {
     for (const std::string& b : bytes) {
         std::ofstream(Beside("V!3DJWK.TMP"), std::ios::binary) << b;
         asked.clear();
-        Deliver(workbench, "WORKBENCH CLOSING");
+        Deliver("WORKBENCH CLOSING");
         EXPECT_EQ(Count(floor), 0);
         EXPECT_TRUE(IsWindow(gFrameWindow));
     }
     fs::remove(Beside("V!3DJWK.TMP"));
-    Deliver(workbench, "WORKBENCH CLOSING");
+    Deliver("WORKBENCH CLOSING");
     EXPECT_EQ(Count(floor), 0);
+}
+
+// Any other program of the user on the desktop may send the furniture
+// program's messages. Heard are the program folder's furniture program,
+// which the user runs himself (reached by whatever path), and a program the
+// design program started; ignored are this process itself (another
+// program's end of the channel in it) and the same program in another folder,
+// copied or linked there.
+TEST_F(Furniture, OnlyTheProgramFoldersFurnitureProgramOrAProgramThisOneStartedIsHeard) {
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    LeaveFurniture({10.0f});
+    const std::string furniture = Beside("V!3DJWK");
+    fs::copy_file(VDECK_TALKER, furniture);
+    {
+        harness::Peer other;
+        EXPECT_EQ(other.Broadcast("WORKBENCH CLOSING"), 1);
+        S().Call([] {});
+        S().Run();
+        EXPECT_EQ(Count(floor), 0) << "a message of another program was taken";
+    }
+
+    fs::create_directories(Beside("elsewhere/linked"));
+    fs::copy_file(VDECK_TALKER, Beside("elsewhere/V!3DJWK"));
+    fs::create_hard_link(furniture, Beside("elsewhere/linked/V!3DJWK"));
+    fs::create_directory_symlink(S().Folder(), Beside("folder link"));
+    const struct {
+        std::string program;
+        bool heard;
+    } runs[] = {
+        {Beside("elsewhere/V!3DJWK"), false},
+        {Beside("elsewhere/linked/V!3DJWK"), false},
+        {furniture, true},
+        {Beside("folder link/V!3DJWK"), true},
+    };
+    int taken = 0;
+    for (const auto& run : runs) {
+        RunByHand(run.program);
+        taken += run.heard;
+        EXPECT_EQ(Count(floor), taken) << run.program;
+    }
+
+    Deliver("WORKBENCH CLOSING");
+    EXPECT_EQ(Count(floor), taken + 1) << "the started program's message was not taken";
 }
 
 }  // namespace

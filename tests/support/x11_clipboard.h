@@ -1,13 +1,17 @@
 // The display's clipboard (the CLIPBOARD selection) seen from a test, through
 // xclip as another program: what the owner gives out, and a text put there
-// by an owner that keeps it until another program copies. Include GoogleTest
-// before this header (see x11_display.h).
+// by an owner that keeps it until another program copies; and an owner that
+// stalls every request. Include GoogleTest before this header (see
+// x11_display.h).
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "x11_display.h"
 
@@ -103,6 +107,92 @@ public:
 private:
     const Xvfb& x_;
     pid_t pid_ = -1;
+};
+
+// Another program that holds the clipboard and never gives its text: it
+// answers every request with SelectionNotify events of another target, one
+// each 100 ms, for as long as it lives. It ends its stalling when another
+// program takes the clipboard, and tells how long the first request waited
+// for that.
+class StallingOwner {
+public:
+    explicit StallingOwner(const Xvfb& x) : dpy_(XOpenDisplay(x.Name().c_str())) {
+        if (!dpy_) return;
+        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+        other_ = XInternAtom(dpy_, "VDECK_NOT_YOUR_TARGET", False);
+        XSetSelectionOwner(dpy_, clipboard_, window_, CurrentTime);
+        XSync(dpy_, False);
+        if (XGetSelectionOwner(dpy_, clipboard_) != window_) return;
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~StallingOwner() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    StallingOwner(const StallingOwner&) = delete;
+    StallingOwner& operator=(const StallingOwner&) = delete;
+
+    bool Started() const { return thread_.joinable(); }
+    int Requests() const { return requests_; }
+    int Stalls() const { return stalls_; }
+    // The time from the first request until the clipboard was taken from
+    // it; negative while it holds it, or when nothing was asked.
+    std::chrono::milliseconds HeldAfterRequest() const {
+        return std::chrono::milliseconds(heldMs_.load());
+    }
+    bool Lost() const { return lost_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void serve() {
+        std::vector<XSelectionRequestEvent> asked;
+        Clock::time_point first{}, next = Clock::now();
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        while (!stop_ && !lost_) {
+            while (XPending(dpy_)) {
+                XEvent e;
+                XNextEvent(dpy_, &e);
+                if (e.type == SelectionRequest) {
+                    if (requests_ == 0) first = Clock::now();
+                    asked.push_back(e.xselectionrequest);
+                    ++requests_;
+                } else if (e.type == SelectionClear) {
+                    lost_ = true;
+                    if (requests_ > 0)
+                        heldMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      Clock::now() - first)
+                                      .count();
+                }
+            }
+            if (Clock::now() >= next) {
+                for (const XSelectionRequestEvent& r : asked) {
+                    XEvent reply{};
+                    reply.xselection.type = SelectionNotify;
+                    reply.xselection.requestor = r.requestor;
+                    reply.xselection.selection = r.selection;
+                    reply.xselection.target = other_;
+                    reply.xselection.property = None;
+                    reply.xselection.time = r.time;
+                    XSendEvent(dpy_, r.requestor, False, NoEventMask, &reply);
+                    ++stalls_;
+                }
+                XFlush(dpy_);
+                next += 100ms;
+            }
+            ::poll(&p, 1, 10);
+        }
+    }
+
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom clipboard_ = 0, other_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, lost_{false};
+    std::atomic<int> requests_{0}, stalls_{0};
+    std::atomic<long> heldMs_{-1};
 };
 
 }  // namespace x11test

@@ -14,7 +14,7 @@ struct Peer::Impl {
 Peer::Peer() : impl_(std::make_unique<Impl>()) {
     static int serial = 0;
     std::string name = 'p' + std::to_string(getpid()) + "-peer" + std::to_string(++serial);
-    impl_->endpoint.Open(plat::process::ChannelFolder(), name);
+    plat::process::JoinChannel(impl_->endpoint, name, nullptr);
 }
 
 Peer::~Peer() = default;
@@ -29,9 +29,10 @@ int Peer::Broadcast(const std::string& name, intptr_t wParam, intptr_t lParam) {
 
 std::vector<Peer::Message> Peer::Received() {
     std::vector<Message> out;
-    impl_->endpoint.Receive([&out](const std::string& name, int64_t w, int64_t l) {
-        out.push_back({name, static_cast<intptr_t>(w), static_cast<intptr_t>(l)});
-    });
+    impl_->endpoint.Receive(
+        [&out](const std::string& name, int64_t w, int64_t l, const plat::ipc::Sender&) {
+            out.push_back({name, static_cast<intptr_t>(w), static_cast<intptr_t>(l)});
+        });
     return out;
 }
 

@@ -30,7 +30,6 @@
 #include "x11_wm.h"
 #include "core/clock.h"
 #include "core/screen.h"
-#include "gdi/text/cp1252.h"
 #include "kernel/cp1252.h"
 #include "user/cursor.h"
 #include "user/input.h"

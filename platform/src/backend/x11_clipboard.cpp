@@ -11,9 +11,14 @@
 namespace plat::x11 {
 namespace {
 
-// How long a paste waits for the owner's answer: a program that is busy or
-// hung does not hold up the one that pastes for longer.
-constexpr int kAnswerMs = 500;
+// How long a paste (or a copy that asks the server's time) waits in all: a
+// program that is busy, hung or sends events other than the answer does not
+// hold up the one that pastes for longer.
+constexpr std::chrono::milliseconds kAnswerTime{500};
+
+std::chrono::steady_clock::time_point answerDeadline() {
+    return std::chrono::steady_clock::now() + kAnswerTime;
+}
 
 // The program's lines end in CR LF, other clients' in LF.
 std::string toLf(const std::string& text) {
@@ -82,19 +87,18 @@ void Clipboard::Close() {
 
 // The server's present time: the time of a change, of no bytes, to a
 // property of the clipboard's window kept for this.
-Time Clipboard::serverTime() {
+Time Clipboard::serverTime(Deadline end) {
     XChangeProperty(dpy_, window_, stamp_, XA_STRING, 8, PropModeAppend, nullptr, 0);
     XEvent e;
-    while (waitFor(PropertyNotify, e, kAnswerMs))
+    while (waitFor(PropertyNotify, e, end))
         if (e.xproperty.atom == stamp_) return e.xproperty.time;
     return CurrentTime;
 }
 
-// Waits for an event of a type for the clipboard's window, leaving every
-// other event in the queue for the backend.
-bool Clipboard::waitFor(int type, XEvent& out, int timeoutMs) {
+// Waits until the deadline for an event of a type for the clipboard's
+// window, leaving every other event in the queue for the backend.
+bool Clipboard::waitFor(int type, XEvent& out, Deadline end) {
     using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (true) {
         if (XCheckTypedWindowEvent(dpy_, window_, type, &out)) return true;
         const auto left =
@@ -111,7 +115,7 @@ void Clipboard::Put(const std::string* text, Time time) {
         offer_ = *text;
     else
         offer_.reset();
-    if (time == CurrentTime) time = serverTime();
+    if (time == CurrentTime) time = serverTime(answerDeadline());
     XSetSelectionOwner(dpy_, clipboard_, window_, time);
     // Another client's later claim wins: then the clipboard is theirs.
     owned_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
@@ -129,16 +133,18 @@ bool Clipboard::Get(std::string& text, Time time) {
         text = *offer_;
         return true;
     }
-    if (time == CurrentTime) time = serverTime();
-    // Text in UTF-8 where the owner has it, else in ISO 8859-1; an owner
-    // that does not answer is not asked again.
+    // One deadline for the whole paste: the server's time, then the text in
+    // UTF-8 where the owner has it, else in ISO 8859-1; an owner that does
+    // not answer is not asked again.
+    const Deadline end = answerDeadline();
+    if (time == CurrentTime) time = serverTime(end);
     std::string got;
     bool answered = false;
-    if (fetch(utf8_, time, got, answered)) {
+    if (fetch(utf8_, time, end, got, answered)) {
         text = toCrLf(cp1252::FromUtf8(got));
         return true;
     }
-    if (answered && fetch(XA_STRING, time, got, answered)) {
+    if (answered && fetch(XA_STRING, time, end, got, answered)) {
         text = toCrLf(cp1252::FromLatin1(got));
         return true;
     }
@@ -147,13 +153,14 @@ bool Clipboard::Get(std::string& text, Time time) {
 
 // Asks the owner for the selection as one target and takes what it puts on
 // the clipboard's window. A transfer in parts (INCR) is not taken.
-bool Clipboard::fetch(Atom target, Time time, std::string& text, bool& answered) {
+bool Clipboard::fetch(Atom target, Time time, Deadline end, std::string& text, bool& answered) {
     XDeleteProperty(dpy_, window_, incoming_);
     XConvertSelection(dpy_, clipboard_, target, incoming_, window_, time);
     XEvent e;
     answered = false;
-    // An answer to an earlier request that came too late is not this one's.
-    while (!answered && waitFor(SelectionNotify, e, kAnswerMs))
+    // An answer to an earlier request that came too late is not this one's,
+    // nor is one for another target: neither gives more time.
+    while (!answered && waitFor(SelectionNotify, e, end))
         answered = e.xselection.selection == clipboard_ && e.xselection.target == target &&
                    (e.xselection.time == time || e.xselection.time == CurrentTime);
     if (!answered || e.xselection.property == None) return false;

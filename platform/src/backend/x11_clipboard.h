@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -25,8 +26,9 @@ public:
     // the server's present time is asked for instead.
     void Put(const std::string* text, Time time);
     // What the owner of the selection offers now: the program's own text
-    // while it owns it, else the owner's converted, waited for a short while.
-    // False when there is no owner, it refuses or it does not answer in time.
+    // while it owns it, else the owner's converted, waited for a short while
+    // in all, whatever the owner or other clients send meanwhile. False when
+    // there is no owner, it refuses or it does not answer in time.
     bool Get(std::string& text, Time time);
 
     // A SelectionRequest or SelectionClear for the clipboard's window:
@@ -34,12 +36,13 @@ public:
     bool Handle(const XEvent& e);
 
 private:
-    Time serverTime();
-    bool waitFor(int type, XEvent& out, int timeoutMs);
+    using Deadline = std::chrono::steady_clock::time_point;
+    Time serverTime(Deadline end);
+    bool waitFor(int type, XEvent& out, Deadline end);
     bool convert(Window requestor, Atom target, Atom property);
     bool convertMultiple(Window requestor, Atom property);
     void answer(const XSelectionRequestEvent& r);
-    bool fetch(Atom target, Time time, std::string& text, bool& answered);
+    bool fetch(Atom target, Time time, Deadline end, std::string& text, bool& answered);
 
     Display* dpy_ = nullptr;
     Window window_ = 0;

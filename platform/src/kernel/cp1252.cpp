@@ -2,9 +2,19 @@
 
 #include <array>
 
-#include "gdi/text/cp1252.h"
-
 namespace plat::cp1252 {
+
+char32_t ToUnicode(unsigned char byte) {
+    // 0x80..0x9F differ from Latin-1; everything else is the same value.
+    static constexpr char32_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+    };
+    if (byte >= 0x80 && byte < 0xA0) return kHigh[byte - 0x80];
+    return byte;
+}
 namespace {
 
 enum : unsigned char { kUpper = 1, kLower = 2, kDigit = 4 };
@@ -219,7 +229,7 @@ bool nextUtf8(std::string_view s, size_t& i, char32_t& c) {
 int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int b = 0x80; b < 0xA0; ++b)
-        if (text::Cp1252ToUnicode(static_cast<uint8_t>(b)) == c) return b;
+        if (ToUnicode(static_cast<unsigned char>(b)) == c) return b;
     return -1;
 }
 
@@ -243,11 +253,24 @@ long unitAt(std::string_view text, size_t i) {
     return u;
 }
 
+// The unit that spells out byte b of a name that is not UTF-8: the second
+// half of a surrogate pair, alone, which no UTF-8 name can hold.
+constexpr long kByteUnits = 0xDC00;
+
+bool isByteUnit(long u) {
+    return u >= kByteUnits + 0x80 && u <= kByteUnits + 0xFF;
+}
+
 // The character spelled out at text[i] and the bytes it takes; 0 when none
 // is. Only characters that are spelled out read so: never one cp1252 holds
-// (a '/' or a NUL can never hide in a name), nor half a surrogate pair.
+// (a '/' or a NUL can never hide in a name), nor half a surrogate pair but
+// the halves that stand for bytes (c is the unit then).
 size_t spelledAt(std::string_view text, size_t i, char32_t& c) {
     long u = unitAt(text, i);
+    if (isByteUnit(u)) {
+        c = static_cast<char32_t>(u);
+        return 5;
+    }
     if (u < 0 || (u >= 0xDC00 && u <= 0xDFFF)) return 0;
     if (u >= 0xD800 && u <= 0xDBFF) {
         long low = unitAt(text, i + 5);
@@ -276,31 +299,56 @@ void appendSpelled(std::string& out, char32_t c) {
     appendUnit(out, 0xDC00 + ((c - 0x10000) & 0x3FF));
 }
 
-}  // namespace
-
-std::string ToUtf8(std::string_view text) {
+// The UTF-8 of cp1252 text, the spelled-out characters as themselves and a
+// spelled-out byte as the byte (a name) or as U+FFFD (text others show).
+std::string toUtf8(std::string_view text, bool name) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         char32_t c;
         if (size_t n = spelledAt(text, i, c)) {
-            appendUtf8(out, c);
+            if (!isByteUnit(c))
+                appendUtf8(out, c);
+            else if (name)
+                out += static_cast<char>(c - kByteUnits);
+            else
+                appendUtf8(out, 0xFFFD);
             i += n;
         } else {
-            appendUtf8(out, text::Cp1252ToUnicode(static_cast<uint8_t>(text[i++])));
+            appendUtf8(out, ToUnicode(static_cast<unsigned char>(text[i++])));
         }
     }
     return out;
 }
 
-std::string FromFileName(std::string_view name, bool* lossless) {
+}  // namespace
+
+std::string ToUtf8(std::string_view text) {
+    return toUtf8(text, false);
+}
+
+std::string ToFileName(std::string_view name) {
+    return toUtf8(name, true);
+}
+
+bool IsUtf8(std::string_view text) {
+    char32_t c;
+    for (size_t i = 0; i < text.size();)
+        if (!nextUtf8(text, i, c)) return false;
+    return true;
+}
+
+std::string FromFileName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
     for (size_t i = 0; i < name.size();) {
         char32_t c;
         if (!nextUtf8(name, i, c)) {
-            if (lossless) *lossless = false;  // its bytes are not its UTF-8 spelling
-            return std::string(name);
+            // A byte that begins no UTF-8 character stands apart, so that
+            // the name leads back to these bytes and to no other name.
+            appendUnit(out,
+                       static_cast<char32_t>(kByteUnits + static_cast<unsigned char>(name[i++])));
+            continue;
         }
         const int b = byteOf(c);
         // U+0081 alone is its byte; before a hex digit it is spelled out, so
@@ -311,7 +359,6 @@ std::string FromFileName(std::string_view name, bool* lossless) {
         else
             appendSpelled(out, c);
     }
-    if (lossless) *lossless = true;
     return out;
 }
 
@@ -350,7 +397,7 @@ std::string FromUtf8(std::string_view text) {
 std::string ToLatin1(std::string_view text) {
     std::string out(text);
     for (char& ch : out) {
-        const char32_t c = text::Cp1252ToUnicode(static_cast<uint8_t>(ch));
+        const char32_t c = ToUnicode(static_cast<unsigned char>(ch));
         if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) ch = '?';
     }
     return out;

@@ -62,27 +62,36 @@ namespace {
 
 // The one entry of dir that the programs see as name in any case, or "".
 // A name with a lone kNoCharacter (as shown, one mark for a character that
-// cp1252 cannot hold) names the one entry that shows so.
+// cp1252 cannot hold) names the one entry that shows so. Failing both, a
+// name that is not UTF-8 and reads as name in cp1252, byte for byte (as an
+// older program spelled it and as the layer once handed it out), when it is
+// the only one.
 std::string MatchInFolder(const std::string& dir, const std::string& name) {
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return "";
     const bool shown = name.find(static_cast<char>(cp1252::kNoCharacter)) != std::string::npos &&
                        cp1252::ShownText(name) == name;
-    std::string match, shownMatch;
-    int count = 0, shownCount = 0;
+    struct Tier {
+        std::string match;
+        int count = 0;
+        void add(const char* entry) {
+            match = entry;
+            ++count;
+        }
+    } spelledTier, shownTier, bytesTier;
     while (dirent* e = readdir(d)) {
         const std::string spelled = cp1252::FromFileName(e->d_name);
-        if (cp1252::EqualNoCase(spelled, name)) {
-            match = e->d_name;
-            ++count;
-        } else if (shown && cp1252::EqualNoCase(cp1252::ShownText(spelled), name)) {
-            shownMatch = e->d_name;
-            ++shownCount;
-        }
+        if (cp1252::EqualNoCase(spelled, name))
+            spelledTier.add(e->d_name);
+        else if (shown && cp1252::EqualNoCase(cp1252::ShownText(spelled), name))
+            shownTier.add(e->d_name);
+        else if (cp1252::EqualNoCase(e->d_name, name) && !cp1252::IsUtf8(e->d_name))
+            bytesTier.add(e->d_name);
     }
     closedir(d);
-    if (count) return count == 1 ? match : "";
-    return shownCount == 1 ? shownMatch : "";
+    for (const Tier* t : {&spelledTier, &shownTier, &bytesTier})
+        if (t->count) return t->count == 1 ? t->match : "";
+    return "";
 }
 
 // The file system's spelling of each component of a path the programs spell.

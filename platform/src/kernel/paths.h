@@ -7,9 +7,10 @@
 //   - the programs spell names in cp1252, the file system in UTF-8: each
 //     component is taken in its UTF-8 spelling when that name exists, else
 //     as the one entry of its folder that the programs see as the same name
-//     in any case (cp1252.h: an entry whose name is not UTF-8 reads as
-//     cp1252, and one with a character cp1252 cannot hold reads with
-//     kNoCharacter in its place);
+//     in any case (cp1252.h: a character cp1252 cannot hold and a byte of
+//     a name that is not UTF-8 are spelled out, and read also as one
+//     kNoCharacter each; a name that is not UTF-8 reads also as cp1252, byte
+//     for byte, as older programs spelled it);
 //   - components that match nothing (a file about to be created, or a
 //     folder that is missing) take their UTF-8 spelling.
 // The way back, for what the layer hands the programs (folder listings, the

@@ -3,19 +3,26 @@
 // opens when the program first registers a message (only registered
 // messages cross the channel, so a program that registers none has nothing
 // to hear), is polled at every poll of input, wakes the message wait, and
-// closes when the layer shuts down. What arrives is posted, under this
-// process's own id for the name, to every top-level window; nothing else
-// from outside ever reaches a window.
+// closes when the layer shuts down or the process exits, after waiting a
+// moment for the programs it sent to to take their messages. What arrives is
+// posted, under this process's own id for the name, to every top-level
+// window, with the sending program's process id as its extra information
+// (GetMessageExtraInfo) and the program itself as it was when the message
+// came (its executable, for OpenProcess while the message is handled);
+// nothing else from outside ever reaches a window.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "backend/backend.h"
 #include "core/runtime.h"
 #include "endpoint.h"
+#include "kernel/paths.h"
 #include "process.h"
 #include "user/messages_internal.h"
 #include "user/wm.h"
@@ -23,10 +30,15 @@
 namespace plat::process {
 namespace {
 
+// How long a program that ends waits for the programs it sent to to take
+// their messages (while it runs they can tell which program sent them).
+constexpr int kTakeMs = 2000;
+
 struct Channel {
     ipc::Endpoint endpoint;
-    std::string folder;  // the folder it is open in, or last failed to open in
+    std::string key;  // the folders it was opened for, or last failed to open in
     bool failed = false;
+    bool exitHooked = false;
 };
 
 Channel& channel() {
@@ -38,15 +50,29 @@ void closeChannel() {
     Channel& c = channel();
     SetMessageSource(-1, nullptr);
     c.endpoint.Close();
-    c.folder.clear();
+    c.key.clear();
     c.failed = false;
 }
 
-void deliver(UINT id, WPARAM wParam, LPARAM lParam) {
+// At the end of the program: its exit (with or without a shutdown first).
+void flushAtExit() {
+    if (channel().endpoint.IsOpen()) channel().endpoint.Flush(kTakeMs);
+}
+
+// At the layer's shutdown.
+void endChannel() {
+    flushAtExit();
+    closeChannel();
+}
+
+void deliver(UINT id, WPARAM wParam, LPARAM lParam,
+             const std::shared_ptr<const wm::MessageSender>& sender) {
     std::vector<HWND> tops;
     for (wm::Window* w : wm::Desktop()->children)
         if (!w->destroyed) tops.push_back(w->handle);
-    for (HWND h : tops) wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}});
+    for (HWND h : tops)
+        wm::PostToQueue(MSG{h, id, wParam, lParam, 0, {}}, static_cast<LPARAM>(sender->processId),
+                        sender);
 }
 
 }  // namespace
@@ -104,6 +130,34 @@ std::string sessionId() {
     return "unix" + std::to_string(getsid(0));
 }
 
+std::string hostName() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) != 0 || !host[0]) return "localhost";
+    return sanitized(host);
+}
+
+// A folder of this user's, itself (not a link to one).
+bool ownFolder(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+struct Candidate {
+    std::string folder;
+    bool makeParent;  // the folder it lies in may have to be made first
+};
+
+// The folders a program tries, in order. Once one program had to leave the
+// desktop's folder for the private one, every later program (its estimator
+// among them) goes there too, whatever became of the desktop's folder.
+std::vector<Candidate> candidates() {
+    const char* own = getenv("PLATFORM_IPC_DIR");
+    if (own && *own) return {{own, false}};
+    const std::string desktop = ChannelFolder(), fallback = PrivateChannelFolder();
+    if (ownFolder(fallback)) return {{fallback, false}, {desktop, false}};
+    return {{desktop, false}, {fallback, true}};
+}
+
 }  // namespace
 
 std::string DesktopName(const std::string& display, const std::string& session) {
@@ -120,16 +174,32 @@ std::string ChannelFolder() {
     return "/tmp/vdeck-" + std::to_string(geteuid()) + "-" + desktop;
 }
 
+std::string PrivateChannelFolder() {
+    return path::WindowsDirectory() + "/channel-" + std::to_string(geteuid()) + "-" + hostName() +
+           "-" + DesktopName(programDisplay(), sessionId());
+}
+
+bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name, std::string* folder) {
+    for (const Candidate& c : candidates()) {
+        if (c.makeParent) path::MakeDirectories(path::Folder(c.folder));
+        if (!endpoint.Open(c.folder, name)) continue;
+        if (folder) *folder = c.folder;
+        return true;
+    }
+    return false;
+}
+
 bool OpenChannel() {
     Channel& c = channel();
-    // The folder follows the environment (each test has a channel of its own).
-    std::string folder = ChannelFolder();
-    if (folder == c.folder) return !c.failed;
+    // The folders follow the environment (each test has a channel of its own).
+    const std::string key = ChannelFolder() + '\n' + PrivateChannelFolder();
+    if (key == c.key) return !c.failed;
     closeChannel();
-    runtime::AtShutdown(&closeChannel);
-    c.folder = folder;
-    c.failed = !c.endpoint.Open(folder, 'p' + std::to_string(getpid()));
+    runtime::AtShutdown(&endChannel);
+    c.key = key;
+    c.failed = !JoinChannel(c.endpoint, 'p' + std::to_string(getpid()), nullptr);
     if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
+    if (!c.failed && !c.exitHooked) c.exitHooked = std::atexit(&flushAtExit) == 0;
     return !c.failed;
 }
 
@@ -151,14 +221,19 @@ void PollChannel() {
         UINT id;
         WPARAM wParam;
         LPARAM lParam;
+        std::shared_ptr<const wm::MessageSender> sender;
     };
     std::vector<Arrived> arrived;
-    channel().endpoint.Receive([&arrived](const std::string& name, int64_t w, int64_t l) {
-        // A name this process never registered: no window here can know it.
-        if (UINT id = FindRegisteredMessage(name))
-            arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l)});
-    });
-    for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam);
+    channel().endpoint.Receive(
+        [&arrived](const std::string& name, int64_t w, int64_t l, const ipc::Sender& from) {
+            // A name this process never registered: no window here can know it.
+            UINT id = FindRegisteredMessage(name);
+            if (!id) return;
+            auto sender = std::make_shared<const wm::MessageSender>(
+                wm::MessageSender{static_cast<DWORD>(from.pid), from.image});
+            arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
+        });
+    for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam, a.sender);
     polling = false;
 }
 
@@ -171,8 +246,8 @@ int RefusedPeers() {
 namespace plat::wm {
 
 // Only registered messages go to other programs, by name.
-void BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam) {
-    plat::process::SendToPeers(msg, wParam, lParam);
+bool BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return plat::process::SendToPeers(msg, wParam, lParam);
 }
 
 }  // namespace plat::wm

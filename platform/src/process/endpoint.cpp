@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 namespace plat::ipc {
@@ -25,6 +27,7 @@ constexpr int kAcceptsPerPoll = 32;
 constexpr int kMaxPeers = 256;
 constexpr int64_t kPendingMs = 2000;  // a connection must deliver its message in time
 constexpr size_t kMaxSocketName = 64;
+constexpr size_t kMaxSent = 64;  // connections kept until their receiver hangs up
 
 int64_t nowMs() {
     timespec ts;
@@ -57,6 +60,17 @@ bool ownerGone(const std::string& entry) {
     for (size_t i = 1; i < entry.size() && entry[i] >= '0' && entry[i] <= '9'; ++i)
         pid = pid * 10 + (entry[i] - '0');
     return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+// The real path of a process's executable, as the system resolved it when
+// the process started it; "" when it cannot be read (the process ended, or
+// another user's).
+std::string imageOf(int32_t pid) {
+    if (pid <= 0) return "";
+    char* real = realpath(("/proc/" + std::to_string(pid) + "/exe").c_str(), nullptr);
+    std::string image = real ? real : "";
+    free(real);
+    return image;
 }
 
 }  // namespace
@@ -172,6 +186,8 @@ std::vector<std::string> Endpoint::peerSockets() const {
 
 void Endpoint::Close() {
     while (!pending_.empty()) dropPending(pending_.size() - 1);
+    for (int fd : sent_) close(fd);
+    sent_.clear();
     if (listener_ >= 0) {
         close(listener_);
         if (folder_ >= 0) unlinkat(folder_, name_.c_str(), 0);
@@ -182,12 +198,14 @@ void Endpoint::Close() {
     refused_ = 0;
 }
 
-bool Endpoint::fromSameUser(int fd) {
+bool Endpoint::fromSameUser(int fd, int32_t* pid) {
     ucred cred{};
     socklen_t len = sizeof cred;
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-        cred.uid == geteuid())
+        cred.uid == geteuid()) {
+        if (pid) *pid = cred.pid;
         return true;
+    }
     ++refused_;
     return false;
 }
@@ -202,16 +220,20 @@ void Endpoint::acceptAll() {
     for (int n = 0; n < kAcceptsPerPoll; ++n) {
         int fd = accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        if (!fromSameUser(fd)) {
+        Sender sender;
+        if (!fromSameUser(fd, &sender.pid)) {
             close(fd);
             continue;
         }
+        // The sender waits for the hang-up: it still runs the executable it
+        // connected with.
+        sender.image = imageOf(sender.pid);
         if (pending_.size() >= kMaxPending) dropPending(0);
         epoll_event ev{};
         ev.events = EPOLLIN;
         ev.data.fd = fd;
         epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &ev);
-        pending_.push_back({fd, {}, nowMs() + kPendingMs});
+        pending_.push_back({fd, {}, nowMs() + kPendingMs, std::move(sender)});
     }
 }
 
@@ -232,7 +254,7 @@ bool Endpoint::readPending(Pending& p, const Handler& handler) {
         std::string name;
         int64_t w = 0, l = 0;
         if (Decode(p.data.data(), p.data.size(), name, w, l)) {
-            handler(name, w, l);
+            handler(name, w, l, p.sender);
             return true;
         }
         if (closed || nowMs() > p.deadline) {
@@ -258,6 +280,7 @@ void Endpoint::Receive(const Handler& handler) {
 
 int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam) {
     if (folder_ < 0 || name.empty() || name.size() > kMaxName) return 0;
+    reapSent();
     std::string message = Encode(name, wParam, lParam);
     std::vector<std::string> peers = peerSockets();
     int reached = 0;
@@ -273,12 +296,49 @@ int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam) {
             continue;
         }
         // The listener, too, must be this user's: nothing goes to another's.
-        if (fromSameUser(fd) && send(fd, message.data(), message.size(), MSG_NOSIGNAL) ==
-                                    static_cast<ssize_t>(message.size()))
-            ++reached;
-        close(fd);
+        if (!fromSameUser(fd) || send(fd, message.data(), message.size(), MSG_NOSIGNAL) !=
+                                     static_cast<ssize_t>(message.size())) {
+            close(fd);
+            continue;
+        }
+        ++reached;
+        // The message ends here for the receiver; the connection is kept
+        // until it has read it and hung up, so that it finds this process
+        // still running.
+        shutdown(fd, SHUT_WR);
+        if (sent_.size() >= kMaxSent) {
+            close(sent_.front());
+            sent_.erase(sent_.begin());
+        }
+        sent_.push_back(fd);
     }
     return reached;
+}
+
+void Endpoint::reapSent() {
+    for (size_t i = 0; i < sent_.size();) {
+        pollfd p{sent_[i], POLLIN, 0};
+        // Nothing is ever sent back: readable means the receiver hung up.
+        if (poll(&p, 1, 0) > 0) {
+            close(sent_[i]);
+            sent_.erase(sent_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool Endpoint::Flush(int ms) {
+    const int64_t end = nowMs() + ms;
+    while (true) {
+        reapSent();
+        const int64_t left = end - nowMs();
+        if (sent_.empty() || left <= 0) return sent_.empty();
+        std::vector<pollfd> fds;
+        for (int fd : sent_) fds.push_back({fd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), static_cast<int>(left)) < 0 && errno != EINTR)
+            return false;
+    }
 }
 
 }  // namespace plat::ipc

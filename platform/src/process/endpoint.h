@@ -1,9 +1,14 @@
 // One end of the channel between the user's running programs: a listening
 // Unix-domain stream socket in the user's channel folder. A broadcast
 // connects to every other socket of the folder, writes one message and
-// closes; every connection, in both directions, must come from the same
-// user (SO_PEERCRED), and a message carries only a registered message's
-// name and two plain integers.
+// shuts its side; the receiver hangs up once it has read it. Every connection, in both
+// directions, must come from the same user (SO_PEERCRED), and a message
+// carries only a registered message's name and two plain integers. What is
+// received comes with its sender as the system tells it: the process id of
+// the connection (SO_PEERCRED) and that process's executable, read while
+// the sender still waits for the hang-up (a program that ends waits a
+// moment for its messages to be taken, Flush), so that a message stays
+// known by its program after that program has ended.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +31,16 @@ bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, i
 // permissions are taken away. Returns a descriptor of it, or -1.
 int OpenChannelFolder(const std::string& path);
 
+// The program at the other end of a connection, when it connected.
+struct Sender {
+    int32_t pid = 0;
+    std::string image;  // the real path of its executable; "" when it could not be read
+};
+
 class Endpoint {
 public:
-    using Handler = std::function<void(const std::string& name, int64_t wParam, int64_t lParam)>;
+    using Handler = std::function<void(const std::string& name, int64_t wParam, int64_t lParam,
+                                       const Sender& sender)>;
 
     Endpoint() = default;
     ~Endpoint();
@@ -46,6 +58,9 @@ public:
     void Receive(const Handler& handler);
     // Sends to every other socket of the folder; the number reached.
     int Send(const std::string& name, int64_t wParam, int64_t lParam);
+    // Waits up to `ms` milliseconds until every program sent to has taken its
+    // message (hung up); true when none is left waiting.
+    bool Flush(int ms);
     // Connections refused (another user's peer, a malformed message).
     int Refused() const { return refused_; }
 
@@ -54,12 +69,14 @@ private:
         int fd;
         std::string data;
         int64_t deadline;  // monotonic ms
+        Sender sender;     // the process that connected
     };
-    bool fromSameUser(int fd);
+    bool fromSameUser(int fd, int32_t* pid = nullptr);
     void acceptAll();
     bool readPending(Pending& p, const Handler& handler);  // true when finished
     void dropPending(size_t i);
     void removeStale();
+    void reapSent();  // closes the connections whose receiver hung up
     std::vector<std::string> peerSockets() const;
     std::string socketPath(const std::string& entry) const;
 
@@ -68,6 +85,7 @@ private:
     int epoll_ = -1;
     std::string name_;
     std::vector<Pending> pending_;
+    std::vector<int> sent_;  // connections sent on, until the receiver hangs up
     int refused_ = 0;
 };
 

@@ -1,11 +1,14 @@
 // WinExec and _spawnv: start a program from an argument vector with
 // posix_spawn, never through a shell. _spawnv takes the vector as it is and
 // gives back a process handle (GetExitCodeProcess, CloseHandle); WinExec
-// splits a command line. The command line is split into the program (an absolute
-// path, quoted or ending in ".EXE", else up to the first blank) and the rest,
-// which the program receives unchanged as its one argument. Programs of this
-// system keep the ".EXE" name in their command lines; the executable beside
-// it carries the name without the extension.
+// splits a command line. The command line is split into the program (an
+// absolute path, quoted or ending in ".EXE", else up to the first blank) and
+// the rest, which the program receives unchanged as its one argument.
+// Programs of this system keep the ".EXE" name in their command lines; the
+// executable beside it carries the name without the extension. SearchPathA
+// finds a program by that name as WinExec does; OpenProcess gives a handle to
+// a running program (or to the one whose message is being handled) for its
+// id and its executable (QueryFullProcessImageNameA).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -28,6 +33,7 @@
 #include "kernel/paths.h"
 #include "plat/modal.h"
 #include "process.h"
+#include "user/wm.h"
 
 extern char** environ;
 
@@ -171,11 +177,28 @@ std::shared_ptr<Child> watch(pid_t pid) {
     return child;
 }
 
-// A program started by _spawnv, as its process handle knows it.
+// A program started by _spawnv (child), or opened by OpenProcess (no child),
+// as its process handle knows it.
 struct Process {
     std::shared_ptr<Child> child;
     HANDLE handle = nullptr;
+    DWORD pid = 0;
+    std::string image;  // the real path of its executable when it started or was opened
 };
+
+HANDLE addProcess(Process* p) {
+    p->handle = MakeHandle<HANDLE>(HandleKind::Process, p);
+    spawner().processes.push_back(p);
+    return p->handle;
+}
+
+// The real path of a file; "" when it has none.
+std::string realPath(const std::string& path) {
+    char* real = realpath(path.c_str(), nullptr);
+    std::string out = real ? real : "";
+    free(real);
+    return out;
+}
 
 int startProcess(const std::vector<std::string>& args, pid_t& pid) {
     std::vector<char*> argv;
@@ -314,14 +337,14 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv) {
         return -1;
     }
     auto* p = new Process{watch(pid)};
-    p->handle = MakeHandle<HANDLE>(HandleKind::Process, p);
-    spawner().processes.push_back(p);
-    return reinterpret_cast<intptr_t>(p->handle);
+    p->pid = static_cast<DWORD>(pid);
+    p->image = realPath(exe);
+    return reinterpret_cast<intptr_t>(addProcess(p));
 }
 
 BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     Process* p = Lookup<Process>(process, HandleKind::Process);
-    if (!p || !exitCode) {
+    if (!p || !p->child || !exitCode) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -337,7 +360,105 @@ DWORD WINAPI GetProcessId(HANDLE process) {
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    return static_cast<DWORD>(p->child->pid);
+    return p->pid;
+}
+
+HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
+    (void)inheritHandle;  // no program this layer starts inherits a handle
+    if (processId == 0 || processId > 0x7FFFFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (access == 0 ||
+        (access & ~DWORD(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_QUERY_INFORMATION)) != 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    std::string image;
+    const wm::MessageSender* sender = wm::CurrentMessageSender();
+    if (sender && sender->processId == processId) {
+        // The program whose message is being handled, as it was when the
+        // message came: it may have ended since, and its id gone to another.
+        image = sender->image;
+        if (image.empty()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return nullptr;
+        }
+    } else {
+        const pid_t pid = static_cast<pid_t>(processId);
+        image = realPath("/proc/" + std::to_string(pid) + "/exe");
+        if (image.empty()) {
+            // No such process, or one whose executable this user may not read.
+            const bool gone = kill(pid, 0) != 0 && errno == ESRCH;
+            SetLastError(gone ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
+    }
+    auto* p = new Process;
+    p->pid = processId;
+    p->image = std::move(image);
+    return addProcess(p);
+}
+
+BOOL WINAPI QueryFullProcessImageNameA(HANDLE process, DWORD flags, LPSTR exeName, PDWORD size) {
+    Process* p = Lookup<Process>(process, HandleKind::Process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (flags != 0 || !exeName || !size) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (p->image.empty()) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    const std::string spelled = path::ProgramSpelling(p->image);
+    if (*size <= spelled.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    memcpy(exeName, spelled.c_str(), spelled.size() + 1);
+    *size = static_cast<DWORD>(spelled.size());
+    return TRUE;
+}
+
+DWORD WINAPI SearchPathA(LPCSTR path, LPCSTR fileName, LPCSTR extension, DWORD bufferLength,
+                         LPSTR buffer, LPSTR* filePart) {
+    if (!path || !*path || !fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::string name = fileName;
+    const size_t base = name.find_last_of("\\/");
+    if (extension && *extension &&
+        name.find('.', base == std::string::npos ? 0 : base + 1) == std::string::npos)
+        name += extension;
+    std::string found;
+    for (std::string_view folders = path; found.empty() && !folders.empty();) {
+        const size_t end = std::min(folders.find(';'), folders.size());
+        const std::string folder(folders.substr(0, end));
+        folders.remove_prefix(std::min(end + 1, folders.size()));
+        if (folder.empty()) continue;
+        std::string resolved;
+        uint32_t error = 0;
+        if (!path::TryResolve((folder + "\\" + name).c_str(), resolved, error)) continue;
+        struct stat st;
+        if (endsWithExe(name))
+            found = executableFor(resolved);
+        else if (stat(resolved.c_str(), &st) == 0)
+            found = resolved;
+    }
+    if (found.empty()) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    const std::string spelled = path::ProgramSpelling(found);
+    if (!buffer || bufferLength <= spelled.size()) return static_cast<DWORD>(spelled.size() + 1);
+    memcpy(buffer, spelled.c_str(), spelled.size() + 1);
+    if (filePart) *filePart = buffer + spelled.find_last_of('/') + 1;
+    return static_cast<DWORD>(spelled.size());
 }
 
 DWORD WINAPI GetCurrentProcessId(void) {

@@ -8,6 +8,10 @@
 
 #include "windows.h"
 
+namespace plat::ipc {
+class Endpoint;
+}
+
 namespace plat::process {
 
 // ---- Registered messages ----------------------------------------------------------
@@ -28,9 +32,10 @@ HMODULE FindLibrary(std::string_view name);
 // since the last shutdown. True when it is open.
 bool OpenChannel();
 // Sends a registered message by name to every other program of the user on the
-// channel. False when nothing could be sent.
+// channel. False when it reached none.
 bool SendToPeers(UINT id, WPARAM wParam, LPARAM lParam);
-// Delivers what peers have sent (posted to this process's top-level windows).
+// Delivers what peers have sent (posted to this process's top-level windows,
+// the sender's process id as the messages' extra information).
 void PollChannel();
 // The folder of the channel. A broadcast reaches the programs of its own
 // desktop only, as a Win32 broadcast does: the folder is kept per X display
@@ -38,6 +43,16 @@ void PollChannel();
 // $PLATFORM_IPC_DIR when set, else $XDG_RUNTIME_DIR/vdeck-<desktop>, else
 // /tmp/vdeck-<uid>-<desktop>, <desktop> as DesktopName gives it.
 std::string ChannelFolder();
+// The folder the user's programs of the desktop use instead when the one
+// above is refused (a link, or another user's, as anybody may make in /tmp
+// before the user's first program): <Windows folder>/channel-<uid>-<host>-
+// <desktop>, in the user's own folders. Once it exists, the programs use it
+// first, so that all of them meet there.
+std::string PrivateChannelFolder();
+// Opens an end named `name` in the folder of the channel as above (without
+// $PLATFORM_IPC_DIR, the desktop's folder or the private one); the folder it
+// opened in, when asked. False when neither can be used.
+bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name, std::string* folder);
 // The desktop part of the folder's name: "display-<name>" for an X display
 // (":43", "unix:43.0" and ":43.1" are the one display "display-43"; another
 // host's keeps its host, "display-host-10"), else "session-<id>" (the login

@@ -19,14 +19,24 @@ void CollectGarbage();
 namespace plat::wm {
 namespace {
 
+// A posted message, its extra information (GetMessageExtraInfo) and the
+// program that sent it over the channel.
+struct Posted {
+    MSG msg;
+    LPARAM extra = 0;
+    std::shared_ptr<const MessageSender> sender;
+};
+
 struct Queue {
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     std::deque<MSG> input;  // input already turned into messages
     bool quit = false;
     int quitCode = 0;
     int sendDepth = 0;
     DWORD lastTime = 0;
     POINT lastPos{0, 0};
+    LPARAM extraInfo = 0;                         // of the message last retrieved
+    std::shared_ptr<const MessageSender> sender;  // of the message last retrieved
 };
 
 Queue& queue() {
@@ -44,11 +54,37 @@ bool matches(const MSG& m, HWND hwnd, UINT lo, UINT hi) {
     return m.message >= lo && m.message <= hi;
 }
 
-bool takeFrom(std::deque<MSG>& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
+const MSG& msgOf(const MSG& m) {
+    return m;
+}
+const MSG& msgOf(const Posted& p) {
+    return p.msg;
+}
+LPARAM extraOf(const MSG&) {
+    return 0;
+}
+LPARAM extraOf(const Posted& p) {
+    return p.extra;
+}
+std::shared_ptr<const MessageSender> senderOf(const MSG&) {
+    return nullptr;
+}
+std::shared_ptr<const MessageSender> senderOf(const Posted& p) {
+    return p.sender;
+}
+
+// Takes the first message that matches; a removed one's extra information
+// and sender become the queue's.
+template <class Entry>
+bool takeFrom(std::deque<Entry>& q, MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
     for (auto it = q.begin(); it != q.end(); ++it) {
-        if (!matches(*it, hwnd, lo, hi)) continue;
-        *out = *it;
-        if (remove) q.erase(it);
+        if (!matches(msgOf(*it), hwnd, lo, hi)) continue;
+        *out = msgOf(*it);
+        if (remove) {
+            queue().extraInfo = extraOf(*it);
+            queue().sender = senderOf(*it);
+            q.erase(it);
+        }
         return true;
     }
     return false;
@@ -74,31 +110,31 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return r;
 }
 
-void PostToQueue(const MSG& msg) {
+void PostToQueue(const MSG& msg, LPARAM extraInfo, std::shared_ptr<const MessageSender> sender) {
     Queue& q = queue();
     MSG m = msg;
     stamp(m);
     if (m.message == WM_MOUSEMOVE) {
         // A posted move replaces an undelivered one for the same window.
         for (auto& p : q.posted) {
-            if (p.message == WM_MOUSEMOVE && p.hwnd == m.hwnd) {
-                p = m;
+            if (p.msg.message == WM_MOUSEMOVE && p.msg.hwnd == m.hwnd) {
+                p = {m, extraInfo, std::move(sender)};
                 return;
             }
         }
     }
-    q.posted.push_back(m);
+    q.posted.push_back({m, extraInfo, std::move(sender)});
 }
 
 void PostFront(const MSG& msg) {
     MSG m = msg;
     stamp(m);
-    queue().posted.push_front(m);
+    queue().posted.push_front({m, 0, nullptr});
 }
 
 void RemoveMessagesFor(HWND hwnd) {
     Queue& q = queue();
-    auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
+    auto gone = [hwnd](const auto& e) { return msgOf(e).hwnd == hwnd; };
     q.posted.erase(std::remove_if(q.posted.begin(), q.posted.end(), gone), q.posted.end());
     q.input.erase(std::remove_if(q.input.begin(), q.input.end(), gone), q.input.end());
 }
@@ -116,6 +152,10 @@ bool PeekQueue(MSG* out, HWND hwnd, UINT lo, UINT hi, bool remove) {
             return true;
         }
         if (!CookInput(q.input)) break;
+    }
+    if (remove) {
+        q.extraInfo = 0;
+        q.sender = nullptr;
     }
     if (q.quit) {
         out->hwnd = nullptr;
@@ -247,7 +287,12 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (hwnd == HWND_BROADCAST) {
         for (Window* w : Desktop()->children)
             PostToQueue(MSG{w->handle, msg, wParam, lParam, 0, {}});
-        BroadcastToPeers(msg, wParam, lParam);
+        // A registered message is meant for the other programs too: when it
+        // reaches none of them, the post fails.
+        if (!BroadcastToPeers(msg, wParam, lParam) && msg >= 0xC000 && msg <= 0xFFFF) {
+            SetLastError(ERROR_PIPE_NOT_CONNECTED);
+            return FALSE;
+        }
         return TRUE;
     }
     if (hwnd && !FromHandle(hwnd)) {
@@ -300,6 +345,24 @@ DWORD WINAPI GetMessagePos() {
 
 LONG WINAPI GetMessageTime() {
     return static_cast<LONG>(LastMessageTime());
+}
+
+namespace plat::wm {
+
+const MessageSender* CurrentMessageSender() {
+    return queue().sender.get();
+}
+
+}  // namespace plat::wm
+
+LPARAM WINAPI GetMessageExtraInfo() {
+    return queue().extraInfo;
+}
+
+LPARAM WINAPI SetMessageExtraInfo(LPARAM lParam) {
+    const LPARAM old = queue().extraInfo;
+    queue().extraInfo = lParam;
+    return old;
 }
 
 LRESULT WINAPI DispatchMessageA(const MSG* msg) {

@@ -32,6 +32,7 @@ bool CookInput(std::deque<MSG>& out);
 
 // Messages between programs: a broadcast of a registered message also goes to
 // the other programs of the user (filled in by the inter-process channel).
-void BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam);
+// False when it reached none of them (or was no registered message).
+bool BroadcastToPeers(UINT msg, WPARAM wParam, LPARAM lParam);
 
 }  // namespace plat::wm

@@ -112,7 +112,20 @@ Region VisibleRegion(const Window* w, bool clientOnly, bool clipChildren);
 
 // ---- Messages -----------------------------------------------------------------
 LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
-void PostToQueue(const MSG& m);
+// The program that sent a message over the channel, as it was when the
+// message arrived (it may have ended since).
+struct MessageSender {
+    DWORD processId = 0;
+    std::string image;  // the real path of its executable; "" when it could not be told
+};
+// Posts a message; extraInfo is what GetMessageExtraInfo gives while it is
+// handled (the sending program's process id for one from another program),
+// sender what CurrentMessageSender gives then.
+void PostToQueue(const MSG& m, LPARAM extraInfo = 0,
+                 std::shared_ptr<const MessageSender> sender = nullptr);
+// The sender of the message last retrieved, when another program sent it
+// over the channel; nullptr otherwise.
+const MessageSender* CurrentMessageSender();
 // Puts a message at the front of the posted queue (WM_CHAR after its key).
 void PostFront(const MSG& m);
 void RemoveMessagesFor(HWND hwnd);

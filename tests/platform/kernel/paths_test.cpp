@@ -154,44 +154,59 @@ TEST_F(PathTest, Cp1252NamesAndUtf8NamesConvertBothWays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         EXPECT_EQ(cp::ToFileName(c.program), c.file);
-        bool lossless = false;
-        EXPECT_EQ(cp::FromFileName(c.file, &lossless), c.program);
-        EXPECT_TRUE(lossless);
+        EXPECT_EQ(cp::FromFileName(c.file), c.program);
     }
     for (int b = 1; b < 256; ++b) {
         const std::string one(1, char(b));
         EXPECT_EQ(cp::FromFileName(cp::ToFileName(one)), one) << b;
     }
     // A character cp1252 cannot hold is spelled out, and shows as one mark;
-    // bytes that are no UTF-8 (a name an older program made) read as cp1252,
-    // byte for byte.
+    // so is each byte that begins no UTF-8 character (a name an older
+    // program made in its own code page), as a lone second half of a pair.
     const struct {
         const char* file;
         const char* program;  // '#' for kNoCharacter
         const char* shown;
     } spelled[] = {
         {"\xC5\x91z \xE6\x97\xA5.VQR", "#0151z #65E5.VQR", "#z #.VQR"},
-        {"\xF0\x9F\x8C\xB3", "#D83C#DF33", "#"},  // beyond U+FFFF: a pair
-        {"\xC2\x81\x31\x46", "#00811F", "#1F"},   // U+0081 before "1F"
+        {"\xF0\x9F\x8C\xB3", "#D83C#DF33", "#"},   // beyond U+FFFF: a pair
+        {"\xC2\x81\x31\x46", "#00811F", "#1F"},    // U+0081 before "1F"
+        {"A\xF1o.VQR", "A#DCF1o.VQR", "A#o.VQR"},  // Latin-1 bytes
+        {"caf\xE9", "caf#DCE9", "caf#"},
+        {"\xC3", "#DCC3", "#"},                      // cut short
+        {"\xE0\x80\x80", "#DCE0#DC80#DC80", "###"},  // an overlong form
+        {"\xED\xA0\x80", "#DCED#DCA0#DC80", "###"},  // a surrogate's UTF-8
+        {"\xFF\xC3\xA9", "#DCFF\xE9", "#\xE9"},      // a stray byte before a character
+        {"\x81"
+         "0041",
+         "#DC810041", "#0041"},  // a stray byte before hex digits
     };
     for (const auto& c : spelled) {
-        bool lossless = false;
-        EXPECT_EQ(cp::FromFileName(c.file, &lossless), Marked(c.program));
-        EXPECT_TRUE(lossless);
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(cp::FromFileName(c.file), Marked(c.program));
         EXPECT_EQ(cp::ToFileName(Marked(c.program)), c.file);
         EXPECT_EQ(cp::ShownText(Marked(c.program)), Marked(c.shown));
     }
     // Spelled in lower case too; what is no spelled-out character (one that
     // cp1252 holds, such as '/', half a pair, too few digits) stays bytes.
     EXPECT_EQ(cp::ToFileName(Marked("#65e5")), "\xE6\x97\xA5");
-    for (const char* plain : {"#002F", "#0000", "#D83C", "#65E"}) {
+    for (const char* plain : {"#002F", "#0000", "#D83C", "#65E", "#DC7F", "#DD00"}) {
         EXPECT_EQ(cp::ToFileName(Marked(plain)), "\xC2\x81" + std::string(plain + 1)) << plain;
         EXPECT_EQ(cp::ShownText(Marked(plain)), Marked(plain));
     }
-    bool lossless = true;
-    for (const char* raw : {"A\xF1o.VQR", "\xC3", "\xE0\x80\x80", "\xED\xA0\x80"}) {
-        EXPECT_EQ(cp::FromFileName(raw, &lossless), raw);
-        EXPECT_FALSE(lossless);
+    // Other programs are never handed a byte that is not UTF-8 in a title.
+    EXPECT_EQ(cp::ToUtf8(Marked("caf#DCE9")), "caf\xEF\xBF\xBD");
+    // Every byte string comes back whole, however it mixes UTF-8 and not.
+    uint32_t seed = 7;
+    for (int n = 0; n < 2000; ++n) {
+        std::string name;
+        for (int k = 0; k < 1 + n % 9; ++k) {
+            seed = seed * 1103515245 + 12345;
+            const char pick[] = {char(0xC3), char(0xA9), char(0xE9), char(0x81),
+                                 'D',        'C',        '4',        'x'};
+            name += (seed >> 16) % 3 ? pick[(seed >> 8) % 8] : char((seed >> 8) % 255 + 1);
+        }
+        ASSERT_EQ(cp::ToFileName(cp::FromFileName(name)), name) << n;
     }
 }
 
@@ -219,8 +234,8 @@ TEST_F(PathTest, NamesOutsideAsciiLeadToTheirFilesInEveryCaseAndSpelling) {
     while (FindNextFileA(find, &data));
     FindClose(find);
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found,
-              (std::vector<std::string>{"A\xF1o.VQR", "Vieja \xE9.VQR", Marked("#0151z.VQR")}));
+    EXPECT_EQ(found, (std::vector<std::string>{"A\xF1o.VQR", Marked("Vieja #DCE9.VQR"),
+                                               Marked("#0151z.VQR")}));
     for (const std::string& name : found) {
         HFILE f = _lopen(("Dise\xF1os\\" + name).c_str(), OF_READ);
         EXPECT_NE(f, HFILE_ERROR) << name;
@@ -268,4 +283,39 @@ TEST_F(PathTest, NamesThatShowAlikeLeadEachToItsOwnFile) {
     HFILE f = _lopen("\x81Z.VQR", OF_READ);
     EXPECT_NE(f, HFILE_ERROR);
     _lclose(f);
+}
+
+// "café.VQR" in UTF-8 and in Latin-1 bytes, side by side: the listing hands
+// out two names, each of which reads and writes its own file; the name the
+// user types leads to the UTF-8 one.
+TEST_F(PathTest, ANameThatIsNotUtf8AndItsUtf8TwinEachLeadToTheirOwnFile) {
+    Write(At("caf\xC3\xA9.VQR"), "utf8");
+    Write(At("caf\xE9.VQR"), "latin1");
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA("CAF*.VQR", &data);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do found.push_back(data.cFileName);
+    while (FindNextFileA(find, &data));
+    FindClose(find);
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, (std::vector<std::string>{Marked("caf#DCE9.VQR"), "caf\xE9.VQR"}));
+    auto read = [](const std::string& name) {
+        HFILE f = _lopen(name.c_str(), OF_READ);
+        char buf[16] = {};
+        std::string got = f == HFILE_ERROR ? "(none)" : std::string(buf, _lread(f, buf, 16));
+        if (f != HFILE_ERROR) _lclose(f);
+        return got;
+    };
+    EXPECT_EQ(read(found[0]), "latin1");
+    EXPECT_EQ(read(found[1]), "utf8");
+    HFILE f = _lopen(found[0].c_str(), OF_WRITE);
+    ASSERT_NE(f, HFILE_ERROR);
+    _lwrite(f, "LATIN", 5);
+    _lclose(f);
+    EXPECT_EQ(Read(At("caf\xE9.VQR")), "LATIN1");
+    EXPECT_EQ(Read(At("caf\xC3\xA9.VQR")), "utf8");
+    EXPECT_EQ(plat::path::Resolve("CAF\xC9.vqr"), "caf\xC3\xA9.VQR");
+    EXPECT_EQ(plat::path::ProgramSpelling(At("caf\xE9.VQR")),
+              plat::path::ProgramSpelling(At()) + Marked("/caf#DCE9.VQR"));
 }

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "plat/harness.h"
 #include "plat/harness_process.h"
+#include "planted_channel.h"
 #include "process/endpoint.h"
 #include "process/process.h"
 #include "windows.h"
@@ -208,6 +210,117 @@ TEST(Spawnv, AMissingOrRelativeProgramAndAnAnsweredFailureStartNothing) {
     EXPECT_FALSE(fs::exists(s.Folder() + "/OUT.TXT"));
 }
 
+// ---- Processes by id, and programs by name -------------------------------------------------
+
+namespace {
+
+// The executable a process handle names, or "" with the error code kept.
+std::string imageOf(HANDLE process) {
+    char name[4096];
+    DWORD size = sizeof name;
+    return QueryFullProcessImageNameA(process, 0, name, &size) ? std::string(name, size) : "";
+}
+
+}  // namespace
+
+// A process opened by its id answers with its id and the real path of its
+// executable; what is no such process, or asked for more, is refused.
+TEST(OpenProcess, GivesARunningProcessItsIdAndTheRealPathOfItsExecutable) {
+    harness::Session s;
+    const DWORD self = GetCurrentProcessId();
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, self);
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(GetProcessId(process), self);
+    const std::string image = fs::canonical("/proc/self/exe").string();
+    EXPECT_EQ(imageOf(process), image);
+    char small[8];
+    DWORD size = sizeof small;
+    SetLastError(0);
+    EXPECT_FALSE(QueryFullProcessImageNameA(process, 0, small, &size));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INSUFFICIENT_BUFFER));
+    size = sizeof small;
+    EXPECT_FALSE(QueryFullProcessImageNameA(process, 1, small, &size));  // no native names
+    DWORD code = 0;
+    EXPECT_FALSE(GetExitCodeProcess(process, &code));
+    EXPECT_TRUE(CloseHandle(process));
+    EXPECT_EQ(imageOf(process), "");
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+
+    // A program started through a link is known by the file the link names.
+    installHelper(s, "echo");
+    fs::create_directory_symlink(s.Folder(), s.Folder() + "/linked");
+    std::string program = s.Folder() + "\\linked\\ECHO.EXE";
+    const char* argv[] = {program.c_str(), nullptr};
+    intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
+    ASSERT_NE(started, -1);
+    EXPECT_EQ(imageOf(reinterpret_cast<HANDLE>(started)),
+              fs::canonical(s.Folder() + "/echo").string());
+    DWORD ended = GetProcessId(reinterpret_cast<HANDLE>(started));
+    ASSERT_TRUE(waitFor([&] {
+        return GetExitCodeProcess(reinterpret_cast<HANDLE>(started), &code) && code != STILL_ACTIVE;
+    }));
+    EXPECT_TRUE(CloseHandle(reinterpret_cast<HANDLE>(started)));
+
+    struct Refused {
+        DWORD access, id, error;
+    } refused[] = {
+        {PROCESS_QUERY_LIMITED_INFORMATION, 0, ERROR_INVALID_PARAMETER},
+        {PROCESS_QUERY_LIMITED_INFORMATION, ended, ERROR_INVALID_PARAMETER},  // it has ended
+        {0x0001 /* PROCESS_TERMINATE */, self, ERROR_ACCESS_DENIED},
+        {0, self, ERROR_ACCESS_DENIED},
+    };
+    for (const Refused& r : refused) {
+        SetLastError(0);
+        EXPECT_EQ(OpenProcess(r.access, FALSE, r.id), nullptr) << r.id;
+        EXPECT_EQ(GetLastError(), r.error) << r.id;
+    }
+}
+
+// SearchPathA finds a program by its ".EXE" name as WinExec starts it, and
+// any other file by its name, in the folders it is given and no other.
+TEST(SearchPathA, FindsAProgramByItsExeNameAndAFileByItsName) {
+    harness::Session s;
+    const std::string a = s.Folder() + "/a", b = s.Folder() + "/b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    for (const std::string& file : {b + "/prog", b + "/prog.EXE", a + "/only.EXE", a + "/data.txt"})
+        std::ofstream(file) << "x";
+    const std::string both = a + ";" + b;
+    struct Case {
+        std::string path, name;
+        const char* extension;
+        std::string found;
+    } cases[] = {
+        {both, "PROG.EXE", nullptr, b + "/prog"},  // the executable beside the name
+        {both, "prog", ".EXE", b + "/prog"},
+        {both, "ONLY.EXE", nullptr, a + "/only.EXE"},  // else the file itself
+        {both, "DATA", ".txt", a + "/data.txt"},
+        {both, "data.txt", ".EXE", a + "/data.txt"},  // a name with an extension keeps it
+        {a, "PROG.EXE", nullptr, ""},
+        {both, "missing.EXE", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        char found[4096] = {};
+        char* part = nullptr;
+        SetLastError(0);
+        DWORD n =
+            SearchPathA(c.path.c_str(), c.name.c_str(), c.extension, sizeof found, found, &part);
+        EXPECT_EQ(std::string(found, n), c.found) << c.name;
+        if (c.found.empty()) {
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND)) << c.name;
+        } else {
+            ASSERT_NE(part, nullptr);
+            EXPECT_EQ(std::string(part), fs::path(c.found).filename().string());
+        }
+    }
+    char tiny[4];
+    EXPECT_EQ(SearchPathA(both.c_str(), "PROG.EXE", nullptr, sizeof tiny, tiny, nullptr),
+              DWORD(b.size() + 6));  // the size it needs, terminator included
+    SetLastError(0);
+    EXPECT_EQ(SearchPathA(nullptr, "PROG.EXE", nullptr, sizeof tiny, tiny, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+}
+
 TEST(WinHelp, AnswersFalseAndTellsTheHarnessOfEachRequest) {
     harness::Session s;
     std::string file = winPath(s, "V!DECK.HLP");
@@ -317,11 +430,21 @@ struct Received {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    LPARAM sender;      // GetMessageExtraInfo while it was handled
+    std::string image;  // the sender's executable then, as OpenProcess tells it
 };
 std::vector<Received>* gReceived = nullptr;
 
 LRESULT CALLBACK ListenerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg >= 0xC000 && msg <= 0xFFFF && gReceived) gReceived->push_back({msg, wParam, lParam});
+    if (msg >= 0xC000 && msg <= 0xFFFF && gReceived) {
+        const LPARAM sender = GetMessageExtraInfo();
+        std::string image;
+        if (HANDLE p = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(sender))) {
+            image = imageOf(p);
+            CloseHandle(p);
+        }
+        gReceived->push_back({msg, wParam, lParam, sender, image});
+    }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
@@ -363,7 +486,44 @@ TEST_F(Broadcast, TwoProgramsExchangeARegisteredBroadcast) {
         if (r.msg != pong) continue;
         EXPECT_EQ(r.wParam, 42u);
         EXPECT_NE(r.lParam, static_cast<LPARAM>(getpid()));  // it came from the other process
+        EXPECT_EQ(r.sender, r.lParam) << "the message does not name its sender";
     }
+}
+
+// While a message from another program is handled, that program is known by
+// its executable, even when it has ended by then: a program that ends waits
+// until the programs it sent to have taken its messages.
+TEST_F(Broadcast, ASendersExecutableIsKnownWhileItsMessageIsHandledThoughItHasEnded) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    UINT ping = RegisterWindowMessageA("VDECK TEST PING");
+    UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
+    installHelper(s, "peer");
+    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    PostMessageA(HWND_BROADCAST, ping, 1, 0);
+    // The answer is taken late, and handled only once its sender has ended.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    MSG m{};
+    while (!PeekMessageA(&m, nullptr, pong, pong, PM_NOREMOVE) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(m.message, pong) << "no answer from the other program";
+    const pid_t peer = static_cast<pid_t>(m.lParam);
+    while (kill(peer, 0) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_NE(kill(peer, 0), 0) << "the other program did not end";
+    s.Run();
+    ASSERT_EQ(count(pong), 2);
+    for (const Received& r : received) {
+        if (r.msg != pong) continue;
+        EXPECT_EQ(r.sender, static_cast<LPARAM>(peer));
+        EXPECT_EQ(r.image, fs::canonical(s.Folder() + "/peer").string());
+    }
+    // Once its message is handled, the ended program is no more.
+    SetLastError(0);
+    EXPECT_EQ(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(peer)), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(Broadcast, OnlyRegisteredMessagesReachPeersByName) {
@@ -391,6 +551,21 @@ TEST_F(Broadcast, ASentBroadcastIsPostedHereAsToThePeers) {
     EXPECT_EQ(peer.Received().size(), 1u);
     s.Run();
     EXPECT_EQ(count(update), 2);
+    for (const Received& r : received) EXPECT_EQ(r.sender, 0) << "its own message has a sender";
+}
+
+// A registered broadcast that reaches no other program fails (this
+// process's own windows get it all the same).
+TEST_F(Broadcast, ABroadcastThatReachesNoOtherProgramFails) {
+    UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(HWND_BROADCAST, update, 1, 2));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PIPE_NOT_CONNECTED));
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, WM_USER + 1, 0, 0));  // meant for this process
+    harness::Peer peer;
+    EXPECT_TRUE(PostMessageA(HWND_BROADCAST, update, 1, 2));
+    s.Run();
+    EXPECT_EQ(count(update), 4);
 }
 
 TEST_F(Broadcast, APeersBroadcastIsPostedToEveryTopLevelWindowUnderTheLocalId) {
@@ -524,6 +699,52 @@ TEST_F(Broadcast, TheSocketOfAKilledProgramIsTakenAwayByTheNextToJoin) {
 }
 
 // ---- The channel's folder -----------------------------------------------------------------
+
+namespace {
+
+std::vector<std::string> socketsIn(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) out.push_back(e.path().filename());
+    return out;
+}
+
+}  // namespace
+
+// With no runtime folder, the desktop's folder lies in /tmp, where anybody
+// may make it (or a link of that name) before the user's first program: it
+// is refused, and the programs meet in their private folder instead; a
+// broadcast goes there and back, and nothing goes to the planted folder.
+TEST_F(Broadcast, AFolderPlantedByAnotherUserOrALinkLeavesTheProgramsTheirPrivateFolder) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    UINT ping = RegisterWindowMessageA("VDECK TEST PING");
+    UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
+    installHelper(s, "peer");
+    const std::string target = s.Folder() + "/target";
+    fs::create_directories(target);
+    using planted_channel::Plant;
+    for (Plant plant : {Plant::TheirFolder, Plant::Link}) {
+        const std::string session =
+            "vdecktest" + std::to_string(getpid()) + (plant == Plant::Link ? "link" : "theirs");
+        SCOPED_TRACE(session);
+        planted_channel::PlantedChannel planted(plant, session, target);
+        if (!planted.Planted()) continue;  // another user's folder needs root
+        ASSERT_EQ(plat::process::ChannelFolder(), planted.Path());
+        received.clear();
+        ASSERT_EQ(RegisterWindowMessageA("VDECK TEST READY"), ready);  // joins again, here
+        ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+        ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the programs never met";
+        EXPECT_TRUE(PostMessageA(HWND_BROADCAST, ping, 7, 0));
+        EXPECT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer";
+        const std::string own = 'p' + std::to_string(getpid());
+        const std::vector<std::string> there = socketsIn(plat::process::PrivateChannelFolder());
+        EXPECT_NE(std::find(there.begin(), there.end(), own), there.end());
+        EXPECT_EQ(fs::status(plat::process::PrivateChannelFolder()).permissions(),
+                  fs::perms::owner_all);
+        EXPECT_TRUE(socketsIn(planted.Path()).empty()) << "a program joined the planted folder";
+    }
+    EXPECT_TRUE(socketsIn(target).empty());
+}
 
 TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
     harness::Session s;

@@ -13,7 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cp1252.h"
+#include "kernel/cp1252.h"
 
 namespace plat::text {
 namespace {
@@ -240,7 +240,7 @@ void Strike::ComputeMetrics() {
 unsigned Strike::GlyphIndex(uint8_t ch) {
     if (!indexKnown_[ch]) {
         auto* face = static_cast<FT_Face>(face_);
-        char32_t u = Cp1252ToUnicode(ch);
+        char32_t u = cp1252::ToUnicode(ch);
         unsigned gi = FT_Get_Char_Index(face, u);
         if (!gi && face->charmap && face->charmap->encoding == FT_ENCODING_MS_SYMBOL)
             gi = FT_Get_Char_Index(face, 0xF000 + ch);
