@@ -140,20 +140,8 @@ void DrawScenePasses(Faces& faces) {
         else
             faces.Flush();
     };
-    // The floor cut-outs mark the stencil, writing depth but no colour.
-    glClear(GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 1);
-    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_ONE);
-    pass(2, [&](const auto& f) { return faces.IsCutOut(f); });
-    glDisable(GL_BLEND);
-    glStencilFunc(GL_NOTEQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    // Floors are drawn only where no cut-out lies over them.
-    if (!gRenderAborted) pass(3, [&](const auto& f) { return faces.IsFloor(f); });
-    glDisable(GL_STENCIL_TEST);
+    DrawCutOutsAndFloors([&] { pass(2, [&](const auto& f) { return faces.IsCutOut(f); }); },
+                         [&] { pass(3, [&](const auto& f) { return faces.IsFloor(f); }); });
     gSceneChanged = 0;
 }
 
@@ -177,6 +165,24 @@ bool RenderStopRequested() {
         return true;
     }
     return false;
+}
+
+void DrawCutOutsAndFloors(const std::function<void()>& cutOuts,
+                          const std::function<void()>& floors) {
+    // The floor cut-outs mark the stencil, writing depth but no colour.
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 1);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    cutOuts();
+    glDisable(GL_BLEND);
+    glStencilFunc(GL_NOTEQUAL, 1, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    // Floors are drawn only where no cut-out lies over them.
+    if (!gRenderAborted) floors();
+    glDisable(GL_STENCIL_TEST);
 }
 
 void ShadowState() {

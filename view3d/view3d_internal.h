@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "model/records.h"
 #include "view3d/scene.h"
@@ -132,6 +133,11 @@ uint32_t CountFacePoints(const FaceRecord* face);
 // A held button stops the render unless the scene has just changed: true
 // then, with gRenderAborted set.
 bool RenderStopRequested();
+// The passes over the faces after the first: the floor cut-outs drawn into
+// the stencil (depth but no colour), then, unless the render was stopped,
+// the floors where no cut-out lies; the stencil test off after them.
+void DrawCutOutsAndFloors(const std::function<void()>& cutOuts,
+                          const std::function<void()>& floors);
 // The state of a shadow: the stencil lets each pixel darken once, blending on.
 void ShadowState();
 // The paint render's entry of a face (face_batches.h) and the number of faces
