@@ -289,6 +289,76 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     std::filesystem::remove_all(folder);
 }
 
+// Without a window manager: the sheet minimised with its own button stands
+// at the bottom of the screen over the frame; restored by a double-click on
+// that caption it keeps the keys, though the frame now lies under the still
+// pointer, and a price typed reaches the cell; only when the pointer moves
+// over the frame does the keyboard follow it.
+TEST(X11Sheet, WithoutAWindowManagerASheetRestoredFromItsCaptionKeepsTheKeys) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder("vdeck-x11-restore");
+    ASSERT_FALSE(folder.empty());
+    pid_t design = Spawn({folder + "/V!DECK"},
+                         {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                         folder.c_str());
+    ASSERT_GT(design, 0);
+    ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    PressEstimate(x);
+    const Window sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    const RECT placed = x.Placement(sheet);
+    auto focus = [&] {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(x.Dpy(), &f, &revert);
+        return f;
+    };
+    // The lot's price per square foot (B10) chosen, then the sheet minimised.
+    x.Xdotool({"mousemove", std::to_string(placed.left + 295), std::to_string(placed.top + 237),
+               "sleep", "0.2", "click", "1", "sleep", "0.3"});
+    x.Xdotool({"mousemove", std::to_string(placed.right - 49), std::to_string(placed.top + 13),
+               "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return at.bottom == 600 && at.bottom - at.top < 40;
+    })) << "the sheet did not stand minimised";
+    const RECT minimized = x.Placement(sheet);
+    // A double-click whose second press is held a moment: the sheet is
+    // restored before the button goes up.
+    x.Xdotool({"mousemove", std::to_string(minimized.left + 60),
+               std::to_string((minimized.top + minimized.bottom) / 2), "sleep", "0.3", "click", "1",
+               "sleep", "0.1", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    ASSERT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return EqualRect(&placed, &at);
+    })) << "the double-click did not restore the sheet";
+    const RECT body = SheetBody(x, sheet);
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(Eventually([&] {
+        before = x.Pixels(body);
+        std::this_thread::sleep_for(300ms);
+        return x.Pixels(body) == before;
+    }));
+    EXPECT_EQ(focus(), sheet) << "the restored sheet lost the keyboard";
+    EXPECT_EQ(x.Pixel(placed.left + 100, placed.top + 8), kActiveCaption)
+        << "the restored sheet shows inactive";
+    x.Xdotool({"type", "--delay", "50", "77"});
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(body) != before; }))
+        << "the price typed did not reach the sheet";
+    // The pointer moved over the frame: the keyboard follows it.
+    x.Xdotool({"mousemove", "300", "570"});
+    EXPECT_TRUE(Eventually([&] { return focus() == PointerRoot; }))
+        << "the sheet kept the keyboard after the pointer moved over the frame";
+    EXPECT_EQ(x.WaitForPixel(placed.left + 100, placed.top + 8, kInactiveCaption),
+              kInactiveCaption);
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
 // Two design programs on one display, each with its own sheet: a price
 // typed into the first sheet stays while the second design program updates
 // its sheet and while that sheet closes; only its own estimator ends.

@@ -312,7 +312,29 @@ void Remaximize(Window* w) {
            SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+void applyShow(Window* w, int cmd);
+
+}  // namespace
+
 void ApplyShowWindow(Window* w, int cmd) {
+    HWND hwnd = w->handle;
+    const bool wasMinimized = IsTopLevel(w) && w->Visible() && (w->style & WS_MINIMIZE);
+    applyShow(w, cmd);
+    // A window active while minimised (a click on its minimised caption
+    // activated it) had no keyboard focus of its own; restored, it takes the
+    // keyboard as a window activated restored does.
+    if (!wasMinimized || !(w = FromHandle(hwnd)) || (w->style & WS_MINIMIZE) || !w->Visible() ||
+        ActiveWindow() != w)
+        return;
+    Window* focus = FromHandle(GetFocus());
+    if (!focus || TopLevelOf(focus) != w) SetFocus(hwnd);
+}
+
+namespace {
+
+void applyShow(Window* w, int cmd) {
     HWND hwnd = w->handle;
     bool child = w->IsChild();
     UINT noAct = child ? SWP_NOACTIVATE : 0;
@@ -356,7 +378,7 @@ void ApplyShowWindow(Window* w, int cmd) {
             // A window minimised from maximised comes back maximised.
             if (cmd == SW_RESTORE && (w->style & WS_MINIMIZE) && w->restoreMaximized) {
                 w->restoreMaximized = false;
-                ApplyShowWindow(w, SW_SHOWMAXIMIZED);
+                applyShow(w, SW_SHOWMAXIMIZED);
                 return;
             }
             if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
@@ -382,6 +404,8 @@ void ApplyShowWindow(Window* w, int cmd) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace plat::wm
 
