@@ -284,6 +284,47 @@ TEST_P(UnderAWindowManager, TheFrameIsMaximisedThereAndADialogStaysADialog) {
     StaysMaximisedAsTheScreenChanges();
 }
 
+// A dialog the window manager maximises (it keeps its size; a window
+// manager may move it, over the frame's caption and menu bar) leaves, once
+// closed, the whole frame as it was before it opened, the plan's edges too.
+TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsItWas) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    const RECT work = wm_.WorkArea();
+    // The dialog opened and closed once already, so that its first
+    // activation's changes to the frame are behind.
+    x_.Xdotool({"key", "ctrl+l"});
+    Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(
+        Settles([&] { return before = x_.Pixels(work); }, [](const auto&) { return true; }));
+    x_.Xdotool({"key", "ctrl+l"});
+    dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog the second time";
+    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
+    const RECT placed = x_.Placement(dialog);
+    wm_.Wmctrl({"-r", "Lot Size", "-b", "add,maximized_vert,maximized_horz"});
+    // Whatever the window manager made of it, the dialog keeps its size.
+    ASSERT_TRUE(Settles([&] { return x_.Pixels(work); }, [](const auto&) { return true; }));
+    const RECT now = x_.Placement(dialog);
+    EXPECT_EQ(now.right - now.left, placed.right - placed.left) << "the dialog took another size";
+    EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    if (!Eventually([&] { return x_.Pixels(work) == before; })) {
+        auto after = x_.Pixels(work);
+        size_t differ = 0;
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            differ += after[i] != before[i];
+        ADD_FAILURE() << differ << " pixels of the work area differ from the frame before";
+        x_.SavePng(
+            kScreenWidth, kScreenHeight,
+            std::string(VDECK_BINARY_DIR) + "/x11_wm_maximised_dialog_" + GetParam() + ".png");
+    }
+}
+
 // The window manager restores and maximises the frame while a dialog of
 // its holds the input: the dialog keeps the keys (the window manager's
 // active window, the display's focus, its caption), a digit typed reaches

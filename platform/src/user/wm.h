@@ -66,6 +66,10 @@ struct Window {
     Region update;  // client coordinates
     bool erase = false;
     bool ncDirty = false;
+    // While only parts of the frame wait for their paint: those parts, in
+    // screen coordinates (the frame as a whole once ncWhole).
+    bool ncWhole = false;
+    Region ncPart;
     bool internalPaint = false;
     bool painting = false;  // between BeginPaint and EndPaint
     Region paintRgn;        // client coordinates, while painting
@@ -131,6 +135,11 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children);
 // (the area a window left, or that the screen lost).
 void ExposeScreen(const Region& screenRgn);
 void InvalidateNonClient(Window* w);
+// The frame of a window (its non-client area) is to be painted again: all
+// of it, or the part of it in a screen region. WM_NCPAINT then carries that
+// part, and the frame painted outside it stays as it is.
+void FrameDirty(Window* w);
+void FramePartDirty(Window* w, const Region& screenRgn);
 // The screen no longer shows a window's own picture in a region (client
 // coordinates) of it; for windows that keep a picture (keepsPicture), the
 // next present paints it again. TakeLostPicture answers it and clears it.
