@@ -284,6 +284,27 @@ TEST_P(UnderAWindowManager, TheFrameIsMaximisedThereAndADialogStaysADialog) {
     StaysMaximisedAsTheScreenChanges();
 }
 
+// The screen gets smaller than the frame's place from before it was
+// maximised, then as large as before: restored by the window manager, the
+// frame goes back to that place, not one moved onto the smaller screen.
+TEST_P(UnderAWindowManager, TheRestorePlaceOutlivesTheScreenShrinkingAndGrowing) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    for (auto size : {std::pair{1100, 800}, std::pair{kScreenWidth, kScreenHeight}}) {
+        ASSERT_TRUE(SetScreenSize(x_, size.first, size.second));
+        ASSERT_TRUE(Eventually([&] {
+            RECT area = wm_.WorkArea();
+            return MaximizedInWorkArea() && area.right <= size.first &&
+                   area.bottom <= size.second && area.right > size.first - 100;
+        })) << "at "
+            << size.first << "x" << size.second << " the frame is at "
+            << Show(x_.Placement(frame_));
+    }
+    const RECT normal{1, 1, kScreenWidth - 1, kScreenHeight - 71};
+    wm_.Wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"});
+    EXPECT_TRUE(Eventually([&] { return RestoredAt(normal); }))
+        << "the restored frame is at " << Show(x_.Placement(frame_)) << ", not at " << Show(normal);
+}
+
 // A dialog the window manager maximises (it keeps its size; a window
 // manager may move it, over the frame's caption and menu bar) leaves, once
 // closed, the whole frame as it was before it opened, the plan's edges too.

@@ -163,6 +163,19 @@ Window* unownedDialogOver(const Window* top) {
     return nullptr;
 }
 
+// A restore place that a screen change moved onto a smaller screen: the
+// place it had before (`from`) and the one it was moved to (`to`). While the
+// window keeps the moved one, the next screen change moves the first again,
+// so that a screen as large as before gives it back.
+struct Fitted {
+    RECT from{}, to{};
+};
+
+std::unordered_map<HWND, Fitted>& fittedPlaces() {
+    static std::unordered_map<HWND, Fitted> f;
+    return f;
+}
+
 // A rectangle that reaches beyond the right or bottom edge of the screen
 // moved back as far as it takes, but no further than to its left or top
 // edge: a window larger than the screen keeps its top-left corner on it.
@@ -279,6 +292,7 @@ void TopLevelActivated(Window* w) {
 }
 
 void TopLevelGone(Window* w) {
+    fittedPlaces().erase(w->handle);
     auto it = told().find(w->handle);
     if (it == told().end()) return;
     told().erase(it);
@@ -287,6 +301,7 @@ void TopLevelGone(Window* w) {
 
 void ForgetTopLevels() {
     told().clear();
+    fittedPlaces().clear();
 }
 
 RECT TopLevelMaximizeArea(Window* w) {
@@ -315,7 +330,15 @@ void FitTopLevelsToScreen() {
         if (!t || !t->Visible() || kindOf(t) == TopLevel::Kind::Popup) continue;
         if (Told* known = toldOf(t)) known->given = false;
         // A window kept where the screen no longer reaches comes back onto it.
-        t->normal = fitInside(t->normal, screenRect);
+        auto fitted = fittedPlaces().find(h);
+        RECT from = t->normal;
+        if (fitted != fittedPlaces().end() && EqualRect(&fitted->second.to, &t->normal))
+            from = fitted->second.from;
+        t->normal = fitInside(from, screenRect);
+        if (EqualRect(&from, &t->normal))
+            fittedPlaces().erase(h);
+        else
+            fittedPlaces()[h] = Fitted{from, t->normal};
         if (t->style & WS_MINIMIZE) continue;
         if (t->style & WS_MAXIMIZE) {
             Remaximize(t);
