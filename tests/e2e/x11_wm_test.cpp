@@ -284,6 +284,21 @@ TEST_P(UnderAWindowManager, TheFrameIsMaximisedThereAndADialogStaysADialog) {
     StaysMaximisedAsTheScreenChanges();
 }
 
+// Ctrl+W closes the only design window: the frame keeps the keys, a letter
+// typed opens no menu, and Ctrl+O opens the Open dialog.
+TEST_P(UnderAWindowManager, AfterTheLastDesignWindowClosesTheFrameHasTheKeys) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    x_.Xdotool({"key", "ctrl+w"});
+    ASSERT_TRUE(Eventually([&] { return x_.Property(frame_, "WM_NAME") == "Varko! Terralune"; }))
+        << "the design window stayed: " << x_.Property(frame_, "WM_NAME");
+    x_.Xdotool({"key", "o", "sleep", "0.3", "key", "ctrl+o"});
+    const Window open = x_.WaitForWindow("Open", 5000ms);
+    EXPECT_NE(open, 0u) << "Ctrl+O did not open the Open dialog";
+    if (!open) return;
+    x_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(open); })) << "Escape did not close it";
+}
+
 // The screen gets smaller than the frame's place from before it was
 // maximised, then as large as before: restored by the window manager, the
 // frame goes back to that place, not one moved onto the smaller screen.
