@@ -304,12 +304,18 @@ TEST_P(UnderAWindowManager, AfterTheLastDesignWindowClosesTheFrameHasTheKeys) {
 // frame goes back to that place, not one moved onto the smaller screen.
 TEST_P(UnderAWindowManager, TheRestorePlaceOutlivesTheScreenShrinkingAndGrowing) {
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    std::vector<unsigned long> closeGlyph;
+    ASSERT_TRUE(Settles([&] { return closeGlyph = Glyph(CloseButton(wm_.WorkArea())); },
+                        [&](const auto&) { return MaximizedInWorkArea(); }));
     for (auto size : {std::pair{1100, 800}, std::pair{kScreenWidth, kScreenHeight}}) {
         ASSERT_TRUE(SetScreenSize(x_, size.first, size.second));
+        // Maximised in the new work area, and painted there by the program,
+        // which took the screen's new size before.
         ASSERT_TRUE(Eventually([&] {
             RECT area = wm_.WorkArea();
             return MaximizedInWorkArea() && area.right <= size.first &&
-                   area.bottom <= size.second && area.right > size.first - 100;
+                   area.bottom <= size.second && area.right > size.first - 100 &&
+                   Glyph(CloseButton(area)) == closeGlyph;
         })) << "at "
             << size.first << "x" << size.second << " the frame is at "
             << Show(x_.Placement(frame_));
