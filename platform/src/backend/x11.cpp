@@ -284,10 +284,7 @@ public:
             // at now and then: the display tells the program nothing of its
             // moves there.
             int wait = timeoutMs;
-            if (restingOverOther_) {
-                constexpr int kRestLookMs = 100;
-                if (wait < 0 || wait > kRestLookMs) wait = kRestLookMs;
-            }
+            if (restingOverOther_ && (wait < 0 || wait > kRestLookMs)) wait = kRestLookMs;
             // Messages from other programs end the wait as input does.
             pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
             ::poll(p, p[1].fd >= 0 ? 2 : 1, wait);
@@ -496,6 +493,7 @@ public:
 
 private:
     static constexpr unsigned kGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    static constexpr int kRestLookMs = 100;  // how often a resting pointer is looked at
     enum AtomIndex {
         kProtocols,
         kDeleteWindow,
@@ -1051,8 +1049,12 @@ private:
     }
 
     // Whether the resting pointer moved since, which gives the keyboard
-    // back to the display's rule.
+    // back to the display's rule; looked at once in a while only, also from
+    // a loop that polls.
     bool pointerLeftItsRest() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - restLookedAt_ < std::chrono::milliseconds(kRestLookMs)) return false;
+        restLookedAt_ = now;
         Window root = 0, child = 0;
         int rx, ry, wx, wy;
         unsigned mask = 0;
@@ -1341,6 +1343,7 @@ private:
     // the keyboard until it moves.
     bool restingOverOther_ = false;
     POINT restingAt_{-1, -1};
+    std::chrono::steady_clock::time_point restLookedAt_{};
     bool away_ = false;  // the window layer was told another program has it
     // The window a window manager is giving the keyboard while the window
     // layer takes note of it.
