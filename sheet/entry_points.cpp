@@ -151,9 +151,9 @@ SHEET_EXPORT int32_t SSShowModal() {
     if (!w) return 0;
     if (s.modal) {
         // Shown already (a caller laid it out again from inside the sheet's
-        // own loop): the sheet comes to the front with the keys, as it is
-        // now (a minimised one stays minimised, in front), and the loop that
-        // runs goes on.
+        // own loop): the sheet comes to the front with the keys, a minimised
+        // one restored, and the loop that runs goes on.
+        if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
         SetForegroundWindow(w);
         SetFocus(w);
         UpdateWindow(w);

@@ -130,10 +130,11 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
     Kill(program);
 }
 
-// The sheet moved from the keyboard; then the sheet and the frame minimised
-// by their buttons stand side by side at the bottom of the screen, the
-// sheet's above the maximised frame, also after an estimate updates it; a
-// double-click on each brings it back with its design and its sheet.
+// The sheet moved from the keyboard; minimised, an estimate brings it back
+// updated; then the sheet and the frame minimised by their buttons stand
+// side by side at the bottom of the screen, the sheet's above the maximised
+// frame; a double-click on each brings it back with its design and its
+// sheet.
 TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     Xvfb x("1024x768x24");
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -176,14 +177,26 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
         return x.Viewable(sheet) && Same(x.Placement(sheet), RECT{0, bottom, kMinimizedWidth, 768});
     })) << "the minimised sheet is not at the bottom left";
 
-    // A second estimate updates the minimised sheet, which stays in view.
+    // A second estimate updates the minimised sheet and brings it back
+    // above the frame, with the keys; its minimise button puts it at the
+    // bottom left again.
     x.Xdotool({"mousemove", "997", "734", "click", "1"});
     Window ask = x.WaitForWindow("Update Wardle?");
     ASSERT_NE(ask, 0u) << "no question before the update";
     x.Xdotool({"key", "Return", "sleep", "1"});
     EXPECT_TRUE(Eventually([&] {
-        return x.Viewable(sheet) && x.StackingIndex(sheet) > x.StackingIndex(frame);
-    })) << "the frame covers the minimised sheet";
+        return x.Viewable(sheet) && Same(x.Placement(sheet), s) &&
+               x.StackingIndex(sheet) > x.StackingIndex(frame);
+    })) << "the updated sheet did not come back above the frame";
+    EXPECT_TRUE(CaptionShows(x, s.left + 100, s.top + 10, kActiveCaption))
+        << "the updated sheet is not active";
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(s) == sheetPicture; }))
+        << "the updated sheet is not the sheet as it was";
+    x.Xdotool(
+        {"mousemove", std::to_string(s.right - 49), std::to_string(s.top + 12), "click", "1"});
+    EXPECT_TRUE(Eventually([&] {
+        return x.Viewable(sheet) && Same(x.Placement(sheet), RECT{0, bottom, kMinimizedWidth, 768});
+    })) << "the sheet minimised again is not at the bottom left";
 
     // The frame's minimise button: its caption beside the sheet's.
     x.Xdotool({"mousemove", "978", "8", "click", "1"});

@@ -284,6 +284,181 @@ TEST_P(UnderAWindowManager, TheFrameIsMaximisedThereAndADialogStaysADialog) {
     StaysMaximisedAsTheScreenChanges();
 }
 
+// Ctrl+W closes the only design window: the frame keeps the keys, a letter
+// typed opens no menu, and Ctrl+O opens the Open dialog.
+TEST_P(UnderAWindowManager, AfterTheLastDesignWindowClosesTheFrameHasTheKeys) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    x_.Xdotool({"key", "ctrl+w"});
+    ASSERT_TRUE(Eventually([&] { return x_.Property(frame_, "WM_NAME") == "Varko! Terralune"; }))
+        << "the design window stayed: " << x_.Property(frame_, "WM_NAME");
+    x_.Xdotool({"key", "o", "sleep", "0.3", "key", "ctrl+o"});
+    const Window open = x_.WaitForWindow("Open", 5000ms);
+    EXPECT_NE(open, 0u) << "Ctrl+O did not open the Open dialog";
+    if (!open) return;
+    x_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(open); })) << "Escape did not close it";
+}
+
+// The screen gets smaller than the frame's place from before it was
+// maximised, then as large as before: restored by the window manager, the
+// frame goes back to that place, not one moved onto the smaller screen.
+TEST_P(UnderAWindowManager, TheRestorePlaceOutlivesTheScreenShrinkingAndGrowing) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    std::vector<unsigned long> closeGlyph;
+    ASSERT_TRUE(Settles([&] { return closeGlyph = Glyph(CloseButton(wm_.WorkArea())); },
+                        [&](const auto&) { return MaximizedInWorkArea(); }));
+    for (auto size : {std::pair{1100, 800}, std::pair{kScreenWidth, kScreenHeight}}) {
+        ASSERT_TRUE(SetScreenSize(x_, size.first, size.second));
+        // Maximised in the new work area, and painted there by the program,
+        // which took the screen's new size before.
+        ASSERT_TRUE(Eventually([&] {
+            RECT area = wm_.WorkArea();
+            return MaximizedInWorkArea() && area.right <= size.first &&
+                   area.bottom <= size.second && area.right > size.first - 100 &&
+                   Glyph(CloseButton(area)) == closeGlyph;
+        })) << "at "
+            << size.first << "x" << size.second << " the frame is at "
+            << Show(x_.Placement(frame_));
+    }
+    const RECT normal{1, 1, kScreenWidth - 1, kScreenHeight - 71};
+    wm_.Wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"});
+    EXPECT_TRUE(Eventually([&] { return RestoredAt(normal); }))
+        << "the restored frame is at " << Show(x_.Placement(frame_)) << ", not at " << Show(normal);
+}
+
+// A dialog the window manager maximises (it keeps its size; a window
+// manager may move it, over the frame's caption and menu bar) leaves, once
+// closed, the whole frame as it was before it opened, the plan's edges too.
+TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsItWas) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    const RECT work = wm_.WorkArea();
+    // The dialog opened and closed once already, so that its first
+    // activation's changes to the frame are behind.
+    x_.Xdotool({"key", "ctrl+l"});
+    Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(
+        Settles([&] { return before = x_.Pixels(work); }, [](const auto&) { return true; }));
+    x_.Xdotool({"key", "ctrl+l"});
+    dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog the second time";
+    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
+    const RECT placed = x_.Placement(dialog);
+    wm_.Wmctrl({"-r", "Lot Size", "-b", "add,maximized_vert,maximized_horz"});
+    // Whatever the window manager made of it, the dialog keeps its size.
+    ASSERT_TRUE(Settles([&] { return x_.Pixels(work); }, [](const auto&) { return true; }));
+    const RECT now = x_.Placement(dialog);
+    EXPECT_EQ(now.right - now.left, placed.right - placed.left) << "the dialog took another size";
+    EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
+    x_.Xdotool({"key", "Escape"});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    if (!Eventually([&] { return x_.Pixels(work) == before; })) {
+        auto after = x_.Pixels(work);
+        size_t differ = 0;
+        for (size_t i = 0; i < after.size() && i < before.size(); ++i)
+            differ += after[i] != before[i];
+        ADD_FAILURE() << differ << " pixels of the work area differ from the frame before";
+        x_.SavePng(
+            kScreenWidth, kScreenHeight,
+            std::string(VDECK_BINARY_DIR) + "/x11_wm_maximised_dialog_" + GetParam() + ".png");
+    }
+}
+
+// The window manager restores and maximises the frame while a dialog of
+// its holds the input: the dialog keeps the keys (the window manager's
+// active window, the display's focus, its caption), a digit typed reaches
+// its field and Escape closes it.
+TEST_P(UnderAWindowManager, ADialogKeepsTheKeysWhileTheWindowManagerRestoresAndMaximisesTheFrame) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    x_.Xdotool({"key", "ctrl+l"});
+    const Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    const RECT placed = x_.Placement(dialog);
+    // The dialog below its caption, which shows whether it is active.
+    const RECT body{placed.left + 4, placed.top + 24, placed.right - 4, placed.bottom - 4};
+    auto withTheKeys = [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x_.Dpy(), &focus, &revert);
+        return wm_.Active() == dialog && focus == dialog &&
+               x_.Pixel(placed.left + 20, placed.top + 8) == kActiveCaption;
+    };
+    ASSERT_TRUE(Eventually(withTheKeys)) << "the dialog did not take the keys";
+    const RECT normal{1, 1, kScreenWidth - 1, kScreenHeight - 71};
+    struct Step {
+        const char* state;
+        const char* digit;
+    };
+    for (Step step : {Step{"remove", "7"}, Step{"add", "8"}}) {
+        wm_.Wmctrl(
+            {"-i", "-r", id_, "-b", std::string(step.state) + ",maximized_vert,maximized_horz"});
+        const bool maximize = step.state == std::string("add");
+        ASSERT_TRUE(Eventually([&] {
+            return maximize ? MaximizedInWorkArea() : RestoredAt(normal);
+        })) << step.state
+            << ": the frame is at " << Show(x_.Placement(frame_));
+        // Whatever the window manager and the program did about the keys
+        // is done once the screen is still.
+        std::vector<unsigned long> before;
+        ASSERT_TRUE(
+            Settles([&] { return before = x_.Pixels(body); }, [](const auto&) { return true; }));
+        EXPECT_TRUE(Eventually(withTheKeys))
+            << step.state << ": the active window is " << wm_.Active() << ", the dialog " << dialog;
+        x_.Xdotool({"key", step.digit});
+        EXPECT_TRUE(Eventually([&] { return x_.Pixels(body) != before; }))
+            << step.state << ": the digit did not reach the dialog";
+    }
+    x_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "Escape did not close it";
+    EXPECT_EQ(x_.WaitForPixel(wm_.WorkArea().left + 500, wm_.WorkArea().top + 8, kActiveCaption),
+              kActiveCaption)
+        << "the frame is not active after the dialog";
+}
+
+// A message box a dialog raises (a field's text refused) stands above that
+// dialog, not the frame, with no task bar entry of its own, and holds the
+// keys, also when the window manager restores the frame meanwhile; closed,
+// it gives them back to the dialog.
+TEST_P(UnderAWindowManager, AMessageBoxFromADialogStandsAboveItOffTheTaskBarWithTheKeys) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    x_.Xdotool({"key", "alt+o", "sleep", "0.4", "key", "c", "sleep", "0.4", "key", "p"});
+    const Window dialog = x_.WaitForWindow("Custom Pathway");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
+    x_.Xdotool({"type", "abc"});
+    x_.Xdotool({"key", "Return"});
+    const Window box = x_.WaitForWindow("Varko! Terralune");
+    ASSERT_NE(box, 0u) << "no message box";
+    Window over = 0;
+    EXPECT_TRUE(XGetTransientForHint(x_.Dpy(), box, &over));
+    EXPECT_EQ(over, dialog) << "the box stands above " << over << ", the frame is " << frame_;
+    EXPECT_TRUE(Eventually([&] { return wm_.HasState(box, "_NET_WM_STATE_SKIP_TASKBAR"); }))
+        << "the box has a task bar entry";
+    EXPECT_EQ(wm_.TaskBarEntries(), std::vector<Window>{frame_});
+    auto hasTheKeys = [&](Window w) {
+        return Eventually([&] {
+            Window focus = 0;
+            int revert = 0;
+            XGetInputFocus(x_.Dpy(), &focus, &revert);
+            return wm_.Active() == w && focus == w;
+        });
+    };
+    EXPECT_TRUE(hasTheKeys(box)) << "the box does not have the keys";
+    wm_.Wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"});
+    ASSERT_TRUE(Eventually([&] { return !wm_.Maximized(frame_); })) << "not restored";
+    ASSERT_TRUE(
+        Settles([&] { return x_.Pixels(x_.Placement(box)); }, [](const auto&) { return true; }));
+    EXPECT_TRUE(hasTheKeys(box)) << "the restored frame took the keys from the box";
+    x_.Xdotool({"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(box); })) << "Return did not close the box";
+    EXPECT_TRUE(hasTheKeys(dialog)) << "the dialog did not get the keys back";
+    x_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "Escape did not close it";
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderAWindowManager,
                          ::testing::Values("openbox", "icewm", "fluxbox"),
                          [](const auto& info) { return std::string(info.param); });

@@ -279,6 +279,76 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     std::filesystem::remove_all(folder);
 }
 
+// Without a window manager: the sheet minimised with its own button stands
+// at the bottom of the screen over the frame; restored by a double-click on
+// that caption it keeps the keys, though the frame now lies under the still
+// pointer, and a price typed reaches the cell; only when the pointer moves
+// over the frame does the keyboard follow it.
+TEST(X11Sheet, WithoutAWindowManagerASheetRestoredFromItsCaptionKeepsTheKeys) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    pid_t design = Spawn({folder + "/V!DECK"},
+                         {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
+                         folder.c_str());
+    ASSERT_GT(design, 0);
+    ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    std::this_thread::sleep_for(500ms);
+    PressEstimate(x);
+    const Window sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    const RECT placed = x.Placement(sheet);
+    auto focus = [&] {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(x.Dpy(), &f, &revert);
+        return f;
+    };
+    // The lot's price per square foot (B10) chosen, then the sheet minimised.
+    x.Xdotool({"mousemove", std::to_string(placed.left + 295), std::to_string(placed.top + 237),
+               "sleep", "0.2", "click", "1", "sleep", "0.3"});
+    x.Xdotool({"mousemove", std::to_string(placed.right - 49), std::to_string(placed.top + 13),
+               "sleep", "0.2", "click", "1"});
+    ASSERT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return at.bottom == 600 && at.bottom - at.top < 40;
+    })) << "the sheet did not stand minimised";
+    const RECT minimized = x.Placement(sheet);
+    // A double-click whose second press is held a moment: the sheet is
+    // restored before the button goes up.
+    x.Xdotool({"mousemove", std::to_string(minimized.left + 60),
+               std::to_string((minimized.top + minimized.bottom) / 2), "sleep", "0.3", "click", "1",
+               "sleep", "0.1", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
+    ASSERT_TRUE(Eventually([&] {
+        RECT at = x.Placement(sheet);
+        return EqualRect(&placed, &at);
+    })) << "the double-click did not restore the sheet";
+    const RECT body = SheetBody(x, sheet);
+    std::vector<unsigned long> before;
+    ASSERT_TRUE(Eventually([&] {
+        before = x.Pixels(body);
+        std::this_thread::sleep_for(300ms);
+        return x.Pixels(body) == before;
+    }));
+    EXPECT_EQ(focus(), sheet) << "the restored sheet lost the keyboard";
+    EXPECT_EQ(x.Pixel(placed.left + 100, placed.top + 8), kActiveCaption)
+        << "the restored sheet shows inactive";
+    x.Xdotool({"type", "--delay", "50", "77"});
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(body) != before; }))
+        << "the price typed did not reach the sheet";
+    // The pointer moved over the frame: the keyboard follows it.
+    x.Xdotool({"mousemove", "300", "570"});
+    EXPECT_TRUE(Eventually([&] { return focus() == PointerRoot; }))
+        << "the sheet kept the keyboard after the pointer moved over the frame";
+    EXPECT_EQ(x.WaitForPixel(placed.left + 100, placed.top + 8, kInactiveCaption),
+              kInactiveCaption);
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
 // Two design programs on one display, each with its own sheet: a price
 // typed into the first sheet stays while the second design program updates
 // its sheet and while that sheet closes; only its own estimator ends.
@@ -447,106 +517,156 @@ TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
     std::filesystem::remove_all(folder);
 }
 
-// Under a window manager, with the frame maximised there: the sheet has a
-// task bar entry of its own beside the frame's, with the estimator's icon,
-// and no other window of the programs has one. Moved aside and covered by
-// the frame, an updated sheet comes up above the frame with the keys.
-class X11SheetUnderAWindowManager : public ::testing::TestWithParam<const char*> {};
+// Under a window manager (each of the three), the design program started
+// from a program folder of its own, its frame maximised in the work area.
+class X11SheetUnderAWindowManager : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(x_.Up()) << "Xvfb did not come up";
+        ASSERT_TRUE(wm_.Up()) << GetParam() << " did not start";
+        folder_ = CopyProgramFolder();
+        ASSERT_FALSE(folder_.empty());
+        design_ = Spawn({folder_ + "/V!DECK"},
+                        {x_.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder_ + "/ipc"},
+                        folder_.c_str());
+        ASSERT_GT(design_, 0);
+        frame_ = x_.WaitForWindow("V!DECK");
+        ASSERT_NE(frame_, 0u);
+        ASSERT_EQ(x_.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+        ASSERT_TRUE(Eventually([&] {
+            RECT at = x_.Placement(frame_), area = wm_.WorkArea();
+            return wm_.Maximized(frame_) && EqualRect(&at, &area);
+        })) << "the frame is not maximised in the work area";
+        work_ = wm_.WorkArea();
+        std::this_thread::sleep_for(500ms);
+    }
+    void TearDown() override {
+        Kill(design_);
+        if (!folder_.empty()) std::filesystem::remove_all(folder_);
+    }
 
-TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameWithTheKeys) {
-    Xvfb x("1024x768x24");
-    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    WindowManager wm(x, GetParam());
-    ASSERT_TRUE(wm.Up()) << GetParam() << " did not start";
-    const std::string folder = CopyProgramFolder();
-    ASSERT_FALSE(folder.empty());
-    std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
-    pid_t design =
-        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
-    ASSERT_GT(design, 0);
-    Window frame = x.WaitForWindow("V!DECK");
-    ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    ASSERT_TRUE(Eventually([&] {
-        RECT at = x.Placement(frame), area = wm.WorkArea();
-        return wm.Maximized(frame) && EqualRect(&at, &area);
-    })) << "the frame is not maximised in the work area";
-    const RECT work = wm.WorkArea();
-    std::this_thread::sleep_for(500ms);
     // The estimate button, bottom right of the frame's client area.
-    const std::vector<std::string> estimate{"mousemove",
-                                            std::to_string(work.right - 27),
-                                            std::to_string(work.bottom - 35),
-                                            "sleep",
-                                            "0.2",
-                                            "click",
-                                            "1"};
-    x.Xdotool(estimate);
-    Window sheet = x.WaitForWindow(kSheetTitle);
+    void PressEstimate() const {
+        x_.Xdotool({"mousemove", std::to_string(work_.right - 27),
+                    std::to_string(work_.bottom - 35), "sleep", "0.2", "click", "1"});
+    }
+    // A further estimate, the question before the update answered Yes.
+    void EstimateAgain() const {
+        PressEstimate();
+        Window ask = x_.WaitForWindow("Update Wardle?");
+        ASSERT_NE(ask, 0u) << "no question before the update";
+        EXPECT_TRUE(Eventually([&] { return wm_.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
+            << "the question has a task bar entry";
+        x_.Xdotool({"key", "Return"});
+    }
+    // Closed, the sheet ends the estimator the design program started.
+    void CloseSheet(Window sheet) const {
+        x_.RequestClose(sheet);
+        EXPECT_TRUE(Eventually([&] { return x_.WaitForWindow(kSheetTitle, 50ms) == 0; }, 10000ms))
+            << "the estimator stayed";
+    }
+
+    Xvfb x_{"1024x768x24"};
+    WindowManager wm_{x_, GetParam()};
+    std::string folder_;
+    pid_t design_ = -1;
+    Window frame_ = 0;
+    RECT work_{};
+};
+
+// The sheet has a task bar entry of its own beside the frame's, with the
+// estimator's icon, and no other window of the programs has one. Moved
+// aside and covered by the frame, an updated sheet comes up above the frame
+// with the keys.
+TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameWithTheKeys) {
+    const Window frame = frame_;
+    const RECT work = work_;
+    PressEstimate();
+    Window sheet = x_.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     // (openbox gives a window without an icon one of its own.)
-    EXPECT_FALSE(x.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
+    EXPECT_FALSE(x_.Property(sheet, "_NET_WM_ICON").empty()) << "the sheet has no icon";
     EXPECT_TRUE(Eventually([&] {
-        auto entries = wm.TaskBarEntries();
+        auto entries = wm_.TaskBarEntries();
         return std::set<Window>(entries.begin(), entries.end()) == std::set<Window>{frame, sheet};
     })) << "the task bar lists "
-        << wm.TaskBarEntries().size() << " windows";
+        << wm_.TaskBarEntries().size() << " windows";
 
     // Moved aside by the window manager, then covered by the frame at a
     // click on its plan.
-    wm.Wmctrl({"-r", kSheetTitle, "-e", "0,300,60,-1,-1"});
-    ASSERT_TRUE(Eventually([&] { return x.Placement(sheet).left == 300; })) << "not moved";
-    const RECT sheetRect = x.Placement(sheet);
-    EXPECT_EQ(x.WaitForPixel(sheetRect.left + 120, sheetRect.top + 75, 0xA0C0F0, 10000ms),
+    wm_.Wmctrl({"-r", kSheetTitle, "-e", "0,300,60,-1,-1"});
+    ASSERT_TRUE(Eventually([&] { return x_.Placement(sheet).left == 300; })) << "not moved";
+    const RECT sheetRect = x_.Placement(sheet);
+    EXPECT_EQ(x_.WaitForPixel(sheetRect.left + 120, sheetRect.top + 75, 0xA0C0F0, 10000ms),
               0xA0C0F0u)
         << "no layout";
-    x.Xdotool({"mousemove", "100", "400", "sleep", "0.2", "click", "1", "sleep", "0.5"});
-    ASSERT_TRUE(Eventually([&] { return wm.IsAbove(frame, sheet); })) << "the frame stayed below";
+    x_.Xdotool({"mousemove", "100", "400", "sleep", "0.2", "click", "1", "sleep", "0.5"});
+    ASSERT_TRUE(Eventually([&] { return wm_.IsAbove(frame, sheet); })) << "the frame stayed below";
 
     // A second estimate, answered Yes: the sheet is above the frame, active,
     // and takes the keys.
-    x.Xdotool(estimate);
-    Window ask = x.WaitForWindow("Update Wardle?");
-    ASSERT_NE(ask, 0u) << "no question before the update";
-    EXPECT_TRUE(Eventually([&] { return wm.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
-        << "the question has a task bar entry";
-    x.Xdotool({"key", "Return"});
-    EXPECT_TRUE(Eventually([&] { return wm.IsAbove(sheet, frame) && wm.Active() == sheet; }))
+    EstimateAgain();
+    EXPECT_TRUE(Eventually([&] { return wm_.IsAbove(sheet, frame) && wm_.Active() == sheet; }))
         << "the updated sheet stayed behind the frame";
-    EXPECT_EQ(x.WaitForPixel(sheetRect.left + 100, sheetRect.top + 8, kActiveCaption),
+    EXPECT_EQ(x_.WaitForPixel(sheetRect.left + 100, sheetRect.top + 8, kActiveCaption),
               kActiveCaption)
         << "the sheet's caption is not active";
     std::this_thread::sleep_for(500ms);
-    x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_sheet_" + GetParam() + ".png");
-    const auto laidOut = x.Pixels(sheetRect);
-    x.Xdotool({"key", "Down", "sleep", "0.5"});
-    EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != laidOut; }))
+    x_.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_sheet_" + GetParam() + ".png");
+    const auto laidOut = x_.Pixels(sheetRect);
+    x_.Xdotool({"key", "Down", "sleep", "0.5"});
+    EXPECT_TRUE(Eventually([&] { return x_.Pixels(sheetRect) != laidOut; }))
         << "the key did not reach the sheet";
     // The sheet's own maximise button: the window manager holds it
     // maximised in the work area; restored there, it is back at its place.
     const RECT inner{sheetRect.left + 4, sheetRect.top + 4, sheetRect.right - 4,
                      sheetRect.bottom - 4};
-    x.Xdotool({"mousemove", std::to_string(inner.right - 28), std::to_string(inner.top + 9),
-               "sleep", "0.2", "click", "1"});
+    x_.Xdotool({"mousemove", std::to_string(inner.right - 28), std::to_string(inner.top + 9),
+                "sleep", "0.2", "click", "1"});
     EXPECT_TRUE(Eventually([&] {
-        RECT at = x.Placement(sheet);
-        return wm.Maximized(sheet) && EqualRect(&at, &work);
+        RECT at = x_.Placement(sheet);
+        return wm_.Maximized(sheet) && EqualRect(&at, &work);
     })) << "the sheet is not maximised in the work area";
-    wm.Wmctrl({"-r", kSheetTitle, "-b", "remove,maximized_vert,maximized_horz"});
+    wm_.Wmctrl({"-r", kSheetTitle, "-b", "remove,maximized_vert,maximized_horz"});
     EXPECT_TRUE(Eventually([&] {
-        RECT at = x.Placement(sheet);
-        return !wm.Maximized(sheet) && EqualRect(&at, &sheetRect);
+        RECT at = x_.Placement(sheet);
+        return !wm_.Maximized(sheet) && EqualRect(&at, &sheetRect);
     })) << "the restored sheet is not back at its place: "
-        << x.Placement(sheet).left << "," << x.Placement(sheet).top << " "
-        << x.Placement(sheet).right << "," << x.Placement(sheet).bottom
-        << (wm.Maximized(sheet) ? " maximised" : "");
+        << x_.Placement(sheet).left << "," << x_.Placement(sheet).top << " "
+        << x_.Placement(sheet).right << "," << x_.Placement(sheet).bottom
+        << (wm_.Maximized(sheet) ? " maximised" : "");
+    CloseSheet(sheet);
+}
 
-    // Closed, the sheet ends the estimator the design program started.
-    x.RequestClose(sheet);
-    EXPECT_TRUE(Eventually([&] { return x.WaitForWindow(kSheetTitle, 50ms) == 0; }, 10000ms))
-        << "the estimator stayed";
-    Kill(design);
-    std::filesystem::remove_all(folder);
+// Minimised through the window manager, the sheet comes back at a further
+// estimate: shown again above the frame, active, with the keys.
+TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateRestoresAMinimisedSheetWithTheKeys) {
+    PressEstimate();
+    const Window sheet = x_.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    const RECT shown = x_.Placement(sheet);
+    ASSERT_EQ(x_.WaitForPixel(shown.left + 120, shown.top + 75, 0xA0C0F0, 10000ms), 0xA0C0F0u)
+        << "no layout";
+    x_.Xdotool({"windowminimize", std::to_string(sheet)});
+    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(sheet); })) << "not minimised";
+    EstimateAgain();
+    EXPECT_TRUE(Eventually(
+        [&] { return x_.Viewable(sheet) && wm_.IsAbove(sheet, frame_) && wm_.Active() == sheet; },
+        10000ms))
+        << "the updated sheet stayed minimised";
+    const RECT at = x_.Placement(sheet);
+    EXPECT_EQ(x_.WaitForPixel(at.left + 100, at.top + 8, kActiveCaption), kActiveCaption)
+        << "the sheet's caption is not active";
+    std::vector<unsigned long> laidOut;
+    ASSERT_TRUE(Eventually([&] {
+        laidOut = x_.Pixels(at);
+        std::this_thread::sleep_for(200ms);
+        return x_.Pixels(at) == laidOut;
+    }));
+    x_.Xdotool({"key", "Down"});
+    EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
+        << "the key did not reach the sheet";
+    CloseSheet(sheet);
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, X11SheetUnderAWindowManager,

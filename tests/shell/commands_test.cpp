@@ -141,6 +141,30 @@ TEST_F(Commands, WithoutADesignACommandOffersANewOne) {
     EXPECT_EQ(Title(ActiveDesign()), "Untitled2");
 }
 
+// With the last design window closed, the frame keeps the keyboard: a
+// letter typed opens no menu (as an Alt key would), and Ctrl+O opens the
+// file chooser.
+TEST_F(Commands, AfterTheLastDesignClosesTheFrameHasTheKeys) {
+    CtrlKey('W');
+    ASSERT_TRUE(DesignWindows().empty());
+    HWND focus = nullptr;
+    S().Call([&] { focus = GetFocus(); });
+    S().Run();
+    EXPECT_TRUE(focus && (focus == gFrameWindow || IsChild(gFrameWindow, focus)))
+        << "no window of the frame has the keyboard";
+    const size_t seen = S().ModalLog().size();
+    S().Key('O');
+    S().Run();
+    for (size_t i = seen; i < S().ModalLog().size(); ++i)
+        EXPECT_NE(S().ModalLog()[i].kind, "menubar") << "the letter opened the menu bar";
+    S().Key(VK_ESCAPE);
+    S().Run();
+    gCommands.clear();
+    CtrlKey('O');
+    EXPECT_NE(std::find(gCommands.begin(), gCommands.end(), CMD_OPEN), gCommands.end())
+        << "Ctrl+O did not reach the frame";
+}
+
 TEST_F(Commands, ClosingAChangedDesignAsksAndCancelKeepsIt) {
     Set(gCurrentDocument->settings, DS_MODIFIED, 1);
     S().AnswerMessageBox("Save changes before closing?", IDCANCEL);

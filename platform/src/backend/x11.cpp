@@ -274,19 +274,29 @@ public:
     bool Pump(int timeoutMs) override {
         if (!dpy_) return false;
         bool any = drain();
+        if (restingOverOther_ && pointerLeftItsRest()) any = true;
         if (any || timeoutMs == 0) return any;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
         for (;;) {
+            // A pointer left resting over another client's window is looked
+            // at now and then: the display tells the program nothing of its
+            // moves there.
+            int wait = timeoutMs;
+            if (restingOverOther_ && (wait < 0 || wait > kRestLookMs)) wait = kRestLookMs;
             // Messages from other programs end the wait as input does.
             pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
-            ::poll(p, p[1].fd >= 0 ? 2 : 1, timeoutMs);
+            ::poll(p, p[1].fd >= 0 ? 2 : 1, wait);
             bool got = drain();
             if (p[1].fd >= 0 && (p[1].revents & POLLIN)) {
                 PollMessageSource();
                 got = true;
             }
+            if (restingOverOther_ && pointerLeftItsRest()) got = true;
             // What is no input (a put from shared memory done) does not end
             // a wait for input.
-            if (got || timeoutMs >= 0) return got;
+            if (got) return true;
+            if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return false;
         }
     }
 
@@ -482,6 +492,7 @@ public:
 
 private:
     static constexpr unsigned kGrabMask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    static constexpr int kRestLookMs = 100;  // how often a resting pointer is looked at
     enum AtomIndex {
         kProtocols,
         kDeleteWindow,
@@ -694,6 +705,7 @@ private:
         lastRoot_ = POINT{rootX, rootY};
         uintptr_t id = idOf(xid);
         if (id) lastPointer_ = id;
+        if (id && !otherProgram) restingOverOther_ = false;  // back over a window of the program
         if (otherProgram)
             input::PointerOverOtherProgram();
         else
@@ -725,7 +737,10 @@ private:
                 if (b == Button4 || b == Button5) {
                     if (down) input::MouseWheel(b == Button4 ? 120 : -120, t);
                 } else if (b >= Button1 && b <= Button3) {
-                    if (down && !buttonsDown_) pressedWhileAway(e.xbutton.window);
+                    if (down && !buttonsDown_) {
+                        pressedAt_ = POINT{bx, by};
+                        pressedWhileAway(e.xbutton.window);
+                    }
                     unsigned bit = 1u << (b - Button1);
                     buttonsDown_ = down ? (buttonsDown_ | bit) : (buttonsDown_ & ~bit);
                     input::MouseButton(b == Button1 ? 0 : b == Button2 ? 2 : 1, down, t);
@@ -734,7 +749,16 @@ private:
                         grabbed_ = false;
                         XUngrabPointer(dpy_, CurrentTime);
                     }
-                    if (!down && !buttonsDown_) keyboardToPointer();
+                    // A release where the press was leaves the keyboard
+                    // where it is, though the window pressed on went from
+                    // under the pointer (restored from its minimised caption,
+                    // closed): the pointer did not move.
+                    if (!down && !buttonsDown_) {
+                        if (bx == pressedAt_.x && by == pressedAt_.y)
+                            restsOverOther();
+                        else
+                            keyboardToPointer();
+                    }
                 }
                 break;
             }
@@ -998,10 +1022,52 @@ private:
         POINT at{c.x_root, c.y_root};
         bool moved = at.x != lastRoot_.x || at.y != lastRoot_.y;
         lastRoot_ = at;
-        if (moved) keyboardToPointer();
+        if (moved)
+            keyboardToPointer();
+        else
+            restsOverOther();
+    }
+
+    // The pointer did not move, but a window of the program went from under
+    // it: where it now rests over another client's window (or the root),
+    // the keyboard stays until it moves there.
+    void restsOverOther() {
+        restingOverOther_ = false;
+        if (buttonsDown_ || grabbed_ || haveWindowManager()) return;
+        Window root = 0, child = 0;
+        int rx, ry, wx, wy;
+        unsigned mask = 0;
+        if (!XQueryPointer(dpy_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask)) return;
+        if (child && idOf(child)) return;
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &focus, &revert);
+        if (!idOf(focus)) return;
+        restingOverOther_ = true;
+        restingAt_ = POINT{rx, ry};
+    }
+
+    // Whether the resting pointer moved since, which gives the keyboard
+    // back to the display's rule; looked at once in a while only, also from
+    // a loop that polls.
+    bool pointerLeftItsRest() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - restLookedAt_ < std::chrono::milliseconds(kRestLookMs)) return false;
+        restLookedAt_ = now;
+        Window root = 0, child = 0;
+        int rx, ry, wx, wy;
+        unsigned mask = 0;
+        if (!XQueryPointer(dpy_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask)) return false;
+        if (rx == restingAt_.x && ry == restingAt_.y) return false;
+        restingOverOther_ = false;
+        lastRoot_ = POINT{rx, ry};
+        const bool wasAway = away_;
+        keyboardToPointer();
+        return away_ != wasAway;
     }
 
     void keyboardToPointer() {
+        restingOverOther_ = false;
         if (buttonsDown_ || grabbed_ || haveWindowManager()) return;
         Window root = 0, child = 0;
         int rx, ry, wx, wy;
@@ -1270,7 +1336,14 @@ private:
     bool focusLeft_ = false;         // a window of ours lost the keyboard in the events read
     bool windowsChanged_ = false;    // the events read moved, sized or iconified a window
     POINT lastRoot_{-1, -1};         // where the pointer was last reported
-    bool away_ = false;              // the window layer was told another program has it
+    POINT pressedAt_{-1, -1};        // where the last press of no other button held was
+    // Without a window manager: the pointer rests over another client's
+    // window where a window of the program left it, and the program keeps
+    // the keyboard until it moves.
+    bool restingOverOther_ = false;
+    POINT restingAt_{-1, -1};
+    std::chrono::steady_clock::time_point restLookedAt_{};
+    bool away_ = false;  // the window layer was told another program has it
     // The window a window manager is giving the keyboard while the window
     // layer takes note of it.
     uintptr_t givenByWindowManager_ = 0;

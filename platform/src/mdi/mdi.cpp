@@ -322,6 +322,13 @@ void childLeaving(Client& c, HWND child) {
             SendMessageA(child, WM_NCACTIVATE, FALSE, 0);
             if (IsWindow(child))
                 SendMessageA(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+            // The last child took the keyboard with it: the client keeps it
+            // inside the active frame, so that keys stay keys (with no focus
+            // they would come as the Alt keys of the menu bar).
+            HWND focus = GetFocus();
+            if (frameActive(c) && IsWindow(c.hwnd) &&
+                (!focus || focus == child || IsChild(child, focus)))
+                SetFocus(c.hwnd);
         }
     }
     pos = std::find(c.children.begin(), c.children.end(), child);

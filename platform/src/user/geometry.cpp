@@ -58,7 +58,7 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
         }
         if (isChanged && it != before.end() &&
             (it->second.size.cx != now.size.cx || it->second.size.cy != now.size.cy))
-            x->ncDirty = true;
+            FrameDirty(x);
         // Pixels that save bits put back need no repainting.
         if (!isChanged) fresh = fresh.Subtract(restored);
         if (fresh.Empty()) continue;
@@ -72,7 +72,8 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
             x->erase = true;
             PictureLost(x, clientPart);
         }
-        if (!fresh.Subtract(Region(cr)).Empty()) x->ncDirty = true;
+        Region framePart = fresh.Subtract(Region(cr));
+        if (!framePart.Empty()) FramePartDirty(x, framePart);
     }
     // What showed the changed window before and no longer does repaints
     // from whatever lies there now: its parent, the siblings below it, the
@@ -225,7 +226,7 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
             int dh = (newRect.bottom - newRect.top) - (oldRect.bottom - oldRect.top);
             redrawAll = ((cs & CS_HREDRAW) && dw) || ((cs & CS_VREDRAW) && dh);
         }
-        if (flags & SWP_FRAMECHANGED) w->ncDirty = true;
+        if (flags & SWP_FRAMECHANGED) FrameDirty(w);
         invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
     } else if (affectsScreen) {
         pictureLostUnder(area);
@@ -312,7 +313,29 @@ void Remaximize(Window* w) {
            SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+void applyShow(Window* w, int cmd);
+
+}  // namespace
+
 void ApplyShowWindow(Window* w, int cmd) {
+    HWND hwnd = w->handle;
+    const bool wasMinimized = IsTopLevel(w) && w->Visible() && (w->style & WS_MINIMIZE);
+    applyShow(w, cmd);
+    // A window active while minimised (a click on its minimised caption
+    // activated it) had no keyboard focus of its own; restored, it takes the
+    // keyboard as a window activated restored does.
+    if (!wasMinimized || !(w = FromHandle(hwnd)) || (w->style & WS_MINIMIZE) || !w->Visible() ||
+        ActiveWindow() != w)
+        return;
+    Window* focus = FromHandle(GetFocus());
+    if (!focus || TopLevelOf(focus) != w) SetFocus(hwnd);
+}
+
+namespace {
+
+void applyShow(Window* w, int cmd) {
     HWND hwnd = w->handle;
     bool child = w->IsChild();
     UINT noAct = child ? SWP_NOACTIVATE : 0;
@@ -356,7 +379,7 @@ void ApplyShowWindow(Window* w, int cmd) {
             // A window minimised from maximised comes back maximised.
             if (cmd == SW_RESTORE && (w->style & WS_MINIMIZE) && w->restoreMaximized) {
                 w->restoreMaximized = false;
-                ApplyShowWindow(w, SW_SHOWMAXIMIZED);
+                applyShow(w, SW_SHOWMAXIMIZED);
                 return;
             }
             if (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) {
@@ -382,6 +405,8 @@ void ApplyShowWindow(Window* w, int cmd) {
         }
     }
 }
+
+}  // namespace
 
 }  // namespace plat::wm
 

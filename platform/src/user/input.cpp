@@ -189,12 +189,6 @@ bool isDblClk(UINT down, HWND hwnd, uint32_t time, POINT pt) {
     return dbl;
 }
 
-Window* enabledPopupOf(Window* top) {
-    for (Window* t : Desktop()->children)
-        if (t->owner == top && t->Visible() && !(t->style & WS_DISABLED)) return t;
-    return nullptr;
-}
-
 // A press over a child tells its parents, up to the first window that
 // keeps such news to itself (WS_EX_NOPARENTNOTIFY) or the top-level window.
 void notifyParentsOfPress(Window* w, UINT downMsg, POINT screenPt) {
@@ -225,7 +219,7 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     if (disabled && !captured) {
         if (e.kind == RawEvent::Button && e.down) {
             // A modal window owns the input: the click goes to it instead.
-            if (Window* popup = enabledPopupOf(top)) {
+            if (Window* popup = ModalWindowOf(top)) {
                 Activate(popup, WA_CLICKACTIVE);
                 MessageBeep(MB_OK);
             }
@@ -516,6 +510,11 @@ void Activate(Window* w, int how) {
         w = next;
     }
     w = TopLevelOf(w);
+    // A disabled window gives its activation (a window manager's restore or
+    // maximise, a program's SetForegroundWindow) to the window that holds
+    // the input over it.
+    if (w && (w->style & WS_DISABLED))
+        if (Window* modal = ModalWindowOf(w)) w = modal;
     if (!w || FromHandle(s.active) == w) return;
     HWND hwnd = w->handle;
     Window* old = FromHandle(s.active);
@@ -757,6 +756,9 @@ HWND WINAPI SetFocus(HWND hwnd) {
         if (top && ActiveWindow() != top) {
             Activate(top, WA_ACTIVE);
             if (!FromHandle(hwnd)) return nullptr;
+            // A disabled window's modal window took the activation: the
+            // keyboard stays there.
+            if ((top->style & WS_DISABLED) && ActiveWindow() != top) return nullptr;
             old = FromHandle(s.focus) ? s.focus : nullptr;
             if (old == hwnd) return old;
         }

@@ -238,9 +238,19 @@ void drawFrame(HDC hdc, Window* w, const NcLayout& l) {
     }
 }
 
-void paintNonClient(Window* w, int pushedHit) {
+// Paints the frame; only inside `part` (a region in screen coordinates)
+// when one is given.
+void paintNonClient(Window* w, int pushedHit, HRGN part = nullptr) {
     HDC hdc = GetWindowDC(w->handle);
     if (!hdc) return;
+    if (part) {
+        HRGN local = CreateRectRgn(0, 0, 0, 0);
+        CombineRgn(local, part, nullptr, RGN_COPY);
+        POINT o = WindowOrigin(w);
+        OffsetRgn(local, -o.x, -o.y);
+        ExtSelectClipRgn(hdc, local, RGN_AND);
+        DeleteObject(local);
+    }
     NcLayout l = layout(w);
     ExcludeClipRect(hdc, l.client.left, l.client.top, l.client.right, l.client.bottom);
     drawFrame(hdc, w, l);
@@ -359,8 +369,9 @@ LRESULT DefNcHitTest(Window* w, POINT screenPt) {
     return HTBORDER;
 }
 
-void DefNcPaint(Window* w, HRGN) {
-    paintNonClient(w, 0);
+void DefNcPaint(Window* w, HRGN rgn) {
+    // WM_NCPAINT's 1 stands for the whole frame, a region for a part of it.
+    paintNonClient(w, 0, reinterpret_cast<uintptr_t>(rgn) > 1 ? rgn : nullptr);
 }
 
 LRESULT DefNcMouse(Window* w, UINT msg, WPARAM hit, LPARAM lParam) {

@@ -37,7 +37,8 @@ void invalidateScreenPart(Window* w, const Region& screenRgn, bool erase) {
         if (erase) w->erase = true;
         PictureLost(w, clientPart);
     }
-    if (!Region(wr).Subtract(Region(cr)).Intersect(screenRgn).Empty()) w->ncDirty = true;
+    Region framePart = Region(wr).Subtract(Region(cr)).Intersect(screenRgn);
+    if (!framePart.Empty()) FramePartDirty(w, framePart);
 }
 
 }  // namespace
@@ -69,7 +70,22 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children) {
 }
 
 void InvalidateNonClient(Window* w) {
-    if (w) w->ncDirty = true;
+    if (w) FrameDirty(w);
+}
+
+void FrameDirty(Window* w) {
+    w->ncDirty = w->ncWhole = true;
+    w->ncPart.Clear();
+}
+
+void FramePartDirty(Window* w, const Region& screenRgn) {
+    if (!w->ncDirty) {
+        w->ncDirty = true;
+        w->ncWhole = false;
+        w->ncPart = screenRgn;
+    } else if (!w->ncWhole) {
+        w->ncPart = w->ncPart.Union(screenRgn);
+    }
 }
 
 void PictureLost(Window* w, const Region& clientRgn) {
@@ -114,7 +130,17 @@ void SendNcPaint(Window* w) {
     if (!w) return;
     w->ncDirty = false;
     if (w == Desktop()) return;
-    Send(w, WM_NCPAINT, 1, 0);
+    if (w->ncWhole || w->ncPart.Empty()) {
+        Send(w, WM_NCPAINT, 1, 0);
+        return;
+    }
+    // Only the part that needs it: a frame overlapping its siblings (a
+    // border under a scroll bar beside it) stays under them elsewhere.
+    HRGN part = CreateRectRgn(0, 0, 0, 0);
+    if (gdi::RegionObject* ro = gdi::GetRegion(part)) ro->rgn = w->ncPart;
+    w->ncPart.Clear();
+    Send(w, WM_NCPAINT, reinterpret_cast<WPARAM>(part), 0);
+    DeleteObject(part);
 }
 
 void ReleaseWindowDCs(Window* w) {
@@ -393,7 +419,7 @@ BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* update, HRGN updateRgn, UINT fla
     bool kids = childrenFollow(w, flags);
     if (flags & RDW_INVALIDATE) {
         InvalidateClient(w, r, (flags & RDW_ERASE) != 0, kids);
-        if (flags & RDW_FRAME) w->ncDirty = true;
+        if (flags & RDW_FRAME) FrameDirty(w);
         if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     } else if (flags & RDW_VALIDATE) {
         w->update = w->update.Subtract(r);

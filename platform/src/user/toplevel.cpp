@@ -60,12 +60,32 @@ TopLevel::Kind kindOf(const Window* w) {
 }
 
 // The window a dialog stays above: its owner, else (a message box with no
-// owner) the program's first shown unowned window.
+// owner) the window that was active when it was made, while that one
+// shows, else the program's first shown unowned window.
 const Window* keptAbove(const Window* w) {
     if (w->owner) return w->owner;
+    const Window* by = FromHandle(w->raisedBy);
+    if (by && by != w && IsTopLevel(by) && !by->destroyed && by->Visible() &&
+        kindOf(by) != TopLevel::Kind::Popup)
+        return by;
     for (Window* t : Desktop()->children)
         if (t != w && t->Visible() && kindOf(t) == TopLevel::Kind::Normal) return t;
     return nullptr;
+}
+
+// The window the display keeps w above, if any: its owner, or the window a
+// dialog of no owner stays above.
+const Window* heldAbove(const Window* w) {
+    if (w->owner) return w->owner;
+    return kindOf(w) == TopLevel::Kind::Dialog ? keptAbove(w) : nullptr;
+}
+
+// Whether w stands above `top` through the windows it is kept above.
+bool standsOver(const Window* w, const Window* top) {
+    int depth = 0;
+    for (const Window* o = heldAbove(w); o && depth < 64; o = heldAbove(o), ++depth)
+        if (o == top) return true;
+    return false;
 }
 
 // Maximised, and the window manager holds it so.
@@ -98,7 +118,9 @@ TopLevel describe(Window* w) {
     t.kind = kindOf(w);
     if (t.kind == TopLevel::Kind::Dialog || t.kind == TopLevel::Kind::Splash)
         t.owner = idOf(keptAbove(w));
-    t.owned = w->owner != nullptr;
+    // A message box of no owner belongs with the window it stays above, as
+    // an owned window does with its owner: off the task bar.
+    t.owned = w->owner != nullptr || (t.kind == TopLevel::Kind::Dialog && t.owner != 0);
     const Told* known = toldOf(w);
     t.rect = shownRect(w, known);
     t.maximized = known && managedMaximized(w, *known);
@@ -141,10 +163,17 @@ Window* unownedDialogOver(const Window* top) {
     return nullptr;
 }
 
-Window* enabledPopupOf(Window* top) {
-    for (Window* t : Desktop()->children)
-        if (t->owner == top && t->Visible() && !(t->style & WS_DISABLED)) return t;
-    return nullptr;
+// A restore place that a screen change moved onto a smaller screen: the
+// place it had before (`from`) and the one it was moved to (`to`). While the
+// window keeps the moved one, the next screen change moves the first again,
+// so that a screen as large as before gives it back.
+struct Fitted {
+    RECT from{}, to{};
+};
+
+std::unordered_map<HWND, Fitted>& fittedPlaces() {
+    static std::unordered_map<HWND, Fitted> f;
+    return f;
 }
 
 // A rectangle that reaches beyond the right or bottom edge of the screen
@@ -164,6 +193,18 @@ RECT fitInside(RECT r, const RECT& screenRect) {
 
 bool KeptAboveUnowned(const Window* w, const Window* below) {
     return w != below && !w->owner && kindOf(w) == TopLevel::Kind::Dialog && keptAbove(w) == below;
+}
+
+Window* ModalWindowOf(Window* top) {
+    auto takesInput = [top](Window* t) {
+        return t != top && t->Visible() && !(t->style & WS_DISABLED) && !t->destroyed &&
+               kindOf(t) != TopLevel::Kind::Popup && standsOver(t, top);
+    };
+    Window* active = ActiveWindow();
+    if (active && takesInput(active)) return active;
+    for (Window* t : Desktop()->children)
+        if (takesInput(t)) return t;
+    return nullptr;
 }
 
 void TopLevelCreated(Window* w) {
@@ -251,6 +292,7 @@ void TopLevelActivated(Window* w) {
 }
 
 void TopLevelGone(Window* w) {
+    fittedPlaces().erase(w->handle);
     auto it = told().find(w->handle);
     if (it == told().end()) return;
     told().erase(it);
@@ -259,6 +301,7 @@ void TopLevelGone(Window* w) {
 
 void ForgetTopLevels() {
     told().clear();
+    fittedPlaces().clear();
 }
 
 RECT TopLevelMaximizeArea(Window* w) {
@@ -287,7 +330,15 @@ void FitTopLevelsToScreen() {
         if (!t || !t->Visible() || kindOf(t) == TopLevel::Kind::Popup) continue;
         if (Told* known = toldOf(t)) known->given = false;
         // A window kept where the screen no longer reaches comes back onto it.
-        t->normal = fitInside(t->normal, screenRect);
+        auto fitted = fittedPlaces().find(h);
+        RECT from = t->normal;
+        if (fitted != fittedPlaces().end() && EqualRect(&fitted->second.to, &t->normal))
+            from = fitted->second.from;
+        t->normal = fitInside(from, screenRect);
+        if (EqualRect(&from, &t->normal))
+            fittedPlaces().erase(h);
+        else
+            fittedPlaces()[h] = Fitted{from, t->normal};
         if (t->style & WS_MINIMIZE) continue;
         if (t->style & WS_MAXIMIZE) {
             Remaximize(t);
@@ -375,13 +426,15 @@ void WindowFocused(uintptr_t id) {
     wm::Window* w = wm::topLevelFor(id);
     if (!w || !w->Visible()) return;
     if (w->style & WS_DISABLED) {
-        // A modal window of its own takes the activation instead: the active
-        // one when it is w's, else the first shown one.
-        wm::Window* active = wm::ActiveWindow();
-        if (active && active->owner == w && !(active->style & WS_DISABLED))
-            wm::TopLevelActivated(active);
-        else if (wm::Window* popup = wm::enabledPopupOf(w))
-            wm::Activate(popup, WA_ACTIVE);
+        // The keyboard a window manager gave a disabled window goes to the
+        // window that holds the input over it (its modal dialog, a message
+        // box over that), as a click on it does: the display is asked again
+        // for the one active already.
+        wm::Window* modal = wm::ModalWindowOf(w);
+        if (modal && modal == wm::ActiveWindow())
+            wm::TopLevelActivated(modal);
+        else if (modal)
+            wm::Activate(modal, WA_ACTIVE);
         return;
     }
     if (wm::Window* box = wm::unownedDialogOver(w)) {
@@ -468,7 +521,7 @@ void WindowCloseRequested(uintptr_t id) {
     wm::Window* w = wm::topLevelFor(id);
     if (!w) return;
     if (w->style & WS_DISABLED) {
-        if (wm::Window* popup = wm::enabledPopupOf(w)) wm::Activate(popup, WA_ACTIVE);
+        if (wm::Window* modal = wm::ModalWindowOf(w)) wm::Activate(modal, WA_ACTIVE);
         MessageBeep(MB_OK);
         return;
     }

@@ -483,6 +483,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     w->handle = MakeHandle<HWND>(HandleKind::Window, w);
     linkChild(parent, w);
     HWND hwnd = w->handle;
+    if (parent == Desktop() && !owner)
+        if (Window* active = ActiveWindow()) w->raisedBy = active->handle;
     if (parent == Desktop()) TopLevelCreated(w);
 
     CREATESTRUCTA cs{};

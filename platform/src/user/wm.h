@@ -53,6 +53,10 @@ struct Window {
 
     Window* parent = nullptr;  // the desktop for top-level windows
     Window* owner = nullptr;
+    // A top-level window of no owner: the program's active window when it
+    // was made (a message box of no owner stays above the window that
+    // raised it).
+    HWND raisedBy = nullptr;
     std::vector<Window*> children;  // z-order: front() is the top
 
     RECT rect{};    // window rectangle in the parent's client coordinates
@@ -62,6 +66,10 @@ struct Window {
     Region update;  // client coordinates
     bool erase = false;
     bool ncDirty = false;
+    // While only parts of the frame wait for their paint: those parts, in
+    // screen coordinates (the frame as a whole once ncWhole).
+    bool ncWhole = false;
+    Region ncPart;
     bool internalPaint = false;
     bool painting = false;  // between BeginPaint and EndPaint
     Region paintRgn;        // client coordinates, while painting
@@ -140,6 +148,11 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children);
 // (the area a window left, or that the screen lost).
 void ExposeScreen(const Region& screenRgn);
 void InvalidateNonClient(Window* w);
+// The frame of a window (its non-client area) is to be painted again: all
+// of it, or the part of it in a screen region. WM_NCPAINT then carries that
+// part, and the frame painted outside it stays as it is.
+void FrameDirty(Window* w);
+void FramePartDirty(Window* w, const Region& screenRgn);
 // The screen no longer shows a window's own picture in a region (client
 // coordinates) of it; for windows that keep a picture (keepsPicture), the
 // next present paints it again. TakeLostPicture answers it and clears it.
@@ -184,7 +197,11 @@ int CaptionHeight(DWORD style, DWORD exStyle);
 
 // ---- Activation, focus and input --------------------------------------------------
 Window* ActiveWindow();
-void Activate(Window* w, int how);  // how: WA_ACTIVE or WA_CLICKACTIVE
+// Activates a top-level window (how: WA_ACTIVE or WA_CLICKACTIVE). A
+// disabled one over which a window of its own holds the input (a modal
+// dialog, a message box) never takes the keys: that window is activated in
+// its place.
+void Activate(Window* w, int how);
 // Another program took the keyboard: an open menu closes, the active window
 // and every top-level window are told the program is no longer active, and
 // the focus window loses the keyboard; no window is active until one is
@@ -233,6 +250,11 @@ void MessageWaitEnds();
 // owner stays above the program's first shown unowned window there, as an
 // owned window stays above its owner.
 bool KeptAboveUnowned(const Window* w, const Window* below);
+// The shown, enabled window that holds the input while the top-level window
+// `top` is disabled: among the windows it owns or keeps above it, and those
+// above them in turn, the active one, else the top-most; none when there is
+// no such window.
+Window* ModalWindowOf(Window* top);
 // The deepest visible window under a screen point, among the top-level
 // window `within` and its children when given, else among all windows.
 Window* WindowAt(POINT pt, bool skipDisabled, Window* within = nullptr);

@@ -147,6 +147,8 @@ TEST_F(DesktopWindows, MinimisedWindowsLineUpAtTheBottomAndComeBack) {
     session.Run();
     EXPECT_FALSE(IsIconic(a)) << "the double-click did not restore the window";
     EXPECT_EQ(rectOf(a).left, 50);
+    // The press activated it minimised, with no focus: restored, it has it.
+    EXPECT_EQ(GetFocus(), a) << "the restored window has no keyboard focus";
     ShowWindow(c, SW_MINIMIZE);
     EXPECT_EQ(rectOf(c).left, 0) << "the free spot was not taken";
 
