@@ -76,8 +76,9 @@ float SaturatedLength(double v);
 double ReadLeadingDecimal(const std::string& text);
 
 // The length of a typed text by its digits alone: only digits, "." and "-"
-// count. A "-" that is the very first character is the sign; a later one
-// ends the feet and starts the inches (further ones are ignored).
+// count. A "-" that is the very first character is the sign, of the inches
+// too when the feet are zero (-0-3 is -3); a later one ends the feet and
+// starts the inches (further ones are ignored).
 double ReadLengthText(const std::string& text);
 
 // The unit a typed length names after its number.
