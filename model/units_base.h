@@ -40,6 +40,13 @@ float InchesToMeters(float v);
 inline constexpr double kInchesPerUnit[] = {1.0,     12.0,   36.0,  63360.0,
                                             0.03937, 0.3937, 3.937, 39.37};
 
+// Inches per unit of a code, 1 for a code outside 1 to 8: the factor of the
+// converters, for a conversion that must keep its own precision (a text
+// printed from a double, a float quotient the files have always held).
+inline constexpr double InchesPerUnit(uint16_t code) {
+    return code < UNIT_INCHES || code > UNIT_METERS ? 1.0 : kInchesPerUnit[code - 1];
+}
+
 // A value in the unit of a code, converted to inches and back in double
 // precision; a code outside 1 to 8 is read as inches. Inline: the plan's
 // conversions run them for every length they draw.
