@@ -167,8 +167,8 @@ void LotInit(HWND dialog, DesignSettings* s) {
     uint16_t system = Get(s, DS_UNIT_SYSTEM);
     if (system == kMetric && unit != kLotMetres) {
         unit = kLotMetres;
-        width = InchesToMeters(width * 12.0f);
-        depth = InchesToMeters(depth * 12.0f);
+        width = InchesToMeters(FeetToInches(width));
+        depth = InchesToMeters(FeetToInches(depth));
     } else if (system == kEnglish && unit != kLotFeet) {
         unit = kLotFeet;
         width = InchesToFeet(MetersToInches(width));
@@ -208,7 +208,8 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
         Set(s, a.low, -grown);
         Set(s, a.high, grown);
         const float inches = 2.0f * grown / 72.0f * scale;
-        Set(s, a.size, metres ? inches / 39.37f : inches / 12.0f);
+        // A float quotient by the unit's factor, as lots have always been sized.
+        Set(s, a.size, inches / float(InchesPerUnit(metres ? UNIT_METERS : UNIT_FEET)));
     }
 }
 
@@ -224,7 +225,7 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
     float v = dlg::AbsLength(dialog, item);
     if (Get(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
         dlg::TypedInFeetAndInches(dialog, item))
-        v /= 12.0f;
+        v = InchesToFeet(v);
     return v;
 }
 
@@ -422,8 +423,9 @@ void ClampLotSize(DesignSettings* s) {
     if (!s) return;
     float w = Get(s, DS_LOT_WIDTH), d = Get(s, DS_LOT_DEPTH);
     if (Get(s, DS_LOT_UNIT) == kLotMetres) {
-        w = float(w * 39.37 / 12.0);
-        d = float(d * 39.37 / 12.0);
+        // Metres to inches to feet in double precision, rounded once.
+        w = float(w * InchesPerUnit(UNIT_METERS) / InchesPerUnit(UNIT_FEET));
+        d = float(d * InchesPerUnit(UNIT_METERS) / InchesPerUnit(UNIT_FEET));
     }
     // Sizes only the file gives are negative: they count by their size.
     w = std::fabs(w);
@@ -431,8 +433,8 @@ void ClampLotSize(DesignSettings* s) {
     if (w > kMaxLot || d > kMaxLot)
         dlg::Inform("The lot size is too large.  The maximum lot size of 500 will be used.");
     // Half extents in points equal to the whole size in inches (2 points an inch).
-    w = std::fmin(w, kMaxLot) * 12.0f;
-    d = std::fmin(d, kMaxLot) * 12.0f;
+    w = FeetToInches(std::fmin(w, kMaxLot));
+    d = FeetToInches(std::fmin(d, kMaxLot));
     Set(s, DS_LOT_TOP, -d);
     Set(s, DS_LOT_LEFT, -w);
     Set(s, DS_LOT_BOTTOM, d);

@@ -94,6 +94,20 @@ constexpr LengthField LengthAtLeast(int id, float inches) {
 // SetDlgItemLength filled it is never refused.
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
 
+// Whether a field holds a plain number, with no unit after it (a roof's
+// pitch): or it still shows what SetDlgItemLength put there.
+bool NumberReadable(HWND dialog, int item);
+
+// The visible fields of the list that do not hold a plain number are refused
+// as LengthsReadable refuses a length ("The Custom Pitch must be a number."):
+// the first one is named, takes the focus with its text selected, and the
+// answer is false.
+bool NumbersReadable(HWND dialog, std::initializer_list<int> fields);
+
+// Shows the message, gives the field the focus and selects all its text: a
+// refused field. The answer is false, for the caller to return.
+bool Refuse(HWND dialog, int item, const std::string& message);
+
 // The OK and Cancel buttons of a dialog, for the command `id`. OK refuses
 // the length fields of the list that cannot be read or lie below their least
 // (LengthsReadable: the dialog stays open); otherwise it stores what the

@@ -178,6 +178,13 @@ bool LengthReadable(HWND dialog, int item) {
     return ReadTypedLength(FieldText(dialog, item), MetricDesign(s)).ok;
 }
 
+bool NumberReadable(HWND dialog, int item) {
+    if (LengthUntouched(dialog, item)) return true;
+    // Any unit sign makes the text a length, which such a field does not take.
+    const TypedLength typed = ReadTypedLength(FieldText(dialog, item), false);
+    return typed.ok && typed.unit == TypedUnit::Plain;
+}
+
 bool AngleReadable(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
     bool digits = false;
@@ -331,13 +338,27 @@ bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
         else
             fault = BelowLeast(dialog, f, s);
         if (fault.empty()) continue;
-        const std::string text = "The " + (f.name ? f.name : FieldName(dialog, f.id)) + " " + fault;
-        Inform(text.c_str());
-        SetFocus(field);
-        SendMessageA(field, EM_SETSEL, 0, -1);
-        return false;
+        return Refuse(dialog, f.id,
+                      "The " + (f.name ? f.name : FieldName(dialog, f.id)) + " " + fault);
     }
     return true;
+}
+
+bool NumbersReadable(HWND dialog, std::initializer_list<int> fields) {
+    for (int id : fields) {
+        HWND field = GetDlgItem(dialog, id);
+        if (!field || !IsWindowVisible(field) || NumberReadable(dialog, id)) continue;
+        return Refuse(dialog, id, "The " + FieldName(dialog, id) + " must be a number.");
+    }
+    return true;
+}
+
+bool Refuse(HWND dialog, int item, const std::string& message) {
+    Inform(message.c_str());
+    HWND field = GetDlgItem(dialog, item);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    return false;
 }
 
 }  // namespace dlg

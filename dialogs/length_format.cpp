@@ -21,7 +21,8 @@ void formatDecimal(float value, char* out, size_t size, const DesignSettings* s)
     if (system == kEnglish) {
         std::snprintf(out, size, "%0.2f\"", double(UnitsToInches(value, s)));
     } else if (system == kMetric) {
-        std::snprintf(out, size, "%0.2f cm", UnitsToInches(value, s) / 0.3937);
+        std::snprintf(out, size, "%0.2f cm",
+                      UnitsToInches(value, s) / InchesPerUnit(UNIT_CENTIMETERS));
     } else {
         std::snprintf(out, size, "%0.2f", value);
     }

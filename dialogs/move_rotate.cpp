@@ -64,12 +64,8 @@ void MoveMode(HWND dialog, int mode, const DesignSettings* s) {
 // Polar mode, two lengths in the Cartesian one.
 bool MoveReadable(HWND dialog) {
     if (gMove.mode != kPolar) return dlg::LengthsReadable(dialog, {kFirstValue, kSecondValue});
-    if (!dlg::AngleReadable(dialog, kFirstValue)) {
-        dlg::Inform("The Angle must be a number of degrees.");
-        SetFocus(GetDlgItem(dialog, kFirstValue));
-        SendDlgItemMessageA(dialog, kFirstValue, EM_SETSEL, 0, -1);
-        return false;
-    }
+    if (!dlg::AngleReadable(dialog, kFirstValue))
+        return dlg::Refuse(dialog, kFirstValue, "The Angle must be a number of degrees.");
     return dlg::LengthsReadable(dialog, {kSecondValue});
 }
 

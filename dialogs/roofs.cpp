@@ -84,6 +84,8 @@ INT_PTR CALLBACK CustomRoofDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPAR
             switch (id) {
                 case kCathedral: gRoof.cathedral = dlg::Checked(dialog, kCathedral); return TRUE;
                 case IDOK:
+                    if (gRoof.choice == kPitchCustom && !dlg::NumbersReadable(dialog, {kPitchEdit}))
+                        return TRUE;
                     RoofOk(dialog, s);
                     gToolStyle[kRoofSlot] = RoofStyleOf(Get(s, DS_ROOF_PITCH));
                     return TRUE;

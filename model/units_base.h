@@ -40,6 +40,13 @@ float InchesToMeters(float v);
 inline constexpr double kInchesPerUnit[] = {1.0,     12.0,   36.0,  63360.0,
                                             0.03937, 0.3937, 3.937, 39.37};
 
+// Inches per unit of a code, 1 for a code outside 1 to 8: the factor of the
+// converters, for a conversion that must keep its own precision (a text
+// printed from a double, a float quotient the files have always held).
+inline constexpr double InchesPerUnit(uint16_t code) {
+    return code < UNIT_INCHES || code > UNIT_METERS ? 1.0 : kInchesPerUnit[code - 1];
+}
+
 // A value in the unit of a code, converted to inches and back in double
 // precision; a code outside 1 to 8 is read as inches. Inline: the plan's
 // conversions run them for every length they draw.
@@ -76,8 +83,9 @@ float SaturatedLength(double v);
 double ReadLeadingDecimal(const std::string& text);
 
 // The length of a typed text by its digits alone: only digits, "." and "-"
-// count. A "-" that is the very first character is the sign; a later one
-// ends the feet and starts the inches (further ones are ignored).
+// count. A "-" that is the very first character is the sign, of the inches
+// too when the feet are zero (-0-3 is -3); a later one ends the feet and
+// starts the inches (further ones are ignored).
 double ReadLengthText(const std::string& text);
 
 // The unit a typed length names after its number.

@@ -128,8 +128,13 @@ double ReadLengthText(const std::string& text) {
     double feet = ReadLeadingDecimal(first);
     double length = feet;
     if (inches) {
+        // The sign belongs to the whole length, so it counts even when the
+        // feet are zero: -0-3 is three inches below zero. A sign before no
+        // digits at all ("--3") signs nothing.
+        const bool negative =
+            first.starts_with('-') && first.find_first_of("0123456789") != first.npos;
         double whole = feet * 12.0, rest = ReadLeadingDecimal(second);
-        length = whole < 0.0 ? whole - rest : whole + rest;
+        length = negative ? whole - rest : whole + rest;
     }
     // A lone "-" (or "-0") is zero, not a negative zero that shows as "-0".
     return length == 0.0 ? 0.0 : length;

@@ -234,7 +234,7 @@ void DrawRulerLength(HDC dc) {
     if (Get(s, DS_UNIT_SYSTEM) == kEnglishUnits)
         FormatLength(length, text, sizeof(text), s, 1);
     else
-        snprintf(text, sizeof(text), "%0.2f m", length / 39.37);
+        snprintf(text, sizeof(text), "%0.2f m", length / InchesPerUnit(UNIT_METERS));
     POINT at = Rounded((g.sx + g.ex) / 2 + ox, (g.sy + g.ey) / 2 + oy);
     TextOutA(dc, at.x, at.y, text, static_cast<int>(strlen(text)));
     if (previous) SelectObject(dc, previous);

@@ -147,7 +147,9 @@ R ResetColors() {
 R TextFont() {
     if (!ChooseTextFont(gFrameWindow)) return R::Done;
     LayerRecord* first = FirstLayer();
-    DoSelectedObjectCommandOnLayers(first, OP_FONT, ToOpParam(&gTextFont));
+    // The object walker over the selected objects: it gives a text, a
+    // dimension or its label the font and marks the design where it changed.
+    DoObjectCommandOnLayers(first, true, OP_FONT, ToOpParam(&gTextFont));
     EndEditChild();
     DoObjectCommandOnLayers(first, false, OP_TEXT_WINDOWS_OFF, 0);
     RedrawPlan();

@@ -141,6 +141,8 @@ TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
         {4, CMD_CUSTOM_STAIRS, 0, 4, "7 in", "The Riser Height must be a number" + metric},
         {4, CMD_NUDGE_DISTANCE, 0, 6, "-", "The Distance must be a number" + metric},
         {4, CMD_MOVE, 10, 5, "north", "The Angle must be a number of degrees."},
+        {3, CMD_CUSTOM_ROOF, 14, 5, "abc", "The Custom Pitch must be a number."},
+        {4, CMD_CUSTOM_ROOF, 14, 5, "5 m", "The Custom Pitch must be a number."},
     };
     DesignSettings* s = Settings();
     Command(CMD_SELECT_ALL);

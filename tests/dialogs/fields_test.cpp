@@ -55,14 +55,17 @@ TEST_F(Fields, TypedTextsReadAsLengths) {
         const char* text;
         float length;
     } cases[] = {
-        {"5-3", 63},   {"-5-3", -63},  {"5'-3\"", 63}, {"5-", 60},      {"5", 5},     {"--3", 3},
-        {" -5", 5},    {"1.5.2", 1.5}, {"", 0},        {"abc", 0},      {"12\"", 12}, {"-7", -7},
-        {"5-3-9", 99}, {"0.25", 0.25}, {".", 0},       {"1e999", 1999}, {"-", 0},     {"-.5-1", -7},
+        {"5-3", 63},     {"-5-3", -63}, {"5'-3\"", 63}, {"5-", 60},     {"5", 5},
+        {"--3", 3},      {" -5", 5},    {"1.5.2", 1.5}, {"", 0},        {"abc", 0},
+        {"12\"", 12},    {"-7", -7},    {"5-3-9", 99},  {"0.25", 0.25}, {".", 0},
+        {"1e999", 1999}, {"-", 0},      {"-.5-1", -7},  {"-0-3", -3},   {"-0'-3\"", -3},
+        {"-0-0", 0},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Read(c.text), c.length) << '"' << c.text << '"';
     // A lone "-" is a plain zero, which shows without a sign.
     EXPECT_FALSE(std::signbit(Read("-")));
     EXPECT_FALSE(std::signbit(Read("-0")));
+    EXPECT_FALSE(std::signbit(Read("-0-0")));
 }
 
 // A field never filled by SetDlgItemLength is read in the unit the dialog

@@ -61,6 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // foot is 6 inches, 15.24 cm.
                       Case{5060, 3, 2, 0, 0.5f, "6.00\""}, Case{5064, 4, 2, 0, 0.5f, "15.24 cm"},
                       Case{5060, 3, 2, 1, 0.5f, "6.00\""}, Case{5061, 3, 2, 0, 0.5f, "0.500"},
+                      // Centimetres are the inches divided in double precision:
+                      // 0.125 cm shows as 0.13 (a float quotient would give 0.12).
+                      Case{5060, 4, 1, 0, 0.0492125005f, "0.13 cm"},
                       // Zero shows without a sign in every format.
                       Case{5060, 3, 1, 0, -0.0f, "0.00\""}, Case{5060, 4, 1, 0, -0.001f, "0.00 cm"},
                       Case{5058, 3, 1, 1, -0.3f, "0"}, Case{5062, 3, 1, 0, -0.00001f, "0.0000"},

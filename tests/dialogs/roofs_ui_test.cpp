@@ -42,6 +42,27 @@ TEST_F(CustomRoof, CancelLeavesTheRoofButSetsTheToolsSlot) {
     EXPECT_EQ(gToolStyle[4], 1000u);  // from the pitch the roof lent
 }
 
+// A pitch that is no number leaves the roof's dialog open and the roof as it
+// was; a zero pitch (a flat roof) is taken.
+TEST_F(CustomRoof, ARoofsPitchMustBeANumber) {
+    ObjectRecord* roof = Make(OBJ_ROOF, {{0, 0}, {200, 0}, {200, 200}, {0, 200}}, 1);
+    roof->size = 7.0f;
+    Repaint();
+    DoubleClick(ScreenOf(100, 0));
+    ASSERT_NE(Dialog(), nullptr);
+    Fill(5, "abc");
+    Enter();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(GetFocus(), Item(5));
+    Escape();
+    EXPECT_FLOAT_EQ(roof->size, 7.0f);
+    DoubleClick(ScreenOf(100, 0));
+    Fill(5, "0");
+    Enter();
+    EXPECT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(roof->size, 0.0f);
+}
+
 TEST_F(CustomRoof, TheRoofStyleMenusCustomEntryOpensTheDialog) {
     Do([] { gPaletteTool = TOOL_ROOF; });
     AnswerMenu(1000);

@@ -21,6 +21,7 @@ TEST_F(UnitsTest, EveryUnitConvertsThroughInchesAndBack) {
     for (const Case& c : cases) {
         SetUnit(c.code);
         EXPECT_FLOAT_EQ(UnitsToInches(1.0f, settings()), c.inchesPerUnit) << c.code;
+        EXPECT_EQ(float(InchesPerUnit(c.code)), c.inchesPerUnit) << c.code;
         EXPECT_FLOAT_EQ(InchesToUnits(c.inchesPerUnit, settings()), 1.0f) << c.code;
         // Default scale 36: one inch is 2 plan points.
         EXPECT_FLOAT_EQ(UnitsToPoints(1.0f, settings(), 0), 2.0f * c.inchesPerUnit) << c.code;
@@ -64,6 +65,7 @@ TEST_F(UnitsTest, UnitCodesOutsideTheTableAreInches) {
     for (uint16_t code : {0, 9, 65535}) {
         SetUnit(code);
         EXPECT_FLOAT_EQ(UnitsToInches(7.5f, settings()), 7.5f) << code;
+        EXPECT_EQ(InchesPerUnit(code), 1.0) << code;
         EXPECT_FLOAT_EQ(InchesToUnits(7.5f, settings()), 7.5f) << code;
         EXPECT_FLOAT_EQ(UnitsToPoints(7.5f, settings(), 0), 15.0f) << code;
     }

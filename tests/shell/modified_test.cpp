@@ -580,6 +580,13 @@ const Action kActions[] = {
          t.ContextMenu(t.ScreenOf(-320, 80), kTextEntry);
      },
      TextFont},
+    {"TextFontCommand", WithText,
+     [](SavedDesign& t) {
+         t.CtrlKey('A');
+         AnswerLargerFont(t);
+         t.MenuItem(CMD_TEXT_FONT);
+     },
+     TextFont},
     {"FloorCutOutFromTheContextMenu", WithFlooring,
      [](SavedDesign& t) { t.ContextMenu(t.ScreenOf(-340, 40), kFloorCutOut); }, Kinds},
     // Typed moves and rotations.
