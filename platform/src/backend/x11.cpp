@@ -16,6 +16,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -40,15 +41,32 @@ int ignoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// Why the layer cannot draw on an open display, which it does in 32-bit
+// pixels of 8-bit red, green and blue (0x00RRGGBB): empty when it can.
+std::string unusable(Display* dpy) {
+    const int screen = DefaultScreen(dpy);
+    const Visual* vis = DefaultVisual(dpy, screen);
+    const int depth = DefaultDepth(dpy, screen);
+    if (depth >= 24 && vis->red_mask == 0xFF0000 && vis->green_mask == 0xFF00 &&
+        vis->blue_mask == 0xFF)
+        return {};
+    char why[256];
+    std::snprintf(why, sizeof(why),
+                  "the display %s cannot be used: its default visual has depth %d (masks %lx %lx "
+                  "%lx); 24-bit TrueColor (masks ff0000 ff00 ff) is needed",
+                  DisplayString(dpy), depth, vis->red_mask, vis->green_mask, vis->blue_mask);
+    return why;
+}
+
 class X11Backend final : public Backend {
 public:
     bool Open(int& width, int& height) override {
+        refusal_.clear();
         if (!std::getenv("DISPLAY")) return false;
         Display* dpy = XOpenDisplay(nullptr);
         if (!dpy) return false;
-        const Visual* vis = DefaultVisual(dpy, DefaultScreen(dpy));
-        if (DefaultDepth(dpy, DefaultScreen(dpy)) < 24 || vis->red_mask != 0xFF0000 ||
-            vis->green_mask != 0xFF00 || vis->blue_mask != 0xFF) {
+        refusal_ = unusable(dpy);
+        if (!refusal_.empty()) {
             XCloseDisplay(dpy);
             return false;
         }
@@ -87,6 +105,8 @@ public:
         XFlush(dpy);
         return true;
     }
+
+    std::string Refusal() const override { return refusal_; }
 
     void Close() override {
         if (!c_.dpy) return;
@@ -257,6 +277,7 @@ private:
     }
 
     x11::Connection c_;
+    std::string refusal_;  // why the display opened last cannot be used
     x11::Windows windows_{c_};
     x11::Focus focus_{c_, windows_};
     x11::Input input_{c_, windows_, focus_};
