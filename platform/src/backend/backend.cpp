@@ -15,6 +15,7 @@ struct State {
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Backend> pending;  // installed by SetBackend, opened on first use
     bool opened = false;
+    std::string refusal;  // why the last backend that failed to open refused its display
     int sourceFd = -1;
     void (*sourcePoll)() = nullptr;
 };
@@ -26,8 +27,13 @@ State& state() {
 
 bool openBackend(std::unique_ptr<Backend> b) {
     int w = 0, h = 0;
-    if (!b || !b->Open(w, h)) return false;
     State& s = state();
+    s.refusal.clear();
+    if (!b) return false;
+    if (!b->Open(w, h)) {
+        s.refusal = b->Refusal();
+        return false;
+    }
     s.backend = std::move(b);
     s.opened = true;
     screen::Resize(w, h);
@@ -48,6 +54,10 @@ bool EnsureBackend() {
     const char* env = std::getenv("PLATFORM_BACKEND");
     if (env && std::strcmp(env, "headless") == 0) return openBackend(MakeHeadlessBackend());
     return openBackend(MakeX11Backend());
+}
+
+const std::string& BackendRefusal() {
+    return state().refusal;
 }
 
 Backend* CurrentBackend() {

@@ -45,6 +45,9 @@ public:
     virtual ~Backend() = default;
     // Opens the display; sets the screen size it wants.
     virtual bool Open(int& width, int& height) = 0;
+    // Why the last Open failed where the display answered but cannot be
+    // used (its visual, say); empty where there was no display to reach.
+    virtual std::string Refusal() const { return {}; }
     virtual void Close() = 0;
     // Shows the given part of the screen.
     virtual void Present(const Surface& screen, const Region& dirty) = 0;
@@ -133,6 +136,9 @@ public:
 // SetBackend installed, else the one PLATFORM_BACKEND names ("headless" or
 // "x11"; X11 by default); false when it cannot be opened.
 bool EnsureBackend();
+// Why EnsureBackend last failed to open a display that answered
+// (Backend::Refusal); empty when it opened one or reached none.
+const std::string& BackendRefusal();
 Backend* CurrentBackend();
 // The current backend; falls back to headless when none could be opened.
 Backend& GetBackend();

@@ -61,7 +61,9 @@ const std::string& CommandLine() {
 
 bool OpenDisplay(std::string& error) {
     if (!EnsureBackend()) {
-        error = "no display: set DISPLAY for X11, or PLATFORM_BACKEND=headless";
+        // A display that answered but cannot be used is named as such.
+        error = BackendRefusal();
+        if (error.empty()) error = "no display: set DISPLAY for X11, or PLATFORM_BACKEND=headless";
         return false;
     }
     return true;

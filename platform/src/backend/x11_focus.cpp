@@ -1,0 +1,216 @@
+#include "x11_focus.h"
+
+#include "user/input.h"
+#include "x11_windows.h"
+
+namespace plat::x11 {
+namespace {
+
+// The focus changes a keyboard grab makes and ends (a window manager's
+// window switching keys) and those the pointer wanders through leave the
+// keyboard where it was.
+bool movesKeyboard(const XFocusChangeEvent& f) {
+    return f.mode != NotifyGrab && f.mode != NotifyUngrab && f.detail != NotifyPointer &&
+           f.detail != NotifyInferior;
+}
+
+}  // namespace
+
+void Focus::Activate(uintptr_t id) {
+    Win* w = windows_.Find(id);
+    if (!w || !w->shown || w->kind == TopLevel::Kind::Popup || BeingGiven(id)) return;
+    requestedFocus_ = id;
+    if (!w->viewable) {
+        // The window manager maps it first: the focus follows then.
+        pendingFocus_ = id;
+        return;
+    }
+    give(w->xid);
+}
+
+void Focus::Mapped(uintptr_t id) {
+    if (pendingFocus_ != id) return;
+    if (Win* w = windows_.Find(id)) give(w->xid);
+}
+
+void Focus::Hidden(uintptr_t id) {
+    if (pendingFocus_ == id) pendingFocus_ = 0;
+}
+
+void Focus::Destroyed(uintptr_t id) {
+    if (pendingFocus_ == id) pendingFocus_ = 0;
+    if (requestedFocus_ == id) requestedFocus_ = 0;
+}
+
+void Focus::give(Window xid) {
+    pendingFocus_ = 0;
+    away_ = false;  // the window layer activated a window of its own
+    focusSerial_ = NextRequest(c_.dpy);
+    X11WindowManager& wm = windows_.Manager();
+    if (windows_.HaveWindowManager()) {
+        // Asked of the window manager, which may also restack.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xid;
+        e.xclient.message_type = c_.atoms[kNetActiveWindow];
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // from an application
+        e.xclient.data.l[1] = static_cast<long>(c_.lastTime);
+        XSendEvent(c_.dpy, c_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    }
+    // A window manager that activates windows on request gives the
+    // keyboard in the order the requests came, this program's and
+    // others': a focus set here too would overtake an earlier request.
+    if (!wm.Activates())
+        XSetInputFocus(c_.dpy, xid,
+                       windows_.HaveWindowManager() ? RevertToParent : RevertToPointerRoot,
+                       CurrentTime);
+    else
+        wm.ActivationAsked();
+    XFlush(c_.dpy);
+}
+
+void Focus::FocusCame(const XFocusChangeEvent& f) {
+    if (!movesKeyboard(f)) return;
+    uintptr_t id = windows_.IdOf(f.window);
+    if (!id) return;
+    // The keyboard is with the program.
+    focusLeft_ = away_ = false;
+    windows_.Manager().ActivationAnswered();
+    // Answers to requests of ours that a later one overtook are not the
+    // user's; nor is the focus our own request gave, or one that came while
+    // a request of ours waits for its window to map.
+    if (f.serial < focusSerial_ || pendingFocus_) return;
+    if (id == requestedFocus_) return;
+    requestedFocus_ = id;
+    // A window manager gave the window the keyboard and stacked it as it
+    // chose: the program takes note without asking for the window to be
+    // raised and activated again. Such requests, read late, would bring the
+    // window back over a newer one the window manager put in front
+    // meanwhile (another program's window shown just now).
+    givenByWindowManager_ = windows_.HaveWindowManager() ? id : 0;
+    input::WindowFocused(id);
+    givenByWindowManager_ = 0;
+}
+
+bool Focus::FocusWent(const XFocusChangeEvent& f) {
+    if (f.detail == NotifyPointer || f.detail == NotifyInferior) return false;
+    if (movesKeyboard(f) && windows_.IdOf(f.window)) focusLeft_ = true;
+    return true;
+}
+
+void Focus::EventsRead() {
+    // Whether the keyboard left while the window manager is still to
+    // answer an activation of ours is known once it answered.
+    if (focusLeft_ && !windows_.Manager().ActivationPending()) focusGone();
+}
+
+// One of the program's windows lost the keyboard, and no FocusIn of
+// another of its windows followed in the events read: the server says
+// where the focus is now, after every request of ours. Elsewhere than on a
+// window of the program (another client's window, none, the root), the
+// program is no longer active.
+void Focus::focusGone() {
+    focusLeft_ = false;
+    // A window of ours activated and waiting to map takes it back.
+    if (away_ || pendingFocus_) return;
+    if (programHasKeyboard()) return;
+    away_ = true;
+    requestedFocus_ = 0;
+    input::ProgramDeactivated();
+}
+
+// ---- Without a window manager ----
+
+void Focus::PointerAt(uintptr_t id, int rootX, int rootY, bool otherProgram) {
+    lastRoot_ = POINT{rootX, rootY};
+    if (id && !otherProgram) restingOverOther_ = false;  // back over a window of the program
+}
+
+// Only the pointer's own moves count: a window that moves, shows or goes
+// from under a still pointer (a restored window, a closed dialog) leaves
+// the keyboard where it is.
+void Focus::PointerCrossed(const XCrossingEvent& c, bool held) {
+    POINT at{c.x_root, c.y_root};
+    bool moved = at.x != lastRoot_.x || at.y != lastRoot_.y;
+    lastRoot_ = at;
+    if (moved)
+        KeyboardToPointer(held);
+    else
+        RestsOverOther(held);
+}
+
+// A press on a window of the program while another program has the
+// keyboard brings the program's windows up, as a window manager would.
+void Focus::PressedWhileAway(Window xid) {
+    uintptr_t id = windows_.IdOf(xid);
+    if (!id || windows_.Find(id)->kind == TopLevel::Kind::Popup || windows_.HaveWindowManager())
+        return;
+    if (programHasKeyboard()) return;
+    requestedFocus_ = 0;
+    input::WindowClicked(id);
+}
+
+// Where the pointer now rests over another client's window (or the root),
+// the keyboard stays until it moves there.
+void Focus::RestsOverOther(bool held) {
+    restingOverOther_ = false;
+    if (held || windows_.HaveWindowManager()) return;
+    const PointerNow p = pointerNow();
+    if (!p.known || p.overProgram || !programHasKeyboard()) return;
+    restingOverOther_ = true;
+    restingAt_ = p.at;
+}
+
+bool Focus::PointerLeftItsRest(bool held) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - restLookedAt_ < std::chrono::milliseconds(kRestLookMs)) return false;
+    restLookedAt_ = now;
+    const PointerNow p = pointerNow();
+    if (!p.known || (p.at.x == restingAt_.x && p.at.y == restingAt_.y)) return false;
+    restingOverOther_ = false;
+    lastRoot_ = p.at;
+    const bool wasAway = away_;
+    KeyboardToPointer(held);
+    return away_ != wasAway;
+}
+
+void Focus::KeyboardToPointer(bool held) {
+    restingOverOther_ = false;
+    if (held || windows_.HaveWindowManager()) return;
+    const PointerNow p = pointerNow();
+    if (!p.known || (p.mask & (Button1Mask | Button2Mask | Button3Mask)) || p.overProgram) return;
+    if (!programHasKeyboard()) return;  // another client has the keyboard already
+    pendingFocus_ = 0;
+    focusSerial_ = NextRequest(c_.dpy);
+    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XFlush(c_.dpy);
+    if (away_) return;
+    away_ = true;
+    requestedFocus_ = 0;
+    input::ProgramDeactivated();
+}
+
+Focus::PointerNow Focus::pointerNow() const {
+    PointerNow p;
+    Window root = 0, child = 0;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    p.known = XQueryPointer(c_.dpy, c_.root, &root, &child, &rx, &ry, &wx, &wy, &p.mask);
+    p.at = POINT{rx, ry};
+    p.overProgram = child && windows_.IdOf(child);
+    return p;
+}
+
+// Whether a window of the program has the keyboard, as the server says now.
+bool Focus::programHasKeyboard() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(c_.dpy, &focus, &revert);
+    return windows_.IdOf(focus) != 0;
+}
+
+bool Focus::KeysForOthers() const {
+    return away_ && !windows_.HaveWindowManager();
+}
+
+}  // namespace plat::x11
