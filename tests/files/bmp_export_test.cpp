@@ -10,24 +10,13 @@
 
 #include "file_size_limit.h"
 #include "files/files.h"
+#include "folder_names.h"
 #include "model/model.h"
 #include "model/program.h"
 #include "resources/command_ids.h"
 #include "tests/platform/wgl/wgl_fixture.h"
 
 namespace {
-
-// The files of a folder whose names hold a file's name: the file itself and
-// any scratch file that a write of it left.
-std::vector<std::string> FilesOf(const std::string& folder, const std::string& name) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        const std::string n = e.path().filename().string();
-        if (n.find(name) != std::string::npos) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<uint16_t>& FrameCommands() {
     static std::vector<uint16_t> ids;

@@ -14,21 +14,10 @@
 #include "files/stream_write.h"
 #include "files/upcalls.h"
 #include "files_fixture.h"
+#include "folder_names.h"
 #include "resources/resources.h"
 
 namespace {
-
-// The files of a folder whose names hold a file's name: the file itself and
-// any scratch file that a write of it left.
-std::vector<std::string> FilesOf(const std::string& folder, const std::string& name) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
-        const std::string n = e.path().filename().string();
-        if (n.find(name) != std::string::npos) names.push_back(n);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class Dxf : public FilesTest {
 protected:
