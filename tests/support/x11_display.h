@@ -80,6 +80,56 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
     pid = -1;
 }
 
+// Waiting for what a test's next step needs. A test does not sleep for the
+// program or the server to settle after a start, a click, a key or a move:
+// it waits, up to a deadline, for the condition its next step needs (a
+// window mapped, a property set, a pixel changed, the focus moved, a file
+// written). Only a pause that is part of the input itself (the gap between
+// two clicks, a press held) stays a pause, with the reason beside it.
+
+// Waits until `done` holds, up to the limit; whether it did.
+template <class F>
+bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+// Whether `still` holds all through the span: the wait of a test that shows
+// that something does not happen (no window comes, a pixel stays). Such a
+// wait proves nothing past its span: keep it short, and say beside it what
+// it waits for.
+template <class F>
+bool Holds(F still, std::chrono::milliseconds span) {
+    auto end = std::chrono::steady_clock::now() + span;
+    do {
+        if (!still()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    } while (std::chrono::steady_clock::now() < end);
+    return still();
+}
+
+// The whole text of a file; empty when there is none.
+inline std::string FileText(const std::string& path) {
+    std::string out;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        fclose(f);
+    }
+    return out;
+}
+
+// Waits until a file holds the text (another program writes it).
+inline bool WaitForFileText(const std::string& path, const std::string& text,
+                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    return Eventually([&] { return FileText(path) == text; }, limit);
+}
+
 // Errors about windows that went between a query and the next (a splash or
 // menu closing) are no failure of a test; Xlib's default handler would end
 // the test's process and leave its programs running.
@@ -158,8 +208,7 @@ public:
         if (program <= 0) return 0;
         Window w = WaitForWindow("V!DECK");
         if (!w || WaitForPixel(x, y, plan, 10000ms) != plan) return 0;
-        std::this_thread::sleep_for(500ms);
-        return w;
+        return WaitForFrameTakingInput(w) ? w : 0;
     }
 #endif
 
@@ -297,6 +346,110 @@ public:
         return p;
     }
 
+    // Waits until a pixel shows another colour than `from`; the last value
+    // read (`from` when it stayed).
+    unsigned long WaitForPixelChange(int x, int y, unsigned long from,
+                                     std::chrono::milliseconds limit = 5000ms) const {
+        unsigned long p = Pixel(x, y);
+        Eventually([&] { return (p = Pixel(x, y)) != from; }, limit);
+        return p;
+    }
+
+    // Waits until a rectangle of the screen shows other pixels than `from`
+    // (read before with Pixels).
+    bool WaitForChange(RECT r, const std::vector<unsigned long>& from,
+                       std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Pixels(r) != from; }, limit);
+    }
+
+    // Runs `act` (input sent, a request made) and waits until a rectangle of
+    // the screen shows other pixels than before it: the program took it.
+    template <class F>
+    bool Changes(RECT r, F act, std::chrono::milliseconds limit = 5000ms) const {
+        const auto before = Pixels(r);
+        act();
+        return WaitForChange(r, before, limit);
+    }
+
+    // Waits until a rectangle of the screen stays the same for `quiet`:
+    // whatever the program and the server were painting there is done. The
+    // pixels it settled on go to `settled`.
+    bool WaitForStill(RECT r, std::vector<unsigned long>* settled = nullptr,
+                      std::chrono::milliseconds quiet = 200ms,
+                      std::chrono::milliseconds limit = 5000ms) const {
+        auto last = Pixels(r);
+        auto since = std::chrono::steady_clock::now();
+        const bool still = Eventually(
+            [&] {
+                auto now = Pixels(r);
+                if (now != last) {
+                    last = std::move(now);
+                    since = std::chrono::steady_clock::now();
+                    return false;
+                }
+                return std::chrono::steady_clock::now() - since >= quiet;
+            },
+            limit);
+        if (settled) *settled = last;
+        return still;
+    }
+
+    // The window that has the display's keyboard (PointerRoot while it
+    // follows the pointer, None while nobody has it).
+    Window Focus() const {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &f, &revert);
+        return f;
+    }
+    // Waits until the keyboard goes to a window (or to PointerRoot, None).
+    bool WaitForFocus(Window w, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Focus() == w; }, limit);
+    }
+
+    // Waits until a window's text property (see Property) reads `value`.
+    bool WaitForProperty(Window w, const char* name, const std::string& value,
+                         std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Property(w, name) == value; }, limit);
+    }
+
+    // Waits until a window is shown (mapped and seen), or not.
+    bool WaitForViewable(Window w, bool viewable = true,
+                         std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Viewable(w) == viewable; }, limit);
+    }
+
+    // Waits until no shown program window has the caption or program name
+    // (see WaitForWindow): a dialog or a program's windows gone.
+    bool WaitForNoWindow(const char* name, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return !find(DefaultRootWindow(dpy_), name); }, limit);
+    }
+
+    // Waits until a program's frame takes a test's input: its splash gone
+    // (the frame the only shown window of its program) and the keyboard on
+    // the frame.
+    bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
+        std::string program = Property(frame, "WM_CLASS");
+        program = program.substr(0, program.find('/'));
+        return Eventually(
+            [&] {
+                auto shown = ProgramWindows(program);
+                return shown.size() == 1 && shown[0] == frame && Focus() == frame;
+            },
+            limit);
+    }
+
+    // Waits until a window stands at a place of the screen.
+    bool WaitForPlacement(Window w, RECT at, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually(
+            [&] {
+                RECT now = Placement(w);
+                return now.left == at.left && now.top == at.top && now.right == at.right &&
+                       now.bottom == at.bottom;
+            },
+            limit);
+    }
+
     // How many pixels of a colour a rectangle of the screen holds.
     int Count(RECT r, unsigned long color) const {
         XImage* img = XGetImage(dpy_, Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -375,16 +528,5 @@ private:
     bool hadChannel_ = false;
     mutable std::string programFolder_;  // made at the first StartDesignProgram
 };
-
-// Waits until `done` holds, up to the limit.
-template <class F>
-bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return true;
-}
 
 }  // namespace x11test

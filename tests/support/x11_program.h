@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(win_, 0u) << "the program's X window did not appear";
         // The splash over the middle of the plan closes by itself.
         ASSERT_EQ(x_.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(x_.WaitForFrameTakingInput(win_)) << "the frame does not take the keys";
         id_ = std::to_string(win_);
     }
     void TearDown() override { Kill(program_); }
