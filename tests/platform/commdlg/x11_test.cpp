@@ -7,18 +7,6 @@
 
 using namespace x11test;
 
-namespace {
-
-// The window that holds the keyboard.
-Window Focus(const Xvfb& x) {
-    Window w = 0;
-    int revert = 0;
-    XGetInputFocus(x.Dpy(), &w, &revert);
-    return w;
-}
-
-}  // namespace
-
 TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "no Xvfb display";
@@ -35,7 +23,7 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     x.SavePng(800, 600, VDECK_BINARY_DIR "/file_chooser_x11.png");
 
     // The name typed once the chooser holds the keyboard.
-    EXPECT_TRUE(Eventually([&] { return Focus(x) == chooser; })) << "the chooser has no keys";
+    EXPECT_TRUE(x.WaitForFocus(chooser)) << "the chooser has no keys";
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});
     int st = 0;

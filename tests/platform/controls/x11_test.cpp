@@ -7,18 +7,6 @@
 
 using namespace x11test;
 
-namespace {
-
-// The window that holds the keyboard.
-Window Focus(const Xvfb& x) {
-    Window w = 0;
-    int revert = 0;
-    XGetInputFocus(x.Dpy(), &w, &revert);
-    return w;
-}
-
-}  // namespace
-
 TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "no Xvfb display";
@@ -37,9 +25,9 @@ TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
 
     // Enter, once the box holds the keyboard, presses Yes; the demo then ends
     // when its display is closed.
-    EXPECT_TRUE(Eventually([&] { return Focus(x) == box; })) << "the box did not get the keys";
+    EXPECT_TRUE(x.WaitForFocus(box)) << "the box did not get the keys";
     x.Xdotool({"key", "Return"});
-    EXPECT_TRUE(Eventually([&] { return !x.Viewable(box); })) << "Enter left the box up";
+    EXPECT_TRUE(x.WaitForViewable(box, false)) << "Enter left the box up";
     x.RequestClose(win);
     int st = 0;
     bool ended = WaitExit(demo, st, 10000ms);
