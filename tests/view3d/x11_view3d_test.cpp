@@ -16,6 +16,7 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "files/files.h"
@@ -207,10 +208,13 @@ public:
             }))
             << "no sign of the click at " << p.x << ", " << p.y;
     }
-    // A press at `from`, the mouse moved to `to` in steps, a release, held
-    // there `holdMs` before it. One xdotool run: the moves a little apart in
-    // time, as a hand makes them.
-    void Drag(POINT from, POINT to, int holdMs = 0) const {
+    // A press at `from`, the mouse moved to `to` in steps a little apart in
+    // time, as a hand makes them, and the release once `followed` holds (the
+    // program shows it saw the pointer at `to`: a drag takes the last place
+    // it saw while the button was down for the release's), held there
+    // `holdMs` before it.
+    void Drag(POINT from, POINT to, const std::function<bool()>& followed = {},
+              int holdMs = 0) const {
         std::vector<std::string> args{"mousemove", std::to_string(from.x), std::to_string(from.y),
                                       "mousedown", "1"};
         for (int i = 1; i <= 8; ++i) {
@@ -218,8 +222,14 @@ public:
                                      std::to_string(from.x + (to.x - from.x) * i / 8),
                                      std::to_string(from.y + (to.y - from.y) * i / 8)});
         }
-        args.insert(args.end(), {"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
         x_.Xdotool(args);
+        if (followed) EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        x_.Xdotool({"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
+    }
+    // A drag whose outline reaches `to` (the square around it changes).
+    void DragShowing(POINT from, POINT to, int near = 6) const {
+        const auto end = x_.Pixels(Around(to, near));
+        Drag(from, to, [&] { return x_.Pixels(Around(to, near)) != end; });
     }
     // A file opened through File > Open, its name typed into the chooser
     // once the chooser has the keys: the frame's caption names it.
@@ -311,7 +321,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     screen.Click(kWallTool, Around(kWallTool));
     for (auto [from, to] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) {
         const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
-        screen.Drag(from, to);
+        screen.DragShowing(from, to);
         EXPECT_TRUE(Eventually([&] { return x.Count(Around(middle, 2), 0xFFFFFF) > 0; }))
             << "no wall at " << middle.x << ", " << middle.y;
     }
@@ -321,7 +331,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     EXPECT_GT(Changed(final, withRoom), 200) << "the 3D view did not follow the walls";
     // The door on the room's right wall, which faces the eye.
     screen.Click(kDoorTool, Around(kDoorTool));
-    screen.Drag({330, 545}, {330, 575});
+    screen.DragShowing({330, 545}, {330, 575}, 40);
     Eventually([&] { return Changed(withRoom, screen.Grab(kView)) > 5; });
     EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
     const auto withDoor = screen.Grab(kView);
@@ -338,7 +348,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     // rest of the picture the change before it began. The walk's frames
     // stop once its release has been taken.
     ChangeWatcher watcher(x.Name(), kView);
-    screen.Drag(middle, {middle.x, middle.y - 20}, 300);
+    screen.Drag(middle, {middle.x, middle.y - 20}, {}, 300);
     EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the walk goes on";
     watcher.Stop();
     EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
@@ -422,16 +432,18 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
         POINT marker{-1, -1};
         Eventually([&] { return (marker = FindMarker(x, {30, 70, 940, 720})).x >= 0; }, 2s);
         ASSERT_GE(marker.x, 0) << "no viewpoint marker on the plan";
-        // The eye moved: the 3D view follows once the release is taken.
-        std::vector<unsigned long> view = screen.Grab(kView);
-        screen.Drag(marker, targets[i]);
-        EXPECT_TRUE(Eventually([&] { return screen.Grab(kView) != view; })) << "the eye stayed";
-        EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
+        // The marker follows the pointer; the release once it stands at the
+        // target, and the 3D view follows the eye once the release is taken.
         POINT moved{-1, -1};
-        Eventually([&] {
+        auto atTarget = [&] {
             moved = FindMarker(x, plan);
             return std::abs(moved.x - targets[i].x) <= 3 && std::abs(moved.y - targets[i].y) <= 3;
-        });
+        };
+        std::vector<unsigned long> view = screen.Grab(kView);
+        screen.Drag(marker, targets[i], atTarget);
+        EXPECT_TRUE(Eventually([&] { return screen.Grab(kView) != view; })) << "the eye stayed";
+        EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
+        Eventually(atTarget);
         EXPECT_NEAR(moved.x, targets[i].x, 3) << "the marker is at " << moved.x << ", " << moved.y;
         EXPECT_NEAR(moved.y, targets[i].y, 3) << "the marker is at " << moved.x << ", " << moved.y;
         screen.Shot(i == 0 ? "x11_marker_moved_100" : "x11_marker_moved_60");
