@@ -87,6 +87,10 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 // written). Only a pause that is part of the input itself (the gap between
 // two clicks, a press held) stays a pause, with the reason beside it.
 
+// Two presses at one place within this time are a double-click: the
+// platform's own time, which no profile of a test's program folder changes.
+inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
+
 // Waits until `done` holds, up to the limit; whether it did.
 template <class F>
 bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
@@ -221,17 +225,36 @@ public:
         if (p > 0) WaitExit(p, st, 5000ms);
     }
 
+    // Real input through xdotool, each waited for by the server: the pointer
+    // moved to a point of the screen, a click there, a button pressed or let
+    // go where the pointer is, keys one after the other.
+    void PointerTo(int x, int y) const {
+        Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    }
+    void ClickAt(int x, int y, int button = 1) const {
+        Xdotool(
+            {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    }
+    void Press(int button = 1) const {
+        Xdotool({"mousedown", std::to_string(button)});
+    }
+    void Release(int button = 1) const {
+        Xdotool({"mouseup", std::to_string(button)});
+    }
+    void Key(const std::vector<std::string>& keys) const {
+        std::vector<std::string> args{"key"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        Xdotool(args);
+    }
+
     // The first shown program window whose caption or program name (its
     // WM_CLASS) is the given one (any when empty), other than a splash or a
     // menu, waiting up to the limit for it to appear. A program's frame is
     // found by the program's name ("V!DECK"), a dialog by its caption.
     Window WaitForWindow(const char* name, std::chrono::milliseconds limit = 10000ms) const {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Window w = find(DefaultRootWindow(dpy_), name)) return w;
-            std::this_thread::sleep_for(25ms);
-        }
-        return 0;
+        Window w = 0;
+        Eventually([&] { return (w = find(DefaultRootWindow(dpy_), name)) != 0; }, limit);
+        return w;
     }
 
     Window Root() const {
@@ -425,15 +448,33 @@ public:
         return Eventually([&] { return !find(DefaultRootWindow(dpy_), name); }, limit);
     }
 
+    // Whether a client holds the pointer (a program's capture of a drag, a
+    // press's own hold until its button is up): a grab of the test's own
+    // fails. Taken, the test's grab is let go at once; the windows under the
+    // pointer see it come and go as crossings of a grab, so look while the
+    // pointer is over another client's window where that matters.
+    bool PointerHeld() const {
+        const int got = XGrabPointer(dpy_, Root(), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                     None, CurrentTime);
+        if (got == GrabSuccess) XUngrabPointer(dpy_, CurrentTime);
+        XSync(dpy_, False);
+        return got == AlreadyGrabbed;
+    }
+    // Waits until the program that held the pointer lets it go: it took the
+    // release that ends its drag, which may show nothing on the screen.
+    bool WaitForPointerFree(std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return !PointerHeld(); }, limit);
+    }
+
     // Waits until a program's frame takes a test's input: its splash gone
     // (the frame the only shown window of its program) and the keyboard on
     // the frame.
     bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
-        std::string program = Property(frame, "WM_CLASS");
-        program = program.substr(0, program.find('/'));
+        const std::string program = Property(frame, "WM_CLASS");
         return Eventually(
             [&] {
-                auto shown = ProgramWindows(program);
+                std::vector<Window> shown;
+                shownOf(Root(), program, shown);
                 return shown.size() == 1 && shown[0] == frame && Focus() == frame;
             },
             limit);
@@ -500,6 +541,22 @@ public:
     }
 
 private:
+    // The shown windows of a WM_CLASS at any depth under w (window managers
+    // put their clients in frames of one or more windows).
+    void shownOf(Window w, const std::string& cls, std::vector<Window>& out) const {
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &kids, &count)) return;
+        for (unsigned i = 0; i < count; ++i) {
+            if (Property(kids[i], "WM_CLASS") == cls) {
+                if (Viewable(kids[i])) out.push_back(kids[i]);
+            } else {
+                shownOf(kids[i], cls, out);
+            }
+        }
+        if (kids) XFree(kids);
+    }
+
     Window find(Window w, const char* name) const {
         std::string cls = Property(w, "WM_CLASS");
         if (!cls.empty() && Viewable(w)) {
@@ -527,6 +584,50 @@ private:
     std::string oldChannel_;
     bool hadChannel_ = false;
     mutable std::string programFolder_;  // made at the first StartDesignProgram
+};
+
+// The changes of a window's property from now on, seen on a connection of
+// its own: a step that makes another client set a property (a window
+// manager its active window) waits for the set, not for a time.
+class PropertyWatch {
+public:
+    PropertyWatch(const Xvfb& x, Window w, const char* name)
+        : dpy_(XOpenDisplay(x.Name().c_str())) {
+        if (!dpy_) return;
+        prop_ = XInternAtom(dpy_, name, False);
+        window_ = w;
+        XSelectInput(dpy_, w, PropertyChangeMask);
+        XSync(dpy_, False);
+    }
+    ~PropertyWatch() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    PropertyWatch(const PropertyWatch&) = delete;
+    PropertyWatch& operator=(const PropertyWatch&) = delete;
+
+    // Waits until the property was set (to any value, its own too) since
+    // the watch began or the last wait that saw it set.
+    bool WaitForSet(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        if (!dpy_) return false;
+        return Eventually(
+            [&] {
+                bool set = false;
+                while (XPending(dpy_)) {
+                    XEvent e;
+                    XNextEvent(dpy_, &e);
+                    set =
+                        set || (e.type == PropertyNotify && e.xproperty.window == window_ &&
+                                e.xproperty.atom == prop_ && e.xproperty.state == PropertyNewValue);
+                }
+                return set;
+            },
+            limit);
+    }
+
+private:
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom prop_ = 0;
 };
 
 }  // namespace x11test
