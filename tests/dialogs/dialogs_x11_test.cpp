@@ -138,11 +138,7 @@ protected:
         return x_.Count(r, kPlan) > 700;
     }
     bool Waited(bool plan) {
-        for (int i = 0; i < 120; ++i) {
-            if (PlanInTheMiddle() == plan) return true;
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
+        return Eventually([&] { return PlanInTheMiddle() == plan; });
     }
     // A dialog over the plan's middle with the keys; gone, the keys back on
     // the frame.
