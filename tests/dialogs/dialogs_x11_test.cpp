@@ -97,9 +97,10 @@ protected:
     // handle on its first point.
     void Points(const std::vector<Pt>& points) {
         for (size_t i = 0; i < points.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_TRUE(x_.Changes(Around(points[i], 12), [&] { Run(MoveTo(points[i])); }))
                     << "no rubber band to " << points[i].first << ", " << points[i].second;
+            }
             Click(points[i]);
         }
         const Pt last = points.back(), aside{last.first - 20, last.second - 20};

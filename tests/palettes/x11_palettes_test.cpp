@@ -98,8 +98,9 @@ public:
     void Points(std::initializer_list<POINT> points, POINT end) const {
         const POINT first = *points.begin();
         for (POINT p : points) {
-            if (p.x != first.x || p.y != first.y)
+            if (p.x != first.x || p.y != first.y) {
                 EXPECT_TRUE(Shows(Around(p), MoveTo(p))) << "no rubber band to " << p.x;
+            }
             auto click = MoveTo(p);
             click.insert(click.end(), {"click", "1"});
             x_.Xdotool(click);

@@ -223,7 +223,9 @@ public:
                                      std::to_string(from.y + (to.y - from.y) * i / 8)});
         }
         x_.Xdotool(args);
-        if (followed) EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        if (followed) {
+            EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        }
         x_.Xdotool({"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
     }
     // A drag whose outline reaches `to` (the square around it changes).
