@@ -5,6 +5,7 @@
 // kept as a picture to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,18 @@ constexpr int kCentreX = kWidth / 2, kCentreY = kHeight / 2;
 
 using Pt = std::pair<int, int>;
 
+constexpr unsigned long kInk = 0xFFFFFF ^ kPlan;  // the tools' rubber bands and handles
+constexpr RECT kPlanArea{30, 75, 945, 725};
+
+// The square around a point, within the screen.
+RECT Around(Pt p, int r) {
+    return RECT{std::max(0, p.first - r), std::max(0, p.second - r), p.first + r + 1,
+                p.second + r + 1};
+}
+
+// The user's input, each step sent once the program has shown that it took
+// the one before: a press is safe only once the release before it has been
+// read, or a tool that polls the button would take both for one drag.
 class DialogsOnX11 : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -29,7 +42,8 @@ protected:
         ASSERT_NE(win_, 0u) << "the program or its design window did not appear";
         id_ = std::to_string(win_);
         // The plan at zoom 1: a pixel is a plan point, half an inch.
-        Keys({"ctrl+e"});
+        ASSERT_TRUE(x_.Changes(kPlanArea, [&] { Keys({"ctrl+e"}); })) << "no zoom";
+        ASSERT_TRUE(x_.WaitForStill(kPlanArea)) << "the plan keeps changing";
     }
     void TearDown() override { Kill(program_); }
 
@@ -37,41 +51,86 @@ protected:
     std::vector<std::string> MoveTo(Pt p) {
         return {"mousemove", std::to_string(p.first), std::to_string(p.second)};
     }
+    // A click, or a double click (two clicks 80 ms apart, within the
+    // double-click time).
     void Click(Pt p, const char* button = "1", int times = 1) {
         auto args = MoveTo(p);
-        std::vector<std::string> more{"sleep",   "0.2", "click", "--repeat", std::to_string(times),
-                                      "--delay", "80",  button,  "sleep",    "0.4"};
+        std::vector<std::string> more{"click",   "--repeat", std::to_string(times),
+                                      "--delay", "80",       button};
         args.insert(args.end(), more.begin(), more.end());
         Run(args);
     }
-    void Drag(Pt a, Pt b) {
-        auto args = MoveTo(a);
-        for (const char* s : {"sleep", "0.2", "mousedown", "1"}) args.push_back(s);
+    // A press, moves in steps a little apart in time, as a hand makes them,
+    // and the release once the program shows it has followed the pointer to
+    // b (its outline changed within `near` of b): a tool takes the last
+    // place it saw the pointer at while the button was down for the
+    // release's.
+    void Drag(Pt a, Pt b, int near = 6) {
+        auto press = MoveTo(a);
+        press.push_back("mousedown");
+        press.push_back("1");
+        Run(press);
+        std::vector<std::string> moves;
         for (int i = 1; i <= 4; ++i) {
-            args.push_back("sleep");
-            args.push_back("0.1");
+            moves.push_back("sleep");
+            moves.push_back("0.05");
             auto step = MoveTo(
                 {a.first + (b.first - a.first) * i / 4, a.second + (b.second - a.second) * i / 4});
-            args.insert(args.end(), step.begin(), step.end());
+            moves.insert(moves.end(), step.begin(), step.end());
         }
-        for (const char* s : {"sleep", "0.2", "mouseup", "1", "sleep", "0.4"}) args.push_back(s);
-        Run(args);
+        EXPECT_TRUE(x_.Changes(Around(b, near), [&] { Run(moves); }))
+            << "the drag did not follow the pointer to " << b.first << ", " << b.second;
+        Run({"mouseup", "1"});
     }
-    // Keys, each pressed and let go, with time for the program to follow.
+    // A wall dragged from a to b: it shows white between them once the
+    // release has been taken.
+    void Wall(Pt a, Pt b) {
+        Drag(a, b);
+        const Pt middle{(a.first + b.first) / 2, (a.second + b.second) / 2};
+        EXPECT_TRUE(Eventually([&] { return x_.Count(Around(middle, 2), 0xFFFFFF) > 0; }))
+            << "no wall at " << middle.first << ", " << middle.second;
+    }
+    // A line of points: each click once the rubber band from the point
+    // before has reached it, and a right click at the last one, sent once
+    // the band has come back from a step aside. The program takes no click
+    // for the double-click time after that, then draws the line selected: a
+    // handle on its first point.
+    void Points(const std::vector<Pt>& points) {
+        for (size_t i = 0; i < points.size(); ++i) {
+            if (i > 0) {
+                EXPECT_TRUE(x_.Changes(Around(points[i], 12), [&] { Run(MoveTo(points[i])); }))
+                    << "no rubber band to " << points[i].first << ", " << points[i].second;
+            }
+            Click(points[i]);
+        }
+        const Pt last = points.back(), aside{last.first - 20, last.second - 20};
+        EXPECT_TRUE(x_.Changes(Around(aside, 6), [&] { Run(MoveTo(aside)); }));
+        EXPECT_TRUE(x_.Changes(Around(aside, 6), [&] { Run(MoveTo(last)); }));
+        Click(last, "3");
+        EXPECT_TRUE(Eventually([&] { return x_.Count(Around(points[0], 4), kInk) > 20; }))
+            << "the line did not finish";
+    }
+    // Keys, each pressed and let go, at a typist's pace.
     void Keys(std::vector<std::string> keys) {
         std::vector<std::string> args{"key", "--delay", "120"};
         args.insert(args.end(), keys.begin(), keys.end());
-        args.push_back("sleep");
-        args.push_back("0.5");
         Run(args);
     }
     // The text typed (xdotool takes every word after it as text).
-    void Type(const std::string& text) {
-        Run({"type", "--delay", "60", text});
-        std::this_thread::sleep_for(300ms);
+    void Type(const std::string& text) { Run({"type", "--delay", "60", text}); }
+    // A tool button clicked: it shows pressed.
+    void Tool(int index) { ToolAt({38 + 33 * index, 51}); }
+    void Pointer() { ToolAt({10, 76}); }
+    void ToolAt(Pt p) {
+        EXPECT_TRUE(x_.Changes(Around(p, 12), [&] { Click(p); }))
+            << "the tool at " << p.first << ", " << p.second << " did not change";
     }
-    void Tool(int index) { Click({38 + 33 * index, 51}); }
-    void Pointer() { Click({10, 76}); }
+    // A context menu opened with the right button: its window shows.
+    void Menu(Pt p) {
+        Click(p, "3");
+        EXPECT_TRUE(Eventually([&] { return x_.ProgramWindows("V!DECK").size() == 2; }))
+            << "no menu at " << p.first << ", " << p.second;
+    }
 
     // How much of the middle of the screen shows the plan (the grid's dots
     // aside): a dialog, centred, covers it.
@@ -80,17 +139,22 @@ protected:
         return x_.Count(r, kPlan) > 700;
     }
     bool Waited(bool plan) {
-        for (int i = 0; i < 120; ++i) {
-            if (PlanInTheMiddle() == plan) return true;
-            std::this_thread::sleep_for(25ms);
-        }
-        return false;
+        return Eventually([&] { return PlanInTheMiddle() == plan; });
     }
-    bool DialogShown() { return Waited(false); }
-    bool DialogGone() { return Waited(true); }
+    // A dialog over the plan's middle with the keys; gone, the keys back on
+    // the frame.
+    bool DialogShown() {
+        return Waited(false) && Eventually([&] {
+                   const Window f = x_.Focus();
+                   return f != win_ && x_.Viewable(f) &&
+                          x_.Property(f, "WM_CLASS") == "V!DECK/V!DECK";
+               });
+    }
+    bool DialogGone() { return Waited(true) && x_.WaitForFocus(win_); }
 
+    // The screen, once it is done painting, kept as a picture to look at.
     void Save(const std::string& name) {
-        std::this_thread::sleep_for(300ms);
+        x_.WaitForStill(RECT{0, 0, kWidth, kHeight});
         std::filesystem::create_directories(DIALOGS_X11_SHOT_DIR);
         x_.SavePng(kWidth, kHeight, std::string(DIALOGS_X11_SHOT_DIR) + "/" + name + ".png");
     }
@@ -127,14 +191,16 @@ TEST_F(DialogsOnX11, AUserTypesTheLotAWallsThicknessADoorAndAMove) {
 
     // A wall along the top of the lot, thickened from its double click.
     Tool(0);
-    Drag({300, 200}, {700, 200});
+    Wall({300, 200}, {700, 200});
     Pointer();
+    x_.WaitForStill(Around({500, 200}, 20));
     const int before = Marked(500, 185, 215);
     Click({500, 200}, "1", 2);
     ASSERT_TRUE(DialogShown());
     Save("x11_custom_wall");
     Keys({"Right", "Right", "Right", "Return"});  // from 4 to 10 inches
     ASSERT_TRUE(DialogGone());
+    Eventually([&] { return Marked(500, 185, 215) > before + 8; });
     EXPECT_GT(Marked(500, 185, 215), before + 8) << "the wall is no thicker";
 
     // Options > Custom Properties > Door: a hinged door 48 inches wide, then
@@ -147,7 +213,9 @@ TEST_F(DialogsOnX11, AUserTypesTheLotAWallsThicknessADoorAndAMove) {
     Keys({"Return"});
     ASSERT_TRUE(DialogGone());
     Tool(1);
-    Drag({450, 200}, {470, 200});
+    // The door placed, its swing follows the pointer until a click.
+    const auto door = [&] { Drag({450, 200}, {470, 200}, 40); };
+    EXPECT_TRUE(x_.Changes(Around({460, 200}, 60), door)) << "no door";
     Pointer();
     Save("x11_door_placed");
     Click({460, 200}, "1", 2);
@@ -167,6 +235,7 @@ TEST_F(DialogsOnX11, AUserTypesTheLotAWallsThicknessADoorAndAMove) {
     Keys({"Return"});
     ASSERT_TRUE(DialogGone());
     Save("x11_moved");
+    Eventually([&] { return Marked(740, 185, 215) > 4; });
     EXPECT_GT(Marked(740, 185, 215), 4) << "the wall did not reach its new place";
 }
 
@@ -199,19 +268,15 @@ TEST_F(DialogsOnX11, EveryDialogOfTheMenusOpensAndCloses) {
 TEST_F(DialogsOnX11, EveryDialogOfThePlansObjectsOpensAndCloses) {
     // A wall for its segment, a topography area and a deck with steps.
     Tool(0);
-    Drag({200, 150}, {400, 150});
-    Drag({400, 150}, {400, 300});
+    Wall({200, 150}, {400, 150});
+    Wall({400, 150}, {400, 300});
     Tool(12);
-    for (Pt p : {Pt{600, 120}, Pt{800, 120}, Pt{800, 250}}) Click(p);
-    Click({800, 250}, "3");
-    std::this_thread::sleep_for(900ms);
+    Points({{600, 120}, {800, 120}, {800, 250}});
     Tool(14);
-    for (Pt p : {Pt{600, 500}, Pt{850, 500}, Pt{850, 650}, Pt{600, 650}}) Click(p);
-    Click({600, 650}, "3");
-    std::this_thread::sleep_for(900ms);
-    Pointer();
+    Points({{600, 500}, {850, 500}, {850, 650}, {600, 650}});
+    // The right click that ended the deck went back to the Pointer.
     // The wall segment's entry is the last of the wall's menu.
-    Click({400, 220}, "3");
+    Menu({400, 220});
     Look("x11_custom_wall_segment", {"Up", "Return"});
     Click({800, 120}, "1", 2);  // on a corner: the outline is a curve through them
     EXPECT_TRUE(DialogShown());
@@ -220,10 +285,12 @@ TEST_F(DialogsOnX11, EveryDialogOfThePlansObjectsOpensAndCloses) {
     EXPECT_TRUE(DialogGone());
     // The deck side's entry is the last of the deck's menu; the steps go in
     // from the same menu.
-    Click({725, 650}, "3");
+    Menu({725, 650});
     Look("x11_custom_deck_side", {"Up", "Return"});
-    Click({725, 650}, "3");
-    Keys({"Up", "Up", "Return"});  // "Insert Steps"
+    Menu({725, 650});
+    // "Insert Steps": the menu gone from under the pointer, the steps on the side.
+    EXPECT_TRUE(x_.Changes(Around({725, 650}, 30), [&] { Keys({"Up", "Up", "Return"}); }));
+    EXPECT_TRUE(Eventually([&] { return x_.ProgramWindows("V!DECK").size() == 1; }));
     Click({725, 650}, "1", 2);
     EXPECT_TRUE(DialogShown());
     Save("x11_custom_deck_steps");

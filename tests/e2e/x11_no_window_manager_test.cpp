@@ -40,13 +40,6 @@ bool CaptionShows(const Xvfb& x, int px, int py, unsigned long color) {
     return x.WaitForPixel(px, py, color) == color;
 }
 
-std::string FileText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // A program folder of the test's own, so that the hand-off file the
 // estimate writes stays out of the build; the programs started from it take
 // it for their folder.

@@ -30,12 +30,16 @@ protected:
         DesignProgramOnX11::TearDown();
         harness::RemoveScratchFolder(folder_);
     }
-    // A file name typed into the chooser that is open, and Enter.
+    // A file name typed into the chooser once it holds the keys, and Enter:
+    // the keys back on the frame once the chooser is gone.
     void Choose(const std::string& path) {
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(Eventually([&] {
+            const Window f = x_.Focus();
+            return f != win_ && x_.Viewable(f) && x_.Property(f, "WM_CLASS") == "V!DECK/V!DECK";
+        })) << "no chooser with the keys";
         Run({"type", "--delay", "20", path});
         Keys({"Return"});
-        std::this_thread::sleep_for(800ms);
+        EXPECT_TRUE(x_.WaitForFocus(win_)) << "the chooser stayed";
     }
     // Which pixels of the plan area show the plan's colour.
     std::vector<bool> PlanMask() const {
@@ -72,6 +76,8 @@ TEST_F(ExchangeOnX11, CopyPasteExportAndImportAsAUserDoesThem) {
     const std::string dxf = folder_ + "/plan.dxf";
     Keys({"alt+f", "e", "d"});
     Choose(dxf);
+    // The export writes a scratch file and puts it in place whole.
+    Eventually([&] { return std::filesystem::exists(dxf); });
     ASSERT_TRUE(std::filesystem::exists(dxf)) << "no DXF file was written";
     const std::string command =
         std::string(VDECK_PYTHON) + " " + VDECK_DXF_CHECK + " '" + dxf + "' 2>&1";
@@ -114,12 +120,15 @@ TEST_F(ExchangeOnX11, CopyPasteExportAndImportAsAUserDoesThem) {
     const std::vector<bool> before = PlanMask();
     Keys({"alt+f", "i", "v"});
     Choose(object);
-    std::this_thread::sleep_for(500ms);
+    auto covered = [&] {  // pixels of the plan that something now covers
+        const std::vector<bool> after = PlanMask();
+        int n = 0;
+        for (size_t i = 0; i < before.size(); ++i) n += before[i] && !after[i];
+        return n;
+    };
+    Eventually([&] { return covered() > 150; });
     Save("exchange_x11_import");
-    const std::vector<bool> after = PlanMask();
-    int covered = 0;  // pixels of the plan that something now covers
-    for (size_t i = 0; i < before.size(); ++i) covered += before[i] && !after[i];
-    EXPECT_GT(covered, 150) << "the imported object does not show";
+    EXPECT_GT(covered(), 150) << "the imported object does not show";
 }
 
 }  // namespace

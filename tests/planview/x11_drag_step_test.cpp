@@ -20,9 +20,10 @@ TEST(X11DragStep, EachStepOfAWallDragReachesTheScreenWhole) {
         const bool lower = step % 2 == 0;
         scene.Move(lower);
         const auto moved = std::chrono::steady_clock::now();
-        // Watched until the step shows whole, and a little longer.
+        // Watched until the step shows whole (a deadline for a loaded
+        // machine, not a time it must keep to), and a little longer.
         bool whole = false;
-        auto until = moved + 300ms;
+        auto until = moved + 3s;
         while (std::chrono::steady_clock::now() < until) {
             const auto seen = scene.Read();
             if (seen == scene.Base()) ++halfShown;

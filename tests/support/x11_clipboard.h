@@ -81,6 +81,16 @@ inline std::string ClipboardText(const Xvfb& x) {
     return got;
 }
 
+// Waits until the clipboard gives out the text (a copy the program makes);
+// the last text read goes to `got`.
+inline bool WaitForClipboardText(const Xvfb& x, const std::string& text, std::string* got = nullptr,
+                                 std::chrono::milliseconds limit = 5000ms) {
+    std::string last;
+    const bool same = Eventually([&] { return (last = ClipboardText(x)) == text; }, limit);
+    if (got) *got = last;
+    return same;
+}
+
 // Another program that copies a UTF-8 text: it holds the clipboard until a
 // program copies after it, and then ends.
 class ClipboardOwner {

@@ -80,6 +80,60 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
     pid = -1;
 }
 
+// Waiting for what a test's next step needs. A test does not sleep for the
+// program or the server to settle after a start, a click, a key or a move:
+// it waits, up to a deadline, for the condition its next step needs (a
+// window mapped, a property set, a pixel changed, the focus moved, a file
+// written). Only a pause that is part of the input itself (the gap between
+// two clicks, a press held) stays a pause, with the reason beside it.
+
+// Two presses at one place within this time are a double-click: the
+// platform's own time, which no profile of a test's program folder changes.
+inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
+
+// Waits until `done` holds, up to the limit; whether it did.
+template <class F>
+bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return true;
+}
+
+// Whether `still` holds all through the span: the wait of a test that shows
+// that something does not happen (no window comes, a pixel stays). Such a
+// wait proves nothing past its span: keep it short, and say beside it what
+// it waits for.
+template <class F>
+bool Holds(F still, std::chrono::milliseconds span) {
+    auto end = std::chrono::steady_clock::now() + span;
+    do {
+        if (!still()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    } while (std::chrono::steady_clock::now() < end);
+    return still();
+}
+
+// The whole text of a file; empty when there is none.
+inline std::string FileText(const std::string& path) {
+    std::string out;
+    if (FILE* f = fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+        fclose(f);
+    }
+    return out;
+}
+
+// Waits until a file holds the text (another program writes it).
+inline bool WaitForFileText(const std::string& path, const std::string& text,
+                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    return Eventually([&] { return FileText(path) == text; }, limit);
+}
+
 // Errors about windows that went between a query and the next (a splash or
 // menu closing) are no failure of a test; Xlib's default handler would end
 // the test's process and leave its programs running.
@@ -158,8 +212,7 @@ public:
         if (program <= 0) return 0;
         Window w = WaitForWindow("V!DECK");
         if (!w || WaitForPixel(x, y, plan, 10000ms) != plan) return 0;
-        std::this_thread::sleep_for(500ms);
-        return w;
+        return WaitForFrameTakingInput(w) ? w : 0;
     }
 #endif
 
@@ -172,17 +225,36 @@ public:
         if (p > 0) WaitExit(p, st, 5000ms);
     }
 
+    // Real input through xdotool, each waited for by the server: the pointer
+    // moved to a point of the screen, a click there, a button pressed or let
+    // go where the pointer is, keys one after the other.
+    void PointerTo(int x, int y) const {
+        Xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    }
+    void ClickAt(int x, int y, int button = 1) const {
+        Xdotool(
+            {"mousemove", std::to_string(x), std::to_string(y), "click", std::to_string(button)});
+    }
+    void Press(int button = 1) const {
+        Xdotool({"mousedown", std::to_string(button)});
+    }
+    void Release(int button = 1) const {
+        Xdotool({"mouseup", std::to_string(button)});
+    }
+    void Key(const std::vector<std::string>& keys) const {
+        std::vector<std::string> args{"key"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        Xdotool(args);
+    }
+
     // The first shown program window whose caption or program name (its
     // WM_CLASS) is the given one (any when empty), other than a splash or a
     // menu, waiting up to the limit for it to appear. A program's frame is
     // found by the program's name ("V!DECK"), a dialog by its caption.
     Window WaitForWindow(const char* name, std::chrono::milliseconds limit = 10000ms) const {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (Window w = find(DefaultRootWindow(dpy_), name)) return w;
-            std::this_thread::sleep_for(25ms);
-        }
-        return 0;
+        Window w = 0;
+        Eventually([&] { return (w = find(DefaultRootWindow(dpy_), name)) != 0; }, limit);
+        return w;
     }
 
     Window Root() const {
@@ -297,6 +369,128 @@ public:
         return p;
     }
 
+    // Waits until a pixel shows another colour than `from`; the last value
+    // read (`from` when it stayed).
+    unsigned long WaitForPixelChange(int x, int y, unsigned long from,
+                                     std::chrono::milliseconds limit = 5000ms) const {
+        unsigned long p = Pixel(x, y);
+        Eventually([&] { return (p = Pixel(x, y)) != from; }, limit);
+        return p;
+    }
+
+    // Waits until a rectangle of the screen shows other pixels than `from`
+    // (read before with Pixels).
+    bool WaitForChange(RECT r, const std::vector<unsigned long>& from,
+                       std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Pixels(r) != from; }, limit);
+    }
+
+    // Runs `act` (input sent, a request made) and waits until a rectangle of
+    // the screen shows other pixels than before it: the program took it.
+    template <class F>
+    bool Changes(RECT r, F act, std::chrono::milliseconds limit = 5000ms) const {
+        const auto before = Pixels(r);
+        act();
+        return WaitForChange(r, before, limit);
+    }
+
+    // Waits until a rectangle of the screen stays the same for `quiet`:
+    // whatever the program and the server were painting there is done. The
+    // pixels it settled on go to `settled`.
+    bool WaitForStill(RECT r, std::vector<unsigned long>* settled = nullptr,
+                      std::chrono::milliseconds quiet = 200ms,
+                      std::chrono::milliseconds limit = 5000ms) const {
+        auto last = Pixels(r);
+        auto since = std::chrono::steady_clock::now();
+        const bool still = Eventually(
+            [&] {
+                auto now = Pixels(r);
+                if (now != last) {
+                    last = std::move(now);
+                    since = std::chrono::steady_clock::now();
+                    return false;
+                }
+                return std::chrono::steady_clock::now() - since >= quiet;
+            },
+            limit);
+        if (settled) *settled = last;
+        return still;
+    }
+
+    // The window that has the display's keyboard (PointerRoot while it
+    // follows the pointer, None while nobody has it).
+    Window Focus() const {
+        Window f = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &f, &revert);
+        return f;
+    }
+    // Waits until the keyboard goes to a window (or to PointerRoot, None).
+    bool WaitForFocus(Window w, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Focus() == w; }, limit);
+    }
+
+    // Waits until a window's text property (see Property) reads `value`.
+    bool WaitForProperty(Window w, const char* name, const std::string& value,
+                         std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Property(w, name) == value; }, limit);
+    }
+
+    // Waits until a window is shown (mapped and seen), or not.
+    bool WaitForViewable(Window w, bool viewable = true,
+                         std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return Viewable(w) == viewable; }, limit);
+    }
+
+    // Waits until no shown program window has the caption or program name
+    // (see WaitForWindow): a dialog or a program's windows gone.
+    bool WaitForNoWindow(const char* name, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return !find(DefaultRootWindow(dpy_), name); }, limit);
+    }
+
+    // Whether a client holds the pointer (a program's capture of a drag, a
+    // press's own hold until its button is up): a grab of the test's own
+    // fails. Taken, the test's grab is let go at once; the windows under the
+    // pointer see it come and go as crossings of a grab, so look while the
+    // pointer is over another client's window where that matters.
+    bool PointerHeld() const {
+        const int got = XGrabPointer(dpy_, Root(), False, 0, GrabModeAsync, GrabModeAsync, None,
+                                     None, CurrentTime);
+        if (got == GrabSuccess) XUngrabPointer(dpy_, CurrentTime);
+        XSync(dpy_, False);
+        return got == AlreadyGrabbed;
+    }
+    // Waits until the program that held the pointer lets it go: it took the
+    // release that ends its drag, which may show nothing on the screen.
+    bool WaitForPointerFree(std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually([&] { return !PointerHeld(); }, limit);
+    }
+
+    // Waits until a program's frame takes a test's input: its splash gone
+    // (the frame the only shown window of its program) and the keyboard on
+    // the frame.
+    bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
+        const std::string program = Property(frame, "WM_CLASS");
+        return Eventually(
+            [&] {
+                std::vector<Window> shown;
+                shownOf(Root(), program, shown);
+                return shown.size() == 1 && shown[0] == frame && Focus() == frame;
+            },
+            limit);
+    }
+
+    // Waits until a window stands at a place of the screen.
+    bool WaitForPlacement(Window w, RECT at, std::chrono::milliseconds limit = 5000ms) const {
+        return Eventually(
+            [&] {
+                RECT now = Placement(w);
+                return now.left == at.left && now.top == at.top && now.right == at.right &&
+                       now.bottom == at.bottom;
+            },
+            limit);
+    }
+
     // How many pixels of a colour a rectangle of the screen holds.
     int Count(RECT r, unsigned long color) const {
         XImage* img = XGetImage(dpy_, Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
@@ -347,6 +541,22 @@ public:
     }
 
 private:
+    // The shown windows of a WM_CLASS at any depth under w (window managers
+    // put their clients in frames of one or more windows).
+    void shownOf(Window w, const std::string& cls, std::vector<Window>& out) const {
+        Window root, parent, *kids = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &kids, &count)) return;
+        for (unsigned i = 0; i < count; ++i) {
+            if (Property(kids[i], "WM_CLASS") == cls) {
+                if (Viewable(kids[i])) out.push_back(kids[i]);
+            } else {
+                shownOf(kids[i], cls, out);
+            }
+        }
+        if (kids) XFree(kids);
+    }
+
     Window find(Window w, const char* name) const {
         std::string cls = Property(w, "WM_CLASS");
         if (!cls.empty() && Viewable(w)) {
@@ -376,15 +586,48 @@ private:
     mutable std::string programFolder_;  // made at the first StartDesignProgram
 };
 
-// Waits until `done` holds, up to the limit.
-template <class F>
-bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+// The changes of a window's property from now on, seen on a connection of
+// its own: a step that makes another client set a property (a window
+// manager its active window) waits for the set, not for a time.
+class PropertyWatch {
+public:
+    PropertyWatch(const Xvfb& x, Window w, const char* name)
+        : dpy_(XOpenDisplay(x.Name().c_str())) {
+        if (!dpy_) return;
+        prop_ = XInternAtom(dpy_, name, False);
+        window_ = w;
+        XSelectInput(dpy_, w, PropertyChangeMask);
+        XSync(dpy_, False);
     }
-    return true;
-}
+    ~PropertyWatch() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    PropertyWatch(const PropertyWatch&) = delete;
+    PropertyWatch& operator=(const PropertyWatch&) = delete;
+
+    // Waits until the property was set (to any value, its own too) since
+    // the watch began or the last wait that saw it set.
+    bool WaitForSet(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        if (!dpy_) return false;
+        return Eventually(
+            [&] {
+                bool set = false;
+                while (XPending(dpy_)) {
+                    XEvent e;
+                    XNextEvent(dpy_, &e);
+                    set =
+                        set || (e.type == PropertyNotify && e.xproperty.window == window_ &&
+                                e.xproperty.atom == prop_ && e.xproperty.state == PropertyNewValue);
+                }
+                return set;
+            },
+            limit);
+    }
+
+private:
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom prop_ = 0;
+};
 
 }  // namespace x11test

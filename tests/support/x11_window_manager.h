@@ -29,14 +29,25 @@ public:
         std::vector<std::string> argv{name};
         if (name == "openbox") argv.push_back("--sm-disable");
         pid_ = Spawn(argv, {x.Env(), "HOME=" + home_});
-        // Up once it names itself and has said where windows may go.
+        // Up once it names itself and has said where windows may go, for
+        // good: a task bar of its own that comes up takes its part of the
+        // work area a moment later.
         Atom check = XInternAtom(x.Dpy(), "_NET_SUPPORTING_WM_CHECK", False);
         Atom work = XInternAtom(x.Dpy(), "_NET_WORKAREA", False);
-        up_ = pid_ > 0 &&
-              Eventually(
-                  [&] { return !Longs(x.Root(), check).empty() && !Longs(x.Root(), work).empty(); },
-                  10000ms);
-        std::this_thread::sleep_for(300ms);
+        std::vector<long> area;
+        auto since = std::chrono::steady_clock::now();
+        up_ =
+            pid_ > 0 && Eventually(
+                            [&] {
+                                auto now = Longs(x.Root(), work);
+                                if (Longs(x.Root(), check).empty() || now.empty() || now != area) {
+                                    area = now;
+                                    since = std::chrono::steady_clock::now();
+                                    return false;
+                                }
+                                return std::chrono::steady_clock::now() - since >= 300ms;
+                            },
+                            10000ms);
     }
     ~WindowManager() {
         // Asked to end, a window manager that does not is ended.

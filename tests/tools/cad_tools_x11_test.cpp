@@ -24,8 +24,13 @@ TEST_F(CadToolsOnX11, ARectangleADimensionAndATextShowOnThePlan) {
 
     Click(kDimensionButton);
     Drag({200, 320}, {400, 320});
-    x_.Xdotool({"mousemove", "300", "300", "sleep", "0.2", "mousemove", "300", "360", "sleep",
-                "0.3", "click", "1", "sleep", "0.3"});
+    // The dimension line follows the pointer (moved as a hand moves it, a
+    // little apart in time); the click places it where the program last saw
+    // the pointer, so it comes once the line shows there.
+    EXPECT_TRUE(x_.Changes({216, 356, 225, 365}, [&] {
+        x_.Xdotool({"mousemove", "300", "300", "sleep", "0.05", "mousemove", "300", "360"});
+    })) << "the dimension line did not follow the pointer";
+    x_.Xdotool({"click", "1"});
     EXPECT_TRUE(Drawn({220, 360})) << "the dimension line where the click placed it";
     EXPECT_TRUE(Drawn({200, 340})) << "its extension line";
 

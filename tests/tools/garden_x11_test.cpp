@@ -21,6 +21,7 @@ int ToolX(int index) {
 }
 constexpr int kToolRowY = 51;
 constexpr int kToolColumnX = 10;
+constexpr RECT kPlanArea{30, 75, 945, 725};
 int ToolY(int index) {
     return 76 + 22 * index;
 }
@@ -41,7 +42,8 @@ protected:
 TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // The plan at zoom 1: a pixel is a plan point (half an inch).
     Step("the ground: topography, lawn, path, edging, fence, gate, mulch bed");
-    Run({"key", "ctrl+e", "sleep", "0.5"});
+    ASSERT_TRUE(x_.Changes(kPlanArea, [&] { Run({"key", "ctrl+e"}); })) << "no zoom";
+    ASSERT_TRUE(x_.WaitForStill(kPlanArea)) << "the plan keeps changing";
 
     Tool(12);  // Topography: a hill at the back
     Points({{60, 100}, {330, 90}, {370, 190}, {200, 235}, {80, 220}});
@@ -85,10 +87,15 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Tool(14);  // Deck in front of the house
     Points({{620, 320}, {820, 320}, {820, 420}, {620, 420}});
     EXPECT_TRUE(Drawn({720, 420}));
-    // Steps on its front side, from the side's context menu.
+    // Steps on its front side, from the side's context menu, once it shows;
+    // the steps drawn below the side, the menu gone.
     Click({720, 420}, "3");
-    Run({"key", "Up", "sleep", "0.1", "key", "Up", "sleep", "0.1", "key", "Return", "sleep",
-         "0.5"});
+    ASSERT_TRUE(Eventually([&] { return x_.ProgramWindows("V!DECK").size() == 2; })) << "no menu";
+    EXPECT_TRUE(x_.Changes({690, 425, 751, 480}, [&] {
+        Run({"key", "--delay", "100", "Up", "Up", "Return"});
+    })) << "no steps";
+    EXPECT_TRUE(Eventually([&] { return x_.ProgramWindows("V!DECK").size() == 1; }))
+        << "the menu stayed";
 
     Tool(5);  // Railing along the house's side
     Points({{890, 130}, {890, 290}});
@@ -103,8 +110,7 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     Click({230, 560});
     GeneralTool(3);  // Text: a label on the lawn
     Click({200, 400});
-    Run({"type", "Lawn"});
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x_.Changes({195, 385, 260, 420}, [&] { Run({"type", "Lawn"}); })) << "no text";
     GeneralTool(0);
     Click({480, 250});  // the Pointer on nothing ends the text
     Save("garden_x11");
@@ -117,20 +123,23 @@ TEST_F(GardenOnX11, EveryToolMakesItsPartOfASmallGarden) {
     // the lot into the plan. The eye goes to the gate, looking up the path;
     // the view's triangle follows the drag.
     Step("the viewpoint");
-    GeneralTool(6);
-    std::this_thread::sleep_for(800ms);
+    EXPECT_TRUE(x_.Changes(kPlanArea, [&] { GeneralTool(6); })) << "the lot was not fitted";
+    EXPECT_TRUE(x_.WaitForStill(kPlanArea)) << "the plan keeps changing";
     const Pt eye{248, 448}, target{300, 380};
     auto args = MoveTo(eye);
-    Append(args, {"sleep", "0.2", "mousedown", "1"});
+    Append(args, {"mousedown", "1"});
     for (int i = 1; i <= 4; ++i) {
         Append(args, {"sleep", "0.1"});
         Append(args, MoveTo({eye.first + (target.first - eye.first) * i / 4,
                              eye.second + (target.second - eye.second) * i / 4}));
     }
-    Append(args, {"sleep", "0.4"});
-    Run(args);
+    // The view's triangle follows the pointer to the target.
+    EXPECT_TRUE(
+        x_.Changes({target.first - 20, target.second - 20, target.first + 21, target.second + 21},
+                   [&] { Run(args); }))
+        << "the view did not follow the drag";
     Save("garden_x11_viewpoint_drag");
-    Run({"mouseup", "1", "sleep", "0.5"});
+    Run({"mouseup", "1"});
     EXPECT_TRUE(Drawn(eye)) << "the viewpoint marker at the eye";
     Save("garden_x11_viewpoint");
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "files/files.h"
@@ -175,22 +176,45 @@ private:
     std::thread thread_;
 };
 
+constexpr unsigned long kPlanColour = 0x0068A0;
+
+// The square around a point, within the screen.
+RECT Around(POINT p, int r = 12) {
+    return RECT{std::max(0, p.x - r), std::max(0, p.y - r), p.x + r + 1, p.y + r + 1};
+}
+
+// The user's input, each step sent once the program has shown that it took
+// the one before: a press is safe only once the release before it has been
+// read, or a tool that polls the button would take both for one drag.
 class Display3D {
 public:
     explicit Display3D(const Xvfb& x) : x_(x) {}
+    // Every second pixel of every second row, read at once.
     std::vector<unsigned long> Grab(RECT r) const {
+        const auto all = x_.Pixels(r);
+        const int width = r.right - r.left;
         std::vector<unsigned long> px;
-        for (int y = r.top; y < r.bottom; y += 2)
-            for (int x = r.left; x < r.right; x += 2) px.push_back(x_.Pixel(x, y));
+        for (int y = 0; y < r.bottom - r.top; y += 2)
+            for (int x = 0; x < width; x += 2) px.push_back(all[size_t(y * width + x)]);
         return px;
     }
-    void Click(POINT p) const {
-        x_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
-        Settle();
+    // A click the program shows it took in `watch` (a button pressed, a
+    // window shown).
+    void Click(POINT p, RECT watch) const {
+        EXPECT_TRUE(x_.Changes(
+            watch,
+            [&] {
+                x_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+            }))
+            << "no sign of the click at " << p.x << ", " << p.y;
     }
-    // A press at `from`, the mouse moved to `to` in steps, a release.
-    // One xdotool run: the moves a little apart in time, as a hand makes them.
-    void Drag(POINT from, POINT to, int holdMs = 0) const {
+    // A press at `from`, the mouse moved to `to` in steps a little apart in
+    // time, as a hand makes them, and the release once `followed` holds (the
+    // program shows it saw the pointer at `to`: a drag takes the last place
+    // it saw while the button was down for the release's), held there
+    // `holdMs` before it.
+    void Drag(POINT from, POINT to, const std::function<bool()>& followed = {},
+              int holdMs = 0) const {
         std::vector<std::string> args{"mousemove", std::to_string(from.x), std::to_string(from.y),
                                       "mousedown", "1"};
         for (int i = 1; i <= 8; ++i) {
@@ -198,11 +222,49 @@ public:
                                      std::to_string(from.x + (to.x - from.x) * i / 8),
                                      std::to_string(from.y + (to.y - from.y) * i / 8)});
         }
-        args.insert(args.end(), {"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
         x_.Xdotool(args);
-        Settle();
+        if (followed) {
+            EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        }
+        x_.Xdotool({"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
     }
-    void Settle(int ms = 400) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    // A drag whose outline reaches `to` (the square around it changes).
+    void DragShowing(POINT from, POINT to, int near = 6) const {
+        const auto end = x_.Pixels(Around(to, near));
+        Drag(from, to, [&] { return x_.Pixels(Around(to, near)) != end; });
+    }
+    // A file opened through File > Open, its name typed into the chooser
+    // once the chooser has the keys: the frame's caption names it.
+    void Open(Window frame, const std::string& name) const {
+        x_.Xdotool({"key", "ctrl+o"});
+        const Window chooser = x_.WaitForWindow("Open");
+        ASSERT_NE(chooser, 0u) << "no file chooser";
+        ASSERT_TRUE(x_.WaitForFocus(chooser)) << "the chooser has no keys";
+        x_.Xdotool({"type", name});
+        x_.Xdotool({"key", "Return"});
+        EXPECT_TRUE(Eventually([&] {
+            return x_.Property(frame, "WM_NAME").find("[" + name + "]") != std::string::npos;
+        })) << "the frame does not name "
+            << name;
+    }
+    // The 3D view shown with its sky, and done painting.
+    bool ViewShown() const {
+        auto sky = [&] {
+            int blue = 0;
+            for (unsigned long p : Grab({kView.left, kView.top, kView.right, kView.top + 20}))
+                blue += (p & 0xFF) > ((p >> 16) & 0xFF);  // bluer than red
+            return blue > 300;
+        };
+        return Eventually(sky, 10s) && x_.WaitForStill(kView, nullptr, 300ms);
+    }
+    // No to saving the changed design, once the question holds the keys.
+    void CloseWithoutSaving(Window frame) const {
+        x_.RequestClose(frame);
+        EXPECT_TRUE(Eventually([&] {
+            return x_.Focus() != frame && x_.ProgramWindows("V!DECK").size() == 2;
+        })) << "no question about the changed design";
+        x_.Xdotool({"key", "n"});
+    }
     void Shot(const std::string& name) const {
         fs::create_directories(Shots());
         x_.SavePng(1024, 768, Shots() + "/" + name + ".png");
@@ -222,24 +284,22 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
+    ASSERT_TRUE(x.WaitForStill(kPlanLeft)) << "the plan keeps changing";
     Display3D screen(x);
-    screen.Settle(800);
     const auto emptyPlan = screen.Grab(kPlanLeft);
     // OpenGL waits for the 3D window.
     EXPECT_FALSE(GLDriverLoaded(program));
 
     // File > Open, the design's name typed into the chooser.
-    x.Xdotool({"key", "ctrl+o"});
-    screen.Settle(800);
-    x.Xdotool({"type", "GARDEN.VQR"});
-    x.Xdotool({"key", "Return"});
-    screen.Settle(1500);
+    screen.Open(win, "GARDEN.VQR");
+    Eventually([&] { return Changed(emptyPlan, screen.Grab(kPlanLeft)) > 200; });
     EXPECT_GT(Changed(emptyPlan, screen.Grab(kPlanLeft)), 200) << "the design did not open";
 
     EXPECT_FALSE(GLDriverLoaded(program));
-    screen.Click(kQuarterView);
-    screen.Settle(1500);
+    screen.Click(kQuarterView, kView);
+    EXPECT_TRUE(screen.ViewShown()) << "no 3D view";
     EXPECT_TRUE(GLDriverLoaded(program));
     const auto painted = screen.Grab(kView);
     screen.Shot("x11_design_3d");
@@ -248,35 +308,50 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
         sky += (p & 0xFF) > ((p >> 16) & 0xFF);  // bluer than red
     EXPECT_GT(sky, 300) << "no sky in the 3D view";
 
-    screen.Click(kFinalRender);
-    screen.Settle(4000);
+    // The final render: its picture once it has come and stays.
+    x.Xdotool({"mousemove", std::to_string(kFinalRender.x), std::to_string(kFinalRender.y), "click",
+               "1"});
+    EXPECT_TRUE(Eventually([&] { return Changed(painted, screen.Grab(kView)) > 50; }, 20s));
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 500ms, 20s)) << "the final render goes on";
     const auto final = screen.Grab(kView);
     screen.Shot("x11_design_final");
     EXPECT_GT(Changed(painted, final), 50) << "the final render changed nothing";
 
     // A room on the plan in front of the eye, wall by wall, and a door in it.
+    // Each wall shows on the plan, white, once its release has been taken.
     const POINT a{170, 500}, b{330, 500}, c{330, 620}, d{170, 620};
-    screen.Click(kWallTool);
-    for (auto [from, to] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) screen.Drag(from, to);
-    screen.Settle(1000);
+    screen.Click(kWallTool, Around(kWallTool));
+    for (auto [from, to] : {std::pair{a, b}, {b, c}, {c, d}, {d, a}}) {
+        const POINT middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        screen.DragShowing(from, to);
+        EXPECT_TRUE(Eventually([&] { return x.Count(Around(middle, 2), 0xFFFFFF) > 0; }))
+            << "no wall at " << middle.x << ", " << middle.y;
+    }
+    Eventually([&] { return Changed(final, screen.Grab(kView)) > 200; });
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
     const auto withRoom = screen.Grab(kView);
     EXPECT_GT(Changed(final, withRoom), 200) << "the 3D view did not follow the walls";
     // The door on the room's right wall, which faces the eye.
-    screen.Click(kDoorTool);
-    screen.Drag({330, 545}, {330, 575});
-    screen.Settle(1000);
+    screen.Click(kDoorTool, Around(kDoorTool));
+    screen.DragShowing({330, 545}, {330, 575}, 40);
+    Eventually([&] { return Changed(withRoom, screen.Grab(kView)) > 5; });
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
     const auto withDoor = screen.Grab(kView);
     screen.Shot("x11_room_and_door");
     EXPECT_GT(Changed(withRoom, withDoor), 5) << "the 3D view did not follow the door";
 
-    // The toolbar's 3D button, then a walk forward: the cursor held above the press.
-    screen.Click(kQuarterView);
+    // The toolbar's 3D button, then a walk forward: the cursor held above the
+    // press. The button, already down, shows nothing of the click: a hand's
+    // gap keeps its release apart from the walk's press.
+    x.Xdotool({"mousemove", std::to_string(kQuarterView.x), std::to_string(kQuarterView.y), "click",
+               "1", "sleep", "0.2"});
     const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
     // A watcher of the view sees each frame arrive whole: no change is the
-    // rest of the picture the change before it began.
+    // rest of the picture the change before it began. The walk's frames
+    // stop once its release has been taken.
     ChangeWatcher watcher(x.Name(), kView);
-    screen.Drag(middle, {middle.x, middle.y - 20}, 300);
-    screen.Settle(1000);
+    screen.Drag(middle, {middle.x, middle.y - 20}, {}, 300);
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the walk goes on";
     watcher.Stop();
     EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
     EXPECT_EQ(watcher.Pieces(), 0) << "a frame reached the screen in pieces";
@@ -285,17 +360,16 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";
 
     // Back to the plan, and the Zoom tool's drag upward zooms it in.
-    screen.Click(kPlanFullView);
-    screen.Settle(800);
+    screen.Click(kPlanFullView, kView);
+    EXPECT_TRUE(x.WaitForStill(kPlanLeft)) << "the plan keeps changing";
     const auto planBefore = screen.Grab(kPlanLeft);
-    screen.Click(kZoomTool);
+    screen.Click(kZoomTool, Around(kZoomTool));
     screen.Drag({480, 400}, {480, 300});
-    screen.Settle(1000);
+    Eventually([&] { return Changed(planBefore, screen.Grab(kPlanLeft)) > 500; });
     EXPECT_GT(Changed(planBefore, screen.Grab(kPlanLeft)), 500) << "the plan did not zoom";
     screen.Shot("x11_plan_zoomed");
 
-    x.RequestClose(win);
-    x.Xdotool({"key", "n"});  // no to saving the changed design
+    screen.CloseWithoutSaving(win);
     int st = 0;
     if (!WaitExit(program, st, 10000ms)) Kill(program);
     fs::remove_all(folder);
@@ -334,16 +408,12 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     Display3D screen(x);
-    screen.Settle(800);
-    x.Xdotool({"key", "ctrl+o"});
-    screen.Settle(800);
-    x.Xdotool({"type", "EYE.VQR"});
-    x.Xdotool({"key", "Return"});
-    screen.Settle(1500);
-    screen.Click(kQuarterView);
-    screen.Settle(1500);
+    screen.Open(win, "EYE.VQR");
+    screen.Click(kQuarterView, kView);
+    EXPECT_TRUE(screen.ViewShown()) << "no 3D view";
 
     // At 100 % (Ctrl+E), then at 60 % (View > Reset Plan View): the centre
     // dragged to a spot of the plan left of the 3D window puts the eye under
@@ -353,28 +423,35 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i == 0 ? "100 %" : "60 %");
         if (i == 0) {
-            x.Xdotool({"key", "ctrl+e"});
+            EXPECT_TRUE(x.Changes(plan, [&] { x.Xdotool({"key", "ctrl+e"}); })) << "no zoom";
         } else {
-            screen.Click({189, 27});
-            screen.Click({230, 50});
+            x.Xdotool({"mousemove", "189", "27", "click", "1"});
+            EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 2; }))
+                << "no View menu";
+            screen.Click({230, 50}, plan);
         }
-        screen.Settle(1500);
+        EXPECT_TRUE(x.WaitForStill(plan)) << "the plan keeps changing";
         POINT marker{-1, -1};
-        for (int k = 0; k < 40 && marker.x < 0; ++k) {
-            marker = FindMarker(x, {30, 70, 940, 720});
-            if (marker.x < 0) screen.Settle(50);
-        }
+        Eventually([&] { return (marker = FindMarker(x, {30, 70, 940, 720})).x >= 0; }, 2s);
         ASSERT_GE(marker.x, 0) << "no viewpoint marker on the plan";
-        screen.Drag(marker, targets[i]);
-        screen.Settle(800);
-        const POINT moved = FindMarker(x, plan);
+        // The marker follows the pointer; the release once it stands at the
+        // target, and the 3D view follows the eye once the release is taken.
+        POINT moved{-1, -1};
+        auto atTarget = [&] {
+            moved = FindMarker(x, plan);
+            return std::abs(moved.x - targets[i].x) <= 3 && std::abs(moved.y - targets[i].y) <= 3;
+        };
+        std::vector<unsigned long> view = screen.Grab(kView);
+        screen.Drag(marker, targets[i], atTarget);
+        EXPECT_TRUE(Eventually([&] { return screen.Grab(kView) != view; })) << "the eye stayed";
+        EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
+        Eventually(atTarget);
         EXPECT_NEAR(moved.x, targets[i].x, 3) << "the marker is at " << moved.x << ", " << moved.y;
         EXPECT_NEAR(moved.y, targets[i].y, 3) << "the marker is at " << moved.x << ", " << moved.y;
         screen.Shot(i == 0 ? "x11_marker_moved_100" : "x11_marker_moved_60");
     }
 
-    x.RequestClose(win);
-    x.Xdotool({"key", "n"});  // no to saving the changed design
+    screen.CloseWithoutSaving(win);
     int st = 0;
     if (!WaitExit(program, st, 10000ms)) Kill(program);
     fs::remove_all(folder);

@@ -14,18 +14,16 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     ASSERT_FALSE(folder.empty());
     pid_t demo = Spawn({COMMDLG_DEMO, folder}, {x.Env(), "PLATFORM_BACKEND=x11"});
     ASSERT_GT(demo, 0);
-    Window win = x.WaitForWindow("");
-    ASSERT_NE(win, 0u) << "the demo's X window did not appear";
+    Window chooser = x.WaitForWindow("Open");
+    ASSERT_NE(chooser, 0u) << "the chooser's X window did not appear";
     // The chooser's caption is the active (navy) one in the middle of the screen.
-    RECT middle{150, 150, 650, 450};
-    bool up = false;
-    for (int i = 0; i < 200 && !up; ++i) {
-        std::this_thread::sleep_for(25ms);
-        up = x.Count(middle, 0x000080) > 1000;
-    }
-    EXPECT_TRUE(up) << "no file chooser on the display";
+    const RECT middle{150, 150, 650, 450};
+    EXPECT_TRUE(Eventually([&] { return x.Count(middle, 0x000080) > 1000; }, 10s))
+        << "no file chooser on the display";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/file_chooser_x11.png");
 
+    // The name typed once the chooser holds the keyboard.
+    EXPECT_TRUE(x.WaitForFocus(chooser)) << "the chooser has no keys";
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});
     int st = 0;

@@ -14,19 +14,20 @@ TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
     ASSERT_GT(demo, 0);
     Window win = x.WaitForWindow("Dialogs");
     ASSERT_NE(win, 0u) << "the demo's X window did not appear";
+    Window box = x.WaitForWindow("Plan 1");
+    ASSERT_NE(box, 0u) << "the message box's X window did not appear";
     // The message box's question mark is blue in the middle of the screen.
-    bool blue = false;
-    for (int i = 0; i < 200 && !blue; ++i) {
-        std::this_thread::sleep_for(25ms);
-        blue = x.Count(RECT{200, 200, 600, 400}, 0x0000FF) > 0;
-    }
-    EXPECT_TRUE(blue) << "no message box picture on the display";
+    const auto questionMark = [&] { return x.Count(RECT{200, 200, 600, 400}, 0x0000FF) > 0; };
+    EXPECT_TRUE(Eventually(questionMark, 10s)) << "no message box picture on the display";
+    EXPECT_EQ(x.WaitForPixel(400, 8, 0x808080), 0x808080u)
+        << "the frame's caption is inactive behind the box";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/dialogs_x11.png");
-    EXPECT_EQ(x.Pixel(400, 8), 0x808080u) << "the frame's caption is inactive behind the box";
 
-    // Enter presses Yes; the demo then ends when its display is closed.
+    // Enter, once the box holds the keyboard, presses Yes; the demo then ends
+    // when its display is closed.
+    EXPECT_TRUE(x.WaitForFocus(box)) << "the box did not get the keys";
     x.Xdotool({"key", "Return"});
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(x.WaitForViewable(box, false)) << "Enter left the box up";
     x.RequestClose(win);
     int st = 0;
     bool ended = WaitExit(demo, st, 10000ms);

@@ -502,6 +502,8 @@ TEST_F(Broadcast, ASendersExecutableIsKnownWhileItsMessageIsHandledThoughItHasEn
     ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
     PostMessageA(HWND_BROADCAST, ping, 1, 0);
     // The answer is taken late, and handled only once its sender has ended.
+    // The pause is no settling: it is this program being slow to take the
+    // answer, so that a sender that did not wait for it would be gone first.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     MSG m{};

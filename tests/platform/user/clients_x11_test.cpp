@@ -202,7 +202,6 @@ TEST_F(OnX11, AnotherClientsTextIsPastedUntilTheProgramCopiesAgain) {
     ASSERT_GT(xclip, 0) << "no xclip";
     ASSERT_TRUE(Eventually([&] { return Owner(x_) != ours && Owner(x_) != 0; }))
         << "xclip did not take the clipboard";
-    Pump(50ms);
     // UTF-8 in cp1252, a character it cannot hold as '?', lines in CR LF.
     EXPECT_EQ(Paste(), "XCLIP42 \xE9\x80\r\nnext ?");
 
@@ -244,7 +243,11 @@ TEST_F(OnX11, AnotherClientsWindowOverTheLayersCoversIt) {
     HWND w = CreateWindowExA(0, "Covered", "Covered", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300,
                              nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(w, nullptr);
-    Pump(300ms);
+    // Shown on the display, where xdotool's pointer finds it.
+    ASSERT_TRUE(Eventually([&] {
+        Pump();
+        return x_.WaitForWindow("Covered", 1ms) != 0;
+    })) << "the layer's window did not map";
     ASSERT_EQ(WindowFromPoint(POINT{350, 200}), w);
 
     // The other client's window over the right half of the layer's.
@@ -258,22 +261,33 @@ TEST_F(OnX11, AnotherClientsWindowOverTheLayersCoversIt) {
     XSetWMNormalHints(dpy, other, &hints);
     XMapRaised(dpy, other);
     XSync(dpy, False);
-    Pump(100ms);
+    Eventually([&] {
+        Pump();
+        return WindowFromPoint(POINT{350, 200}) == nullptr;
+    });
     EXPECT_EQ(WindowFromPoint(POINT{350, 200}), nullptr) << "covered by the other window";
     EXPECT_EQ(WindowFromPoint(POINT{150, 200}), w) << "beside the other window";
 
     // A press on the layer's window released over the other window: no
-    // release for the window below, unless it holds the capture.
-    const std::vector<std::string> press{
-        "xdotool", "mousemove", "150", "200", "sleep", "0.1", "mousedown", "1", "sleep",
-        "0.1",     "mousemove", "350", "200", "sleep", "0.1", "mouseup",   "1"};
-    RunPumping(x_, press);
-    Pump(100ms);
+    // release for the window below, unless it holds the capture. The
+    // release comes once the press has reached the window (and its capture
+    // is taken), and is looked for once the layer has read it.
+    auto pressAndRelease = [&] {
+        RunPumping(x_, {"xdotool", "mousemove", "150", "200", "mousedown", "1"});
+        EXPECT_TRUE(Eventually([&] {
+            Pump();
+            return !gMouse.empty();
+        })) << "no press";
+        RunPumping(x_, {"xdotool", "mousemove", "350", "200", "mouseup", "1"});
+        EXPECT_TRUE(Eventually([&] { return !(GetAsyncKeyState(VK_LBUTTON) & 0x8000); }))
+            << "the layer did not see the release";
+        Pump();
+    };
+    pressAndRelease();
     EXPECT_EQ(gMouse, (std::vector<std::string>{"down"}));
     gMouse.clear();
     gCaptureAtPress = true;
-    RunPumping(x_, press);
-    Pump(100ms);
+    pressAndRelease();
     EXPECT_EQ(gMouse, (std::vector<std::string>{"down", "up"}));
     gCaptureAtPress = false;
 

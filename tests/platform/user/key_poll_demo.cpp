@@ -3,7 +3,9 @@
 // as a render asks before each face; it exits 0 when none of those polls
 // waited for input. "hold": waits for the left button, then polls until it
 // is released, as a wait for a release does; it exits 0 when the polls of the
-// hold waited for input rather than spinning. Either prints what it counted.
+// hold waited for input rather than spinning (the caption says when the
+// press was seen, for the test to hold the button from then). Either prints
+// what it counted.
 #include <windows.h>
 
 #include <cstdio>
@@ -49,6 +51,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR cmd, int) {
     if (cmd && std::strcmp(cmd, "hold") == 0) {
         while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
         }
+        SetWindowTextA(frame, "Key polls: pressed");
         const uint64_t before = plat::InputWaits();
         while (GetAsyncKeyState(VK_LBUTTON) & 0x8000) {
         }

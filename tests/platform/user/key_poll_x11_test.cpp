@@ -44,10 +44,13 @@ TEST(KeyPollsOnX11, AWaitForAButtonsReleaseSeesPressAndReleaseAndWaitsMeanwhile)
     ASSERT_TRUE(x.Up()) << "no Xvfb display";
     EXPECT_EQ(RunDemo(x, "hold",
                       [&] {
-                          x.Xdotool({"mousemove", "300", "300"});
+                          x.Xdotool({"mousemove", "300", "300", "mousedown", "1"});
+                          // The demo names its caption once it has seen the
+                          // press; the button is held from then for a while,
+                          // the time its polls are to wait through.
+                          EXPECT_NE(x.WaitForWindow("Key polls: pressed"), 0u)
+                              << "the demo did not see the press";
                           std::this_thread::sleep_for(300ms);
-                          x.Xdotool({"mousedown", "1"});
-                          std::this_thread::sleep_for(400ms);
                           x.Xdotool({"mouseup", "1"});
                       }),
               0);
