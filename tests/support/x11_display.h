@@ -91,6 +91,12 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 // platform's own time, which no profile of a test's program folder changes.
 inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
 
+// A click whose release shows nothing on the screen (the current tool's
+// button clicked again) leaves the loop of the program that polls the mouse
+// for it this time to see the release before the next press comes: a press
+// that comes while it polls is taken for the same press.
+inline constexpr std::chrono::milliseconds kUnseenRelease{300};
+
 // Waits until `done` holds, up to the limit; whether it did.
 template <class F>
 bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
@@ -467,14 +473,16 @@ public:
     }
 
     // Waits until a program's frame takes a test's input: its splash gone
-    // (the frame the only shown window of its program) and the keyboard on
-    // the frame.
+    // (the frame the only shown window of its program's process) and the
+    // keyboard on the frame.
     bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
-        const std::string program = Property(frame, "WM_CLASS");
+        const std::string program = Property(frame, "WM_CLASS"),
+                          pid = Property(frame, "_NET_WM_PID");
         return Eventually(
             [&] {
                 std::vector<Window> shown;
                 shownOf(Root(), program, shown);
+                std::erase_if(shown, [&](Window w) { return Property(w, "_NET_WM_PID") != pid; });
                 return shown.size() == 1 && shown[0] == frame && Focus() == frame;
             },
             limit);
