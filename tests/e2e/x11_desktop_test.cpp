@@ -232,7 +232,8 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     // The Wall tool, still the tool, in the restored frame: its button shows
     // the click no change, and the pause lets the button's loop, which
     // polls the mouse, see the release before the next press.
-    x.Xdotool({"mousemove", "43", "56", "click", "1", "sleep", "0.3"});
+    x.ClickAt(43, 56);
+    std::this_thread::sleep_for(kUnseenRelease);
     ASSERT_TRUE(drawWall()) << "no wall in the restored frame";
     ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); }))
         << "no wall in the restored frame";
@@ -264,11 +265,12 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_TRUE(x.Changes(wallButton, [&] { x.ClickAt(15 + dx, 81 + dy); }))
         << "the Pointer's button did not take the click";
     const RECT wall{288 + dx, 288 + dy, 512 + dx, 312 + dy};
+    const auto selecting = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.Changes(wall, [&] { x.ClickAt(450 + dx, 300 + dy); }))
         << "the click did not select the wall";
     // The press that starts the drag comes apart from the click that
     // selected, not as its double-click.
-    std::this_thread::sleep_for(600ms);
+    std::this_thread::sleep_until(selecting + kDoubleClickTime + 50ms);
     x.Press();
     x.PointerTo(450 + dx, 320 + dy);
     EXPECT_TRUE(Eventually([&] { return OutlineAt(x, 400 + dx, 320 + dy); }))

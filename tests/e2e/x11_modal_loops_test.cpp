@@ -64,12 +64,15 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     // The program puts the restored frame back at its own place, which the
     // window manager's move must not overtake: the move follows once the
     // frame stands restored.
-    ASSERT_TRUE(Eventually([&] {
-        if (x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos) return false;
-        RECT at = x.Placement(frame);
-        std::this_thread::sleep_for(300ms);
-        return Same(x.Placement(frame), at);
-    })) << "the frame was not restored";
+    auto restored = [&] {
+        const RECT at = x.Placement(frame);
+        const bool maximized =
+            x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos;
+        return std::vector<long>{maximized, at.left, at.top, at.right, at.bottom};
+    };
+    ASSERT_TRUE(WaitForSteady(
+        restored, [](const auto& r) { return !r[0]; }, 300ms))
+        << "the frame was not restored";
     pid_t wmctrl =
         Spawn({"wmctrl", "-i", "-r", std::to_string(frame), "-e", "0,60,40,900,680"}, {x.Env()});
     ASSERT_GT(wmctrl, 0) << "no wmctrl";

@@ -44,18 +44,11 @@ bool operator==(const RECT& a, const RECT& b) {
     return EqualRect(&a, &b);
 }
 
-// Waits for a part of the screen to settle (the same twice, a moment
-// apart) as `done` wants it; the pixels it settled on.
+// Waits for a part of the screen to settle (the same for a moment) as
+// `done` wants it; `read` keeps what it read last.
 template <class Read, class Done>
 bool Settles(Read read, Done done, std::chrono::milliseconds limit = 5000ms) {
-    return Eventually(
-        [&] {
-            auto first = read();
-            if (!done(first)) return false;
-            std::this_thread::sleep_for(200ms);
-            return read() == first;
-        },
-        limit);
+    return WaitForSteady(read, done, 200ms, limit);
 }
 
 constexpr int kScreenWidth = 1400, kScreenHeight = 1000;

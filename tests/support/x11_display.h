@@ -108,6 +108,42 @@ bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseco
     return true;
 }
 
+// Whether two values read are the same; rectangles by their sides.
+template <class T>
+bool SameValue(const T& a, const T& b) {
+    return a == b;
+}
+inline bool SameValue(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Waits until what `read` gives stays the same for `quiet` and `done` takes
+// it (a window's place that a window manager settles, a part of the screen
+// being painted): the work that changed it is over.
+template <class Read, class Done>
+bool WaitForSteady(Read read, Done done, std::chrono::milliseconds quiet,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto last = read();
+    auto since = std::chrono::steady_clock::now();
+    return Eventually(
+        [&] {
+            auto now = read();
+            if (!SameValue(now, last) || !done(now)) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= quiet;
+        },
+        limit);
+}
+template <class Read>
+bool WaitForSteady(Read read, std::chrono::milliseconds quiet,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    return WaitForSteady(
+        read, [](const auto&) { return true; }, quiet, limit);
+}
+
 // Whether `still` holds all through the span: the wait of a test that shows
 // that something does not happen (no window comes, a pixel stays). Such a
 // wait proves nothing past its span: keep it short, and say beside it what
@@ -406,19 +442,8 @@ public:
     bool WaitForStill(RECT r, std::vector<unsigned long>* settled = nullptr,
                       std::chrono::milliseconds quiet = 200ms,
                       std::chrono::milliseconds limit = 5000ms) const {
-        auto last = Pixels(r);
-        auto since = std::chrono::steady_clock::now();
-        const bool still = Eventually(
-            [&] {
-                auto now = Pixels(r);
-                if (now != last) {
-                    last = std::move(now);
-                    since = std::chrono::steady_clock::now();
-                    return false;
-                }
-                return std::chrono::steady_clock::now() - since >= quiet;
-            },
-            limit);
+        std::vector<unsigned long> last;
+        const bool still = WaitForSteady([&] { return last = Pixels(r); }, quiet, limit);
         if (settled) *settled = last;
         return still;
     }
