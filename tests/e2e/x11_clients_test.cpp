@@ -86,8 +86,9 @@ protected:
         })) << "the tile did not take the press";
         for (int i = 1; i <= 8; ++i) {
             Run(MoveTo(step(i)));
-            if (i == watched)
+            if (i == watched) {
                 EXPECT_TRUE(x_.WaitForChange(around, bare)) << "no drag outline on the way";
+            }
         }
         other.Raise();
         EXPECT_TRUE(Holds(

@@ -173,7 +173,9 @@ TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
         2000);
     EXPECT_EQ(closings, 2);
     gHeard = nullptr;
-    if (planted) EXPECT_TRUE(fs::is_empty(s.Folder() + "/target")) << "a program joined the link";
+    if (planted) {
+        EXPECT_TRUE(fs::is_empty(s.Folder() + "/target")) << "a program joined the link";
+    }
 }
 
 }  // namespace

@@ -105,13 +105,14 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
 TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-stall-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
+    // A program folder of the test's own, which goes with the test's
+    // process at the latest: nothing the estimator writes reaches the build.
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
     const std::string file = folder + "/V!EST.TMP";
     ASSERT_TRUE(Handoff::Example().Write(file));
-    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
-                            {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    pid_t estimator =
+        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
     ASSERT_GT(estimator, 0);
     const Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
