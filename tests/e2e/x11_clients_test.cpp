@@ -55,23 +55,52 @@ protected:
     static constexpr Pt kFirstRoom{997, 120};  // the wall strip's first tile
 
     // A press on the first room's tile, moves to the point, and the
-    // release there, with the other window raised before it.
+    // release there, with the other window raised before it. The press
+    // shows on the tile; on the way, the drag's outline shows where the
+    // plan is bare (the last step outside the other window); there, a
+    // moment's look finds no outline over the other window.
     void DropRoom(Pt at, const OtherWindow& other) const {
-        auto args = MoveTo(kFirstRoom);
-        Append(args, {"sleep", "0.2", "mousedown", "1"});
+        const RECT o = other.Rect();
+        auto step = [&](int i) {
+            return Pt{kFirstRoom.first + (at.first - kFirstRoom.first) * i / 8,
+                      kFirstRoom.second + (at.second - kFirstRoom.second) * i / 8};
+        };
+        auto outside = [&](Pt p) {
+            return p.first < o.left - 30 || p.first > o.right + 30 || p.second < o.top - 30 ||
+                   p.second > o.bottom + 30;
+        };
+        int watched = 0;
+        for (int i = 1; i <= 8; ++i)
+            if (step(i).first < 920 && outside(step(i))) watched = i;
+        const Pt w = step(watched);
+        const RECT around{w.first - 30, w.second - 30, w.first + 30, w.second + 30};
+        const auto bare = x_.Pixels(around);
+        const RECT tile = Around(kFirstRoom, 25);
+        Run(MoveTo(kFirstRoom));
+        // A press on the tile within the double-click time of the last one
+        // is a double-click, which starts no drag.
+        std::this_thread::sleep_until(pressed_ + kDoubleClickTime + 50ms);
+        EXPECT_TRUE(x_.Changes(tile, [&] {
+            Run({"mousedown", "1"});
+            pressed_ = std::chrono::steady_clock::now();
+        })) << "the tile did not take the press";
         for (int i = 1; i <= 8; ++i) {
-            Append(args, {"sleep", "0.05"});
-            Append(args, MoveTo({kFirstRoom.first + (at.first - kFirstRoom.first) * i / 8,
-                                 kFirstRoom.second + (at.second - kFirstRoom.second) * i / 8}));
+            Run(MoveTo(step(i)));
+            if (i == watched) {
+                EXPECT_TRUE(x_.WaitForChange(around, bare)) << "no drag outline on the way";
+            }
         }
-        Run(args);
         other.Raise();
-        std::this_thread::sleep_for(200ms);
-        const RECT r = other.Rect();
-        EXPECT_EQ(x_.Count(r, kOtherColour), (r.right - r.left) * (r.bottom - r.top))
+        EXPECT_TRUE(Holds(
+            [&] { return x_.Count(o, kOtherColour) == (o.right - o.left) * (o.bottom - o.top); },
+            200ms))
             << "the drag's outline shows over the other program's window";
-        Run({"mouseup", "1", "sleep", "1.2"});
+        Run({"mouseup", "1"});
+        // The drop over the other window shows nothing: the program lets the
+        // pointer go once it took the release where the pointer is.
+        EXPECT_TRUE(x_.WaitForPointerFree()) << "the drag did not end";
     }
+    mutable std::chrono::steady_clock::time_point pressed_{};  // the last press on the tile
     // How many pixels of a rectangle of the plan are not the plan's colour.
     int Marked(RECT r) const {
         return (r.right - r.left) * (r.bottom - r.top) - x_.Count(r, kPlan);
@@ -89,11 +118,15 @@ TEST_F(OtherPrograms, APresetDroppedOnAnotherProgramsWindowOverThePlanAddsNothin
     DropRoom({450, 300}, other);
     Save(std::string(VDECK_BINARY_DIR) + "/tests/e2e", "x11_drop_on_other_program");
     DropRoom({200, 300}, other);
-    EXPECT_GT(Marked(beside) - plainBeside, 100) << "the room dropped beside the window is missing";
+    EXPECT_TRUE(Eventually([&] { return Marked(beside) - plainBeside > 100; }))
+        << "the room dropped beside the window is missing";
 
-    // With the other window gone, the plan shows what it hid: no room.
+    // With the other window gone, the plan shows what it hid (painted again
+    // once it is still): no room.
     other.Close();
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(Eventually([&] { return x_.Count(covered, kOtherColour) == 0; }))
+        << "the other window stayed";
+    EXPECT_TRUE(x_.WaitForStill(covered)) << "the plan it hid is not painted again";
     EXPECT_EQ(Marked(under), plainUnder) << "the drop on the other window added a room";
     Save(std::string(VDECK_BINARY_DIR) + "/tests/e2e", "x11_drop_beside_other_program");
 }
@@ -101,9 +134,13 @@ TEST_F(OtherPrograms, APresetDroppedOnAnotherProgramsWindowOverThePlanAddsNothin
 TEST_F(OtherPrograms, ADialogFieldPastesAndCopiesThroughTheDisplaysClipboard) {
     // Nobody holds the clipboard: Ctrl+V pastes nothing, at once.
     Keys({"ctrl+l"});
-    ASSERT_NE(x_.WaitForWindow("Lot Size"), 0u) << "no dialog";
+    const Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    ASSERT_TRUE(x_.WaitForFocus(dialog)) << "the dialog does not have the keys";
     Keys({"ctrl+v", "ctrl+c"});
-    EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    std::string text;
+    EXPECT_TRUE(WaitForClipboardText(x_, "150", &text))
+        << "the width field changed or did not copy: " << text;
 
     // Another program's text, with characters beyond ASCII, pastes over the
     // selected width; copied back, it reaches the other programs whole.
@@ -120,7 +157,9 @@ TEST_F(OtherPrograms, ADialogFieldPastesAndCopiesThroughTheDisplaysClipboard) {
 // text, and the copy that follows takes the clipboard at once.
 TEST_F(OtherPrograms, APasteFromAnOwnerThatStallsEndsWithinASecond) {
     Keys({"ctrl+l"});
-    ASSERT_NE(x_.WaitForWindow("Lot Size"), 0u) << "no dialog";
+    const Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    ASSERT_TRUE(x_.WaitForFocus(dialog)) << "the dialog does not have the keys";
     StallingOwner owner(x_);
     ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
     Run({"key", "ctrl+v", "key", "ctrl+c"});

@@ -22,8 +22,15 @@ bool DrawnAt(const Xvfb& x, int px, int py) {
     return 49 - x.Count(RECT{px - 3, py - 3, px + 4, py + 4}, kPlan) > 10;
 }
 
+// The outline of a dragged wall, a line one pixel wide, across p.
+bool OutlineAt(const Xvfb& x, int px, int py) {
+    return 200 - x.Count(RECT{px - 20, py - 2, px + 20, py + 3}, kPlan) > 30;
+}
+
 constexpr unsigned long kActiveCaption = 0x000080;
 constexpr unsigned long kInactiveCaption = 0x808080;
+constexpr unsigned long kWallOutline = 0xFF975F;  // a wall as the Wall tool drags it out
+constexpr unsigned long kWall = 0xFFFFFF;         // a wall drawn on the plan
 // A point of the maximised frame's caption, right of its title.
 constexpr int kCaptionX = 500, kCaptionY = 8;
 
@@ -128,23 +135,31 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
 
     // A dialog follows its caption's drag itself: no outline is drawn on a
     // desktop that nobody sees.
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the frame does not have the keys";
     x.Xdotool({"key", "ctrl+l"});
     Window dialog = x.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog";
     EXPECT_EQ(x.Property(dialog, "WM_TRANSIENT_FOR"), std::to_string(frame));
-    std::this_thread::sleep_for(300ms);
+    // Its caption painted (active, with the keys) before the press on it.
+    ASSERT_TRUE(x.WaitForFocus(dialog)) << "the dialog does not have the keys";
     const RECT before = x.Placement(dialog);
-    auto at = [&](int px, int py) {
-        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
-                                        "sleep", "0.15"};
+    ASSERT_EQ(x.WaitForPixel((before.left + before.right) / 2, before.top + 8, kActiveCaption),
+              kActiveCaption)
+        << "the dialog's caption is not drawn";
+    auto to = [&](int px, int py) {
+        x.Xdotool({"mousemove", std::to_string(px), std::to_string(py)});
     };
-    x.Xdotool(at(before.left + 40, before.top + 10));
-    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
-    x.Xdotool(at(before.left + 90, before.top + 35));
-    x.Xdotool(at(before.left + 140, before.top + 60));
-    EXPECT_TRUE(Eventually([&] { return x.Placement(dialog).left == before.left + 100; }))
-        << "the dialog did not follow its caption";
-    x.Xdotool({"mouseup", "1", "sleep", "0.3"});
+    auto movedBy = [&](int dx, int dy) {
+        return x.WaitForPlacement(
+            dialog, RECT{before.left + dx, before.top + dy, before.right + dx, before.bottom + dy});
+    };
+    to(before.left + 40, before.top + 10);
+    x.Xdotool({"mousedown", "1"});
+    to(before.left + 90, before.top + 35);
+    EXPECT_TRUE(movedBy(50, 25)) << "the dialog did not follow its caption";
+    to(before.left + 140, before.top + 60);
+    EXPECT_TRUE(movedBy(100, 50)) << "the dialog did not follow its caption";
+    x.Xdotool({"mouseup", "1"});
     const RECT after = x.Placement(dialog);
     EXPECT_EQ(after.left, before.left + 100);
     EXPECT_EQ(after.top, before.top + 50);
@@ -167,7 +182,7 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
     // Maximised by the window manager, in its work area: the whole screen.
     const RECT placed = x.Placement(frame);
     EXPECT_EQ(placed.left, 0);
@@ -175,16 +190,27 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     EXPECT_EQ(placed.right, 1024);
     EXPECT_EQ(placed.bottom, 768);
 
-    // A wall across the plan with the Wall tool.
-    x.Xdotool({"mousemove", "38", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
-    x.Xdotool({"mousemove", "300",     "300", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
-               "mousemove", "400",     "300", "sleep", "0.1", "mousemove", "500", "300",   "sleep",
-               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+    // A wall across the plan with the Wall tool: its button shows it taken;
+    // the press held until the wall's outline follows the pointer to the
+    // middle, the wall drawn once the button is up.
+    auto drawWall = [&] {
+        x.PointerTo(300, 300);
+        x.Press();
+        x.PointerTo(400, 300);
+        x.PointerTo(500, 300);
+        const bool followed = x.WaitForPixel(400, 300, kWallOutline) == kWallOutline;
+        x.Release();
+        return followed && x.WaitForPixel(400, 300, kWall) == kWall;
+    };
+    // Taken, the Wall tool lets the Pointer's button up.
+    ASSERT_TRUE(x.Changes(RECT{0, 66, 22, 88}, [&] { x.ClickAt(38, 51); }))
+        << "the Wall tool's button did not take the click";
+    ASSERT_TRUE(drawWall()) << "no wall";
     ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); })) << "no wall";
 
     // The frame's own Minimize button iconifies its X window; restored by
     // the window manager, it is maximised again.
-    x.Xdotool({"mousemove", "981", "8", "sleep", "0.2", "click", "1"});
+    x.ClickAt(981, 8);
     ASSERT_TRUE(Eventually([&] { return !x.Viewable(frame); })) << "Minimize did not iconify";
     x.Xdotool({"windowactivate", std::to_string(frame)});
     ASSERT_TRUE(Eventually([&] { return x.Viewable(frame); })) << "not restored";
@@ -197,15 +223,18 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     // frame showed it), then moved by the window manager: the platform's
     // frame follows, so the wall shows moved with it, by dx and dy from
     // where the maximised frame showed it.
-    x.Xdotool({"mousemove", "996", "8", "sleep", "0.2", "click", "1"});
+    x.ClickAt(996, 8);
     ASSERT_TRUE(Eventually([&] { return x.Placement(frame).left == 1; })) << "not restored";
     const RECT restored = x.Placement(frame);
-    x.Xdotool({"key", "ctrl+z", "sleep", "0.5"});
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the restored frame does not have the keys";
+    x.Key({"ctrl+z"});
     ASSERT_TRUE(Eventually([&] { return !DrawnAt(x, 400, 300); })) << "the wall stayed";
-    x.Xdotool({"mousemove", "43", "56", "sleep", "0.2", "click", "1", "sleep", "0.3"});
-    x.Xdotool({"mousemove", "300",     "300", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
-               "mousemove", "400",     "300", "sleep", "0.1", "mousemove", "500", "300",   "sleep",
-               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+    // The Wall tool, still the tool, in the restored frame: its button shows
+    // the click no change, and the pause lets the button's loop, which
+    // polls the mouse, see the release before the next press.
+    x.ClickAt(43, 56);
+    std::this_thread::sleep_for(kUnseenRelease);
+    ASSERT_TRUE(drawWall()) << "no wall in the restored frame";
     ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); }))
         << "no wall in the restored frame";
     const int dx = 64, dy = 44;
@@ -231,28 +260,36 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     // With the Pointer, a drag of the wall where the moved frame shows it,
     // out of the frame over the bare desktop and back: the wall follows the
     // pointer all the way and lands 50 pixels lower.
-    auto at = [&](int px, int py) {
-        return std::vector<std::string>{"mousemove", std::to_string(px), std::to_string(py),
-                                        "sleep", "0.2"};
-    };
-    x.Xdotool(at(15 + dx, 81 + dy));  // the Pointer, in the restored frame
-    x.Xdotool({"click", "1", "sleep", "0.3"});
-    x.Xdotool(at(450 + dx, 300 + dy));
-    x.Xdotool({"click", "1", "sleep", "0.9"});  // selected first
-    x.Xdotool({"mousedown", "1", "sleep", "0.2"});
-    x.Xdotool(at(450 + dx, 320 + dy));
-    x.Xdotool(at(30, 20));
-    x.Xdotool(at(450 + dx, 350 + dy));
-    x.Xdotool({"mouseup", "1", "sleep", "0.6"});
+    // Taken, the Pointer lets the Wall tool's button up.
+    const RECT wallButton{29 + dx, 45 + dy, 59 + dx, 70 + dy};
+    ASSERT_TRUE(x.Changes(wallButton, [&] { x.ClickAt(15 + dx, 81 + dy); }))
+        << "the Pointer's button did not take the click";
+    const RECT wall{288 + dx, 288 + dy, 512 + dx, 312 + dy};
+    const auto selecting = std::chrono::steady_clock::now();
+    ASSERT_TRUE(x.Changes(wall, [&] { x.ClickAt(450 + dx, 300 + dy); }))
+        << "the click did not select the wall";
+    // The press that starts the drag comes apart from the click that
+    // selected, not as its double-click.
+    std::this_thread::sleep_until(selecting + kDoubleClickTime + 50ms);
+    x.Press();
+    x.PointerTo(450 + dx, 320 + dy);
+    EXPECT_TRUE(Eventually([&] { return OutlineAt(x, 400 + dx, 320 + dy); }))
+        << "the wall's outline did not follow the pointer";
+    x.PointerTo(30, 20);
+    EXPECT_TRUE(Eventually([&] { return !OutlineAt(x, 400 + dx, 320 + dy); }))
+        << "the wall's outline did not follow the pointer out of the frame";
+    x.PointerTo(450 + dx, 350 + dy);
+    EXPECT_TRUE(Eventually([&] { return OutlineAt(x, 400 + dx, 350 + dy); }))
+        << "the wall's outline did not follow the pointer back";
+    x.Release();
+    EXPECT_TRUE(Eventually([&] { return !DrawnAt(x, 400 + dx, 300 + dy); })) << "the wall stayed";
     EXPECT_TRUE(Eventually([&] { return DrawnAt(x, 400 + dx, 350 + dy); }))
         << "the wall did not come with the drag";
-    EXPECT_FALSE(DrawnAt(x, 400 + dx, 300 + dy)) << "the wall stayed";
 
     // A click lands on the wall where it now shows: selected, it goes with
     // the Delete key.
-    x.Xdotool({"mousemove", std::to_string(10), std::to_string(10), "sleep", "0.9", "mousemove",
-               std::to_string(450 + dx), std::to_string(350 + dy), "sleep", "0.2", "click", "1",
-               "sleep", "0.9", "key", "Delete"});
+    x.ClickAt(450 + dx, 350 + dy);
+    x.Key({"Delete"});
     EXPECT_TRUE(Eventually([&] { return !DrawnAt(x, 400 + dx, 350 + dy); }))
         << "the click did not select the wall";
 
@@ -274,7 +311,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     })) << "no question on closing";
     EXPECT_EQ(x.Property(box, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_DIALOG");
     EXPECT_EQ(x.Property(box, "WM_TRANSIENT_FOR"), std::to_string(frame));
-    std::this_thread::sleep_for(300ms);
+    // The box drawn and with the keys before the picture and the key.
+    EXPECT_TRUE(x.WaitForFocus(box)) << "the question does not have the keys";
+    EXPECT_TRUE(x.WaitForStill(x.Placement(box))) << "the question is not drawn";
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_desktop_close.png");
     // No: the program ends without saving.
     x.Xdotool({"key", "n"});
@@ -304,11 +343,12 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
     ASSERT_TRUE(caption(kActiveCaption)) << "the frame is not active at the start";
 
     // The File menu opens over the frame, which stays active.
-    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    x.ClickAt(33, 28);
     EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 2; })) << "no menu";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "the menu deactivated the frame";
-    x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.3"});
+    // Whether the open menu leaves the frame active: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixel(kCaptionX, kCaptionY) == kActiveCaption; }, 300ms))
+        << "the menu deactivated the frame";
+    x.Key({"Escape", "Escape"});
     EXPECT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 1; }))
         << "the menu stayed";
 
@@ -328,8 +368,9 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
     // A keyboard grab of another program's moves no focus for good.
     OtherProgram other(x, RECT{700, 500, 900, 600});
     other.GrabKeyboard();
-    std::this_thread::sleep_for(400ms);
-    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "a keyboard grab deactivated";
+    // Whether the grab leaves the frame active: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixel(kCaptionX, kCaptionY) == kActiveCaption; }, 400ms))
+        << "a keyboard grab deactivated";
     other.UngrabKeyboard();
 
     // Another program takes the keyboard: inactive; a click on the plan
@@ -357,7 +398,7 @@ TEST(X11Desktop, TheFrameShowsInactiveWhileAnotherProgramHasTheKeyboard) {
 
     // A menu open as another program takes the keyboard closes with the
     // program's activation; a click brings the frame back.
-    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    x.ClickAt(33, 28);
     ASSERT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 2; })) << "no menu";
     other.TakeKeyboard();
     EXPECT_TRUE(caption(kInactiveCaption)) << "the frame stayed active with its menu open";
@@ -402,8 +443,9 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameShowsInactiveWhileAnotherProgramIsAc
     x.Xdotool({"key", "Escape"});
     ASSERT_TRUE(Eventually([&] { return !x.Viewable(dialog); })) << "the dialog stayed";
     EXPECT_TRUE(caption(kActiveCaption)) << "the frame is not active after its dialog";
-    std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(x.Pixel(kCaptionX, kCaptionY), kActiveCaption) << "the frame did not stay active";
+    // Whether it stays so: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixel(kCaptionX, kCaptionY) == kActiveCaption; }, 300ms))
+        << "the frame did not stay active";
 
     // Away again, and back by a click on the plan.
     x.Xdotool({"windowactivate", std::to_string(other.Id())});
@@ -435,7 +477,7 @@ TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys)
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
 
     auto box = [&](Window before) {
         Window found = 0;
@@ -469,8 +511,11 @@ TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys)
     const Window second = box(first);
     ASSERT_NE(second, 0u) << "no second box";
     EXPECT_TRUE(paintedWithTheKeys(second)) << "the second box is not painted with the keys";
+    // The window manager's answer to the activation is its active window
+    // set; what the program makes of it follows.
+    PropertyWatch active(x, x.Root(), "_NET_ACTIVE_WINDOW");
     x.Xdotool({"windowactivate", std::to_string(frame)});
-    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(active.WaitForSet()) << "the window manager did not take the activation";
     EXPECT_TRUE(paintedWithTheKeys(second))
         << "the frame given the keyboard covered the second box";
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_gl_error_box.png");

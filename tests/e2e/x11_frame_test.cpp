@@ -27,7 +27,9 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
     ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
-    std::this_thread::sleep_for(300ms);  // the last paints reach the screen
+    ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the splash stayed";
+    // The last paints on the screen: it stays the same a while.
+    ASSERT_TRUE(x.WaitForStill(RECT{0, 0, 800, 600})) << "the frame is still being drawn";
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_frame.png");
 
     // The drawing tools, the toolbar's six buttons and the general tools are
@@ -76,13 +78,11 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
         XDestroyImage(img);
         return n;
     };
-    auto end = std::chrono::steady_clock::now() + 15000ms;
-    while (grassy() < 20000 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(50ms);
+    Eventually([&] { return grassy() > 20000; }, 15000ms);
     EXPECT_GT(grassy(), 20000) << "no rendered ground on the right half";
     // The left half is still the plan.
     EXPECT_EQ(x.Pixel(200, 300), kPlan);
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.WaitForStill(RECT{400, 0, 800, 600})) << "the 3D view is still being drawn";
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_split.png");
     Kill(program);
     std::filesystem::remove_all(folder);
@@ -104,17 +104,20 @@ TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre)
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
 
     // A design saved in the folder (which becomes the current one), then
     // copied under the two names.
     x.Xdotool({"key", "ctrl+s"});
-    ASSERT_NE(x.WaitForWindow("Save As"), 0u) << "no Save As dialog";
+    const Window saveAs = x.WaitForWindow("Save As");
+    ASSERT_NE(saveAs, 0u) << "no Save As dialog";
+    ASSERT_TRUE(x.WaitForFocus(saveAs)) << "the Save As dialog does not have the keys";
     x.Xdotool({"type", "--delay", "10", folder + "/one"});
     x.Xdotool({"key", "Return"});
     const std::string one = folder + "/one.VQR";
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(one); })) << "not saved";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForNoWindow("Save As")) << "the Save As dialog stayed";
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the frame did not get the keys back";
     const std::string sun = "\xE6\x97\xA5\xE6\x9C\xAC.VQR", middle = "\xE4\xB8\xAD\xE5\x9B\xBD.VQR";
     std::filesystem::copy_file(one, folder + "/" + sun);
     std::filesystem::copy_file(one, folder + "/" + middle);
@@ -125,8 +128,9 @@ TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre)
     for (const auto& [downs, file] : {std::pair{2, sun}, std::pair{1, middle}}) {
         const std::string name = file;
         x.Xdotool({"key", "ctrl+o"});
-        ASSERT_NE(x.WaitForWindow("Open"), 0u) << "no Open dialog";
-        std::this_thread::sleep_for(300ms);
+        const Window open = x.WaitForWindow("Open");
+        ASSERT_NE(open, 0u) << "no Open dialog";
+        ASSERT_TRUE(x.WaitForFocus(open)) << "the Open dialog does not have the keys";
         std::vector<std::string> keys{"key", "Tab"};
         for (int i = 0; i < downs; ++i) keys.insert(keys.end(), {"key", "Down"});
         keys.insert(keys.end(), {"key", "Return"});
@@ -135,7 +139,8 @@ TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre)
             return x.Property(frame, "_NET_WM_NAME") == title + name + "]";
         })) << name
             << ": the title reads " << x.Property(frame, "_NET_WM_NAME");
-        std::this_thread::sleep_for(300ms);
+        ASSERT_TRUE(x.WaitForNoWindow("Open")) << "the Open dialog stayed";
+        ASSERT_TRUE(x.WaitForFocus(frame)) << "the frame did not get the keys back";
     }
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_names.png");
     Kill(program);

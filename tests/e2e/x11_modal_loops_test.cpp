@@ -41,12 +41,14 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     // The plan beside the 3D view, rendered.
     x.Xdotool({"mousemove", "700", "52", "click", "1"});
     ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
-    std::this_thread::sleep_for(1000ms);
+    ASSERT_TRUE(x.WaitForStill(RECT{520, 80, 1024, 700}, nullptr, 200ms, 15000ms))
+        << "the 3D view is still being drawn";
 
     // The walk: the button held in the 3D view, the pointer to the right of
     // the press, so the eye turns at every frame.
-    x.Xdotool({"mousemove", "620", "300", "sleep", "0.2", "mousedown", "1", "sleep", "0.2",
-               "mousemove", "660", "300", "sleep", "0.5"});
+    x.PointerTo(620, 300);
+    x.Press();
+    x.PointerTo(660, 300);
     // A loaded machine may take a while for a frame: the walk goes on when
     // the sky changes within two seconds.
     auto walking = [&](RECT sky) {
@@ -62,12 +64,15 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     // The program puts the restored frame back at its own place, which the
     // window manager's move must not overtake: the move follows once the
     // frame stands restored.
-    ASSERT_TRUE(Eventually([&] {
-        if (x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos) return false;
-        RECT at = x.Placement(frame);
-        std::this_thread::sleep_for(300ms);
-        return Same(x.Placement(frame), at);
-    })) << "the frame was not restored";
+    auto restored = [&] {
+        const RECT at = x.Placement(frame);
+        const bool maximized =
+            x.Property(frame, "_NET_WM_STATE").find("MAXIMIZED") != std::string::npos;
+        return std::vector<long>{maximized, at.left, at.top, at.right, at.bottom};
+    };
+    ASSERT_TRUE(WaitForSteady(
+        restored, [](const auto& r) { return !r[0]; }, 300ms))
+        << "the frame was not restored";
     pid_t wmctrl =
         Spawn({"wmctrl", "-i", "-r", std::to_string(frame), "-e", "0,60,40,900,680"}, {x.Env()});
     ASSERT_GT(wmctrl, 0) << "no wmctrl";

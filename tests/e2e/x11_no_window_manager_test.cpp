@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "x11_display.h"
 
@@ -55,12 +53,21 @@ private:
     std::string path_;
 };
 
-// The CAD tool's rectangle, drawn and left selected.
-void DrawRectangle(const Xvfb& x) {
-    x.Xdotool({"mousemove", "468",     "51",  "sleep", "0.2", "click",     "1",   "sleep", "0.3",
-               "mousemove", "100",     "150", "sleep", "0.2", "mousedown", "1",   "sleep", "0.1",
-               "mousemove", "150",     "200", "sleep", "0.1", "mousemove", "200", "250",   "sleep",
-               "0.2",       "mouseup", "1",   "sleep", "0.4"});
+// The CAD tool's rectangle, drawn and left selected: the tool taken (the
+// Pointer's button up), the press held until the outline (the plan's colour
+// inverted) follows the pointer to the far corner, and the rectangle shown
+// once the button is up.
+bool DrawRectangle(const Xvfb& x) {
+    if (!x.Changes(RECT{0, 66, 22, 88}, [&] { x.ClickAt(468, 51); })) return false;
+    x.PointerTo(100, 150);
+    x.Press();
+    x.PointerTo(150, 200);
+    x.PointerTo(200, 250);
+    const bool followed = Eventually([&] {
+        return x.Count(RECT{100, 244, 200, 256}, kPlan ^ 0xFFFFFF) >= 40;
+    });
+    x.Release();
+    return followed && Eventually([&] { return RectangleShown(x); });
 }
 
 }  // namespace
@@ -77,8 +84,7 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
     // The plan beside the 3D view.
     x.Xdotool({"mousemove", "700", "52", "click", "1"});
     ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
-    DrawRectangle(x);
-    ASSERT_TRUE(RectangleShown(x)) << "no rectangle";
+    ASSERT_TRUE(DrawRectangle(x)) << "no rectangle";
     ASSERT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kActiveCaption));
     ASSERT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kActiveCaption))
         << "the 3D window's caption is not active at the start";
@@ -93,9 +99,12 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
     const RECT t = x.Placement(term);
     const std::string tx = std::to_string((t.left + t.right) / 2),
                       ty = std::to_string((t.top + t.bottom) / 2);
-    x.Xdotool({"mousemove", "300", "350", "sleep", "0.2", "mousemove", tx, ty, "sleep", "0.4",
-               "key", "Delete", "type", "ab1"});
-    x.Xdotool({"key", "Return", "sleep", "0.3"});
+    // Over the xterm, the keyboard follows the pointer there.
+    x.PointerTo(300, 350);
+    x.Xdotool({"mousemove", tx, ty});
+    ASSERT_TRUE(x.WaitForFocus(PointerRoot)) << "the keyboard did not follow the pointer";
+    x.Xdotool({"key", "Delete", "type", "ab1"});
+    x.Key({"Return"});
     // The terminal writes Delete as its escape sequence.
     EXPECT_TRUE(Eventually([&] { return FileText(typed) == "\x1b[3~ab1\n"; }))
         << "the xterm got \"" << FileText(typed) << "\"";
@@ -107,13 +116,17 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
     x.SavePng(1024, 768, VDECK_BINARY_DIR "/x11_no_wm_xterm.png");
 
     // Back over the plan, the keys are nobody's until a click.
-    x.Xdotool({"mousemove", "300", "350", "sleep", "0.3", "key", "ctrl+l", "sleep", "0.5"});
-    EXPECT_EQ(x.WaitForWindow("Lot Size", 300ms), 0u) << "keys reached the inactive program";
-    x.Xdotool({"click", "1", "sleep", "0.3"});
+    // Whether a dialog comes for the keys: a short look.
+    x.PointerTo(300, 350);
+    x.Key({"ctrl+l"});
+    EXPECT_TRUE(Holds([&] { return x.WaitForWindow("Lot Size", 0ms) == 0; }, 800ms))
+        << "keys reached the inactive program";
+    x.Xdotool({"click", "1"});
     EXPECT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kActiveCaption))
         << "the click did not activate the frame";
     EXPECT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kActiveCaption))
         << "the 3D window's caption did not come back";
+    EXPECT_TRUE(x.WaitForFocus(frame)) << "the click did not give the frame the keys";
     x.Xdotool({"key", "ctrl+l"});
     Window dialog = x.WaitForWindow("Lot Size");
     EXPECT_NE(dialog, 0u) << "the keys did not come back to the program";
@@ -139,9 +152,8 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(300, 400, kPlan, 10000ms), kPlan) << "no design window";
-    std::this_thread::sleep_for(500ms);
-    DrawRectangle(x);
-    ASSERT_TRUE(RectangleShown(x)) << "no rectangle";
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
+    ASSERT_TRUE(DrawRectangle(x)) << "no rectangle";
 
     // The estimate button starts the estimator; its sheet comes up.
     x.Xdotool({"mousemove", "997", "734", "click", "1"});
@@ -149,18 +161,17 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     ASSERT_NE(sheet, 0u) << "no sheet";
     RECT s = x.Placement(sheet);
     ASSERT_TRUE(CaptionShows(x, s.left + 100, s.top + 10, kActiveCaption)) << "the sheet is not up";
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
 
     // Alt+Space, Move, three steps right and one down, Enter.
-    x.Xdotool({"key", "alt+space", "sleep", "0.3", "key", "m", "sleep", "0.3", "key", "Right",
-               "Right", "Right", "Down", "sleep", "0.2", "key", "Return", "sleep", "0.3"});
+    x.Key({"alt+space", "m", "Right", "Right", "Right", "Down", "Return"});
     EXPECT_TRUE(Eventually([&] {
         RECT now = x.Placement(sheet);
         return now.left == s.left + 24 && now.top == s.top + 8;
     })) << "the keyboard did not move the sheet";
     s = x.Placement(sheet);
-    std::this_thread::sleep_for(300ms);
-    const auto sheetPicture = x.Pixels(s);
+    std::vector<unsigned long> sheetPicture;
+    ASSERT_TRUE(x.WaitForStill(s, &sheetPicture)) << "the moved sheet is not drawn";
 
     // The sheet's minimise button: a caption at the bottom left.
     const int bottom = 768 - kMinimizedHeight;
@@ -176,7 +187,8 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     x.Xdotool({"mousemove", "997", "734", "click", "1"});
     Window ask = x.WaitForWindow("Update Wardle?");
     ASSERT_NE(ask, 0u) << "no question before the update";
-    x.Xdotool({"key", "Return", "sleep", "1"});
+    ASSERT_TRUE(x.WaitForFocus(ask)) << "the question does not have the keys";
+    x.Key({"Return"});
     EXPECT_TRUE(Eventually([&] {
         return x.Viewable(sheet) && Same(x.Placement(sheet), s) &&
                x.StackingIndex(sheet) > x.StackingIndex(frame);
@@ -201,13 +213,13 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
 
     // Double-clicks bring both back.
     x.Xdotool({"mousemove", "60", std::to_string(bottom + 12), "click", "--repeat", "2", "--delay",
-               "80", "1", "sleep", "0.5"});
+               "80", "1"});
     EXPECT_TRUE(Eventually([&] { return Same(x.Placement(sheet), s); }))
         << "the sheet did not come back";
     EXPECT_TRUE(Eventually([&] { return x.Pixels(s) == sheetPicture; }))
         << "the sheet did not come back as it was";
     x.Xdotool({"mousemove", std::to_string(kMinimizedWidth + 60), std::to_string(bottom + 12),
-               "click", "--repeat", "2", "--delay", "80", "1", "sleep", "0.5"});
+               "click", "--repeat", "2", "--delay", "80", "1"});
     EXPECT_TRUE(Eventually([&] {
         return x.Placement(frame).right - x.Placement(frame).left > 1000;
     })) << "the frame did not come back";

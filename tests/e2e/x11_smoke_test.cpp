@@ -22,13 +22,10 @@ TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
     EXPECT_EQ(x.WaitForPixel(400, 300, plan, 10000ms), plan) << "no design window";
 
     // Keys reach the program: Alt+H, A opens the About box over the plan.
+    ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the keys";
     std::string id = std::to_string(win);
     x.Xdotool({"key", "alt+h", "a"});
-    unsigned long centre = plan;
-    for (int i = 0; i < 200 && centre == plan; ++i) {
-        std::this_thread::sleep_for(25ms);
-        centre = x.Pixel(400, 300);
-    }
+    const unsigned long centre = x.WaitForPixelChange(400, 300, plan);
     x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_smoke.png");
     EXPECT_NE(centre, plan) << "the keys did not open the About box";
 

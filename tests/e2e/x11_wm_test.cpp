@@ -40,25 +40,18 @@ int BlackBlock(const Xvfb& x, RECT strip, bool vertical) {
     return longest;
 }
 
-// Waits for a part of the screen to settle (the same twice, a moment
-// apart) as `done` wants it; the pixels it settled on.
-template <class Read, class Done>
-bool Settles(Read read, Done done, std::chrono::milliseconds limit = 5000ms) {
-    return Eventually(
-        [&] {
-            auto first = read();
-            if (!done(first)) return false;
-            std::this_thread::sleep_for(200ms);
-            return read() == first;
-        },
-        limit);
-}
-
-constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
-
 bool operator==(const RECT& a, const RECT& b) {
     return EqualRect(&a, &b);
 }
+
+// Waits for a part of the screen to settle (the same for a moment) as
+// `done` wants it; `read` keeps what it read last.
+template <class Read, class Done>
+bool Settles(Read read, Done done, std::chrono::milliseconds limit = 5000ms) {
+    return WaitForSteady(read, done, 200ms, limit);
+}
+
+constexpr int kScreenWidth = 1400, kScreenHeight = 1000;
 
 std::string Show(const RECT& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
@@ -91,7 +84,7 @@ protected:
         frame_ = x_.WaitForWindow("V!DECK");
         ASSERT_NE(frame_, 0u) << "no frame";
         ASSERT_EQ(x_.WaitForPixel(700, 500, kPlan, 10000ms), kPlan) << "no design window";
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(x_.WaitForFrameTakingInput(frame_)) << "the frame does not take the keys";
         id_ = std::to_string(frame_);
     }
     void TearDown() override { Kill(program_); }
@@ -114,11 +107,20 @@ protected:
     void FollowsMaximiseAndRestore();
     void StaysMaximisedAsTheScreenChanges();
 
+    // The pointer leaves the button once the frame has taken the click
+    // (the button looks where the pointer is when it goes up).
     void ClickMaximizeButton() const {
-        RECT b = MaximizeButton(Inner(x_.Placement(frame_), wm_.Maximized(frame_)));
-        x_.Xdotool({"mousemove", std::to_string((b.left + b.right) / 2),
-                    std::to_string((b.top + b.bottom) / 2), "sleep", "0.2", "click", "1", "sleep",
-                    "0.3", "mousemove", "700", "500", "sleep", "0.2"});
+        const bool maximized = wm_.Maximized(frame_);
+        RECT b = MaximizeButton(Inner(x_.Placement(frame_), maximized));
+        x_.ClickAt((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        Eventually([&] { return wm_.Maximized(frame_) != maximized; });
+        x_.PointerTo(700, 500);
+    }
+    // Where a window stands once the window manager is done placing it.
+    RECT SettledPlacement(Window w) const {
+        RECT at{};
+        Settles([&] { return at = x_.Placement(w); }, [](const RECT&) { return true; });
+        return at;
     }
 
     Xvfb x_{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
@@ -215,8 +217,7 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
     x_.Xdotool({"key", "ctrl+l"});
     Window dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog";
-    std::this_thread::sleep_for(300ms);
-    const RECT placed = x_.Placement(dialog);
+    const RECT placed = SettledPlacement(dialog);
     const int w = placed.right - placed.left, h = placed.bottom - placed.top;
     XSizeHints hints{};
     long supplied = 0;
@@ -246,8 +247,7 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
     x_.Xdotool({"key", "ctrl+l"});
     dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog the second time";
-    std::this_thread::sleep_for(300ms);
-    ASSERT_TRUE(x_.Placement(dialog) == placed) << "the dialog opens elsewhere";
+    ASSERT_TRUE(SettledPlacement(dialog) == placed) << "the dialog opens elsewhere";
 
     wm_.Wmctrl({"-r", "Lot Size", "-e",
                 "0," + std::to_string(toX) + "," + std::to_string(toY) + ",500,300"});
@@ -256,8 +256,7 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
         return at.left == toX && at.top == toY;
     })) << "the dialog is at "
         << Show(x_.Placement(dialog));
-    std::this_thread::sleep_for(500ms);
-    const RECT moved = x_.Placement(dialog);
+    const RECT moved = SettledPlacement(dialog);
     EXPECT_EQ(moved.right - moved.left, w) << "the dialog took the window manager's size";
     EXPECT_EQ(moved.bottom - moved.top, h);
     x_.Xdotool({"key", "Escape"});
@@ -291,7 +290,7 @@ TEST_P(UnderAWindowManager, AfterTheLastDesignWindowClosesTheFrameHasTheKeys) {
     x_.Xdotool({"key", "ctrl+w"});
     ASSERT_TRUE(Eventually([&] { return x_.Property(frame_, "WM_NAME") == "Varko! Terralune"; }))
         << "the design window stayed: " << x_.Property(frame_, "WM_NAME");
-    x_.Xdotool({"key", "o", "sleep", "0.3", "key", "ctrl+o"});
+    x_.Key({"o", "ctrl+o"});
     const Window open = x_.WaitForWindow("Open", 5000ms);
     EXPECT_NE(open, 0u) << "Ctrl+O did not open the Open dialog";
     if (!open) return;
@@ -424,7 +423,7 @@ TEST_P(UnderAWindowManager, ADialogKeepsTheKeysWhileTheWindowManagerRestoresAndM
 // it gives them back to the dialog.
 TEST_P(UnderAWindowManager, AMessageBoxFromADialogStandsAboveItOffTheTaskBarWithTheKeys) {
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
-    x_.Xdotool({"key", "alt+o", "sleep", "0.4", "key", "c", "sleep", "0.4", "key", "p"});
+    x_.Key({"alt+o", "c", "p"});
     const Window dialog = x_.WaitForWindow("Custom Pathway");
     ASSERT_NE(dialog, 0u) << "no dialog";
     ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";

@@ -107,13 +107,33 @@ TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     UINT closing = RegisterWindowMessageA("CLOSING SPREADSHEET");
     UINT update = RegisterWindowMessageA("UPDATE SPREADSHEET");
 
-    // Every time the estimator opens the file, the watch sees it.
+    // Every time the estimator opens the file, and closes it read, the
+    // watch sees it.
     int watch = inotify_init1(IN_NONBLOCK);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN), 0);
-    auto opened = [watch] {
-        char buffer[4096];
-        return read(watch, buffer, sizeof buffer) > 0;
+    ASSERT_GE(inotify_add_watch(watch, file.c_str(), IN_OPEN | IN_CLOSE_NOWRITE), 0);
+    uint32_t seen = 0;  // the kinds of events read since the last look
+    auto look = [watch, &seen] {
+        alignas(inotify_event) char buffer[4096];
+        ssize_t n;
+        while ((n = read(watch, buffer, sizeof buffer)) > 0)
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                seen |= e->mask;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        return seen;
+    };
+    auto opened = [&] {
+        const bool any = look() & IN_OPEN;
+        seen = 0;
+        return any;
+    };
+    // The estimator done reading the file (closed it after reading).
+    auto readWhole = [&] {
+        const bool done = look() & IN_CLOSE_NOWRITE;
+        if (done) seen = 0;
+        return done;
     };
 
     // The design program's command line: the program, then the file.
@@ -122,7 +142,8 @@ TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     std::string ipc = MeetingFolder(s, planted != nullptr);
     ASSERT_TRUE(WaitFor([&] { return Others(ipc).size() == 1; })) << "the estimator never joined";
     pid_t estimator = Others(ipc)[0];
-    EXPECT_TRUE(WaitFor(opened)) << "the estimator did not read its command line's file";
+    // Read whole before the test writes it again.
+    EXPECT_TRUE(WaitFor(readWhole)) << "the estimator did not read its command line's file";
 
     // The design program rewrote the file and asks for a reload. Updates and
     // closings name their estimator: those of another one are not for it.
@@ -152,7 +173,9 @@ TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
         2000);
     EXPECT_EQ(closings, 2);
     gHeard = nullptr;
-    if (planted) EXPECT_TRUE(fs::is_empty(s.Folder() + "/target")) << "a program joined the link";
+    if (planted) {
+        EXPECT_TRUE(fs::is_empty(s.Folder() + "/target")) << "a program joined the link";
+    }
 }
 
 }  // namespace

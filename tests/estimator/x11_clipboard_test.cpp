@@ -22,15 +22,17 @@ constexpr const char* kSheetTitle = "Varko! Wardle";
 // 600 screen.
 constexpr int kColumnA = 232, kColumnD = 520, kRow15 = 385;
 
+// Keys and clicks reach the program in order; each step waits for what it
+// shows (the clipboard's text, a window, the keyboard) before the next.
 void Keys(const Xvfb& x, std::initializer_list<const char*> keys) {
-    std::vector<std::string> args;
-    for (const char* k : keys) args.insert(args.end(), {"key", k, "sleep", "0.3"});
-    x.Xdotool(args);
+    x.Key(std::vector<std::string>(keys.begin(), keys.end()));
 }
 
-void Click(const Xvfb& x, int px, int py) {
-    x.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "sleep", "0.1", "click", "1",
-               "sleep", "0.3"});
+// The clipboard gives out the text; what it gave goes into the failure.
+::testing::AssertionResult Copied(const Xvfb& x, const std::string& text) {
+    std::string got;
+    if (WaitForClipboardText(x, text, &got)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the clipboard holds \"" << got << "\"";
 }
 
 TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
@@ -44,7 +46,8 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     pid_t design =
         Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
     ASSERT_GT(design, 0);
-    ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
+    const Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
     pid_t estimator =
         Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
@@ -52,34 +55,40 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     const Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
 
     // Nobody holds the clipboard yet: a paste leaves the unit cost as it was.
-    Click(x, kColumnD, kRow15);
+    x.ClickAt(kColumnD, kRow15);
     Keys(x, {"ctrl+v", "ctrl+c"});
-    EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
+    EXPECT_TRUE(Copied(x, "$0.00")) << "the paste changed the cell, or the copy failed";
 
     // The plant's name, copied from its cell, in another program.
-    Click(x, kColumnA, kRow15);
+    x.ClickAt(kColumnA, kRow15);
     Keys(x, {"ctrl+c"});
-    EXPECT_EQ(ClipboardText(x), "Red Maple");
+    EXPECT_TRUE(Copied(x, "Red Maple"));
 
     // Into the design program's Lot Size dialog, over the selected width;
     // copied from there with a letter added.
-    Click(x, 10, 76);  // the design program's Pointer button raises it
+    x.ClickAt(10, 76);  // the design program's Pointer button raises it
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the click did not give the design program the keys";
     Keys(x, {"ctrl+l"});
-    ASSERT_NE(x.WaitForWindow("Lot Size"), 0u) << "no dialog";
+    const Window dialog = x.WaitForWindow("Lot Size");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    ASSERT_TRUE(x.WaitForFocus(dialog)) << "the dialog does not have the keys";
     Keys(x, {"ctrl+v", "X", "shift+Home", "ctrl+c"});
-    EXPECT_EQ(ClipboardText(x), "Red MapleX") << "the field did not paste the sheet's text";
+    EXPECT_TRUE(Copied(x, "Red MapleX")) << "the field did not paste the sheet's text";
     Keys(x, {"Escape"});
+    ASSERT_TRUE(x.WaitForNoWindow("Lot Size")) << "the dialog stayed";
 
     // Another program's text pastes into the cell, whose copy takes the
     // clipboard from it.
     ClipboardOwner xclip(x, "Prix \xC3\xA9\xE2\x82\xAC");
     ASSERT_TRUE(xclip.Started()) << "no xclip";
     x.Xdotool({"windowraise", std::to_string(sheet), "windowfocus", std::to_string(sheet)});
-    std::this_thread::sleep_for(300ms);
-    Click(x, kColumnA, kRow15);
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet did not take the keys";
+    ASSERT_TRUE(Eventually([&] { return x.StackingIndex(sheet) > x.StackingIndex(frame); }))
+        << "the sheet is not raised";
+    x.ClickAt(kColumnA, kRow15);
     Keys(x, {"ctrl+v", "ctrl+c"});
     EXPECT_TRUE(xclip.Ended()) << "the sheet's copy did not take the clipboard";
     EXPECT_EQ(ClipboardText(x), "Prix \xC3\xA9\xE2\x82\xAC");
@@ -96,17 +105,20 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
 TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    char folderTemplate[] = "/tmp/vdeck-x11-stall-XXXXXX";
-    ASSERT_NE(mkdtemp(folderTemplate), nullptr);
-    const std::string folder = folderTemplate;
+    // A program folder of the test's own, which goes with the test's
+    // process at the latest: nothing the estimator writes reaches the build.
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
     const std::string file = folder + "/V!EST.TMP";
     ASSERT_TRUE(Handoff::Example().Write(file));
-    pid_t estimator = Spawn({std::string(VDECK_APP_DIR) + "/V!3DEST", file},
-                            {x.Env(), "PLATFORM_BACKEND=x11"}, VDECK_APP_DIR);
+    pid_t estimator =
+        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
     ASSERT_GT(estimator, 0);
-    ASSERT_NE(x.WaitForWindow(kSheetTitle), 0u) << "the estimator's window did not appear";
+    const Window sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
-    Click(x, kColumnD, kRow15);
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x.ClickAt(kColumnD, kRow15);
     {
         StallingOwner owner(x);
         ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";

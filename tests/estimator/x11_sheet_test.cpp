@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/estimator/handoff.h"
+#include "x11_program.h"
 #include "x11_window_manager.h"
 
 using namespace x11test;
@@ -85,8 +86,30 @@ bool Running(pid_t pid) {
 }
 
 // The estimate button, bottom right of the frame on an 800 by 600 display.
+// Two presses on it within the double-click time are a double-click, which
+// the button does not take: a press comes that long after the last.
 void PressEstimate(const Xvfb& x) {
-    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    static std::chrono::steady_clock::time_point last{};
+    std::this_thread::sleep_until(last + kDoubleClickTime + 50ms);
+    x.ClickAt(773, 566);
+    last = std::chrono::steady_clock::now();
+}
+
+// A click on the current tool's button (the Pointer's), which raises the
+// design program: it shows the click no change, so its loop, which polls
+// the mouse, is given the time to see the release before the next press.
+void ClickPointerButton(const Xvfb& x) {
+    x.ClickAt(10, 76);
+    std::this_thread::sleep_for(kUnseenRelease);
+}
+
+// The keys typed into the sheet (a price, then Return): taken once the sheet
+// shows something new.
+bool TypedIntoSheet(const Xvfb& x, RECT body, const std::string& text) {
+    return x.Changes(body, [&] {
+        x.Xdotool({"type", "--delay", "20", text});
+        x.Key({"Return"});
+    });
 }
 
 // A sheet's rows and columns, below its caption (which shows active or not).
@@ -96,14 +119,12 @@ RECT SheetBody(const Xvfb& x, Window sheet) {
     return r;
 }
 
-// A deck drawn point by point with the Deck tool, then the Pointer again.
-void DrawDeck(const Xvfb& x, std::initializer_list<std::pair<int, int>> corners) {
-    x.Xdotool({"mousemove", "500", "51", "sleep", "0.2", "click", "1", "sleep", "0.3"});
-    for (auto [px, py] : corners)
-        x.Xdotool({"mousemove", std::to_string(px), std::to_string(py), "sleep", "0.15", "click",
-                   "1", "sleep", "0.35"});
-    x.Xdotool(
-        {"click", "3", "sleep", "0.9", "mousemove", "10", "76", "click", "1", "sleep", "0.3"});
+// A deck drawn point by point with the Deck tool, then the Pointer again
+// (current again already once the deck is done).
+void DrawDeck(const Xvfb& x, std::initializer_list<Pt> corners) {
+    ClickOnFrame(x, {500, 51});
+    PointsOnPlan(x, corners);
+    ClickPointerButton(x);
 }
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
@@ -146,15 +167,15 @@ TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     const unsigned long heading = 0xA0C0F0;
     EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
 
-    // A unit cost for the maples: a click on D15 and the keys.
-    std::string id = std::to_string(sheet);
-    x.Xdotool({"mousemove", "519", "385", "click", "1"});
-    x.Xdotool({"type", "--delay", "20", "37.50"});
-    x.Xdotool({"key", "Return"});
-    x.Xdotool({"mousemove", "519", "403", "click", "1"});
-    x.Xdotool({"type", "--delay", "20", "24"});
-    x.Xdotool({"key", "Return"});
-    std::this_thread::sleep_for(500ms);
+    // A unit cost for the maples: a click on D15 and the keys; each price
+    // shows before the next click.
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    const RECT body = SheetBody(x, sheet);
+    x.ClickAt(519, 385);
+    EXPECT_TRUE(TypedIntoSheet(x, body, "37.50")) << "the price did not reach the sheet";
+    x.ClickAt(519, 403);
+    EXPECT_TRUE(TypedIntoSheet(x, body, "24")) << "the price did not reach the sheet";
+    EXPECT_TRUE(x.WaitForStill(body)) << "the sheet is still being drawn";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimator_sheet.png");
 
     // Closing the sheet (Alt+F4) ends the estimator; the design program
@@ -189,17 +210,17 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     Window designWindow = x.WaitForWindow("V!DECK");
     ASSERT_NE(designWindow, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(designWindow)) << "the frame does not take the keys";
     DrawDeck(x, {{150, 150}, {350, 150}, {350, 300}, {150, 300}});
     // The estimator button, bottom right of the frame.
-    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    PressEstimate(x);
     Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     EXPECT_TRUE(std::filesystem::exists(folder + "/V!EST.TMP"));
     EXPECT_EQ(x.WaitForPixel(300, 68, 0x000080, 10000ms), 0x000080u) << "no sheet";
     const unsigned long heading = 0xA0C0F0;
     EXPECT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
-    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.WaitForStill(SheetBody(x, sheet))) << "the sheet is still being drawn";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_button.png");
     // Two X windows, both shown, the sheet above the design program's frame.
     EXPECT_TRUE(x.Viewable(designWindow));
@@ -218,14 +239,14 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     // Back in the design program (a click on its Pointer button raises it,
     // active again), a second deck; a second estimate asks first, over the
     // design program.
-    x.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
+    ClickPointerButton(x);
     EXPECT_TRUE(Eventually([&] { return x.StackingIndex(designWindow) > x.StackingIndex(sheet); }))
         << "the click did not raise the design program";
     EXPECT_EQ(x.WaitForPixel(400, 8, kActiveCaption), kActiveCaption)
         << "the click did not activate the design program";
     // The File menu opens over everything, the other program's sheet too,
     // and closes again.
-    x.Xdotool({"mousemove", "33", "28", "click", "1", "sleep", "0.6"});
+    x.ClickAt(33, 28);
     Window menu = 0;
     EXPECT_TRUE(Eventually([&] {
         for (Window w : x.ProgramWindows("V!DECK"))
@@ -239,10 +260,10 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
         EXPECT_GT(x.StackingIndex(menu), x.StackingIndex(sheet));
         EXPECT_GT(x.StackingIndex(menu), x.StackingIndex(designWindow));
     }
-    x.Xdotool({"key", "Escape", "sleep", "0.2", "key", "Escape", "sleep", "0.4"});
+    x.Key({"Escape", "Escape"});
     EXPECT_TRUE(Eventually([&] { return !menu || !x.Viewable(menu); })) << "the menu stayed";
     DrawDeck(x, {{420, 350}, {650, 350}, {650, 500}, {420, 500}});
-    x.Xdotool({"mousemove", "773", "566", "click", "1"});
+    PressEstimate(x);
     Window ask = x.WaitForWindow("Update Wardle?");
     ASSERT_NE(ask, 0u) << "no question before the update";
     EXPECT_EQ(x.Property(ask, "WM_TRANSIENT_FOR"), std::to_string(designWindow));
@@ -253,25 +274,24 @@ TEST(X11Sheet, TheEstimateButtonStartsTheEstimatorBesideTheDesignProgram) {
     x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_update.png");
     // Yes: the sheet is laid out again with the design as it is now, and
     // comes up above the design program with the keys.
-    x.Xdotool({"key", "Return", "sleep", "0.8"});
-    EXPECT_TRUE(Eventually([&] { return x.WaitForWindow("Update Wardle?", 50ms) == 0; }));
+    ASSERT_TRUE(x.WaitForFocus(ask)) << "the question does not have the keys";
+    x.Key({"Return"});
+    EXPECT_TRUE(x.WaitForNoWindow("Update Wardle?"));
     EXPECT_TRUE(Eventually([&] { return x.StackingIndex(sheet) > x.StackingIndex(designWindow); }))
         << "the sheet did not come up";
     EXPECT_EQ(x.WaitForPixel(300, 68, kActiveCaption), kActiveCaption) << "the sheet is not active";
     EXPECT_EQ(x.WaitForPixel(400, 8, kInactiveCaption), kInactiveCaption)
         << "the design program stayed active under the sheet";
-    std::this_thread::sleep_for(500ms);
-    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_updated.png");
     EXPECT_TRUE(Eventually([&] { return x.Pixels(sheetRect) != firstLayout; }, 5000ms))
         << "the sheet was not updated";
+    EXPECT_TRUE(x.WaitForStill(sheetRect)) << "the sheet is still being drawn";
+    x.SavePng(800, 600, VDECK_BINARY_DIR "/x11_estimate_updated.png");
 
     // Closing the sheet ends the estimator, whose window goes; the design
     // program stays as it was.
-    x.Xdotool({"key", "alt+F4"});
-    auto end = std::chrono::steady_clock::now() + 10000ms;
-    while (std::chrono::steady_clock::now() < end && x.WaitForWindow(kSheetTitle, 50ms) != 0)
-        std::this_thread::sleep_for(25ms);
-    EXPECT_EQ(x.WaitForWindow(kSheetTitle, 50ms), 0u) << "the estimator stayed";
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x.Key({"alt+F4"});
+    EXPECT_TRUE(x.WaitForNoWindow(kSheetTitle, 10000ms)) << "the estimator stayed";
     EXPECT_EQ(waitpid(design, &st_, WNOHANG), 0) << "the design program ended too";
     EXPECT_TRUE(x.Viewable(designWindow));
     EXPECT_EQ(x.WaitForPixel(400, 300, 0x0068A0), 0x0068A0u);
@@ -293,46 +313,40 @@ TEST(X11Sheet, WithoutAWindowManagerASheetRestoredFromItsCaptionKeepsTheKeys) {
                          {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
                          folder.c_str());
     ASSERT_GT(design, 0);
-    ASSERT_NE(x.WaitForWindow("V!DECK"), 0u);
+    const Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
     PressEstimate(x);
     const Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
     ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
     const RECT placed = x.Placement(sheet);
-    auto focus = [&] {
-        Window f = 0;
-        int revert = 0;
-        XGetInputFocus(x.Dpy(), &f, &revert);
-        return f;
-    };
-    // The lot's price per square foot (B10) chosen, then the sheet minimised.
-    x.Xdotool({"mousemove", std::to_string(placed.left + 295), std::to_string(placed.top + 237),
-               "sleep", "0.2", "click", "1", "sleep", "0.3"});
-    x.Xdotool({"mousemove", std::to_string(placed.right - 49), std::to_string(placed.top + 13),
-               "sleep", "0.2", "click", "1"});
+    auto focus = [&] { return x.Focus(); };
+    // The lot's price per square foot (B10) chosen (the sheet shows it),
+    // then the sheet minimised.
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    EXPECT_TRUE(x.Changes(SheetBody(x, sheet), [&] {
+        x.ClickAt(placed.left + 295, placed.top + 237);
+    })) << "the click did not choose the cell";
+    x.ClickAt(placed.right - 49, placed.top + 13);
     ASSERT_TRUE(Eventually([&] {
         RECT at = x.Placement(sheet);
         return at.bottom == 600 && at.bottom - at.top < 40;
     })) << "the sheet did not stand minimised";
     const RECT minimized = x.Placement(sheet);
-    // A double-click whose second press is held a moment: the sheet is
-    // restored before the button goes up.
+    // A double-click whose second press is held until the sheet is
+    // restored: it comes back before the button goes up. (The gap between
+    // the two clicks is the double-click's own.)
     x.Xdotool({"mousemove", std::to_string(minimized.left + 60),
-               std::to_string((minimized.top + minimized.bottom) / 2), "sleep", "0.3", "click", "1",
-               "sleep", "0.1", "mousedown", "1", "sleep", "0.3", "mouseup", "1"});
-    ASSERT_TRUE(Eventually([&] {
-        RECT at = x.Placement(sheet);
-        return EqualRect(&placed, &at);
-    })) << "the double-click did not restore the sheet";
+               std::to_string((minimized.top + minimized.bottom) / 2), "click", "1", "sleep", "0.1",
+               "mousedown", "1"});
+    const bool restored = x.WaitForPlacement(sheet, placed);
+    x.Release();
+    ASSERT_TRUE(restored) << "the double-click did not restore the sheet";
     const RECT body = SheetBody(x, sheet);
     std::vector<unsigned long> before;
-    ASSERT_TRUE(Eventually([&] {
-        before = x.Pixels(body);
-        std::this_thread::sleep_for(300ms);
-        return x.Pixels(body) == before;
-    }));
+    ASSERT_TRUE(x.WaitForStill(body, &before, 300ms));
     EXPECT_EQ(focus(), sheet) << "the restored sheet lost the keyboard";
     EXPECT_EQ(x.Pixel(placed.left + 100, placed.top + 8), kActiveCaption)
         << "the restored sheet shows inactive";
@@ -361,9 +375,10 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
                                        "PLATFORM_IPC_DIR=" + folder + "/ipc"};
     pid_t first = Spawn({folder + "/V!DECK"}, env, folder.c_str());
     ASSERT_GT(first, 0);
-    ASSERT_NE(FrameOf(x, first), 0u);
+    const Window firstFrame = FrameOf(x, first);
+    ASSERT_NE(firstFrame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(firstFrame)) << "the frame does not take the keys";
     PressEstimate(x);
     const Window sheet = NewSheet(x);
     ASSERT_NE(sheet, 0u) << "no first sheet";
@@ -371,34 +386,43 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
     ASSERT_EQ(x.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
     const pid_t estimator = PidOf(x, sheet);
     // $5.00 into B10 of the first sheet.
-    x.Xdotool({"mousemove", "375", "295", "click", "1", "sleep", "0.3"});
-    x.Xdotool({"type", "--delay", "20", "$5.00"});
-    x.Xdotool({"key", "Return", "sleep", "0.5"});
-    const auto priced = x.Pixels(SheetBody(x, sheet));
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x.ClickAt(375, 295);
+    EXPECT_TRUE(TypedIntoSheet(x, SheetBody(x, sheet), "$5.00"))
+        << "the price did not reach the sheet";
+    std::vector<unsigned long> priced;
+    ASSERT_TRUE(x.WaitForStill(SheetBody(x, sheet), &priced)) << "the sheet is still being drawn";
 
     // The second design program, over the first, with a sheet of its own.
     pid_t second = Spawn({folder + "/V!DECK"}, env, folder.c_str());
     ASSERT_GT(second, 0);
-    ASSERT_NE(FrameOf(x, second), 0u);
+    const Window secondFrame = FrameOf(x, second);
+    ASSERT_NE(secondFrame, 0u);
     EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) != priced; }, 10000ms))
         << "the second frame did not come over the first sheet";
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(secondFrame)) << "the second frame does not take keys";
     PressEstimate(x);
     const Window other = NewSheet(x, {sheet});
     ASSERT_NE(other, 0u) << "no second sheet";
     const pid_t otherEstimator = PidOf(x, other);
     EXPECT_NE(otherEstimator, estimator);
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(x.WaitForFocus(other)) << "the second sheet does not have the keys";
+    ASSERT_TRUE(x.WaitForStill(SheetBody(x, other))) << "the second sheet is still being drawn";
     // It updates its own sheet: asked, Yes.
     PressEstimate(x);
-    ASSERT_NE(x.WaitForWindow("Update Wardle?"), 0u) << "no question before the update";
-    x.Xdotool({"key", "Return", "sleep", "1"});
-    // Its sheet closes: its estimator ends, the first stays with its price.
+    const Window ask = x.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    ASSERT_TRUE(x.WaitForFocus(ask)) << "the question does not have the keys";
+    x.Key({"Return"});
+    ASSERT_TRUE(x.WaitForNoWindow("Update Wardle?")) << "the question stayed";
+    ASSERT_TRUE(x.WaitForFocus(other)) << "the updated sheet does not have the keys";
+    // Its sheet closes: its estimator ends, the first stays with its price
+    // (a moment's look at it after).
     x.RequestClose(other);
     EXPECT_TRUE(Eventually([&] { return !Running(otherEstimator); }, 10000ms))
         << "the second estimator did not end with its sheet";
-    std::this_thread::sleep_for(1000ms);
-    EXPECT_TRUE(Running(estimator)) << "the first estimator ended with the second sheet";
+    EXPECT_TRUE(Holds([&] { return Running(estimator); }, 500ms))
+        << "the first estimator ended with the second sheet";
     EXPECT_TRUE(x.Viewable(sheet));
     x.Xdotool({"windowraise", std::to_string(sheet)});
     EXPECT_TRUE(Eventually([&] { return x.Pixels(SheetBody(x, sheet)) == priced; }, 5000ms))
@@ -432,9 +456,10 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
     };
     pid_t onA = start(a);
     ASSERT_GT(onA, 0);
-    ASSERT_NE(FrameOf(a, onA), 0u);
+    const Window frameA = FrameOf(a, onA);
+    ASSERT_NE(frameA, 0u);
     ASSERT_EQ(a.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(a.WaitForFrameTakingInput(frameA)) << "the frame does not take the keys";
     DrawDeck(a, {{150, 150}, {350, 150}, {350, 300}, {150, 300}});
     PressEstimate(a);
     const Window sheetA = NewSheet(a);
@@ -444,15 +469,16 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
 
     pid_t onB = start(b);
     ASSERT_GT(onB, 0);
-    ASSERT_NE(FrameOf(b, onB), 0u);
+    const Window frameB = FrameOf(b, onB);
+    ASSERT_NE(frameB, 0u);
     ASSERT_EQ(b.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(b.WaitForFrameTakingInput(frameB)) << "the frame does not take the keys";
     PressEstimate(b);
     const Window sheetB = NewSheet(b);
     ASSERT_NE(sheetB, 0u) << "no sheet on the second display";
     ASSERT_EQ(b.WaitForPixel(200, 135, heading, 10000ms), heading) << "no layout";
-    std::this_thread::sleep_for(500ms);
-    const auto shownB = b.Pixels(SheetBody(b, sheetB));
+    std::vector<unsigned long> shownB;
+    ASSERT_TRUE(b.WaitForStill(SheetBody(b, sheetB), &shownB)) << "the sheet is still being drawn";
     const pid_t estimatorA = PidOf(a, sheetA), estimatorB = PidOf(b, sheetB);
     std::set<std::string> folders;
     for (const auto& e : std::filesystem::directory_iterator(runtime))
@@ -462,20 +488,27 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
 
     // An update on the first display (its design has a deck, the second's
     // none): the second display's sheet stays as it was.
-    a.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.4"});
+    ClickPointerButton(a);
+    ASSERT_TRUE(a.WaitForFocus(frameA)) << "the click did not give the design program the keys";
     PressEstimate(a);
-    ASSERT_NE(a.WaitForWindow("Update Wardle?"), 0u) << "no question before the update";
-    a.Xdotool({"key", "Return"});
-    std::this_thread::sleep_for(2500ms);
-    EXPECT_EQ(b.Pixels(SheetBody(b, sheetB)), shownB)
+    const Window ask = a.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    ASSERT_TRUE(a.WaitForFocus(ask)) << "the question does not have the keys";
+    a.Key({"Return"});
+    // The update done on the first display (its sheet up with the keys), a
+    // moment's look at the second's.
+    ASSERT_TRUE(a.WaitForNoWindow("Update Wardle?")) << "the question stayed";
+    ASSERT_TRUE(a.WaitForFocus(sheetA)) << "the updated sheet does not have the keys";
+    EXPECT_TRUE(Holds([&] { return b.Pixels(SheetBody(b, sheetB)) == shownB; }, 1000ms))
         << "the other display's sheet was laid out again";
 
-    // The first display's sheet closes: its estimator ends, the other's not.
+    // The first display's sheet closes: its estimator ends, the other's not
+    // (a moment's look at it after).
     a.RequestClose(sheetA);
     EXPECT_TRUE(Eventually([&] { return !Running(estimatorA); }, 10000ms))
         << "the estimator did not end with its sheet";
-    std::this_thread::sleep_for(1000ms);
-    EXPECT_TRUE(Running(estimatorB)) << "the other display's estimator ended too";
+    EXPECT_TRUE(Holds([&] { return Running(estimatorB); }, 500ms))
+        << "the other display's estimator ended too";
     EXPECT_TRUE(b.Viewable(sheetB));
     for (pid_t p : {estimatorA, estimatorB})
         if (Running(p)) kill(p, SIGKILL);
@@ -538,26 +571,29 @@ protected:
             return wm_.Maximized(frame_) && EqualRect(&at, &area);
         })) << "the frame is not maximised in the work area";
         work_ = wm_.WorkArea();
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(x_.WaitForFrameTakingInput(frame_)) << "the frame does not take the keys";
     }
     void TearDown() override {
         Kill(design_);
         if (!folder_.empty()) std::filesystem::remove_all(folder_);
     }
 
-    // The estimate button, bottom right of the frame's client area.
-    void PressEstimate() const {
-        x_.Xdotool({"mousemove", std::to_string(work_.right - 27),
-                    std::to_string(work_.bottom - 35), "sleep", "0.2", "click", "1"});
+    // The estimate button, bottom right of the frame's client area (two
+    // presses within the double-click time are a double-click).
+    void PressEstimate() {
+        std::this_thread::sleep_until(pressed_ + kDoubleClickTime + 50ms);
+        x_.ClickAt(work_.right - 27, work_.bottom - 35);
+        pressed_ = std::chrono::steady_clock::now();
     }
     // A further estimate, the question before the update answered Yes.
-    void EstimateAgain() const {
+    void EstimateAgain() {
         PressEstimate();
         Window ask = x_.WaitForWindow("Update Wardle?");
         ASSERT_NE(ask, 0u) << "no question before the update";
         EXPECT_TRUE(Eventually([&] { return wm_.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
             << "the question has a task bar entry";
-        x_.Xdotool({"key", "Return"});
+        ASSERT_TRUE(x_.WaitForFocus(ask)) << "the question does not have the keys";
+        x_.Key({"Return"});
     }
     // Closed, the sheet ends the estimator the design program started.
     void CloseSheet(Window sheet) const {
@@ -572,6 +608,7 @@ protected:
     pid_t design_ = -1;
     Window frame_ = 0;
     RECT work_{};
+    std::chrono::steady_clock::time_point pressed_{};  // the last press on the estimate button
 };
 
 // The sheet has a task bar entry of its own beside the frame's, with the
@@ -600,7 +637,7 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     EXPECT_EQ(x_.WaitForPixel(sheetRect.left + 120, sheetRect.top + 75, 0xA0C0F0, 10000ms),
               0xA0C0F0u)
         << "no layout";
-    x_.Xdotool({"mousemove", "100", "400", "sleep", "0.2", "click", "1", "sleep", "0.5"});
+    x_.ClickAt(100, 400);
     ASSERT_TRUE(Eventually([&] { return wm_.IsAbove(frame, sheet); })) << "the frame stayed below";
 
     // A second estimate, answered Yes: the sheet is above the frame, active,
@@ -611,18 +648,18 @@ TEST_P(X11SheetUnderAWindowManager, AnUpdatedSheetComesUpAboveTheMaximisedFrameW
     EXPECT_EQ(x_.WaitForPixel(sheetRect.left + 100, sheetRect.top + 8, kActiveCaption),
               kActiveCaption)
         << "the sheet's caption is not active";
-    std::this_thread::sleep_for(500ms);
+    std::vector<unsigned long> laidOut;
+    EXPECT_TRUE(x_.WaitForStill(sheetRect, &laidOut)) << "the sheet is still being drawn";
     x_.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_sheet_" + GetParam() + ".png");
-    const auto laidOut = x_.Pixels(sheetRect);
-    x_.Xdotool({"key", "Down", "sleep", "0.5"});
+    ASSERT_TRUE(x_.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x_.Key({"Down"});
     EXPECT_TRUE(Eventually([&] { return x_.Pixels(sheetRect) != laidOut; }))
         << "the key did not reach the sheet";
     // The sheet's own maximise button: the window manager holds it
     // maximised in the work area; restored there, it is back at its place.
     const RECT inner{sheetRect.left + 4, sheetRect.top + 4, sheetRect.right - 4,
                      sheetRect.bottom - 4};
-    x_.Xdotool({"mousemove", std::to_string(inner.right - 28), std::to_string(inner.top + 9),
-                "sleep", "0.2", "click", "1"});
+    x_.ClickAt(inner.right - 28, inner.top + 9);
     EXPECT_TRUE(Eventually([&] {
         RECT at = x_.Placement(sheet);
         return wm_.Maximized(sheet) && EqualRect(&at, &work);
@@ -658,12 +695,9 @@ TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateRestoresAMinimisedSheetWithT
     EXPECT_EQ(x_.WaitForPixel(at.left + 100, at.top + 8, kActiveCaption), kActiveCaption)
         << "the sheet's caption is not active";
     std::vector<unsigned long> laidOut;
-    ASSERT_TRUE(Eventually([&] {
-        laidOut = x_.Pixels(at);
-        std::this_thread::sleep_for(200ms);
-        return x_.Pixels(at) == laidOut;
-    }));
-    x_.Xdotool({"key", "Down"});
+    ASSERT_TRUE(x_.WaitForStill(at, &laidOut));
+    ASSERT_TRUE(x_.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x_.Key({"Down"});
     EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
         << "the key did not reach the sheet";
     CloseSheet(sheet);

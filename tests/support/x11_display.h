@@ -91,6 +91,12 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 // platform's own time, which no profile of a test's program folder changes.
 inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
 
+// A click whose release shows nothing on the screen (the current tool's
+// button clicked again) leaves the loop of the program that polls the mouse
+// for it this time to see the release before the next press comes: a press
+// that comes while it polls is taken for the same press.
+inline constexpr std::chrono::milliseconds kUnseenRelease{300};
+
 // Waits until `done` holds, up to the limit; whether it did.
 template <class F>
 bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
@@ -100,6 +106,42 @@ bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseco
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return true;
+}
+
+// Whether two values read are the same; rectangles by their sides.
+template <class T>
+bool SameValue(const T& a, const T& b) {
+    return a == b;
+}
+inline bool SameValue(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Waits until what `read` gives stays the same for `quiet` and `done` takes
+// it (a window's place that a window manager settles, a part of the screen
+// being painted): the work that changed it is over.
+template <class Read, class Done>
+bool WaitForSteady(Read read, Done done, std::chrono::milliseconds quiet,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    auto last = read();
+    auto since = std::chrono::steady_clock::now();
+    return Eventually(
+        [&] {
+            auto now = read();
+            if (!SameValue(now, last) || !done(now)) {
+                last = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return std::chrono::steady_clock::now() - since >= quiet;
+        },
+        limit);
+}
+template <class Read>
+bool WaitForSteady(Read read, std::chrono::milliseconds quiet,
+                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    return WaitForSteady(
+        read, [](const auto&) { return true; }, quiet, limit);
 }
 
 // Whether `still` holds all through the span: the wait of a test that shows
@@ -400,19 +442,8 @@ public:
     bool WaitForStill(RECT r, std::vector<unsigned long>* settled = nullptr,
                       std::chrono::milliseconds quiet = 200ms,
                       std::chrono::milliseconds limit = 5000ms) const {
-        auto last = Pixels(r);
-        auto since = std::chrono::steady_clock::now();
-        const bool still = Eventually(
-            [&] {
-                auto now = Pixels(r);
-                if (now != last) {
-                    last = std::move(now);
-                    since = std::chrono::steady_clock::now();
-                    return false;
-                }
-                return std::chrono::steady_clock::now() - since >= quiet;
-            },
-            limit);
+        std::vector<unsigned long> last;
+        const bool still = WaitForSteady([&] { return last = Pixels(r); }, quiet, limit);
         if (settled) *settled = last;
         return still;
     }
@@ -467,14 +498,16 @@ public:
     }
 
     // Waits until a program's frame takes a test's input: its splash gone
-    // (the frame the only shown window of its program) and the keyboard on
-    // the frame.
+    // (the frame the only shown window of its program's process) and the
+    // keyboard on the frame.
     bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
-        const std::string program = Property(frame, "WM_CLASS");
+        const std::string program = Property(frame, "WM_CLASS"),
+                          pid = Property(frame, "_NET_WM_PID");
         return Eventually(
             [&] {
                 std::vector<Window> shown;
                 shownOf(Root(), program, shown);
+                std::erase_if(shown, [&](Window w) { return Property(w, "_NET_WM_PID") != pid; });
                 return shown.size() == 1 && shown[0] == frame && Focus() == frame;
             },
             limit);

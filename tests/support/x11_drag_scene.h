@@ -88,17 +88,21 @@ inline std::string OpenDragDesign(const Xvfb& x, RECT plan, std::string& folder,
                     {x.Env(), "PLATFORM_BACKEND=x11", "PLATFORM_IPC_DIR=" + folder + "/ipc"},
                     folder.c_str());
     if (program <= 0) return "the program did not start";
-    if (!x.WaitForWindow("V!DECK")) return "no frame";
+    const Window frame = x.WaitForWindow("V!DECK");
+    if (!frame) return "no frame";
     if (x.WaitForPixel(500, 400, kDragPlanColor, 10000ms) != kDragPlanColor)
         return "no design window";
-    std::this_thread::sleep_for(500ms);
-    // File > Open, the design's name typed into the chooser.
-    x.Xdotool({"key", "ctrl+o", "sleep", "0.8", "type", "BENCH.VQR"});
+    if (!x.WaitForFrameTakingInput(frame))
+        return "the frame does not take the keys (" + x.Property(frame, "WM_NAME") + ")";
+    // File > Open, the design's name typed into the chooser once it has the
+    // keys.
+    x.Xdotool({"key", "ctrl+o"});
+    const Window chooser = x.WaitForWindow("Open");
+    if (!chooser || !x.WaitForFocus(chooser)) return "no Open dialog with the keys";
+    x.Xdotool({"type", "BENCH.VQR"});
     x.Xdotool({"key", "Return"});
-    auto end = std::chrono::steady_clock::now() + 30000ms;
-    while ((row = FindWallRow(x, plan)) < 0 && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(100ms);
-    if (row < 0) return "the design did not open";
+    if (!Eventually([&] { return (row = FindWallRow(x, plan)) >= 0; }, 30000ms))
+        return "the design did not open";
     return "";
 }
 
@@ -117,25 +121,35 @@ public:
     // Everything up to the selected wall; an empty text, or what failed.
     std::string Start() {
         if (!x_.Up()) return "Xvfb did not come up";
-        const std::string failed =
-            OpenDragDesign(x_, RECT{30, 75, 940, 720}, folder_, program_, row_);
+        const RECT plan{30, 75, 940, 720};
+        const std::string failed = OpenDragDesign(x_, plan, folder_, program_, row_);
         if (!failed.empty()) return failed;
-        std::this_thread::sleep_for(1000ms);
-        // The Pointer, and a click on the wall selects it.
-        x_.Xdotool({"mousemove", "10", "76", "click", "1", "sleep", "0.3", "mousemove",
-                    std::to_string(kPressX), std::to_string(row_), "click", "1", "sleep", "1"});
+        // The whole design drawn: the plan stands still.
+        if (!x_.WaitForStill(plan, nullptr, 300ms, 30000ms)) return "the plan is still drawn";
+        // The Pointer (the current tool: its button shows the click no
+        // change, and its loop is given the time to see the release), and a
+        // click on the wall selects it.
+        x_.ClickAt(10, 76);
+        std::this_thread::sleep_for(kUnseenRelease);
         region_ = RECT{kPressX - 300, row_ - 12, kPressX + 300, row_ + kStep + 13};
-        base_ = x_.Pixels(region_);
-        // Pressed on the wall; the first steps show where each place's
-        // outline is.
+        // Selected, the wall's length shows in the status bar.
+        if (!x_.Changes(RECT{0, 730, 600, 768}, [&] { x_.ClickAt(kPressX, row_); }))
+            return "the click did not select the wall";
+        const auto clicked = std::chrono::steady_clock::now();
+        if (!x_.WaitForStill(region_, &base_)) return "the selected wall is still drawn";
+        // Pressed on the wall (not so soon after the click that the press
+        // makes a double-click of it); the first steps show where each
+        // place's outline is.
+        std::this_thread::sleep_until(clicked + kDoubleClickTime + 50ms);
         XTestFakeMotionEvent(x_.Dpy(), -1, kPressX, row_, 0);
         XTestFakeButtonEvent(x_.Dpy(), 1, True, 0);
         XFlush(x_.Dpy());
-        std::this_thread::sleep_for(300ms);
+        std::vector<unsigned long> last = base_;
         for (int i = 0; i < 4; ++i) {
             Move(i % 2 == 0);
-            std::this_thread::sleep_for(300ms);
-            at_[i % 2 == 0] = x_.Pixels(region_);
+            if (!x_.WaitForChange(region_, last) || !x_.WaitForStill(region_, &last))
+                return "no drag outline";
+            at_[i % 2 == 0] = last;
         }
         if (at_[0] == base_ || at_[1] == base_ || at_[0] == at_[1]) return "no drag outline";
         down_ = true;
