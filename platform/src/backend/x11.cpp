@@ -3,8 +3,10 @@
 // manager (or, menus and lists, over everything without it). The screen the
 // platform composes has the X root's size and coordinates; a present hands
 // each X window the changed part of its own rectangle. Mouse and keys become
-// input events in screen coordinates; what the window manager does to a
-// window (moves, focus, close, iconify) goes back to the window layer.
+// input events in screen coordinates, stamped with the tick at which the
+// server saw them (x11_event_time.h), not the later one at which they are
+// read; what the window manager does to a window (moves, focus, close,
+// iconify) goes back to the window layer.
 //
 // This file opens the display, reads its events and hands each to the part
 // of the backend it concerns, each part owning its state: the windows and
@@ -26,6 +28,7 @@
 #include "x11_clipboard.h"
 #include "x11_connection.h"
 #include "x11_cursors.h"
+#include "x11_event_time.h"
 #include "x11_focus.h"
 #include "x11_input.h"
 #include "x11_present.h"
@@ -230,8 +233,32 @@ private:
         return any;
     }
 
+    // When an event happened on the tick clock: the server's stamp mapped
+    // onto it for the events the server stamps; the tick it is read at for
+    // the others, and for events another client sent, whose stamp is
+    // whatever that client wrote. Property changes, stamped by the server
+    // too, only help to find the offset.
+    uint32_t happened(const XEvent& e, uint32_t read) {
+        if (e.xany.send_event) return read;
+        Time server = CurrentTime;
+        switch (e.type) {
+            case EnterNotify:
+            case LeaveNotify: server = e.xcrossing.time; break;
+            case MotionNotify: server = e.xmotion.time; break;
+            case ButtonPress:
+            case ButtonRelease: server = e.xbutton.time; break;
+            case KeyPress:
+            case KeyRelease: server = e.xkey.time; break;
+            case PropertyNotify: server = e.xproperty.time; break;
+            default: break;
+        }
+        if (server == CurrentTime) return read;
+        return times_.Happened(static_cast<uint32_t>(server), read);
+    }
+
     void handle(XEvent& e) {
-        const uint32_t t = clock::Peek();
+        const uint32_t read = clock::Peek();
+        const uint32_t t = happened(e, read);
         switch (e.type) {
             case EnterNotify:
             case LeaveNotify:
@@ -242,7 +269,7 @@ private:
             case KeyRelease: input_.Handle(e, t); break;
             case FocusIn: focus_.FocusCame(e.xfocus); break;
             case FocusOut:
-                if (focus_.FocusWent(e.xfocus)) input_.KeyboardLeft(t);
+                if (focus_.FocusWent(e.xfocus)) input_.KeyboardLeft(read);
                 break;
             case ConfigureNotify:
                 if (e.xconfigure.window == c_.root)
@@ -277,7 +304,8 @@ private:
     }
 
     x11::Connection c_;
-    std::string refusal_;  // why the display opened last cannot be used
+    x11::EventClock times_;  // the server's event times on the tick clock
+    std::string refusal_;    // why the display opened last cannot be used
     x11::Windows windows_{c_};
     x11::Focus focus_{c_, windows_};
     x11::Input input_{c_, windows_, focus_};

@@ -22,7 +22,7 @@ public:
     Input(Connection& c, Windows& windows, Focus& focus)
         : c_(c), windows_(windows), focus_(focus) {}
 
-    // A key, button, motion or crossing event, read at tick `t`.
+    // A key, button, motion or crossing event, which happened at tick `t`.
     void Handle(XEvent& e, uint32_t t);
     // The keyboard left the program: modifiers held go up, since their
     // releases go elsewhere.
