@@ -338,6 +338,9 @@ TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsIt
     ASSERT_NE(dialog, 0u) << "no dialog";
     x_.Xdotool({"key", "Escape"});
     ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
+    // The frame active again (its caption drawn so) before it is read.
+    ASSERT_TRUE(Eventually([&] { return wm_.Active() == frame_ && x_.Focus() == frame_; }))
+        << "the frame did not get the keys back";
     std::vector<unsigned long> before;
     ASSERT_TRUE(
         Settles([&] { return before = x_.Pixels(work); }, [](const auto&) { return true; }));
