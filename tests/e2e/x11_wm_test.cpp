@@ -116,6 +116,16 @@ protected:
         Eventually([&] { return wm_.Maximized(frame_) != maximized; });
         x_.PointerTo(700, 500);
     }
+    // Closes the dialog with Escape and reads `area` once the frame is
+    // active again (its caption drawn so) and the screen still.
+    bool CloseAndReadTheFrame(Window dialog, const RECT& area,
+                              std::vector<unsigned long>& pixels) const {
+        x_.Xdotool({"key", "Escape"});
+        if (!Eventually([&] { return !x_.Viewable(dialog); })) return false;
+        if (!Eventually([&] { return wm_.Active() == frame_ && x_.Focus() == frame_; }))
+            return false;
+        return Settles([&] { return pixels = x_.Pixels(area); }, [](const auto&) { return true; });
+    }
     // Where a window stands once the window manager is done placing it.
     RECT SettledPlacement(Window w) const {
         RECT at{};
@@ -239,11 +249,8 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
     UnionRect(&area, &placed, &asked);
     InflateRect(&area, 8, 8);
     IntersectRect(&area, &area, &work);
-    x_.Xdotool({"key", "Escape"});
-    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
     std::vector<unsigned long> before;
-    ASSERT_TRUE(
-        Settles([&] { return before = x_.Pixels(area); }, [](const auto&) { return true; }));
+    ASSERT_TRUE(CloseAndReadTheFrame(dialog, area, before)) << "the frame did not come back";
     x_.Xdotool({"key", "ctrl+l"});
     dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog the second time";
@@ -336,14 +343,8 @@ TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsIt
     x_.Xdotool({"key", "ctrl+l"});
     Window dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog";
-    x_.Xdotool({"key", "Escape"});
-    ASSERT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "the dialog stayed";
-    // The frame active again (its caption drawn so) before it is read.
-    ASSERT_TRUE(Eventually([&] { return wm_.Active() == frame_ && x_.Focus() == frame_; }))
-        << "the frame did not get the keys back";
     std::vector<unsigned long> before;
-    ASSERT_TRUE(
-        Settles([&] { return before = x_.Pixels(work); }, [](const auto&) { return true; }));
+    ASSERT_TRUE(CloseAndReadTheFrame(dialog, work, before)) << "the frame did not come back";
     x_.Xdotool({"key", "ctrl+l"});
     dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog the second time";
@@ -360,9 +361,16 @@ TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsIt
     if (!Eventually([&] { return x_.Pixels(work) == before; })) {
         auto after = x_.Pixels(work);
         size_t differ = 0;
+        const size_t width = static_cast<size_t>(work.right - work.left);
+        size_t first = after.size(), last = 0;
         for (size_t i = 0; i < after.size() && i < before.size(); ++i)
-            differ += after[i] != before[i];
-        ADD_FAILURE() << differ << " pixels of the work area differ from the frame before";
+            if (after[i] != before[i]) {
+                ++differ;
+                first = std::min(first, i / width);
+                last = i / width;
+            }
+        ADD_FAILURE() << differ << " pixels of the work area differ from the frame before, in rows "
+                      << work.top + first << " to " << work.top + last;
         x_.SavePng(
             kScreenWidth, kScreenHeight,
             std::string(VDECK_BINARY_DIR) + "/x11_wm_maximised_dialog_" + GetParam() + ".png");
