@@ -34,27 +34,6 @@ void DialogUi::SetUp() {
     showDialogs_ = true;
 }
 
-HWND DialogUi::Dialog() const {
-    const auto& log = S().ModalLog();
-    for (size_t i = log.size(); i-- > 0;) {
-        const harness::ModalEvent& e = log[i];
-        if (e.kind != "dialog" && e.kind != "propertysheet") continue;
-        if (e.hwnd && IsWindow(e.hwnd) && IsWindowVisible(e.hwnd)) return e.hwnd;
-    }
-    return nullptr;
-}
-
-HWND DialogUi::Item(int id) const {
-    HWND d = Dialog();
-    if (!d) return nullptr;
-    if (HWND item = GetDlgItem(d, id)) return item;
-    // The controls of a sheet's pages.
-    for (HWND page = GetWindow(d, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
-        if (IsWindowVisible(page))
-            if (HWND item = GetDlgItem(page, id)) return item;
-    return nullptr;
-}
-
 std::string DialogUi::Text(int id) const {
     char text[256] = {};
     if (HWND item = Item(id)) GetWindowTextA(item, text, sizeof text);
@@ -71,35 +50,8 @@ bool DialogUi::Shown(int id) const {
     return item && IsWindowVisible(item);
 }
 
-void DialogUi::ClickItem(int id) {
-    HWND item = Item(id);
-    ASSERT_NE(item, nullptr) << "no control " << id;
-    RECT r;
-    GetClientRect(item, &r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(item, &p);
-    S().Pause(1000);
-    S().Click(p.x, p.y);
-    S().Run();
-}
-
-void DialogUi::Fill(int id, const std::string& text) {
-    ClickItem(id);
-    S().Key(VK_END);
-    S().KeyDown(VK_SHIFT);
-    S().Key(VK_HOME);
-    S().KeyUp(VK_SHIFT);
-    S().Type(text);
-    S().Run();
-}
-
 void DialogUi::Type(const std::string& text) {
     S().Type(text);
-    S().Run();
-}
-
-void DialogUi::Key(int vk) {
-    S().Key(vk);
     S().Run();
 }
 

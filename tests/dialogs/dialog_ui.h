@@ -12,19 +12,12 @@ class DialogUi : public PlanUi {
 protected:
     void SetUp() override;
 
-    // The dialog (or property sheet) open now; none when none is.
-    HWND Dialog() const;
-    HWND Item(int id) const;
+    // The text, check and visibility of a control of the dialog open now.
     std::string Text(int id) const;
     bool Checked(int id) const;
     bool Shown(int id) const;
 
-    // A click on a control's middle, with the real mouse.
-    void ClickItem(int id);
-    // The field clicked, its text selected with the keys and typed over.
-    void Fill(int id, const std::string& text);
     void Type(const std::string& text);
-    void Key(int vk);
     void Enter() { Key(VK_RETURN); }
     void Escape() { Key(VK_ESCAPE); }
     // A right press on a model point with the menu answered by the entry.

@@ -4,11 +4,7 @@
 // each such limit where the unit allows it: a grid of more than 500 units
 // that is under 500 inches, a stud spacing under 6 units that is over 6
 // inches, a wall lower than one unit that is higher than an inch.
-#include <commdlg.h>
-
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,26 +21,6 @@ namespace {
 
 class UnitCodes : public DialogUi, public ::testing::WithParamInterface<uint16_t> {
 protected:
-    void CtrlKey(char key) {
-        S().KeyDown(VK_CONTROL);
-        S().Key(key);
-        S().KeyUp(VK_CONTROL);
-        S().Run();
-    }
-
-    void OpenNext(const std::string& name) {
-        const std::string path = S().Folder() + "/" + name;
-        auto answered = std::make_shared<bool>(false);
-        S().OnModal([path, answered](harness::ModalEvent& e, intptr_t& r) {
-            if (*answered || e.kind != "openfile") return false;
-            *answered = true;
-            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
-            std::snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
-            r = 1;
-            return true;
-        });
-    }
-
     // A length of the given inches in the design's unit.
     float Units(float inches) const { return InchesToUnits(inches, Settings()); }
 
@@ -177,7 +153,7 @@ protected:
     }
 
     void Open(const std::string& name) {
-        OpenNext(name);
+        OpenAs(name);
         CtrlKey('O');
     }
 };

@@ -160,14 +160,7 @@ TEST_F(OtherPrograms, APasteFromAnOwnerThatStallsEndsWithinASecond) {
     const Window dialog = x_.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog";
     ASSERT_TRUE(x_.WaitForFocus(dialog)) << "the dialog does not have the keys";
-    StallingOwner owner(x_);
-    ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
-    Run({"key", "ctrl+v", "key", "ctrl+c"});
-    ASSERT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
-        << "the paste still waits after " << owner.Stalls() << " events of another target";
-    EXPECT_EQ(owner.Requests(), 1);
-    EXPECT_GE(owner.HeldAfterRequest(), 0ms);
-    EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
+    ASSERT_NO_FATAL_FAILURE(ExpectAPasteFromAStallingOwnerToGiveUp(x_));
     EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
     Keys({"Escape"});
 }

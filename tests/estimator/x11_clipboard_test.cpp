@@ -35,6 +35,19 @@ void Keys(const Xvfb& x, std::initializer_list<const char*> keys) {
     return ::testing::AssertionFailure() << "the clipboard holds \"" << got << "\"";
 }
 
+// The estimator started from the folder on the hand-off file: its sheet
+// laid out and holding the keys.
+void StartEstimator(const Xvfb& x, const std::string& folder, const std::string& file,
+                    std::vector<std::string> env, pid_t* estimator, Window* sheet) {
+    env.insert(env.begin(), {x.Env(), "PLATFORM_BACKEND=x11"});
+    *estimator = Spawn({folder + "/V!3DEST", file}, env, folder.c_str());
+    ASSERT_GT(*estimator, 0);
+    *sheet = x.WaitForWindow(kSheetTitle);
+    ASSERT_NE(*sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    ASSERT_TRUE(x.WaitForFocus(*sheet)) << "the sheet does not have the keys";
+}
+
 TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -49,13 +62,9 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     const Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
     ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
-    pid_t estimator =
-        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
-    ASSERT_GT(estimator, 0);
-    const Window sheet = x.WaitForWindow(kSheetTitle);
-    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
-    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
-    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    pid_t estimator = 0;
+    Window sheet = 0;
+    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, folder, file, {ipc}, &estimator, &sheet));
 
     // Nobody holds the clipboard yet: a paste leaves the unit cost as it was.
     x.ClickAt(kColumnD, kRow15);
@@ -111,24 +120,11 @@ TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
     ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
     const std::string file = folder + "/V!EST.TMP";
     ASSERT_TRUE(Handoff::Example().Write(file));
-    pid_t estimator =
-        Spawn({folder + "/V!3DEST", file}, {x.Env(), "PLATFORM_BACKEND=x11"}, folder.c_str());
-    ASSERT_GT(estimator, 0);
-    const Window sheet = x.WaitForWindow(kSheetTitle);
-    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
-    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
-    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    pid_t estimator = 0;
+    Window sheet = 0;
+    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, folder, file, {}, &estimator, &sheet));
     x.ClickAt(kColumnD, kRow15);
-    {
-        StallingOwner owner(x);
-        ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
-        x.Xdotool({"key", "ctrl+v", "key", "ctrl+c"});
-        EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
-            << "the paste still waits after " << owner.Stalls() << " events of another target";
-        EXPECT_EQ(owner.Requests(), 1);
-        EXPECT_GE(owner.HeldAfterRequest(), 0ms);
-        EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
-    }
+    ExpectAPasteFromAStallingOwnerToGiveUp(x);
     EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
     Kill(estimator);
     std::filesystem::remove_all(folder);

@@ -119,6 +119,18 @@ RECT SheetBody(const Xvfb& x, Window sheet) {
     return r;
 }
 
+// A further estimate with the question before the update answered Yes: the
+// question goes and the updated sheet has the keys.
+void UpdateWithYes(const Xvfb& x, Window sheet) {
+    PressEstimate(x);
+    const Window ask = x.WaitForWindow("Update Wardle?");
+    ASSERT_NE(ask, 0u) << "no question before the update";
+    ASSERT_TRUE(x.WaitForFocus(ask)) << "the question does not have the keys";
+    x.Key({"Return"});
+    ASSERT_TRUE(x.WaitForNoWindow("Update Wardle?")) << "the question stayed";
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the updated sheet does not have the keys";
+}
+
 // A deck drawn point by point with the Deck tool, then the Pointer again
 // (current again already once the deck is done).
 void DrawDeck(const Xvfb& x, std::initializer_list<Pt> corners) {
@@ -409,13 +421,7 @@ TEST(X11Sheet, TwoDesignProgramsOnOneDisplayKeepTheirOwnSheets) {
     ASSERT_TRUE(x.WaitForFocus(other)) << "the second sheet does not have the keys";
     ASSERT_TRUE(x.WaitForStill(SheetBody(x, other))) << "the second sheet is still being drawn";
     // It updates its own sheet: asked, Yes.
-    PressEstimate(x);
-    const Window ask = x.WaitForWindow("Update Wardle?");
-    ASSERT_NE(ask, 0u) << "no question before the update";
-    ASSERT_TRUE(x.WaitForFocus(ask)) << "the question does not have the keys";
-    x.Key({"Return"});
-    ASSERT_TRUE(x.WaitForNoWindow("Update Wardle?")) << "the question stayed";
-    ASSERT_TRUE(x.WaitForFocus(other)) << "the updated sheet does not have the keys";
+    ASSERT_NO_FATAL_FAILURE(UpdateWithYes(x, other));
     // Its sheet closes: its estimator ends, the first stays with its price
     // (a moment's look at it after).
     x.RequestClose(other);
@@ -490,15 +496,9 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
     // none): the second display's sheet stays as it was.
     ClickPointerButton(a);
     ASSERT_TRUE(a.WaitForFocus(frameA)) << "the click did not give the design program the keys";
-    PressEstimate(a);
-    const Window ask = a.WaitForWindow("Update Wardle?");
-    ASSERT_NE(ask, 0u) << "no question before the update";
-    ASSERT_TRUE(a.WaitForFocus(ask)) << "the question does not have the keys";
-    a.Key({"Return"});
+    ASSERT_NO_FATAL_FAILURE(UpdateWithYes(a, sheetA));
     // The update done on the first display (its sheet up with the keys), a
     // moment's look at the second's.
-    ASSERT_TRUE(a.WaitForNoWindow("Update Wardle?")) << "the question stayed";
-    ASSERT_TRUE(a.WaitForFocus(sheetA)) << "the updated sheet does not have the keys";
     EXPECT_TRUE(Holds([&] { return b.Pixels(SheetBody(b, sheetB)) == shownB; }, 1000ms))
         << "the other display's sheet was laid out again";
 

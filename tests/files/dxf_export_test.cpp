@@ -1,6 +1,8 @@
 // DXF export end to end: File > Export > "&DXF..." and the 3D variant in the
 // real program, the file read back by the test and by a real DXF reader
 // (ezdxf), whose audit must find nothing wrong.
+#include <commdlg.h>
+
 #include <array>
 #include <cmath>
 #include <cstdio>

@@ -66,6 +66,40 @@ protected:
         ASSERT_EQ(gViewTiltAngle, 90.0f) << what;
     }
 
+    // A design file and an object file named so, each a real start followed
+    // by a hole to the size.
+    void WriteStartsEndingInAHole(const std::string& name, uintmax_t size) {
+        WriteBytes(Path(name + ".VQR"),
+                   std::vector<uint8_t>(before.begin(), before.begin() + 1454));
+        WriteBytes(Path(name + ".VOB"), ObjectFileStart().v);
+        for (const char* ending : {".VQR", ".VOB"})
+            std::filesystem::resize_file(Path(name + ending), size);
+    }
+
+    // The design, template and object readers each given the files named so:
+    // none of them opens anything.
+    void ExpectEveryReaderRefuses(const std::string& name) {
+        const std::string design = Path(name + ".VQR"), object = Path(name + ".VOB");
+        EXPECT_FALSE(DesignFileRead(design.c_str()));
+        ExpectUnchanged("design");
+        EXPECT_FALSE(TemplateFileRead(design.c_str()));
+        ExpectUnchanged("template");
+        ReadObjectFile(object.c_str());
+        ExpectUnchanged("object file");
+    }
+
+    // Each reader said the file is damaged, and the open design is as it was.
+    void ExpectDamagedMessagesAndTheDesignKept() {
+        std::vector<std::string> texts;
+        for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
+        EXPECT_EQ(texts, (std::vector<std::string>{
+                             kDamagedDesign, kDamagedTemplate,
+                             "This file has been damaged, or was not created by this Varko! "
+                             "Joinwick."}));
+        for (int floor = 0; floor < 3; ++floor)
+            EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
+    }
+
     std::vector<uint8_t> before;
     DesignSettings settingsBefore;
     LayerRecord* firstLayer = nullptr;
@@ -267,28 +301,11 @@ TEST_F(HostileTest, AFileCutAfterItsFirstLayerKeepsTheObjectsWhoseRecordsAreWhol
 // without reading it, and the open design stays. The files are a real
 // start followed by a hole.
 TEST_F(HostileTest, AFileOver2GiBIsRefusedAtOnceByEveryReader) {
-    const std::vector<uint8_t> designStart(before.begin(), before.begin() + 1454);
-    const Bytes objectStart = ObjectFileStart();
-    WriteBytes(Path("big.VQR"), designStart);
-    WriteBytes(Path("big.VOB"), objectStart.v);
-    for (const char* name : {"big.VQR", "big.VOB"})
-        std::filesystem::resize_file(Path(name), 2200ull << 20);
+    WriteStartsEndingInAHole("big", 2200ull << 20);
     const double start = UserSeconds();
-    EXPECT_FALSE(DesignFileRead(Path("big.VQR").c_str()));
-    ExpectUnchanged("design");
-    EXPECT_FALSE(TemplateFileRead(Path("big.VQR").c_str()));
-    ExpectUnchanged("template");
-    ReadObjectFile(Path("big.VOB").c_str());
-    ExpectUnchanged("object file");
+    ExpectEveryReaderRefuses("big");
     EXPECT_LT(UserSeconds() - start, 1.0) << "the files were read";
-    std::vector<std::string> texts;
-    for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         kDamagedDesign, kDamagedTemplate,
-                         "This file has been damaged, or was not created by this Varko! "
-                         "Joinwick."}));
-    for (int floor = 0; floor < 3; ++floor)
-        EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
+    ExpectDamagedMessagesAndTheDesignKept();
 }
 
 // A file just under the limit that is a real start and then a hole to its
@@ -296,33 +313,17 @@ TEST_F(HostileTest, AFileOver2GiBIsRefusedAtOnceByEveryReader) {
 // not read: the run of zeros ends at the file's end, where the seek to it
 // stands.
 TEST_F(HostileTest, AFileJustUnderTheLimitEndingInAHoleIsRefusedWithoutReadingTheHole) {
-    const std::vector<uint8_t> designStart(before.begin(), before.begin() + 1454);
-    const Bytes objectStart = ObjectFileStart();
-    WriteBytes(Path("hole.VQR"), designStart);
-    WriteBytes(Path("hole.VOB"), objectStart.v);
+    WriteStartsEndingInAHole("hole", uintmax_t(STREAM_FILE_LIMIT));
     for (const char* name : {"hole.VQR", "hole.VOB"}) {
-        std::filesystem::resize_file(Path(name), uintmax_t(STREAM_FILE_LIMIT));
         struct stat st {};
         ASSERT_EQ(stat(Path(name).c_str(), &st), 0);
         if (uint64_t(st.st_blocks) * 512 >= uint64_t(STREAM_FILE_LIMIT))
             GTEST_SKIP() << "the file system keeps no holes";
     }
     const uint64_t read = BytesReadByProcess();
-    EXPECT_FALSE(DesignFileRead(Path("hole.VQR").c_str()));
-    ExpectUnchanged("design");
-    EXPECT_FALSE(TemplateFileRead(Path("hole.VQR").c_str()));
-    ExpectUnchanged("template");
-    ReadObjectFile(Path("hole.VOB").c_str());
-    ExpectUnchanged("object file");
+    ExpectEveryReaderRefuses("hole");
     EXPECT_LT(BytesReadByProcess() - read, 64u << 20) << "the hole was read";
-    std::vector<std::string> texts;
-    for (const harness::ModalEvent& e : boxes) texts.push_back(e.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{
-                         kDamagedDesign, kDamagedTemplate,
-                         "This file has been damaged, or was not created by this Varko! "
-                         "Joinwick."}));
-    for (int floor = 0; floor < 3; ++floor)
-        EXPECT_EQ(CountObjects(Floor(floor)), floor < 2 ? 1u : 0u);
+    ExpectDamagedMessagesAndTheDesignKept();
 }
 
 // Zeros read as unknown tags, which the readers pass: 256 MiB of them (a

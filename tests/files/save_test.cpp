@@ -16,6 +16,16 @@
 
 namespace {
 
+// The files of the folder other than these.
+std::vector<std::string> Without(std::vector<std::string> names,
+                                 std::initializer_list<const char*> kept) {
+    for (const char* k : kept) names.erase(std::remove(names.begin(), names.end(), k), names.end());
+    return names;
+}
+
+// What the user keeps in the file named like the target with "~".
+const std::vector<uint8_t> kUsersFile = {'k', 'e', 'e', 'p'};
+
 class SaveTest : public FilesTest {
 protected:
     void SetUp() override {
@@ -31,6 +41,34 @@ protected:
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // The user's file named with "~" beside the target, and the design saved
+    // twice to the target: the modified flag is stored too, so from the
+    // second save on every save writes the same bytes, those of `whole`.
+    void SaveTwiceBesideTheUsersFile(const std::string& path, std::vector<uint8_t>* whole) {
+        WriteBytes(path + "~", kUsersFile);
+        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        *whole = ReadBytes(path);
+    }
+    // A child process that saves the design to the path again and again
+    // until it is killed; -1 when none started.
+    static pid_t SaveAgainAndAgain(const std::string& path) {
+        const pid_t child = fork();
+        if (child == 0) {
+            for (;;) DesignFileWrite(path.c_str());
+        }
+        return child;
+    }
+    static void KillAndReap(pid_t child) {
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    // The files of the folder besides large.VQR and the user's large.VQR~.
+    std::vector<std::string> Strays() const {
+        return Without(FolderFiles(), {"large.VQR", "large.VQR~"});
     }
 };
 
@@ -136,13 +174,6 @@ TEST_F(SaveTest, ALargeDesignIsWrittenInBlocks) {
     gCurrentDocument = doc;
 }
 
-// The files of the folder other than these.
-std::vector<std::string> Without(std::vector<std::string> names,
-                                 std::initializer_list<const char*> kept) {
-    for (const char* k : kept) names.erase(std::remove(names.begin(), names.end(), k), names.end());
-    return names;
-}
-
 // A save killed at any moment leaves the target whole, the user's file named
 // with "~" untouched, and at most its own scratch file, which the next save
 // removes: a child process saves a large design again and again and is
@@ -150,28 +181,18 @@ std::vector<std::string> Without(std::vector<std::string> names,
 TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
     AddLargeDesign(Floor(0), 49);
     const std::string path = Path("large.VQR");
-    const std::vector<uint8_t> mine = {'k', 'e', 'e', 'p'};
-    WriteBytes(path + "~", mine);
-    // The modified flag is stored too: from the second save on every save
-    // writes the same bytes.
-    ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    const std::vector<uint8_t> whole = ReadBytes(path);
+    std::vector<uint8_t> whole;
+    ASSERT_NO_FATAL_FAILURE(SaveTwiceBesideTheUsersFile(path, &whole));
     std::mt19937 random(22);
     for (int round = 0; round < 40; ++round) {
-        const pid_t child = fork();
+        const pid_t child = SaveAgainAndAgain(path);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) DesignFileWrite(path.c_str());
-        }
         usleep(useconds_t(std::uniform_int_distribution<int>(0, 20000)(random)));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillAndReap(child);
         SCOPED_TRACE("round " + std::to_string(round));
         ASSERT_TRUE(ReadBytes(path) == whole);
-        ASSERT_EQ(ReadBytes(path + "~"), mine);
-        ASSERT_LE(Without(FolderFiles(), {"large.VQR", "large.VQR~"}).size(), 1u);
+        ASSERT_EQ(ReadBytes(path + "~"), kUsersFile);
+        ASSERT_LE(Strays().size(), 1u);
     }
     ASSERT_TRUE(DesignFileWrite(path.c_str()));
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR", "large.VQR~"}));
@@ -184,34 +205,26 @@ TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
 TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemove) {
     AddLargeDesign(Floor(0), 400);
     const std::string path = Path("large.VQR");
-    const std::vector<uint8_t> mine = {'k', 'e', 'e', 'p'};
-    WriteBytes(path + "~", mine);
-    ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    ASSERT_TRUE(DesignFileWrite(path.c_str()));
-    const std::vector<uint8_t> whole = ReadBytes(path);
+    std::vector<uint8_t> whole;
+    ASSERT_NO_FATAL_FAILURE(SaveTwiceBesideTheUsersFile(path, &whole));
     int cut = 0;
     for (int round = 0; round < 20 && cut < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t child = fork();
+        const pid_t child = SaveAgainAndAgain(path);
         ASSERT_GE(child, 0);
-        if (child == 0) {
-            for (;;) DesignFileWrite(path.c_str());
-        }
         // The scratch file as soon as it holds something.
         std::string scratch;
         for (int polls = 0; scratch.empty() && polls < 200000; ++polls) {
-            for (const std::string& name : Without(FolderFiles(), {"large.VQR", "large.VQR~"})) {
+            for (const std::string& name : Strays()) {
                 std::error_code ec;
                 const uintmax_t size = std::filesystem::file_size(Path(name), ec);
                 if (!ec && size > 0 && size < whole.size()) scratch = name;
             }
         }
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
+        KillAndReap(child);
         ASSERT_EQ(ReadBytes(path), whole);
-        ASSERT_EQ(ReadBytes(path + "~"), mine);
-        const std::vector<std::string> left = Without(FolderFiles(), {"large.VQR", "large.VQR~"});
+        ASSERT_EQ(ReadBytes(path + "~"), kUsersFile);
+        const std::vector<std::string> left = Strays();
         ASSERT_LE(left.size(), 1u);
         if (left.empty() || left[0] != scratch) continue;  // the save ended first
         const uintmax_t size = std::filesystem::file_size(Path(scratch));

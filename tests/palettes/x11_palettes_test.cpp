@@ -55,14 +55,7 @@ class UserScreen {
 public:
     explicit UserScreen(const Xvfb& x) : x_(x) {}
     // Every second pixel of every second row, read at once.
-    std::vector<unsigned long> Grab(RECT r) const {
-        const auto all = x_.Pixels(r);
-        const int width = r.right - r.left;
-        std::vector<unsigned long> px;
-        for (int y = 0; y < r.bottom - r.top; y += 2)
-            for (int x = 0; x < width; x += 2) px.push_back(all[size_t(y * width + x)]);
-        return px;
-    }
+    std::vector<unsigned long> Grab(RECT r) const { return x_.Pixels(r, 2); }
     // Sends input and waits until a rectangle of the screen shows it taken.
     bool Shows(RECT watch, const std::vector<std::string>& input) const {
         return x_.Changes(watch, [&] { x_.Xdotool(input); });

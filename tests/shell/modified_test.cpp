@@ -9,7 +9,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -79,10 +78,16 @@ public:
     using PaletteUi::AnswerMenu;
     using PaletteUi::Centre;
     using PaletteUi::Click;
+    using PaletteUi::ClickItem;
+    using PaletteUi::CtrlKey;
+    using PaletteUi::Dialog;
     using PaletteUi::Do;
     using PaletteUi::DoubleClick;
+    using PaletteUi::Fill;
     using PaletteUi::FramePoint;
+    using PaletteUi::Key;
     using PaletteUi::Make;
+    using PaletteUi::OpenAs;
     using PaletteUi::PickPalette;
     using PaletteUi::PlainView;
     using PaletteUi::PressTool;
@@ -118,16 +123,6 @@ public:
     }
 
     // ---- Input -----------------------------------------------------------------
-    void Key(int vk) {
-        S().Key(vk);
-        S().Run();
-    }
-    void CtrlKey(int vk) {
-        S().KeyDown(VK_CONTROL);
-        S().Key(vk);
-        S().KeyUp(VK_CONTROL);
-        S().Run();
-    }
     // A right press with the context menu answered by the entry.
     void ContextMenu(POINT at, UINT entry) {
         AnswerMenu(entry);
@@ -147,46 +142,6 @@ public:
         }
         showMenus_ = false;
     }
-    // The dialog open now and its controls.
-    HWND Dialog() const {
-        const auto& log = S().ModalLog();
-        for (size_t i = log.size(); i-- > 0;) {
-            const harness::ModalEvent& e = log[i];
-            if ((e.kind == "dialog" || e.kind == "propertysheet") && e.hwnd && IsWindow(e.hwnd) &&
-                IsWindowVisible(e.hwnd))
-                return e.hwnd;
-        }
-        return nullptr;
-    }
-    // A control of the dialog, or of the page a property sheet shows.
-    HWND Item(int id) const {
-        HWND d = Dialog();
-        if (!d) return nullptr;
-        if (HWND item = GetDlgItem(d, id)) return item;
-        for (HWND page = GetWindow(d, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
-            if (IsWindowVisible(page))
-                if (HWND item = GetDlgItem(page, id)) return item;
-        return nullptr;
-    }
-    void ClickItem(int id) {
-        HWND item = Item(id);
-        ASSERT_NE(item, nullptr) << "no control " << id;
-        RECT r{};
-        GetClientRect(item, &r);
-        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        ClientToScreen(item, &p);
-        Click(p);
-    }
-    // The field typed over with the keys.
-    void Fill(int id, const std::string& text) {
-        ClickItem(id);
-        S().Key(VK_END);
-        S().KeyDown(VK_SHIFT);
-        S().Key(VK_HOME);
-        S().KeyUp(VK_SHIFT);
-        S().Type(text);
-        S().Run();
-    }
 
     // ---- The file ----------------------------------------------------------------
     std::string Path() const { return S().Folder() + "/" + kFile; }
@@ -194,21 +149,9 @@ public:
         std::ifstream in(Path(), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // Answers the next file chooser that opens with a file.
-    void ChooseFile(const std::string& path) {
-        auto answered = std::make_shared<bool>(false);
-        S().OnModal([path, answered](harness::ModalEvent& e, intptr_t& r) {
-            if (*answered || e.kind != "openfile") return false;
-            *answered = true;
-            auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
-            std::snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
-            r = 1;
-            return true;
-        });
-    }
     // Opens the file through File > Open.
     void OpenFile() {
-        ChooseFile(Path());
+        OpenAs(kFile);
         Command(CMD_OPEN);
     }
     int Questions() const {
@@ -413,12 +356,37 @@ void SelectAllThen(SavedDesign& t, int vk) {
     t.Key(vk);
 }
 
-// A dialog of the menu bar, a field typed over and Enter.
-void MenuDialog(SavedDesign& t, UINT command, int field, const char* text) {
-    t.MenuItem(command);
-    ASSERT_NE(t.Dialog(), nullptr) << "no dialog for " << command;
+// The dialog the action opened, a field typed over first (none when 0),
+// closed with Enter.
+void Ok(SavedDesign& t, int field = 0, const char* text = "") {
+    ASSERT_NE(t.Dialog(), nullptr) << "no dialog";
     if (field) t.Fill(field, text);
     t.Key(VK_RETURN);
+}
+
+// The dialog the action opened, a button clicked first, closed with Enter.
+void ClickThenOk(SavedDesign& t, int button) {
+    t.ClickItem(button);
+    t.Key(VK_RETURN);
+}
+
+// A dialog of the menu bar, a field typed over and Enter.
+void MenuDialog(SavedDesign& t, UINT command, int field = 0, const char* text = "") {
+    t.MenuItem(command);
+    Ok(t, field, text);
+}
+
+// The dialog of the object at a model point opened by a double click, a
+// field typed over and Enter.
+void ObjectDialog(SavedDesign& t, float x, float depth, int field = 0, const char* text = "") {
+    t.DoubleClick(t.ScreenOf(x, depth));
+    Ok(t, field, text);
+}
+
+// The dialog of a context menu's entry, a field typed over and Enter.
+void ContextDialog(SavedDesign& t, POINT at, UINT entry, int field = 0, const char* text = "") {
+    t.ContextMenu(at, entry);
+    Ok(t, field, text);
 }
 
 // The front wall of the room, on the screen.
@@ -504,58 +472,29 @@ const Action kActions[] = {
     {"WallGroupFromTheContextMenu", nullptr,
      [](SavedDesign& t) {
          t.ContextMenu(FrontWall(t), kCustomWallGroup);
-         t.ClickItem(kEightInchWall);
-         t.Key(VK_RETURN);
+         ClickThenOk(t, kEightInchWall);
      },
      WallThickness},
     {"WallGroupUntouched", nullptr,
-     [](SavedDesign& t) {
-         t.ContextMenu(FrontWall(t), kCustomWallGroup);
-         t.Key(VK_RETURN);
-     },
-     WallThickness, false},
+     [](SavedDesign& t) { ContextDialog(t, FrontWall(t), kCustomWallGroup); }, WallThickness,
+     false},
     {"WallFlooringSwitch", nullptr,
      [](SavedDesign& t) {
          t.ContextMenu(FrontWall(t), kCustomWallGroup);
-         t.ClickItem(kRoomFlooring);
-         t.Key(VK_RETURN);
+         ClickThenOk(t, kRoomFlooring);
      },
      WallFlags},
     {"WallSegmentHeight", nullptr,
      [](SavedDesign& t) {
-         t.ContextMenu(FrontWall(t), kCustomWallSegment);
-         t.Fill(kSegmentHeight, "100");
-         t.Key(VK_RETURN);
+         ContextDialog(t, FrontWall(t), kCustomWallSegment, kSegmentHeight, "100");
      },
      Geometry},
     {"DoorByDoubleClick", WithDoor,
-     [](SavedDesign& t) {
-         t.DoubleClick(t.ScreenOf(0, 0));
-         t.Fill(kDoorWidthField, "40");
-         t.Key(VK_RETURN);
-     },
-     Door},
-    {"DoorSwing", WithDoor,
-     [](SavedDesign& t) {
-         t.DoubleClick(t.ScreenOf(0, 0));
-         t.Fill(kDoorAngle, "60");
-         t.Key(VK_RETURN);
-     },
-     Door},
-    {"DoorUntouched", WithDoor,
-     [](SavedDesign& t) {
-         t.DoubleClick(t.ScreenOf(0, 0));
-         ASSERT_NE(t.Dialog(), nullptr);
-         t.Key(VK_RETURN);
-     },
-     Door, false},
+     [](SavedDesign& t) { ObjectDialog(t, 0, 0, kDoorWidthField, "40"); }, Door},
+    {"DoorSwing", WithDoor, [](SavedDesign& t) { ObjectDialog(t, 0, 0, kDoorAngle, "60"); }, Door},
+    {"DoorUntouched", WithDoor, [](SavedDesign& t) { ObjectDialog(t, 0, 0); }, Door, false},
     {"TopographyByDoubleClick", WithHill,
-     [](SavedDesign& t) {
-         t.DoubleClick(t.ScreenOf(-340, -200));
-         t.Fill(kValueField, "30");
-         t.Key(VK_RETURN);
-     },
-     TopographyHeight},
+     [](SavedDesign& t) { ObjectDialog(t, -340, -200, kValueField, "30"); }, TopographyHeight},
     {"DeckHandrailFromTheContextMenu", WithDeck,
      [](SavedDesign& t) { t.ContextMenu(t.ScreenOf(280, -200), kIncludeHandrail); }, DeckSides},
     {"DeckStepsFromTheContextMenu", WithDeck,
@@ -563,16 +502,11 @@ const Action kActions[] = {
     {"DeckSideForTheWholeDeck", WithRailedSide,
      [](SavedDesign& t) {
          t.ContextMenu(t.ScreenOf(280, -200), kCustomDeckSide);
-         t.ClickItem(kEntireDeck);
-         t.Key(VK_RETURN);
+         ClickThenOk(t, kEntireDeck);
      },
      DeckSides},
     {"PlantingAgeFromTheContextMenu", WithPlant,
-     [](SavedDesign& t) {
-         t.ContextMenu(t.ScreenOf(300, 100), CMD_PLANTING_AGE);
-         t.Fill(kYears, "5");
-         t.Key(VK_RETURN);
-     },
+     [](SavedDesign& t) { ContextDialog(t, t.ScreenOf(300, 100), CMD_PLANTING_AGE, kYears, "5"); },
      Plants, true, true},
     {"TextFontFromTheContextMenu", WithText,
      [](SavedDesign& t) {
@@ -606,12 +540,11 @@ const Action kActions[] = {
     {"CustomWallOptions", nullptr,
      [](SavedDesign& t) {
          t.MenuItem(CMD_CUSTOM_WALL);
-         t.ClickItem(kEightInchWall);
-         t.Key(VK_RETURN);
+         ClickThenOk(t, kEightInchWall);
      },
      Defaults},
-    {"CustomWallOptionsUntouched", nullptr,
-     [](SavedDesign& t) { MenuDialog(t, CMD_CUSTOM_WALL, 0, ""); }, Defaults, false},
+    {"CustomWallOptionsUntouched", nullptr, [](SavedDesign& t) { MenuDialog(t, CMD_CUSTOM_WALL); },
+     Defaults, false},
     {"CustomWallOptionsCancelled", nullptr,
      [](SavedDesign& t) {
          t.MenuItem(CMD_CUSTOM_WALL);
@@ -681,7 +614,7 @@ const Action kActions[] = {
      Backdrop, true, true},
     {"ObjectImported", nullptr,
      [](SavedDesign& t) {
-         t.ChooseFile(t.S().Folder() + "/Objects/Exterior/BENCH.VOB");
+         t.OpenAs("Objects/Exterior/BENCH.VOB");
          t.MenuItem(CMD_IMPORT_OBJECT);
      },
      Kinds, true, true},

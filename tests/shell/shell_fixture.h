@@ -94,13 +94,6 @@ protected:
         S().Run();
     }
 
-    void CtrlKey(int vk) {
-        S().KeyDown(VK_CONTROL);
-        S().Key(vk);
-        S().KeyUp(VK_CONTROL);
-        S().Run();
-    }
-
     static std::string Shot(const std::string& name) {
         return std::string(VDECK_SCREENSHOT_DIR) + "/" + name;
     }

@@ -257,6 +257,60 @@ void PlanUi::SaveAs(const std::string& name) {
     });
 }
 
+void PlanUi::OpenAs(const std::string& name) {
+    const std::string path = S().Folder() + "/" + name;
+    auto answered = std::make_shared<bool>(false);
+    S().OnModal([path, answered](harness::ModalEvent& e, intptr_t& r) {
+        if (*answered || e.kind != "openfile") return false;
+        *answered = true;
+        auto* ofn = static_cast<OPENFILENAMEA*>(e.data);
+        snprintf(ofn->lpstrFile, ofn->nMaxFile, "%s", path.c_str());
+        r = 1;
+        return true;
+    });
+}
+
+HWND PlanUi::Dialog() const {
+    const auto& log = S().ModalLog();
+    for (size_t i = log.size(); i-- > 0;) {
+        const harness::ModalEvent& e = log[i];
+        if (e.kind != "dialog" && e.kind != "propertysheet") continue;
+        if (e.hwnd && IsWindow(e.hwnd) && IsWindowVisible(e.hwnd)) return e.hwnd;
+    }
+    return nullptr;
+}
+
+HWND PlanUi::Item(int id) const {
+    HWND d = Dialog();
+    if (!d) return nullptr;
+    if (HWND item = GetDlgItem(d, id)) return item;
+    // The controls of a sheet's pages.
+    for (HWND page = GetWindow(d, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT))
+        if (IsWindowVisible(page))
+            if (HWND item = GetDlgItem(page, id)) return item;
+    return nullptr;
+}
+
+void PlanUi::ClickItem(int id) {
+    HWND item = Item(id);
+    ASSERT_NE(item, nullptr) << "no control " << id;
+    RECT r{};
+    GetClientRect(item, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(item, &p);
+    Click(p);
+}
+
+void PlanUi::Fill(int id, const std::string& text) {
+    ClickItem(id);
+    S().Key(VK_END);
+    S().KeyDown(VK_SHIFT);
+    S().Key(VK_HOME);
+    S().KeyUp(VK_SHIFT);
+    S().Type(text);
+    S().Run();
+}
+
 void PlanUi::AnswerMenu(UINT id) {
     menuAnswer_ = id;
 }

@@ -79,8 +79,10 @@ protected:
     // Answers the next message box containing text with button (later
     // answers take precedence; an unanswered box is answered No).
     void Answer(const std::string& text, int button);
-    // Answers the next Save As with a file of the session's folder.
+    // Answers the next Save As, or the next open chooser, with a file of the
+    // session's folder.
     void SaveAs(const std::string& name);
+    void OpenAs(const std::string& name);
     // Answers the next pop-up menu with id (0 cancels). Menus() holds each
     // menu shown: its items one a line, "-" for a separator, "[x] " before a
     // checked item.
@@ -90,6 +92,16 @@ protected:
     std::vector<int> Dialogs() const;
     int CountModal(const std::string& kind) const;
     std::vector<std::string> Boxes() const { return boxes_; }
+
+    // ---- The dialog open now (with showDialogs_) ----------------------------------
+    // The dialog or property sheet open now; none when none is.
+    HWND Dialog() const;
+    // A control of the dialog, or of the page the property sheet shows.
+    HWND Item(int id) const;
+    // A click on a control's middle, with the real mouse.
+    void ClickItem(int id);
+    // The field clicked, its text selected with the keys and typed over.
+    void Fill(int id, const std::string& text);
 
     void Shot(const std::string& name) const;
 

@@ -76,6 +76,18 @@ void ProgramFixture::Do(const std::function<void()>& fn) {
     S().Run();
 }
 
+void ProgramFixture::Key(int vk) {
+    S().Key(vk);
+    S().Run();
+}
+
+void ProgramFixture::CtrlKey(int vk) {
+    S().KeyDown(VK_CONTROL);
+    S().Key(vk);
+    S().KeyUp(VK_CONTROL);
+    S().Run();
+}
+
 void ProgramFixture::Quit() {
     if (S().Exited() || !IsWindow(gFrameWindow)) return;
     for (HWND w : DesignWindows()) {

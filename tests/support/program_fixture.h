@@ -38,6 +38,10 @@ protected:
     harness::Session& S() const { return *session_; }
     // Runs fn inside the program and lets the program settle.
     void Do(const std::function<void()>& fn);
+    // A key pressed and released, alone or with Ctrl held, and the program
+    // settled after it.
+    void Key(int vk);
+    void CtrlKey(int vk);
     // Closes the program without its questions: no design is modified any
     // more. Nothing when it has ended.
     void Quit();

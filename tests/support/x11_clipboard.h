@@ -205,4 +205,18 @@ private:
     std::atomic<long> heldMs_{-1};
 };
 
+// Ctrl+V and then Ctrl+C to the program with the keys while a stalling
+// owner holds the clipboard: the paste asks it once and gives up within a
+// second, and the copy after it takes the clipboard from it.
+inline void ExpectAPasteFromAStallingOwnerToGiveUp(const Xvfb& x) {
+    StallingOwner owner(x);
+    ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
+    x.Xdotool({"key", "ctrl+v", "key", "ctrl+c"});
+    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
+        << "the paste still waits after " << owner.Stalls() << " events of another target";
+    EXPECT_EQ(owner.Requests(), 1);
+    EXPECT_GE(owner.HeldAfterRequest(), 0ms);
+    EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
+}
+
 }  // namespace x11test

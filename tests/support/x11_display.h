@@ -537,14 +537,15 @@ public:
         return n;
     }
 
-    // The pixels of a rectangle of the screen, row by row.
-    std::vector<unsigned long> Pixels(RECT r) const {
+    // The pixels of a rectangle of the screen, row by row, read at once: every
+    // one, or with a step of 2 every second pixel of every second row.
+    std::vector<unsigned long> Pixels(RECT r, int step = 1) const {
         std::vector<unsigned long> out;
         XImage* img = XGetImage(dpy_, Root(), r.left, r.top, r.right - r.left, r.bottom - r.top,
                                 AllPlanes, ZPixmap);
         if (!img) return out;
-        for (int y = 0; y < r.bottom - r.top; ++y)
-            for (int x = 0; x < r.right - r.left; ++x)
+        for (int y = 0; y < r.bottom - r.top; y += step)
+            for (int x = 0; x < r.right - r.left; x += step)
                 out.push_back(XGetPixel(img, x, y) & 0xFFFFFF);
         XDestroyImage(img);
         return out;

@@ -26,12 +26,6 @@ protected:
         bool enabled = false;
         return GetUndoMenuText(Doc(), &enabled);
     }
-    void CtrlKey(int vk) {
-        S().KeyDown(VK_CONTROL);
-        S().Key(vk);
-        S().KeyUp(VK_CONTROL);
-        S().Run();
-    }
 };
 
 TEST_F(WallTool, AWallIsDrawnContinuedAndClosedIntoARoom) {

@@ -41,23 +41,15 @@ protected:
         OrbiskUi::TearDown();
     }
 
-    std::vector<COLORREF> Picture() const {
-        const RECT r = ViewRect();
-        std::vector<COLORREF> out;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
-        return out;
-    }
-
     // The view drawn by `draw` one by one and then in batches: the number of
     // pixels that differ (the picture must not be empty either).
     int Differences(const std::function<void()>& draw) {
         gFaceBatches = 0;
         draw();
-        const std::vector<COLORREF> oneByOne = Picture();
+        const std::vector<COLORREF> oneByOne = ViewPicture();
         gFaceBatches = 1;
         draw();
-        const std::vector<COLORREF> batched = Picture();
+        const std::vector<COLORREF> batched = ViewPicture();
         EXPECT_GT(oneByOne.size(), 1000u);
         if (oneByOne.size() != batched.size()) return -1;
         int n = 0;
@@ -77,10 +69,10 @@ protected:
         const uint32_t parts = gPartPaints;
         Redraw();
         EXPECT_EQ(gPartPaints, parts + 1) << "the paint was drawn whole";
-        const std::vector<COLORREF> part = Picture();
+        const std::vector<COLORREF> part = ViewPicture();
         gKeepPicture = 0;
         Redraw();
-        const std::vector<COLORREF> whole = Picture();
+        const std::vector<COLORREF> whole = ViewPicture();
         gKeepPicture = 1;
         Redraw();
         int n = 0;
@@ -178,7 +170,7 @@ TEST_F(Batches, TheFlyAroundViewAndTheFinalRenderAreThoseOfTheFacesOneByOne) {
 TEST_F(Batches, AColourChangedWhereFacesTakeItFromAndTheLightChangedAreFollowed) {
     Camera(-60, 700, 0, 96);
     Redraw();
-    const std::vector<COLORREF> before = Picture();
+    const std::vector<COLORREF> before = ViewPicture();
     // The colours that untextured faces take from the design changed there
     // through the model's setter, with no rebuild of the faces.
     Do([] {
@@ -190,7 +182,7 @@ TEST_F(Batches, AColourChangedWhereFacesTakeItFromAndTheLightChangedAreFollowed)
         }
     });
     EXPECT_EQ(RedrawDifferences(), 0);
-    EXPECT_NE(Picture(), before);
+    EXPECT_NE(ViewPicture(), before);
     Do([] { gLightBrightness = 0.8f; });
     EXPECT_EQ(RedrawDifferences(), 0);
     Do([] { Set(gCurrentDocument->settings, DS_LIGHT_INTENSITY, 5000.0f); });
@@ -228,17 +220,17 @@ TEST_F(Batches, EachChangePaintedInPartGivesTheWholePaintsPicture) {
         Do([shadows] { Set(gCurrentDocument->settings, DS_SHADOWS, shadows ? 1 : 0); });
         Redraw();
         Redraw();
-        const std::vector<COLORREF> before = Picture();
+        const std::vector<COLORREF> before = ViewPicture();
         EXPECT_EQ(PartPaintDifferences([] {}), 0);
-        EXPECT_EQ(Picture(), before);  // nothing changed, nothing drawn differently
+        EXPECT_EQ(ViewPicture(), before);  // nothing changed, nothing drawn differently
         EXPECT_EQ(PartPaintDifferences([red] { MovedBy(red, 30, -20); }), 0);
-        const std::vector<COLORREF> unrecoloured = Picture();
+        const std::vector<COLORREF> unrecoloured = ViewPicture();
         EXPECT_EQ(
             PartPaintDifferences([blue, shadows] {
                 RecolourFacesOf(blue, shadows ? RGB16{50000, 0, 50000} : RGB16{0, 50000, 50000});
             }),
             0);
-        EXPECT_NE(Picture(), unrecoloured);
+        EXPECT_NE(ViewPicture(), unrecoloured);
         EXPECT_EQ(PartPaintDifferences([this] { MovedBy(design_.deck, -15, 10); }), 0);
         EXPECT_EQ(PartPaintDifferences([this] {
                       DisposeObject(design_.window);
@@ -333,10 +325,10 @@ TEST_F(Batches, APaintInPartDrawsWhatAWholePaintDrawsWhereItChanged) {
         } else {
             Do(c.edit);
             Redraw();
-            const std::vector<COLORREF> after = Picture();
+            const std::vector<COLORREF> after = ViewPicture();
             gKeepPicture = 0;
             Redraw();
-            EXPECT_EQ(Picture(), after);
+            EXPECT_EQ(ViewPicture(), after);
             gKeepPicture = 1;
             Redraw();
         }
@@ -645,12 +637,12 @@ TEST_F(Batches, APaintAfterOtherDrawingIntoTheViewOrAStoppedOneIsWhole) {
     parts = gPartPaints;
     gKeepPicture = 0;
     Redraw();
-    const std::vector<COLORREF> whole = Picture();
+    const std::vector<COLORREF> whole = ViewPicture();
     gKeepPicture = 1;
     Redraw();
     Redraw();
     EXPECT_EQ(gPartPaints, parts + 1);
-    EXPECT_EQ(Picture(), whole);
+    EXPECT_EQ(ViewPicture(), whole);
 }
 
 }  // namespace

@@ -80,11 +80,7 @@ TEST_F(Navigation, AWalkDrawsFromTheListsTheLastOneMadeUntilWhatTheyShowChanged)
             SetupProjection();
             DrawLiveFrame();
         });
-        const RECT r = ViewRect();
-        std::vector<COLORREF> out;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
-        return out;
+        return ViewPicture();
     };
     const std::vector<COLORREF> kept = frame(false);
     EXPECT_EQ(kept, frame(true));
@@ -279,13 +275,6 @@ namespace {
 
 class TerrainWalk : public OrbiskUi {
 protected:
-    std::vector<COLORREF> Picture() const {
-        const RECT r = ViewRect();
-        std::vector<COLORREF> out;
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
-        return out;
-    }
     // The design's topography replaced by the topography presets of the
     // numbers, merged as they are made: centred on the lot's centre.
     void Presets(std::initializer_list<uint32_t> numbers) {
@@ -330,7 +319,7 @@ TEST_F(TerrainWalk, ThePictureAfterAWalkIsTheWholePaintsWithItsTerrain) {
     Presets({});
     Camera(0, 900, 0, 96);
     Redraw();
-    const std::vector<COLORREF> flat = Picture();
+    const std::vector<COLORREF> flat = ViewPicture();
     ASSERT_GT(flat.size(), 100000u);
     struct Case {
         const char* what;
@@ -354,11 +343,11 @@ TEST_F(TerrainWalk, ThePictureAfterAWalkIsTheWholePaintsWithItsTerrain) {
         Camera(0, 900, 0, 96);
         Redraw();
         Walk();
-        const std::vector<COLORREF> walked = Picture();
+        const std::vector<COLORREF> walked = ViewPicture();
         gKeepPicture = 0;
         Redraw();
         gKeepPicture = 1;
-        const std::vector<COLORREF> whole = Picture();
+        const std::vector<COLORREF> whole = ViewPicture();
         EXPECT_GT(differing(whole, flat), 1000u) << c.what << ": no hill in the view";
         EXPECT_EQ(differing(walked, whole), 0u) << c.what;
     }

@@ -122,6 +122,14 @@ COLORREF OrbiskUi::ViewPixel(int x, int y) const {
     return ClientPixel(View(), x, y);
 }
 
+std::vector<COLORREF> OrbiskUi::ViewPicture() const {
+    const RECT r = ViewRect();
+    std::vector<COLORREF> out;
+    for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x) out.push_back(ViewPixel(x, y));
+    return out;
+}
+
 void OrbiskUi::Camera(float x, float depth, float heading, float eye) {
     Do([=] {
         DesignSettings* s = gCurrentDocument->settings;

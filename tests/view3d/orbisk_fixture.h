@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "plan_fixture.h"
 #include "tests/view3d/test_design.h"
@@ -51,6 +52,8 @@ protected:
     RECT ViewRect() const;  // the view's client rectangle
     // A pixel of the view's client area as the screen shows it.
     COLORREF ViewPixel(int x, int y) const;
+    // Every pixel of the view's client area, row by row.
+    std::vector<COLORREF> ViewPicture() const;
     // The screen point of a point of the view's client area.
     POINT ViewScreen(int x, int y) const;
     // Sets the walk-through camera.

@@ -190,14 +190,7 @@ class Display3D {
 public:
     explicit Display3D(const Xvfb& x) : x_(x) {}
     // Every second pixel of every second row, read at once.
-    std::vector<unsigned long> Grab(RECT r) const {
-        const auto all = x_.Pixels(r);
-        const int width = r.right - r.left;
-        std::vector<unsigned long> px;
-        for (int y = 0; y < r.bottom - r.top; y += 2)
-            for (int x = 0; x < width; x += 2) px.push_back(all[size_t(y * width + x)]);
-        return px;
-    }
+    std::vector<unsigned long> Grab(RECT r) const { return x_.Pixels(r, 2); }
     // A click the program shows it took in `watch` (a button pressed, a
     // window shown).
     void Click(POINT p, RECT watch) const {

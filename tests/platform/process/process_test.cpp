@@ -466,7 +466,16 @@ protected:
         for (const Received& r : received) n += r.msg == msg;
         return n;
     }
+    // Starts the peer program (put into the session's folder the first time)
+    // and waits until both its windows have said `ready`.
+    void startPeer(UINT ready, const char* failure = "the other program never got ready") {
+        if (!peerInstalled) installHelper(s, "peer");
+        peerInstalled = true;
+        ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
+        ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << failure;
+    }
     harness::Session s;
+    bool peerInstalled = false;
     HWND windows[2] = {};
     std::vector<Received> received;
 };
@@ -477,9 +486,7 @@ TEST_F(Broadcast, TwoProgramsExchangeARegisteredBroadcast) {
     UINT ready = RegisterWindowMessageA("VDECK TEST READY");
     UINT ping = RegisterWindowMessageA("VDECK TEST PING");
     UINT pong = RegisterWindowMessageA("vdeck test pong");
-    installHelper(s, "peer");
-    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
-    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    ASSERT_NO_FATAL_FAILURE(startPeer(ready));
     PostMessageA(HWND_BROADCAST, ping, 41, 0);
     ASSERT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer from the other program";
     for (const Received& r : received) {
@@ -497,9 +504,7 @@ TEST_F(Broadcast, ASendersExecutableIsKnownWhileItsMessageIsHandledThoughItHasEn
     UINT ready = RegisterWindowMessageA("VDECK TEST READY");
     UINT ping = RegisterWindowMessageA("VDECK TEST PING");
     UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
-    installHelper(s, "peer");
-    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
-    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    ASSERT_NO_FATAL_FAILURE(startPeer(ready));
     PostMessageA(HWND_BROADCAST, ping, 1, 0);
     // The answer is taken late, and handled only once its sender has ended.
     // The pause is no settling: it is this program being slow to take the
@@ -682,9 +687,7 @@ TEST_F(Broadcast, NothingIsSentToAListenerOfAnotherUser) {
 TEST_F(Broadcast, TheSocketOfAKilledProgramIsTakenAwayByTheNextToJoin) {
     UINT ready = RegisterWindowMessageA("VDECK TEST READY");
     const std::string folder = getenv("PLATFORM_IPC_DIR");
-    installHelper(s, "peer");
-    ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
-    ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the other program never got ready";
+    ASSERT_NO_FATAL_FAILURE(startPeer(ready));
     const std::string self = "p" + std::to_string(getpid());
     std::string left;
     for (const auto& e : fs::directory_iterator(folder))
@@ -721,7 +724,6 @@ TEST_F(Broadcast, AFolderPlantedByAnotherUserOrALinkLeavesTheProgramsTheirPrivat
     UINT ready = RegisterWindowMessageA("VDECK TEST READY");
     UINT ping = RegisterWindowMessageA("VDECK TEST PING");
     UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
-    installHelper(s, "peer");
     const std::string target = s.Folder() + "/target";
     fs::create_directories(target);
     using planted_channel::Plant;
@@ -734,8 +736,7 @@ TEST_F(Broadcast, AFolderPlantedByAnotherUserOrALinkLeavesTheProgramsTheirPrivat
         ASSERT_EQ(plat::process::ChannelFolder(), planted.Path());
         received.clear();
         ASSERT_EQ(RegisterWindowMessageA("VDECK TEST READY"), ready);  // joins again, here
-        ASSERT_GT(WinExec(winPath(s, "PEER.EXE").c_str(), SW_SHOWNORMAL), 31u);
-        ASSERT_TRUE(waitFor([&] { return count(ready) == 2; })) << "the programs never met";
+        ASSERT_NO_FATAL_FAILURE(startPeer(ready, "the programs never met"));
         EXPECT_TRUE(PostMessageA(HWND_BROADCAST, ping, 7, 0));
         EXPECT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer";
         const std::string own = 'p' + std::to_string(getpid());
