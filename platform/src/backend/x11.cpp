@@ -104,6 +104,11 @@ public:
         static_assert(sizeof(names) / sizeof(names[0]) == x11::kAtomCount);
         XInternAtoms(dpy, const_cast<char**>(names), x11::kAtomCount, False, c_.atoms);
         clipboard_.Open(dpy, c_.root);
+        // Where the server's clock stands on the tick clock, measured now
+        // while the program reads its display at once: events read late
+        // later, even the first ones, keep the times they were made at.
+        if (const Time now = clipboard_.ServerTime(); now != CurrentTime)
+            times_.Happened(static_cast<uint32_t>(now), clock::Peek());
         present_.Open();
         XFlush(dpy);
         return true;

@@ -95,6 +95,10 @@ Time Clipboard::serverTime(Deadline end) {
     return CurrentTime;
 }
 
+Time Clipboard::ServerTime() {
+    return serverTime(answerDeadline());
+}
+
 // Waits until the deadline for an event of a type for the clipboard's
 // window, leaving every other event in the queue for the backend.
 bool Clipboard::waitFor(int type, XEvent& out, Deadline end) {

@@ -35,6 +35,10 @@ public:
     // answered or heeded. False for any other event.
     bool Handle(const XEvent& e);
 
+    // The server's present time (CurrentTime when it did not answer in
+    // time), read through the clipboard's window.
+    Time ServerTime();
+
 private:
     using Deadline = std::chrono::steady_clock::time_point;
     Time serverTime(Deadline end);
