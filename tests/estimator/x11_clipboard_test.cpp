@@ -79,7 +79,9 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     // Into the design program's Lot Size dialog, over the selected width;
     // copied from there with a letter added.
     x.ClickAt(10, 76);  // the design program's Pointer button raises it
-    ASSERT_TRUE(x.WaitForFocus(frame)) << "the click did not give the design program the keys";
+    ASSERT_TRUE(x.WaitForFocus(frame))
+        << "the click did not give the design program the keys: " << std::hex << "frame " << frame
+        << ", focus " << x.Focus();
     Keys(x, {"ctrl+l"});
     const Window dialog = x.WaitForWindow("Lot Size");
     ASSERT_NE(dialog, 0u) << "no dialog";

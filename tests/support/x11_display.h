@@ -593,14 +593,16 @@ private:
 
     Window find(Window w, const char* name) const {
         std::string cls = Property(w, "WM_CLASS");
-        if (!cls.empty() && Viewable(w)) {
+        if (!cls.empty()) {
             std::string type = Property(w, "_NET_WM_WINDOW_TYPE");
             bool program =
                 type.find("SPLASH") == std::string::npos && type.find("MENU") == std::string::npos;
             std::string caption = Property(w, "WM_NAME");
             bool match =
                 !name || !*name || caption == name || cls.substr(cls.find('/') + 1) == name;
-            if (program && match) return w;
+            // Shown still once its properties were read: a window destroyed
+            // meanwhile (the splash closing) reads as one of no type.
+            if (program && match && Viewable(w)) return w;
         }
         Window root, parent, *kids = nullptr;
         unsigned count = 0;

@@ -135,7 +135,7 @@ void Focus::PointerCrossed(const XCrossingEvent& c, bool held) {
     bool moved = at.x != lastRoot_.x || at.y != lastRoot_.y;
     lastRoot_ = at;
     if (moved)
-        KeyboardToPointer(held);
+        KeyboardToPointer(held, c.time);
     else
         RestsOverOther(held);
 }
@@ -175,7 +175,7 @@ bool Focus::PointerLeftItsRest(bool held) {
     return away_ != wasAway;
 }
 
-void Focus::KeyboardToPointer(bool held) {
+void Focus::KeyboardToPointer(bool held, Time when) {
     restingOverOther_ = false;
     if (held || windows_.HaveWindowManager()) return;
     const PointerNow p = pointerNow();
@@ -183,7 +183,18 @@ void Focus::KeyboardToPointer(bool held) {
     if (!programHasKeyboard()) return;  // another client has the keyboard already
     pendingFocus_ = 0;
     focusSerial_ = NextRequest(c_.dpy);
-    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    // Stamped with the time the pointer left: another client that took the
+    // keyboard since (its window clicked while this program was still to
+    // read the crossing, or between the look above and this request) keeps
+    // it.
+    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, when);
+    if (when != CurrentTime && programHasKeyboard()) {
+        // Refused for a later focus change of this program's own (a window
+        // it activated after the pointer left): the pointer is away all the
+        // same.
+        focusSerial_ = NextRequest(c_.dpy);
+        XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+    }
     XFlush(c_.dpy);
     if (away_) return;
     away_ = true;

@@ -62,7 +62,11 @@ public:
     // The pointer did not move, but a window of the program went from under
     // it.
     void RestsOverOther(bool held);
-    void KeyboardToPointer(bool held);
+    // The keyboard given back to the display's rule for a pointer that left
+    // the program's windows at `when` (the server's time of the event that
+    // showed it; CurrentTime when polled): another client's window given
+    // the keyboard after that time (clicked) keeps it.
+    void KeyboardToPointer(bool held, Time when = CurrentTime);
     // The pointer rests over another client's window where a window of the
     // program left it.
     bool Resting() const { return restingOverOther_; }

@@ -178,7 +178,7 @@ void Input::button(const XButtonEvent& e, uint32_t t) {
         if (bx == pressedAt_.x && by == pressedAt_.y)
             focus_.RestsOverOther(Held());
         else
-            focus_.KeyboardToPointer(Held());
+            focus_.KeyboardToPointer(Held(), e.time);
     }
 }
 
