@@ -469,6 +469,34 @@ TEST_P(UnderAWindowManager, AMessageBoxFromADialogStandsAboveItOffTheTaskBarWith
     EXPECT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "Escape did not close it";
 }
 
+// The window manager's panel at the top of the screen: the work area starts
+// below it, and the maximised frame fills that area, its caption and menu
+// bar at the area's top, not cut off above the display's window.
+TEST(UnderAWindowManagerWithAPanelAtTheTop, TheMaximisedFrameShowsItsCaptionBelowThePanel) {
+    Xvfb x{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    WindowManager wm{x, "fluxbox", "session.screen0.toolbar.placement: TopCenter\n"};
+    ASSERT_TRUE(wm.Up()) << "fluxbox did not start";
+    const RECT work = wm.WorkArea();
+    ASSERT_GT(work.top, 0) << "no panel at the top: the work area is " << Show(work);
+    pid_t program = x.StartDesignProgram();
+    ASSERT_GT(program, 0);
+    struct Ends {
+        pid_t& pid;
+        ~Ends() { Kill(pid); }
+    } ends{program};
+    const Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u) << "no frame";
+    EXPECT_TRUE(Eventually([&] { return wm.Maximized(frame) && x.Placement(frame) == work; }))
+        << "the frame is at " << Show(x.Placement(frame)) << ", the work area " << Show(work);
+    EXPECT_EQ(x.WaitForPixel(work.left + 500, work.top + 8, kActiveCaption), kActiveCaption)
+        << "no caption at the work area's top";
+    EXPECT_TRUE(Eventually([&] {
+        return DarkPixels(x.Pixels(
+                   RECT{work.left + 18, work.top + 21, work.left + 40, work.top + 34})) > 10;
+    })) << "no menu bar below the caption";
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManagers, UnderAWindowManager,
                          ::testing::Values("openbox", "icewm", "fluxbox"),
                          [](const auto& info) { return std::string(info.param); });

@@ -20,12 +20,16 @@ namespace x11test {
 
 class WindowManager {
 public:
-    WindowManager(const Xvfb& x, const std::string& name) : x_(x) {
+    // `fluxboxInit`: lines of fluxbox's own settings file (where its
+    // toolbar stands, say).
+    WindowManager(const Xvfb& x, const std::string& name, const std::string& fluxboxInit = {})
+        : x_(x) {
         home_ = harness::MakeScratchFolder();
         if (home_.empty()) return;
         // No wallpaper: fluxbox's own setter shows a message box without one.
         std::filesystem::create_directories(home_ + "/.fluxbox");
         std::ofstream(home_ + "/.fluxbox/overlay") << "background: none\n";
+        if (!fluxboxInit.empty()) std::ofstream(home_ + "/.fluxbox/init") << fluxboxInit;
         std::vector<std::string> argv{name};
         if (name == "openbox") argv.push_back("--sm-disable");
         pid_ = Spawn(argv, {x.Env(), "HOME=" + home_});

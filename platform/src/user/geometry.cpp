@@ -264,14 +264,19 @@ RECT maximizedRect(Window* w) {
         area = RECT{0, 0, w->parent->client.right - w->parent->client.left,
                     w->parent->client.bottom - w->parent->client.top};
     }
+    // The window procedure sees the maximised place as if the area began at
+    // the screen's corner; the place then moves to the area's own corner,
+    // which need not be the screen's (a window manager's panel at the top
+    // or left of the screen).
     MINMAXINFO mmi{};
-    mmi.ptMaxSize = POINT{area.right + in.left + in.right, area.bottom + in.top + in.bottom};
+    mmi.ptMaxSize = POINT{area.right - area.left + in.left + in.right,
+                          area.bottom - area.top + in.top + in.bottom};
     mmi.ptMaxPosition = POINT{-in.left, -in.top};
     mmi.ptMinTrackSize = POINT{GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
     mmi.ptMaxTrackSize = mmi.ptMaxSize;
     Send(w, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
-    return RECT{mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxPosition.x + mmi.ptMaxSize.x,
-                mmi.ptMaxPosition.y + mmi.ptMaxSize.y};
+    const LONG x = area.left + mmi.ptMaxPosition.x, y = area.top + mmi.ptMaxPosition.y;
+    return RECT{x, y, x + mmi.ptMaxSize.x, y + mmi.ptMaxSize.y};
 }
 
 RECT minimizedRect(Window* w) {
