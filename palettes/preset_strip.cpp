@@ -33,10 +33,6 @@ bool IsDrawingTool(int16_t tool) {
     return tool >= 3000 && tool <= 3014;
 }
 
-void MarkModified() {
-    if (DesignSettings* s = CurrentSettings()) Set(s, DS_MODIFIED, 1);
-}
-
 PopEntryRecord* RecordOf(HWND tile) {
     return reinterpret_cast<PopEntryRecord*>(GetWindowLongPtrA(tile, 0));
 }
@@ -247,16 +243,16 @@ LRESULT CALLBACK PopEntryDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
                 hwnd, record->entry,
                 IsDrawingTool(gPaletteTool) ? &gPresetSelection[gPaletteTool - 3000] : nullptr);
             DragPopEntry(record, hwnd, msg, lParam);
-            MarkModified();
+            MarkDesignModified();
             return 0;
         case WM_MOUSEMOVE:
             ClearHotToolButton();
             DragPopEntry(record, hwnd, msg, lParam);
-            MarkModified();
+            MarkDesignModified();
             return 0;
         case WM_LBUTTONUP:
             DragPopEntry(record, hwnd, msg, lParam);
-            MarkModified();
+            MarkDesignModified();
             return 0;
         default: break;
     }

@@ -103,7 +103,6 @@ public:
     KeptRuns(const KeptRuns&) = delete;
     KeptRuns& operator=(const KeptRuns&) = delete;
 
-    std::vector<Chunk>& Chunks() { return chunks_; }
     // The chunk of the entry at `at` gathered again when next drawn.
     void Invalidate(uint32_t at);
     // No chunk kept, or as many as the entries fill, none of them gathered.

@@ -14,7 +14,7 @@ struct Peer::Impl {
 Peer::Peer() : impl_(std::make_unique<Impl>()) {
     static int serial = 0;
     std::string name = 'p' + std::to_string(getpid()) + "-peer" + std::to_string(++serial);
-    plat::process::JoinChannel(impl_->endpoint, name, nullptr);
+    plat::process::JoinChannel(impl_->endpoint, name);
 }
 
 Peer::~Peer() = default;

@@ -1,7 +1,7 @@
 // A file written whole or not at all, for the programs' writers (designs,
 // exports, object files, hand-off files); the layer's private profiles are
 // written the same way. Win32 has no one call for it: the steps it has
-// (FlushFileBuffers, MoveFileEx with MOVEFILE_WRITE_THROUGH) are the layer's
+// (FlushFileBuffers, MoveFileEx) are the layer's
 // too, but a Win32 path could not name the file that a long or dangling link
 // leads to, nor tell a scratch file of a writer still running from one that
 // a killed writer left.

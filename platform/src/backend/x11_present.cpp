@@ -63,9 +63,9 @@ void Presenter::Present(const Surface& s, const Region& changed,
     // a large image is sent in several requests, and the display would
     // show it half put in between.
     putOnStage(s, dirty);
+    const RECT bounds = dirty.Bounds();
     for (auto& [id, w] : windows) {
         if (!w.shown) continue;
-        RECT bounds = dirty.Bounds();
         RECT i;
         if (!IntersectRect(&i, &bounds, &w.rect)) continue;
         Region part = dirty.Intersect(Region(w.rect));

@@ -12,7 +12,6 @@
 #include "errors.h"
 #include "file_info.h"
 #include "paths.h"
-#include "replace.h"
 #include "windows.h"
 
 namespace plat::kernel {
@@ -143,23 +142,6 @@ std::string caseRenameTarget(LPCSTR winTo, const std::string& resolved) {
            plat::cp1252::ToFileName(plat::path::LastComponent(spelled));
 }
 
-// MOVEFILE_WRITE_THROUGH: the move is on the disk before the call returns,
-// the copy's data (when the move copied) and the folders' entries.
-DWORD writeThrough(const std::string& from, const std::string& to, bool copied) {
-    if (copied) {
-        const int fd = open(to.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return plat::kernel::ErrorFromErrno(errno);
-        const int rc = fsync(fd);
-        const int err = errno;
-        close(fd);
-        if (rc != 0 && err != EINVAL) return plat::kernel::ErrorFromErrno(err);
-    }
-    DWORD error = plat::kernel::FlushFolderOf(to);
-    if (!error && plat::path::Folder(from) != plat::path::Folder(to))
-        error = plat::kernel::FlushFolderOf(from);
-    return error;
-}
-
 DWORD moveLinux(const std::string& from, std::string to, DWORD flags, LPCSTR winTo) {
     struct stat src;
     if (lstat(from.c_str(), &src) != 0) {
@@ -170,7 +152,7 @@ DWORD moveLinux(const std::string& from, std::string to, DWORD flags, LPCSTR win
         to = caseRenameTarget(winTo, to);
         if (to == from) return ERROR_SUCCESS;
         if (rename(from.c_str(), to.c_str()) != 0) return plat::kernel::ErrorFromErrno(errno);
-        return (flags & MOVEFILE_WRITE_THROUGH) ? writeThrough(from, to, false) : ERROR_SUCCESS;
+        return ERROR_SUCCESS;
     }
     struct stat dst;
     bool targetExists = lstat(to.c_str(), &dst) == 0;
@@ -184,16 +166,13 @@ DWORD moveLinux(const std::string& from, std::string to, DWORD flags, LPCSTR win
     if (rc != 0 && !(flags & MOVEFILE_REPLACE_EXISTING) && (errno == EINVAL || errno == ENOSYS)) {
         rc = rename(from.c_str(), to.c_str());  // a file system without the no-replace form
     }
-    const bool through = (flags & MOVEFILE_WRITE_THROUGH) != 0;
-    if (rc == 0) return through ? writeThrough(from, to, false) : ERROR_SUCCESS;
+    if (rc == 0) return ERROR_SUCCESS;
     if (errno == EEXIST) return ERROR_ALREADY_EXISTS;
     if (errno == EXDEV) {
         if (!(flags & MOVEFILE_COPY_ALLOWED) || !S_ISREG(src.st_mode)) return ERROR_NOT_SAME_DEVICE;
         DWORD e = plat::kernel::CopyLinuxFile(from, to, !(flags & MOVEFILE_REPLACE_EXISTING));
         if (e) return e == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : e;
-        if (through && (e = writeThrough(from, to, true)) != ERROR_SUCCESS) return e;
-        if (unlink(from.c_str()) != 0) return plat::kernel::ErrorFromErrno(errno);
-        return through ? plat::kernel::FlushFolderOf(from) : ERROR_SUCCESS;
+        return unlink(from.c_str()) == 0 ? ERROR_SUCCESS : plat::kernel::ErrorFromErrno(errno);
     }
     if (errno == ENOENT || errno == ENOTDIR) return NotFoundError(to.c_str());
     return plat::kernel::ErrorFromErrno(errno);

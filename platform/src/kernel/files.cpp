@@ -463,12 +463,8 @@ DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 BOOL WINAPI FlushFileBuffers(HANDLE file) {
     const int fd = fileOf(file);
     if (!known(fd)) return FALSE;
-    while (fsync(fd) != 0) {
-        if (errno == EINTR) continue;
-        // A descriptor of something that keeps no data (a pipe, a
-        // terminal) has nothing to flush.
-        if (errno == EINVAL || errno == EROFS) break;
-        SetErrorFromErrno(errno);
+    if (const DWORD error = plat::kernel::FlushDescriptor(fd)) {
+        SetLastError(error);
         return FALSE;
     }
     return TRUE;

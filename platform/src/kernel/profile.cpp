@@ -2,12 +2,9 @@
 // code. A profile name without a folder lives in the Windows folder.
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cp1252.h"

@@ -233,17 +233,6 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
     return ERROR_FILE_EXISTS;
 }
 
-// fsync; a descriptor of something that cannot be flushed has nothing to
-// flush.
-DWORD flushData(int fd) {
-    while (fsync(fd) != 0) {
-        if (errno == EINTR) continue;
-        if (errno == EINVAL || errno == EROFS) return ERROR_SUCCESS;
-        return ErrorFromErrno(errno);
-    }
-    return ERROR_SUCCESS;
-}
-
 DWORD renameError(int err, const std::string& target) {
     switch (err) {
         case EISDIR: return ERROR_PLAT_FOLDER;
@@ -258,11 +247,22 @@ DWORD renameError(int err, const std::string& target) {
 
 namespace plat::kernel {
 
+DWORD FlushDescriptor(int fd) {
+    while (fsync(fd) != 0) {
+        if (errno == EINTR) continue;
+        // A descriptor of something that keeps no data (a pipe, a terminal)
+        // has nothing to flush.
+        if (errno == EINVAL || errno == EROFS) return ERROR_SUCCESS;
+        return ErrorFromErrno(errno);
+    }
+    return ERROR_SUCCESS;
+}
+
 DWORD FlushFolderOf(const std::string& linuxPath) {
     const int dir = open(plat::path::Folder(linuxPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     // A folder this user may enter but not read cannot be opened to flush.
     if (dir < 0) return errno == EACCES ? ERROR_SUCCESS : ErrorFromErrno(errno);
-    const DWORD error = flushData(dir);
+    const DWORD error = FlushDescriptor(dir);
     close(dir);
     return error;
 }
@@ -301,7 +301,7 @@ DWORD CommitReplacement(int fd) {
     // The data reaches the disk before the rename, so that no crash can
     // leave the name with a file whose content is not there yet; the
     // folder after it, so that the rename itself is kept.
-    DWORD error = flushData(fd);
+    DWORD error = FlushDescriptor(fd);
     if (!error && rename(r.scratch.c_str(), r.target.c_str()) != 0)
         error = renameError(errno, r.target);
     if (error) {

@@ -19,6 +19,10 @@ DWORD CommitReplacement(int fd);
 // scratch file goes (the descriptor itself stays open).
 void AbandonReplacement(int fd);
 
+// fsync of a descriptor, as FlushFileBuffers does it: a descriptor of
+// something that keeps no data has nothing to flush. A Win32 error.
+DWORD FlushDescriptor(int fd);
+
 // Flushes the folder that holds linuxPath to the disk (its entries: a file
 // made, renamed or deleted there); a Win32 error.
 DWORD FlushFolderOf(const std::string& linuxPath);

@@ -179,12 +179,10 @@ std::string PrivateChannelFolder() {
            "-" + DesktopName(programDisplay(), sessionId());
 }
 
-bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name, std::string* folder) {
+bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name) {
     for (const Candidate& c : candidates()) {
         if (c.makeParent) path::MakeDirectories(path::Folder(c.folder));
-        if (!endpoint.Open(c.folder, name)) continue;
-        if (folder) *folder = c.folder;
-        return true;
+        if (endpoint.Open(c.folder, name)) return true;
     }
     return false;
 }
@@ -197,7 +195,7 @@ bool OpenChannel() {
     closeChannel();
     runtime::AtShutdown(&endChannel);
     c.key = key;
-    c.failed = !JoinChannel(c.endpoint, 'p' + std::to_string(getpid()), nullptr);
+    c.failed = !JoinChannel(c.endpoint, 'p' + std::to_string(getpid()));
     if (!c.failed) SetMessageSource(c.endpoint.WaitFd(), &PollChannel);
     if (!c.failed && !c.exitHooked) c.exitHooked = std::atexit(&flushAtExit) == 0;
     return !c.failed;

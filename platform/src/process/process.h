@@ -50,9 +50,9 @@ std::string ChannelFolder();
 // first, so that all of them meet there.
 std::string PrivateChannelFolder();
 // Opens an end named `name` in the folder of the channel as above (without
-// $PLATFORM_IPC_DIR, the desktop's folder or the private one); the folder it
-// opened in, when asked. False when neither can be used.
-bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name, std::string* folder);
+// $PLATFORM_IPC_DIR, the desktop's folder or the private one). False when
+// neither can be used.
+bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name);
 // The desktop part of the folder's name: "display-<name>" for an X display
 // (":43", "unix:43.0" and ":43.1" are the one display "display-43"; another
 // host's keeps its host, "display-host-10"), else "session-<id>" (the login

@@ -58,7 +58,7 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
         }
         if (isChanged && it != before.end() &&
             (it->second.size.cx != now.size.cx || it->second.size.cy != now.size.cy))
-            FrameDirty(x);
+            InvalidateNonClient(x);
         // Pixels that save bits put back need no repainting.
         if (!isChanged) fresh = fresh.Subtract(restored);
         if (fresh.Empty()) continue;
@@ -226,7 +226,7 @@ bool SetPos(Window* w, HWND after, int x, int y, int cx, int cy, UINT flags) {
             int dh = (newRect.bottom - newRect.top) - (oldRect.bottom - oldRect.top);
             redrawAll = ((cs & CS_HREDRAW) && dw) || ((cs & CS_VREDRAW) && dh);
         }
-        if (flags & SWP_FRAMECHANGED) FrameDirty(w);
+        if (flags & SWP_FRAMECHANGED) InvalidateNonClient(w);
         invalidateChanges(before, area, w, redrawAll || show, oldClientScreen, restored);
     } else if (affectsScreen) {
         pictureLostUnder(area);

@@ -70,20 +70,16 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children) {
 }
 
 void InvalidateNonClient(Window* w) {
-    if (w) FrameDirty(w);
-}
-
-void FrameDirty(Window* w) {
-    w->ncDirty = w->ncWhole = true;
+    if (!w) return;
+    w->ncDirty = true;
     w->ncPart.Clear();
 }
 
 void FramePartDirty(Window* w, const Region& screenRgn) {
     if (!w->ncDirty) {
         w->ncDirty = true;
-        w->ncWhole = false;
         w->ncPart = screenRgn;
-    } else if (!w->ncWhole) {
+    } else if (!w->ncPart.Empty()) {
         w->ncPart = w->ncPart.Union(screenRgn);
     }
 }
@@ -130,7 +126,7 @@ void SendNcPaint(Window* w) {
     if (!w) return;
     w->ncDirty = false;
     if (w == Desktop()) return;
-    if (w->ncWhole || w->ncPart.Empty()) {
+    if (w->ncPart.Empty()) {
         Send(w, WM_NCPAINT, 1, 0);
         return;
     }
@@ -419,7 +415,7 @@ BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* update, HRGN updateRgn, UINT fla
     bool kids = childrenFollow(w, flags);
     if (flags & RDW_INVALIDATE) {
         InvalidateClient(w, r, (flags & RDW_ERASE) != 0, kids);
-        if (flags & RDW_FRAME) FrameDirty(w);
+        if (flags & RDW_FRAME) InvalidateNonClient(w);
         if (flags & RDW_INTERNALPAINT) w->internalPaint = true;
     } else if (flags & RDW_VALIDATE) {
         w->update = w->update.Subtract(r);

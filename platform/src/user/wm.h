@@ -67,8 +67,7 @@ struct Window {
     bool erase = false;
     bool ncDirty = false;
     // While only parts of the frame wait for their paint: those parts, in
-    // screen coordinates (the frame as a whole once ncWhole).
-    bool ncWhole = false;
+    // screen coordinates (empty while the frame as a whole waits).
     Region ncPart;
     bool internalPaint = false;
     bool painting = false;  // between BeginPaint and EndPaint
@@ -147,11 +146,10 @@ void InvalidateClient(Window* w, const Region& rgn, bool erase, bool children);
 // Invalidates whatever is on screen in a screen region, for every window
 // (the area a window left, or that the screen lost).
 void ExposeScreen(const Region& screenRgn);
-void InvalidateNonClient(Window* w);
 // The frame of a window (its non-client area) is to be painted again: all
-// of it, or the part of it in a screen region. WM_NCPAINT then carries that
-// part, and the frame painted outside it stays as it is.
-void FrameDirty(Window* w);
+// of it, or the part of it in a screen region (never empty). WM_NCPAINT then
+// carries that part, and the frame painted outside it stays as it is.
+void InvalidateNonClient(Window* w);
 void FramePartDirty(Window* w, const Region& screenRgn);
 // The screen no longer shows a window's own picture in a region (client
 // coordinates) of it; for windows that keep a picture (keepsPicture), the
