@@ -87,6 +87,25 @@ void invalidateChanges(const std::map<HWND, Snapshot>& before, const RECT& area,
     }
 }
 
+// Owned top-level windows stay above their owner, and dialogs of no owner
+// above the window the display keeps them over; so do the windows held
+// above those in turn (a message box owned by a dialog owned by the frame).
+// Each window's own go just above it in the order they had among
+// themselves, then theirs above each of them.
+void liftHeldAbove(std::vector<Window*>& sibs, Window* w, int depth) {
+    std::vector<Window*> held;
+    for (Window* s : sibs)
+        if (s != w && (s->owner == w || (s->Visible() && KeptAboveUnowned(s, w))))
+            held.push_back(s);
+    for (Window* o : held) {
+        sibs.erase(std::remove(sibs.begin(), sibs.end(), o), sibs.end());
+        sibs.insert(std::find(sibs.begin(), sibs.end(), w), o);
+    }
+    // Owners never form a ring; the bound keeps a broken chain from looping.
+    if (depth < 64)
+        for (Window* o : held) liftHeldAbove(sibs, o, depth + 1);
+}
+
 void restack(Window* w, HWND after) {
     auto& sibs = w->parent->children;
     sibs.erase(std::remove(sibs.begin(), sibs.end(), w), sibs.end());
@@ -108,18 +127,7 @@ void restack(Window* w, HWND after) {
         else
             sibs.insert(it + 1, w);
     }
-    // Owned top-level windows stay above their owner, and dialogs of no
-    // owner above the window the display keeps them over.
-    if (w->parent == Desktop()) {
-        std::vector<Window*> owned;
-        for (Window* s : sibs)
-            if (s->owner == w || (s->Visible() && KeptAboveUnowned(s, w))) owned.push_back(s);
-        for (Window* o : owned) {
-            sibs.erase(std::remove(sibs.begin(), sibs.end(), o), sibs.end());
-            auto it = std::find(sibs.begin(), sibs.end(), w);
-            sibs.insert(it, o);
-        }
-    }
+    if (w->parent == Desktop()) liftHeldAbove(sibs, w, 0);
 }
 
 // A change the program repaints after itself (SWP_NOREDRAW) still leaves
