@@ -6,6 +6,8 @@
 // the screen as it found it and has no task bar entry.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "x11_window_manager.h"
 
 using namespace x11test;
@@ -465,6 +467,110 @@ TEST_P(UnderAWindowManager, AMessageBoxFromADialogStandsAboveItOffTheTaskBarWith
     x_.Xdotool({"key", "Return"});
     EXPECT_TRUE(Eventually([&] { return !x_.Viewable(box); })) << "Return did not close the box";
     EXPECT_TRUE(hasTheKeys(dialog)) << "the dialog did not get the keys back";
+    x_.Xdotool({"key", "Escape"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "Escape did not close it";
+}
+
+// A message box a dialog raised stays whole over that dialog, pixel for
+// pixel as it first showed, whatever the window manager does to the frame
+// under the two: restores and maximises it twice, minimises it and brings it
+// back, raises it, activates it, passes it a click. On the display the box
+// stands above the dialog and the dialog above the frame, and the box keeps
+// the keys: Return closes it at the end.
+TEST_P(UnderAWindowManager, AMessageBoxFromADialogShowsWholeThroughEveryRestackOfTheFrame) {
+    ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
+    std::vector<unsigned long> restoreGlyph;
+    ASSERT_TRUE(Settles([&] { return restoreGlyph = MaximizeGlyph(); },
+                        [&](const auto&) { return MaximizedInWorkArea(); }));
+    x_.Key({"alt+o", "c", "p"});
+    const Window dialog = x_.WaitForWindow("Custom Pathway");
+    ASSERT_NE(dialog, 0u) << "no dialog";
+    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
+    x_.Xdotool({"type", "abc"});
+    x_.Xdotool({"key", "Return"});
+    const Window box = x_.WaitForWindow("Varko! Terralune");
+    ASSERT_NE(box, 0u) << "no message box";
+    auto hasTheKeys = [&] { return wm_.Active() == box && x_.Focus() == box; };
+    const RECT at = SettledPlacement(box);
+    std::vector<unsigned long> picture;
+    ASSERT_TRUE(Settles([&] { return picture = x_.Pixels(at); },
+                        [&](const auto&) {
+                            return hasTheKeys() &&
+                                   x_.Pixel(at.right - 60, at.top + 8) == kActiveCaption;
+                        }))
+        << "the box did not come up active";
+
+    const RECT normal{1, 1, kScreenWidth - 1, kScreenHeight - 71};
+    auto restored = [&] { return RestoredAt(normal) && MaximizeGlyph() != restoreGlyph; };
+    auto maximized = [&] { return MaximizedInWorkArea() && MaximizeGlyph() == restoreGlyph; };
+    // The window manager's answer to an activation or a click: the active
+    // window it names, the frame's and then the box's again.
+    auto answered = [&](auto act) {
+        return [&, act] {
+            PropertyWatch active(x_, x_.Root(), "_NET_ACTIVE_WINDOW");
+            act();
+            EXPECT_TRUE(active.WaitForSet()) << "the window manager did not answer";
+        };
+    };
+    auto wmctrl = [&](std::vector<std::string> args) { return [&, args] { wm_.Wmctrl(args); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> done;  // the window manager and the program took it
+    };
+    const std::vector<Step> steps = {
+        {"restored", wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"}),
+         restored},
+        {"maximised", wmctrl({"-i", "-r", id_, "-b", "add,maximized_vert,maximized_horz"}),
+         maximized},
+        {"restored again", wmctrl({"-i", "-r", id_, "-b", "remove,maximized_vert,maximized_horz"}),
+         restored},
+        {"maximised again", wmctrl({"-i", "-r", id_, "-b", "add,maximized_vert,maximized_horz"}),
+         maximized},
+        {"brought back from minimised",
+         [&] {
+             x_.Xdotool({"windowminimize", id_});
+             EXPECT_TRUE(Eventually([&] { return !x_.Viewable(frame_) && !x_.Viewable(box); }))
+                 << "not minimised";
+             wm_.Wmctrl({"-i", "-a", id_});
+         },
+         [&] { return x_.Viewable(box) && maximized(); }},
+        // The raise is the window manager's alone; the activation after it
+        // is answered only once the raise was done.
+        {"raised",
+         [&] {
+             x_.Xdotool({"windowraise", id_});
+         },
+         [] { return true; }},
+        {"activated", answered([&] {
+             wm_.Wmctrl({"-i", "-a", id_});
+         }),
+         hasTheKeys},
+        {"clicked", answered([&] { x_.ClickAt(300, 700); }), hasTheKeys},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_TRUE(Eventually(step.done))
+            << step.what << ": the frame is at " << Show(x_.Placement(frame_));
+        std::vector<unsigned long> now;
+        if (!Settles([&] { return now = x_.Pixels(at); },
+                     [&](const auto& p) { return p == picture; })) {
+            size_t differ = 0;
+            for (size_t i = 0; i < now.size() && i < picture.size(); ++i)
+                differ += now[i] != picture[i];
+            ADD_FAILURE() << step.what << ": " << differ << " pixels of the box at " << Show(at)
+                          << " differ from the box as it first showed";
+            x_.SavePng(kScreenWidth, kScreenHeight,
+                       std::string(VDECK_BINARY_DIR) + "/x11_wm_box_" + GetParam() + ".png");
+        }
+        EXPECT_TRUE(Eventually([&] {
+            return wm_.IsAbove(box, dialog) && wm_.IsAbove(dialog, frame_);
+        })) << step.what
+            << ": on the display the box or the dialog went under";
+        EXPECT_TRUE(Eventually(hasTheKeys)) << step.what << ": the box lost the keys";
+    }
+    x_.Xdotool({"key", "Return"});
+    EXPECT_TRUE(Eventually([&] { return !x_.Viewable(box); })) << "Return did not close the box";
     x_.Xdotool({"key", "Escape"});
     EXPECT_TRUE(Eventually([&] { return !x_.Viewable(dialog); })) << "Escape did not close it";
 }
