@@ -148,13 +148,16 @@ float GetDlgItemLength(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
     if (dlg::LengthUntouched(dialog, item)) return shown->value;
+    // A text that is no length reads as nothing: the dialogs refuse it
+    // before they read their fields.
     const TypedLength typed = ReadTypedLength(text, MetricDesign(s));
-    if (typed.ok && typed.unit != TypedUnit::Plain)
+    if (!typed.ok) return 0.0f;
+    if (typed.unit != TypedUnit::Plain)
         return SaturatedLength(TypedLengthToUnitCode(typed.unit, typed.value, GetUnitCode(s)));
-    // A plain number (or a text the dialogs refuse) reads its digits, in the
-    // unit the field shows; a field never filled in that of the dialog form.
+    // A plain number counts in the unit the field shows; a field never
+    // filled in that of the dialog form.
     const dlg::LengthUnit unit = shown ? shown->unit : dlg::FormattedUnit(s, 0);
-    return SaturatedLength(ToDesignUnit(ReadLengthText(text), unit, s));
+    return SaturatedLength(ToDesignUnit(typed.value, unit, s));
 }
 
 namespace dlg {
@@ -165,11 +168,6 @@ bool LengthUntouched(HWND dialog, int item) {
     // Typing marks the field modified, even when it types the same text.
     return shown && shown->text == FieldText(dialog, item) &&
            !SendMessageA(field, EM_GETMODIFY, 0, 0);
-}
-
-bool TypedInFeetAndInches(HWND dialog, int item) {
-    std::string text = FieldText(dialog, item);
-    return text.size() > 1 && text.find('-', 1) != std::string::npos;
 }
 
 bool LengthReadable(HWND dialog, int item) {
@@ -333,7 +331,9 @@ bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
         if (!field || !IsWindowVisible(field)) continue;
         std::string fault;
         if (!LengthReadable(dialog, f.id))
-            fault = std::string("must be a number, which may be followed by ") +
+            fault = std::string(
+                        "must be a number such as 6, 5.5, 3/8 or 5 1/2, which may be "
+                        "followed by ") +
                     (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
         else
             fault = BelowLeast(dialog, f, s);
