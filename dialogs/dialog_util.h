@@ -46,6 +46,17 @@ enum class LengthUnit { Design, Inches, Centimetres };
 // raw (0 the dialog form, 1 the raw form).
 LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw);
 
+// The decimals of the number FormatLength writes for the settings in the
+// form raw: one step of the last of them is the least length above zero the
+// field shows.
+int FormattedDecimals(const DesignSettings* s, uint8_t raw);
+
+// A least length as a message names it: the amount in the unit, with the
+// unit's mark as FormatLength writes it (" for inches, " cm"), written with
+// at least `decimals` decimals and as many more as show it exactly, or
+// rounded up at nine, so that the length named can be typed and is taken.
+void FormatLeast(double amount, LengthUnit unit, int decimals, char* out, size_t size);
+
 // True while a length field still shows the text SetDlgItemLength gave it:
 // reading it then gives back the very value shown.
 bool LengthUntouched(HWND dialog, int item);
