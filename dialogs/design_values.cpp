@@ -213,8 +213,8 @@ void FitLotToDesign(DesignSettings* s, const float bounds[4]) {
     }
 }
 
-// A lot side as typed: a number in the lot's unit, or, for a lot in feet,
-// feet and inches (5'-6" is 5.5 feet), or a length with its unit.
+// A lot side as typed: a number in the lot's unit, or a length with its
+// unit, feet and inches among them (5'-6" and 5-6 are 5.5 feet).
 float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
     double inches = 0.0;
     if (dlg::TypedInches(dialog, item, &inches)) {
@@ -222,11 +222,7 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
         return Get(s, DS_LOT_UNIT) == kLotMetres ? InchesToMeters(float(inches))
                                                  : InchesToFeet(float(inches));
     }
-    float v = dlg::AbsLength(dialog, item);
-    if (Get(s, DS_LOT_UNIT) == kLotFeet && !dlg::LengthUntouched(dialog, item) &&
-        dlg::TypedInFeetAndInches(dialog, item))
-        v = InchesToFeet(v);
-    return v;
+    return dlg::AbsLength(dialog, item);
 }
 
 void LotOk(HWND dialog, DesignSettings* s) {

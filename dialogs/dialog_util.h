@@ -46,18 +46,26 @@ enum class LengthUnit { Design, Inches, Centimetres };
 // raw (0 the dialog form, 1 the raw form).
 LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw);
 
+// The decimals of the number FormatLength writes for the settings in the
+// form raw: one step of the last of them is the least length above zero the
+// field shows.
+int FormattedDecimals(const DesignSettings* s, uint8_t raw);
+
+// A least length as a message names it: the amount in the unit, with the
+// unit's mark as FormatLength writes it (" for inches, " cm"), written with
+// at least `decimals` decimals and as many more as show it exactly, or
+// rounded up at nine, so that the length named can be typed and is taken.
+void FormatLeast(double amount, LengthUnit unit, int decimals, char* out, size_t size);
+
 // True while a length field still shows the text SetDlgItemLength gave it:
 // reading it then gives back the very value shown.
 bool LengthUntouched(HWND dialog, int item);
 
-// Whether a field's text has the feet and inches form (a "-" after its
-// first character), which reads as inches.
-bool TypedInFeetAndInches(HWND dialog, int item);
-
 // Whether a length field can be read: it shows what SetDlgItemLength put
-// there, or its text is a number, with or without a unit of the design's
-// unit system after it (mm, cm, m; ft, in, ' and ", feet and inches as
-// 5'-3" or 5-3).
+// there, or its text is a length (ReadTypedLength): a whole number, a
+// decimal, a fraction or a whole number and a fraction, with or without a
+// unit of the design's unit system after it (mm, cm, m; ft, in, ' and ",
+// feet and inches as 10'-6 3/8" or 5-3).
 bool LengthReadable(HWND dialog, int item);
 
 // A length field of a dialog, declared with the least length it takes: any
@@ -136,8 +144,8 @@ std::string FieldName(HWND dialog, int item);
 // after them but the degree sign or "deg".
 bool AngleReadable(HWND dialog, int item);
 
-// A length typed with its unit, in inches; false for a plain number, a text
-// that cannot be read and a field left as shown.
+// A length typed with its unit (or as feet and inches), in inches; false for
+// a plain number, a text that cannot be read and a field left as shown.
 bool TypedInches(HWND dialog, int item, double* inches);
 
 // The check state of a check box as 1 or 0.

@@ -81,12 +81,14 @@ void EditDimensionProperties(ObjectRecord* dimension, DesignSettings* s);
 void ClampLotSize(DesignSettings* s);
 
 // ---- Length fields and the other control helpers ----------------------------
-// The length typed into an edit field, in the design unit: digits, "." and
-// "-" only; a "-" after the first character starts the inches of a feet and
-// inches length. Centimetres become inches under the whole-inch formats of a
-// metric design. 0 without a current design.
+// The length typed into an edit field, in the design unit, read by
+// ReadTypedLength (model/units_base.h): a plain number (6, 5.5, 3/8, 5 1/2)
+// in the unit the field shows, centimetres under the whole-inch formats of a
+// metric design; a number with its unit, or feet and inches, in that unit.
+// A field left as shown gives back the length it shows. 0 for a text that is
+// no length and without a current design.
 float GetDlgItemLength(HWND dialog, int item);
-// The same for an angle: never converted.
+// An angle, never converted: digits, "." and "-" only (ReadLengthText).
 float GetDlgItemAngle(HWND dialog, int item);
 // The field shows the length by FormatLength; with focus set it takes the
 // focus with its text selected.

@@ -1,5 +1,6 @@
 // The length and integer fields of every dialog, the radio and check helpers
 // and the colour swatch, with the services the dialogs share.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -36,14 +37,15 @@ bool MetricDesign(const DesignSettings* s) {
 }
 
 // What SetDlgItemLength put into a field: its text, the length it shows (in
-// the design unit) and the unit of the number in the text. A field that
-// still shows this text, not typed into, reads as the length itself, so that
-// a dialog closed untouched keeps every length whatever the format rounded
-// away; a typed text is read in the unit the field showed.
+// the design unit), the unit of the number in the text and its decimals. A
+// field that still shows this text, not typed into, reads as the length
+// itself, so that a dialog closed untouched keeps every length whatever the
+// format rounded away; a typed text is read in the unit the field showed.
 struct ShownLength {
     std::string text;
     float value;
     dlg::LengthUnit unit;
+    int decimals;
 };
 
 std::map<HWND, ShownLength>& ShownLengths() {
@@ -57,13 +59,13 @@ const ShownLength* ShownIn(HWND field) {
     return it == shown.end() ? nullptr : &it->second;
 }
 
-void Remember(HWND field, const char* text, float value, dlg::LengthUnit unit) {
+void Remember(HWND field, const ShownLength& length) {
     if (!field) return;
     auto& shown = ShownLengths();
     // The fields of dialogs that have ended are forgotten.
     for (auto it = shown.begin(); it != shown.end();)
         it = IsWindow(it->first) ? std::next(it) : shown.erase(it);
-    shown[field] = ShownLength{text, value, unit};
+    shown[field] = length;
 }
 
 // A number typed in the unit shown, in the design unit.
@@ -148,13 +150,16 @@ float GetDlgItemLength(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
     const ShownLength* shown = ShownIn(GetDlgItem(dialog, item));
     if (dlg::LengthUntouched(dialog, item)) return shown->value;
+    // A text that is no length reads as nothing: the dialogs refuse it
+    // before they read their fields.
     const TypedLength typed = ReadTypedLength(text, MetricDesign(s));
-    if (typed.ok && typed.unit != TypedUnit::Plain)
+    if (!typed.ok) return 0.0f;
+    if (typed.unit != TypedUnit::Plain)
         return SaturatedLength(TypedLengthToUnitCode(typed.unit, typed.value, GetUnitCode(s)));
-    // A plain number (or a text the dialogs refuse) reads its digits, in the
-    // unit the field shows; a field never filled in that of the dialog form.
+    // A plain number counts in the unit the field shows; a field never
+    // filled in that of the dialog form.
     const dlg::LengthUnit unit = shown ? shown->unit : dlg::FormattedUnit(s, 0);
-    return SaturatedLength(ToDesignUnit(ReadLengthText(text), unit, s));
+    return SaturatedLength(ToDesignUnit(typed.value, unit, s));
 }
 
 namespace dlg {
@@ -165,11 +170,6 @@ bool LengthUntouched(HWND dialog, int item) {
     // Typing marks the field modified, even when it types the same text.
     return shown && shown->text == FieldText(dialog, item) &&
            !SendMessageA(field, EM_GETMODIFY, 0, 0);
-}
-
-bool TypedInFeetAndInches(HWND dialog, int item) {
-    std::string text = FieldText(dialog, item);
-    return text.size() > 1 && text.find('-', 1) != std::string::npos;
 }
 
 bool LengthReadable(HWND dialog, int item) {
@@ -306,19 +306,64 @@ namespace {
 // 11.99998 inches.
 constexpr float kLeastSlack = 1e-5f;
 
+// A length in inches in the unit a field shows its number in.
+double InShownUnit(double inches, dlg::LengthUnit unit, const DesignSettings* s) {
+    switch (unit) {
+        case dlg::LengthUnit::Inches: return inches;
+        case dlg::LengthUnit::Centimetres: return inches / InchesPerUnit(UNIT_CENTIMETERS);
+        case dlg::LengthUnit::Design: return inches / InchesPerUnit(GetUnitCode(s));
+    }
+    return inches;
+}
+
+// The unit and the decimals of the number a field shows: as SetDlgItemLength
+// filled it, or for a field never filled, the dialog form's.
+struct FieldForm {
+    dlg::LengthUnit unit;
+    int decimals;
+};
+
+FieldForm FormOf(HWND field, const DesignSettings* s) {
+    if (const ShownLength* shown = ShownIn(field)) return {shown->unit, shown->decimals};
+    return {dlg::FormattedUnit(s, 0), dlg::FormattedDecimals(s, 0)};
+}
+
+// A least length in inches as a message names it in a field's form.
+std::string LeastText(double inches, const FieldForm& form, const DesignSettings* s) {
+    char least[64];
+    dlg::FormatLeast(InShownUnit(inches, form.unit, s), form.unit, form.decimals, least,
+                     sizeof least);
+    return least;
+}
+
+// A length less than this many steps of a field's last decimal shows there as
+// zero. Half a step may round either way, so a hair more is wanted.
+constexpr double kShownAsZero = 0.5001;
+
 // Why a field's length is refused, as its message ends ("" when it is
-// taken): not above zero, or below the least length of its declaration, which
-// the message shows in the dialog form.
+// taken): not above zero; above zero but so small that the field would show
+// it as zero (and refuse it typed as shown), where the message names the
+// least the field shows above zero; or below the least length of its
+// declaration, which the message names in the unit and form the field shows,
+// as exactly as it takes to meet it. A positive size that the field shows
+// rounded to a step (0.8 shown as 1) is taken as the format shows every
+// length rounded.
 std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSettings* s) {
     using Least = dlg::LengthField::Least;
     if (f.least == Least::Any || dlg::LengthUntouched(dialog, f.id)) return "";
     const float v = GetDlgItemLength(dialog, f.id);
-    if (f.least == Least::AboveZero) return v > 0.0f ? "" : "must be greater than zero.";
-    if (UnitsToInches(v, s) >= f.inches * (1.0f - kLeastSlack)) return "";
+    const double inches = UnitsToInches(v, s);
+    const FieldForm form = FormOf(GetDlgItem(dialog, f.id), s);
+    if (f.least == Least::AboveZero) {
+        if (v <= 0.0f) return "must be greater than zero.";
+        // One step of the field's last decimal, in inches.
+        const double step = std::pow(10.0, -form.decimals) / InShownUnit(1.0, form.unit, s);
+        if (inches >= step * kShownAsZero) return "";
+        return "must be at least " + LeastText(step, form, s) + ".";
+    }
+    if (inches >= f.inches * (1.0f - kLeastSlack)) return "";
     if (f.inches == 0.0f) return "cannot be less than zero.";
-    char least[256];
-    FormatLength(InchesToUnits(f.inches, s), least, sizeof least, s, 0);
-    return std::string("must be at least ") + least + ".";
+    return "must be at least " + LeastText(f.inches, form, s) + ".";
 }
 
 }  // namespace
@@ -333,7 +378,9 @@ bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
         if (!field || !IsWindowVisible(field)) continue;
         std::string fault;
         if (!LengthReadable(dialog, f.id))
-            fault = std::string("must be a number, which may be followed by ") +
+            fault = std::string(
+                        "must be a number such as 6, 5.5, 3/8 or 5 1/2, which may be "
+                        "followed by ") +
                     (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
         else
             fault = BelowLeast(dialog, f, s);
@@ -379,7 +426,8 @@ void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* 
     char text[256];
     FormatLength(value, text, sizeof text, s, raw);
     SetDlgItemTextA(dialog, item, text);
-    Remember(GetDlgItem(dialog, item), text, value, dlg::FormattedUnit(s, raw));
+    Remember(GetDlgItem(dialog, item),
+             ShownLength{text, value, dlg::FormattedUnit(s, raw), dlg::FormattedDecimals(s, raw)});
     if (!focus) return;
     HWND field = GetDlgItem(dialog, item);
     SetFocus(field);

@@ -13,6 +13,11 @@ namespace {
 constexpr uint16_t kEnglish = 3;
 constexpr uint16_t kMetric = 4;
 
+// How near a written least lies to the least itself, relative to it: well
+// within the slack a typed least is taken with (fields.cpp), so that the
+// least as written is taken.
+constexpr double kShownHair = 5e-6;
+
 // "%0.2f" of the value with the design's unit mark: inches in English
 // designs, centimetres in metric ones, each converted from the design unit so
 // that the mark tells what the number is.
@@ -91,6 +96,44 @@ LengthUnit FormattedUnit(const DesignSettings* s, uint8_t raw) {
         case 5064: return LengthUnit::Inches;
         default: return LengthUnit::Design;
     }
+}
+
+int FormattedDecimals(const DesignSettings* s, uint8_t raw) {
+    if (!s) return 2;
+    switch (FormatOfForm(s, raw)) {
+        case 5058:
+        case 5063:
+        case 5064: return 0;
+        case 5059: return 1;
+        case 5061: return 3;
+        case 5062: return 4;
+        default: return 2;
+    }
+}
+
+void FormatLeast(double amount, LengthUnit unit, int decimals, char* out, size_t size) {
+    if (!out || size == 0) return;
+    // The fewest decimals, from the form's own, that write the amount within
+    // a hair; beyond nine the amount is rounded up, so that the length
+    // written is never less than the amount.
+    double number = amount;
+    int places = decimals < 0 ? 0 : decimals;
+    for (;; ++places) {
+        const double scale = std::pow(10.0, places);
+        const double nearest = std::round(amount * scale);
+        if (std::fabs(nearest - amount * scale) <= std::fabs(amount * scale) * kShownHair) {
+            number = nearest / scale;
+            break;
+        }
+        if (places >= 9) {
+            number = std::ceil(amount * scale) / scale;
+            break;
+        }
+    }
+    const char* mark = unit == LengthUnit::Inches        ? "\""
+                       : unit == LengthUnit::Centimetres ? " cm"
+                                                         : "";
+    std::snprintf(out, size, "%.*f%s", places, number, mark);
 }
 
 }  // namespace dlg

@@ -82,21 +82,30 @@ float SaturatedLength(double v);
 // and digits. An empty text or a lone point is 0; 1.5.2 is 1.5.
 double ReadLeadingDecimal(const std::string& text);
 
-// The length of a typed text by its digits alone: only digits, "." and "-"
-// count. A "-" that is the very first character is the sign, of the inches
-// too when the feet are zero (-0-3 is -3); a later one ends the feet and
-// starts the inches (further ones are ignored).
+// The number of a typed text by its digits alone: only digits, "." and "-"
+// count. A "-" that is the very first character is the sign, of the second
+// part too when the first is zero (-0-3 is -3); a later one ends the first
+// part, which counts twelvefold, and starts the second (further ones are
+// ignored). The angle fields read their degrees so; a length is read by
+// ReadTypedLength.
 double ReadLengthText(const std::string& text);
 
 // The unit a typed length names after its number.
 enum class TypedUnit { Plain, Inches, Feet, Millimetres, Centimetres, Metres, Unknown };
 
-// A typed text read as a length: ok false when it holds no number, or a unit
-// the design's unit system does not know, or more than one length. Without a
-// unit (Plain) the value is the plain reading of the digits (ReadLengthText);
-// with one it counts in that unit (feet and inches in inches). A metric
-// design takes mm, cm and m; an English one ft, in, ' and " with feet and
-// inches (5'-3", 5 ft 3 in, 5-3").
+// A typed text read as a length, blanks around it, a sign before it. Its
+// number is a whole number, a decimal, a fraction (3/8) or a whole number and
+// a fraction joined by blanks or a "-" (5 1/2, 1-1/2); without a unit
+// (Plain) it counts in whatever unit the caller reads plain numbers in, with
+// one it counts in that unit: mm, cm and m in a metric design, ft, in, ' and
+// " in an English one. An English design also takes feet and inches, which
+// read as inches: a number of feet with the foot sign and an inch part
+// (10'-6 3/8", 5 ft 3 in, 2' 3/4"), or without it a "-" between the feet and
+// the inches (5-3, 5-3 1/2, 5-3"); a "-" between a whole number and a
+// fraction joins them instead (2-3/4 is 2.75). ok is false for anything else:
+// no number, a fraction with a part zero or missing (1/0, 3/, /4, 1/2/3), a
+// unit the design's unit system does not know, more than one length, or any
+// other character.
 struct TypedLength {
     bool ok;
     TypedUnit unit;

@@ -1,41 +1,167 @@
-// The reading of a typed length: its digits, its unit and feet and inches.
+// The reading of a typed length: its numbers, its unit and feet and inches.
 #include <cstdlib>
+#include <vector>
 
 #include "model/units_base.h"
 
 namespace {
 
-// A sign of a unit: a letter, the foot sign or the inch sign.
-bool IsUnitSign(char c) {
-    return IsUnitLetter(c) || c == '\'' || c == '"';
-}
+// The pieces a typed length is made of. Blanks count where they join a whole
+// number and a fraction (5 1/2) and nowhere else; any other character makes
+// the text no length.
+struct Piece {
+    enum Kind { Number, Slash, Dash, Plus, Word, FootSign, InchSign, Blank } kind;
+    std::string text;    // a number's characters, a word in lower case
+    bool point = false;  // a number with a decimal point
+};
 
-void SkipBlanks(const std::string& t, size_t& i) {
-    while (i < t.size() && IsLengthBlank(t[i])) ++i;
-}
-
-// Digits, a point and digits, at least one digit among them.
-bool ScanNumber(const std::string& t, size_t& i, double& value) {
-    std::string number;
-    size_t j = i;
-    while (j < t.size() && IsLengthDigit(t[j])) number += t[j++];
-    if (j < t.size() && t[j] == '.') {
-        number += t[j++];
-        while (j < t.size() && IsLengthDigit(t[j])) number += t[j++];
+bool Split(const std::string& t, std::vector<Piece>& pieces) {
+    for (size_t i = 0; i < t.size();) {
+        const char c = t[i];
+        const bool startsNumber =
+            IsLengthDigit(c) || (c == '.' && i + 1 < t.size() && IsLengthDigit(t[i + 1]));
+        if (startsNumber) {
+            Piece p{Piece::Number, ""};
+            while (i < t.size() && IsLengthDigit(t[i])) p.text += t[i++];
+            if (i < t.size() && t[i] == '.') {
+                p.point = true;
+                p.text += t[i++];
+                while (i < t.size() && IsLengthDigit(t[i])) p.text += t[i++];
+            }
+            pieces.push_back(p);
+        } else if (IsUnitLetter(c)) {
+            Piece p{Piece::Word, ""};
+            while (i < t.size() && IsUnitLetter(t[i])) p.text += char(t[i++] | 0x20);
+            pieces.push_back(p);
+        } else if (IsLengthBlank(c)) {
+            while (i < t.size() && IsLengthBlank(t[i])) ++i;
+            pieces.push_back({Piece::Blank, ""});
+        } else {
+            switch (c) {
+                case '/': pieces.push_back({Piece::Slash, ""}); break;
+                case '-': pieces.push_back({Piece::Dash, ""}); break;
+                case '+': pieces.push_back({Piece::Plus, ""}); break;
+                case '\'': pieces.push_back({Piece::FootSign, ""}); break;
+                case '"': pieces.push_back({Piece::InchSign, ""}); break;
+                default: return false;
+            }
+            ++i;
+        }
     }
-    if (number.empty() || number == ".") return false;
-    value = std::strtod(number.c_str(), nullptr);
-    i = j;
     return true;
 }
 
-// A unit's name: one foot or inch sign, or a run of letters (in lower case).
-std::string ScanUnit(const std::string& t, size_t& i) {
-    if (i < t.size() && (t[i] == '\'' || t[i] == '"')) return std::string(1, t[i++]);
-    std::string name;
-    while (i < t.size() && IsUnitLetter(t[i])) name += char(t[i++] | 0x20);
-    return name;
-}
+// A number as typed: a whole number, a decimal, a fraction or a whole number
+// and a fraction.
+struct Amount {
+    enum Kind { Whole, Decimal, WithFraction } kind;
+    double value;
+};
+
+// Reads the pieces of a typed length one after the other.
+class Reader {
+public:
+    explicit Reader(const std::vector<Piece>& pieces) : pieces_(pieces) {}
+
+    bool Is(Piece::Kind kind, size_t ahead = 0) const {
+        return at_ + ahead < pieces_.size() && pieces_[at_ + ahead].kind == kind;
+    }
+    bool AtEnd() const { return at_ == pieces_.size(); }
+    void SkipBlank() {
+        if (Is(Piece::Blank)) ++at_;
+    }
+    // The piece taken when it is of that kind.
+    bool Take(Piece::Kind kind) {
+        if (!Is(kind)) return false;
+        ++at_;
+        return true;
+    }
+    const Piece& Next() const { return pieces_[at_]; }
+
+    // A fraction: digits, "/" and digits, neither of them zero. A fraction
+    // begun and not finished (3/, 1.5/2, 1/0, 1/2/3) is no length: ok false.
+    bool Fraction(double& value, bool& ok) {
+        ok = true;
+        if (!Is(Piece::Number) || !Is(Piece::Slash, 1)) return false;
+        const Piece& top = Next();
+        ++at_;
+        ++at_;
+        if (top.point || !Is(Piece::Number) || Next().point || Is(Piece::Slash, 1)) {
+            ok = false;
+            return true;
+        }
+        const double numerator = std::strtod(top.text.c_str(), nullptr);
+        const double denominator = std::strtod(Next().text.c_str(), nullptr);
+        ++at_;
+        ok = numerator != 0.0 && denominator != 0.0;
+        value = numerator / denominator;
+        return true;
+    }
+
+    // A whole number, a decimal, a fraction, or a whole number and a
+    // fraction joined by blanks or a "-" (5 1/2, 1-1/2).
+    bool Number(Amount& amount) {
+        double fraction = 0.0;
+        bool ok = true;
+        if (Fraction(fraction, ok)) {
+            amount = {Amount::WithFraction, fraction};
+            return ok;
+        }
+        if (!Is(Piece::Number)) return false;
+        const Piece& first = Next();
+        ++at_;
+        amount = {first.point ? Amount::Decimal : Amount::Whole,
+                  std::strtod(first.text.c_str(), nullptr)};
+        if (amount.kind != Amount::Whole) return true;
+        // What may join a fraction to the whole number: blanks, a "-", or both.
+        const size_t before = at_;
+        SkipBlank();
+        if (Take(Piece::Dash)) SkipBlank();
+        if (at_ > before && Fraction(fraction, ok)) {
+            amount = {Amount::WithFraction, amount.value + fraction};
+            return ok;
+        }
+        at_ = before;
+        return true;
+    }
+
+    // The unit named next, if any: a word or a sign, blanks before it.
+    bool UnitName(std::string& name) {
+        const size_t before = at_;
+        SkipBlank();
+        if (Take(Piece::FootSign)) {
+            name = "'";
+        } else if (Take(Piece::InchSign)) {
+            name = "\"";
+        } else if (Is(Piece::Word)) {
+            name = Next().text;
+            ++at_;
+        } else {
+            at_ = before;
+            return false;
+        }
+        return true;
+    }
+
+    // An inch part after feet: a number, which may carry the inch sign, after
+    // blanks and (where `dash` allows it) a "-"; none at all is no inches
+    // (5'-, 5-).
+    bool InchPart(bool dash, double& inches) {
+        SkipBlank();
+        if (dash && Take(Piece::Dash)) SkipBlank();
+        inches = 0.0;
+        if (AtEnd()) return true;
+        Amount rest{};
+        if (!Number(rest)) return false;
+        inches = rest.value;
+        std::string name;
+        return !UnitName(name) || name == "in" || name == "\"";
+    }
+
+private:
+    const std::vector<Piece>& pieces_;
+    size_t at_ = 0;
+};
 
 // The units of each system: millimetres, centimetres and metres in a metric
 // design; feet and inches, by name or by sign, in an English one.
@@ -51,33 +177,39 @@ TypedUnit UnitNamed(const std::string& name, bool metric) {
     return TypedUnit::Unknown;
 }
 
-// Feet and inches from a foot count and an optional inch part after it
-// ("5'-3\"", "5 ft 3 in", "5'-3", "5'"); the inch part may be separated by a
-// "-" and may carry the inch sign.
-bool ScanInchPart(const std::string& t, size_t& i, double feet, double& inches) {
-    SkipBlanks(t, i);
-    if (i < t.size() && t[i] == '-') ++i;
-    SkipBlanks(t, i);
-    double rest = 0.0;
-    if (ScanNumber(t, i, rest)) {
-        SkipBlanks(t, i);
-        const std::string name = ScanUnit(t, i);
-        if (!name.empty() && UnitNamed(name, false) != TypedUnit::Inches) return false;
+// The length after its sign.
+bool ReadUnsigned(Reader& r, bool metric, TypedUnit& unit, double& value) {
+    Amount amount{};
+    if (!r.Number(amount)) return false;
+    value = amount.value;
+    unit = TypedUnit::Plain;
+    std::string name;
+    if (r.UnitName(name)) {
+        unit = UnitNamed(name, metric);
+        if (unit == TypedUnit::Unknown) return false;
+        // Feet alone stay feet; with an inch part they read as inches.
+        r.SkipBlank();
+        if (unit == TypedUnit::Feet && !r.AtEnd()) {
+            double inches = 0.0;
+            if (!r.InchPart(true, inches)) return false;
+            value = value * 12.0 + inches;
+            unit = TypedUnit::Inches;
+        }
+    } else if (!metric && amount.kind != Amount::WithFraction) {
+        // Without a foot sign a "-" after the feet, a whole number or a
+        // decimal, begins the inches (5-3, 5-3 1/2, 5-3"); a "-" before a
+        // fraction joined it to the whole number already (2-3/4), and after
+        // a fraction it makes no length (1/2-3).
+        r.SkipBlank();
+        if (r.Take(Piece::Dash)) {
+            double inches = 0.0;
+            if (!r.InchPart(false, inches)) return false;
+            value = value * 12.0 + inches;
+            unit = TypedUnit::Inches;
+        }
     }
-    inches = feet * 12.0 + rest;
-    return true;
-}
-
-// Whether blanks stand between two numbers ("1 2"), which make no length.
-bool TwoNumbers(const std::string& text) {
-    auto isPart = [](char c) { return IsLengthDigit(c) || c == '.'; };
-    for (size_t i = 1; i + 1 < text.size(); ++i) {
-        if (!IsLengthBlank(text[i]) || !isPart(text[i - 1])) continue;
-        size_t j = i;
-        while (j < text.size() && IsLengthBlank(text[j])) ++j;
-        if (j < text.size() && isPart(text[j])) return true;
-    }
-    return false;
+    r.SkipBlank();
+    return r.AtEnd();
 }
 
 // The longest value a typed length keeps (see SaturatedLength).
@@ -141,46 +273,20 @@ double ReadLengthText(const std::string& text) {
 }
 
 TypedLength ReadTypedLength(const std::string& text, bool metric) {
-    bool digits = false, signs = false;
-    for (char c : text) {
-        digits = digits || IsLengthDigit(c);
-        signs = signs || IsUnitSign(c);
-    }
-    if (!digits) return {false, TypedUnit::Plain, 0.0};
-    if (!signs) return {!TwoNumbers(text), TypedUnit::Plain, ReadLengthText(text)};
-    size_t i = 0;
-    SkipBlanks(text, i);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-    double number = 0.0;
-    if (!ScanNumber(text, i, number)) return {false, TypedUnit::Plain, 0.0};
-    SkipBlanks(text, i);
-    const std::string name = ScanUnit(text, i);
-    TypedUnit unit = name.empty() ? TypedUnit::Plain : UnitNamed(name, metric);
-    if (unit == TypedUnit::Unknown) return {false, unit, 0.0};
-    if (unit == TypedUnit::Feet) {
-        // Feet alone stay feet; with an inch part they read as inches.
-        size_t after = i;
-        SkipBlanks(text, after);
-        if (after < text.size()) {
-            if (!ScanInchPart(text, i, number, number)) return {false, unit, 0.0};
-            unit = TypedUnit::Inches;
-        }
-    } else if (unit == TypedUnit::Plain) {
-        // Only the inch sign after feet and inches: 5-3".
-        if (metric || i >= text.size() || text[i] != '-') return {false, unit, 0.0};
-        ++i;
-        SkipBlanks(text, i);
-        double rest = 0.0;
-        if (!ScanNumber(text, i, rest)) return {false, unit, 0.0};
-        SkipBlanks(text, i);
-        if (UnitNamed(ScanUnit(text, i), false) != TypedUnit::Inches) return {false, unit, 0.0};
-        number = number * 12.0 + rest;
-        unit = TypedUnit::Inches;
-    }
-    SkipBlanks(text, i);
-    if (i != text.size()) return {false, TypedUnit::Unknown, 0.0};
-    return {true, unit, negative ? -number : number};
+    std::vector<Piece> pieces;
+    if (!Split(text, pieces)) return {false, TypedUnit::Unknown, 0.0};
+    Reader r(pieces);
+    r.SkipBlank();
+    // The sign belongs to the whole length: -0-3 is three inches below zero.
+    const bool negative = r.Take(Piece::Dash);
+    if (!negative) r.Take(Piece::Plus);
+    r.SkipBlank();
+    TypedUnit unit = TypedUnit::Plain;
+    double value = 0.0;
+    if (!ReadUnsigned(r, metric, unit, value)) return {false, TypedUnit::Unknown, 0.0};
+    if (negative) value = -value;
+    // A length of zero is zero, never a negative zero that shows as "-0".
+    return {true, unit, value == 0.0 ? 0.0 : value};
 }
 
 double TypedLengthToInches(TypedUnit unit, double v) {

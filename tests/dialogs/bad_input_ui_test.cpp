@@ -124,8 +124,10 @@ TEST_F(BadInput, TheDesignsValuesStayUsable) {
 // stays open with the field's text selected, and every value keeps what it
 // had, also after Cancel.
 TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
-    const std::string english = ", which may be followed by ft, in, ' or \".";
-    const std::string metric = ", which may be followed by mm, cm or m.";
+    const std::string english =
+        " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by ft, in, ' or \".";
+    const std::string metric =
+        " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by mm, cm or m.";
     struct Case {
         uint16_t system, command;
         int choice;  // a control clicked first, 0 for none

@@ -20,6 +20,7 @@ vdeck_test(dialogs_ui_tests LABELS dialogs e2e
     ${CMAKE_CURRENT_LIST_DIR}/bad_input_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/gallery_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/untouched_lengths_ui_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/typed_forms_ui_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/unit_codes_ui_test.cpp
   LIBS vdeck_program_fixture plan_scene)
 target_include_directories(dialogs_ui_tests PRIVATE "${PROJECT_SOURCE_DIR}")

@@ -50,16 +50,16 @@ protected:
     HWND dialog = nullptr;
 };
 
+// A text that is no length reads as nothing, never as the digits it holds.
 TEST_F(Fields, TypedTextsReadAsLengths) {
     struct Case {
         const char* text;
         float length;
     } cases[] = {
-        {"5-3", 63},     {"-5-3", -63}, {"5'-3\"", 63}, {"5-", 60},     {"5", 5},
-        {"--3", 3},      {" -5", 5},    {"1.5.2", 1.5}, {"", 0},        {"abc", 0},
-        {"12\"", 12},    {"-7", -7},    {"5-3-9", 99},  {"0.25", 0.25}, {".", 0},
-        {"1e999", 1999}, {"-", 0},      {"-.5-1", -7},  {"-0-3", -3},   {"-0'-3\"", -3},
-        {"-0-0", 0},
+        {"5-3", 63},  {"-5-3", -63},   {"5'-3\"", 63}, {"5-", 60},   {"5", 5},     {"--3", 0},
+        {" -5", -5},  {"1.5.2", 0},    {"", 0},        {"abc", 0},   {"12\"", 12}, {"-7", -7},
+        {"5-3-9", 0}, {"0.25", 0.25},  {".", 0},       {"1e999", 0}, {"-", 0},     {"-.5-1", -7},
+        {"-0-3", -3}, {"-0'-3\"", -3}, {"-0-0", 0},    {"1/2", 0.5}, {"1/0", 0},   {"3/8\"", 0.375},
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(Read(c.text), c.length) << '"' << c.text << '"';
     // A lone "-" is a plain zero, which shows without a sign.
@@ -118,7 +118,8 @@ TEST_F(Fields, AUnitTypedAfterTheNumberIsTheUnitOfTheLength) {
 }
 
 // A text that holds no number, a unit the design's unit system does not
-// know, or more than one length cannot be read; a plain number always can.
+// know, more than one length, or a number it does not end cannot be read; a
+// plain number always can, and feet and inches only in an English design.
 TEST_F(Fields, OnlyANumberWithAKnownUnitCanBeRead) {
     auto readable = [this](const char* text) {
         SetDlgItemTextA(dialog, kField, text);
@@ -126,19 +127,22 @@ TEST_F(Fields, OnlyANumberWithAKnownUnitCanBeRead) {
     };
     for (uint16_t system : {3, 4}) {
         Set(s, DS_UNIT_SYSTEM, system);
-        for (const char* text : {"", "abc", "-", ".", " ", "1e999", "12abc", "5 furlongs", "1 2",
-                                 "m", "5 ft 3 ft", "5'-3 cm", "3 m 20", "5\"3"})
+        for (const char* text :
+             {"", "abc", "-", ".", " ", "1e999", "12abc", "5 furlongs", "1 2", "m", "5 ft 3 ft",
+              "5'-3 cm", "3 m 20", "5\"3", "1.5.2", "--3", "1/0", "5/", "1/2/3"})
             EXPECT_FALSE(readable(text)) << '"' << text << "\" system " << system;
-        for (const char* text : {"5", "-5-3", "1.5.2", "--3", " -5", "0"})
+        for (const char* text : {"5", " -5", "0", "3/8", "-5 1/2"})
             EXPECT_TRUE(readable(text)) << '"' << text << "\" system " << system;
     }
     Set(s, DS_UNIT_SYSTEM, 4);
     EXPECT_FALSE(readable("3 ft"));
     EXPECT_FALSE(readable("5'-3\""));
+    EXPECT_FALSE(readable("-5-3"));
     EXPECT_TRUE(readable("0.8 m"));
     Set(s, DS_UNIT_SYSTEM, 3);
     EXPECT_FALSE(readable("2 m"));
     EXPECT_TRUE(readable("2 ft"));
+    EXPECT_TRUE(readable("-5-3"));
     // What a field shows can always be read, typed or not.
     for (uint16_t system : {3, 4})
         for (uint16_t format = 5058; format <= 5064; ++format) {

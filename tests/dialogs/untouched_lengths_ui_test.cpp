@@ -412,7 +412,8 @@ TEST_F(TypedLengths, AreTakenInTheUnitTheFieldShows) {
 
 // A length typed with its unit is taken in that unit whatever the design's
 // unit and format: 0.8 m as a deck's elevation is 0.8 metres (31.5 inches),
-// never 0.8 centimetres; 3'-6" as a gate's width is 42 inches.
+// never 0.8 centimetres; 3'-6" as a gate's width is 42 inches (but for whole
+// miles, which would show that gate as 0).
 TEST_F(TypedLengths, AUnitTypedAfterTheNumberIsTheLengthsUnit) {
     DesignSettings* s = Settings();
     for (uint16_t code = 1; code <= 8; ++code) {
@@ -427,6 +428,7 @@ TEST_F(TypedLengths, AUnitTypedAfterTheNumberIsTheLengthsUnit) {
             Enter();
             ASSERT_EQ(Dialog(), nullptr);
             EXPECT_NEAR(UnitsToInches(Get(s, DS_DECK_ELEVATION), s), 31.496, 1e-3);
+            if (code == UNIT_MILES && format == 5058) continue;
             Set(s, DS_UNIT_SYSTEM, 3);
             Command(CMD_CUSTOM_GATE);
             ASSERT_NE(Dialog(), nullptr);
@@ -604,6 +606,112 @@ TEST_F(LengthDialogs, TheLeastLengthItselfIsTaken) {
     Enter();
     ASSERT_EQ(Dialog(), nullptr);
     EXPECT_EQ(Get(s, DS_WINDOW_TRIM_WIDTH), 0.0f);
+    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// The least a message names is one the user can type and meet, whatever the
+// format rounds: a floor of at least 12 inches in a design in metres names
+// 0.3048, not the 0 of whole metres or the 0.3 of tenths, which the floor
+// does not reach; typed as named, the least is taken.
+TEST_F(LengthDialogs, TheLeastNamedCanBeTypedAndIsTaken) {
+    DesignSettings* s = Settings();
+    const struct {
+        uint16_t system, code, format;
+        const char* typed;
+        const char* least;
+    } cases[] = {
+        {4, UNIT_METERS, 5058, "0", "0.3048"},       {4, UNIT_METERS, 5058, "0.3", "0.3048"},
+        {4, UNIT_METERS, 5059, "0.3", "0.3048"},     {4, UNIT_DECIMETERS, 5058, "3", "3.048"},
+        {3, UNIT_YARDS, 5059, "0.3", "0.333333"},    {3, UNIT_FEET, 5061, "0.5", "1.000"},
+        {4, UNIT_INCHES, 5064, "30 cm", "30.48 cm"}, {3, UNIT_INCHES, 5064, "11", "12.00\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << c.code << " format " << c.format << " \"" << c.typed << '"');
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_UNIT_CODE, c.code);
+        Set(s, DS_NUMBER_FORMAT, c.format);
+        Command(CMD_FLOOR_HEIGHT_FIRST);
+        ASSERT_NE(Dialog(), nullptr);
+        Fill(7, c.typed);
+        boxes_.clear();
+        Enter();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(
+            Boxes()[0].find(std::string("|The Floor Height must be at least ") + c.least + "."),
+            std::string::npos)
+            << Boxes()[0];
+        ASSERT_NE(Dialog(), nullptr);
+        Fill(7, c.least);
+        boxes_.clear();
+        Enter();
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+        ASSERT_EQ(Dialog(), nullptr);
+        EXPECT_NEAR(FindLayerByName("First Floor")->floorHeight, 12.0f, 12e-5f);
+    }
+}
+
+// A positive size so small that its field would show it as zero is refused,
+// naming the least the field shows above zero: 0.0001 mm as a staircase's
+// width or a wall's thickness, which would show as 0.00 cm and then be
+// refused typed as shown. The least is taken, shows as itself and is taken
+// again typed as shown; a size the field shows rounded up to its least (0.8
+// as 1 in whole metres) is taken as every other length the format rounds.
+TEST_F(LengthDialogs, APositiveSizeIsNoLessThanItsFieldShows) {
+    DesignSettings* s = Settings();
+    constexpr int kStairsWidth = 3, kWallCustom = 14, kWallCustomEdit = 5;
+    const struct {
+        uint16_t system, code, format, command;
+        int choice, field;
+        const char* typed;
+        const char* least;
+    } cases[] = {
+        {4, UNIT_INCHES, 5064, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "0.0001 mm", "0.01 cm"},
+        {4, UNIT_INCHES, 5064, CMD_CUSTOM_WALL, kWallCustom, kWallCustomEdit, "0.0001 mm",
+         "0.01 cm"},
+        {3, UNIT_INCHES, 5064, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "1/1000", "0.01\""},
+        {4, UNIT_METERS, 5058, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "0.4", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << c.code << " format " << c.format << " \"" << c.typed << '"');
+        Set(s, DS_UNIT_SYSTEM, c.system);
+        Set(s, DS_UNIT_CODE, c.code);
+        Set(s, DS_NUMBER_FORMAT, c.format);
+        auto open = [&] {
+            Command(c.command);
+            ASSERT_NE(Dialog(), nullptr);
+            if (c.choice) ClickItem(c.choice);
+        };
+        open();
+        Fill(c.field, c.typed);
+        boxes_.clear();
+        Enter();
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_NE(Boxes()[0].find(std::string(" must be at least ") + c.least + "."),
+                  std::string::npos)
+            << Boxes()[0];
+        ASSERT_NE(Dialog(), nullptr);
+        boxes_.clear();
+        Fill(c.field, c.least);
+        Enter();
+        ASSERT_EQ(Dialog(), nullptr);
+        open();
+        const std::string shown = Text(c.field);
+        Fill(c.field, shown);
+        Enter();
+        EXPECT_EQ(Dialog(), nullptr) << '"' << shown << '"';
+        if (Dialog()) Escape();
+        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+    }
+    Set(s, DS_UNIT_SYSTEM, 4);
+    Set(s, DS_UNIT_CODE, UNIT_METERS);
+    Set(s, DS_NUMBER_FORMAT, 5058);
+    Command(CMD_CUSTOM_STAIRS);
+    Fill(kStairsWidth, "0.8");
+    Enter();
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_FLOAT_EQ(Get(s, DS_STAIR_WIDTH), 0.8f);
     EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
