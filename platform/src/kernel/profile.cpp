@@ -82,7 +82,7 @@ bool load(const Profile& p, IniDocument& doc) {
 // Writes the whole file through the replacing write, so that a failure or a
 // kill half-way never leaves a cut profile behind.
 DWORD save(const Profile& p, const IniDocument& doc) {
-    if (p.inWindowsDir && !plat::path::MakeDirectories(plat::path::Folder(p.path))) {
+    if (p.inWindowsDir && !plat::path::MakeWindowsDirectory()) {
         return ERROR_PATH_NOT_FOUND;
     }
     int fd = -1;

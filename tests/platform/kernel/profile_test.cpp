@@ -153,6 +153,53 @@ TEST_F(ProfileTest, PlainNamesLiveInTheWindowsFolder) {
     EXPECT_EQ(GetPrivateProfileIntA("windows", "DoubleClickSpeed", 1, "other.ini"), 1u);
 }
 
+// The Windows folder is made where it is missing, but only within a folder
+// that exists: the home, or the folder that the one named for it lies in. A
+// home that does not exist is never made, and the write fails.
+TEST_F(ProfileTest, TheWindowsFolderIsMadeOnlyWithinAFolderThatExists) {
+    struct Case {
+        const char* home;       // HOME, under the test's folder
+        const char* config;     // XDG_CONFIG_HOME, under the test's folder ("": unset)
+        const char* windows;    // PLATFORM_WINDOWS_DIR, likewise
+        const char* written;    // where win.ini then lies ("": nowhere)
+        const char* untouched;  // a folder that must not be made
+    } cases[] = {
+        {"home", "", "", "home/.config/vdeck/win.ini", ""},
+        {"gone/home", "", "", "", "gone"},
+        {"gone/home", "config/vdeck-config", "", "config/vdeck-config/vdeck/win.ini", ""},
+        {"gone/home", "gone2/config", "", "", "gone2"},
+        {"gone/home", "", "win/WINDOWS", "win/WINDOWS/win.ini", ""},
+        {"gone/home", "", "gone3/WINDOWS", "", "gone3"},
+    };
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "PLATFORM_WINDOWS_DIR"};
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* name : names) {
+        const char* v = getenv(name);
+        saved.push_back({v ? v : "", v != nullptr});
+    }
+    for (const char* made : {"home", "config", "win"})
+        std::filesystem::create_directories(At(made));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + " " + c.config + " " + c.windows);
+        const char* values[] = {c.home, c.config, c.windows};
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (*values[i])
+                setenv(names[i], At(values[i]).c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(WriteProfileStringA("windows", "Beep", "yes"), *c.written != 0);
+        if (*c.written) EXPECT_EQ(Read(At(c.written)), "[windows]\r\nBeep=yes\r\n");
+        if (*c.untouched) EXPECT_FALSE(Exists(At(c.untouched)));
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i].second)
+            setenv(names[i], saved[i].first.c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
 TEST_F(ProfileTest, WritingKeepsCp1252BytesAndCutsLineBreaks) {
     EXPECT_TRUE(
         WritePrivateProfileStringA("Plants", "Name", "Rose \xB1 \xE9t\xE9\r\nevil=1", "./c.ini"));
