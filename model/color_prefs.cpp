@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <string>
 
+#include "plat/profile_hold.h"
+
 #include "model/settings.h"
 #include "model/document.h"
 #include "model/program.h"
@@ -55,16 +57,20 @@ void ReadColorPrefs() {
     }
 }
 
+// The nine keys go to the file in one replacement: a program killed while
+// it writes them leaves the old colours or the new ones, never a mix.
 void WriteColorPrefs() {
     DesignSettings* s = CurrentSettings();
     if (!s) return;
     const std::string path = PrefsPath();
+    plat::HoldProfileWrites(path.c_str());
     for (const ColorPref& p : kPrefs) {
         RGB16 c = Get(s, p.field);
         WriteChannel(p.section, "Red", c.red, path);
         WriteChannel(p.section, "Green", c.green, path);
         WriteChannel(p.section, "Blue", c.blue, path);
     }
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
 }
 
 void ResetColorPrefsDefaults(DesignSettings* s) {

@@ -53,6 +53,9 @@ public:
     bool Planted() const { return planted_; }
     // The desktop's folder the programs would use.
     const std::string& Path() const { return path_; }
+    // Sets (or, with null, removes) a variable of the environment until the
+    // plant goes.
+    void Keep(const char* name, const char* value) { keep(name, value); }
 
 private:
     void keep(const char* name, const char* value) {

@@ -205,15 +205,44 @@ bool HasFolder(const char* winName) {
     return name.find_first_of("\\/") != std::string_view::npos;
 }
 
+namespace {
+
+// The user's home folder as the environment or the user database names it;
+// "" when neither does.
+std::string homeFolder() {
+    if (const char* home = getenv("HOME"); home && *home) return home;
+    const passwd* pw = getpwuid(getuid());
+    return pw && pw->pw_dir && *pw->pw_dir ? pw->pw_dir : "";
+}
+
+const char* setting(const char* name) {
+    const char* value = getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+}  // namespace
+
 std::string WindowsDirectory() {
-    if (const char* dir = getenv("PLATFORM_WINDOWS_DIR"); dir && *dir) return dir;
-    if (const char* xdg = getenv("XDG_CONFIG_HOME"); xdg && *xdg) return join(xdg, "vdeck");
-    const char* home = getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw && pw->pw_dir ? pw->pw_dir : "/tmp";
+    if (const char* dir = setting("PLATFORM_WINDOWS_DIR")) return dir;
+    if (const char* xdg = setting("XDG_CONFIG_HOME")) return join(xdg, "vdeck");
+    const std::string home = homeFolder();
+    return join(join(home.empty() ? "/tmp" : home, ".config"), "vdeck");
+}
+
+bool MakeWindowsDirectory() {
+    const std::string dir = WindowsDirectory();
+    struct stat st;
+    if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    std::string base;
+    if (const char* named = setting("PLATFORM_WINDOWS_DIR")) {
+        base = Folder(named);
+    } else if (const char* xdg = setting("XDG_CONFIG_HOME")) {
+        base = Folder(xdg);
+    } else {
+        base = homeFolder();
     }
-    return join(join(home, ".config"), "vdeck");
+    if (base.empty() || stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return MakeDirectories(dir);
 }
 
 bool MakeDirectories(const std::string& linuxDir) {

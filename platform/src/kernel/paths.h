@@ -64,6 +64,13 @@ bool HasFolder(const char* winName);
 // ~/.config/vdeck. No trailing slash.
 std::string WindowsDirectory();
 
+// Makes the Windows folder where it is missing, with the folders on the way
+// to it, but only within a folder that exists: the one that the folder named
+// by $PLATFORM_WINDOWS_DIR or $XDG_CONFIG_HOME lies in, else the user's home.
+// A home that does not exist is never made, nor anything where it would be;
+// without a home nothing is made. True when the folder exists afterwards.
+bool MakeWindowsDirectory();
+
 // mkdir -p; true when the folder exists afterwards.
 bool MakeDirectories(const std::string& linuxDir);
 

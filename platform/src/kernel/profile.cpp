@@ -1,17 +1,26 @@
 // Private profile (INI) files and win.ini, read and written by our own INI
-// code. A profile name without a folder lives in the Windows folder.
+// code. A profile name without a folder lives in the Windows folder. Each
+// write replaces the file whole, unless the file's writes are held
+// (plat/profile_hold.h): then they change a copy in memory, which reads see,
+// until the flush writes it in one replacement.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
+#include "core/runtime.h"
 #include "cp1252.h"
 #include "errors.h"
 #include "file_info.h"
 #include "ini.h"
 #include "paths.h"
+#include "plat/profile_hold.h"
 #include "replace.h"
 #include "windows.h"
 
@@ -73,7 +82,7 @@ bool load(const Profile& p, IniDocument& doc) {
 // Writes the whole file through the replacing write, so that a failure or a
 // kill half-way never leaves a cut profile behind.
 DWORD save(const Profile& p, const IniDocument& doc) {
-    if (p.inWindowsDir && !plat::path::MakeDirectories(plat::path::Folder(p.path))) {
+    if (p.inWindowsDir && !plat::path::MakeWindowsDirectory()) {
         return ERROR_PATH_NOT_FOUND;
     }
     int fd = -1;
@@ -104,17 +113,6 @@ std::optional<std::string> builtIn(const Profile& p, LPCSTR section, LPCSTR key)
         return std::string("550");
     }
     return std::nullopt;
-}
-
-// The value of a key, or nothing when the file, section or key is missing.
-std::optional<std::string> lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
-    Profile p;
-    if (!locate(file, p)) return std::nullopt;
-    IniDocument doc;
-    std::optional<std::string> value;
-    if (load(p, doc)) value = doc.Find(section, key);
-    if (!value) value = builtIn(p, section, key);
-    return value;
 }
 
 // Copies one string; a string that does not fit is cut (size - 1).
@@ -174,6 +172,127 @@ UINT parseInt(std::string_view s) {
     return negative ? 0u - v : v;
 }
 
+// A file whose writes are held: its content as read at the first held
+// write, with the held writes made to it.
+struct Held {
+    Profile profile;       // its path made absolute, so that a new current folder changes nothing
+    bool loaded = false;   // doc holds the file (read at the first held write)
+    bool exists = false;   // the file exists, or will once the flush writes it
+    bool changed = false;  // a held write changed doc
+    IniDocument doc;
+};
+
+std::mutex gHeldMutex;
+std::vector<std::unique_ptr<Held>>& held() {
+    static auto* list = new std::vector<std::unique_ptr<Held>>;
+    return *list;
+}
+
+// The path from the root, without "." components, so that one file held has
+// one name whatever the current folder.
+std::string absolute(std::string path) {
+    if (path.empty()) return path;
+    if (path[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (!cwd) return path;
+        path = std::string(cwd) + "/" + path;
+        free(cwd);
+    }
+    for (size_t dot; (dot = path.find("/./")) != std::string::npos;) path.erase(dot, 2);
+    for (size_t twice; (twice = path.find("//")) != std::string::npos;) path.erase(twice, 1);
+    return path;
+}
+
+// The hold of the file at that path; null when its writes are not held.
+// The caller holds gHeldMutex.
+Held* findHeld(const std::string& path) {
+    if (held().empty()) return nullptr;
+    const std::string full = absolute(path);
+    for (const auto& h : held())
+        if (h->profile.path == full) return h.get();
+    return nullptr;
+}
+
+// The file's content for a read: the held copy once a held write made it,
+// else the file on the disk. False when there is no file.
+bool readContent(const Profile& p, IniDocument& doc) {
+    {
+        std::lock_guard<std::mutex> lock(gHeldMutex);
+        if (const Held* h = findHeld(p.path); h && h->loaded) {
+            doc = h->doc;
+            return h->exists;
+        }
+    }
+    return load(p, doc);
+}
+
+// The value of a key, or nothing when the file, section or key is missing.
+std::optional<std::string> lookup(LPCSTR section, LPCSTR key, LPCSTR file) {
+    Profile p;
+    if (!locate(file, p)) return std::nullopt;
+    IniDocument doc;
+    std::optional<std::string> value;
+    if (readContent(p, doc)) value = doc.Find(section, key);
+    if (!value) value = builtIn(p, section, key);
+    return value;
+}
+
+// Makes one write's change to the content of a file that `exists` or not:
+// a key set, or a key or section deleted. False when there is nothing to
+// write (a deletion from a missing file).
+bool edit(IniDocument& doc, bool exists, LPCSTR section, LPCSTR key, LPCSTR value) {
+    if (!key) {
+        if (!exists) return false;
+        doc.DeleteSection(oneLine(section));
+    } else if (!value) {
+        if (!exists) return false;
+        doc.DeleteKey(oneLine(section), oneLine(key));
+    } else {
+        doc.Set(oneLine(section), oneLine(key), oneLine(value));
+    }
+    return true;
+}
+
+// A held write: true when the file's writes are held (the write then is
+// made to the held copy).
+bool writeHeld(const Profile& p, LPCSTR section, LPCSTR key, LPCSTR value) {
+    std::lock_guard<std::mutex> lock(gHeldMutex);
+    Held* h = findHeld(p.path);
+    if (!h) return false;
+    if (!h->loaded) {
+        h->exists = load(h->profile, h->doc);
+        h->loaded = true;
+    }
+    if (edit(h->doc, h->exists, section, key, value)) h->changed = h->exists = true;
+    return true;
+}
+
+// Writes the held files that changed, each in one replacement, and ends
+// their holds: the file at path, or every one when path is null. The first
+// error, if any.
+DWORD flushHeld(const std::string* path) {
+    std::lock_guard<std::mutex> lock(gHeldMutex);
+    const std::string full = path ? absolute(*path) : "";
+    DWORD first = ERROR_SUCCESS;
+    auto& list = held();
+    for (size_t i = 0; i < list.size();) {
+        if (path && list[i]->profile.path != full) {
+            ++i;
+            continue;
+        }
+        const std::unique_ptr<Held> h = std::move(list[i]);
+        list.erase(list.begin() + static_cast<ptrdiff_t>(i));
+        const DWORD error = h->changed ? save(h->profile, h->doc) : ERROR_SUCCESS;
+        if (!first) first = error;
+    }
+    return first;
+}
+
+// At the layer's shutdown and at the process's exit: nothing held is lost.
+void flushEveryHeld() {
+    flushHeld(nullptr);
+}
+
 }  // namespace
 
 DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
@@ -182,7 +301,7 @@ DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR default
     if (!section || !key) {
         Profile p;
         IniDocument doc;
-        if (locate(file, p)) load(p, doc);
+        if (locate(file, p)) readContent(p, doc);
         return copyList(section ? doc.Keys(section) : doc.Sections(), buffer, size);
     }
     std::optional<std::string> value = lookup(section, key, file);
@@ -204,24 +323,26 @@ UINT WINAPI GetPrivateProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue, 
 
 BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!section) {
-        // All NULL asks to flush a cache; there is none.
-        if (!key && !value) return TRUE;
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
+        if (key || value) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        // All NULL flushes the held writes: the file's, or every file's.
+        Profile p;
+        if (file && !locate(file, p)) return TRUE;  // such a name is never held
+        const DWORD error = flushHeld(file ? &p.path : nullptr);
+        if (error) {
+            SetLastError(error);
+            return FALSE;
+        }
+        return TRUE;
     }
     Profile p;
     if (!locate(file, p)) return FALSE;
+    if (writeHeld(p, section, key, value)) return TRUE;
     IniDocument doc;
-    bool existed = load(p, doc);
-    if (!key) {
-        if (!existed) return TRUE;
-        doc.DeleteSection(oneLine(section));
-    } else if (!value) {
-        if (!existed) return TRUE;
-        doc.DeleteKey(oneLine(section), oneLine(key));
-    } else {
-        doc.Set(oneLine(section), oneLine(key), oneLine(value));
-    }
+    const bool exists = load(p, doc);
+    if (!edit(doc, exists, section, key, value)) return TRUE;
     DWORD error = save(p, doc);
     if (error) {
         SetLastError(error);
@@ -241,4 +362,22 @@ UINT WINAPI GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue) {
 
 BOOL WINAPI WriteProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value) {
     return WritePrivateProfileStringA(section, key, value, kWinIni);
+}
+
+BOOL plat::HoldProfileWrites(LPCSTR file) {
+    Profile p;
+    if (!locate(file, p)) return FALSE;
+    p.path = absolute(p.path);
+    static std::once_flag hooked;
+    std::call_once(hooked, [] {
+        plat::runtime::AtShutdown(&flushEveryHeld);
+        std::atexit(&flushEveryHeld);
+    });
+    std::lock_guard<std::mutex> lock(gHeldMutex);
+    if (!findHeld(p.path)) {
+        auto h = std::make_unique<Held>();
+        h->profile = p;
+        held().push_back(std::move(h));
+    }
+    return TRUE;
 }

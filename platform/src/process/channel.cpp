@@ -144,18 +144,23 @@ bool ownFolder(const std::string& path) {
 
 struct Candidate {
     std::string folder;
-    bool makeParent;  // the folder it lies in may have to be made first
+    bool inWindowsFolder;  // the Windows folder may have to be made first
 };
 
 // The folders a program tries, in order. Once one program had to leave the
-// desktop's folder for the private one, every later program (its estimator
+// desktop's folder for a private one, every later program (its estimator
 // among them) goes there too, whatever became of the desktop's folder.
 std::vector<Candidate> candidates() {
     const char* own = getenv("PLATFORM_IPC_DIR");
     if (own && *own) return {{own, false}};
     const std::string desktop = ChannelFolder(), fallback = PrivateChannelFolder();
     if (ownFolder(fallback)) return {{fallback, false}, {desktop, false}};
-    return {{desktop, false}, {fallback, true}};
+    const std::vector<std::string> spares = SpareChannelFolders();
+    for (const std::string& spare : spares)
+        if (ownFolder(spare)) return {{spare, false}, {desktop, false}};
+    std::vector<Candidate> out = {{desktop, false}, {fallback, true}};
+    for (const std::string& spare : spares) out.push_back({spare, false});
+    return out;
 }
 
 }  // namespace
@@ -179,9 +184,18 @@ std::string PrivateChannelFolder() {
            "-" + DesktopName(programDisplay(), sessionId());
 }
 
+std::vector<std::string> SpareChannelFolders() {
+    const std::string stem = "/tmp/vdeck-" + std::to_string(geteuid()) + "-" +
+                             DesktopName(programDisplay(), sessionId()) + ".";
+    std::vector<std::string> spares;
+    for (int k = 1; k <= kSpareChannelFolders; ++k) spares.push_back(stem + std::to_string(k));
+    return spares;
+}
+
 bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name) {
     for (const Candidate& c : candidates()) {
-        if (c.makeParent) path::MakeDirectories(path::Folder(c.folder));
+        // The Windows folder is made only within a home that exists.
+        if (c.inWindowsFolder && !path::MakeWindowsDirectory()) continue;
         if (endpoint.Open(c.folder, name)) return true;
     }
     return false;

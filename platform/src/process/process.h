@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "windows.h"
 
@@ -47,11 +48,20 @@ std::string ChannelFolder();
 // above is refused (a link, or another user's, as anybody may make in /tmp
 // before the user's first program): <Windows folder>/channel-<uid>-<host>-
 // <desktop>, in the user's own folders. Once it exists, the programs use it
-// first, so that all of them meet there.
+// first, so that all of them meet there. It is made only where the Windows
+// folder exists or can be made within the user's home (a home that does not
+// exist is never made).
 std::string PrivateChannelFolder();
+// The folders tried, in order, when neither of those can be had (the home
+// does not exist): /tmp/vdeck-<uid>-<desktop>.1 to .<kSpareChannelFolders>,
+// each made private (mode 0700) and used only while it is this user's own
+// folder, not a link. Once one exists, the programs use it first, as they
+// do the private folder.
+constexpr int kSpareChannelFolders = 8;
+std::vector<std::string> SpareChannelFolders();
 // Opens an end named `name` in the folder of the channel as above (without
-// $PLATFORM_IPC_DIR, the desktop's folder or the private one). False when
-// neither can be used.
+// $PLATFORM_IPC_DIR, the desktop's folder, the private one or a spare).
+// False when none can be used: then no broadcast reaches another program.
 bool JoinChannel(ipc::Endpoint& endpoint, const std::string& name);
 // The desktop part of the folder's name: "display-<name>" for an X display
 // (":43", "unix:43.0" and ":43.1" are the one display "display-43"; another

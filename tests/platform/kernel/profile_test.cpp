@@ -1,7 +1,11 @@
+#include <sys/wait.h>
+#include <unistd.h>
 #include <windows.h>
 
 #include "kernel/ini.h"
 #include "kernel_fixture.h"
+#include "plat/harness.h"
+#include "plat/profile_hold.h"
 
 using ProfileTest = KernelTest;
 
@@ -149,12 +153,137 @@ TEST_F(ProfileTest, PlainNamesLiveInTheWindowsFolder) {
     EXPECT_EQ(GetPrivateProfileIntA("windows", "DoubleClickSpeed", 1, "other.ini"), 1u);
 }
 
+// The Windows folder is made where it is missing, but only within a folder
+// that exists: the home, or the folder that the one named for it lies in. A
+// home that does not exist is never made, and the write fails.
+TEST_F(ProfileTest, TheWindowsFolderIsMadeOnlyWithinAFolderThatExists) {
+    struct Case {
+        const char* home;       // HOME, under the test's folder
+        const char* config;     // XDG_CONFIG_HOME, under the test's folder ("": unset)
+        const char* windows;    // PLATFORM_WINDOWS_DIR, likewise
+        const char* written;    // where win.ini then lies ("": nowhere)
+        const char* untouched;  // a folder that must not be made
+    } cases[] = {
+        {"home", "", "", "home/.config/vdeck/win.ini", ""},
+        {"gone/home", "", "", "", "gone"},
+        {"gone/home", "config/vdeck-config", "", "config/vdeck-config/vdeck/win.ini", ""},
+        {"gone/home", "gone2/config", "", "", "gone2"},
+        {"gone/home", "", "win/WINDOWS", "win/WINDOWS/win.ini", ""},
+        {"gone/home", "", "gone3/WINDOWS", "", "gone3"},
+    };
+    const char* names[] = {"HOME", "XDG_CONFIG_HOME", "PLATFORM_WINDOWS_DIR"};
+    std::vector<std::pair<std::string, bool>> saved;
+    for (const char* name : names) {
+        const char* v = getenv(name);
+        saved.push_back({v ? v : "", v != nullptr});
+    }
+    for (const char* made : {"home", "config", "win"})
+        std::filesystem::create_directories(At(made));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + " " + c.config + " " + c.windows);
+        const char* values[] = {c.home, c.config, c.windows};
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (*values[i])
+                setenv(names[i], At(values[i]).c_str(), 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(WriteProfileStringA("windows", "Beep", "yes"), *c.written != 0);
+        if (*c.written) EXPECT_EQ(Read(At(c.written)), "[windows]\r\nBeep=yes\r\n");
+        if (*c.untouched) EXPECT_FALSE(Exists(At(c.untouched)));
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i].second)
+            setenv(names[i], saved[i].first.c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
 TEST_F(ProfileTest, WritingKeepsCp1252BytesAndCutsLineBreaks) {
     EXPECT_TRUE(
         WritePrivateProfileStringA("Plants", "Name", "Rose \xB1 \xE9t\xE9\r\nevil=1", "./c.ini"));
     EXPECT_EQ(Read(At("c.ini")), "[Plants]\r\nName=Rose \xB1 \xE9t\xE9\r\n");
     EXPECT_EQ(get("PLANTS", "name", "./c.ini"), "Rose \xB1 \xE9t\xE9");
     EXPECT_EQ(get("Plants", "evil", "./c.ini"), "DEF");
+}
+
+// Held writes change nothing on the disk until the flush, which writes them
+// all in one replacement; meanwhile every read sees them. Writes to another
+// file go at once, as every write does without a hold.
+TEST_F(ProfileTest, HeldWritesAreReadAsWrittenAndReachTheFileTogetherAtTheFlush) {
+    const std::string before = "; colours\r\n[A]\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n";
+    Write(At("p.ini"), before);
+    ASSERT_TRUE(plat::HoldProfileWrites("./p.ini"));
+    EXPECT_TRUE(plat::HoldProfileWrites(".\\P.INI"));  // the same file, held once
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "10", "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "y", nullptr, "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("B", nullptr, nullptr, "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("C", "w", "4", "./p.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "v", "./other.ini"));
+    EXPECT_EQ(Read(At("p.ini")), before);
+    EXPECT_EQ(Read(At("other.ini")), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(get("a", "X", "./p.ini"), "10");
+    EXPECT_EQ(get("A", "y", "./p.ini"), "DEF");
+    EXPECT_EQ(GetPrivateProfileIntA("c", "w", 0, "./p.ini"), 4u);
+    EXPECT_EQ(list(nullptr, "./p.ini"), (Names{"A", "C"}));
+    EXPECT_EQ(list("A", "./p.ini"), (Names{"x"}));
+
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "./p.ini"));
+    const std::string after = "; colours\r\n[A]\r\nx=10\r\n\r\n[C]\r\nw=4\r\n";
+    EXPECT_EQ(Read(At("p.ini")), after);
+    // The hold ended with the flush: the next write goes at once.
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "11", "./p.ini"));
+    EXPECT_EQ(get("A", "x", "./p.ini"), "11");
+    EXPECT_NE(Read(At("p.ini")), after);
+}
+
+// A hold whose writes change nothing writes nothing: deletions from a
+// missing file make no file, nor does a flush with nothing held. The held
+// file keeps the place its hold named when the current folder changes.
+TEST_F(ProfileTest, AHoldWritesOnlyWhatChangedAndWhereItWasNamed) {
+    ASSERT_TRUE(plat::HoldProfileWrites("./none.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", nullptr, "./none.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", nullptr, nullptr, "./none.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "./none.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, "./never.ini"));
+    EXPECT_FALSE(Exists(At("none.ini")));
+    EXPECT_FALSE(Exists(At("never.ini")));
+
+    ASSERT_TRUE(plat::HoldProfileWrites("held.ini"));  // in the Windows folder
+    ASSERT_TRUE(plat::HoldProfileWrites("./here.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "1", "held.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "2", "./here.ini"));
+    std::filesystem::create_directories(At("elsewhere"));
+    ASSERT_TRUE(SetCurrentDirectoryA(At("elsewhere").c_str()));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "3", At("here.ini").c_str()));
+    EXPECT_FALSE(Exists(At("WINDOWS/held.ini")));
+    // No file named: every held file is written.
+    EXPECT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Read(At("WINDOWS/held.ini")), "[S]\r\nk=1\r\n");
+    EXPECT_EQ(Read(At("here.ini")), "[S]\r\nk=3\r\n");
+    EXPECT_FALSE(Exists(At("elsewhere/here.ini")));
+}
+
+// Writes still held when the program ends are written: at the layer's
+// shutdown, and at the exit of a program that never shut the layer down.
+TEST_F(ProfileTest, HeldWritesAreWrittenWhenTheProgramEnds) {
+    ASSERT_TRUE(plat::HoldProfileWrites("./shut.ini"));
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "k", "1", "./shut.ini"));
+    harness::ShutdownLayer();
+    EXPECT_EQ(Read(At("shut.ini")), "[S]\r\nk=1\r\n");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        plat::HoldProfileWrites("./exit.ini");
+        WritePrivateProfileStringA("S", "k", "2", "./exit.ini");
+        std::exit(Exists(At("exit.ini")) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(At("exit.ini")), "[S]\r\nk=2\r\n");
 }
 
 TEST(IniDocument, NewKeysGoAfterTheSectionsLastLine) {

@@ -749,6 +749,64 @@ TEST_F(Broadcast, AFolderPlantedByAnotherUserOrALinkLeavesTheProgramsTheirPrivat
     EXPECT_TRUE(socketsIn(target).empty());
 }
 
+// Without a home folder (HOME names one that does not exist) the private
+// folder could only be had by making the home: nothing is made where the
+// home would be, and the programs meet in the first spare folder in /tmp,
+// made private, instead; the planted folder is left alone. With every spare
+// taken too, the programs cannot meet, and a broadcast says it reached none.
+TEST_F(Broadcast, WithoutAHomeFolderTheProgramsMeetInASpareFolderAndMakeNoHome) {
+    UINT ready = RegisterWindowMessageA("VDECK TEST READY");
+    UINT ping = RegisterWindowMessageA("VDECK TEST PING");
+    UINT pong = RegisterWindowMessageA("VDECK TEST PONG");
+    const std::string target = s.Folder() + "/target";
+    fs::create_directories(target);
+    const std::string gone = s.Folder() + "/gone";
+    using planted_channel::Plant;
+    for (Plant plant : {Plant::TheirFolder, Plant::Link}) {
+        const std::string session =
+            "vdecktest" + std::to_string(getpid()) + (plant == Plant::Link ? "nohl" : "noht");
+        SCOPED_TRACE(session);
+        planted_channel::PlantedChannel planted(plant, session, target);
+        if (!planted.Planted()) continue;  // another user's folder needs root
+        planted.Keep("HOME", (gone + "/home").c_str());
+        planted.Keep("XDG_CONFIG_HOME", nullptr);
+        planted.Keep("PLATFORM_WINDOWS_DIR", nullptr);
+        const std::vector<std::string> spares = plat::process::SpareChannelFolders();
+        ASSERT_EQ(spares[0], planted.Path() + ".1");
+        received.clear();
+        ASSERT_EQ(RegisterWindowMessageA("VDECK TEST READY"), ready);  // joins again, here
+        ASSERT_NO_FATAL_FAILURE(startPeer(ready, "the programs never met"));
+        EXPECT_TRUE(PostMessageA(HWND_BROADCAST, ping, 7, 0));
+        EXPECT_TRUE(waitFor([&] { return count(pong) == 2; })) << "no answer";
+        const std::vector<std::string> there = socketsIn(spares[0]);
+        const std::string own = 'p' + std::to_string(getpid());
+        EXPECT_NE(std::find(there.begin(), there.end(), own), there.end());
+        EXPECT_EQ(fs::symlink_status(spares[0]).permissions(), fs::perms::owner_all);
+        EXPECT_TRUE(socketsIn(planted.Path()).empty()) << "a program joined the planted folder";
+        EXPECT_FALSE(fs::exists(gone)) << "a folder was made for the missing home";
+        std::error_code ec;
+        fs::remove_all(spares[0], ec);
+    }
+    EXPECT_TRUE(socketsIn(target).empty());
+
+    // Every spare taken too (links to the test's folder).
+    planted_channel::PlantedChannel planted(
+        Plant::Link, "vdecktest" + std::to_string(getpid()) + "noha", target);
+    ASSERT_TRUE(planted.Planted());
+    planted.Keep("HOME", (gone + "/home").c_str());
+    planted.Keep("XDG_CONFIG_HOME", nullptr);
+    planted.Keep("PLATFORM_WINDOWS_DIR", nullptr);
+    const std::vector<std::string> spares = plat::process::SpareChannelFolders();
+    for (const std::string& spare : spares) fs::create_directory_symlink(target, spare);
+    ASSERT_EQ(RegisterWindowMessageA("VDECK TEST READY"), ready);  // tries again, here
+    SetLastError(0);
+    EXPECT_FALSE(PostMessageA(HWND_BROADCAST, ping, 7, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PIPE_NOT_CONNECTED));
+    EXPECT_FALSE(fs::exists(gone)) << "a folder was made for the missing home";
+    EXPECT_TRUE(socketsIn(target).empty());
+    for (const std::string& spare : spares) fs::remove(spare);
+}
+
 TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
     harness::Session s;
     std::string base = s.Folder() + "/folders";
