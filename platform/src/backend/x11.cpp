@@ -295,7 +295,9 @@ private:
             case UnmapNotify: windows_.Mapped(e.xunmap.window, false); break;
             case Expose: windows_.Exposed(e.xexpose); break;
             case VisibilityNotify: windows_.VisibilityChanged(e.xvisibility); break;
-            case PropertyNotify: windows_.PropertyChanged(e.xproperty); break;
+            case PropertyNotify:
+                if (!clipboard_.Handle(e)) windows_.PropertyChanged(e.xproperty);
+                break;
             case ClientMessage: windows_.Message(e.xclient); break;
             case SelectionRequest:
             case SelectionClear: clipboard_.Handle(e); break;
