@@ -3,7 +3,9 @@
 // program's window covers the plan adds nothing, and beside it adds the
 // room; a dialog field pastes what another program copied and copies for
 // the others, in their encoding, and with nobody holding the clipboard a
-// paste brings nothing.
+// paste brings nothing; a paste of a text given in parts gets as much as
+// the field holds of a large one, all of one sent slowly, and ends soon
+// after the owner stops sending.
 #include <gtest/gtest.h>
 
 #include "x11_clipboard.h"
@@ -105,7 +107,31 @@ protected:
     int Marked(RECT r) const {
         return (r.right - r.left) * (r.bottom - r.top) - x_.Count(r, kPlan);
     }
+    // The Lot Size dialog, its width field holding the keys (its text
+    // "150" selected).
+    void OpenLotSize() const {
+        Keys({"ctrl+l"});
+        const Window dialog = x_.WaitForWindow("Lot Size");
+        ASSERT_NE(dialog, 0u) << "no dialog";
+        ASSERT_TRUE(x_.WaitForFocus(dialog)) << "the dialog does not have the keys";
+    }
 };
+
+// A text of one line, of letters, digits, '+' and '/', as base64 writes;
+// another for another seed.
+std::string OneLineText(size_t size, uint32_t seed = 12345) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text(size, 'A');
+    for (char& c : text) {
+        seed = seed * 1103515245u + 12345u;
+        c = kDigits[(seed >> 16) & 63];
+    }
+    return text;
+}
+
+// The most an edit field holds.
+constexpr size_t kFieldLimit = 32767;
 
 }  // namespace
 
@@ -162,5 +188,77 @@ TEST_F(OtherPrograms, APasteFromAnOwnerThatStallsEndsWithinASecond) {
     ASSERT_TRUE(x_.WaitForFocus(dialog)) << "the dialog does not have the keys";
     ASSERT_NO_FATAL_FAILURE(ExpectAPasteFromAStallingOwnerToGiveUp(x_));
     EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    Keys({"Escape"});
+}
+
+// Large texts on one line from xclip, which gives 300 kilobytes at once and
+// ten megabytes in parts of a megabyte: the field gets the first 32,767
+// characters of each, and xclip, given the rest of its transfer as it
+// should be, ends once the copy after it takes the clipboard.
+TEST_F(OtherPrograms, ALargePasteGivesTheFieldAllItHolds) {
+    ASSERT_NO_FATAL_FAILURE(OpenLotSize());
+    for (const size_t size : {300'000, 10'000'000}) {
+        const std::string text = OneLineText(size, static_cast<uint32_t>(size));
+        ClipboardOwner xclip(x_, text);
+        ASSERT_TRUE(xclip.Started()) << "no xclip";
+        Keys({"ctrl+v", "shift+Home", "ctrl+c"});
+        EXPECT_TRUE(xclip.Ended()) << size << " bytes: xclip still serves, or the copy did not "
+                                   << "take the clipboard";
+        std::string got;
+        EXPECT_TRUE(WaitForClipboardText(x_, text.substr(0, kFieldLimit), &got))
+            << size << " bytes: the field holds " << got.size()
+            << " characters: " << got.substr(0, 40);
+    }
+    Keys({"Escape"});
+}
+
+// An owner that sends its text in six parts, each 200 ms after the last
+// was taken: the paste waits for each, 1.4 s in all, and gets the whole.
+TEST_F(OtherPrograms, APasteOfATextSentSlowlyInPartsGetsItAll) {
+    ASSERT_NO_FATAL_FAILURE(OpenLotSize());
+    const std::string text = OneLineText(6 * 3000);
+    PartsOwner owner(x_, text, 3000, 200ms);
+    ASSERT_TRUE(owner.Started()) << "the owner did not take the clipboard";
+    Keys({"ctrl+v", "shift+Home", "ctrl+c"});
+    std::string got;
+    EXPECT_TRUE(WaitForClipboardText(x_, text, &got))
+        << "the field holds " << got.size() << " characters after " << owner.PartsSent()
+        << " parts";
+    EXPECT_TRUE(owner.Ended()) << "the transfer's end was not taken";
+    EXPECT_GE(owner.Transfer(), 1400ms);
+}
+
+// An owner that stops after two parts of its text: the paste gives up
+// within a second of the last, the field keeps its text, and the copy after
+// it takes the clipboard.
+TEST_F(OtherPrograms, APasteFromAnOwnerThatStopsSendingPartsEndsWithinASecond) {
+    ASSERT_NO_FATAL_FAILURE(OpenLotSize());
+    PartsOwner owner(x_, OneLineText(5 * 3000), 3000, 100ms, 2);
+    ASSERT_TRUE(owner.Started()) << "the owner did not take the clipboard";
+    Keys({"ctrl+v", "ctrl+c"});
+    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
+        << "the paste still waits after " << owner.PartsSent() << " parts";
+    EXPECT_EQ(owner.PartsSent(), 2);
+    EXPECT_EQ(owner.Requests(), 1);
+    EXPECT_GE(owner.HeldAfterLastPart(), 0ms);
+    EXPECT_LT(owner.HeldAfterLastPart(), 1000ms) << "the paste waited too long";
+    EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    Keys({"Escape"});
+}
+
+// An owner that keeps sending, a part of 100 bytes each 200 ms for eight
+// seconds: the paste ends at its bound of five seconds with nothing, and the
+// owner is given the rest of its transfer afterwards.
+TEST_F(OtherPrograms, APasteOfATextThatKeepsComingEndsAtItsBound) {
+    ASSERT_NO_FATAL_FAILURE(OpenLotSize());
+    PartsOwner owner(x_, OneLineText(40 * 100), 100, 200ms);
+    ASSERT_TRUE(owner.Started()) << "the owner did not take the clipboard";
+    Keys({"ctrl+v", "ctrl+c"});
+    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 10000ms))
+        << "the paste still waits after " << owner.PartsSent() << " parts";
+    EXPECT_GE(owner.HeldAfterRequest(), 4000ms) << "the paste stopped early";
+    EXPECT_LT(owner.HeldAfterRequest(), 7000ms) << "the paste waited too long";
+    EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    EXPECT_TRUE(Eventually([&] { return owner.Ended(); })) << "the rest was not taken";
     Keys({"Escape"});
 }

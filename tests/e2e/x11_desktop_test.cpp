@@ -230,10 +230,10 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     x.Key({"ctrl+z"});
     ASSERT_TRUE(Eventually([&] { return !DrawnAt(x, 400, 300); })) << "the wall stayed";
     // The Wall tool, still the tool, in the restored frame: its button shows
-    // the click no change, and the pause lets the button's loop, which
-    // polls the mouse, see the release before the next press.
+    // the click no change; the Pointer's button lit under the pointer after
+    // it shows the click taken before the next press.
     x.ClickAt(43, 56);
-    std::this_thread::sleep_for(kUnseenRelease);
+    ASSERT_TRUE(x.PointerOntoLitButton(15, 81)) << "the click on the Wall tool was not taken";
     ASSERT_TRUE(drawWall()) << "no wall in the restored frame";
     ASSERT_TRUE(Eventually([&] { return DrawnAt(x, 400, 300); }))
         << "no wall in the restored frame";

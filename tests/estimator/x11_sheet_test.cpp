@@ -96,11 +96,11 @@ void PressEstimate(const Xvfb& x) {
 }
 
 // A click on the current tool's button (the Pointer's), which raises the
-// design program: it shows the click no change, so its loop, which polls
-// the mouse, is given the time to see the release before the next press.
+// design program: it shows the click no change, so the Rotate tool's button
+// lit under the pointer after it shows the click taken before the next press.
 void ClickPointerButton(const Xvfb& x) {
     x.ClickAt(10, 76);
-    std::this_thread::sleep_for(kUnseenRelease);
+    EXPECT_TRUE(x.PointerOntoLitButton(10, 98)) << "the click on the Pointer was not taken";
 }
 
 // The keys typed into the sheet (a price, then Return): taken once the sheet

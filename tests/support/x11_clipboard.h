@@ -1,13 +1,15 @@
 // The display's clipboard (the CLIPBOARD selection) seen from a test, through
 // xclip as another program: what the owner gives out, and a text put there
-// by an owner that keeps it until another program copies; and an owner that
-// stalls every request. Include GoogleTest before this header (see
+// by an owner that keeps it until another program copies; an owner that
+// stalls every request, and one that gives its text in parts, slowly or
+// stopping before the end. Include GoogleTest before this header (see
 // x11_display.h).
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -119,6 +121,57 @@ private:
     pid_t pid_ = -1;
 };
 
+// Another program's connection that holds the clipboard with a window of
+// its own, as the owners below have it.
+class OwnerConnection {
+public:
+    explicit OwnerConnection(const Xvfb& x) : dpy_(XOpenDisplay(x.Name().c_str())) {
+        if (!dpy_) return;
+        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+        clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+        XSetSelectionOwner(dpy_, clipboard_, window_, CurrentTime);
+        XSync(dpy_, False);
+        held_ = XGetSelectionOwner(dpy_, clipboard_) == window_;
+    }
+    ~OwnerConnection() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    OwnerConnection(const OwnerConnection&) = delete;
+    OwnerConnection& operator=(const OwnerConnection&) = delete;
+
+    bool Held() const { return held_; }
+    Display* Dpy() const { return dpy_; }
+    // The answer to a request: the property it names, or None to refuse.
+    void Answer(const XSelectionRequestEvent& r, Atom target, Atom property) const {
+        XEvent reply{};
+        reply.xselection.type = SelectionNotify;
+        reply.xselection.requestor = r.requestor;
+        reply.xselection.selection = r.selection;
+        reply.xselection.target = target;
+        reply.xselection.property = property;
+        reply.xselection.time = r.time;
+        XSendEvent(dpy_, r.requestor, False, NoEventMask, &reply);
+        XFlush(dpy_);
+    }
+    // Waits up to 10 ms for events, then hands each to `handle`.
+    template <class F>
+    void Read(F handle) const {
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (!XPending(dpy_)) ::poll(&p, 1, 10);
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            handle(e);
+        }
+    }
+
+private:
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom clipboard_ = 0;
+    bool held_ = false;
+};
+
 // Another program that holds the clipboard and never gives its text: it
 // answers every request with SelectionNotify events of another target, one
 // each 100 ms, for as long as it lives. It ends its stalling when another
@@ -126,20 +179,14 @@ private:
 // for that.
 class StallingOwner {
 public:
-    explicit StallingOwner(const Xvfb& x) : dpy_(XOpenDisplay(x.Name().c_str())) {
-        if (!dpy_) return;
-        window_ = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
-        clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
-        other_ = XInternAtom(dpy_, "VDECK_NOT_YOUR_TARGET", False);
-        XSetSelectionOwner(dpy_, clipboard_, window_, CurrentTime);
-        XSync(dpy_, False);
-        if (XGetSelectionOwner(dpy_, clipboard_) != window_) return;
+    explicit StallingOwner(const Xvfb& x) : owner_(x) {
+        if (!owner_.Held()) return;
+        other_ = XInternAtom(owner_.Dpy(), "VDECK_NOT_YOUR_TARGET", False);
         thread_ = std::thread([this] { serve(); });
     }
     ~StallingOwner() {
         stop_ = true;
         if (thread_.joinable()) thread_.join();
-        if (dpy_) XCloseDisplay(dpy_);
     }
     StallingOwner(const StallingOwner&) = delete;
     StallingOwner& operator=(const StallingOwner&) = delete;
@@ -160,11 +207,8 @@ private:
     void serve() {
         std::vector<XSelectionRequestEvent> asked;
         Clock::time_point first{}, next = Clock::now();
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         while (!stop_ && !lost_) {
-            while (XPending(dpy_)) {
-                XEvent e;
-                XNextEvent(dpy_, &e);
+            owner_.Read([&](const XEvent& e) {
                 if (e.type == SelectionRequest) {
                     if (requests_ == 0) first = Clock::now();
                     asked.push_back(e.xselectionrequest);
@@ -176,33 +220,137 @@ private:
                                       Clock::now() - first)
                                       .count();
                 }
-            }
+            });
             if (Clock::now() >= next) {
                 for (const XSelectionRequestEvent& r : asked) {
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = other_;
-                    reply.xselection.property = None;
-                    reply.xselection.time = r.time;
-                    XSendEvent(dpy_, r.requestor, False, NoEventMask, &reply);
+                    owner_.Answer(r, other_, None);
                     ++stalls_;
                 }
-                XFlush(dpy_);
                 next += 100ms;
             }
-            ::poll(&p, 1, 10);
         }
     }
 
-    Display* dpy_ = nullptr;
-    Window window_ = 0;
-    Atom clipboard_ = 0, other_ = 0;
+    OwnerConnection owner_;
+    Atom other_ = 0;
     std::thread thread_;
     std::atomic<bool> stop_{false}, lost_{false};
     std::atomic<int> requests_{0}, stalls_{0};
     std::atomic<long> heldMs_{-1};
+};
+
+// Another program that gives its UTF-8 text only in parts (INCR), each of
+// `part` bytes a while (`gap`) after the reader took the one before, and
+// the first that long after the reader took the announcement; it refuses
+// every other target. After `parts` parts (-1: all) it sends nothing more.
+// It holds the clipboard until another program takes it, and a transfer it
+// began goes on after that to its end.
+class PartsOwner {
+public:
+    PartsOwner(const Xvfb& x, std::string utf8, size_t part, std::chrono::milliseconds gap,
+               int parts = -1)
+        : owner_(x), text_(std::move(utf8)), part_(part), gap_(gap), parts_(parts) {
+        if (!owner_.Held()) return;
+        Display* dpy = owner_.Dpy();
+        utf8_ = XInternAtom(dpy, "UTF8_STRING", False);
+        incr_ = XInternAtom(dpy, "INCR", False);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~PartsOwner() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    PartsOwner(const PartsOwner&) = delete;
+    PartsOwner& operator=(const PartsOwner&) = delete;
+
+    bool Started() const { return thread_.joinable(); }
+    int Requests() const { return requests_; }
+    int PartsSent() const { return sent_; }
+    // Whether the reader took the part of no bytes that ends the transfer.
+    bool Ended() const { return ended_; }
+    bool Lost() const { return lost_; }
+    // The time from the first request to the reader's taking the end.
+    std::chrono::milliseconds Transfer() const { return std::chrono::milliseconds(transferMs_); }
+    // The time from the first request, and from the last part sent, until
+    // the clipboard was taken from it; negative while it holds it.
+    std::chrono::milliseconds HeldAfterRequest() const {
+        return std::chrono::milliseconds(askedMs_.load());
+    }
+    std::chrono::milliseconds HeldAfterLastPart() const {
+        return std::chrono::milliseconds(heldMs_.load());
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    static long since(Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+    }
+
+    void serve() {
+        Display* dpy = owner_.Dpy();
+        Window reader = 0;
+        Atom property = None;
+        size_t at = 0;
+        bool waiting = false;  // for the reader to take what was put
+        Clock::time_point asked{}, last{}, next = Clock::time_point::max();
+        while (!stop_ && !(lost_ && (reader == 0 || ended_))) {
+            owner_.Read([&](const XEvent& e) {
+                if (e.type == SelectionRequest) {
+                    const XSelectionRequestEvent& r = e.xselectionrequest;
+                    if (requests_++ > 0 || r.target != utf8_ || r.property == None) {
+                        owner_.Answer(r, r.target, None);
+                        return;
+                    }
+                    asked = Clock::now();
+                    reader = r.requestor;
+                    property = r.property;
+                    XSelectInput(dpy, reader, PropertyChangeMask);
+                    const long size = static_cast<long>(text_.size());
+                    XChangeProperty(dpy, reader, property, incr_, 32, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(&size), 1);
+                    owner_.Answer(r, r.target, property);
+                    waiting = true;
+                } else if (e.type == PropertyNotify && waiting && e.xproperty.window == reader &&
+                           e.xproperty.atom == property && e.xproperty.state == PropertyDelete) {
+                    waiting = false;
+                    if (at > text_.size()) {
+                        ended_ = true;
+                        transferMs_ = since(asked);
+                    } else {
+                        next = Clock::now() + gap_;
+                    }
+                } else if (e.type == SelectionClear) {
+                    lost_ = true;
+                    if (reader != 0) askedMs_ = since(asked);
+                    if (sent_ > 0) heldMs_ = since(last);
+                }
+            });
+            if (Clock::now() < next || (parts_ >= 0 && sent_ >= parts_)) continue;
+            // The next part, or the part of no bytes after the last.
+            next = Clock::time_point::max();
+            const size_t n = at < text_.size() ? std::min(part_, text_.size() - at) : 0;
+            XChangeProperty(dpy, reader, property, utf8_, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(text_.data() + at),
+                            static_cast<int>(n));
+            XFlush(dpy);
+            at += n > 0 ? n : 1;
+            waiting = true;
+            if (n > 0) ++sent_;
+            last = Clock::now();
+        }
+    }
+
+    OwnerConnection owner_;
+    std::string text_;
+    size_t part_;
+    std::chrono::milliseconds gap_;
+    int parts_;
+    Atom utf8_ = 0, incr_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stop_{false}, lost_{false}, ended_{false};
+    std::atomic<int> requests_{0}, sent_{0};
+    std::atomic<long> transferMs_{-1}, askedMs_{-1}, heldMs_{-1};
 };
 
 // Ctrl+V and then Ctrl+C to the program with the keys while a stalling

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -90,12 +91,6 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 // Two presses at one place within this time are a double-click: the
 // platform's own time, which no profile of a test's program folder changes.
 inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
-
-// A click whose release shows nothing on the screen (the current tool's
-// button clicked again) leaves the loop of the program that polls the mouse
-// for it this time to see the release before the next press comes: a press
-// that comes while it polls is taken for the same press.
-inline constexpr std::chrono::milliseconds kUnseenRelease{300};
 
 // Waits until `done` holds, up to the limit; whether it did.
 template <class F>
@@ -287,6 +282,19 @@ public:
         std::vector<std::string> args{"key"};
         args.insert(args.end(), keys.begin(), keys.end());
         Xdotool(args);
+    }
+
+    // Moves the pointer onto a button that lights up under it (a tool's
+    // button other than the current tool's shows a raised edge) and waits
+    // until it does: the program took the move, and every input sent before
+    // it, since it reads its input in order. After a click that shows
+    // nothing (the current tool's button clicked again) this shows that the
+    // click's release was read before the next press comes, which a loop of
+    // the program that polls the mouse would take for the same press were
+    // it not. Whether it lit up.
+    bool PointerOntoLitButton(int x, int y) const {
+        const RECT button{std::max(x - 11, 0), std::max(y - 11, 0), x + 12, y + 12};
+        return Changes(button, [&] { PointerTo(x, y); });
     }
 
     // The first shown program window whose caption or program name (its

@@ -126,11 +126,8 @@ public:
         if (!failed.empty()) return failed;
         // The whole design drawn: the plan stands still.
         if (!x_.WaitForStill(plan, nullptr, 300ms, 30000ms)) return "the plan is still drawn";
-        // The Pointer (the current tool: its button shows the click no
-        // change, and its loop is given the time to see the release), and a
-        // click on the wall selects it.
-        x_.ClickAt(10, 76);
-        std::this_thread::sleep_for(kUnseenRelease);
+        // The Pointer (the tool the program starts with, which the opened
+        // design keeps): a click on the wall selects it.
         region_ = RECT{kPressX - 300, row_ - 12, kPressX + 300, row_ + kStep + 13};
         // Selected, the wall's length shows in the status bar.
         if (!x_.Changes(RECT{0, 730, 600, 768}, [&] { x_.ClickAt(kPressX, row_); }))

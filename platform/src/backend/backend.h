@@ -45,8 +45,9 @@ public:
     virtual ~Backend() = default;
     // Opens the display; sets the screen size it wants.
     virtual bool Open(int& width, int& height) = 0;
-    // Why the last Open failed where the display answered but cannot be
-    // used (its visual, say); empty where there was no display to reach.
+    // Why the last Open failed where a display was named: it does not open,
+    // or it answered but cannot be used (its visual, say); empty where none
+    // was named.
     virtual std::string Refusal() const { return {}; }
     virtual void Close() = 0;
     // Shows the given part of the screen.

@@ -65,9 +65,16 @@ class X11Backend final : public Backend {
 public:
     bool Open(int& width, int& height) override {
         refusal_.clear();
-        if (!std::getenv("DISPLAY")) return false;
-        Display* dpy = XOpenDisplay(nullptr);
-        if (!dpy) return false;
+        // With no display named the caller says so; one named that does not
+        // open is named in the refusal.
+        const char* name = std::getenv("DISPLAY");
+        if (!name || !*name) return false;
+        Display* dpy = XOpenDisplay(name);
+        if (!dpy) {
+            refusal_ = std::string("cannot open display ") + name +
+                       ": set DISPLAY for X11, or PLATFORM_BACKEND=headless";
+            return false;
+        }
         refusal_ = unusable(dpy);
         if (!refusal_.empty()) {
             XCloseDisplay(dpy);
@@ -288,7 +295,9 @@ private:
             case UnmapNotify: windows_.Mapped(e.xunmap.window, false); break;
             case Expose: windows_.Exposed(e.xexpose); break;
             case VisibilityNotify: windows_.VisibilityChanged(e.xvisibility); break;
-            case PropertyNotify: windows_.PropertyChanged(e.xproperty); break;
+            case PropertyNotify:
+                if (!clipboard_.Handle(e)) windows_.PropertyChanged(e.xproperty);
+                break;
             case ClientMessage: windows_.Message(e.xclient); break;
             case SelectionRequest:
             case SelectionClear: clipboard_.Handle(e); break;
@@ -310,7 +319,7 @@ private:
 
     x11::Connection c_;
     x11::EventClock times_;  // the server's event times on the tick clock
-    std::string refusal_;    // why the display opened last cannot be used
+    std::string refusal_;    // why the display named last cannot be opened or used
     x11::Windows windows_{c_};
     x11::Focus focus_{c_, windows_};
     x11::Input input_{c_, windows_, focus_};

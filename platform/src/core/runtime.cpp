@@ -61,7 +61,8 @@ const std::string& CommandLine() {
 
 bool OpenDisplay(std::string& error) {
     if (!EnsureBackend()) {
-        // A display that answered but cannot be used is named as such.
+        // A display named that does not open, or that answered but cannot
+        // be used, is named as such.
         error = BackendRefusal();
         if (error.empty()) error = "no display: set DISPLAY for X11, or PLATFORM_BACKEND=headless";
         return false;

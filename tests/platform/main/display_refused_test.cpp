@@ -1,11 +1,14 @@
 // A program of the layer started on a display: one that answers but whose
 // default visual the layer cannot draw in is named as such, with its depth
-// and masks; one that cannot be reached is "no display". Either way the
-// program ends at once with a non-zero code; on a 24-bit display the same
-// program runs to its end.
+// and masks; one named that cannot be opened is named too, and with none
+// named it is "no display". Either way the program ends at once with a
+// non-zero code; on a 24-bit display the same program runs to its end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+
+#include <cstring>
+#include <optional>
 
 #include "x11_display.h"
 
@@ -20,13 +23,16 @@ struct Ended {
 };
 
 // Runs the one-file program ("quit now": it closes itself once painted) on
-// the display, with the X11 backend, and reads its stderr until it ends.
-Ended RunOn(const std::string& display) {
+// the display (none: no DISPLAY at all), with the X11 backend, and reads its
+// stderr until it ends.
+Ended RunOn(const std::optional<std::string>& display) {
     Ended r;
     int fds[2];
     if (pipe(fds) != 0) return r;
-    std::vector<std::string> envs{"DISPLAY=" + display, "PLATFORM_BACKEND=x11"};
-    for (char** e = environ; *e; ++e) envs.emplace_back(*e);
+    std::vector<std::string> envs{"PLATFORM_BACKEND=x11"};
+    if (display) envs.push_back("DISPLAY=" + *display);
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "DISPLAY=", 8) != 0) envs.emplace_back(*e);
     std::vector<char*> envp;
     for (auto& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -104,13 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
                     Refused{"Depth8", "800x600x8", "depth 8 (masks 0 0 0)"}),
     [](const testing::TestParamInfo<Refused>& i) { return std::string(i.param.name); });
 
-TEST(DisplayOpen, ThatCannotBeReachedIsNoDisplay) {
+TEST(DisplayOpen, ThatCannotBeOpenedIsNamed) {
     const std::string display = UnusedDisplay();
     ASSERT_FALSE(display.empty());
     const Ended r = RunOn(display);
     ASSERT_TRUE(r.ended) << "the program did not end";
     EXPECT_NE(r.code, 0);
-    EXPECT_NE(r.err.find("no display: set DISPLAY"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot open display " + display +
+                         ": set DISPLAY for X11, or PLATFORM_BACKEND=headless"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("no display"), std::string::npos) << r.err;
+}
+
+// No DISPLAY, or an empty one, names no display to open.
+TEST(DisplayOpen, NotNamedIsNoDisplay) {
+    for (const std::optional<std::string>& display : {std::optional<std::string>{}, {""}}) {
+        const Ended r = RunOn(display);
+        ASSERT_TRUE(r.ended) << "the program did not end";
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.err.find("no display: set DISPLAY for X11, or PLATFORM_BACKEND=headless"),
+                  std::string::npos)
+            << (display ? "DISPLAY empty: " : "no DISPLAY: ") << r.err;
+        EXPECT_EQ(r.err.find("cannot open"), std::string::npos) << r.err;
+    }
 }
 
 TEST(DisplayOpen, OfTwentyFourBitsRunsTheProgram) {
