@@ -4,9 +4,9 @@
 // at any length and for a link whose file is missing; a link that loops or
 // leads to anything but a file is refused with its cause and kept; the
 // user's own files beside the file stay; the file keeps its mode, owner and
-// group; a write that runs out of room keeps the old file and says why; a
-// folder the user may not write in and a read-only disk are named as the
-// cause.
+// group; a file the user may not write is refused with its owner kept; a
+// write that runs out of room keeps the old file and says why; a folder the
+// user may not write in and a read-only disk are named as the cause.
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "file_size_limit.h"
+#include "in_child.h"
 #include "files/stream_write.h"
 #include "files_fixture.h"
 #include "read_only_folder.h"
@@ -199,22 +200,23 @@ TEST_P(Replacing, LinksAreFollowedAtAnyLengthOrRefusedWithTheirCause) {
 }
 
 // A link into a folder the user may not write in is refused with the folder
-// as the cause, the file it names as it was. Root, who may write anywhere,
-// takes the rights of "nobody" (user and group) on this thread for the
-// write.
+// as the cause; the file it names (the user's own, which the user may
+// write) is as it was. Root, who may write anywhere, takes the rights of "nobody"
+// (user and group) on this thread for the write.
 TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     fs::create_directories(Path("locked"));
     fs::create_directories(Path("links"));
     const std::string target = Path("locked/" + Name("target"));
     WriteBytes(target, {4, 5, 6});
     chmod(target.c_str(), 0644);
+    const bool root = geteuid() == 0;
+    if (root) ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
     const std::string link = Path("links/" + Name("link"));
     fs::create_symlink("../locked/" + Name("target"), link);
     chmod(Path("locked").c_str(), 0555);
-    chmod(Path("links").c_str(), 0755);
+    chmod(Path("links").c_str(), 0777);
     fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
-    const bool root = geteuid() == 0;
     if (root) setfsgid(65534), setfsuid(65534);
     const std::string reason = Write(link);
     if (root) setfsuid(0), setfsgid(0);
@@ -223,6 +225,64 @@ TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{4, 5, 6}));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{Name("target")});
+    EXPECT_EQ(Names(Path("links")), std::vector<std::string>{Name("link")});
+}
+
+// A file the user may not write is refused, however the folder lets the
+// user replace it, and says why: another user's says so, one of the user's
+// own says that it is read-only, for root too. The file, its mode and its owner are as they were
+// when refused, and nothing is left beside it. The writer runs as the user 4321, in a folder of
+// that user's, where the tests run as root.
+TEST_P(Replacing, AFileTheUserMayNotWriteIsRefusedAndKeepsItsOwner) {
+    const bool root = geteuid() == 0;
+    fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const std::string read_only = "The file is read-only.";
+    const std::string others = "The file belongs to another user, and you may not change it.";
+    const struct {
+        const char* name;
+        bool asUser;  // written by the user 4321, else by the tests' own user
+        uid_t owner;  // 0: the writer's own
+        gid_t group;
+        mode_t mode;
+        std::string reason;  // "" when written
+    } cases[] = {
+        {"others", true, 4322, 4322, 0644, others},
+        {"others-read-only", true, 4322, 4322, 0444, others},
+        {"own-read-only", true, 4321, 4321, 0444, read_only},
+        {"mine-read-only", false, 0, 0, 0444, read_only},
+    };
+    const std::vector<uint8_t> expected = Written();
+    const std::vector<uint8_t> old = {9, 8, 7};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asUser && !root) continue;
+        const std::string folder = Path(c.name);
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + Name("X");
+        WriteBytes(path, old);
+        chmod(path.c_str(), c.mode);
+        struct stat before;
+        if (c.asUser) {
+            ASSERT_EQ(chown(folder.c_str(), 4321, 4321), 0);
+            ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        }
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const std::optional<std::string> reason =
+            c.asUser ? AsUser(4321, 4321, [&] { return Write(path); })
+                     : std::optional<std::string>(Write(path));
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_EQ(*reason, c.reason);
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ReadBytes(path), c.reason.empty() ? expected : old);
+        EXPECT_EQ(Names(folder), std::vector<std::string>{Name("X")});
+        chmod(path.c_str(), 0644);
+    }
+    if (!root) GTEST_SKIP() << "only root may run a writer as another user";
 }
 
 // The new file has the old one's mode whatever the umask, and its owner and

@@ -124,7 +124,7 @@ TEST_F(SaveTest, AFailedSaveLeavesTheSystemsReason) {
     WriteBytes(locked, {1, 2, 3, 4});
     chmod(locked.c_str(), 0444);
     EXPECT_FALSE(DesignFileWrite(locked.c_str()));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PLAT_READ_ONLY));
     chmod(locked.c_str(), 0644);
 }
 

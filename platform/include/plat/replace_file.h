@@ -18,9 +18,13 @@
 //   file is missing makes that file where its folder exists.
 // - A loop of links (ERROR_PLAT_LINK_LOOP), a name that leads to a device, a
 //   folder, a pipe or a socket (ERROR_PLAT_DEVICE, ERROR_PLAT_FOLDER,
-//   ERROR_PLAT_SPECIAL_FILE), a read-only file (ERROR_ACCESS_DENIED) and a
+//   ERROR_PLAT_SPECIAL_FILE), a file the user may not write (read-only:
+//   ERROR_PLAT_READ_ONLY; another user's: ERROR_PLAT_OTHERS_FILE) and a
 //   folder that the user may not write in (ERROR_PLAT_FOLDER_LOCKED) are
-//   refused before anything is made.
+//   refused before anything is made. Whether the user may write the file is
+//   the user's own access to it, as the system grants it, not the file's
+//   mode alone; a file without a write bit for its owner is read-only for
+//   root too, as Win32's read-only attribute is.
 // - The scratch file lies in the folder of the file replaced, named "." and
 //   the file's name, then ".saving-" and 16 hex digits: hidden from the file
 //   chooser, never a name of the user's, never one that another write uses.

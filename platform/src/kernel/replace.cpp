@@ -274,7 +274,7 @@ DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
     bool exists = false;
     DWORD error = resolveTarget(linuxPath, target, st, exists);
     if (error) return error;
-    if (exists && IsReadOnly(st)) return ERROR_ACCESS_DENIED;
+    if (exists && (error = WriteRefusal(target, st))) return error;
     const std::string folder = plat::path::Folder(target);
     const std::string prefix = scratchPrefix(target);
     removeLeftScratchFiles(folder, prefix);

@@ -47,6 +47,8 @@ const ErrorText kTexts[] = {
     {ERROR_PLAT_SPECIAL_FILE, "The name leads to a pipe or a socket, not to a file."},
     {ERROR_PLAT_FOLDER_LOCKED,
      "You do not have permission to write in the folder that holds the file."},
+    {ERROR_PLAT_READ_ONLY, "The file is read-only."},
+    {ERROR_PLAT_OTHERS_FILE, "The file belongs to another user, and you may not change it."},
 };
 
 const char* textOf(DWORD code) {
