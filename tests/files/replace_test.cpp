@@ -16,6 +16,7 @@
 #include "file_size_limit.h"
 #include "in_child.h"
 #include "files/stream_write.h"
+#include "files/write_failure.h"
 #include "files_fixture.h"
 #include "read_only_folder.h"
 #include "resources/resources.h"
@@ -34,14 +35,9 @@ struct Writer {
     std::string (*write)(const std::string& path, const Boxes& boxes);
 };
 
+// What the user is told of a failed write, as the messages tell it.
 std::string Reason(bool written) {
-    if (written) return "";
-    const DWORD error = GetLastError();
-    char text[256] = {};
-    FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-        nullptr, error, 0, text, sizeof text, nullptr);
-    return text;
+    return written ? "" : FailureReason(GetLastError());
 }
 
 std::string SaveDesign(const std::string& path, const Boxes&) {
@@ -199,9 +195,10 @@ TEST_P(Replacing, LinksAreFollowedAtAnyLengthOrRefusedWithTheirCause) {
     EXPECT_TRUE(fs::is_empty(Path("a folder")));
 }
 
-// A link into a folder the user may not write in is refused with the folder
-// as the cause; the file it names (the user's own, which the user may
-// write) is as it was. Root, who may write anywhere, takes the rights of "nobody"
+// A link into a folder the user may not write in is refused with that
+// folder, the one the link leads into, named as the cause, not the folder of
+// the link; the file it names (the user's own, which the user may write) is
+// as it was. Root, who may write anywhere, takes the rights of "nobody"
 // (user and group) on this thread for the write.
 TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     fs::create_directories(Path("locked"));
@@ -221,7 +218,8 @@ TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     const std::string reason = Write(link);
     if (root) setfsuid(0), setfsgid(0);
     chmod(Path("locked").c_str(), 0755);
-    EXPECT_EQ(reason, "You do not have permission to write in the folder that holds the file.");
+    EXPECT_EQ(reason,
+              "You do not have permission to write in the folder \"" + Path("locked") + "\".");
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{4, 5, 6}));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{Name("target")});

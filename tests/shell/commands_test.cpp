@@ -869,7 +869,8 @@ private:
 // modified until a save succeeds. A file that was there stays as it was,
 // with its owner: a read-only one of the user's own, one of another user's
 // that the user may not write (in a folder the user may write: user 4321,
-// the file user 4322's, where the tests run as root).
+// the file user 4322's, where the tests run as root). A folder the user may
+// not write in is named.
 TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
     namespace fs = std::filesystem;
     SaveAs("Deck.VQR");
@@ -899,7 +900,7 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
     } cases[] = {
         {"no such folder/Other.VQR", 0, 0, 0, "The system cannot find the path specified."},
         {"locked/Other.VQR", 65534, 0, 0,
-         "You do not have permission to write in the folder that holds the file."},
+         "You do not have permission to write in the folder \"" + S().Folder() + "/locked\"."},
         {"mine/Other.VQR", 4321, 4321, 0444, "The file is read-only."},
         {"theirs/Other.VQR", 4321, 4322, 0644,
          "The file belongs to another user, and you may not change it."},

@@ -20,11 +20,12 @@
 //   folder, a pipe or a socket (ERROR_PLAT_DEVICE, ERROR_PLAT_FOLDER,
 //   ERROR_PLAT_SPECIAL_FILE), a file the user may not write (read-only:
 //   ERROR_PLAT_READ_ONLY; another user's: ERROR_PLAT_OTHERS_FILE) and a
-//   folder that the user may not write in (ERROR_PLAT_FOLDER_LOCKED) are
-//   refused before anything is made. Whether the user may write the file is
-//   the user's own access to it, as the system grants it, not the file's
-//   mode alone; a file without a write bit for its owner is read-only for
-//   root too, as Win32's read-only attribute is.
+//   folder that the user may not write in or enter (ERROR_PLAT_FOLDER_LOCKED,
+//   the folder given by LockedFolder) are refused before anything is made.
+//   Whether the user may write the file is the user's own access to it, as
+//   the system grants it, not the file's mode alone; a file without a write
+//   bit for its owner is read-only for root too, as Win32's read-only
+//   attribute is.
 // - The scratch file lies in the folder of the file replaced, named "." and
 //   the file's name, then ".saving-" and 16 hex digits: hidden from the file
 //   chooser, never a name of the user's, never one that another write uses.
@@ -35,6 +36,8 @@
 //   writer holds a lock on its scratch file until the rename, so the scratch
 //   files of writes still running, in this process or another, stay.
 #pragma once
+
+#include <string>
 
 #include "windows.h"
 
@@ -48,5 +51,13 @@ HANDLE CreateReplacement(LPCSTR path);
 // is closed in every case; a handle that is no replacement's is left alone
 // (ERROR_INVALID_HANDLE).
 BOOL CommitReplacement(HANDLE file);
+
+// The folder that this thread's last CreateReplacement refused to write in
+// or enter (ERROR_PLAT_FOLDER_LOCKED), as the programs spell paths, its
+// links resolved: the one the path leads into, which need not be the folder
+// of the name given. It is the insert %1 of that error's system text
+// (FormatMessageA). Empty when the last replacement began or failed for
+// another cause.
+std::string LockedFolder();
 
 }  // namespace plat

@@ -41,6 +41,10 @@ struct Replacement {
     std::string scratch;  // the scratch file, in the target's folder
 };
 
+// The folder that this thread's last refused replacement could not write in
+// or enter, for the text of ERROR_PLAT_FOLDER_LOCKED.
+thread_local std::string tLockedFolder;
+
 std::mutex gReplacementsMutex;
 std::map<int, Replacement>& replacements() {
     static auto* table = new std::map<int, Replacement>;
@@ -61,6 +65,40 @@ std::string realFolder(const std::string& path) {
     std::string out = real;
     free(real);
     return out;
+}
+
+// A refusal for a folder the user may not write in names that folder, its
+// links resolved as far as the user may look.
+DWORD folderLocked(const std::string& folder) {
+    char* real = realpath(folder.c_str(), nullptr);
+    std::string named = real ? real : folder;
+    free(real);
+    if (!named.empty() && named[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd) named = join(cwd, named);
+        free(cwd);
+    }
+    tLockedFolder = named;
+    return ERROR_PLAT_FOLDER_LOCKED;
+}
+
+// A refusal for a path that the lookup could not follow: named is the first
+// folder on its way that the user may not enter, else its own folder.
+DWORD notEntered(const std::string& path) {
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        full = join(cwd ? cwd : ".", full);
+        free(cwd);
+    }
+    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
+        const std::string folder = full.substr(0, at);
+        if (faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            tLockedFolder = folder;
+            return ERROR_PLAT_FOLDER_LOCKED;
+        }
+    }
+    return folderLocked(plat::path::Folder(full));
 }
 
 // What a link holds, however long.
@@ -84,12 +122,12 @@ DWORD notAFile(const struct stat& st) {
     return ERROR_PLAT_SPECIAL_FILE;
 }
 
-DWORD lookupError(int err) {
+DWORD lookupError(int err, const std::string& path) {
     switch (err) {
         case ELOOP:
             return ERROR_PLAT_LINK_LOOP;  // a folder on the way
         // A folder on the way that the user may not enter: nor write in.
-        case EACCES: return ERROR_PLAT_FOLDER_LOCKED;
+        case EACCES: return notEntered(path);
         case ENOENT:
         case ENOTDIR: return ERROR_PATH_NOT_FOUND;
         default: return ErrorFromErrno(err);
@@ -102,9 +140,10 @@ DWORD lookupError(int err) {
 DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool& exists) {
     for (int links = 0; links <= kMostLinks; ++links) {
         if (lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) return lookupError(errno);
+            if (errno != ENOENT) return lookupError(errno, path);
             struct stat folder;
-            if (stat(plat::path::Folder(path).c_str(), &folder) != 0) return lookupError(errno);
+            if (stat(plat::path::Folder(path).c_str(), &folder) != 0)
+                return lookupError(errno, path);
             if (!S_ISDIR(folder.st_mode)) return ERROR_PATH_NOT_FOUND;
             exists = false;
             target = path;
@@ -117,7 +156,7 @@ DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool
         }
         if (!S_ISLNK(st.st_mode)) return notAFile(st);
         std::string to;
-        if (!readLink(path, size_t(st.st_size), to)) return lookupError(errno);
+        if (!readLink(path, size_t(st.st_size), to)) return lookupError(errno, path);
         if (to.empty()) return ERROR_PATH_NOT_FOUND;
         path = to[0] == '/' ? to : join(realFolder(path), to);
     }
@@ -185,10 +224,10 @@ void removeLeftScratchFiles(const std::string& folder, const std::string& prefix
     closedir(list);
 }
 
-DWORD creationError(int err) {
+DWORD creationError(int err, const std::string& folder) {
     switch (err) {
         case EACCES:
-        case EPERM: return ERROR_PLAT_FOLDER_LOCKED;
+        case EPERM: return folderLocked(folder);
         case ENOENT:
         case ENOTDIR: return ERROR_PATH_NOT_FOUND;
         default: return ErrorFromErrno(err);
@@ -208,7 +247,7 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
         fd = open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
-            return creationError(errno);
+            return creationError(errno, folder);
         }
         // Locked before anything else. Another write that found it unlocked
         // in the moment before took it for a dead write's and removed it:
@@ -269,6 +308,7 @@ DWORD FlushFolderOf(const std::string& linuxPath) {
 
 DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
     fd = -1;
+    tLockedFolder.clear();
     std::string target;
     struct stat st;
     bool exists = false;
@@ -349,6 +389,10 @@ BOOL CommitReplacement(HANDLE file) {
         kernel::CommitReplacement(static_cast<int>(reinterpret_cast<intptr_t>(file)));
     SetLastError(error);
     return error ? FALSE : TRUE;
+}
+
+std::string LockedFolder() {
+    return path::ProgramSpelling(tLockedFolder);
 }
 
 }  // namespace plat
