@@ -4,9 +4,10 @@
 // at any length and for a link whose file is missing; a link that loops or
 // leads to anything but a file is refused with its cause and kept; the
 // user's own files beside the file stay; the file keeps its mode, owner and
-// group; a file the user may not write is refused with its owner kept; a
-// write that runs out of room keeps the old file and says why; a folder the
-// user may not write in and a read-only disk are named as the cause.
+// group, and every name it has; a file the user may not write is refused
+// with its owner kept; a write that runs out of room keeps the old file and
+// says why; a folder the user may not write in and a read-only disk are
+// named as the cause.
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -228,9 +229,11 @@ TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
 
 // A file the user may not write is refused, however the folder lets the
 // user replace it, and says why: another user's says so, one of the user's
-// own says that it is read-only, for root too. The file, its mode and its owner are as they were
-// when refused, and nothing is left beside it. The writer runs as the user 4321, in a folder of
-// that user's, where the tests run as root.
+// own says that it is read-only, for root too. Another user's file that the
+// user may write (through its group) is written in place and stays that
+// user's. The file, its mode and its owner are as they were when refused,
+// and nothing is left beside it. The writer runs as the user 4321, in a
+// folder of that user's, where the tests run as root.
 TEST_P(Replacing, AFileTheUserMayNotWriteIsRefusedAndKeepsItsOwner) {
     const bool root = geteuid() == 0;
     fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
@@ -249,6 +252,7 @@ TEST_P(Replacing, AFileTheUserMayNotWriteIsRefusedAndKeepsItsOwner) {
         {"others-read-only", true, 4322, 4322, 0444, others},
         {"own-read-only", true, 4321, 4321, 0444, read_only},
         {"mine-read-only", false, 0, 0, 0444, read_only},
+        {"group-writable", true, 4322, 4321, 0664, ""},
     };
     const std::vector<uint8_t> expected = Written();
     const std::vector<uint8_t> old = {9, 8, 7};
@@ -281,6 +285,31 @@ TEST_P(Replacing, AFileTheUserMayNotWriteIsRefusedAndKeepsItsOwner) {
         chmod(path.c_str(), 0644);
     }
     if (!root) GTEST_SKIP() << "only root may run a writer as another user";
+}
+
+// A file with more than one name (hard links, here in two folders) is
+// rewritten in place: every name names one file that holds what was
+// written, with its mode, and nothing is left beside either name.
+TEST_P(Replacing, AFileWithMoreThanOneNameKeepsEveryName) {
+    fs::create_directories(Path("other"));
+    const std::string first = Path(Name("House"));
+    const std::string second = Path("other/" + Name("Hard"));
+    WriteBytes(first, std::vector<uint8_t>(7000, 0x33));
+    chmod(first.c_str(), 0640);
+    fs::create_hard_link(first, second);
+    const std::vector<uint8_t> expected = Written();
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Write(path), "");
+        EXPECT_EQ(ReadBytes(first), expected);
+        EXPECT_EQ(ReadBytes(second), expected);
+        EXPECT_EQ(fs::hard_link_count(first), 2u);
+        EXPECT_TRUE(fs::equivalent(first, second));
+        EXPECT_EQ(fs::status(first).permissions(), fs::perms(0640));
+        EXPECT_EQ(Names(session.Folder()), std::vector<std::string>{Name("House")});
+        EXPECT_EQ(Names(Path("other")), std::vector<std::string>{Name("Hard")});
+        WriteBytes(first, {1, 2});
+    }
 }
 
 // The new file has the old one's mode whatever the umask, and its owner and

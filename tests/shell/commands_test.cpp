@@ -956,6 +956,48 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
     EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
 }
 
+// A design whose file has two names (hard links), opened by one name,
+// changed and saved: the other name opens the new design too, and both
+// still name one file.
+TEST_F(Saving, ASaveKeepsEveryNameOfTheFile) {
+    namespace fs = std::filesystem;
+    S().Call([] {
+        SelectedRectangle();
+        SelectedRectangle();
+    });
+    S().Run();
+    SaveAs("House.VQR");
+    CtrlKey('S');
+    const std::string house = S().Folder() + "/House.VQR";
+    const std::string hard = S().Folder() + "/Hard.VQR";
+    fs::create_hard_link(house, hard);
+    OpenNext("House.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(Title(ActiveDesign()), "House.VQR");
+    S().Call([] {
+        LayerRecord* floor = gCurrentDocument->workingLayer;
+        SelectOnLayers(gCurrentDocument->firstLayer, SELECT_OFF, false);
+        SelectDesignObject(floor->firstObject, 1, false);
+    });
+    S().Run();
+    Key(VK_DELETE);
+    CtrlKey('S');
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
+    EXPECT_TRUE(fs::equivalent(house, hard));
+    EXPECT_EQ(fs::hard_link_count(house), 2u);
+    OpenNext("Hard.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(Title(ActiveDesign()), "Hard.VQR");
+    int objects = 0;
+    for (ObjectRecord* o = gCurrentDocument->workingLayer->firstObject; o; o = o->next) ++objects;
+    EXPECT_EQ(objects, 1);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(S().Folder()))
+        if (e.path().filename().string().find(".saving-") != std::string::npos)
+            names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{});
+}
+
 // Exit asks to save a changed design; when that save fails the program stays,
 // with the design, until a save succeeds.
 TEST_F(Saving, AnExitWhoseSaveFailsStaysWithTheDesign) {

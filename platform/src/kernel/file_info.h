@@ -45,6 +45,10 @@ DWORD DeleteLinuxFile(const std::string& linuxPath);
 // with the Win32 error in `error`.
 int OpenForReading(const std::string& linuxPath, DWORD& error);
 
+// Copies what is left to read of `in` to `out` at their positions; returns a
+// Win32 error code.
+DWORD CopyBytes(int in, int out);
+
 // Copies a regular file with its mode and times; returns a Win32 error code.
 // With failIfExists an existing target gives ERROR_FILE_EXISTS.
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists);

@@ -71,9 +71,7 @@ DWORD DeleteLinuxFile(const std::string& linuxPath) {
     return ERROR_SUCCESS;
 }
 
-namespace {
-
-DWORD copyBytes(int in, int out) {
+DWORD CopyBytes(int in, int out) {
     char buf[65536];
     for (;;) {
         ssize_t n = read(in, buf, sizeof buf);
@@ -88,8 +86,6 @@ DWORD copyBytes(int in, int out) {
         }
     }
 }
-
-}  // namespace
 
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists) {
     DWORD error = ERROR_SUCCESS;
@@ -119,7 +115,7 @@ DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfE
         close(in);
         return error;
     }
-    error = copyBytes(in, out);
+    error = CopyBytes(in, out);
     if (!error) {
         struct timespec times[2] = {src.st_atim, src.st_mtim};
         futimens(out, times);
