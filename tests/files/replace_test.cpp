@@ -208,7 +208,9 @@ TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     WriteBytes(target, {4, 5, 6});
     chmod(target.c_str(), 0644);
     const bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    }
     const std::string link = Path("links/" + Name("link"));
     fs::create_symlink("../locked/" + Name("target"), link);
     chmod(Path("locked").c_str(), 0555);

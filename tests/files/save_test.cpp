@@ -380,7 +380,9 @@ TEST_F(SaveInPlaceTest, ASaveKilledAtEitherStepLeavesTheOldDesignWhole) {
         const bool killed = SaveKilledWhen([&] { return Size() < old.size(); });
         ExpectTheOldDesignWhole();
         rewriting = killed && Size() < old.size();
-        if (!rewriting) ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
+        if (!rewriting) {
+            ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
+        }
     }
     ASSERT_TRUE(rewriting) << "no kill came while the file was rewritten";
     ASSERT_TRUE(OldDesignInAScratchFile());
