@@ -3,13 +3,26 @@
 #include <string>
 
 #include "model/program.h"
+#include "plat/replace_file.h"
+
+std::string FailureReason(DWORD error) {
+    if (error == ERROR_SUCCESS) return "";
+    // The one insert of the replacing write's texts is the folder that a
+    // refusal names as the cause.
+    const std::string folder = plat::LockedFolder();
+    DWORD_PTR inserts[] = {reinterpret_cast<DWORD_PTR>(folder.c_str())};
+    char reason[512] = {};
+    if (!FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY |
+                            FORMAT_MESSAGE_MAX_WIDTH_MASK,
+                        nullptr, error, 0, reason, sizeof reason,
+                        reinterpret_cast<va_list*>(inserts)))
+        return "";
+    return reason;
+}
 
 void ShowFailureAndReason(std::string text, DWORD error) {
-    char reason[256] = {};
-    if (error != ERROR_SUCCESS &&
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                           FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                       nullptr, error, 0, reason, sizeof reason, nullptr)) {
+    const std::string reason = FailureReason(error);
+    if (!reason.empty()) {
         text += "\n\n";
         text += reason;
     }

@@ -293,7 +293,9 @@ LPSTR WINAPI GetCommandLineA(void);
 #define ERROR_PLAT_DEVICE 0x20000002L         // the name leads to a device
 #define ERROR_PLAT_FOLDER 0x20000003L         // the name leads to a folder
 #define ERROR_PLAT_SPECIAL_FILE 0x20000004L   // the name leads to a pipe or a socket
-#define ERROR_PLAT_FOLDER_LOCKED 0x20000005L  // the user may not write in the file's folder
+#define ERROR_PLAT_FOLDER_LOCKED 0x20000005L  // the user may not write in or enter a folder
+#define ERROR_PLAT_READ_ONLY 0x20000006L      // the file is read-only
+#define ERROR_PLAT_OTHERS_FILE 0x20000007L    // another user's file this one may not write
 
 #define lstrcpy lstrcpyA
 #define lstrcpyn lstrcpynA

@@ -88,7 +88,10 @@ BOOL WINAPI FreeLibrary(HMODULE module);
 #define MAKELANGID(primary, sub) ((((WORD)(sub)) << 10) | (WORD)(primary))
 
 // FORMAT_MESSAGE_FROM_SYSTEM texts for the error codes the layer sets; with
-// FORMAT_MESSAGE_ALLOCATE_BUFFER, buffer receives a LocalAlloc'ed text.
+// FORMAT_MESSAGE_ALLOCATE_BUFFER, buffer receives a LocalAlloc'ed text. The
+// inserts ("%1") take strings from arguments (an array of them with
+// FORMAT_MESSAGE_ARGUMENT_ARRAY, else a va_list), and stay as they are with
+// FORMAT_MESSAGE_IGNORE_INSERTS or without arguments.
 DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
                             LPSTR buffer, DWORD size, va_list* arguments);
 

@@ -4,9 +4,10 @@
 // at any length and for a link whose file is missing; a link that loops or
 // leads to anything but a file is refused with its cause and kept; the
 // user's own files beside the file stay; the file keeps its mode, owner and
-// group; a write that runs out of room keeps the old file and says why; a
-// folder the user may not write in and a read-only disk are named as the
-// cause.
+// group, and every name it has; a file the user may not write is refused
+// with its owner kept; a write that runs out of room keeps the old file and
+// says why; a folder the user may not write in and a read-only disk are
+// named as the cause.
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <filesystem>
 
 #include "file_size_limit.h"
+#include "in_child.h"
 #include "files/stream_write.h"
+#include "files/write_failure.h"
 #include "files_fixture.h"
 #include "read_only_folder.h"
 #include "resources/resources.h"
@@ -33,14 +36,9 @@ struct Writer {
     std::string (*write)(const std::string& path, const Boxes& boxes);
 };
 
+// What the user is told of a failed write, as the messages tell it.
 std::string Reason(bool written) {
-    if (written) return "";
-    const DWORD error = GetLastError();
-    char text[256] = {};
-    FormatMessageA(
-        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-        nullptr, error, 0, text, sizeof text, nullptr);
-    return text;
+    return written ? "" : FailureReason(GetLastError());
 }
 
 std::string SaveDesign(const std::string& path, const Boxes&) {
@@ -198,31 +196,122 @@ TEST_P(Replacing, LinksAreFollowedAtAnyLengthOrRefusedWithTheirCause) {
     EXPECT_TRUE(fs::is_empty(Path("a folder")));
 }
 
-// A link into a folder the user may not write in is refused with the folder
-// as the cause, the file it names as it was. Root, who may write anywhere,
-// takes the rights of "nobody" (user and group) on this thread for the
-// write.
+// A link into a folder the user may not write in is refused with that
+// folder, the one the link leads into, named as the cause, not the folder of
+// the link; the file it names (the user's own, which the user may write) is
+// as it was. Root, who may write anywhere, takes the rights of "nobody"
+// (user and group) on this thread for the write.
 TEST_P(Replacing, AFolderTheUserMayNotWriteInIsNamedAsTheCause) {
     fs::create_directories(Path("locked"));
     fs::create_directories(Path("links"));
     const std::string target = Path("locked/" + Name("target"));
     WriteBytes(target, {4, 5, 6});
     chmod(target.c_str(), 0644);
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(target.c_str(), 65534, 65534), 0);
+    }
     const std::string link = Path("links/" + Name("link"));
     fs::create_symlink("../locked/" + Name("target"), link);
     chmod(Path("locked").c_str(), 0555);
-    chmod(Path("links").c_str(), 0755);
+    chmod(Path("links").c_str(), 0777);
     fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
                     fs::perm_options::add);
-    const bool root = geteuid() == 0;
     if (root) setfsgid(65534), setfsuid(65534);
     const std::string reason = Write(link);
     if (root) setfsuid(0), setfsgid(0);
     chmod(Path("locked").c_str(), 0755);
-    EXPECT_EQ(reason, "You do not have permission to write in the folder that holds the file.");
+    EXPECT_EQ(reason,
+              "You do not have permission to write in the folder \"" + Path("locked") + "\".");
     EXPECT_EQ(ReadBytes(target), (std::vector<uint8_t>{4, 5, 6}));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(Names(Path("locked")), std::vector<std::string>{Name("target")});
+    EXPECT_EQ(Names(Path("links")), std::vector<std::string>{Name("link")});
+}
+
+// A file the user may not write is refused, however the folder lets the
+// user replace it, and says why: another user's says so, one of the user's
+// own says that it is read-only, for root too. Another user's file that the
+// user may write (through its group) is written in place and stays that
+// user's. The file, its mode and its owner are as they were when refused,
+// and nothing is left beside it. The writer runs as the user 4321, in a
+// folder of that user's, where the tests run as root.
+TEST_P(Replacing, AFileTheUserMayNotWriteIsRefusedAndKeepsItsOwner) {
+    const bool root = geteuid() == 0;
+    fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const std::string read_only = "The file is read-only.";
+    const std::string others = "The file belongs to another user, and you may not change it.";
+    const struct {
+        const char* name;
+        bool asUser;  // written by the user 4321, else by the tests' own user
+        uid_t owner;  // 0: the writer's own
+        gid_t group;
+        mode_t mode;
+        std::string reason;  // "" when written
+    } cases[] = {
+        {"others", true, 4322, 4322, 0644, others},
+        {"others-read-only", true, 4322, 4322, 0444, others},
+        {"own-read-only", true, 4321, 4321, 0444, read_only},
+        {"mine-read-only", false, 0, 0, 0444, read_only},
+        {"group-writable", true, 4322, 4321, 0664, ""},
+    };
+    const std::vector<uint8_t> expected = Written();
+    const std::vector<uint8_t> old = {9, 8, 7};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.asUser && !root) continue;
+        const std::string folder = Path(c.name);
+        fs::create_directories(folder);
+        const std::string path = folder + "/" + Name("X");
+        WriteBytes(path, old);
+        chmod(path.c_str(), c.mode);
+        struct stat before;
+        if (c.asUser) {
+            ASSERT_EQ(chown(folder.c_str(), 4321, 4321), 0);
+            ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+        }
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+        const std::optional<std::string> reason =
+            c.asUser ? AsUser(4321, 4321, [&] { return Write(path); })
+                     : std::optional<std::string>(Write(path));
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_EQ(*reason, c.reason);
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(ReadBytes(path), c.reason.empty() ? expected : old);
+        EXPECT_EQ(Names(folder), std::vector<std::string>{Name("X")});
+        chmod(path.c_str(), 0644);
+    }
+    if (!root) GTEST_SKIP() << "only root may run a writer as another user";
+}
+
+// A file with more than one name (hard links, here in two folders) is
+// rewritten in place: every name names one file that holds what was
+// written, with its mode, and nothing is left beside either name.
+TEST_P(Replacing, AFileWithMoreThanOneNameKeepsEveryName) {
+    fs::create_directories(Path("other"));
+    const std::string first = Path(Name("House"));
+    const std::string second = Path("other/" + Name("Hard"));
+    WriteBytes(first, std::vector<uint8_t>(7000, 0x33));
+    chmod(first.c_str(), 0640);
+    fs::create_hard_link(first, second);
+    const std::vector<uint8_t> expected = Written();
+    for (const std::string& path : {first, second}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(Write(path), "");
+        EXPECT_EQ(ReadBytes(first), expected);
+        EXPECT_EQ(ReadBytes(second), expected);
+        EXPECT_EQ(fs::hard_link_count(first), 2u);
+        EXPECT_TRUE(fs::equivalent(first, second));
+        EXPECT_EQ(fs::status(first).permissions(), fs::perms(0640));
+        EXPECT_EQ(Names(session.Folder()), std::vector<std::string>{Name("House")});
+        EXPECT_EQ(Names(Path("other")), std::vector<std::string>{Name("Hard")});
+        WriteBytes(first, {1, 2});
+    }
 }
 
 // The new file has the old one's mode whatever the umask, and its owner and

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 
@@ -124,7 +126,7 @@ TEST_F(SaveTest, AFailedSaveLeavesTheSystemsReason) {
     WriteBytes(locked, {1, 2, 3, 4});
     chmod(locked.c_str(), 0444);
     EXPECT_FALSE(DesignFileWrite(locked.c_str()));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PLAT_READ_ONLY));
     chmod(locked.c_str(), 0644);
 }
 
@@ -273,6 +275,169 @@ TEST_F(SaveTest, TwoSavesOfOneFileAtOnceEachEndWhole) {
     EXPECT_TRUE(saved == ReadBytes(Path("own0.VQR")) || saved == ReadBytes(Path("own1.VQR")));
     EXPECT_NE(ReadBytes(Path("own0.VQR")), ReadBytes(Path("own1.VQR")));
     EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"own0.VQR", "own1.VQR", "shared.VQR"}));
+}
+
+// Saves of a file with two names, rewritten in place (the names House.VQR
+// and Hard.VQR): the old design of House.VQR before the current one grew.
+class SaveInPlaceTest : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        AddLargeDesign(Floor(0), 100);
+        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        old = ReadBytes(path);
+        std::filesystem::create_hard_link(path, hard);
+        AddLargeDesign(Floor(0), 200);
+        whole = Saved("new.VQR");
+        std::filesystem::remove(Path("new.VQR"));
+    }
+    // The scratch files beside the file, by name.
+    std::vector<std::string> ScratchFiles() const {
+        return Without(FolderFiles(), {"House.VQR", "Hard.VQR"});
+    }
+    // Whether a scratch file holds the old design whole.
+    bool OldDesignInAScratchFile() const {
+        for (const std::string& name : ScratchFiles())
+            if (ReadBytes(Path(name)) == old) return true;
+        return false;
+    }
+    // Whether a scratch file is marked as holding the file's old content:
+    // no write bit for its owner.
+    bool OldContentScratchFile() const {
+        for (const std::string& name : ScratchFiles()) {
+            struct stat st;
+            if (stat(Path(name).c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return true;
+        }
+        return false;
+    }
+    uintmax_t Size() const {
+        std::error_code ec;
+        const uintmax_t size = std::filesystem::file_size(path, ec);
+        return ec ? 0 : size;
+    }
+    // A child that saves the design once, killed as soon as `when` holds;
+    // false when the save ended first.
+    bool SaveKilledWhen(const std::function<bool()>& when) {
+        const pid_t child = fork();
+        if (child == 0) _exit(DesignFileWrite(path.c_str()) ? 0 : 1);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            if (when()) {
+                KillAndReap(child);
+                return true;
+            }
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child) return false;
+            if (std::chrono::steady_clock::now() > deadline) {
+                KillAndReap(child);
+                ADD_FAILURE() << "the save neither ended nor came to the moment";
+                return false;
+            }
+        }
+    }
+    // Both names name one file, and the old design is whole in it or in a
+    // scratch file.
+    void ExpectTheOldDesignWhole() const {
+        EXPECT_TRUE(std::filesystem::equivalent(path, hard));
+        EXPECT_TRUE(ReadBytes(path) == old || OldDesignInAScratchFile());
+    }
+    // The file as it was before a save that ended: the old design, in place.
+    void PutTheOldDesignBack() {
+        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        WriteBytes(path, old);
+    }
+
+    const std::string path = Path("House.VQR");
+    const std::string hard = Path("Hard.VQR");
+    std::vector<uint8_t> old, whole;
+};
+
+// A save killed while it copies the old design to its scratch file leaves
+// the file whole; killed while it rewrites the file, it leaves the file cut
+// and the old design whole in the scratch file. A save after it that fails
+// (the new design does not fit) puts back what the file held and keeps that
+// scratch file; the next that succeeds leaves the new design under both
+// names and no scratch file.
+TEST_F(SaveInPlaceTest, ASaveKilledAtEitherStepLeavesTheOldDesignWhole) {
+    bool copying = false;
+    for (int round = 0; round < 40 && !copying; ++round) {
+        SCOPED_TRACE("copying, round " + std::to_string(round));
+        const bool killed =
+            SaveKilledWhen([&] { return Size() == old.size() && OldContentScratchFile(); });
+        ExpectTheOldDesignWhole();
+        if (killed && ReadBytes(path) == old && OldContentScratchFile()) {
+            copying = true;
+            EXPECT_EQ(ScratchFiles().size(), 1u);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
+        }
+    }
+    EXPECT_TRUE(copying) << "no kill came while the old design was copied";
+
+    bool rewriting = false;
+    for (int round = 0; round < 40 && !rewriting; ++round) {
+        SCOPED_TRACE("rewriting, round " + std::to_string(round));
+        const bool killed = SaveKilledWhen([&] { return Size() < old.size(); });
+        ExpectTheOldDesignWhole();
+        rewriting = killed && Size() < old.size();
+        if (!rewriting) {
+            ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
+        }
+    }
+    ASSERT_TRUE(rewriting) << "no kill came while the file was rewritten";
+    ASSERT_TRUE(OldDesignInAScratchFile());
+    const std::vector<uint8_t> cut = ReadBytes(path);
+    {
+        FileSizeLimit limit(old.size());  // the cut file fits, the new design does not
+        EXPECT_FALSE(DesignFileWrite(path.c_str()));
+    }
+    EXPECT_EQ(ReadBytes(path), cut);
+    EXPECT_TRUE(OldDesignInAScratchFile());
+    ASSERT_TRUE(DesignFileWrite(path.c_str()));
+    EXPECT_TRUE(ReadBytes(path) == whole);
+    EXPECT_TRUE(std::filesystem::equivalent(path, hard));
+    EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
+}
+
+// A save in place that cannot write the new design puts the old one back:
+// both names hold it, and no scratch file is left.
+TEST_F(SaveInPlaceTest, AFailedSaveKeepsTheOldDesignUnderBothNames) {
+    {
+        FileSizeLimit limit(old.size() + 1000);  // the new design needs more
+        EXPECT_FALSE(DesignFileWrite(path.c_str()));
+    }
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    EXPECT_TRUE(ReadBytes(path) == old);
+    EXPECT_TRUE(std::filesystem::equivalent(path, hard));
+    EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
+}
+
+// Two programs save one file with two names at once, again and again: every
+// save succeeds, both names always name one of the two designs whole, and
+// no scratch file is left. Each child saves a design of its own.
+TEST_F(SaveInPlaceTest, TwoSavesAtOnceEachEndWhole) {
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+        children[i] = fork();
+        ASSERT_GE(children[i], 0);
+        if (children[i] == 0) {
+            if (i == 1) AddLargeDesign(Floor(0), 1);
+            bool ok = true;
+            for (int n = 0; n < 10; ++n) ok = DesignFileWrite(path.c_str()) && ok;
+            _exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::vector<uint8_t> saved = ReadBytes(path);
+    AddLargeDesign(Floor(0), 1);
+    EXPECT_TRUE(saved == whole || saved == Saved("other.VQR"));
+    std::filesystem::remove(Path("other.VQR"));
+    EXPECT_TRUE(std::filesystem::equivalent(path, hard));
+    EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
 }
 
 TEST_F(SaveTest, WithoutADesignNothingIsWritten) {

@@ -842,40 +842,37 @@ TEST_F(Saving, SavingAWindowThatIsNotActiveTitlesThatWindow) {
     EXPECT_EQ(Title(second), "Untitled2");
 }
 
-// A folder the program may not write into, also when the tests run as root:
-// the program's thread then checks file access as a user without rights.
-class ReadOnlyFolder {
+// The program's thread checks file access as another user (file system ids
+// of its own, user and group), where the tests run as root, who may write
+// anything; as the tests' own user otherwise.
+class ActingAs {
 public:
-    ReadOnlyFolder(harness::Session& session, const std::string& path) : session_(session) {
-        std::filesystem::create_directory(path);
-        std::filesystem::permissions(
-            path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                      std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-        std::filesystem::permissions(
-            session.Folder(),
-            std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-            std::filesystem::perm_options::add);
-        if (geteuid() == 0) {
-            session_.Call([] { setfsuid(65534); });
-            session_.Run();
-            dropped_ = true;
-        }
+    ActingAs(harness::Session& session, uid_t user) : session_(session) {
+        if (geteuid() != 0) return;
+        session_.Call([user] { setfsgid(user), setfsuid(user); });
+        session_.Run();
+        acting_ = true;
     }
-    ~ReadOnlyFolder() {
-        if (!dropped_) return;
-        session_.Call([] { setfsuid(0); });
+    ~ActingAs() {
+        if (!acting_) return;
+        session_.Call([] { setfsuid(0), setfsgid(0); });
         session_.Run();
     }
 
 private:
     harness::Session& session_;
-    bool dropped_ = false;
+    bool acting_ = false;
 };
 
 // A save that cannot write says so with the system's reason, and the window
 // keeps the name and path of the file that does hold the design, which stays
-// modified until a save succeeds.
+// modified until a save succeeds. A file that was there stays as it was,
+// with its owner: a read-only one of the user's own, one of another user's
+// that the user may not write (in a folder the user may write: user 4321,
+// the file user 4322's, where the tests run as root). A folder the user may
+// not write in is named.
 TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
+    namespace fs = std::filesystem;
     SaveAs("Deck.VQR");
     CtrlKey('S');
     ASSERT_EQ(Title(ActiveDesign()), "Deck.VQR");
@@ -886,27 +883,54 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
         r = IDOK;
         return true;
     });
+    const bool root = geteuid() == 0;
+    fs::permissions(S().Folder(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    fs::create_directory(S().Folder() + "/locked");
+    fs::permissions(S().Folder() + "/locked", fs::perms(0555));
+    fs::create_directory(S().Folder() + "/mine");
+    fs::create_directory(S().Folder() + "/theirs");
+    const std::string before = "old";
     const struct {
         const char* name;
-        const char* reason;
-    } cases[] = {{"no such folder/Other.VQR", "The system cannot find the path specified."},
-                 {"locked/Other.VQR",
-                  "You do not have permission to write in the folder that holds the file."}};
+        uid_t user;   // whom the program acts as, when the tests run as root
+        uid_t owner;  // of the file that is there; 0: none is
+        mode_t mode;
+        std::string reason;
+    } cases[] = {
+        {"no such folder/Other.VQR", 0, 0, 0, "The system cannot find the path specified."},
+        {"locked/Other.VQR", 65534, 0, 0,
+         "You do not have permission to write in the folder \"" + S().Folder() + "/locked\"."},
+        {"mine/Other.VQR", 4321, 4321, 0444, "The file is read-only."},
+        {"theirs/Other.VQR", 4321, 4322, 0644,
+         "The file belongs to another user, and you may not change it."},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.owner == 4322 && !root) continue;  // no file of another user can be made
+        const std::string path = S().Folder() + "/" + c.name;
+        struct stat made = {};
+        if (c.owner) {
+            std::ofstream(path, std::ios::binary) << before;
+            chmod(path.c_str(), c.mode);
+            if (root) {
+                ASSERT_EQ(chown(fs::path(path).parent_path().c_str(), 4321, 4321), 0);
+                ASSERT_EQ(chown(path.c_str(), c.owner, c.owner), 0);
+            }
+            ASSERT_EQ(stat(path.c_str(), &made), 0);
+        }
         shown.clear();
         Set(gCurrentDocument->settings, DS_MODIFIED, 1);
         const int beeps = S().Beeps();
         SaveAs(c.name);
-        if (std::string(c.name).rfind("locked/", 0) == 0) {
-            ReadOnlyFolder locked(S(), S().Folder() + "/locked");
+        if (c.user) {
+            ActingAs user(S(), c.user);
             Command(CMD_SAVE_AS);
         } else {
             Command(CMD_SAVE_AS);
         }
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].caption, gAlertTitle);
-        const std::string path = S().Folder() + "/" + c.name;
         EXPECT_EQ(shown[0].text,
                   "The design could not be saved to \"" + path + "\".\n\n" + c.reason);
         EXPECT_GT(S().Beeps(), beeps);  // the beep stays
@@ -914,12 +938,64 @@ TEST_F(Saving, ASaveAsThatCannotWriteSaysWhyAndKeepsTheTitlePathAndMark) {
         ASSERT_NE(gCurrentDocument->filePath, nullptr);
         EXPECT_EQ(std::string(gCurrentDocument->filePath), S().Folder() + "/Deck.VQR");
         EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 1u);
-        EXPECT_FALSE(std::filesystem::exists(path));
+        if (c.owner) {
+            struct stat now = {};
+            ASSERT_EQ(stat(path.c_str(), &now), 0);
+            std::ifstream in(path, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+            EXPECT_EQ(now.st_uid, made.st_uid);
+            EXPECT_EQ(now.st_mode, made.st_mode);
+            EXPECT_EQ(now.st_ino, made.st_ino);
+        } else {
+            EXPECT_FALSE(fs::exists(path));
+        }
     }
     // Save writes where the design came from, and the mark goes.
     CtrlKey('S');
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
+}
+
+// A design whose file has two names (hard links), opened by one name,
+// changed and saved: the other name opens the new design too, and both
+// still name one file.
+TEST_F(Saving, ASaveKeepsEveryNameOfTheFile) {
+    namespace fs = std::filesystem;
+    S().Call([] {
+        SelectedRectangle();
+        SelectedRectangle();
+    });
+    S().Run();
+    SaveAs("House.VQR");
+    CtrlKey('S');
+    const std::string house = S().Folder() + "/House.VQR";
+    const std::string hard = S().Folder() + "/Hard.VQR";
+    fs::create_hard_link(house, hard);
+    OpenNext("House.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(Title(ActiveDesign()), "House.VQR");
+    S().Call([] {
+        LayerRecord* floor = gCurrentDocument->workingLayer;
+        SelectOnLayers(gCurrentDocument->firstLayer, SELECT_OFF, false);
+        SelectDesignObject(floor->firstObject, 1, false);
+    });
+    S().Run();
+    Key(VK_DELETE);
+    CtrlKey('S');
+    EXPECT_EQ(Get(gCurrentDocument->settings, DS_MODIFIED), 0u);
+    EXPECT_TRUE(fs::equivalent(house, hard));
+    EXPECT_EQ(fs::hard_link_count(house), 2u);
+    OpenNext("Hard.VQR");
+    CtrlKey('O');
+    ASSERT_EQ(Title(ActiveDesign()), "Hard.VQR");
+    int objects = 0;
+    for (ObjectRecord* o = gCurrentDocument->workingLayer->firstObject; o; o = o->next) ++objects;
+    EXPECT_EQ(objects, 1);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(S().Folder()))
+        if (e.path().filename().string().find(".saving-") != std::string::npos)
+            names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{});
 }
 
 // Exit asks to save a changed design; when that save fails the program stays,

@@ -8,13 +8,13 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "in_child.h"
 
 namespace read_only_folder {
 
@@ -53,28 +53,5 @@ inline bool MakeReadOnly(const std::string& folder) {
 // the namespaces).
 inline std::optional<std::string> InReadOnlyFolder(const std::string& folder,
                                                    const std::function<std::string()>& piece) {
-    int answer[2];
-    if (pipe(answer) != 0) return std::nullopt;
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return std::nullopt;
-    if (child == 0) {
-        close(answer[0]);
-        if (!read_only_folder::MakeReadOnly(folder)) _exit(2);
-        const std::string text = piece();
-        const bool sent = write(answer[1], text.data(), text.size()) == ssize_t(text.size());
-        _exit(sent ? 0 : 3);
-    }
-    close(answer[1]);
-    std::string text;
-    char buffer[512];
-    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, size_t(n));
-    close(answer[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return std::nullopt;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return "(the piece ended with status " + std::to_string(status) + ")";
-    return text;
+    return InChild([&] { return read_only_folder::MakeReadOnly(folder); }, piece);
 }

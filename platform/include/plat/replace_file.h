@@ -18,19 +18,39 @@
 //   file is missing makes that file where its folder exists.
 // - A loop of links (ERROR_PLAT_LINK_LOOP), a name that leads to a device, a
 //   folder, a pipe or a socket (ERROR_PLAT_DEVICE, ERROR_PLAT_FOLDER,
-//   ERROR_PLAT_SPECIAL_FILE), a read-only file (ERROR_ACCESS_DENIED) and a
-//   folder that the user may not write in (ERROR_PLAT_FOLDER_LOCKED) are
-//   refused before anything is made.
+//   ERROR_PLAT_SPECIAL_FILE), a file the user may not write (read-only:
+//   ERROR_PLAT_READ_ONLY; another user's: ERROR_PLAT_OTHERS_FILE) and a
+//   folder that the user may not write in or enter (ERROR_PLAT_FOLDER_LOCKED,
+//   the folder given by LockedFolder) are refused before anything is made.
+//   Whether the user may write the file is the user's own access to it, as
+//   the system grants it, not the file's mode alone; a file without a write
+//   bit for its owner is read-only for root too, as Win32's read-only
+//   attribute is.
 // - The scratch file lies in the folder of the file replaced, named "." and
 //   the file's name, then ".saving-" and 16 hex digits: hidden from the file
 //   chooser, never a name of the user's, never one that another write uses.
 //   It has the file's mode, owner and group (as far as the user may give
 //   them) from the start, so the new file keeps them.
+// - A file that the rename would change otherwise, one with more than one
+//   name (hard links) or whose owner or group the scratch file could not
+//   take, is rewritten in place: its old content is copied whole to the
+//   scratch file, which is then on the disk and has no write bit for its
+//   owner; then the handle is the file's own, cut to nothing, and the commit
+//   flushes it and removes the scratch file. Every name of the file names
+//   the new content, its owner, group and mode stay. Two such writes of one
+//   file take turns. A handle closed without its commit puts the old content
+//   back first.
 // - A write killed before its commit leaves the file as it was and at most
-//   its scratch file; the next replacement of that file removes it. The
-//   writer holds a lock on its scratch file until the rename, so the scratch
-//   files of writes still running, in this process or another, stay.
+//   its scratch file; the next replacement of that file removes it. A write
+//   in place killed after it began to rewrite the file leaves the file cut
+//   and its old content whole in the scratch file: the next replacement of
+//   the file keeps that scratch file until its own commit, once the file is
+//   whole again. The writer holds a lock on its scratch file until its
+//   commit, so the scratch files of writes still running, in this process or
+//   another, stay.
 #pragma once
+
+#include <string>
 
 #include "windows.h"
 
@@ -44,5 +64,13 @@ HANDLE CreateReplacement(LPCSTR path);
 // is closed in every case; a handle that is no replacement's is left alone
 // (ERROR_INVALID_HANDLE).
 BOOL CommitReplacement(HANDLE file);
+
+// The folder that this thread's last CreateReplacement refused to write in
+// or enter (ERROR_PLAT_FOLDER_LOCKED), as the programs spell paths, its
+// links resolved: the one the path leads into, which need not be the folder
+// of the name given. It is the insert %1 of that error's system text
+// (FormatMessageA). Empty when the last replacement began or failed for
+// another cause.
+std::string LockedFolder();
 
 }  // namespace plat

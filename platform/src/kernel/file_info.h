@@ -1,5 +1,5 @@
 // What the file calls share: Win32 attributes and times of a Linux file, and
-// the read-only rule.
+// the rule of which files the user may write.
 #pragma once
 
 #include <string>
@@ -14,6 +14,19 @@ namespace plat::kernel {
 // it. Win32 refuses to write, replace or delete such a file; the layer keeps
 // that rule itself, so that it holds for every user (root included).
 bool IsReadOnly(const struct stat& st);
+
+// Why the user may not write, replace, delete or move another file over the
+// regular file at linuxPath (`st` its status), by the user's own access to
+// it (the system's check, with the ids it checks files for), not the mode
+// bits alone: ERROR_PLAT_OTHERS_FILE when it is another user's that the
+// user may not write, ERROR_PLAT_READ_ONLY when it is the user's own that
+// the user may not write, or read-only (above; for root too). ERROR_SUCCESS
+// when the user may, and for anything but a regular file; a cause that is
+// the system's to tell (a read-only disk) is left to the call that meets it.
+// The Win32 calls report a refusal as ERROR_ACCESS_DENIED.
+DWORD WriteRefusal(const std::string& linuxPath, const struct stat& st);
+// Whether WriteRefusal lets the user write the file.
+bool MayWrite(const std::string& linuxPath, const struct stat& st);
 
 // Win32 attributes for a file of the given name: directory, read-only,
 // hidden (a Linux dot file), archive for other files.
@@ -31,6 +44,10 @@ DWORD DeleteLinuxFile(const std::string& linuxPath);
 // found (ERROR_FILE_NOT_FOUND). Returns the descriptor (close-on-exec), or -1
 // with the Win32 error in `error`.
 int OpenForReading(const std::string& linuxPath, DWORD& error);
+
+// Copies what is left to read of `in` to `out` at their positions; returns a
+// Win32 error code.
+DWORD CopyBytes(int in, int out);
 
 // Copies a regular file with its mode and times; returns a Win32 error code.
 // With failIfExists an existing target gives ERROR_FILE_EXISTS.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,25 @@ namespace plat::kernel {
 
 bool IsReadOnly(const struct stat& st) {
     return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
+DWORD WriteRefusal(const std::string& linuxPath, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) return ERROR_SUCCESS;
+    // The mode bits of a file of another user do not tell whether this user
+    // may write it (groups, access lists, a file made immutable): the
+    // kernel's own check with the ids the write would use does. The user is
+    // the one it checks for: the file system's user id (the effective one,
+    // unless a thread set its own).
+    if (faccessat(AT_FDCWD, linuxPath.c_str(), W_OK, AT_EACCESS) != 0 &&
+        (errno == EACCES || errno == EPERM)) {
+        const uid_t user = static_cast<uid_t>(setfsuid(static_cast<uid_t>(-1)));
+        return st.st_uid == user ? ERROR_PLAT_READ_ONLY : ERROR_PLAT_OTHERS_FILE;
+    }
+    return IsReadOnly(st) ? ERROR_PLAT_READ_ONLY : ERROR_SUCCESS;
+}
+
+bool MayWrite(const std::string& linuxPath, const struct stat& st) {
+    return WriteRefusal(linuxPath, st) == ERROR_SUCCESS;
 }
 
 DWORD AttributesOf(const struct stat& st, std::string_view name) {
@@ -46,14 +66,12 @@ DWORD DeleteLinuxFile(const std::string& linuxPath) {
         return errno == ENOENT || errno == ENOTDIR ? NotFoundError(linuxPath.c_str())
                                                    : ErrorFromErrno(errno);
     }
-    if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return ERROR_ACCESS_DENIED;
+    if (S_ISDIR(st.st_mode) || !MayWrite(linuxPath, st)) return ERROR_ACCESS_DENIED;
     if (unlink(linuxPath.c_str()) != 0) return ErrorFromErrno(errno);
     return ERROR_SUCCESS;
 }
 
-namespace {
-
-DWORD copyBytes(int in, int out) {
+DWORD CopyBytes(int in, int out) {
     char buf[65536];
     for (;;) {
         ssize_t n = read(in, buf, sizeof buf);
@@ -69,8 +87,6 @@ DWORD copyBytes(int in, int out) {
     }
 }
 
-}  // namespace
-
 DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfExists) {
     DWORD error = ERROR_SUCCESS;
     int in = OpenForReading(from, error);
@@ -83,7 +99,7 @@ DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfE
         error = ERROR_SHARING_VIOLATION;  // a file never overwrites itself
     } else if (targetExists && failIfExists) {
         error = ERROR_FILE_EXISTS;
-    } else if (targetExists && (S_ISDIR(dst.st_mode) || IsReadOnly(dst))) {
+    } else if (targetExists && (S_ISDIR(dst.st_mode) || !MayWrite(to, dst))) {
         error = ERROR_ACCESS_DENIED;
     }
     if (error) {
@@ -99,7 +115,7 @@ DWORD CopyLinuxFile(const std::string& from, const std::string& to, bool failIfE
         close(in);
         return error;
     }
-    error = copyBytes(in, out);
+    error = CopyBytes(in, out);
     if (!error) {
         struct timespec times[2] = {src.st_atim, src.st_mtim};
         futimens(out, times);
@@ -158,7 +174,7 @@ DWORD moveLinux(const std::string& from, std::string to, DWORD flags, LPCSTR win
     bool targetExists = lstat(to.c_str(), &dst) == 0;
     if (targetExists) {
         if (!(flags & MOVEFILE_REPLACE_EXISTING)) return ERROR_ALREADY_EXISTS;
-        if (S_ISDIR(dst.st_mode) || plat::kernel::IsReadOnly(dst)) return ERROR_ACCESS_DENIED;
+        if (S_ISDIR(dst.st_mode) || !plat::kernel::MayWrite(to, dst)) return ERROR_ACCESS_DENIED;
     }
     int rc = (flags & MOVEFILE_REPLACE_EXISTING)
                  ? rename(from.c_str(), to.c_str())

@@ -69,8 +69,9 @@ int accessFlags(UINT style) {
     }
 }
 
-// Opens a resolved path; a folder does not open as a file, a read-only file
-// does not open for writing, and reading takes regular files only.
+// Opens a resolved path; a folder does not open as a file, a file the user
+// may not write (read-only, or another user's) does not open for writing,
+// and reading takes regular files only.
 HFILE openLinux(const std::string& path, int flags, mode_t mode, DWORD& error) {
     bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_TRUNC);
     if (!writing && !(flags & O_CREAT)) {
@@ -79,7 +80,7 @@ HFILE openLinux(const std::string& path, int flags, mode_t mode, DWORD& error) {
     }
     struct stat st;
     if (stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || (writing && plat::kernel::IsReadOnly(st))) {
+        if (S_ISDIR(st.st_mode) || (writing && !plat::kernel::MayWrite(path, st))) {
             error = ERROR_ACCESS_DENIED;
             return HFILE_ERROR;
         }

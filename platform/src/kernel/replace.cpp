@@ -1,6 +1,9 @@
 // The replacing write (plat/replace_file.h): a scratch file of its own in the
 // folder of the file replaced, locked while it is written, flushed to the
-// disk, renamed over the file, and the folder flushed after the rename.
+// disk, renamed over the file, and the folder flushed after the rename. A
+// file that a rename would split from its other names or from its owner is
+// rewritten in place instead, its old content kept whole in the scratch file
+// until the new one is on the disk.
 #include "replace.h"
 
 #include <atomic>
@@ -39,7 +42,15 @@ constexpr size_t kScratchDigits = 16;
 struct Replacement {
     std::string target;   // the file replaced
     std::string scratch;  // the scratch file, in the target's folder
+    // Rewritten in place: the write's descriptor is the file's own, and the
+    // scratch file (its descriptor holding its lock) keeps the old content.
+    bool inPlace = false;
+    int scratchFd = -1;
 };
+
+// The folder that this thread's last refused replacement could not write in
+// or enter, for the text of ERROR_PLAT_FOLDER_LOCKED.
+thread_local std::string tLockedFolder;
 
 std::mutex gReplacementsMutex;
 std::map<int, Replacement>& replacements() {
@@ -63,6 +74,40 @@ std::string realFolder(const std::string& path) {
     return out;
 }
 
+// A refusal for a folder the user may not write in names that folder, its
+// links resolved as far as the user may look.
+DWORD folderLocked(const std::string& folder) {
+    char* real = realpath(folder.c_str(), nullptr);
+    std::string named = real ? real : folder;
+    free(real);
+    if (!named.empty() && named[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd) named = join(cwd, named);
+        free(cwd);
+    }
+    tLockedFolder = named;
+    return ERROR_PLAT_FOLDER_LOCKED;
+}
+
+// A refusal for a path that the lookup could not follow: named is the first
+// folder on its way that the user may not enter, else its own folder.
+DWORD notEntered(const std::string& path) {
+    std::string full = path;
+    if (full.empty() || full[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        full = join(cwd ? cwd : ".", full);
+        free(cwd);
+    }
+    for (size_t at = full.find('/', 1); at != std::string::npos; at = full.find('/', at + 1)) {
+        const std::string folder = full.substr(0, at);
+        if (faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES) {
+            tLockedFolder = folder;
+            return ERROR_PLAT_FOLDER_LOCKED;
+        }
+    }
+    return folderLocked(plat::path::Folder(full));
+}
+
 // What a link holds, however long.
 bool readLink(const std::string& path, size_t size, std::string& out) {
     std::string buffer(size < 255 ? 256 : size + 1, '\0');
@@ -84,12 +129,12 @@ DWORD notAFile(const struct stat& st) {
     return ERROR_PLAT_SPECIAL_FILE;
 }
 
-DWORD lookupError(int err) {
+DWORD lookupError(int err, const std::string& path) {
     switch (err) {
         case ELOOP:
             return ERROR_PLAT_LINK_LOOP;  // a folder on the way
         // A folder on the way that the user may not enter: nor write in.
-        case EACCES: return ERROR_PLAT_FOLDER_LOCKED;
+        case EACCES: return notEntered(path);
         case ENOENT:
         case ENOTDIR: return ERROR_PATH_NOT_FOUND;
         default: return ErrorFromErrno(err);
@@ -102,9 +147,10 @@ DWORD lookupError(int err) {
 DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool& exists) {
     for (int links = 0; links <= kMostLinks; ++links) {
         if (lstat(path.c_str(), &st) != 0) {
-            if (errno != ENOENT) return lookupError(errno);
+            if (errno != ENOENT) return lookupError(errno, path);
             struct stat folder;
-            if (stat(plat::path::Folder(path).c_str(), &folder) != 0) return lookupError(errno);
+            if (stat(plat::path::Folder(path).c_str(), &folder) != 0)
+                return lookupError(errno, path);
             if (!S_ISDIR(folder.st_mode)) return ERROR_PATH_NOT_FOUND;
             exists = false;
             target = path;
@@ -117,7 +163,7 @@ DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool
         }
         if (!S_ISLNK(st.st_mode)) return notAFile(st);
         std::string to;
-        if (!readLink(path, size_t(st.st_size), to)) return lookupError(errno);
+        if (!readLink(path, size_t(st.st_size), to)) return lookupError(errno, path);
         if (to.empty()) return ERROR_PATH_NOT_FOUND;
         path = to[0] == '/' ? to : join(realFolder(path), to);
     }
@@ -159,11 +205,28 @@ std::string randomDigits() {
     return digits;
 }
 
+// The scratch file of a write in place holds the file's old content, and
+// says so by its mode: it has no write bit for its owner, which every other
+// scratch file has (a file the user may write has it, and so does a new one).
+bool holdsOldContent(const struct stat& st) {
+    return !(st.st_mode & S_IWUSR);
+}
+
+// Which scratch files left by writes that died go.
+enum class Left {
+    // Those that never held anything but a new content cut short: the file
+    // is as it was before them. The old content of a file that a write in
+    // place had begun to rewrite stays: the file may be cut.
+    CutShort,
+    // Every one: the file was just written whole.
+    All,
+};
+
 // Removes the scratch files that earlier writes of the file left when they
-// died before their rename: those whose lock can be taken. The scratch file
-// of a write still running is locked and stays; so does one this user may
-// not open.
-void removeLeftScratchFiles(const std::string& folder, const std::string& prefix) {
+// died: those whose lock can be taken, of the kind asked for. The scratch
+// file of a write still running is locked and stays; so does one this user
+// may not open.
+void removeLeftScratchFiles(const std::string& folder, const std::string& prefix, Left which) {
     DIR* list = opendir(folder.c_str());
     if (!list) return;
     const int dir = dirfd(list);
@@ -175,7 +238,8 @@ void removeLeftScratchFiles(const std::string& folder, const std::string& prefix
         if (fd < 0) continue;
         // The name goes only while it still names the file locked.
         struct stat held, named;
-        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+            (which == Left::All || !holdsOldContent(held)) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
             unlinkat(dir, e->d_name, 0);
@@ -185,10 +249,10 @@ void removeLeftScratchFiles(const std::string& folder, const std::string& prefix
     closedir(list);
 }
 
-DWORD creationError(int err) {
+DWORD creationError(int err, const std::string& folder) {
     switch (err) {
         case EACCES:
-        case EPERM: return ERROR_PLAT_FOLDER_LOCKED;
+        case EPERM: return folderLocked(folder);
         case ENOENT:
         case ENOTDIR: return ERROR_PATH_NOT_FOUND;
         default: return ErrorFromErrno(err);
@@ -208,7 +272,7 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
         fd = open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
-            return creationError(errno);
+            return creationError(errno, folder);
         }
         // Locked before anything else. Another write that found it unlocked
         // in the moment before took it for a dead write's and removed it:
@@ -231,6 +295,85 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
         return ERROR_SUCCESS;
     }
     return ERROR_FILE_EXISTS;
+}
+
+// Whether renaming the scratch file over the file keeps what the file is:
+// its one name, and an owner and group that the scratch file could take.
+bool renameKeepsTheFile(int scratch, const struct stat& old) {
+    struct stat st;
+    return old.st_nlink == 1 && fstat(scratch, &st) == 0 && st.st_uid == old.st_uid &&
+           st.st_gid == old.st_gid;
+}
+
+// The mode of a scratch file that holds a file's old content: readable by
+// the user, who read it, and by those who could read the file, as far as
+// the scratch file's group is the file's; never writable by its owner
+// (holdsOldContent).
+mode_t oldContentMode(int scratch, const struct stat& old) {
+    struct stat st;
+    const bool sameGroup = fstat(scratch, &st) == 0 && st.st_gid == old.st_gid;
+    return S_IRUSR | (old.st_mode & S_IROTH) | (sameGroup ? old.st_mode & S_IRGRP : 0);
+}
+
+// Begins a write in place of the file `r.target` (its status `old`), whose
+// scratch file is made: the file opened for writing and locked against
+// other writes in place, its content copied whole to the scratch file, that
+// on the disk with its name, then the file cut to nothing. `fd` is the
+// file's descriptor, to write the new content to.
+DWORD beginInPlace(Replacement& r, int scratch, const struct stat& old, int& fd) {
+    const int file = open(r.target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0)
+        return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
+    // Two writes in place of one file take turns: the second copies what
+    // the first wrote.
+    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    // Marked as holding the old content before it holds any of it.
+    DWORD error =
+        fchmod(scratch, oldContentMode(scratch, old)) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    if (!error) error = plat::kernel::CopyBytes(file, scratch);
+    if (!error) error = plat::kernel::FlushDescriptor(scratch);
+    if (!error) error = plat::kernel::FlushFolderOf(r.scratch);
+    if (!error && (ftruncate(file, 0) != 0 || lseek(file, 0, SEEK_SET) != 0))
+        error = ErrorFromErrno(errno);
+    if (error) {
+        close(file);
+        return error;
+    }
+    r.inPlace = true;
+    r.scratchFd = scratch;
+    fd = file;
+    return ERROR_SUCCESS;
+}
+
+// Puts the old content back into a file that a write in place cut: the
+// scratch file goes once the file holds it on the disk again, and stays,
+// holding it, when it could not be put back.
+void restoreInPlace(int fd, const Replacement& r) {
+    const bool restored = ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0 &&
+                          lseek(r.scratchFd, 0, SEEK_SET) == 0 &&
+                          plat::kernel::CopyBytes(r.scratchFd, fd) == ERROR_SUCCESS &&
+                          plat::kernel::FlushDescriptor(fd) == ERROR_SUCCESS;
+    if (restored) unlink(r.scratch.c_str());
+    close(r.scratchFd);
+}
+
+// The commit of a write in place: the new content on the disk, then the
+// scratch file with the old content goes, and with it those that earlier
+// writes of the file left: the file is whole now.
+DWORD commitInPlace(int fd, const Replacement& r) {
+    const DWORD error = plat::kernel::FlushDescriptor(fd);
+    if (error) {
+        restoreInPlace(fd, r);
+        return error;
+    }
+    unlink(r.scratch.c_str());
+    close(r.scratchFd);
+    removeLeftScratchFiles(plat::path::Folder(r.target), scratchPrefix(r.target), Left::All);
+    // The file is on the disk; what the folder's flush would keep is only
+    // that the scratch files are gone.
+    plat::kernel::FlushFolderOf(r.target);
+    return ERROR_SUCCESS;
 }
 
 DWORD renameError(int err, const std::string& target) {
@@ -269,21 +412,32 @@ DWORD FlushFolderOf(const std::string& linuxPath) {
 
 DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
     fd = -1;
-    std::string target;
+    tLockedFolder.clear();
+    Replacement r;
     struct stat st;
     bool exists = false;
-    DWORD error = resolveTarget(linuxPath, target, st, exists);
+    DWORD error = resolveTarget(linuxPath, r.target, st, exists);
     if (error) return error;
-    if (exists && IsReadOnly(st)) return ERROR_ACCESS_DENIED;
-    const std::string folder = plat::path::Folder(target);
-    const std::string prefix = scratchPrefix(target);
-    removeLeftScratchFiles(folder, prefix);
-    std::string scratch;
-    error = makeScratch(folder, prefix, exists ? &st : nullptr, scratch, fd);
+    if (exists && (error = WriteRefusal(r.target, st))) return error;
+    const std::string folder = plat::path::Folder(r.target);
+    const std::string prefix = scratchPrefix(r.target);
+    removeLeftScratchFiles(folder, prefix, Left::CutShort);
+    int scratch = -1;
+    error = makeScratch(folder, prefix, exists ? &st : nullptr, r.scratch, scratch);
     if (error) return error;
+    if (exists && !renameKeepsTheFile(scratch, st)) {
+        error = beginInPlace(r, scratch, st, fd);
+        if (error) {
+            unlink(r.scratch.c_str());
+            close(scratch);
+            return error;
+        }
+    } else {
+        fd = scratch;
+    }
     {
         std::lock_guard<std::mutex> lock(gReplacementsMutex);
-        replacements()[fd] = Replacement{target, scratch};
+        replacements()[fd] = std::move(r);
     }
     TrackFile(fd);
     return ERROR_SUCCESS;
@@ -298,16 +452,24 @@ DWORD CommitReplacement(int fd) {
         r = std::move(it->second);
         replacements().erase(it);
     }
-    // The data reaches the disk before the rename, so that no crash can
-    // leave the name with a file whose content is not there yet; the
-    // folder after it, so that the rename itself is kept.
-    DWORD error = FlushDescriptor(fd);
-    if (!error && rename(r.scratch.c_str(), r.target.c_str()) != 0)
-        error = renameError(errno, r.target);
-    if (error) {
-        unlink(r.scratch.c_str());
+    DWORD error = ERROR_SUCCESS;
+    if (r.inPlace) {
+        error = commitInPlace(fd, r);
     } else {
-        error = FlushFolderOf(r.target);
+        // The data reaches the disk before the rename, so that no crash can
+        // leave the name with a file whose content is not there yet; the
+        // folder after it, so that the rename itself is kept.
+        error = FlushDescriptor(fd);
+        if (!error && rename(r.scratch.c_str(), r.target.c_str()) != 0)
+            error = renameError(errno, r.target);
+        if (error) {
+            unlink(r.scratch.c_str());
+        } else {
+            error = FlushFolderOf(r.target);
+            // The old content that a write in place left goes too.
+            removeLeftScratchFiles(plat::path::Folder(r.target), scratchPrefix(r.target),
+                                   Left::All);
+        }
     }
     // The lock goes with the descriptor, after the rename.
     ForgetFile(fd);
@@ -316,15 +478,19 @@ DWORD CommitReplacement(int fd) {
 }
 
 void AbandonReplacement(int fd) {
-    std::string scratch;
+    Replacement r;
     {
         std::lock_guard<std::mutex> lock(gReplacementsMutex);
         auto it = replacements().find(fd);
         if (it == replacements().end()) return;
-        scratch = std::move(it->second.scratch);
+        r = std::move(it->second);
         replacements().erase(it);
     }
-    unlink(scratch.c_str());
+    if (r.inPlace) {
+        restoreInPlace(fd, r);
+    } else {
+        unlink(r.scratch.c_str());
+    }
 }
 
 }  // namespace plat::kernel
@@ -349,6 +515,10 @@ BOOL CommitReplacement(HANDLE file) {
         kernel::CommitReplacement(static_cast<int>(reinterpret_cast<intptr_t>(file)));
     SetLastError(error);
     return error ? FALSE : TRUE;
+}
+
+std::string LockedFolder() {
+    return path::ProgramSpelling(tLockedFolder);
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 // FormatMessageA for the system's texts of the error codes the layer sets,
 // so that a program can show why a call failed.
+#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -45,8 +46,9 @@ const ErrorText kTexts[] = {
     {ERROR_PLAT_DEVICE, "The name leads to a device, not to a file."},
     {ERROR_PLAT_FOLDER, "The name leads to a folder, not to a file."},
     {ERROR_PLAT_SPECIAL_FILE, "The name leads to a pipe or a socket, not to a file."},
-    {ERROR_PLAT_FOLDER_LOCKED,
-     "You do not have permission to write in the folder that holds the file."},
+    {ERROR_PLAT_FOLDER_LOCKED, "You do not have permission to write in the folder \"%1\"."},
+    {ERROR_PLAT_READ_ONLY, "The file is read-only."},
+    {ERROR_PLAT_OTHERS_FILE, "The file belongs to another user, and you may not change it."},
 };
 
 const char* textOf(DWORD code) {
@@ -56,6 +58,49 @@ const char* textOf(DWORD code) {
 }
 
 constexpr DWORD kMessageNotFound = 317;  // ERROR_MR_MID_NOT_FOUND
+
+// The insert `n` (from 1): a string, from the array or the argument list.
+const char* insertOf(DWORD flags, va_list* arguments, int n) {
+    if (flags & FORMAT_MESSAGE_ARGUMENT_ARRAY)
+        return reinterpret_cast<const char*>(reinterpret_cast<DWORD_PTR*>(arguments)[n - 1]);
+    va_list list;
+    va_copy(list, *arguments);
+    const char* text = nullptr;
+    for (int i = 0; i < n; ++i) text = va_arg(list, const char*);
+    va_end(list);
+    return text;
+}
+
+// The text with its inserts filled in: "%1" to "%99" are the strings the
+// caller gave, "%%" is a percent sign, "%n" a line break and "%0" ends the
+// text without the line break it would end with. `ended` says whether "%0"
+// came.
+std::string withInserts(const char* base, DWORD flags, va_list* arguments, bool& ended) {
+    std::string text;
+    ended = false;
+    for (const char* p = base; *p; ++p) {
+        if (*p != '%' || !p[1]) {
+            text += *p;
+            continue;
+        }
+        const char c = *++p;
+        if (c == '0') {
+            ended = true;
+            break;
+        }
+        if (c >= '1' && c <= '9') {
+            int n = c - '0';
+            if (p[1] >= '0' && p[1] <= '9') n = n * 10 + (*++p - '0');
+            const char* insert = insertOf(flags, arguments, n);
+            text += insert ? insert : "";
+        } else if (c == 'n') {
+            text += "\r\n";
+        } else {
+            text += c;  // "%%", "%." and the like: the character itself
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -70,10 +115,15 @@ DWORD WINAPI FormatMessageA(DWORD flags, LPCVOID source, DWORD messageId, DWORD 
         SetLastError(kMessageNotFound);
         return 0;
     }
-    // Inserts stay as they are; the texts end with a line break unless the
-    // caller asked for lines without one.
-    std::string text = base;
-    if ((flags & FORMAT_MESSAGE_MAX_WIDTH_MASK) != FORMAT_MESSAGE_MAX_WIDTH_MASK) text += "\r\n";
+    // Inserts are filled in when the caller gave them, and stay as they are
+    // otherwise; the texts end with a line break unless the caller asked for
+    // lines without one.
+    bool ended = false;
+    std::string text = (flags & FORMAT_MESSAGE_IGNORE_INSERTS) || !arguments
+                           ? std::string(base)
+                           : withInserts(base, flags, arguments, ended);
+    if (!ended && (flags & FORMAT_MESSAGE_MAX_WIDTH_MASK) != FORMAT_MESSAGE_MAX_WIDTH_MASK)
+        text += "\r\n";
     DWORD n = static_cast<DWORD>(text.size());
     if (flags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
         DWORD bytes = (size > n ? size : n) + 1;

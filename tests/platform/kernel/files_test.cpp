@@ -135,6 +135,51 @@ TEST_F(FileTest, ReadOnlyFilesRefuseWritingAndDeleting) {
     EXPECT_EQ(Read(At("ro.txt")), "abc");
 }
 
+// A file of another user that this user may not write refuses writing,
+// deleting and being replaced, though the folder is this user's; one that
+// the user may write through its group opens for writing. The calls run as
+// the user 4321, the files being the user 4322's, where the tests run as
+// root.
+TEST_F(FileTest, AnotherUsersFileRefusesWhatTheUserMayNotDoToIt) {
+    Write(At("mine/theirs.vqr"), "theirs");
+    Write(At("mine/shared.vqr"), "shared");
+    Write(At("mine/new.vqr"), "new");
+    const std::string theirs = At("mine/theirs.vqr");
+    const std::string shared = At("mine/shared.vqr");
+    const std::string made = At("mine/new.vqr");
+    if (geteuid() != 0) GTEST_SKIP() << "only root may run a call as another user";
+    chmod(At().c_str(), 0755);
+    ASSERT_EQ(chown(At("mine").c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chown(made.c_str(), 4321, 4321), 0);
+    ASSERT_EQ(chown(theirs.c_str(), 4322, 4322), 0);
+    ASSERT_EQ(chown(shared.c_str(), 4322, 4321), 0);
+    chmod(theirs.c_str(), 0644);
+    chmod(shared.c_str(), 0664);
+    const std::optional<std::string> errors = AsUser(4321, 4321, [&] {
+        std::string out;
+        const auto note = [&](bool ok) { out += std::to_string(ok ? 0 : GetLastError()) + " "; };
+        HFILE f = _lopen(theirs.c_str(), OF_WRITE);
+        note(f != HFILE_ERROR);
+        HANDLE h =
+            CreateFileA(theirs.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        note(h != INVALID_HANDLE_VALUE);
+        note(DeleteFileA(theirs.c_str()));
+        note(MoveFileExA(made.c_str(), theirs.c_str(), MOVEFILE_REPLACE_EXISTING));
+        note(CopyFileA(made.c_str(), theirs.c_str(), FALSE));
+        f = _lopen(shared.c_str(), OF_WRITE);
+        note(f != HFILE_ERROR);
+        if (f != HFILE_ERROR) _lclose(f);
+        return out;
+    });
+    ASSERT_TRUE(errors.has_value());
+    EXPECT_EQ(*errors, "5 5 5 5 5 0 ");
+    EXPECT_EQ(Read(theirs), "theirs");
+    struct stat st;
+    ASSERT_EQ(stat(theirs.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4322u);
+    EXPECT_EQ(Read(made), "new");
+}
+
 TEST_F(FileTest, OpenFileExistDeleteParseAndCreate) {
     Write(At("Sub/A.VSI"), "BM");
     OFSTRUCT of;

@@ -1,6 +1,7 @@
 // The replacing write of the layer: the private profiles through links of
 // every kind, the scratch files of writes still running and of writes that
-// died, and an abandoned write.
+// died, an abandoned write, and a file with two names rewritten in place.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,4 +127,60 @@ TEST_F(ReplaceTest, AnAbandonedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     EXPECT_FALSE(FlushFileBuffers(h));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+}
+
+namespace {
+
+HFILE FileOf(HANDLE h) {
+    return HFILE(reinterpret_cast<intptr_t>(h));
+}
+
+}  // namespace
+
+// A file with two names is rewritten in place: a write closed without its
+// commit puts the old content back, a committed one leaves the new content
+// under both names; neither leaves a scratch file.
+TEST_F(ReplaceTest, AFileWithTwoNamesKeepsBothThroughAnAbandonedAndACommittedWrite) {
+    const std::string a = At("a.bin"), b = At("b.bin");
+    Write(a, "old content");
+    ASSERT_EQ(link(a.c_str(), b.c_str()), 0);
+    HANDLE h = plat::CreateReplacement(a.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(_lwrite(FileOf(h), "new", 3), 3u);
+    EXPECT_EQ(Names(At()).size(), 3u);  // the two names and the old content
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Read(a), "old content");
+    EXPECT_EQ(Read(b), "old content");
+    EXPECT_EQ(Names(At()), (std::vector<std::string>{"a.bin", "b.bin"}));
+
+    h = plat::CreateReplacement(b.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(_lwrite(FileOf(h), "new", 3), 3u);
+    EXPECT_TRUE(plat::CommitReplacement(h));
+    EXPECT_EQ(Read(a), "new");
+    EXPECT_TRUE(fs::equivalent(a, b));
+    EXPECT_EQ(Names(At()), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// What dead writes left beside a file: a scratch file cut short goes when
+// the next write begins; the old content that a write in place left (no
+// write bit for its owner) stays through a write that begins and is
+// abandoned, and goes once a write of the file is committed.
+TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilTheFileIsWholeAgain) {
+    const std::string file = At("f.ini");
+    Write(file, "cut");
+    const std::string cut = At(".f.ini.saving-0123456789abcdef");
+    const std::string old = At(".f.ini.saving-fedcba9876543210");
+    Write(cut, "new but cut");
+    Write(old, "old content");
+    chmod(old.c_str(), 0444);
+    HANDLE h = plat::CreateReplacement(file.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(Exists(cut));
+    EXPECT_EQ(Read(old), "old content");
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_EQ(Read(old), "old content");
+    EXPECT_EQ(Read(file), "cut");
+    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "1", file.c_str()));
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"f.ini"});
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -391,6 +392,41 @@ TEST_F(Library, MissingOrRelativeLibrariesFailWithModNotFound) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::string(text, n), "The specified module could not be found.\r\n");
     LocalFree(text);
+}
+
+namespace {
+
+// FormatMessageA with its inserts given as an argument list.
+std::string SystemTextWithList(DWORD code, DWORD flags, ...) {
+    char text[256] = {};
+    va_list list;
+    va_start(list, flags);
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | flags, nullptr, code, 0, text,
+                                   sizeof text, &list);
+    va_end(list);
+    return std::string(text, n);
+}
+
+}  // namespace
+
+// The inserts of a system text take the strings given, from an array or an
+// argument list; told to ignore them, or given none, they stay as they are.
+TEST(FormatMessage, InsertsTakeTheStringsGivenOrStay) {
+    const char* folder = "/home/u/ro";
+    DWORD_PTR array[] = {reinterpret_cast<DWORD_PTR>(folder)};
+    char text[256] = {};
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ARGUMENT_ARRAY,
+                                   nullptr, ERROR_PLAT_FOLDER_LOCKED, 0, text, sizeof text,
+                                   reinterpret_cast<va_list*>(array));
+    EXPECT_EQ(std::string(text, n),
+              "You do not have permission to write in the folder \"/home/u/ro\".\r\n");
+    EXPECT_EQ(SystemTextWithList(ERROR_BAD_EXE_FORMAT, FORMAT_MESSAGE_MAX_WIDTH_MASK, "X.EXE"),
+              "X.EXE is not a valid Win32 application.");
+    EXPECT_EQ(SystemTextWithList(ERROR_BAD_EXE_FORMAT, FORMAT_MESSAGE_IGNORE_INSERTS, "X.EXE"),
+              "%1 is not a valid Win32 application.\r\n");
+    const DWORD m = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_BAD_EXE_FORMAT, 0,
+                                   text, sizeof text, nullptr);
+    EXPECT_EQ(std::string(text, m), "%1 is not a valid Win32 application.\r\n");
 }
 
 TEST_F(Library, AFileThatIsNoSharedObjectIsABadFormat) {
