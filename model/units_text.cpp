@@ -130,9 +130,9 @@ public:
         const size_t before = at_;
         SkipBlank();
         if (Take(Piece::FootSign)) {
-            name = "'";
+            name = '\'';
         } else if (Take(Piece::InchSign)) {
-            name = "\"";
+            name = '"';
         } else if (Is(Piece::Word)) {
             name = Next().text;
             ++at_;
