@@ -12,6 +12,9 @@
 # given): above the Win32 layer a file includes only the standard library's
 # headers, the layer's and OpenGL's, never the system's (POSIX, Linux, X11,
 # EGL, ...), which only the layer's folder and the tests and benchmarks may.
+# A quoted include that names no file of the tree (beside the including file,
+# at the tree's root or among the layer's public headers) is one of the
+# system's too.
 cmake_minimum_required(VERSION 3.25)
 
 # The layers, one row each, from the bottom. A library links only libraries
@@ -195,8 +198,9 @@ endif()
 
 # ---- Headers: only the layer includes the system's -------------------------------
 if(NOT SOURCE_DIR)
-  get_filename_component(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
+  set(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/..")
 endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 # The folders that may include any header: the layer's, and the tests' and
 # benchmarks', which drive the system around the programs.
 set(layer_folder platform)
@@ -227,10 +231,36 @@ foreach(top IN LISTS tops)
     "${SOURCE_DIR}/${top}/*.cpp" "${SOURCE_DIR}/${top}/*.inc")
   list(APPEND sources ${found})
 endforeach()
+# The folders the code above the layer finds its quoted includes in, after
+# the including file's own: the tree's root and the layer's public headers
+# (the include directories its libraries give).
+set(include_folders "${SOURCE_DIR}" "${SOURCE_DIR}/${layer_folder}/include")
 foreach(f IN LISTS sources)
-  file(STRINGS "${SOURCE_DIR}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>]+>")
+  file(STRINGS "${SOURCE_DIR}/${f}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*(<[^>]+>|\"[^\"]+\")")
+  get_filename_component(here "${SOURCE_DIR}/${f}" DIRECTORY)
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[^<]*<([^>]+)>.*" "\\1" header "${line}")
+    if(line MATCHES "^[^<\"]*<([^>]+)>")
+      set(header "${CMAKE_MATCH_1}")
+      set(shown "<${header}>")
+    else()
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" header "${line}")
+      set(shown "\"${header}\"")
+      # A quoted include that names a file of the tree is the project's own;
+      # one that names none is found among the system's headers, as the
+      # bracketed form is.
+      set(own FALSE)
+      foreach(folder IN ITEMS "${here}" ${include_folders})
+        cmake_path(ABSOLUTE_PATH header BASE_DIRECTORY "${folder}" NORMALIZE OUTPUT_VARIABLE found)
+        cmake_path(IS_PREFIX SOURCE_DIR "${found}" NORMALIZE inside)
+        if(inside AND EXISTS "${found}" AND NOT IS_DIRECTORY "${found}")
+          set(own TRUE)
+          break()
+        endif()
+      endforeach()
+      if(own)
+        continue()
+      endif()
+    endif()
     set(allowed FALSE)
     if(NOT header MATCHES "[./]" OR header IN_LIST standard_headers OR header IN_LIST allowed_headers)
       set(allowed TRUE)
@@ -242,7 +272,7 @@ foreach(f IN LISTS sources)
       endif()
     endforeach()
     if(NOT allowed)
-      list(APPEND problems "${f} includes <${header}>, a header of the system, which only \
+      list(APPEND problems "${f} includes ${shown}, a header of the system, which only \
 ${layer_folder}/ includes: the code above it calls the layer")
     endif()
   endforeach()

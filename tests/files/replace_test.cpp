@@ -186,7 +186,9 @@ TEST_P(Replacing, LinksAreFollowedAtAnyLengthOrRefusedWithTheirCause) {
         EXPECT_EQ(Write(link), c.reason);
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::read_symlink(link), c.to);
-        if (!c.written.empty()) EXPECT_EQ(ReadBytes(c.written), expected);
+        if (!c.written.empty()) {
+            EXPECT_EQ(ReadBytes(c.written), expected);
+        }
     }
     EXPECT_EQ(Names(Path("links")),
               (std::vector<std::string>{"dangling", "folder", "long", "loop-a", "loop-b", "nowhere",

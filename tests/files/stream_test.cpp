@@ -356,9 +356,13 @@ TEST_F(StreamTest, ARunOfZerosPassesAHoleWithoutReadingIt) {
         const bool got = ReadShort(&v);
         EXPECT_LT(BytesReadByProcess() - read, 16u << 20) << c.what << ": the hole was read";
         EXPECT_EQ(got, c.next >= 0) << c.what;
-        if (got) EXPECT_EQ(v, uint16_t(c.next)) << c.what;
+        if (got) {
+            EXPECT_EQ(v, uint16_t(c.next)) << c.what;
+        }
         EXPECT_EQ(gStreamEnded != 0, c.next < 0) << c.what;
-        if (got) EXPECT_EQ(GetMark(gFileRef), c.mark) << c.what;
+        if (got) {
+            EXPECT_EQ(GetMark(gFileRef), c.mark) << c.what;
+        }
         CloseStreamFile();
         ResetStreamState();
         std::filesystem::remove(path);

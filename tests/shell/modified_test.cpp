@@ -655,15 +655,18 @@ TEST_P(SavedDesign, IsAskedAboutOnCloseAndTheFileHoldsTheChange) {
 
     a.act(*this);
     const std::string acted = a.probe(*this);
-    if (a.changes && !a.savesMidway) EXPECT_NE(acted, opened) << "the action changed nothing";
+    if (a.changes && !a.savesMidway) {
+        EXPECT_NE(acted, opened) << "the action changed nothing";
+    }
 
     Answer(kQuestion, IDYES);
     HWND design = DesignWindow();
     CtrlKey('W');
     EXPECT_FALSE(IsWindow(design));
     EXPECT_EQ(Questions(), a.changes ? 1 : 0);
-    if (a.changes && Questions() == 1)  // asked for this design, by its file's name
+    if (a.changes && Questions() == 1) {  // asked for this design, by its file's name
         EXPECT_EQ(boxes_.back(), std::string(kFile) + "|" + kQuestion);
+    }
     if (!a.changes) {
         EXPECT_EQ(acted, opened);
         EXPECT_TRUE(FileBytes() == file) << "the file was written";

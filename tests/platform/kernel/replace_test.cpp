@@ -58,10 +58,14 @@ TEST_F(ReplaceTest, AProfileThroughALinkWritesWhatTheLinkNamesOrSaysWhyNot) {
         const std::string link = At(std::string("links/") + c.link);
         fs::create_symlink(c.to, link);
         EXPECT_EQ(WritePrivateProfileStringA("A", "y", "2", link.c_str()), c.error == 0);
-        if (c.error) EXPECT_EQ(GetLastError(), c.error);
+        if (c.error) {
+            EXPECT_EQ(GetLastError(), c.error);
+        }
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::read_symlink(link), c.to);
-        if (!c.written.empty()) EXPECT_NE(Read(c.written).find("y=2\r\n"), std::string::npos);
+        if (!c.written.empty()) {
+            EXPECT_NE(Read(c.written).find("y=2\r\n"), std::string::npos);
+        }
     }
     EXPECT_EQ(Read(deep + "/long.ini"), "[A]\r\nx=1\r\ny=2\r\n");
     EXPECT_EQ(Read(deep + "/long.ini~"), "mine");

@@ -21,10 +21,12 @@ void Pressed(HWND hwnd, char kind) {
     const LONG at = GetMessageTime();
     presses += kind;
     std::string caption = "Clicks: " + presses;
-    if (presses.size() == 1)
+    if (presses.size() == 1) {
         firstAt = at;
-    else
-        caption += " " + std::to_string(at - firstAt);
+    } else {
+        caption += ' ';
+        caption += std::to_string(at - firstAt);
+    }
     SetWindowTextA(hwnd, caption.c_str());
     if (busy && presses.size() == 1) Sleep(800);
 }

@@ -1,0 +1,2 @@
+#include "draw.h"
+#include "X11/Xlib.h"

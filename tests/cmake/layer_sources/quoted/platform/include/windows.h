@@ -1,0 +1,2 @@
+// The layer's public header, which the code above it includes.
+#pragma once
