@@ -189,8 +189,12 @@ TEST_F(ProfileTest, TheWindowsFolderIsMadeOnlyWithinAFolderThatExists) {
                 unsetenv(names[i]);
         }
         EXPECT_EQ(WriteProfileStringA("windows", "Beep", "yes"), *c.written != 0);
-        if (*c.written) EXPECT_EQ(Read(At(c.written)), "[windows]\r\nBeep=yes\r\n");
-        if (*c.untouched) EXPECT_FALSE(Exists(At(c.untouched)));
+        if (*c.written) {
+            EXPECT_EQ(Read(At(c.written)), "[windows]\r\nBeep=yes\r\n");
+        }
+        if (*c.untouched) {
+            EXPECT_FALSE(Exists(At(c.untouched)));
+        }
     }
     for (size_t i = 0; i < std::size(names); ++i) {
         if (saved[i].second)
