@@ -196,52 +196,6 @@ ObjectRecord* CreateStraightRegion(const float* positions, const float* position
     return o;
 }
 
-namespace {
-
-// The facing SetSurfaceFacing gives a closed surface of several rows whose
-// chain starts with these three points.
-int16_t FacingOfChainStart(const float* const start[3]) {
-    if (!gScaledView) {
-        // TransformToView's steps for x and y, the zoom looked up once, and
-        // the plane's c as GetPlaneEquation forms it.
-        const float k = CurrentPlanZoom();
-        const double cu = gCosViewTurn, su = gSinViewTurn, ct = gCosViewTilt, st = gSinViewTilt;
-        float vx[3], vy[3];
-        for (int i = 0; i < 3; ++i) {
-            float x = start[i][0], y = start[i][1], z = start[i][2];
-            if (k != 1.0f) {
-                x = float(double(x) * k);
-                y = float(double(y) * k);
-                z = float(double(z) * k);
-            }
-            x -= gViewOriginX;
-            y -= gViewOriginY;
-            z -= gViewOriginZ;
-            vx[i] = float(cu * x - su * z);
-            const float w = float(su * x + cu * z);
-            vy[i] = float(ct * y + st * w);
-        }
-        const float ux = vx[1] - vx[0], uy = vy[1] - vy[0];
-        const float wx = vx[2] - vx[0], wy = vy[2] - vy[0];
-        const float c = float(ux * wy) - float(uy * wx);
-        return c <= 0.0f ? 1 : -1;
-    }
-    float p[3][3];
-    for (int i = 0; i < 3; ++i) {
-        p[i][0] = start[i][0];
-        p[i][1] = start[i][1];
-        p[i][2] = start[i][2];
-        TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
-                        gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-    }
-    float a, b, c, d;
-    GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
-                     p[2][2], &a, &b, &c, &d);
-    return c <= 0.0f ? 1 : -1;
-}
-
-}  // namespace
-
 ObjectRecord* MakeStraightPart(const StraightPart& part) {
     const DocumentRecord* doc = gCurrentDocument;
     const DesignSettings* s = doc ? doc->settings : nullptr;

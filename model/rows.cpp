@@ -27,19 +27,8 @@ void SetFacingOf(ObjectRecord* object) {
     VertexRecord* v1 = v0 ? v0->next : nullptr;
     VertexRecord* v2 = v1 ? v1->next : nullptr;
     if (object->caps && object->closed && object->vertexCount >= 3 && object->rowCount > 1 && v2) {
-        float p[3][3];
-        const VertexRecord* vs[3] = {v0, v1, v2};
-        for (int i = 0; i < 3; ++i) {
-            p[i][0] = vs[i]->position[0];
-            p[i][1] = vs[i]->position[1];
-            p[i][2] = vs[i]->position[2];
-            TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
-                            gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
-        }
-        float a, b, c, d;
-        GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
-                         p[2][2], &a, &b, &c, &d);
-        object->facing = c <= 0.0f ? 1 : -1;
+        const float* start[3] = {v0->position, v1->position, v2->position};
+        object->facing = FacingOfChainStart(start);
     }
     for (ObjectRecord* child = object->firstChild; child; child = child->next) {
         SetFacingOf(child);
@@ -125,4 +114,19 @@ void SetSurfaceFacing(ObjectRecord* object) {
     ObjectRecord* examined = object->kind == OBJ_WALL ? GetFirstPart(object) : object;
     if (!examined) return;
     SetFacingOf(examined);
+}
+
+int16_t FacingOfChainStart(const float* const start[3]) {
+    float p[3][3];
+    for (int i = 0; i < 3; ++i) {
+        p[i][0] = start[i][0];
+        p[i][1] = start[i][1];
+        p[i][2] = start[i][2];
+        TransformToView(&p[i][0], &p[i][1], &p[i][2], gCosViewTilt, gSinViewTilt, gCosViewTurn,
+                        gSinViewTurn, gViewOriginX, gViewOriginY, gViewOriginZ, 1);
+    }
+    float a, b, c, d;
+    GetPlaneEquation(p[0][0], p[0][1], p[0][2], p[1][0], p[1][1], p[1][2], p[2][0], p[2][1],
+                     p[2][2], &a, &b, &c, &d);
+    return c <= 0.0f ? 1 : -1;
 }

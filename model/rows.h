@@ -23,3 +23,6 @@ VertexRecord* ReverseVertexRow(VertexRecord* first, uint32_t n);
 // Sets the facing of the object (a wall: of its solid) and of its children
 // from the view at the time of the call.
 void SetSurfaceFacing(ObjectRecord* object);
+// The facing SetSurfaceFacing gives a closed surface of several rows whose
+// chain starts with these three points, in the view at the time of the call.
+int16_t FacingOfChainStart(const float* const start[3]);
