@@ -139,6 +139,57 @@ void DrawDeck(const Xvfb& x, std::initializer_list<Pt> corners) {
     ClickPointerButton(x);
 }
 
+// The server's time now, as a property change on the test's connection
+// stamps it: input sent after it is later.
+Time ServerNow(const Xvfb& x) {
+    Display* d = x.Dpy();
+    Window w = XCreateSimpleWindow(d, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, w, PropertyChangeMask);
+    const Atom stamp = XInternAtom(d, "VDECK_TEST_NOW", False);
+    XChangeProperty(d, w, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(d, w, PropertyChangeMask, &e);
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return e.xproperty.time;
+}
+
+// The activations programs ask of the window manager for a window
+// (_NET_ACTIVE_WINDOW sent to the root), seen on a connection of its own:
+// the times they carry.
+class ActivationWatch {
+public:
+    ActivationWatch(const Xvfb& x, Window w) : dpy_(XOpenDisplay(x.Name().c_str())), window_(w) {
+        if (!dpy_) return;
+        active_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+        XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+        XSync(dpy_, False);
+    }
+    ~ActivationWatch() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    ActivationWatch(const ActivationWatch&) = delete;
+    ActivationWatch& operator=(const ActivationWatch&) = delete;
+
+    // The times of the activations asked since the last call.
+    std::vector<Time> Asked() {
+        std::vector<Time> times;
+        while (dpy_ && XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == active_ &&
+                e.xclient.window == window_)
+                times.push_back(static_cast<Time>(e.xclient.data.l[1]));
+        }
+        return times;
+    }
+
+private:
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom active_ = 0;
+};
+
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -585,15 +636,26 @@ protected:
         x_.ClickAt(work_.right - 27, work_.bottom - 35);
         pressed_ = std::chrono::steady_clock::now();
     }
-    // A further estimate, the question before the update answered Yes.
-    void EstimateAgain() {
+    // A further estimate, the question before the update answered Yes (the
+    // server's time just before the answer to `answered`).
+    void EstimateAgain(Time* answered = nullptr) {
         PressEstimate();
         Window ask = x_.WaitForWindow("Update Wardle?");
         ASSERT_NE(ask, 0u) << "no question before the update";
         EXPECT_TRUE(Eventually([&] { return wm_.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
             << "the question has a task bar entry";
         ASSERT_TRUE(x_.WaitForFocus(ask)) << "the question does not have the keys";
+        if (answered) *answered = ServerNow(x_);
         x_.Key({"Return"});
+    }
+    // The desktop a window is on (-1 for none), and the one shown.
+    long DesktopOf(Window w) const {
+        auto d = wm_.Longs(w, "_NET_WM_DESKTOP");
+        return d.empty() ? -1 : d[0];
+    }
+    long ShownDesktop() const {
+        auto d = wm_.Longs(x_.Root(), "_NET_CURRENT_DESKTOP");
+        return d.empty() ? -1 : d[0];
     }
     // Closed, the sheet ends the estimator the design program started.
     void CloseSheet(Window sheet) const {
@@ -700,6 +762,57 @@ TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateRestoresAMinimisedSheetWithT
     x_.Key({"Down"});
     EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
         << "the key did not reach the sheet";
+    CloseSheet(sheet);
+}
+
+// Moved to another desktop, the sheet comes to the user at a further
+// estimate: on the desktop shown (the user's stays shown), above the frame,
+// active, with the keys. The activation asked for it carries the time of
+// the user's answer in the design program.
+TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateBringsTheSheetFromAnotherDesktopWithTheKeys) {
+    PressEstimate();
+    const Window sheet = x_.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    const RECT shown = x_.Placement(sheet);
+    ASSERT_EQ(x_.WaitForPixel(shown.left + 120, shown.top + 75, 0xA0C0F0, 10000ms), 0xA0C0F0u)
+        << "no layout";
+    const long desktop = ShownDesktop();
+    ASSERT_GE(desktop, 0) << "the window manager shows no desktop";
+    const long away = desktop + 1;
+    wm_.Wmctrl({"-i", "-r", std::to_string(sheet), "-t", std::to_string(away)});
+    ASSERT_TRUE(Eventually([&] { return DesktopOf(sheet) == away && !x_.Viewable(sheet); }))
+        << "the sheet did not go to another desktop";
+    x_.ClickAt(100, 400);  // the plan: the frame has the keys
+    ASSERT_TRUE(x_.WaitForFocus(frame_)) << "the click did not give the frame the keys";
+    ActivationWatch asked(x_, sheet);
+    Time answered = CurrentTime;
+    ASSERT_NO_FATAL_FAILURE(EstimateAgain(&answered));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return x_.Viewable(sheet) && DesktopOf(sheet) == ShownDesktop() &&
+                   wm_.IsAbove(sheet, frame_) && wm_.Active() == sheet;
+        },
+        10000ms))
+        << "the sheet stayed on desktop " << DesktopOf(sheet) << ", desktop " << ShownDesktop()
+        << " shown";
+    EXPECT_EQ(ShownDesktop(), desktop) << "the user's desktop was left";
+    const RECT at = x_.Placement(sheet);
+    EXPECT_EQ(x_.WaitForPixel(at.left + 100, at.top + 8, kActiveCaption), kActiveCaption)
+        << "the sheet's caption is not active";
+    std::vector<unsigned long> laidOut;
+    ASSERT_TRUE(x_.WaitForStill(at, &laidOut));
+    x_.SavePng(1024, 768,
+               std::string(VDECK_BINARY_DIR) + "/x11_sheet_other_desktop_" + GetParam() + ".png");
+    ASSERT_TRUE(x_.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x_.Key({"Down"});
+    EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
+        << "the key did not reach the sheet";
+    const std::vector<Time> times = asked.Asked();
+    ASSERT_FALSE(times.empty()) << "the sheet was not activated through the window manager";
+    for (Time t : times)
+        EXPECT_GE(static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(answered)),
+                  0)
+            << "the activation at " << t << " is older than the user's answer at " << answered;
     CloseSheet(sheet);
 }
 

@@ -780,11 +780,13 @@ TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
 TEST(ChannelFolder, MalformedMessagesAreRefused) {
     std::string name;
     int64_t w, l;
-    std::string good = plat::ipc::Encode("UPDATE SPREADSHEET", -1, 2);
-    ASSERT_TRUE(plat::ipc::Decode(good.data(), good.size(), name, w, l));
+    uint32_t inputTime = 0;
+    std::string good = plat::ipc::Encode("UPDATE SPREADSHEET", -1, 2, 0xFFFFFFF0u);
+    ASSERT_TRUE(plat::ipc::Decode(good.data(), good.size(), name, w, l, &inputTime));
     EXPECT_EQ(name, "UPDATE SPREADSHEET");
     EXPECT_EQ(w, -1);
     EXPECT_EQ(l, 2);
+    EXPECT_EQ(inputTime, 0xFFFFFFF0u) << "the sender's input time";
     std::string badMagic = good;
     badMagic[0] = 'X';
     std::string nul = plat::ipc::Encode(std::string("A\0B", 3), 0, 0);
