@@ -77,7 +77,16 @@ void Focus::give(Window xid, Time when) {
         XFlush(c_.dpy);
         return;
     }
-    XSetInputFocus(c_.dpy, xid, managed ? RevertToParent : RevertToPointerRoot, CurrentTime);
+    // Not before the program's own last focus request (the keyboard it gave
+    // back as the pointer left, say): a later input of another client's
+    // still wins over both.
+    const Time at = managed ? when : later(when, focusTime_);
+    XSetInputFocus(c_.dpy, xid, managed ? RevertToParent : RevertToPointerRoot, at);
+    focusTime_ = at;
+    // Refused for another client's later input, the keyboard stays there
+    // and the program is not active: the server says once the events after
+    // the request are read.
+    if (!managed) focusLeft_ = true;
     XFlush(c_.dpy);
 }
 
@@ -194,17 +203,22 @@ void Focus::KeyboardToPointer(bool held, Time when) {
     if (!programHasKeyboard()) return;  // another client has the keyboard already
     pendingFocus_ = 0;
     focusSerial_ = NextRequest(c_.dpy);
-    // Stamped with the time the pointer left: another client that took the
-    // keyboard since (its window clicked while this program was still to
-    // read the crossing, or between the look above and this request) keeps
-    // it.
-    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, when);
-    if (when != CurrentTime && programHasKeyboard()) {
-        // Refused for a later focus change of this program's own (a window
-        // it activated after the pointer left): the pointer is away all the
-        // same.
+    // Stamped with the time the pointer left (or, seen only by a look, the
+    // last input's), not before the program's own last focus request (a
+    // window it activated after the pointer left): another client that took
+    // the keyboard for a later click (its window clicked while this program
+    // was still to read the crossing, or between the look above and this
+    // request) keeps it.
+    const Time at = later(when != CurrentTime ? when : c_.lastTime, focusTime_);
+    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, at);
+    focusTime_ = at;
+    if (at != CurrentTime && programHasKeyboard()) {
+        // Refused for a later focus change of a time the program does not
+        // know (another client gave one of its windows the keyboard): the
+        // pointer is away all the same.
         focusSerial_ = NextRequest(c_.dpy);
         XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+        focusTime_ = CurrentTime;
     }
     XFlush(c_.dpy);
     if (away_) return;

@@ -9,6 +9,14 @@
 // its windows or for an activation of its own, and gives it back as soon as
 // the pointer is over another client's window or the root, so that keys
 // typed there reach that client. The program is inactive meanwhile.
+//
+// Every request for the keyboard carries the server's time of the user's
+// input it answers (the program's last input, or a later one another
+// program lent with the message that asked for the activation), never the
+// server's time of its arrival: the display takes the requests of the
+// program and of other clients in the order of the input they answer, not
+// of their arrival, so a program that reads its input late never takes the
+// keyboard from a client clicked after that input.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -99,8 +107,11 @@ private:
     Time pendingTime_ = CurrentTime;  // ... for the input of that time
     uintptr_t requestedFocus_ = 0;    // the window the platform last activated
     unsigned long focusSerial_ = 0;   // the last focus request
-    bool focusLeft_ = false;          // a window of ours lost the keyboard in the events read
-    bool away_ = false;               // the window layer was told another program has it
+    // The time the last focus request of the program set on the display
+    // (CurrentTime when it asked for the server's own).
+    Time focusTime_ = CurrentTime;
+    bool focusLeft_ = false;  // a window of ours lost the keyboard in the events read
+    bool away_ = false;       // the window layer was told another program has it
     // The window a window manager is giving the keyboard while the window
     // layer takes note of it.
     uintptr_t givenByWindowManager_ = 0;
