@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -189,6 +190,28 @@ private:
     Window window_ = 0;
     Atom active_ = 0;
 };
+
+// Another program of the user on the display (the talking stand-in, copied
+// into `folder`), started with the channel folder of the programs: it
+// broadcasts each line ("NAME\twParam") and ends. True when each reached a
+// program.
+bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::string& ipc,
+                        const std::vector<std::string>& lines) {
+    const std::string program = folder + "/talker";
+    std::filesystem::copy_file(VDECK_TALKER, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream say(program + ".SAY");
+        for (const std::string& line : lines) say << line << '\n';
+    }
+    pid_t pid = Spawn({program}, {x.Env(), "PLATFORM_BACKEND=x11", ipc});
+    int st = 0;
+    if (pid <= 0 || !WaitExit(pid, st, 10000ms)) {
+        Kill(pid);
+        return false;
+    }
+    return FileText(program + ".DONE") == std::to_string(lines.size()) + "\n";
+}
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
     Xvfb x;
@@ -565,6 +588,79 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
         if (Running(p)) kill(p, SIGKILL);
     Kill(onA);
     Kill(onB);
+    std::filesystem::remove_all(folder);
+}
+
+// Any other program of the user on the display may send the two programs'
+// messages, naming the estimator: the estimator heeds them only from the
+// design program that started it, the design program the closing only from
+// that estimator. A price typed stays, the estimator runs on and the design
+// program keeps it: a further estimate asks and updates it, and closing the
+// sheet ends it, after which an estimate starts a new one.
+TEST(X11Sheet, AnotherProgramNeitherUpdatesNorClosesTheEstimator) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
+    ASSERT_GT(design, 0);
+    const Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
+    PressEstimate(x);
+    const Window sheet = NewSheet(x);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    const pid_t estimator = PidOf(x, sheet);
+    ASSERT_GT(estimator, 0);
+    // 7 into B10, the lot's price per square foot.
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    const RECT placed = x.Placement(sheet), body = SheetBody(x, sheet);
+    EXPECT_TRUE(x.Changes(body, [&] { x.ClickAt(placed.left + 295, placed.top + 237); }))
+        << "the click did not choose the cell";
+    EXPECT_TRUE(TypedIntoSheet(x, body, "7")) << "the price did not reach the sheet";
+    std::vector<unsigned long> priced;
+    ASSERT_TRUE(x.WaitForStill(body, &priced)) << "the sheet is still being drawn";
+
+    const std::string named = std::to_string(estimator);
+    ASSERT_TRUE(AnotherProgramSays(
+        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}))
+        << "the other program did not reach the programs";
+    // Whether the sheet is laid out again or closes: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixels(body) == priced; }, 1000ms))
+        << "another program's update erased the price";
+    EXPECT_TRUE(Running(estimator)) << "another program's closing ended the estimator";
+
+    // The design program still knows its estimator open: asked, Yes, the
+    // sheet is laid out again (the price gone).
+    ClickPointerButton(x);
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the click did not give the design program the keys";
+    ASSERT_NO_FATAL_FAILURE(UpdateWithYes(x, sheet));
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(body) != priced; }))
+        << "the design program's update did not lay the sheet out again";
+    // Closed, the sheet ends the estimator, and the design program knows:
+    // the next estimate starts a new one without asking.
+    x.RequestClose(sheet);
+    EXPECT_TRUE(Eventually([&] { return !Running(estimator); }, 10000ms))
+        << "the estimator did not end with its sheet";
+    ClickPointerButton(x);
+    PressEstimate(x);
+    // (The display may give the new sheet the closed one's window id.)
+    pid_t next = -1;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            for (Window w : Sheets(x))
+                if (PidOf(x, w) != estimator) next = PidOf(x, w);
+            return next > 0;
+        },
+        15000ms))
+        << "no new sheet after the estimator closed";
+    EXPECT_EQ(x.WaitForWindow("Update Wardle?", 0ms), 0u) << "asked to update a closed estimator";
+    if (Running(next)) kill(next, SIGKILL);
+    Kill(design);
     std::filesystem::remove_all(folder);
 }
 
