@@ -1,9 +1,10 @@
 // The estimator V!3DEST: started by the design program with the path of its
 // hand-off file, it loads the spreadsheet library, shows its splash, reads
 // the hand-off file into gEstimatorList, lays out the cost sheet and shows it
-// modally. "UPDATE SPREADSHEET" from the design program reloads the sheet,
-// "CLOSING SPREADSHEET" (broadcast by the library when its sheet closes)
-// ends the program. Its frame window is never shown.
+// modally. "UPDATE SPREADSHEET" from the design program that started it
+// reloads the sheet, "CLOSING SPREADSHEET" (broadcast by the library when its
+// sheet closes) ends the program; the same messages from any other program
+// change nothing. Its frame window is never shown.
 #pragma once
 
 #include <windows.h>
@@ -29,6 +30,9 @@ extern int16_t gScreenWidth;
 extern int16_t gScreenHeight;
 extern UINT gSSClosingMsg;  // "CLOSING SPREADSHEET"
 extern UINT gSSUpdateMsg;   // "UPDATE SPREADSHEET"
+// The process that started the estimator (the design program), as it was
+// at the start; 0 when it could not be told. Only its messages count.
+extern DWORD gDesignProgramId;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
@@ -36,6 +40,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
 // Registers "FrameClass"; false when it cannot be registered.
 bool MainInit(HINSTANCE instance);
 INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The process that started this one; 0 when it cannot be told.
+DWORD StartingProcessId();
 
 // ---- Frame (framewin.cpp, framwin2.cpp) ---------------------------------------------------------
 LRESULT CALLBACK FrameDispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

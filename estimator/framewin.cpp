@@ -20,19 +20,30 @@ void CreateClient(HWND frame) {
             reinterpret_cast<LONG_PTR>(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW))));
 }
 
+// Whether a message for this estimator (named by its process id) came from
+// the design program that started it; a closing may also be this program's
+// own, its sheet's (no sender). The channel tells which program sent a
+// message; any other program of the desktop cannot reload or end it.
+bool FromDesignProgram(WPARAM named, bool ownToo) {
+    if (named != GetCurrentProcessId()) return false;
+    const DWORD sender = static_cast<DWORD>(GetMessageExtraInfo());
+    return (ownToo && sender == 0) || (sender != 0 && sender == gDesignProgramId);
+}
+
 }  // namespace
 
 LRESULT CALLBACK FrameDispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     // Both messages name the estimator they are for by its process id: the
     // sheet that closed is this program's own, the update comes from the
     // design program that started it. Other estimators of the desktop hear
-    // them too and keep going.
+    // them too and keep going, and so does this one when another program
+    // sends them.
     if (gSSClosingMsg && msg == gSSClosingMsg && gFrameWindow) {
-        if (wParam == GetCurrentProcessId()) SendMessageA(window, WM_COMMAND, EST_CMD_EXIT, 0);
+        if (FromDesignProgram(wParam, true)) SendMessageA(window, WM_COMMAND, EST_CMD_EXIT, 0);
         return 0;
     }
     if (gSSUpdateMsg && msg == gSSUpdateMsg) {
-        if (wParam == GetCurrentProcessId()) SendMessageA(window, WM_COMMAND, EST_CMD_RELOAD, 0);
+        if (FromDesignProgram(wParam, false)) SendMessageA(window, WM_COMMAND, EST_CMD_RELOAD, 0);
         return 0;
     }
     switch (msg) {

@@ -1,4 +1,8 @@
 // The estimator's program entry and its message loop.
+#include <windows.h>
+
+#include <tlhelp32.h>
+
 #include <cstring>
 
 #include "estimator/estimator.h"
@@ -19,6 +23,7 @@ int16_t gScreenWidth = 0;
 int16_t gScreenHeight = 0;
 UINT gSSClosingMsg = 0;
 UINT gSSUpdateMsg = 0;
+DWORD gDesignProgramId = 0;
 
 namespace {
 
@@ -51,8 +56,25 @@ void ResetRunState() {
 
 }  // namespace
 
+DWORD StartingProcessId() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    const DWORD self = GetCurrentProcessId();
+    DWORD parent = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more && !parent;
+         more = Process32Next(snapshot, &entry))
+        if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+    CloseHandle(snapshot);
+    return parent;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
     ResetRunState();
+    // Told first, while the design program that started the estimator is
+    // sure to be its parent still.
+    gDesignProgramId = StartingProcessId();
     RegisterEstimatorResources();
     gAppCmdLine = commandLine ? commandLine : "";
     gAppInstance = instance;

@@ -322,10 +322,13 @@ bool OnLeftButtonDown(HWND frame, LPARAM lParam) {
 
 bool OnRegisteredMessage(HWND frame, UINT msg, WPARAM wParam) {
     if (msg == gSSClosingMsg && gSSClosingMsg) {
-        // The closing sheet names its estimator: another design program's
-        // sheet closing leaves this one's estimator open.
+        // The closing sheet names its estimator, and the estimator itself
+        // says it (the channel tells which program sent the message):
+        // another design program's sheet closing, or any other program
+        // naming this one's estimator, leaves it open.
         const WPARAM ours = EstimatorProcessId();
-        if (!ours || wParam != ours) return true;
+        if (!ours || wParam != ours || static_cast<WPARAM>(GetMessageExtraInfo()) != ours)
+            return true;
         gEstimatorOpen = 0;
         if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
         gEstimatorProcess = nullptr;

@@ -1,16 +1,20 @@
 // The real V!3DEST in a process of its own, headless, started the way the
 // design program starts it: it joins the channel, reads the file again when
-// "UPDATE SPREADSHEET" for it arrives, and ends on "CLOSING SPREADSHEET" of
-// its own sheet, telling the other side so; those of another estimator leave
-// it as it is.
+// "UPDATE SPREADSHEET" for it arrives from the program that started it, and
+// ends on "CLOSING SPREADSHEET" of its own sheet, telling the other side so;
+// those of another estimator, and those any other program sends, leave it as
+// it is.
 #include <gtest/gtest.h>
 #include "plat/harness.h"
 #include <signal.h>
+#include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -56,6 +60,30 @@ std::vector<pid_t> Others(const std::string& folder) {
         }
     }
     return out;
+}
+
+// Another program of the user (the talking stand-in, copied to `program`)
+// broadcasts each line given ("NAME\twParam"); true once it has said them
+// and ended, this process's messages pumped meanwhile.
+bool AnotherProgramSays(const std::string& program, const std::vector<std::string>& lines) {
+    fs::copy_file(VDECK_TALKER, program, fs::copy_options::overwrite_existing);
+    {
+        std::ofstream say(program + ".SAY");
+        for (const std::string& line : lines) say << line << '\n';
+    }
+    pid_t pid = -1;
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    int status = 0;
+    if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return false;
+    }
+    std::ifstream done(program + ".DONE");
+    size_t told = 0;
+    done >> told;
+    return told == lines.size();
 }
 
 // The folder the programs meet in: the session's, or, when the desktop's
@@ -153,6 +181,14 @@ TEST_P(EstimatorProcess, StartsJoinsReloadsOnUpdateAndEndsOnClosing) {
     PostMessageA(HWND_BROADCAST, closing, estimator + 1, 0);
     EXPECT_FALSE(WaitFor(opened, 1500)) << "another estimator's update reloaded this one";
     EXPECT_EQ(Others(ipc).size(), 1u) << "another estimator's closing ended this one";
+    // They count only from the program that started the estimator: another
+    // program naming it reloads and ends nothing.
+    const std::string named = std::to_string(estimator);
+    ASSERT_TRUE(AnotherProgramSays(
+        s.Folder() + "/other", {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}))
+        << "the other program did not reach the estimator";
+    EXPECT_FALSE(WaitFor(opened, 1500)) << "another program's update reloaded the estimator";
+    EXPECT_EQ(Others(ipc), std::vector<pid_t>{estimator}) << "another program ended the estimator";
     PostMessageA(HWND_BROADCAST, update, estimator, 0);
     EXPECT_TRUE(WaitFor(opened)) << "the update did not reach the estimator";
     close(watch);

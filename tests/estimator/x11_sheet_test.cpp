@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -137,6 +138,79 @@ void DrawDeck(const Xvfb& x, std::initializer_list<Pt> corners) {
     ClickOnFrame(x, {500, 51});
     PointsOnPlan(x, corners);
     ClickPointerButton(x);
+}
+
+// The server's time now, as a property change on the test's connection
+// stamps it: input sent after it is later.
+Time ServerNow(const Xvfb& x) {
+    Display* d = x.Dpy();
+    Window w = XCreateSimpleWindow(d, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, w, PropertyChangeMask);
+    const Atom stamp = XInternAtom(d, "VDECK_TEST_NOW", False);
+    XChangeProperty(d, w, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(d, w, PropertyChangeMask, &e);
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return e.xproperty.time;
+}
+
+// The activations programs ask of the window manager for a window
+// (_NET_ACTIVE_WINDOW sent to the root), seen on a connection of its own:
+// the times they carry.
+class ActivationWatch {
+public:
+    ActivationWatch(const Xvfb& x, Window w) : dpy_(XOpenDisplay(x.Name().c_str())), window_(w) {
+        if (!dpy_) return;
+        active_ = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+        XSelectInput(dpy_, DefaultRootWindow(dpy_), SubstructureNotifyMask);
+        XSync(dpy_, False);
+    }
+    ~ActivationWatch() {
+        if (dpy_) XCloseDisplay(dpy_);
+    }
+    ActivationWatch(const ActivationWatch&) = delete;
+    ActivationWatch& operator=(const ActivationWatch&) = delete;
+
+    // The times of the activations asked since the last call.
+    std::vector<Time> Asked() {
+        std::vector<Time> times;
+        while (dpy_ && XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+            if (e.type == ClientMessage && e.xclient.message_type == active_ &&
+                e.xclient.window == window_)
+                times.push_back(static_cast<Time>(e.xclient.data.l[1]));
+        }
+        return times;
+    }
+
+private:
+    Display* dpy_ = nullptr;
+    Window window_ = 0;
+    Atom active_ = 0;
+};
+
+// Another program of the user on the display (the talking stand-in, copied
+// into `folder`), started with the channel folder of the programs: it
+// broadcasts each line ("NAME\twParam") and ends. True when each reached a
+// program.
+bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::string& ipc,
+                        const std::vector<std::string>& lines) {
+    const std::string program = folder + "/talker";
+    std::filesystem::copy_file(VDECK_TALKER, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    {
+        std::ofstream say(program + ".SAY");
+        for (const std::string& line : lines) say << line << '\n';
+    }
+    pid_t pid = Spawn({program}, {x.Env(), "PLATFORM_BACKEND=x11", ipc});
+    int st = 0;
+    if (pid <= 0 || !WaitExit(pid, st, 10000ms)) {
+        Kill(pid);
+        return false;
+    }
+    return FileText(program + ".DONE") == std::to_string(lines.size()) + "\n";
 }
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
@@ -517,6 +591,79 @@ TEST(X11Sheet, TheEstimatorsOfTwoDisplaysOfOneUserKeepApart) {
     std::filesystem::remove_all(folder);
 }
 
+// Any other program of the user on the display may send the two programs'
+// messages, naming the estimator: the estimator heeds them only from the
+// design program that started it, the design program the closing only from
+// that estimator. A price typed stays, the estimator runs on and the design
+// program keeps it: a further estimate asks and updates it, and closing the
+// sheet ends it, after which an estimate starts a new one.
+TEST(X11Sheet, AnotherProgramNeitherUpdatesNorClosesTheEstimator) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    pid_t design =
+        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
+    ASSERT_GT(design, 0);
+    const Window frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
+    PressEstimate(x);
+    const Window sheet = NewSheet(x);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    const pid_t estimator = PidOf(x, sheet);
+    ASSERT_GT(estimator, 0);
+    // 7 into B10, the lot's price per square foot.
+    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    const RECT placed = x.Placement(sheet), body = SheetBody(x, sheet);
+    EXPECT_TRUE(x.Changes(body, [&] { x.ClickAt(placed.left + 295, placed.top + 237); }))
+        << "the click did not choose the cell";
+    EXPECT_TRUE(TypedIntoSheet(x, body, "7")) << "the price did not reach the sheet";
+    std::vector<unsigned long> priced;
+    ASSERT_TRUE(x.WaitForStill(body, &priced)) << "the sheet is still being drawn";
+
+    const std::string named = std::to_string(estimator);
+    ASSERT_TRUE(AnotherProgramSays(
+        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}))
+        << "the other program did not reach the programs";
+    // Whether the sheet is laid out again or closes: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixels(body) == priced; }, 1000ms))
+        << "another program's update erased the price";
+    EXPECT_TRUE(Running(estimator)) << "another program's closing ended the estimator";
+
+    // The design program still knows its estimator open: asked, Yes, the
+    // sheet is laid out again (the price gone).
+    ClickPointerButton(x);
+    ASSERT_TRUE(x.WaitForFocus(frame)) << "the click did not give the design program the keys";
+    ASSERT_NO_FATAL_FAILURE(UpdateWithYes(x, sheet));
+    EXPECT_TRUE(Eventually([&] { return x.Pixels(body) != priced; }))
+        << "the design program's update did not lay the sheet out again";
+    // Closed, the sheet ends the estimator, and the design program knows:
+    // the next estimate starts a new one without asking.
+    x.RequestClose(sheet);
+    EXPECT_TRUE(Eventually([&] { return !Running(estimator); }, 10000ms))
+        << "the estimator did not end with its sheet";
+    ClickPointerButton(x);
+    PressEstimate(x);
+    // (The display may give the new sheet the closed one's window id.)
+    pid_t next = -1;
+    EXPECT_TRUE(Eventually(
+        [&] {
+            for (Window w : Sheets(x))
+                if (PidOf(x, w) != estimator) next = PidOf(x, w);
+            return next > 0;
+        },
+        15000ms))
+        << "no new sheet after the estimator closed";
+    EXPECT_EQ(x.WaitForWindow("Update Wardle?", 0ms), 0u) << "asked to update a closed estimator";
+    if (Running(next)) kill(next, SIGKILL);
+    Kill(design);
+    std::filesystem::remove_all(folder);
+}
+
 // Started with a hand-off file that is not there, the estimator shows its
 // splash, which closes by itself, and nothing else.
 TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
@@ -585,15 +732,26 @@ protected:
         x_.ClickAt(work_.right - 27, work_.bottom - 35);
         pressed_ = std::chrono::steady_clock::now();
     }
-    // A further estimate, the question before the update answered Yes.
-    void EstimateAgain() {
+    // A further estimate, the question before the update answered Yes (the
+    // server's time just before the answer to `answered`).
+    void EstimateAgain(Time* answered = nullptr) {
         PressEstimate();
         Window ask = x_.WaitForWindow("Update Wardle?");
         ASSERT_NE(ask, 0u) << "no question before the update";
         EXPECT_TRUE(Eventually([&] { return wm_.HasState(ask, "_NET_WM_STATE_SKIP_TASKBAR"); }))
             << "the question has a task bar entry";
         ASSERT_TRUE(x_.WaitForFocus(ask)) << "the question does not have the keys";
+        if (answered) *answered = ServerNow(x_);
         x_.Key({"Return"});
+    }
+    // The desktop a window is on (-1 for none), and the one shown.
+    long DesktopOf(Window w) const {
+        auto d = wm_.Longs(w, "_NET_WM_DESKTOP");
+        return d.empty() ? -1 : d[0];
+    }
+    long ShownDesktop() const {
+        auto d = wm_.Longs(x_.Root(), "_NET_CURRENT_DESKTOP");
+        return d.empty() ? -1 : d[0];
     }
     // Closed, the sheet ends the estimator the design program started.
     void CloseSheet(Window sheet) const {
@@ -700,6 +858,57 @@ TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateRestoresAMinimisedSheetWithT
     x_.Key({"Down"});
     EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
         << "the key did not reach the sheet";
+    CloseSheet(sheet);
+}
+
+// Moved to another desktop, the sheet comes to the user at a further
+// estimate: on the desktop shown (the user's stays shown), above the frame,
+// active, with the keys. The activation asked for it carries the time of
+// the user's answer in the design program.
+TEST_P(X11SheetUnderAWindowManager, AFurtherEstimateBringsTheSheetFromAnotherDesktopWithTheKeys) {
+    PressEstimate();
+    const Window sheet = x_.WaitForWindow(kSheetTitle);
+    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
+    const RECT shown = x_.Placement(sheet);
+    ASSERT_EQ(x_.WaitForPixel(shown.left + 120, shown.top + 75, 0xA0C0F0, 10000ms), 0xA0C0F0u)
+        << "no layout";
+    const long desktop = ShownDesktop();
+    ASSERT_GE(desktop, 0) << "the window manager shows no desktop";
+    const long away = desktop + 1;
+    wm_.Wmctrl({"-i", "-r", std::to_string(sheet), "-t", std::to_string(away)});
+    ASSERT_TRUE(Eventually([&] { return DesktopOf(sheet) == away && !x_.Viewable(sheet); }))
+        << "the sheet did not go to another desktop";
+    x_.ClickAt(100, 400);  // the plan: the frame has the keys
+    ASSERT_TRUE(x_.WaitForFocus(frame_)) << "the click did not give the frame the keys";
+    ActivationWatch asked(x_, sheet);
+    Time answered = CurrentTime;
+    ASSERT_NO_FATAL_FAILURE(EstimateAgain(&answered));
+    EXPECT_TRUE(Eventually(
+        [&] {
+            return x_.Viewable(sheet) && DesktopOf(sheet) == ShownDesktop() &&
+                   wm_.IsAbove(sheet, frame_) && wm_.Active() == sheet;
+        },
+        10000ms))
+        << "the sheet stayed on desktop " << DesktopOf(sheet) << ", desktop " << ShownDesktop()
+        << " shown";
+    EXPECT_EQ(ShownDesktop(), desktop) << "the user's desktop was left";
+    const RECT at = x_.Placement(sheet);
+    EXPECT_EQ(x_.WaitForPixel(at.left + 100, at.top + 8, kActiveCaption), kActiveCaption)
+        << "the sheet's caption is not active";
+    std::vector<unsigned long> laidOut;
+    ASSERT_TRUE(x_.WaitForStill(at, &laidOut));
+    x_.SavePng(1024, 768,
+               std::string(VDECK_BINARY_DIR) + "/x11_sheet_other_desktop_" + GetParam() + ".png");
+    ASSERT_TRUE(x_.WaitForFocus(sheet)) << "the sheet does not have the keys";
+    x_.Key({"Down"});
+    EXPECT_TRUE(Eventually([&] { return x_.Pixels(at) != laidOut; }))
+        << "the key did not reach the sheet";
+    const std::vector<Time> times = asked.Asked();
+    ASSERT_FALSE(times.empty()) << "the sheet was not activated through the window manager";
+    for (Time t : times)
+        EXPECT_GE(static_cast<int32_t>(static_cast<uint32_t>(t) - static_cast<uint32_t>(answered)),
+                  0)
+            << "the activation at " << t << " is older than the user's answer at " << answered;
     CloseSheet(sheet);
 }
 

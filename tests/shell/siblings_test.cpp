@@ -80,6 +80,27 @@ protected:
         if (held) std::ofstream(Beside(name) + ".HOLD") << "";
     }
     void Release(const std::string& name) { fs::remove(Beside(name) + ".HOLD"); }
+    // The talking stand-in as the sibling program name, held until
+    // released, then saying `line` (see talker/talker.cpp).
+    void InstallTalker(const std::string& name, const std::string& line) {
+        fs::copy_file(VDECK_TALKER, Beside(name), fs::copy_options::overwrite_existing);
+        std::ofstream(Beside(name) + ".HOLD") << "";
+        Say(Beside(name), line.c_str());
+    }
+    // What the stand-in `program` (a path) says when it is started next.
+    static void Say(const std::string& program, const char* line) {
+        std::ofstream(program + ".SAY") << line << '\n';
+    }
+    // Waits for the stand-in started to end; true when what it said reached
+    // a program.
+    static bool Said(const std::string& program) {
+        for (int tries = 0; tries < 2000 && !fs::exists(program + ".DONE"); ++tries) usleep(5000);
+        std::ifstream done(program + ".DONE");
+        int reached = 0;
+        done >> reached;
+        fs::remove(program + ".DONE");
+        return reached == 1;
+    }
     std::string Bytes(const std::string& name) const {
         std::ifstream in(Beside(name), std::ios::binary);
         std::stringstream ss;
@@ -183,9 +204,11 @@ TEST_F(Siblings, EstimateStartsTheEstimatorBesideTheProgramWithTheHandOffFile) {
 }
 
 TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStartingAnother) {
-    Install("V!3DEST", true);
-    harness::Peer estimator;
-    ASSERT_TRUE(estimator.Joined());
+    // The estimator's stand-in runs until released, then says its sheet
+    // closed, naming itself.
+    InstallTalker("V!3DEST", "CLOSING SPREADSHEET\tself");
+    harness::Peer other;  // another program of the desktop
+    ASSERT_TRUE(other.Joined());
     Command(CMD_ESTIMATE);
     ASSERT_EQ(gEstimatorOpen, 1);
     size_t starts = harness::Spawned().size();
@@ -198,12 +221,12 @@ TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStarting
     EXPECT_EQ(asked[0].flags & 0xF, static_cast<UINT>(MB_YESNO));
     EXPECT_EQ(asked[0].owner, gFrameWindow);
     EXPECT_FALSE(fs::exists(Beside("V!EST.TMP")));
-    EXPECT_TRUE(estimator.Received().empty());
+    EXPECT_TRUE(other.Received().empty());
     // Yes: the file is rewritten and the estimator told.
     answer = IDYES;
     Command(CMD_ESTIMATE);
     EXPECT_TRUE(fs::exists(Beside("V!EST.TMP")));
-    std::vector<harness::Peer::Message> told = estimator.Received();
+    std::vector<harness::Peer::Message> told = other.Received();
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].name, "UPDATE SPREADSHEET");
     // The update names the estimator this program started, by its process.
@@ -212,17 +235,21 @@ TEST_F(Siblings, ASecondEstimateAsksAndUpdatesTheRunningEstimatorWithoutStarting
     EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(started) + "/exe"),
               fs::canonical(Beside("V!3DEST")));
     EXPECT_EQ(harness::Spawned().size(), starts);
-    // Another estimator's sheet closing (another design program's) leaves
-    // this one open; once this one says it closes, the next estimate starts
-    // it again.
-    estimator.Broadcast("CLOSING SPREADSHEET", started + 1);
+    // Another program saying that this program's estimator or another
+    // estimator (another design program's) closed leaves this one open;
+    // once the estimator itself says its sheet closed, the next estimate
+    // starts it again.
+    other.Broadcast("CLOSING SPREADSHEET", started);
+    other.Broadcast("CLOSING SPREADSHEET", started + 1);
     S().Call([] {});
     S().Run();
-    EXPECT_EQ(gEstimatorOpen, 1);
-    estimator.Broadcast("CLOSING SPREADSHEET", started);
+    EXPECT_EQ(gEstimatorOpen, 1) << "another program closed the estimator";
+    Release("V!3DEST");
+    ASSERT_TRUE(Said(Beside("V!3DEST")));
     S().Call([] {});
     S().Run();
     EXPECT_EQ(gEstimatorOpen, 0);
+    fs::remove(Beside("V!3DEST.SAY"));
     asked.clear();
     Command(CMD_ESTIMATE);
     EXPECT_TRUE(asked.empty());
@@ -263,15 +290,14 @@ TEST_F(Siblings, AnEstimatorThatEndedWithoutSayingSoIsStartedAgainWithoutAsking)
 // An estimator that closes is collected as soon as it ends, without waiting
 // for the next estimate.
 TEST_F(Siblings, AClosedEstimatorIsCollectedWhenItEnds) {
-    Install("V!3DEST", true);
-    harness::Peer estimator;
+    InstallTalker("V!3DEST", "CLOSING SPREADSHEET\tself");
     Command(CMD_ESTIMATE);
-    ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
-    estimator.Broadcast("CLOSING SPREADSHEET", GetProcessId(gEstimatorProcess));
+    ASSERT_NE(gEstimatorProcess, nullptr);
+    Release("V!3DEST");
+    ASSERT_TRUE(Said(Beside("V!3DEST")));
     S().Call([] {});
     S().Run();
     EXPECT_EQ(gEstimatorProcess, nullptr);
-    Release("V!3DEST");
     const testsupport::Children left = testsupport::WaitForChildrenCollected();
     EXPECT_EQ(left.running, 0);
     EXPECT_EQ(left.zombies, 0);
@@ -398,20 +424,6 @@ protected:
     void TearDown() override {
         for (const char* left : {"PRTQUEUE.SAY", "PRTQUEUE.DONE"}) fs::remove(Beside(left));
         Siblings::TearDown();
-    }
-    // What the stand-in `program` (a path) says when it is started next.
-    static void Say(const std::string& program, const char* name) {
-        std::ofstream(program + ".SAY") << name << '\n';
-    }
-    // Waits for the stand-in started to end; true when what it said reached
-    // a program.
-    static bool Said(const std::string& program) {
-        for (int tries = 0; tries < 2000 && !fs::exists(program + ".DONE"); ++tries) usleep(5000);
-        std::ifstream done(program + ".DONE");
-        int reached = 0;
-        done >> reached;
-        fs::remove(program + ".DONE");
-        return reached == 1;
     }
     // Rectangles at the given x left in the furniture program's file, the
     // working floor empty again.

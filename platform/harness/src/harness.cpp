@@ -284,6 +284,10 @@ Session::Session(Options options) : impl_(std::make_unique<Impl>()) {
 
     if (!options.programFile.empty())
         plat::runtime::SetProgramFile((fs::path(s.folder) / options.programFile).string());
+    // A program run here was started by the test: its starter is this
+    // process, from which the test's stand-ins for other programs
+    // (harness::Peer) speak.
+    plat::runtime::SetStartedBy(static_cast<uint32_t>(getpid()));
     plat::clock::UseVirtual(true);
     plat::clock::SetStep(options.clockStepMs);
     plat::wgl::SetAvailable(options.openGL);
@@ -330,6 +334,7 @@ Session::~Session() {
     plat::clock::UseVirtual(false);
     plat::wgl::SetAvailable(true);
     plat::runtime::SetProgramFile("");
+    plat::runtime::SetStartedBy(0);
     std::error_code ec;
     fs::current_path(s.oldCwd, ec);
     for (auto it = s.savedEnv.rbegin(); it != s.savedEnv.rend(); ++it) {

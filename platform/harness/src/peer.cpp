@@ -23,8 +23,8 @@ bool Peer::Joined() const {
     return impl_->endpoint.IsOpen();
 }
 
-int Peer::Broadcast(const std::string& name, intptr_t wParam, intptr_t lParam) {
-    return impl_->endpoint.Send(name, wParam, lParam);
+int Peer::Broadcast(const std::string& name, intptr_t wParam, intptr_t lParam, uint32_t inputTime) {
+    return impl_->endpoint.Send(name, wParam, lParam, inputTime);
 }
 
 std::vector<Peer::Message> Peer::Received() {

@@ -64,11 +64,19 @@ public:
     virtual void Beep() {}
     virtual bool IsHeadless() const = 0;
 
+    // The display's time of the user's last input to the program (X11:
+    // the server's time of the last key, button or move), which a message
+    // to another program of the display carries; 0 where there is none.
+    virtual uint32_t UserInputTime() const { return 0; }
+
     // The window layer's top-level windows. A window is created hidden;
     // Shown maps or unmaps it (a hidden window shows nothing on the
     // display); Placed follows a move or size; Raised puts it above the
-    // program's other windows; Activated gives it the keyboard; Minimized
-    // iconifies it. The headless backend ignores them all.
+    // program's other windows; Activated gives it the keyboard, for the
+    // program's last input or, when another program's message asked for it
+    // (`lentTime`, that program's UserInputTime; 0 for none), for that
+    // program's input if it is later; Minimized iconifies it. The headless
+    // backend ignores them all.
     virtual void TopLevelCreated(const TopLevel& t) { (void)t; }
     virtual void TopLevelShown(const TopLevel& t, bool shown) {
         (void)t;
@@ -79,7 +87,10 @@ public:
         (void)rect;
     }
     virtual void TopLevelRaised(uintptr_t id) { (void)id; }
-    virtual void TopLevelActivated(uintptr_t id) { (void)id; }
+    virtual void TopLevelActivated(uintptr_t id, uint32_t lentTime) {
+        (void)id;
+        (void)lentTime;
+    }
     virtual void TopLevelRetitled(uintptr_t id, const std::string& title) {
         (void)id;
         (void)title;

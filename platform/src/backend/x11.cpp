@@ -186,6 +186,7 @@ public:
     }
 
     bool IsHeadless() const override { return false; }
+    uint32_t UserInputTime() const override { return static_cast<uint32_t>(c_.lastTime); }
     bool ShowsDesktop() const override { return false; }
 
     void PutClipboardText(const std::string* text) override {
@@ -207,7 +208,9 @@ public:
     void TopLevelRaised(uintptr_t id) override {
         if (!focus_.BeingGiven(id)) windows_.Raise(id);
     }
-    void TopLevelActivated(uintptr_t id) override { focus_.Activate(id); }
+    void TopLevelActivated(uintptr_t id, uint32_t lentTime) override {
+        focus_.Activate(id, lentTime);
+    }
     void TopLevelRetitled(uintptr_t id, const std::string& title) override {
         windows_.Retitle(id, title);
     }

@@ -14,23 +14,33 @@ bool movesKeyboard(const XFocusChangeEvent& f) {
            f.detail != NotifyInferior;
 }
 
+// The later of two server times (32-bit milliseconds, which wrap);
+// CurrentTime, which names no time, gives way to the other.
+Time later(Time a, Time b) {
+    if (a == CurrentTime) return b;
+    if (b == CurrentTime) return a;
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) >= 0 ? a : b;
+}
+
 }  // namespace
 
-void Focus::Activate(uintptr_t id) {
+void Focus::Activate(uintptr_t id, uint32_t lentTime) {
     Win* w = windows_.Find(id);
     if (!w || !w->shown || w->kind == TopLevel::Kind::Popup || BeingGiven(id)) return;
     requestedFocus_ = id;
+    pendingTime_ = later(c_.lastTime, lentTime);
+    if (windows_.HaveWindowManager()) windows_.Manager().ToCurrentDesktop(w->xid);
     if (!w->viewable) {
         // The window manager maps it first: the focus follows then.
         pendingFocus_ = id;
         return;
     }
-    give(w->xid);
+    give(w->xid, pendingTime_);
 }
 
 void Focus::Mapped(uintptr_t id) {
     if (pendingFocus_ != id) return;
-    if (Win* w = windows_.Find(id)) give(w->xid);
+    if (Win* w = windows_.Find(id)) give(w->xid, later(pendingTime_, c_.lastTime));
 }
 
 void Focus::Hidden(uintptr_t id) {
@@ -42,12 +52,13 @@ void Focus::Destroyed(uintptr_t id) {
     if (requestedFocus_ == id) requestedFocus_ = 0;
 }
 
-void Focus::give(Window xid) {
+void Focus::give(Window xid, Time when) {
     pendingFocus_ = 0;
     away_ = false;  // the window layer activated a window of its own
     focusSerial_ = NextRequest(c_.dpy);
     X11WindowManager& wm = windows_.Manager();
-    if (windows_.HaveWindowManager()) {
+    const bool managed = windows_.HaveWindowManager();
+    if (managed) {
         // Asked of the window manager, which may also restack.
         XEvent e{};
         e.xclient.type = ClientMessage;
@@ -55,18 +66,27 @@ void Focus::give(Window xid) {
         e.xclient.message_type = c_.atoms[kNetActiveWindow];
         e.xclient.format = 32;
         e.xclient.data.l[0] = 1;  // from an application
-        e.xclient.data.l[1] = static_cast<long>(c_.lastTime);
+        e.xclient.data.l[1] = static_cast<long>(when);
         XSendEvent(c_.dpy, c_.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
     // A window manager that activates windows on request gives the
     // keyboard in the order the requests came, this program's and
     // others': a focus set here too would overtake an earlier request.
-    if (!wm.Activates())
-        XSetInputFocus(c_.dpy, xid,
-                       windows_.HaveWindowManager() ? RevertToParent : RevertToPointerRoot,
-                       CurrentTime);
-    else
+    if (wm.Activates()) {
         wm.ActivationAsked();
+        XFlush(c_.dpy);
+        return;
+    }
+    // Not before the program's own last focus request (the keyboard it gave
+    // back as the pointer left, say): a later input of another client's
+    // still wins over both.
+    const Time at = managed ? when : later(when, focusTime_);
+    XSetInputFocus(c_.dpy, xid, managed ? RevertToParent : RevertToPointerRoot, at);
+    focusTime_ = at;
+    // Refused for another client's later input, the keyboard stays there
+    // and the program is not active: the server says once the events after
+    // the request are read.
+    if (!managed) focusLeft_ = true;
     XFlush(c_.dpy);
 }
 
@@ -183,17 +203,22 @@ void Focus::KeyboardToPointer(bool held, Time when) {
     if (!programHasKeyboard()) return;  // another client has the keyboard already
     pendingFocus_ = 0;
     focusSerial_ = NextRequest(c_.dpy);
-    // Stamped with the time the pointer left: another client that took the
-    // keyboard since (its window clicked while this program was still to
-    // read the crossing, or between the look above and this request) keeps
-    // it.
-    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, when);
-    if (when != CurrentTime && programHasKeyboard()) {
-        // Refused for a later focus change of this program's own (a window
-        // it activated after the pointer left): the pointer is away all the
-        // same.
+    // Stamped with the time the pointer left (or, seen only by a look, the
+    // last input's), not before the program's own last focus request (a
+    // window it activated after the pointer left): another client that took
+    // the keyboard for a later click (its window clicked while this program
+    // was still to read the crossing, or between the look above and this
+    // request) keeps it.
+    const Time at = later(when != CurrentTime ? when : c_.lastTime, focusTime_);
+    XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, at);
+    focusTime_ = at;
+    if (at != CurrentTime && programHasKeyboard()) {
+        // Refused for a later focus change of a time the program does not
+        // know (another client gave one of its windows the keyboard): the
+        // pointer is away all the same.
         focusSerial_ = NextRequest(c_.dpy);
         XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
+        focusTime_ = CurrentTime;
     }
     XFlush(c_.dpy);
     if (away_) return;

@@ -9,6 +9,14 @@
 // its windows or for an activation of its own, and gives it back as soon as
 // the pointer is over another client's window or the root, so that keys
 // typed there reach that client. The program is inactive meanwhile.
+//
+// Every request for the keyboard carries the server's time of the user's
+// input it answers (the program's last input, or a later one another
+// program lent with the message that asked for the activation), never the
+// server's time of its arrival: the display takes the requests of the
+// program and of other clients in the order of the input they answer, not
+// of their arrival, so a program that reads its input late never takes the
+// keyboard from a client clicked after that input.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -31,8 +39,10 @@ public:
     Focus(Connection& c, Windows& windows) : c_(c), windows_(windows) {}
 
     // The window layer activated a window: it gets the keyboard once the
-    // display has mapped it.
-    void Activate(uintptr_t id);
+    // display has mapped it, for the program's last input or the later one
+    // `lentTime` (another program's, 0 for none). Under a window manager a
+    // window on another of its desktops comes to the one shown.
+    void Activate(uintptr_t id, uint32_t lentTime);
     void Mapped(uintptr_t id);
     void Hidden(uintptr_t id);
     void Destroyed(uintptr_t id);
@@ -79,7 +89,7 @@ public:
     bool KeysForOthers() const;
 
 private:
-    void give(Window xid);
+    void give(Window xid, Time when);
     void focusGone();
     // The pointer as the server has it now (`known` when it says).
     struct PointerNow {
@@ -93,11 +103,15 @@ private:
 
     Connection& c_;
     Windows& windows_;
-    uintptr_t pendingFocus_ = 0;     // activated before the display mapped it
-    uintptr_t requestedFocus_ = 0;   // the window the platform last activated
-    unsigned long focusSerial_ = 0;  // the last focus request
-    bool focusLeft_ = false;         // a window of ours lost the keyboard in the events read
-    bool away_ = false;              // the window layer was told another program has it
+    uintptr_t pendingFocus_ = 0;      // activated before the display mapped it
+    Time pendingTime_ = CurrentTime;  // ... for the input of that time
+    uintptr_t requestedFocus_ = 0;    // the window the platform last activated
+    unsigned long focusSerial_ = 0;   // the last focus request
+    // The time the last focus request of the program set on the display
+    // (CurrentTime when it asked for the server's own).
+    Time focusTime_ = CurrentTime;
+    bool focusLeft_ = false;  // a window of ours lost the keyboard in the events read
+    bool away_ = false;       // the window layer was told another program has it
     // The window a window manager is giving the keyboard while the window
     // layer takes note of it.
     uintptr_t givenByWindowManager_ = 0;

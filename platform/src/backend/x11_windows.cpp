@@ -117,10 +117,13 @@ void Windows::Show(const TopLevel& t, bool shown) {
     if (!w->shown) {
         wm_.Shown(w->xid, t);  // withdrawn until now: the state it maps in
     } else {
-        // Iconified: the window manager keeps its state, and hears of a
-        // change as of a shown window's.
+        // Iconified (or kept on another desktop, which some window managers
+        // report so): the window manager keeps its state, and hears of a
+        // change as of a shown window's. Restored, it comes to the desktop
+        // the user is on.
         wm_.Described(w->xid, t);
         if (wm_.Maximized(w->xid) != t.maximized) wm_.RequestMaximized(w->xid, t.maximized);
+        if (HaveWindowManager()) wm_.ToCurrentDesktop(w->xid);
     }
     if (!EqualRect(&w->rect, &t.rect)) place(*w, t.rect);
     w->shown = true;

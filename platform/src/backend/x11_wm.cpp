@@ -44,7 +44,8 @@ void X11WindowManager::Open(Display* dpy, ::Window root) {
                            "_NET_WM_STATE_SKIP_PAGER",
                            "_NET_WORKAREA",
                            "_NET_CURRENT_DESKTOP",
-                           "_NET_ACTIVE_WINDOW"};
+                           "_NET_ACTIVE_WINDOW",
+                           "_NET_WM_DESKTOP"};
     static_assert(sizeof(names) / sizeof(names[0]) == kAtomCount);
     XInternAtoms(dpy_, const_cast<char**>(names), kAtomCount, False, atoms_);
 }
@@ -83,6 +84,26 @@ bool X11WindowManager::Maximizes() const {
 
 bool X11WindowManager::Activates() const {
     return supports(atoms_[kActiveWindow]);
+}
+
+void X11WindowManager::ToCurrentDesktop(::Window xid) {
+    if (!Running()) return;
+    auto shown = readLongs(dpy_, root_, atoms_[kCurrentDesktop], XA_CARDINAL);
+    auto on = readLongs(dpy_, xid, atoms_[kWmDesktop], XA_CARDINAL);
+    // A window the window manager has not placed on a desktop yet goes to
+    // the one shown anyway; one on all of them is there already.
+    constexpr unsigned long kAllDesktops = 0xFFFFFFFFul;
+    if (shown.empty() || on.empty() || on[0] == shown[0] ||
+        (static_cast<unsigned long>(on[0]) & kAllDesktops) == kAllDesktops)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = atoms_[kWmDesktop];
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = shown[0];
+    e.xclient.data.l[1] = 1;  // from an application
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 bool X11WindowManager::WorkArea(RECT& area, int screenWidth, int screenHeight) const {

@@ -36,6 +36,13 @@ public:
     void ActivationAsked();
     void ActivationAnswered() { asked_ = false; }
     bool ActivationPending() const;
+    // A window of the program that the window manager keeps on another of
+    // its desktops than the one shown is asked onto the one shown
+    // (_NET_WM_DESKTOP), so that activating or restoring it brings it to the
+    // user where the user is: some window managers refuse an application's
+    // activation of a window on another desktop (openbox marks it as asking
+    // for attention), others switch to that desktop.
+    void ToCurrentDesktop(::Window xid);
     // Its work area on the current desktop, within the screen; false when
     // no such window manager runs.
     bool WorkArea(RECT& area, int screenWidth, int screenHeight) const;
@@ -85,6 +92,7 @@ private:
         kWorkArea,
         kCurrentDesktop,
         kActiveWindow,
+        kWmDesktop,
         kAtomCount
     };
     struct Managed {

@@ -28,6 +28,7 @@ enum class HandleKind : uint8_t {
     Resource,
     GLContext,
     Process,
+    Snapshot,
     Other,
 };
 

@@ -28,6 +28,11 @@ std::string& programFile() {
     return s;
 }
 
+uint32_t& startedBy() {
+    static uint32_t pid = 0;
+    return pid;
+}
+
 void addOnce(std::vector<void (*)()>& hooks, void (*fn)()) {
     for (auto f : hooks)
         if (f == fn) return;
@@ -42,6 +47,14 @@ void SetProgramFile(const std::string& linuxPath) {
 
 const std::string& ProgramFile() {
     return programFile();
+}
+
+void SetStartedBy(uint32_t processId) {
+    startedBy() = processId;
+}
+
+uint32_t StartedBy() {
+    return startedBy();
 }
 
 void SetArgs(int argc, char** argv) {

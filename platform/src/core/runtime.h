@@ -1,6 +1,7 @@
 // Start and end of the layer's life in a process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace plat::runtime {
@@ -25,5 +26,12 @@ void AtShutdownLast(void (*fn)());
 // program started in a test finds its folder where the test put it.
 void SetProgramFile(const std::string& linuxPath);
 const std::string& ProgramFile();
+
+// The process that started this one, as the tool help snapshot lists this
+// process's parent; 0: the one the system says. The harness, which runs a
+// program in the test's own process, names that process: the test started
+// the program, and its stand-ins for other programs speak from there.
+void SetStartedBy(uint32_t processId);
+uint32_t StartedBy();
 
 }  // namespace plat::runtime

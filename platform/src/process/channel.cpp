@@ -8,8 +8,10 @@
 // posted, under this process's own id for the name, to every top-level
 // window, with the sending program's process id as its extra information
 // (GetMessageExtraInfo) and the program itself as it was when the message
-// came (its executable, for OpenProcess while the message is handled);
-// nothing else from outside ever reaches a window.
+// came (its executable, for OpenProcess while the message is handled, and
+// the time of its user's last input, which windows brought up while it is
+// handled are activated for); nothing else from outside ever reaches a
+// window.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,8 +221,11 @@ bool SendToPeers(UINT id, WPARAM wParam, LPARAM lParam) {
     std::string name;
     if (id < 0xC000 || id > 0xFFFF || !RegisteredMessageName(id, name)) return false;
     if (!OpenChannel()) return false;
-    return channel().endpoint.Send(name, static_cast<int64_t>(wParam),
-                                   static_cast<int64_t>(lParam)) > 0;
+    // The user's last input here goes along: a program that brings a window
+    // up in answer does so for that input.
+    const Backend* b = CurrentBackend();
+    return channel().endpoint.Send(name, static_cast<int64_t>(wParam), static_cast<int64_t>(lParam),
+                                   b ? b->UserInputTime() : 0) > 0;
 }
 
 void PollChannel() {
@@ -242,7 +247,7 @@ void PollChannel() {
             UINT id = FindRegisteredMessage(name);
             if (!id) return;
             auto sender = std::make_shared<const wm::MessageSender>(
-                wm::MessageSender{static_cast<DWORD>(from.pid), from.image});
+                wm::MessageSender{static_cast<DWORD>(from.pid), from.image, from.inputTime});
             arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
         });
     for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam, a.sender);

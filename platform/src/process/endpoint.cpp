@@ -19,9 +19,10 @@
 namespace plat::ipc {
 namespace {
 
-constexpr char kMagic[4] = {'V', 'D', 'B', '1'};
+constexpr char kMagic[4] = {'V', 'D', 'B', '2'};
 constexpr size_t kHeader = 6;
-constexpr size_t kMaxMessage = kHeader + kMaxName + 16;
+constexpr size_t kTail = 8 + 8 + 4;  // wParam, lParam, the input time
+constexpr size_t kMaxMessage = kHeader + kMaxName + kTail;
 constexpr size_t kMaxPending = 16;
 constexpr int kAcceptsPerPoll = 32;
 constexpr int kMaxPeers = 256;
@@ -75,23 +76,27 @@ std::string imageOf(int32_t pid) {
 
 }  // namespace
 
-std::string Encode(const std::string& name, int64_t wParam, int64_t lParam) {
+std::string Encode(const std::string& name, int64_t wParam, int64_t lParam, uint32_t inputTime) {
     std::string out(kMagic, sizeof kMagic);
     putLE(out, name.size(), 2);
     out += name;
     putLE(out, static_cast<uint64_t>(wParam), 8);
     putLE(out, static_cast<uint64_t>(lParam), 8);
+    putLE(out, inputTime, 4);
     return out;
 }
 
-bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, int64_t& lParam) {
+bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, int64_t& lParam,
+            uint32_t* inputTime) {
     if (size < kHeader || std::memcmp(data, kMagic, sizeof kMagic) != 0) return false;
     size_t len = getLE(data + 4, 2);
-    if (len == 0 || len > kMaxName || size != kHeader + len + 16) return false;
+    if (len == 0 || len > kMaxName || size != kHeader + len + kTail) return false;
     name.assign(data + kHeader, len);
     if (name.find('\0') != std::string::npos) return false;
-    wParam = static_cast<int64_t>(getLE(data + kHeader + len, 8));
-    lParam = static_cast<int64_t>(getLE(data + kHeader + len + 8, 8));
+    const char* tail = data + kHeader + len;
+    wParam = static_cast<int64_t>(getLE(tail, 8));
+    lParam = static_cast<int64_t>(getLE(tail + 8, 8));
+    if (inputTime) *inputTime = static_cast<uint32_t>(getLE(tail + 16, 4));
     return true;
 }
 
@@ -253,7 +258,7 @@ bool Endpoint::readPending(Pending& p, const Handler& handler) {
         bool closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         std::string name;
         int64_t w = 0, l = 0;
-        if (Decode(p.data.data(), p.data.size(), name, w, l)) {
+        if (Decode(p.data.data(), p.data.size(), name, w, l, &p.sender.inputTime)) {
             handler(name, w, l, p.sender);
             return true;
         }
@@ -278,10 +283,10 @@ void Endpoint::Receive(const Handler& handler) {
     }
 }
 
-int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam) {
+int Endpoint::Send(const std::string& name, int64_t wParam, int64_t lParam, uint32_t inputTime) {
     if (folder_ < 0 || name.empty() || name.size() > kMaxName) return 0;
     reapSent();
-    std::string message = Encode(name, wParam, lParam);
+    std::string message = Encode(name, wParam, lParam, inputTime);
     std::vector<std::string> peers = peerSockets();
     int reached = 0;
     for (const std::string& entry : peers) {

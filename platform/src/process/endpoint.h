@@ -8,7 +8,10 @@
 // the connection (SO_PEERCRED) and that process's executable, read while
 // the sender still waits for the hang-up (a program that ends waits a
 // moment for its messages to be taken, Flush), so that a message stays
-// known by its program after that program has ended.
+// known by its program after that program has ended. A message also carries
+// the display's time of its sender's last user input, so that what the
+// receiver does in answer (bring a window to the front) counts as done for
+// that input.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +24,12 @@ namespace plat::ipc {
 // The longest name a message carries (the longest atom name).
 constexpr size_t kMaxName = 255;
 
-// The wire form: "VDB1", the name's length (2 bytes, little-endian), the
-// name, then wParam and lParam as 8-byte little-endian integers.
-std::string Encode(const std::string& name, int64_t wParam, int64_t lParam);
-bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, int64_t& lParam);
+// The wire form: "VDB2", the name's length (2 bytes, little-endian), the
+// name, wParam and lParam as 8-byte little-endian integers, then the
+// sender's last input time (4 bytes, little-endian; 0 when it has none).
+std::string Encode(const std::string& name, int64_t wParam, int64_t lParam, uint32_t inputTime = 0);
+bool Decode(const char* data, size_t size, std::string& name, int64_t& wParam, int64_t& lParam,
+            uint32_t* inputTime = nullptr);
 
 // Opens (creating it, mode 0700, when missing) a folder for the channel:
 // refused when it is a symbolic link or not this user's; group and other
@@ -35,6 +40,10 @@ int OpenChannelFolder(const std::string& path);
 struct Sender {
     int32_t pid = 0;
     std::string image;  // the real path of its executable; "" when it could not be read
+    // The display's time of the user's last input to it, as the message
+    // says (X11: the server's time, shared by the programs of a display); 0
+    // for none.
+    uint32_t inputTime = 0;
 };
 
 class Endpoint {
@@ -56,8 +65,9 @@ public:
     int WaitFd() const { return epoll_; }
     // Hands every complete message received so far to the handler.
     void Receive(const Handler& handler);
-    // Sends to every other socket of the folder; the number reached.
-    int Send(const std::string& name, int64_t wParam, int64_t lParam);
+    // Sends to every other socket of the folder, with the time of this
+    // program's user's last input; the number reached.
+    int Send(const std::string& name, int64_t wParam, int64_t lParam, uint32_t inputTime = 0);
     // Waits up to `ms` milliseconds until every program sent to has taken its
     // message (hung up); true when none is left waiting.
     bool Flush(int ms);

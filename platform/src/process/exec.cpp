@@ -467,7 +467,8 @@ DWORD WINAPI GetCurrentProcessId(void) {
 
 BOOL WINAPI CloseHandle(HANDLE object) {
     Process* p = Lookup<Process>(object, HandleKind::Process);
-    if (!p && plat::kernel::CloseFileHandle(object)) return TRUE;
+    if (!p && (plat::kernel::CloseFileHandle(object) || plat::process::CloseSnapshot(object)))
+        return TRUE;
     if (!p) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -77,4 +77,8 @@ int RefusedPeers();
 // Collects programs this process started that have ended.
 void ReapChildren();
 
+// ---- Tool help -------------------------------------------------------------------------
+// Frees a process snapshot (CloseHandle); false for what is none.
+bool CloseSnapshot(HANDLE object);
+
 }  // namespace plat::process

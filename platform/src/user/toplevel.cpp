@@ -47,6 +47,13 @@ Backend* shower() {
     return b && !b->IsHeadless() ? b : nullptr;
 }
 
+// An activation asked while another program's message is handled answers
+// that program's user: the time of its last input goes with it.
+uint32_t lentInputTime() {
+    const MessageSender* sender = CurrentMessageSender();
+    return sender ? sender->inputTime : 0;
+}
+
 bool isDialogClass(const Window* w) {
     return w->cls && w->cls->name == "#32770";
 }
@@ -278,7 +285,7 @@ void TopLevelChanged(Window* w, bool raised) {
             if (above && (*i)->Visible()) b->TopLevelRaised(idOf(*i));
         }
     }
-    if (activate) b->TopLevelActivated(id);
+    if (activate) b->TopLevelActivated(id, lentInputTime());
 }
 
 void TopLevelRetitled(Window* w) {
@@ -288,7 +295,7 @@ void TopLevelRetitled(Window* w) {
 
 void TopLevelActivated(Window* w) {
     Backend* b = shower();
-    if (b && IsTopLevel(w) && w->Visible()) b->TopLevelActivated(idOf(w));
+    if (b && IsTopLevel(w) && w->Visible()) b->TopLevelActivated(idOf(w), lentInputTime());
 }
 
 void TopLevelGone(Window* w) {

@@ -124,6 +124,9 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 struct MessageSender {
     DWORD processId = 0;
     std::string image;  // the real path of its executable; "" when it could not be told
+    // The display's time of the last input its user gave it (0 for none):
+    // an activation asked while its message is handled answers that input.
+    uint32_t inputTime = 0;
 };
 // Posts a message; extraInfo is what GetMessageExtraInfo gives while it is
 // handled (the sending program's process id for one from another program),

@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,6 +29,7 @@
 #include "process/endpoint.h"
 #include "process/process.h"
 #include "windows.h"
+#include "tlhelp32.h"
 #include "zombies.h"
 
 namespace fs = std::filesystem;
@@ -275,6 +277,67 @@ TEST(OpenProcess, GivesARunningProcessItsIdAndTheRealPathOfItsExecutable) {
         EXPECT_EQ(OpenProcess(r.access, FALSE, r.id), nullptr) << r.id;
         EXPECT_EQ(GetLastError(), r.error) << r.id;
     }
+}
+
+// The tool help snapshot lists the running processes, each with its
+// parent and its executable's name; a program the harness runs in this
+// process was started by the test, so this process is its own parent then.
+TEST(ToolHelp, ListsEachProcessWithItsParentAndItsExecutablesName) {
+    auto snapshot = [] {
+        std::map<DWORD, PROCESSENTRY32> out;
+        HANDLE h = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+        PROCESSENTRY32 e{};
+        e.dwSize = sizeof e;
+        for (BOOL more = Process32First(h, &e); more; more = Process32Next(h, &e))
+            out[e.th32ProcessID] = e;
+        CloseHandle(h);
+        return out;
+    };
+    const DWORD self = GetCurrentProcessId();
+    const std::string name = fs::canonical("/proc/self/exe").filename().string();
+    auto all = snapshot();
+    ASSERT_EQ(all.count(self), 1u);
+    EXPECT_EQ(all[self].th32ParentProcessID, DWORD(getppid()));
+    EXPECT_EQ(all[self].szExeFile, name);
+    EXPECT_GE(all[self].cntThreads, 1u);
+    {
+        harness::Session s;
+        installHelper(s, "peer");  // it waits a while to be pinged
+        std::string program = winPath(s, "PEER.EXE");
+        const char* argv[] = {program.c_str(), nullptr};
+        HANDLE child = reinterpret_cast<HANDLE>(_spawnv(_P_NOWAIT, program.c_str(), argv));
+        ASSERT_NE(child, INVALID_HANDLE_VALUE);
+        const DWORD started = GetProcessId(child);
+        all = snapshot();
+        ASSERT_EQ(all.count(started), 1u);
+        EXPECT_EQ(all[started].th32ParentProcessID, self);
+        EXPECT_STREQ(all[started].szExeFile, "peer");
+        EXPECT_EQ(all[self].th32ParentProcessID, self) << "the test starts the program it runs";
+        kill(static_cast<pid_t>(started), SIGKILL);
+        DWORD code = STILL_ACTIVE;
+        EXPECT_TRUE(
+            waitFor([&] { return GetExitCodeProcess(child, &code) && code != STILL_ACTIVE; }));
+        CloseHandle(child);
+    }
+    EXPECT_EQ(snapshot()[self].th32ParentProcessID, DWORD(getppid()));
+
+    SetLastError(0);
+    EXPECT_EQ(CreateToolhelp32Snapshot(0x00000008 /* modules */, 0), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    HANDLE h = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32 e{};
+    e.dwSize = 8;
+    EXPECT_FALSE(Process32First(h, &e));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_LENGTH));
+    e.dwSize = sizeof e;
+    size_t listed = 0;
+    for (BOOL more = Process32First(h, &e); more; more = Process32Next(h, &e)) ++listed;
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+    EXPECT_GT(listed, 1u);
+    EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(Process32First(h, &e));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(CloseHandle(h));
 }
 
 // SearchPathA finds a program by its ".EXE" name as WinExec starts it, and
@@ -874,11 +937,13 @@ TEST(ChannelFolder, OnlyAPrivateFolderOfThisUserIsUsed) {
 TEST(ChannelFolder, MalformedMessagesAreRefused) {
     std::string name;
     int64_t w, l;
-    std::string good = plat::ipc::Encode("UPDATE SPREADSHEET", -1, 2);
-    ASSERT_TRUE(plat::ipc::Decode(good.data(), good.size(), name, w, l));
+    uint32_t inputTime = 0;
+    std::string good = plat::ipc::Encode("UPDATE SPREADSHEET", -1, 2, 0xFFFFFFF0u);
+    ASSERT_TRUE(plat::ipc::Decode(good.data(), good.size(), name, w, l, &inputTime));
     EXPECT_EQ(name, "UPDATE SPREADSHEET");
     EXPECT_EQ(w, -1);
     EXPECT_EQ(l, 2);
+    EXPECT_EQ(inputTime, 0xFFFFFFF0u) << "the sender's input time";
     std::string badMagic = good;
     badMagic[0] = 'X';
     std::string nul = plat::ipc::Encode(std::string("A\0B", 3), 0, 0);

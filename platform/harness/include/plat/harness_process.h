@@ -26,9 +26,11 @@ public:
     Peer& operator=(const Peer&) = delete;
 
     bool Joined() const;
-    // Broadcasts a registered message by name, as another program does; the
-    // number of ends of the channel it reached.
-    int Broadcast(const std::string& name, intptr_t wParam = 0, intptr_t lParam = 0);
+    // Broadcasts a registered message by name, as another program does, with
+    // the display's time of that program's user's last input (0 for none);
+    // the number of ends of the channel it reached.
+    int Broadcast(const std::string& name, intptr_t wParam = 0, intptr_t lParam = 0,
+                  uint32_t inputTime = 0);
 
     struct Message {
         std::string name;
