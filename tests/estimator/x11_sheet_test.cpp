@@ -140,21 +140,6 @@ void DrawDeck(const Xvfb& x, std::initializer_list<Pt> corners) {
     ClickPointerButton(x);
 }
 
-// The server's time now, as a property change on the test's connection
-// stamps it: input sent after it is later.
-Time ServerNow(const Xvfb& x) {
-    Display* d = x.Dpy();
-    Window w = XCreateSimpleWindow(d, x.Root(), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(d, w, PropertyChangeMask);
-    const Atom stamp = XInternAtom(d, "VDECK_TEST_NOW", False);
-    XChangeProperty(d, w, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
-    XEvent e{};
-    XWindowEvent(d, w, PropertyChangeMask, &e);
-    XDestroyWindow(d, w);
-    XSync(d, False);
-    return e.xproperty.time;
-}
-
 // The activations programs ask of the window manager for a window
 // (_NET_ACTIVE_WINDOW sent to the root), seen on a connection of its own:
 // the times they carry.

@@ -630,6 +630,21 @@ private:
     mutable std::string programFolder_;  // made at the first StartDesignProgram
 };
 
+// The server's time now, as a property change on the test's connection
+// stamps it: input sent after it is later.
+inline Time ServerNow(const Xvfb& x) {
+    Display* d = x.Dpy();
+    Window w = XCreateSimpleWindow(d, x.Root(), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, w, PropertyChangeMask);
+    const Atom stamp = XInternAtom(d, "VDECK_TEST_NOW", False);
+    XChangeProperty(d, w, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
+    XEvent e{};
+    XWindowEvent(d, w, PropertyChangeMask, &e);
+    XDestroyWindow(d, w);
+    XSync(d, False);
+    return e.xproperty.time;
+}
+
 // The changes of a window's property from now on, seen on a connection of
 // its own: a step that makes another client set a property (a window
 // manager its active window) waits for the set, not for a time.

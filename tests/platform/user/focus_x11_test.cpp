@@ -25,21 +25,6 @@ void Pump() {
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
 }
 
-// The server's time now, as a property change on the test's connection
-// stamps it.
-Time ServerNow(const Xvfb& x) {
-    Display* d = x.Dpy();
-    Window w = XCreateSimpleWindow(d, x.Root(), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(d, w, PropertyChangeMask);
-    const Atom stamp = XInternAtom(d, "VDECK_TEST_NOW", False);
-    XChangeProperty(d, w, stamp, XA_STRING, 8, PropModeReplace, nullptr, 0);
-    XEvent e{};
-    XWindowEvent(d, w, PropertyChangeMask, &e);
-    XDestroyWindow(d, w);
-    XSync(d, False);
-    return e.xproperty.time;
-}
-
 // Another client: one window on a connection of its own, which takes the
 // keyboard when it is clicked, with the time of the click, as clients do.
 class ClickToFocus {
