@@ -128,6 +128,19 @@ protected:
             return false;
         return Settles([&] { return pixels = x_.Pixels(area); }, [](const auto&) { return true; });
     }
+    // Opens Custom Pathway and has it refuse a width (abc): the dialog and
+    // the message box it raises.
+    void OpenARefusal(Window& dialog, Window& box) const {
+        x_.Key({"alt+o", "c", "p"});
+        dialog = x_.WaitForWindow("Custom Pathway");
+        ASSERT_NE(dialog, 0u) << "no dialog";
+        ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; }))
+            << "the dialog is not active";
+        x_.Xdotool({"type", "abc"});
+        x_.Xdotool({"key", "Return"});
+        box = x_.WaitForWindow("Varko! Terralune");
+        ASSERT_NE(box, 0u) << "no message box";
+    }
     // Where a window stands once the window manager is done placing it.
     RECT SettledPlacement(Window w) const {
         RECT at{};
@@ -436,14 +449,8 @@ TEST_P(UnderAWindowManager, ADialogKeepsTheKeysWhileTheWindowManagerRestoresAndM
 // it gives them back to the dialog.
 TEST_P(UnderAWindowManager, AMessageBoxFromADialogStandsAboveItOffTheTaskBarWithTheKeys) {
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); })) << "not maximised";
-    x_.Key({"alt+o", "c", "p"});
-    const Window dialog = x_.WaitForWindow("Custom Pathway");
-    ASSERT_NE(dialog, 0u) << "no dialog";
-    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
-    x_.Xdotool({"type", "abc"});
-    x_.Xdotool({"key", "Return"});
-    const Window box = x_.WaitForWindow("Varko! Terralune");
-    ASSERT_NE(box, 0u) << "no message box";
+    Window dialog = 0, box = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenARefusal(dialog, box));
     Window over = 0;
     EXPECT_TRUE(XGetTransientForHint(x_.Dpy(), box, &over));
     EXPECT_EQ(over, dialog) << "the box stands above " << over << ", the frame is " << frame_;
@@ -482,14 +489,8 @@ TEST_P(UnderAWindowManager, AMessageBoxFromADialogShowsWholeThroughEveryRestackO
     std::vector<unsigned long> restoreGlyph;
     ASSERT_TRUE(Settles([&] { return restoreGlyph = MaximizeGlyph(); },
                         [&](const auto&) { return MaximizedInWorkArea(); }));
-    x_.Key({"alt+o", "c", "p"});
-    const Window dialog = x_.WaitForWindow("Custom Pathway");
-    ASSERT_NE(dialog, 0u) << "no dialog";
-    ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
-    x_.Xdotool({"type", "abc"});
-    x_.Xdotool({"key", "Return"});
-    const Window box = x_.WaitForWindow("Varko! Terralune");
-    ASSERT_NE(box, 0u) << "no message box";
+    Window dialog = 0, box = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenARefusal(dialog, box));
     auto hasTheKeys = [&] { return wm_.Active() == box && x_.Focus() == box; };
     const RECT at = SettledPlacement(box);
     std::vector<unsigned long> picture;
