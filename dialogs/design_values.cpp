@@ -226,15 +226,21 @@ float ReadLotSide(HWND dialog, int item, const DesignSettings* s) {
 }
 
 void LotOk(HWND dialog, DesignSettings* s) {
-    if (!dlg::LengthsReadable(dialog, {kLotWidth, kLotDepth})) return;
     LRESULT selected = SendDlgItemMessageA(dialog, kLotUnit, CB_GETCURSEL, 0, 0);
+    // A plain number counts in the lot unit the list shows, and a side is
+    // held to its least in that unit too.
+    const bool listed = selected == 0 || selected == 1;
+    const uint16_t lotUnit = listed ? uint16_t(selected + 1) : Get(s, DS_LOT_UNIT);
+    if (!dlg::LengthsReadable(dialog, {kLotWidth, kLotDepth},
+                              lotUnit == kLotMetres ? UNIT_METERS : UNIT_FEET))
+        return;
     // A lot left as shown keeps its sizes and their unit exactly, also where
     // the fields show it in the other unit (a lot typed in metres in an
     // English design): converted there and back it would move by a float step.
     const bool asShown = selected + 1 == gLotShownUnit && dlg::LengthUntouched(dialog, kLotWidth) &&
                          dlg::LengthUntouched(dialog, kLotDepth);
     if (!asShown) {
-        if (selected == 0 || selected == 1) Set(s, DS_LOT_UNIT, uint16_t(selected + 1));
+        if (listed) Set(s, DS_LOT_UNIT, lotUnit);
         const uint16_t format = GetStored(s, DS_NUMBER_FORMAT);
         Set(s, DS_NUMBER_FORMAT, kWholeNumbers);
         Set(s, DS_LOT_WIDTH, ReadLotSide(dialog, kLotWidth, s));

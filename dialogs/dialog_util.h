@@ -70,9 +70,10 @@ bool LengthReadable(HWND dialog, int item);
 
 // A length field of a dialog, declared with the least length it takes: any
 // length (an elevation, an offset, a move, a nudge may be negative), one
-// greater than zero (a thickness, height, width, depth, spacing or size), or
-// one of at least `inches`. It stands for its control id wherever one is
-// wanted. `name` names the field in the messages where its label does not.
+// greater than zero (a thickness, height, width, depth, spacing or size: at
+// least kLeastSize, the same length in every design), or one of at least
+// `inches`. It stands for its control id wherever one is wanted. `name`
+// names the field in the messages where its label does not.
 struct LengthField {
     enum class Least : uint8_t { Any, AboveZero, AtLeast };
     int id;
@@ -94,13 +95,25 @@ constexpr LengthField LengthAtLeast(int id, float inches) {
     return {id, LengthField::Least::AtLeast, inches, nullptr};
 }
 
+// The least length of a size that must be greater than zero, in inches:
+// a 64th of an inch (about 0.4 mm), smaller than any real part, in every
+// design whatever its unit and number format.
+inline constexpr double kLeastSize = 1.0 / 64.0;
+
 // The visible fields of the list that cannot be read, or that hold a length
 // below the least their declaration takes, are refused: the first one is
 // named by its label in a message (which gives the least length where that
-// is the fault), takes the focus with its text selected, and the answer is
-// false. The dialog then stays open and keeps every value. A field left as
-// SetDlgItemLength filled it is never refused.
+// is the fault, in the unit the field's numbers count in), takes the focus
+// with its text selected, and the answer is false. The dialog then stays
+// open and keeps every value. A field left as SetDlgItemLength filled it is
+// never refused.
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
+
+// The same for fields whose plain numbers count in the unit of `plainCode`
+// (a unit code; the lot's feet or metres), not in the unit their format
+// shows: a plain number is held to its least in that unit, a length typed
+// with its own unit in that one, and the least is named in `plainCode`.
+bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields, uint16_t plainCode);
 
 // Whether a field holds a plain number, with no unit after it (a roof's
 // pitch): or it still shows what SetDlgItemLength put there.

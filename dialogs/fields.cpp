@@ -306,64 +306,109 @@ namespace {
 // 11.99998 inches.
 constexpr float kLeastSlack = 1e-5f;
 
+// The unit and the decimals of the number a field shows: as SetDlgItemLength
+// filled it, or for a field never filled, the dialog form's; `code` is the
+// unit code of a number in the design unit (the design's own, or the one
+// the caller counts the field's plain numbers in).
+struct FieldForm {
+    dlg::LengthUnit unit;
+    int decimals;
+    uint16_t code;
+};
+
+FieldForm FormOf(HWND field, const DesignSettings* s, uint16_t plainCode) {
+    if (plainCode) {
+        const int decimals = ShownIn(field) ? ShownIn(field)->decimals : 0;
+        return {dlg::LengthUnit::Design, decimals, plainCode};
+    }
+    if (const ShownLength* shown = ShownIn(field))
+        return {shown->unit, shown->decimals, GetUnitCode(s)};
+    return {dlg::FormattedUnit(s, 0), dlg::FormattedDecimals(s, 0), GetUnitCode(s)};
+}
+
 // A length in inches in the unit a field shows its number in.
-double InShownUnit(double inches, dlg::LengthUnit unit, const DesignSettings* s) {
-    switch (unit) {
+double InShownUnit(double inches, const FieldForm& form) {
+    switch (form.unit) {
         case dlg::LengthUnit::Inches: return inches;
         case dlg::LengthUnit::Centimetres: return inches / InchesPerUnit(UNIT_CENTIMETERS);
-        case dlg::LengthUnit::Design: return inches / InchesPerUnit(GetUnitCode(s));
+        case dlg::LengthUnit::Design: return inches / InchesPerUnit(form.code);
     }
     return inches;
 }
 
-// The unit and the decimals of the number a field shows: as SetDlgItemLength
-// filled it, or for a field never filled, the dialog form's.
-struct FieldForm {
-    dlg::LengthUnit unit;
-    int decimals;
-};
-
-FieldForm FormOf(HWND field, const DesignSettings* s) {
-    if (const ShownLength* shown = ShownIn(field)) return {shown->unit, shown->decimals};
-    return {dlg::FormattedUnit(s, 0), dlg::FormattedDecimals(s, 0)};
-}
-
 // A least length in inches as a message names it in a field's form.
-std::string LeastText(double inches, const FieldForm& form, const DesignSettings* s) {
+std::string LeastText(double inches, const FieldForm& form) {
     char least[64];
-    dlg::FormatLeast(InShownUnit(inches, form.unit, s), form.unit, form.decimals, least,
-                     sizeof least);
+    dlg::FormatLeast(InShownUnit(inches, form), form.unit, form.decimals, least, sizeof least);
     return least;
 }
 
-// A length less than this many steps of a field's last decimal shows there as
-// zero. Half a step may round either way, so a hair more is wanted.
-constexpr double kShownAsZero = 0.5001;
+// An amount above zero rounded up to two significant digits: the least size
+// named short in every unit (0.016 inches, 0.0014 feet, 0.4 mm), and taken
+// when typed as named.
+double RoundedUpToTwoDigits(double amount) {
+    if (!(amount > 0.0) || !std::isfinite(amount)) return amount;
+    const double scale = std::pow(10.0, 1.0 - std::floor(std::log10(amount)));
+    // A hair below the product keeps an amount that is already two digits.
+    return std::ceil(amount * scale * (1.0 - 1e-9)) / scale;
+}
+
+// The length of a typed field in inches: a plain number counted in the unit
+// its field shows, or in `plainCode` where the caller gives one; a length
+// typed with its unit in that unit.
+double TypedFieldInches(HWND dialog, int id, const DesignSettings* s, uint16_t plainCode) {
+    double inches = 0.0;
+    if (plainCode && dlg::TypedInches(dialog, id, &inches)) return inches;
+    const float v = GetDlgItemLength(dialog, id);
+    return plainCode ? UnitCodeToInches(v, plainCode) : UnitsToInches(v, s);
+}
 
 // Why a field's length is refused, as its message ends ("" when it is
-// taken): not above zero; above zero but so small that the field would show
-// it as zero (and refuse it typed as shown), where the message names the
-// least the field shows above zero; or below the least length of its
-// declaration, which the message names in the unit and form the field shows,
-// as exactly as it takes to meet it. A positive size that the field shows
-// rounded to a step (0.8 shown as 1) is taken as the format shows every
-// length rounded.
-std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSettings* s) {
+// taken): not above zero; above zero but less than the least size of every
+// design (kLeastSize), named in the unit the field's numbers count in; or
+// below the least length of its declaration, which the message names in the
+// unit and form the field shows, as exactly as it takes to meet it. A size
+// that the field shows rounded, even to 0 (0.5 feet in whole feet), is taken
+// as the format shows every length rounded.
+std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSettings* s,
+                       uint16_t plainCode) {
     using Least = dlg::LengthField::Least;
     if (f.least == Least::Any || dlg::LengthUntouched(dialog, f.id)) return "";
-    const float v = GetDlgItemLength(dialog, f.id);
-    const double inches = UnitsToInches(v, s);
-    const FieldForm form = FormOf(GetDlgItem(dialog, f.id), s);
+    const double inches = TypedFieldInches(dialog, f.id, s, plainCode);
+    const FieldForm form = FormOf(GetDlgItem(dialog, f.id), s, plainCode);
     if (f.least == Least::AboveZero) {
-        if (v <= 0.0f) return "must be greater than zero.";
-        // One step of the field's last decimal, in inches.
-        const double step = std::pow(10.0, -form.decimals) / InShownUnit(1.0, form.unit, s);
-        if (inches >= step * kShownAsZero) return "";
-        return "must be at least " + LeastText(step, form, s) + ".";
+        if (!(inches > 0.0)) return "must be greater than zero.";
+        if (inches >= dlg::kLeastSize * (1.0f - kLeastSlack)) return "";
+        char least[64];
+        dlg::FormatLeast(RoundedUpToTwoDigits(InShownUnit(dlg::kLeastSize, form)), form.unit,
+                         form.decimals, least, sizeof least);
+        return std::string("must be at least ") + least + ".";
     }
     if (inches >= f.inches * (1.0f - kLeastSlack)) return "";
     if (f.inches == 0.0f) return "cannot be less than zero.";
-    return "must be at least " + LeastText(f.inches, form, s) + ".";
+    return "must be at least " + LeastText(f.inches, form) + ".";
+}
+
+const char* const kNumberForms = "must be a number such as 6, 5.5, 3/8 or 5 1/2";
+
+bool FieldsReadable(HWND dialog, std::initializer_list<dlg::LengthField> fields,
+                    uint16_t plainCode) {
+    const DesignSettings* s = CurrentSettings();
+    for (const dlg::LengthField& f : fields) {
+        HWND field = GetDlgItem(dialog, f.id);
+        // A field the user cannot see cannot be mended: it reads as it is.
+        if (!field || !IsWindowVisible(field)) continue;
+        std::string fault;
+        if (!dlg::LengthReadable(dialog, f.id))
+            fault = std::string(kNumberForms) + ", which may be followed by " +
+                    (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
+        else
+            fault = BelowLeast(dialog, f, s, plainCode);
+        if (fault.empty()) continue;
+        return dlg::Refuse(dialog, f.id,
+                           "The " + (f.name ? f.name : dlg::FieldName(dialog, f.id)) + " " + fault);
+    }
+    return true;
 }
 
 }  // namespace
@@ -371,24 +416,11 @@ std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSetti
 namespace dlg {
 
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
-    const DesignSettings* s = CurrentSettings();
-    for (const LengthField& f : fields) {
-        HWND field = GetDlgItem(dialog, f.id);
-        // A field the user cannot see cannot be mended: it reads as it is.
-        if (!field || !IsWindowVisible(field)) continue;
-        std::string fault;
-        if (!LengthReadable(dialog, f.id))
-            fault = std::string(
-                        "must be a number such as 6, 5.5, 3/8 or 5 1/2, which may be "
-                        "followed by ") +
-                    (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
-        else
-            fault = BelowLeast(dialog, f, s);
-        if (fault.empty()) continue;
-        return Refuse(dialog, f.id,
-                      "The " + (f.name ? f.name : FieldName(dialog, f.id)) + " " + fault);
-    }
-    return true;
+    return FieldsReadable(dialog, fields, 0);
+}
+
+bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields, uint16_t plainCode) {
+    return FieldsReadable(dialog, fields, plainCode);
 }
 
 bool NumbersReadable(HWND dialog, std::initializer_list<int> fields) {

@@ -158,6 +158,53 @@ TEST_F(DesignValues, ALotSideTypedWithItsUnitIsThatLength) {
     EXPECT_NEAR(Lot(DS_LOT_WIDTH), 45.0f, 1e-3f);
 }
 
+// A lot side is held to the least size of every design (a 64th of an inch)
+// in the lot's own unit, the feet or metres its list shows, whatever the
+// design's unit: half a foot and 5 cm are taken as the small lots they are;
+// a 128th of an inch is refused, naming the least in the lot's unit.
+TEST_F(DesignValues, ALotSideIsHeldToItsLeastInTheLotsUnit) {
+    const struct {
+        uint16_t system, code;
+        int listed;  // 0 feet, 1 metres
+        const char* typed;
+        const char* message;
+        float width;  // in the lot's unit
+    } cases[] = {
+        {3, UNIT_INCHES, 0, "0.5", "", 0.5f},
+        {3, UNIT_MILLIMETERS, 0, "0.3", "", 0.3f},
+        {4, UNIT_METERS, 1, "5 cm", "", 0.05f},
+        {4, UNIT_MILLIMETERS, 1, "0.1", "", 0.1f},
+        {3, UNIT_METERS, 0, "1/2 in", "", 1.0f / 24.0f},
+        {3, UNIT_INCHES, 0, "1/128 in", "The Width must be at least 0.0014.", 0},
+        {4, UNIT_INCHES, 1, "0.1 mm", "The Width must be at least 0.0004.", 0},
+        {3, UNIT_FEET, 1, "0.0001", "The Width must be at least 0.0004.", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit " << c.code << " \"" << c.typed << '"');
+        Set(Settings(), DS_UNIT_SYSTEM, c.system);
+        Set(Settings(), DS_UNIT_CODE, c.code);
+        Set(Settings(), DS_LOT_WIDTH, 150.0f);
+        Ctrl('L');
+        ASSERT_NE(Dialog(), nullptr);
+        SendMessageA(Item(20), CB_SETCURSEL, c.listed, 0);
+        Type(c.typed);
+        boxes_.clear();
+        Enter();
+        if (!*c.message) {
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            ASSERT_EQ(Dialog(), nullptr);
+            EXPECT_EQ(Get(Settings(), DS_LOT_UNIT), c.listed + 1);
+            EXPECT_NEAR(Lot(DS_LOT_WIDTH), c.width, c.width * 1e-5f);
+            continue;
+        }
+        ASSERT_EQ(Boxes().size(), 1u);
+        EXPECT_EQ(Boxes()[0].substr(Boxes()[0].find('|') + 1), c.message);
+        ASSERT_NE(Dialog(), nullptr);
+        Escape();
+        EXPECT_EQ(Lot(DS_LOT_WIDTH), 150.0f);
+    }
+}
+
 TEST_F(DesignValues, ALotSmallerThanTheDesignGrowsToHoldIt) {
     MakeWall({{-1000, 0}, {1000, 0}});
     Ctrl('L');

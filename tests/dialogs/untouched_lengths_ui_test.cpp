@@ -651,26 +651,129 @@ TEST_F(LengthDialogs, TheLeastNamedCanBeTypedAndIsTaken) {
     }
 }
 
-// A positive size so small that its field would show it as zero is refused,
-// naming the least the field shows above zero: 0.0001 mm as a staircase's
-// width or a wall's thickness, which would show as 0.00 cm and then be
-// refused typed as shown. The least is taken, shows as itself and is taken
-// again typed as shown; a size the field shows rounded up to its least (0.8
-// as 1 in whole metres) is taken as every other length the format rounds.
-TEST_F(LengthDialogs, APositiveSizeIsNoLessThanItsFieldShows) {
+// The sizes that must be above zero, each in its dialog: a wall's custom
+// thickness, a staircase's width, riser and tread, a railing's baluster
+// spacing and a pathway's width.
+struct SizeField {
+    uint16_t command;
+    int choice;  // a control clicked first, 0 for none
+    int id;
+    Field<float> setting;
+};
+constexpr int kWallCustom = 14;
+const SizeField kSizeFields[] = {
+    {CMD_CUSTOM_WALL, kWallCustom, 5, DS_WALL_CUSTOM_THICKNESS},
+    {CMD_CUSTOM_STAIRS, 0, 3, DS_STAIR_WIDTH},
+    {CMD_CUSTOM_STAIRS, 0, 4, DS_STAIR_RISER},
+    {CMD_CUSTOM_STAIRS, 0, 5, DS_STAIR_TREAD},
+    {CMD_CUSTOM_RAILING, 0, 4, DS_RAILING_BALUSTER_SPACING},
+    {CMD_CUSTOM_PATHWAY, 0, 11, DS_PATHWAY_WIDTH},
+};
+
+// The least size of every design, in inches: a 64th of an inch.
+constexpr double kLeastSize = 1.0 / 64.0;
+
+class Sizes : public LengthDialogs {
+protected:
+    // The text typed into the field, then OK: the message shown ("" when the
+    // dialog took it and ended; the dialog is left open after a message).
+    std::string Typed(const SizeField& f, const std::string& text) {
+        Command(f.command);
+        if (!Dialog()) return "no dialog";
+        if (f.choice) ClickItem(f.choice);
+        Fill(f.id, text);
+        boxes_.clear();
+        Enter();
+        if (!Dialog()) return boxes_.empty() ? "" : "ended with " + boxes_[0];
+        return boxes_.empty() ? "no message" : boxes_[0].substr(boxes_[0].find('|') + 1);
+    }
+    // The least a refusal of the field names: the text between "must be at
+    // least " and the final point.
+    static std::string NamedLeast(const std::string& message) {
+        const std::string lead = " must be at least ";
+        const size_t at = message.find(lead);
+        if (at == std::string::npos || message.back() != '.') return "";
+        return message.substr(at + lead.size(), message.size() - at - lead.size() - 1);
+    }
+};
+
+// A size that must be above zero takes any real size in every design unit,
+// unit system and number format, whatever the format shows of it: 0.5 and
+// 1/2 of the unit the field shows, 6" or 15 cm typed with their unit, even
+// where the field shows whole feet or metres and so shows the size as 0.
+// Its least is one length in every design, a 64th of an inch: a size below
+// it (1/128", 0.0001 mm) is refused, naming the least in the unit the
+// field's numbers count in, rounded up to two digits; typed as named it is
+// taken.
+TEST_F(Sizes, AreTakenAboveOneLeastInEveryUnitAndFormat) {
+    for (const Units& u : EveryUnit()) {
+        SCOPED_TRACE(testing::Message()
+                     << "unit " << u.code << " system " << u.system << " format " << u.format);
+        Use(u);
+        const DesignSettings* s = Settings();
+        const bool metric = u.system == 4;
+        const bool marked = u.format == 5060 || u.format == 5063 || u.format == 5064;
+        // Half the unit the field shows, in inches.
+        const double half = !marked ? UnitsToInches(0.5f, s) : metric ? 0.5 * 0.3937 : 0.5;
+        struct Text {
+            const char* text;
+            double inches;
+        };
+        const std::vector<Text> taken = metric ? std::vector<Text>{{"0.5", half},
+                                                                   {"1/2", half},
+                                                                   {"15 cm", 5.9055},
+                                                                   {"150 mm", 5.9055},
+                                                                   {"0.15 m", 5.9055}}
+                                               : std::vector<Text>{{"0.5", half},
+                                                                   {"1/2", half},
+                                                                   {"6\"", 6.0},
+                                                                   {"1/2 ft", 6.0},
+                                                                   {"1/64 in", kLeastSize}};
+        for (const SizeField& f : kSizeFields) {
+            SCOPED_TRACE(testing::Message() << "command " << f.command << " field " << f.id);
+            for (const Text& t : taken) {
+                EXPECT_EQ(Typed(f, t.text), "") << t.text;
+                if (Dialog()) Escape();
+                EXPECT_NEAR(UnitsToInches(Get(s, f.setting), s), t.inches, t.inches * 1e-5)
+                    << t.text;
+            }
+            const float before = Get(s, f.setting);
+            const std::string message = Typed(f, metric ? "0.0001 mm" : "1/128\"");
+            const std::string least = NamedLeast(message);
+            EXPECT_NE(least, "") << message;
+            ASSERT_NE(Dialog(), nullptr);
+            Fill(f.id, least);
+            boxes_.clear();
+            Enter();
+            EXPECT_EQ(Dialog(), nullptr) << '"' << least << '"';
+            if (Dialog()) Escape();
+            EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+            // The least named lies a little above the least itself.
+            const double named = UnitsToInches(Get(s, f.setting), s);
+            EXPECT_GE(named, kLeastSize * (1 - 1e-5)) << '"' << least << '"';
+            EXPECT_LE(named, kLeastSize * 1.1) << '"' << least << '"';
+            EXPECT_NE(Get(s, f.setting), before);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// The least as a message names it: in the unit the field shows, with the
+// field's decimals and as many more as two digits of it take, rounded up.
+TEST_F(Sizes, TheLeastIsNamedInTheUnitTheFieldShows) {
     DesignSettings* s = Settings();
-    constexpr int kStairsWidth = 3, kWallCustom = 14, kWallCustomEdit = 5;
     const struct {
-        uint16_t system, code, format, command;
-        int choice, field;
+        uint16_t system, code, format;
         const char* typed;
         const char* least;
     } cases[] = {
-        {4, UNIT_INCHES, 5064, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "0.0001 mm", "0.01 cm"},
-        {4, UNIT_INCHES, 5064, CMD_CUSTOM_WALL, kWallCustom, kWallCustomEdit, "0.0001 mm",
-         "0.01 cm"},
-        {3, UNIT_INCHES, 5064, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "1/1000", "0.01\""},
-        {4, UNIT_METERS, 5058, CMD_CUSTOM_STAIRS, 0, kStairsWidth, "0.4", "1"},
+        {3, UNIT_FEET, 5058, "1/128 in", "0.0014"},
+        {4, UNIT_METERS, 5058, "0.0001 mm", "0.0004"},
+        {4, UNIT_MILLIMETERS, 5062, "0.0001", "0.4000"},
+        {3, UNIT_INCHES, 5064, "1/128", "0.016\""},
+        {4, UNIT_INCHES, 5064, "0.0001 mm", "0.04 cm"},
+        {3, UNIT_MILES, 5059, "1/1000 in", "0.00000025"},
+        {3, UNIT_YARDS, 5061, "0.00001", "0.00044"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -678,41 +781,10 @@ TEST_F(LengthDialogs, APositiveSizeIsNoLessThanItsFieldShows) {
         Set(s, DS_UNIT_SYSTEM, c.system);
         Set(s, DS_UNIT_CODE, c.code);
         Set(s, DS_NUMBER_FORMAT, c.format);
-        auto open = [&] {
-            Command(c.command);
-            ASSERT_NE(Dialog(), nullptr);
-            if (c.choice) ClickItem(c.choice);
-        };
-        open();
-        Fill(c.field, c.typed);
-        boxes_.clear();
-        Enter();
-        ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_NE(Boxes()[0].find(std::string(" must be at least ") + c.least + "."),
-                  std::string::npos)
-            << Boxes()[0];
-        ASSERT_NE(Dialog(), nullptr);
-        boxes_.clear();
-        Fill(c.field, c.least);
-        Enter();
-        ASSERT_EQ(Dialog(), nullptr);
-        open();
-        const std::string shown = Text(c.field);
-        Fill(c.field, shown);
-        Enter();
-        EXPECT_EQ(Dialog(), nullptr) << '"' << shown << '"';
+        EXPECT_EQ(Typed(kSizeFields[1], c.typed),
+                  std::string("The Staircase Width must be at least ") + c.least + ".");
         if (Dialog()) Escape();
-        EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
     }
-    Set(s, DS_UNIT_SYSTEM, 4);
-    Set(s, DS_UNIT_CODE, UNIT_METERS);
-    Set(s, DS_NUMBER_FORMAT, 5058);
-    Command(CMD_CUSTOM_STAIRS);
-    Fill(kStairsWidth, "0.8");
-    Enter();
-    ASSERT_EQ(Dialog(), nullptr);
-    EXPECT_FLOAT_EQ(Get(s, DS_STAIR_WIDTH), 0.8f);
-    EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
 }
 
 // The lengths that may be negative (elevations, offsets, moves, nudges) take
