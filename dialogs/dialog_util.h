@@ -125,6 +125,16 @@ bool NumberReadable(HWND dialog, int item);
 // answer is false.
 bool NumbersReadable(HWND dialog, std::initializer_list<int> fields);
 
+// Whether an angle field can be read: it is empty (an angle of 0) or holds a
+// plain number of degrees or radians (ReadTypedNumber: 22.5, 1/2, 22 1/2,
+// 22-1/2, -7 1/2; no unit, and no "-" between two whole numbers).
+bool AngleReadable(HWND dialog, int item);
+
+// The visible angle fields of the list that cannot be read are refused as
+// LengthsReadable refuses a length ("The Angle must be a number such as 90,
+// 22.5, 1/2 or 22 1/2."), the dialog left open.
+bool AnglesReadable(HWND dialog, std::initializer_list<int> fields);
+
 // Shows the message, gives the field the focus and selects all its text: a
 // refused field. The answer is false, for the caller to return.
 bool Refuse(HWND dialog, int item, const std::string& message);
@@ -152,10 +162,6 @@ INT_PTR EndOnOkOrCancel(HWND dialog, int id, std::initializer_list<LengthField> 
 // after "Deck Elevation:"), with the words of its group where the label alone
 // does not tell it ("Custom Thickness", "Snap Grid Horizontal").
 std::string FieldName(HWND dialog, int item);
-
-// Whether an angle field holds a number of degrees: digits, with nothing
-// after them but the degree sign or "deg".
-bool AngleReadable(HWND dialog, int item);
 
 // A length typed with its unit (or as feet and inches), in inches; false for
 // a plain number, a text that cannot be read and a field left as shown.

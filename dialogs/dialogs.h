@@ -88,7 +88,9 @@ void ClampLotSize(DesignSettings* s);
 // A field left as shown gives back the length it shows. 0 for a text that is
 // no length and without a current design.
 float GetDlgItemLength(HWND dialog, int item);
-// An angle, never converted: digits, "." and "-" only (ReadLengthText).
+// An angle, never converted: a plain number (ReadTypedNumber: 22.5, 1/2,
+// 22 1/2, -7 1/2), 0 for a field left empty, a text that is no number and
+// without a current design.
 float GetDlgItemAngle(HWND dialog, int item);
 // The field shows the length by FormatLength; with focus set it takes the
 // focus with its text selected.

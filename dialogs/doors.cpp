@@ -100,6 +100,8 @@ void DoorType(HWND dialog, DesignSettings* s, int type) {
 
 bool DoorOk(HWND dialog, DesignSettings* s) {
     if (!dlg::LengthsReadable(dialog, {kDoorWidth, kDoorHeight, kDoorTrim})) return false;
+    // The swing angle, shown only for a hinged door being edited.
+    if (!dlg::AnglesReadable(dialog, {kDoorAngle})) return false;
     Set(s, DS_DOOR_TYPE, uint16_t(gDoor.type));
     Set(s, DS_DOOR_WIDTH, GetDlgItemLength(dialog, kDoorWidth));
     Set(s, DS_DOOR_HEIGHT, GetDlgItemLength(dialog, kDoorHeight));
@@ -110,7 +112,7 @@ bool DoorOk(HWND dialog, DesignSettings* s) {
         SwingText(shown);
         // A field left as it was shown keeps the angle's fraction of a degree.
         if (std::strcmp(text, shown) != 0) {
-            float angle = dlg::LeadingNumber(text);
+            float angle = GetDlgItemAngle(dialog, kDoorAngle);
             gDoorSwingAngle = angle == 0.0f ? 1.0f : angle;
         }
         if (gDoor.reversed) gDoor.hinge = gDoor.hinge ? 0 : 1;

@@ -25,15 +25,15 @@ std::string FieldText(HWND dialog, int item) {
     return text;
 }
 
-// A run of letters, in lower case.
-std::string ScanWord(const std::string& t, size_t& i) {
-    std::string word;
-    while (i < t.size() && IsUnitLetter(t[i])) word += char(t[i++] | 0x20);
-    return word;
-}
-
 bool MetricDesign(const DesignSettings* s) {
     return Get(s, DS_UNIT_SYSTEM) == kMetric;
+}
+
+// A text of blanks alone, or none.
+bool Blank(const std::string& text) {
+    for (char c : text)
+        if (!IsLengthBlank(c)) return false;
+    return true;
 }
 
 // What SetDlgItemLength put into a field: its text, the length it shows (in
@@ -187,23 +187,7 @@ bool NumberReadable(HWND dialog, int item) {
 
 bool AngleReadable(HWND dialog, int item) {
     const std::string text = FieldText(dialog, item);
-    bool digits = false;
-    for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c == '\xB0') {  // the degree sign
-            ++i;
-            continue;
-        }
-        if (c == '\'' || c == '"') return false;
-        if (!IsUnitLetter(c)) {
-            digits = digits || IsLengthDigit(c);
-            ++i;
-            continue;
-        }
-        const std::string name = ScanWord(text, i);
-        if (name != "deg" && name != "degrees") return false;
-    }
-    return digits;
+    return Blank(text) || ReadTypedNumber(text).ok;
 }
 
 bool TypedInches(HWND dialog, int item, double* inches) {
@@ -432,6 +416,17 @@ bool NumbersReadable(HWND dialog, std::initializer_list<int> fields) {
     return true;
 }
 
+bool AnglesReadable(HWND dialog, std::initializer_list<int> fields) {
+    for (int id : fields) {
+        HWND field = GetDlgItem(dialog, id);
+        if (!field || !IsWindowVisible(field) || AngleReadable(dialog, id)) continue;
+        return Refuse(
+            dialog, id,
+            "The " + FieldName(dialog, id) + " must be a number such as 90, 22.5, 1/2 or 22 1/2.");
+    }
+    return true;
+}
+
 bool Refuse(HWND dialog, int item, const std::string& message) {
     Inform(message.c_str());
     HWND field = GetDlgItem(dialog, item);
@@ -444,7 +439,10 @@ bool Refuse(HWND dialog, int item, const std::string& message) {
 
 float GetDlgItemAngle(HWND dialog, int item) {
     if (!CurrentSettings()) return 0.0f;
-    return SaturatedLength(ReadLengthText(FieldText(dialog, item)));
+    // An empty field, and a text that is no number, read as 0: the dialogs
+    // refuse the latter before they read their fields.
+    const TypedNumber typed = ReadTypedNumber(FieldText(dialog, item));
+    return typed.ok ? SaturatedLength(typed.value) : 0.0f;
 }
 
 void SetDlgItemLength(HWND dialog, int item, float value, const DesignSettings* s, bool focus,

@@ -64,9 +64,8 @@ void MoveMode(HWND dialog, int mode, const DesignSettings* s) {
 // Polar mode, two lengths in the Cartesian one.
 bool MoveReadable(HWND dialog) {
     if (gMove.mode != kPolar) return dlg::LengthsReadable(dialog, {kFirstValue, kSecondValue});
-    if (!dlg::AngleReadable(dialog, kFirstValue))
-        return dlg::Refuse(dialog, kFirstValue, "The Angle must be a number of degrees.");
-    return dlg::LengthsReadable(dialog, {kSecondValue});
+    return dlg::AnglesReadable(dialog, {kFirstValue}) &&
+           dlg::LengthsReadable(dialog, {kSecondValue});
 }
 
 void MoveOk(HWND dialog, DesignSettings* s) {
@@ -131,6 +130,9 @@ struct RotatePending {
 } gRotate;
 
 void RotateOk(HWND dialog) {
+    // A turn cannot be undone: an angle that is no number is refused, never
+    // read as the digits it holds.
+    if (!dlg::AnglesReadable(dialog, {kAngle})) return;
     LayerRecord* first = gCurrentDocument ? gCurrentDocument->firstLayer : nullptr;
     if (first) {
         float* box = gRotate.box;

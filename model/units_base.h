@@ -82,14 +82,6 @@ float SaturatedLength(double v);
 // and digits. An empty text or a lone point is 0; 1.5.2 is 1.5.
 double ReadLeadingDecimal(const std::string& text);
 
-// The number of a typed text by its digits alone: only digits, "." and "-"
-// count. A "-" that is the very first character is the sign, of the second
-// part too when the first is zero (-0-3 is -3); a later one ends the first
-// part, which counts twelvefold, and starts the second (further ones are
-// ignored). The angle fields read their degrees so; a length is read by
-// ReadTypedLength.
-double ReadLengthText(const std::string& text);
-
 // The unit a typed length names after its number.
 enum class TypedUnit { Plain, Inches, Feet, Millimetres, Centimetres, Metres, Unknown };
 
@@ -105,13 +97,27 @@ enum class TypedUnit { Plain, Inches, Feet, Millimetres, Centimetres, Metres, Un
 // fraction joins them instead (2-3/4 is 2.75). ok is false for anything else:
 // no number, a fraction with a part zero or missing (1/0, 3/, /4, 1/2/3), a
 // unit the design's unit system does not know, more than one length, or any
-// other character.
+// other character, or a length too long to be finite.
 struct TypedLength {
     bool ok;
     TypedUnit unit;
     double value;
 };
 TypedLength ReadTypedLength(const std::string& text, bool metric);
+
+// A typed text read as a plain number: the number of a length (a whole
+// number, a decimal, a fraction or a whole number and a fraction joined by
+// blanks or a "-": 22 1/2 and 22-1/2 are 22.5), blanks around it and a sign
+// before it, and no unit. An angle and a roof's pitch are read so. ok is
+// false for anything else: no number, a fraction with a part zero or missing,
+// a "-" between two whole numbers (5-3, which only a length reads, as feet
+// and inches), more than one number, any other character, or a number too
+// long to be finite.
+struct TypedNumber {
+    bool ok;
+    double value;
+};
+TypedNumber ReadTypedNumber(const std::string& text);
 
 // A typed length in inches.
 double TypedLengthToInches(TypedUnit unit, double value);

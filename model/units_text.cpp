@@ -1,4 +1,5 @@
 // The reading of a typed length: its numbers, its unit and feet and inches.
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -212,6 +213,22 @@ bool ReadUnsigned(Reader& r, bool metric, TypedUnit& unit, double& value) {
     return r.AtEnd();
 }
 
+// The sign before a typed number, blanks around it: true for a "-".
+bool TakeSign(Reader& r) {
+    r.SkipBlank();
+    const bool negative = r.Take(Piece::Dash);
+    if (!negative) r.Take(Piece::Plus);
+    r.SkipBlank();
+    return negative;
+}
+
+// A value with its sign; zero is zero, never a negative zero that shows as
+// "-0".
+double Signed(bool negative, double value) {
+    if (negative) value = -value;
+    return value == 0.0 ? 0.0 : value;
+}
+
 // The longest value a typed length keeps (see SaturatedLength).
 constexpr double kLongest = 1e30;
 
@@ -241,52 +258,31 @@ double ReadLeadingDecimal(const std::string& part) {
     return negative ? -value : value;
 }
 
-double ReadLengthText(const std::string& text) {
-    std::string first, second;
-    bool inches = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '-') {
-            if (i == 0) {
-                first += c;
-            } else if (!inches) {
-                inches = true;
-                second = '0';
-            }
-        } else if (IsLengthDigit(c) || c == '.') {
-            (inches ? second : first) += c;
-        }
-    }
-    double feet = ReadLeadingDecimal(first);
-    double length = feet;
-    if (inches) {
-        // The sign belongs to the whole length, so it counts even when the
-        // feet are zero: -0-3 is three inches below zero. A sign before no
-        // digits at all ("--3") signs nothing.
-        const bool negative =
-            first.starts_with('-') && first.find_first_of("0123456789") != first.npos;
-        double whole = feet * 12.0, rest = ReadLeadingDecimal(second);
-        length = negative ? whole - rest : whole + rest;
-    }
-    // A lone "-" (or "-0") is zero, not a negative zero that shows as "-0".
-    return length == 0.0 ? 0.0 : length;
-}
-
 TypedLength ReadTypedLength(const std::string& text, bool metric) {
     std::vector<Piece> pieces;
     if (!Split(text, pieces)) return {false, TypedUnit::Unknown, 0.0};
     Reader r(pieces);
-    r.SkipBlank();
     // The sign belongs to the whole length: -0-3 is three inches below zero.
-    const bool negative = r.Take(Piece::Dash);
-    if (!negative) r.Take(Piece::Plus);
-    r.SkipBlank();
+    const bool negative = TakeSign(r);
     TypedUnit unit = TypedUnit::Plain;
     double value = 0.0;
-    if (!ReadUnsigned(r, metric, unit, value)) return {false, TypedUnit::Unknown, 0.0};
-    if (negative) value = -value;
-    // A length of zero is zero, never a negative zero that shows as "-0".
-    return {true, unit, value == 0.0 ? 0.0 : value};
+    if (!ReadUnsigned(r, metric, unit, value) || !std::isfinite(value))
+        return {false, TypedUnit::Unknown, 0.0};
+    return {true, unit, Signed(negative, value)};
+}
+
+TypedNumber ReadTypedNumber(const std::string& text) {
+    std::vector<Piece> pieces;
+    if (!Split(text, pieces)) return {false, 0.0};
+    Reader r(pieces);
+    const bool negative = TakeSign(r);
+    Amount amount{};
+    if (!r.Number(amount)) return {false, 0.0};
+    // Nothing may follow the number: no unit, and no second number after a
+    // "-", as feet and inches would be.
+    r.SkipBlank();
+    if (!r.AtEnd() || !std::isfinite(amount.value)) return {false, 0.0};
+    return {true, Signed(negative, amount.value)};
 }
 
 double TypedLengthToInches(TypedUnit unit, double v) {

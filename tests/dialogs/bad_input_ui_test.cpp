@@ -120,14 +120,15 @@ TEST_F(BadInput, TheDesignsValuesStayUsable) {
 }
 
 // A text that holds no length, or a unit the design's system does not use,
-// is refused with a message that names the field by its label: the dialog
-// stays open with the field's text selected, and every value keeps what it
-// had, also after Cancel.
+// is refused with a message that names the field by its label and the forms
+// it takes (a length's, an angle's): the dialog stays open with the field's
+// text selected, and every value keeps what it had, also after Cancel.
 TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
     const std::string english =
         " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by ft, in, ' or \".";
     const std::string metric =
         " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by mm, cm or m.";
+    const std::string angle = " must be a number such as 90, 22.5, 1/2 or 22 1/2.";
     struct Case {
         uint16_t system, command;
         int choice;  // a control clicked first, 0 for none
@@ -142,7 +143,8 @@ TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
         {4, CMD_CUSTOM_DECK, 0, 5, "", "The Deck Elevation must be a number" + metric},
         {4, CMD_CUSTOM_STAIRS, 0, 4, "7 in", "The Riser Height must be a number" + metric},
         {4, CMD_NUDGE_DISTANCE, 0, 6, "-", "The Distance must be a number" + metric},
-        {4, CMD_MOVE, 10, 5, "north", "The Angle must be a number of degrees."},
+        {4, CMD_MOVE, 10, 5, "north", "The Angle" + angle},
+        {3, CMD_ROTATE, 0, 3, "5-3", "The Angle" + angle},
         {3, CMD_CUSTOM_ROOF, 14, 5, "abc", "The Custom Pitch must be a number."},
         {4, CMD_CUSTOM_ROOF, 14, 5, "5 m", "The Custom Pitch must be a number."},
     };
@@ -161,7 +163,7 @@ TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
         boxes_.clear();
         Enter();
         ASSERT_EQ(Boxes().size(), 1u);
-        EXPECT_NE(Boxes()[0].find(c.message), std::string::npos) << Boxes()[0];
+        EXPECT_EQ(Boxes()[0].substr(Boxes()[0].find('|') + 1), c.message);
         ASSERT_NE(Dialog(), nullptr);
         HWND field = Item(c.field);
         EXPECT_EQ(GetFocus(), field);

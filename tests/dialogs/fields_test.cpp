@@ -157,12 +157,17 @@ TEST_F(Fields, OnlyANumberWithAKnownUnitCanBeRead) {
         }
 }
 
+// An angle is a plain number, never converted and never feet and inches: 1-6
+// is no angle, not the 18 its parts would make as a length.
 TEST_F(Fields, AnAngleIsNeverConverted) {
     Metric(5064);
     SetDlgItemTextA(dialog, kField, "90");
     EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 90.0f);
+    SetDlgItemTextA(dialog, kField, "22 1/2");
+    EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 22.5f);
     SetDlgItemTextA(dialog, kField, "1-6");
-    EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 18.0f);
+    EXPECT_FALSE(dlg::AngleReadable(dialog, kField));
+    EXPECT_FLOAT_EQ(GetDlgItemAngle(dialog, kField), 0.0f);
 }
 
 // Far beyond any design a length saturates, so that converting it to plan

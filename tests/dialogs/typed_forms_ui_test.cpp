@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/dialogs.h"
+#include "model/objects.h"
 #include "model/settings.h"
 #include "model/units.h"
 #include "resources/command_ids.h"
@@ -20,6 +22,7 @@ constexpr int kWallCustom = 14, kWallCustomEdit = 5;  // a thickness
 
 const char* const kForms =
     "must be a number such as 6, 5.5, 3/8 or 5 1/2, which may be followed by ";
+const char* const kAngleForms = "must be a number such as 90, 22.5, 1/2 or 22 1/2.";
 
 // A text and what it gives in an English design in inches and in a metric
 // design in centimetres (the field's and the design's unit in both); none
@@ -157,6 +160,109 @@ TEST_F(TypedForms, AWallsCustomThicknessTakesFractions) {
     }
     EXPECT_EQ(Typed(CMD_CUSTOM_WALL, kWallCustom, kWallCustomEdit, "3/0"),
               std::string("The Custom Thickness ") + kForms + "ft, in, ' or \".");
+}
+
+// An angle's refusal.
+std::string AngleRefusal(const std::string&) {
+    return std::string("The Angle ") + kAngleForms;
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The direction from one point to another, in degrees counter-clockwise on
+// the screen (depth grows downward).
+double Direction(const float* from, const float* to) {
+    return std::atan2(-double(to[2] - from[2]), double(to[0] - from[0])) * 180.0 / kPi;
+}
+
+// An angle takes the numbers of a length, with a sign and without a unit, in
+// every angle field: the Rotate dialog, Move's polar angle and a hinged
+// door's swing. 22 1/2 is 22.5 degrees, never the 2212 its digits make; feet
+// and inches (5-3), a unit and a text that is no number are refused with the
+// dialog left open and nothing turned, moved or swung; a field left empty
+// is 0 (a door's swing of 0 becomes 1 degree).
+TEST_F(TypedForms, AnglesAreReadAsTyped) {
+    const struct {
+        const char* text;
+        std::optional<double> degrees;
+    } cases[] = {
+        {"22 1/2", 22.5},   {"22-1/2", 22.5},  {"1/2", 0.5},      {"-7 1/2", -7.5},
+        {"22.5", 22.5},     {"-45", -45.0},    {" +30 ", 30.0},   {"3/4", 0.75},
+        {"", 0.0},          {"5-3", kRefused}, {"1-6", kRefused}, {"90 deg", kRefused},
+        {"1/0", kRefused},  {"1 2", kRefused}, {"--3", kRefused}, {"abc", kRefused},
+        {"12,5", kRefused},
+    };
+    // Types the text into a field of the open dialog and presses Enter: the
+    // message shown, "" when the dialog took the text and ended.
+    auto enter = [this](int field, const std::string& text) {
+        Fill(field, text);
+        if (text.empty()) Key(VK_DELETE);  // the selected text typed away
+        boxes_.clear();
+        Enter();
+        if (!Dialog()) return std::string();
+        const std::string message =
+            Boxes().empty() ? "no message" : Boxes()[0].substr(Boxes()[0].find('|') + 1);
+        Escape();
+        return message;
+    };
+    ObjectRecord* box = Make(OBJ_FILL, {{0, 0}, {100, 0}, {100, 20}}, 1);
+    const float* a = box->firstVertex->position;
+    const float* b = box->firstVertex->next->position;
+    Command(CMD_SELECT_ALL);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << '"');
+        const std::string taken = c.degrees ? "" : AngleRefusal(c.text);
+        // Rotate, in degrees: the box turns by the angle.
+        const double heading = Direction(a, b);
+        Command(CMD_ROTATE);
+        ASSERT_NE(Dialog(), nullptr);
+        EXPECT_EQ(enter(3, c.text), taken);
+        EXPECT_NEAR(std::remainder(Direction(a, b) - heading, 360.0), c.degrees.value_or(0.0),
+                    1e-3);
+        // Move, Polar: 10 inches (20 points) in the angle's direction.
+        const float was[3] = {a[0], a[1], a[2]};
+        Command(CMD_MOVE);
+        ASSERT_NE(Dialog(), nullptr);
+        ClickItem(10);
+        Fill(6, "10");
+        EXPECT_EQ(enter(5, c.text), taken);
+        if (c.degrees) {
+            EXPECT_NEAR(Direction(was, a), *c.degrees, 1e-3);
+        } else {
+            EXPECT_EQ(a[0], was[0]);
+            EXPECT_EQ(a[2], was[2]);
+        }
+    }
+    // A turn in radians reads the same numbers.
+    const double heading = Direction(a, b);
+    Command(CMD_ROTATE);
+    ClickItem(7);
+    EXPECT_EQ(enter(3, "1/2"), "");
+    EXPECT_NEAR(std::remainder(Direction(a, b) - heading, 360.0), 0.5 * 180.0 / kPi, 1e-3);
+
+    // A hinged door's swing, edited by a double click on the door.
+    ObjectRecord* wall = MakeWall({{0, 300}, {300, 300}});
+    OpeningInfo* info = GetOpeningInfo(MakeOpening(OBJ_DOOR, wall, 0));
+    info->style = 501;
+    info->trimWidth = 3.0f;
+    Repaint();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "door \"" << c.text << '"');
+        // Each case starts from a swing the field shows as itself.
+        const float swing = float(60.0 * kPi / 180.0);
+        info->swingAngle = swing;
+        DoubleClick(ScreenOf(150, 300));
+        ASSERT_NE(Dialog(), nullptr);
+        ASSERT_TRUE(Shown(85));
+        EXPECT_EQ(enter(85, c.text), c.degrees ? "" : AngleRefusal(c.text));
+        if (c.degrees) {
+            const double degrees = *c.degrees == 0.0 ? 1.0 : *c.degrees;
+            EXPECT_NEAR(gDoorSwingAngle, degrees, 1e-5);
+            EXPECT_NEAR(info->swingAngle, degrees * kPi / 180.0, 1e-6);
+        } else {
+            EXPECT_EQ(info->swingAngle, swing);
+        }
+    }
 }
 
 }  // namespace

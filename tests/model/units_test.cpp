@@ -1,6 +1,7 @@
 // Units, plan points and plan zoom.
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "geometry_fixture.h"
 
@@ -168,6 +169,53 @@ TEST_F(UnitsTest, FloatZoomFamily) {
     EXPECT_FLOAT_EQ(r[3], 8);
     ZoomFloatRect(nullptr);
     UnzoomFloatRect(nullptr);
+}
+
+// A plain number, as an angle or a pitch is typed: the number forms of a
+// length with a sign, and nothing after them; a "-" between two whole numbers
+// is feet and inches, which no plain number is.
+TEST(TypedNumbers, TakeTheNumberFormsOfALengthWithoutAUnit) {
+    const struct {
+        const char* text;
+        double value;
+    } taken[] = {
+        {"22 1/2", 22.5}, {"22-1/2", 22.5}, {"22 - 1/2", 22.5}, {"1/2", 0.5},  {"-7 1/2", -7.5},
+        {"-1/2", -0.5},   {"22.5", 22.5},   {".5", 0.5},        {" +45 ", 45}, {"- 3", -3},
+        {"-0", 0},        {"3/2", 1.5},     {"90", 90},
+    };
+    for (const auto& c : taken) {
+        const TypedNumber n = ReadTypedNumber(c.text);
+        EXPECT_TRUE(n.ok) << '"' << c.text << '"';
+        EXPECT_DOUBLE_EQ(n.value, c.value) << '"' << c.text << '"';
+        // Zero has no sign: "-0" shows as 0.
+        EXPECT_EQ(std::signbit(n.value), c.value < 0) << '"' << c.text << '"';
+    }
+    for (const char* text :
+         {"",       " ",  "5-3", "-5-3",  "1-6",   "5 -3", "1 2",   "3/8 3/8", "1/0",
+          "0/4",    "3/", "/4",  "1.5/2", "1/2/3", "--3",  "1.5.2", "12,5",    "90 deg",
+          "90\xB0", "5'", "5\"", "5 cm",  "abc",   "-",    "."})
+        EXPECT_FALSE(ReadTypedNumber(text).ok) << '"' << text << '"';
+}
+
+// A number of some 400 digits is beyond a double: neither reader takes it,
+// whole or as a fraction of two such numbers (an infinity over an infinity,
+// which is no number at all).
+TEST(TypedNumbers, NeitherReaderTakesANumberThatIsNotFinite) {
+    const std::string huge(400, '9');
+    for (const std::string& text :
+         {huge, huge + "/" + huge, huge + "/3", "1 " + huge + "/7", "-" + huge + "/" + huge}) {
+        EXPECT_FALSE(ReadTypedNumber(text).ok) << text.size();
+        for (bool metric : {false, true}) {
+            EXPECT_FALSE(ReadTypedLength(text, metric).ok) << text.size();
+            EXPECT_FALSE(ReadTypedLength(text + " in", false).ok) << text.size();
+        }
+    }
+    EXPECT_FALSE(ReadTypedLength(huge + "'-3\"", false).ok);
+    // Within a double a long number is only large, and saturates as a float.
+    const std::string large(300, '9');
+    ASSERT_TRUE(ReadTypedLength(large + "/" + large, false).ok);
+    EXPECT_DOUBLE_EQ(ReadTypedLength(large + "/" + large, false).value, 1.0);
+    EXPECT_TRUE(ReadTypedNumber(large).ok);
 }
 
 }  // namespace
