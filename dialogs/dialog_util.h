@@ -106,7 +106,8 @@ inline constexpr double kLeastSize = 1.0 / 64.0;
 // is the fault, in the unit the field's numbers count in), takes the focus
 // with its text selected, and the answer is false. The dialog then stays
 // open and keeps every value. A field left as SetDlgItemLength filled it is
-// never refused.
+// never refused. A text with a comma is told to write its decimals after a
+// point.
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
 
 // The same for fields whose plain numbers count in the unit of `plainCode`
@@ -115,14 +116,15 @@ bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
 // with its own unit in that one, and the least is named in `plainCode`.
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields, uint16_t plainCode);
 
-// Whether a field holds a plain number, with no unit after it (a roof's
-// pitch): or it still shows what SetDlgItemLength put there.
+// Whether a field holds a plain number (ReadTypedNumber: 7, 7.5, 1/2,
+// 7 1/2, with a sign and no unit; a roof's pitch), or still shows what
+// SetDlgItemLength put there.
 bool NumberReadable(HWND dialog, int item);
 
 // The visible fields of the list that do not hold a plain number are refused
-// as LengthsReadable refuses a length ("The Custom Pitch must be a number."):
-// the first one is named, takes the focus with its text selected, and the
-// answer is false.
+// as LengthsReadable refuses a length ("The Custom Pitch must be a number
+// such as 6, 5.5, 3/8 or 5 1/2."): the first one is named, takes the focus
+// with its text selected, and the answer is false.
 bool NumbersReadable(HWND dialog, std::initializer_list<int> fields);
 
 // Whether an angle field can be read: it is empty (an angle of 0) or holds a

@@ -180,9 +180,7 @@ bool LengthReadable(HWND dialog, int item) {
 
 bool NumberReadable(HWND dialog, int item) {
     if (LengthUntouched(dialog, item)) return true;
-    // Any unit sign makes the text a length, which such a field does not take.
-    const TypedLength typed = ReadTypedLength(FieldText(dialog, item), false);
-    return typed.ok && typed.unit == TypedUnit::Plain;
+    return ReadTypedNumber(FieldText(dialog, item)).ok;
 }
 
 bool AngleReadable(HWND dialog, int item) {
@@ -373,6 +371,12 @@ std::string BelowLeast(HWND dialog, const dlg::LengthField& f, const DesignSetti
     return "must be at least " + LeastText(f.inches, form) + ".";
 }
 
+// What a refused text with a comma is told: decimals follow a point.
+std::string CommaNote(HWND dialog, int item) {
+    if (FieldText(dialog, item).find(',') == std::string::npos) return "";
+    return "  Use a point before the decimals, not a comma: 12.5, not 12,5.";
+}
+
 const char* const kNumberForms = "must be a number such as 6, 5.5, 3/8 or 5 1/2";
 
 bool FieldsReadable(HWND dialog, std::initializer_list<dlg::LengthField> fields,
@@ -385,7 +389,8 @@ bool FieldsReadable(HWND dialog, std::initializer_list<dlg::LengthField> fields,
         std::string fault;
         if (!dlg::LengthReadable(dialog, f.id))
             fault = std::string(kNumberForms) + ", which may be followed by " +
-                    (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".");
+                    (MetricDesign(s) ? "mm, cm or m." : "ft, in, ' or \".") +
+                    CommaNote(dialog, f.id);
         else
             fault = BelowLeast(dialog, f, s, plainCode);
         if (fault.empty()) continue;
@@ -411,7 +416,9 @@ bool NumbersReadable(HWND dialog, std::initializer_list<int> fields) {
     for (int id : fields) {
         HWND field = GetDlgItem(dialog, id);
         if (!field || !IsWindowVisible(field) || NumberReadable(dialog, id)) continue;
-        return Refuse(dialog, id, "The " + FieldName(dialog, id) + " must be a number.");
+        return Refuse(
+            dialog, id,
+            "The " + FieldName(dialog, id) + " " + kNumberForms + "." + CommaNote(dialog, id));
     }
     return true;
 }
@@ -420,9 +427,10 @@ bool AnglesReadable(HWND dialog, std::initializer_list<int> fields) {
     for (int id : fields) {
         HWND field = GetDlgItem(dialog, id);
         if (!field || !IsWindowVisible(field) || AngleReadable(dialog, id)) continue;
-        return Refuse(
-            dialog, id,
-            "The " + FieldName(dialog, id) + " must be a number such as 90, 22.5, 1/2 or 22 1/2.");
+        return Refuse(dialog, id,
+                      "The " + FieldName(dialog, id) +
+                          " must be a number such as 90, 22.5, 1/2 or 22 1/2." +
+                          CommaNote(dialog, id));
     }
     return true;
 }

@@ -121,14 +121,17 @@ TEST_F(BadInput, TheDesignsValuesStayUsable) {
 
 // A text that holds no length, or a unit the design's system does not use,
 // is refused with a message that names the field by its label and the forms
-// it takes (a length's, an angle's): the dialog stays open with the field's
-// text selected, and every value keeps what it had, also after Cancel.
+// it takes (a length's, an angle's, a pitch's), and asks for a point where
+// the text has a decimal comma: the dialog stays open with the field's text
+// selected, and every value keeps what it had, also after Cancel.
 TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
     const std::string english =
         " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by ft, in, ' or \".";
     const std::string metric =
         " such as 6, 5.5, 3/8 or 5 1/2, which may be followed by mm, cm or m.";
     const std::string angle = " must be a number such as 90, 22.5, 1/2 or 22 1/2.";
+    const std::string pitch = " must be a number such as 6, 5.5, 3/8 or 5 1/2.";
+    const std::string point = "  Use a point before the decimals, not a comma: 12.5, not 12,5.";
     struct Case {
         uint16_t system, command;
         int choice;  // a control clicked first, 0 for none
@@ -145,8 +148,17 @@ TEST_F(BadInput, TextsThatHoldNoLengthAreRefusedNamingTheirField) {
         {4, CMD_NUDGE_DISTANCE, 0, 6, "-", "The Distance must be a number" + metric},
         {4, CMD_MOVE, 10, 5, "north", "The Angle" + angle},
         {3, CMD_ROTATE, 0, 3, "5-3", "The Angle" + angle},
-        {3, CMD_CUSTOM_ROOF, 14, 5, "abc", "The Custom Pitch must be a number."},
-        {4, CMD_CUSTOM_ROOF, 14, 5, "5 m", "The Custom Pitch must be a number."},
+        {3, CMD_CUSTOM_ROOF, 14, 5, "abc", "The Custom Pitch" + pitch},
+        {4, CMD_CUSTOM_ROOF, 14, 5, "5 m", "The Custom Pitch" + pitch},
+        {3, CMD_CUSTOM_ROOF, 14, 5, "5-3", "The Custom Pitch" + pitch},
+        // A decimal comma is told to be a point, in every kind of field.
+        {3, CMD_CUSTOM_WALL, 14, 5, "5,5",
+         "The Custom Thickness must be a number" + english + point},
+        {4, CMD_CUSTOM_STAIRS, 0, 4, "17,5 cm",
+         "The Riser Height must be a number" + metric + point},
+        {4, CMD_ROTATE, 0, 3, "22,5", "The Angle" + angle + point},
+        {3, CMD_MOVE, 10, 5, "22,5", "The Angle" + angle + point},
+        {3, CMD_CUSTOM_ROOF, 14, 5, "12,5", "The Custom Pitch" + pitch + point},
     };
     DesignSettings* s = Settings();
     Command(CMD_SELECT_ALL);

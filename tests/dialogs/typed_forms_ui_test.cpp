@@ -23,6 +23,8 @@ constexpr int kWallCustom = 14, kWallCustomEdit = 5;  // a thickness
 const char* const kForms =
     "must be a number such as 6, 5.5, 3/8 or 5 1/2, which may be followed by ";
 const char* const kAngleForms = "must be a number such as 90, 22.5, 1/2 or 22 1/2.";
+// What a refusal adds for a text with a comma.
+const char* const kUsePoint = "  Use a point before the decimals, not a comma: 12.5, not 12,5.";
 
 // A text and what it gives in an English design in inches and in a metric
 // design in centimetres (the field's and the design's unit in both); none
@@ -136,7 +138,8 @@ TEST_F(TypedForms, EveryFormGivesTheLengthTheUserMeans) {
                 EXPECT_EQ(message, "");
                 EXPECT_NEAR(Get(s, DS_DECK_ELEVATION), *length, std::fabs(*length) * 1e-6);
             } else {
-                EXPECT_EQ(message, refusal);
+                const bool comma = std::string(f.text).find(',') != std::string::npos;
+                EXPECT_EQ(message, refusal + (comma ? kUsePoint : ""));
                 EXPECT_EQ(Get(s, DS_DECK_ELEVATION), 99.0f);
             }
         }
@@ -162,9 +165,10 @@ TEST_F(TypedForms, AWallsCustomThicknessTakesFractions) {
               std::string("The Custom Thickness ") + kForms + "ft, in, ' or \".");
 }
 
-// An angle's refusal.
-std::string AngleRefusal(const std::string&) {
-    return std::string("The Angle ") + kAngleForms;
+// An angle's refusal, which asks for a point where the text has a comma.
+std::string AngleRefusal(const std::string& text) {
+    return std::string("The Angle ") + kAngleForms +
+           (text.find(',') != std::string::npos ? kUsePoint : "");
 }
 
 constexpr double kPi = 3.14159265358979323846;
