@@ -5,6 +5,7 @@
 #include <commdlg.h>
 
 #include <cstring>
+#include <utility>
 
 #include "frame_shared/frame_state.h"
 #include "model/program.h"
@@ -98,6 +99,53 @@ bool IsRightButtonDown() {
         }
     }
     return (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+}
+
+namespace {
+
+bool IsPress(UINT m) {
+    switch (m) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCRBUTTONDBLCLK:
+        case WM_NCMBUTTONDOWN:
+        case WM_NCMBUTTONDBLCLK: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool PeekClosingPress(MSG* msg) {
+    if (!msg) return false;
+    // The menu's loop took that press last: the message time and place are
+    // its own, and the press waits with them, ahead of any later input.
+    const LONG time = GetMessageTime();
+    const DWORD pos = GetMessagePos();
+    const POINT at{static_cast<SHORT>(LOWORD(pos)), static_cast<SHORT>(HIWORD(pos))};
+    MSG m{};
+    for (const auto& [lo, hi] : {std::pair<UINT, UINT>{WM_MOUSEFIRST, WM_MOUSELAST},
+                                 std::pair<UINT, UINT>{WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK}}) {
+        if (PeekRange(&m, lo, hi) && IsPress(m.message) && static_cast<LONG>(m.time) == time &&
+            m.pt.x == at.x && m.pt.y == at.y) {
+            *msg = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DropClosingPress() {
+    MSG m;
+    return PeekClosingPress(&m) &&
+           PeekMessageA(&m, m.hwnd, m.message, m.message, PM_REMOVE | PM_NOYIELD);
 }
 
 void GetWindowCursorPos(HWND window, POINT* point) {

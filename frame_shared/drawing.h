@@ -14,6 +14,12 @@ bool CheckForSingleClick(MSG* msg);
 bool CheckForAnyClick(MSG* msg);
 bool IsMouseButtonDown();
 bool IsRightButtonDown();
+// The press that closed a pop-up menu that has just ended: the system passes
+// it on to the window under it, and it comes first in the queue, where it
+// stays. False when the menu ended otherwise (a choice, a key).
+bool PeekClosingPress(MSG* msg);
+// The same press, taken out of the queue: it acts on no window.
+bool DropClosingPress();
 void GetPlanCursorPos(POINT* point);
 void GetWindowCursorPos(HWND window, POINT* point);
 int32_t GetDoubleClickSpeed();

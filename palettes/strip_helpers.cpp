@@ -162,6 +162,10 @@ int TrackPaletteLabelMenu(const RECT* label, HMENU menu) {
         ClientToScreen(gFrameWindow, &at);
         choice = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTALIGN, at.x, at.y, 0, gFrameWindow,
                                 nullptr);
+        // A press elsewhere that closed the menu is the menu's: it reaches
+        // neither the plan nor the strip nor a tool's button (nor the label,
+        // which would open the menu again).
+        if (choice <= 0) DropClosingPress();
     }
     DestroyMenu(menu);
     return choice;

@@ -530,12 +530,12 @@ HMENU BuildFloorMenu(LayerRecord* const floors[3], int working) {
     return menu;
 }
 
-// True when a press is waiting: the one that closed the menu, when the
-// system passes it on.
-bool PressPending() {
+// True when the press that closed the menu, which the system passes on, is
+// on the menu's button: it would open the menu again. A press elsewhere
+// does its work (another tool's button, the plan).
+bool ClosedOnButton(HWND button) {
     MSG m;
-    return PeekMessageA(&m, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_NOREMOVE | PM_NOYIELD) ||
-           PeekMessageA(&m, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_NOREMOVE | PM_NOYIELD);
+    return PeekClosingPress(&m) && m.hwnd == button;
 }
 
 void ApplyFloorChoice(LayerRecord* const floors[3], int working, int choice) {
@@ -579,7 +579,7 @@ void DoFloorMenu(HWND button) {
     int choice = TrackPopupMenu(menu, TPM_RETURNCMD, r.right, r.top, 0, button, nullptr);
     DestroyMenu(menu);
     if (choice <= 0) {
-        if (PressPending()) gPaletteMenuBusy = 1;
+        if (ClosedOnButton(button)) gPaletteMenuBusy = 1;
         return;
     }
     ApplyFloorChoice(floors, working, choice);

@@ -41,7 +41,7 @@ protected:
                 result = dialogAnswer_;
                 return true;
             }
-            if (e.kind != "menu") return false;
+            if (e.kind != "menu" || showMenus_) return false;
             auto menu = static_cast<HMENU>(e.data);
             items_.clear();
             for (int i = 0; i < GetMenuItemCount(menu); ++i) {
@@ -96,6 +96,7 @@ protected:
     intptr_t dialogAnswer_ = 0;
     uint8_t busyWhileOpen_ = 0;
     UINT flags_ = 0;
+    bool showMenus_ = false;  // the menus show and follow the input
 };
 
 TEST_F(StyleMenus, WallMenuItemsAndChecksAtStart) {
@@ -280,6 +281,53 @@ TEST_F(StyleMenus, MaterialsAndShapesOfEachChoice) {
     EXPECT_EQ(gToolStyle[3], 2u);
     Choose(TOOL_DECK, 0);
     EXPECT_EQ(Checked(), std::vector<UINT>{1});
+}
+
+}  // namespace
+
+namespace {
+
+int OpenMenus() {
+    int n = 0;
+    for (HWND w = FindWindowA("#32768", nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(w, cls, sizeof(cls));
+        if (std::string(cls) == "#32768" && IsWindowVisible(w)) ++n;
+    }
+    return n;
+}
+
+int WorkingObjects() {
+    int n = 0;
+    for (const ObjectRecord* o = gCurrentDocument->workingLayer->firstObject; o; o = o->next) ++n;
+    return n;
+}
+
+// The press that closes a style menu shown on the screen acts nowhere: a
+// drag begun there on the plan draws nothing, a press on a tool's button
+// picks no tool; the presses after it do their work.
+TEST_F(StyleMenus, ThePressThatClosesTheMenuIsTheMenusAlone) {
+    showMenus_ = true;
+    ClickButton(gDrawToolWindow, TOOL_WALL);
+    ASSERT_EQ(gCurrentTool, TOOL_WALL);
+    Choose(TOOL_WALL, 0);
+    ASSERT_EQ(OpenMenus(), 1);
+    const POINT a = ScreenPoint(gPlanWindow, 100, 100), b = ScreenPoint(gPlanWindow, 300, 100);
+    S().Pause(1000);
+    S().Drag(a.x, a.y, b.x, b.y);
+    S().Run();
+    EXPECT_EQ(OpenMenus(), 0);
+    EXPECT_EQ(WorkingObjects(), 0) << "the press that closed the menu drew a wall";
+    EXPECT_EQ(gPaletteMenuBusy, 0);
+    Choose(TOOL_WALL, 0);
+    ASSERT_EQ(OpenMenus(), 1);
+    ClickButton(gDrawToolWindow, TOOL_DOOR);
+    EXPECT_EQ(OpenMenus(), 0);
+    EXPECT_EQ(gCurrentTool, TOOL_WALL);
+    S().Pause(1000);
+    S().Drag(a.x, a.y, b.x, b.y);
+    S().Run();
+    EXPECT_EQ(WorkingObjects(), 1) << "the next drag drew no wall";
 }
 
 }  // namespace

@@ -262,6 +262,8 @@ protected:
         ShellProgram::SetUp();
         S().OnModal([this](harness::ModalEvent& e, intptr_t& result) {
             if (e.kind != "menu") return false;
+            ++opened_;
+            if (show_) return false;  // it shows and follows the input
             seen_.opened = true;
             auto menu = static_cast<HMENU>(e.data);
             for (UINT id = 1; id <= 5; ++id)
@@ -285,6 +287,8 @@ protected:
     }
     FloorMenuSeen seen_;
     int choice_ = 0;
+    int opened_ = 0;
+    bool show_ = false;
 };
 
 TEST_F(FloorMenu, ChecksTheWorkingFloorAndAllFloorsAtStart) {
@@ -331,6 +335,26 @@ TEST_F(FloorMenu, ViewWorkingFloorOnlyHidesTheOthersAndSetsTheEye) {
     PressFloorButton();
     for (const char* name : {LAYER_FIRST_FLOOR, LAYER_SECOND_FLOOR, LAYER_THIRD_FLOOR})
         EXPECT_EQ(Floor(name)->visible, 1) << name;
+}
+
+// The menu on the screen: a press on its button closes it and no more; a
+// press on another tool's button closes it and picks that tool.
+TEST_F(FloorMenu, APressThatClosesTheMenuOpensItNotAgainButPicksAnotherTool) {
+    show_ = true;
+    PressFloorButton();
+    ASSERT_EQ(opened_, 1);
+    ASSERT_NE(FindWindowA("#32768", nullptr), nullptr);
+    PressFloorButton();
+    EXPECT_EQ(opened_, 1) << "the press that closed the menu opened it again";
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
+    EXPECT_EQ(gPaletteMenuBusy, 0);
+    PressFloorButton();
+    ASSERT_EQ(opened_, 2);
+    S().Pause(1000);
+    ClickButton(gDrawToolWindow, TOOL_DECK);
+    EXPECT_EQ(FindWindowA("#32768", nullptr), nullptr);
+    EXPECT_EQ(gCurrentTool, TOOL_DECK);
+    EXPECT_EQ(gPaletteMenuBusy, 0);
 }
 
 TEST_F(FloorMenu, CancellingLeavesTheNextPressToItsButton) {

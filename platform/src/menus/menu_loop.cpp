@@ -8,6 +8,12 @@
 // 0xFFFF when it closes), WM_MENUCHAR for unknown mnemonics and
 // WM_EXITMENULOOP; the chosen command is posted as WM_COMMAND (WM_SYSCOMMAND
 // to the window whose system menu it came from).
+//
+// A press off the menus ends the loop and still does its work: it goes back
+// to the input and reaches the window under it once the loop has let the
+// mouse go, so that one click both closes a menu and picks a tool, starts a
+// drag or opens another menu. Only a press on what opened the menu (its
+// title on the bar, the caption icon of a system menu) just closes it.
 #include <algorithm>
 #include <cctype>
 
@@ -32,8 +38,9 @@ struct Level {
 };
 
 struct Tracker {
-    HWND owner = nullptr;  // gets the notifications and the command
-    HWND bar = nullptr;    // the window whose bar is tracked; null for TrackPopupMenu
+    HWND owner = nullptr;      // gets the notifications and the command
+    HWND bar = nullptr;        // the window whose bar is tracked; null for TrackPopupMenu
+    HWND sysIconOf = nullptr;  // a system menu: the window whose caption icon it belongs to
     std::vector<Level> levels;
     UINT flags = 0;
     bool notify = true;
@@ -316,14 +323,32 @@ void onMouseMove(Tracker& t, int level, int item) {
     openSub(t, i, false);
 }
 
-void onButtonDown(Tracker& t, int level, int item) {
+// Whether a point is on the caption icon of the window whose system menu is
+// tracked.
+bool onSysIcon(const Tracker& t, POINT pt) {
+    wm::Window* w = wm::FromHandle(t.sysIconOf);
+    return w && WindowFromPoint(pt) == t.sysIconOf && wm::DefNcHitTest(w, pt) == HTSYSMENU;
+}
+
+// A press off the menus: the loop ends, and the press goes on to the window
+// under it (a press on a system menu's own icon only closes the menu).
+void pressOff(Tracker& t, const MSG& press) {
+    cancel(t);
+    if (!onSysIcon(t, press.pt)) wm::ReturnPress(press);
+}
+
+void onButtonDown(Tracker& t, const MSG& press, int level, int item) {
     if (level < 0) {
-        cancel(t);
+        pressOff(t, press);
         return;
     }
     size_t i = static_cast<size_t>(level);
     if (!t.levels[i].wnd) {
-        if (item < 0 || (item == t.levels[0].sel && t.levels.size() > 1)) {
+        if (item < 0) {
+            pressOff(t, press);  // the bar beside its titles: the window's own
+            return;
+        }
+        if (item == t.levels[0].sel && t.levels.size() > 1) {
             cancel(t);  // a second press on the open title closes the menu
             return;
         }
@@ -359,7 +384,7 @@ void onMouse(Tracker& t, const MSG& msg) {
     if (msg.message == WM_MOUSEMOVE)
         onMouseMove(t, level, item);
     else if (isButtonDown(msg.message))
-        onButtonDown(t, level, item);
+        onButtonDown(t, msg, level, item);
     else if (msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP ||
              msg.message == WM_MBUTTONUP)
         onButtonUp(t, msg.message, level, item);
@@ -623,6 +648,10 @@ int barMnemonic(Menu* m, int key) {
     return -1;
 }
 
+// TrackPopupMenu; `sysIconOf`: the window whose system menu this is, opened
+// from its caption icon or the keyboard.
+BOOL trackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, HWND sysIconOf);
+
 // The system menu of a window, opened from the icon of its caption; its
 // commands go to the window as WM_SYSCOMMAND.
 void trackSystemMenu(wm::Window* w) {
@@ -640,7 +669,7 @@ void trackSystemMenu(wm::Window* w) {
         y = o.y;
         flags = (flags & ~TPM_TOPALIGN) | TPM_BOTTOMALIGN;
     }
-    TrackPopupMenu(sys, flags, x, y, 0, hwnd, nullptr);
+    trackPopup(sys, flags, x, y, hwnd, hwnd);
 }
 
 void trackBar(wm::Window* w, POINT pt, int key) {
@@ -709,6 +738,38 @@ POINT alignPopup(int x, int y, SIZE s, UINT flags) {
     return POINT{std::max(0, x), std::max(0, y)};
 }
 
+// TrackPopupMenu; `sysIconOf`: the window whose system menu this is, opened
+// from its caption icon or the keyboard.
+BOOL trackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, HWND sysIconOf) {
+    Menu* m = Get(menu);
+    if (!m || !IsWindow(owner) || gTracker) return FALSE;
+    if (m->sysMenuOf && IsWindow(m->sysMenuOf)) UpdateSystemMenu(m->sysMenuOf, menu);
+    Tracker t;
+    t.owner = owner;
+    t.sysIconOf = sysIconOf;
+    t.flags = flags;
+    t.notify = !(flags & TPM_NONOTIFY);
+    t.levels.reserve(4);
+    {
+        LoopGuard guard(t);
+        SetCapture(owner);
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        begin(t, menu, true);
+        if (t.notify && IsWindow(owner))
+            wm::Send(wm::FromHandle(owner), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+                     MAKELPARAM(0, m->sysMenuOf ? TRUE : FALSE));
+        if (!askListener(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) &&
+            !m->items.empty()) {
+            SIZE s = MeasurePopup(m);
+            if (showLevel(t, menu, m->sysMenuOf, alignPopup(x, y, s, flags), s)) runLoop(t);
+        }
+    }
+    finish(t, true);
+    if (flags & TPM_RETURNCMD) return t.chosen ? static_cast<BOOL>(t.chosenId) : 0;
+    post(t);
+    return TRUE;
+}
+
 }  // namespace
 
 RECT BarRect(wm::Window* w) {
@@ -774,32 +835,7 @@ using namespace plat;
 using namespace plat::menus;
 
 BOOL WINAPI TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
-    Menu* m = Get(menu);
-    if (!m || !IsWindow(owner) || gTracker) return FALSE;
-    if (m->sysMenuOf && IsWindow(m->sysMenuOf)) UpdateSystemMenu(m->sysMenuOf, menu);
-    Tracker t;
-    t.owner = owner;
-    t.flags = flags;
-    t.notify = !(flags & TPM_NONOTIFY);
-    t.levels.reserve(4);
-    {
-        LoopGuard guard(t);
-        SetCapture(owner);
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-        begin(t, menu, true);
-        if (t.notify && IsWindow(owner))
-            wm::Send(wm::FromHandle(owner), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
-                     MAKELPARAM(0, m->sysMenuOf ? TRUE : FALSE));
-        if (!askListener(t, "menu", menu) && IsWindow(owner) && (m = Get(menu)) &&
-            !m->items.empty()) {
-            SIZE s = MeasurePopup(m);
-            if (showLevel(t, menu, m->sysMenuOf, alignPopup(x, y, s, flags), s)) runLoop(t);
-        }
-    }
-    finish(t, true);
-    if (flags & TPM_RETURNCMD) return t.chosen ? static_cast<BOOL>(t.chosenId) : 0;
-    post(t);
-    return TRUE;
+    return trackPopup(menu, flags, x, y, owner, nullptr);
 }
 
 BOOL WINAPI EndMenu() {

@@ -44,6 +44,16 @@ struct ClickMemory {
     POINT pt{0, 0};
 };
 
+// A press turned into a message for the capture, kept with the event it came
+// from and the double-click memory it found, so that a loop that ends at it
+// without acting on it can hand it back (ReturnPress).
+struct CapturedPress {
+    MSG msg{};
+    RawEvent raw;
+    ClickMemory clickBefore;
+};
+constexpr size_t kCapturedPressesKept = 8;
+
 struct State {
     BYTE keys[256] = {};      // bit 0x80 down
     BYTE toggles[256] = {};   // bit 0x01 toggled
@@ -67,6 +77,7 @@ struct State {
     // The backend saw the pointer over another program's window that covers
     // the program's.
     bool pointerElsewhere = false;
+    std::deque<CapturedPress> capturedPresses;  // newest last
 };
 
 State& state() {
@@ -276,9 +287,14 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
     } else {
         UINT down = downMessage(e.button, nc);
         if (e.down) {
+            const ClickMemory before = s.click;
             bool wants = nc || (w->cls->style & CS_DBLCLKS);
             bool dbl = isDblClk(down, hwnd, e.time, e.pt);
             m.message = (dbl && wants) ? down + 2 : down;
+            if (captured) {
+                s.capturedPresses.push_back({m, e, before});
+                if (s.capturedPresses.size() > kCapturedPressesKept) s.capturedPresses.pop_front();
+            }
         } else {
             m.message = down + 1;
         }
@@ -362,6 +378,7 @@ void shutdownInput() {
     s.holding = false;
     s.appActive = false;
     s.click = ClickMemory{};
+    s.capturedPresses.clear();
     for (int& c : s.charForVk) c = 0;
     for (BYTE& k : s.syncKeys) k = 0;
 }
@@ -438,6 +455,27 @@ bool IsHeld(int vk) {
 
 bool LoneAltReleased() {
     return state().lastAltAlone;
+}
+
+void ReturnPress(const MSG& press) {
+    State& s = state();
+    auto& kept = s.capturedPresses;
+    for (size_t i = kept.size(); i-- > 0;) {
+        const MSG& k = kept[i].msg;
+        if (k.hwnd != press.hwnd || k.message != press.message || k.time != press.time ||
+            k.pt.x != press.pt.x || k.pt.y != press.pt.y)
+            continue;
+        // Turned into a message again from the event itself, with the
+        // double-click memory it found the first time: a second click on
+        // the window under it is the double click it would have been.
+        s.click = kept[i].clickBefore;
+        s.raw.push_front(kept[i].raw);
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.end());
+        return;
+    }
+    // A press the capture did not take is already the message of the window
+    // under it: it comes next as it is.
+    PostFront(press);
 }
 
 Window* ActiveWindow() {

@@ -224,6 +224,11 @@ bool HeldAtMessage(int vk);
 // Whether the last release of Alt ended a press with no other key in it
 // (a lone Alt selects the menu bar; Alt+key does not).
 bool LoneAltReleased();
+// A press that a modal loop took for its capture and ends at without acting
+// on it (a press off an open menu): it goes back to the front of the input,
+// to become a message again once the capture is gone, for the window under
+// it, with that window's hit test, activation and double clicks.
+void ReturnPress(const MSG& press);
 
 // ---- Top-level windows on the backend's desktop (toplevel.cpp) -------------------------
 // The backend hears of a top-level window's creation, of every change of its
