@@ -2,6 +2,7 @@
 // channel between programs, through the public calls (and, for the checks of
 // the channel's folder and of peers, the channel's own wire format).
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -25,6 +26,7 @@
 
 #include "plat/harness.h"
 #include "plat/harness_process.h"
+#include "pid_taker.h"
 #include "planted_channel.h"
 #include "process/endpoint.h"
 #include "process/process.h"
@@ -277,6 +279,86 @@ TEST(OpenProcess, GivesARunningProcessItsIdAndTheRealPathOfItsExecutable) {
         EXPECT_EQ(OpenProcess(r.access, FALSE, r.id), nullptr) << r.id;
         EXPECT_EQ(GetLastError(), r.error) << r.id;
     }
+}
+
+namespace {
+
+int64_t Value(const FILETIME& t) {
+    return int64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+}
+
+int64_t CreatedAt(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    return GetProcessTimes(process, &created, &exited, &kernel, &user) ? Value(created) : -1;
+}
+
+// The wall clock now, as a FILETIME's value.
+int64_t Now() {
+    using namespace std::chrono;
+    const int64_t sinceEpoch =
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return sinceEpoch + 11644473600LL * 10000000;
+}
+
+}  // namespace
+
+// A process id goes to another process once its process has ended; a
+// process handle keeps to its process. A started program and the same
+// program opened by its id are one process, before and after it ends, with
+// one creation time, taken when it started; a process that took its id
+// afterwards is another, created later.
+TEST(ProcessHandles, HoldTheirProcessNotItsId) {
+    if (!testsupport::CanChooseProcessIds())
+        GTEST_SKIP() << "only root may choose the id of the next process";
+    harness::Session s;
+    installHelper(s, "peer");  // it waits a while to be pinged
+    const std::string program = winPath(s, "PEER.EXE");
+    const char* argv[] = {program.c_str(), nullptr};
+    const int64_t before = Now();
+    HANDLE started = reinterpret_cast<HANDLE>(_spawnv(_P_NOWAIT, program.c_str(), argv));
+    const int64_t after = Now();
+    ASSERT_NE(started, INVALID_HANDLE_VALUE);
+    const DWORD id = GetProcessId(started);
+    // The system keeps a start to the clock's tick (a hundredth of a second).
+    const int64_t tick = 10000000 / sysconf(_SC_CLK_TCK);
+    EXPECT_GE(CreatedAt(started), before - 2 * tick);
+    EXPECT_LE(CreatedAt(started), after + tick);
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(CompareObjectHandles(opened, started));
+    EXPECT_EQ(CreatedAt(opened), CreatedAt(started));
+
+    ASSERT_EQ(kill(static_cast<pid_t>(id), SIGKILL), 0);
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(
+        waitFor([&] { return GetExitCodeProcess(started, &code) && code != STILL_ACTIVE; }));
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(started, &created, &exited, &kernel, &user));
+    EXPECT_GE(Value(exited), Value(created)) << "the end comes after the start";
+    EXPECT_TRUE(CompareObjectHandles(opened, started)) << "the handles let go of the ended process";
+
+    const pid_t taker = testsupport::StartWithId(static_cast<pid_t>(id), [] {
+        pid_t pid = -1;
+        char sleep[] = "/bin/sleep", seconds[] = "30";
+        char* args[] = {sleep, seconds, nullptr};
+        return posix_spawn(&pid, sleep, nullptr, nullptr, args, environ) == 0 ? pid : -1;
+    });
+    ASSERT_EQ(taker, static_cast<pid_t>(id)) << "no process could take the ended one's id";
+    HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(GetProcessId(other), id);
+    EXPECT_FALSE(CompareObjectHandles(other, started)) << "one id made one process of two";
+    EXPECT_FALSE(CompareObjectHandles(other, opened));
+    EXPECT_GE(CreatedAt(other), CreatedAt(started));
+    kill(taker, SIGKILL);
+    int status = 0;
+    waitpid(taker, &status, 0);
+
+    SetLastError(0);
+    EXPECT_FALSE(GetProcessTimes(nullptr, &created, &exited, &kernel, &user));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    for (HANDLE h : {started, opened, other}) EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(CompareObjectHandles(started, started)) << "a closed handle names nothing";
 }
 
 // The tool help snapshot lists the running processes, each with its
