@@ -224,8 +224,10 @@ void Endpoint::Close() {
 bool Endpoint::fromSameUser(int fd, int32_t* pid) {
     ucred cred{};
     socklen_t len = sizeof cred;
+    // A peer that this process cannot name (pid 0: it runs in a process
+    // namespace this one does not see) would pass for this process itself.
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-        cred.uid == geteuid()) {
+        cred.uid == geteuid() && (!pid || cred.pid > 0)) {
         if (pid) *pid = cred.pid;
         return true;
     }

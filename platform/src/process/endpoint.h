@@ -5,7 +5,8 @@
 // directions, must come from the same user (SO_PEERCRED), and a message
 // carries only a registered message's name and two plain integers. What is
 // received comes with its sender as the system tells it: the process id of
-// the connection (SO_PEERCRED, which the sender cannot choose) and that
+// the connection (SO_PEERCRED, which the sender cannot choose; a process the
+// receiver cannot name, in another process namespace, is refused) and that
 // process's start, serial and executable, read while the sender still waits
 // for the hang-up (a program that ends waits a moment for its messages to be
 // taken, Flush) and through a descriptor of the connecting process itself

@@ -2,6 +2,7 @@
 // channel between programs, through the public calls (and, for the checks of
 // the channel's folder and of peers, the channel's own wire format).
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 
 #include "plat/harness.h"
 #include "plat/harness_process.h"
+#include "in_child.h"
 #include "pid_taker.h"
 #include "planted_channel.h"
 #include "process/endpoint.h"
@@ -837,6 +840,60 @@ TEST_F(Broadcast, AMessageFromAPeerOfAnotherUserIsRefused) {
         EXPECT_EQ(count(closing), same ? 2 : 0) << uid;
         EXPECT_EQ(harness::RefusedPeers() - refusedBefore, same ? 0 : 1) << uid;
     }
+}
+
+// A process in a process namespace of its own does not see the processes
+// outside it: their connections come with no process id (0), which would
+// pass for the receiver's own messages. Such a peer is refused.
+TEST(ChannelFolder, APeerThatTheReceiverCannotNameIsRefused) {
+    harness::Session s;
+    const std::string folder = s.Folder() + "/hidden";
+    const std::optional<std::string> told = InChild(
+        [] { return unshare(CLONE_NEWPID) == 0; },
+        [&] {
+            int ready[2], report[2];
+            if (pipe(ready) != 0 || pipe(report) != 0) return std::string("no pipes");
+            const pid_t inside = fork();  // the first process of the new namespace
+            if (inside == 0) {
+                plat::ipc::Endpoint end;
+                if (!end.Open(folder, "inside")) _exit(2);
+                char c = 'r';
+                if (write(ready[1], &c, 1) != 1) _exit(3);
+                int heard = 0;
+                for (int waited = 0; waited < 5000 && heard + end.Refused() == 0; waited += 5) {
+                    end.Receive([&](const std::string&, int64_t, int64_t,
+                                    const plat::ipc::Sender&) { ++heard; });
+                    usleep(5000);
+                }
+                const std::string text =
+                    "heard " + std::to_string(heard) + ", refused " + std::to_string(end.Refused());
+                _exit(write(report[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 4);
+            }
+            close(ready[1]);
+            close(report[1]);
+            char c = 0;
+            if (inside < 0 || read(ready[0], &c, 1) != 1) return std::string("no listener");
+            // This process stands outside the namespace: the listener cannot name it.
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const std::string path = folder + "/inside";
+            memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+            const std::string m = plat::ipc::Encode("CLOSING SPREADSHEET", 1, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                write(fd, m.data(), m.size()) != ssize_t(m.size()))
+                return std::string("not sent");
+            close(fd);
+            std::string text;
+            char buf[64];
+            for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+                text.append(buf, size_t(n));
+            int status = 0;
+            waitpid(inside, &status, 0);
+            return text;
+        });
+    if (!told) GTEST_SKIP() << "no process namespace of its own to be had here";
+    EXPECT_EQ(*told, "heard 0, refused 1");
 }
 
 TEST_F(Broadcast, NothingIsSentToAListenerOfAnotherUser) {
