@@ -186,10 +186,11 @@ private:
 // Another program of the user on the display (the talking stand-in, copied
 // into `folder`), started with the channel folder of the programs: it
 // broadcasts each line ("NAME\twParam") and ends. With `as`, it is a process
-// that takes that id (of a program that has ended) before it says anything.
-// True when each line reached a program.
+// that takes that id (of a program that has ended, which started at
+// `asStart`: StartTicksOf) before it says anything. True when each line
+// reached a program.
 bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::string& ipc,
-                        const std::vector<std::string>& lines, pid_t as = 0) {
+                        const std::vector<std::string>& lines, pid_t as = 0, uint64_t asStart = 0) {
     const std::string program = folder + "/talker";
     std::filesystem::copy_file(VDECK_TALKER, program,
                                std::filesystem::copy_options::overwrite_existing);
@@ -201,7 +202,7 @@ bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::str
     pid_t pid = -1;
     if (as) {
         // Held until it has the id: the others started meanwhile say nothing.
-        pid = testsupport::StartWithId(as, [&] {
+        pid = testsupport::StartWithId(as, asStart, [&] {
             std::ofstream(program + ".HOLD") << "";
             return start();
         });
@@ -707,6 +708,7 @@ TEST(X11Sheet, AProcessThatTookTheEndedDesignProgramsIdNeitherUpdatesNorClosesTh
     PricedSheet p;
     ASSERT_NO_FATAL_FAILURE(ShowPricedSheet(x, folder, ipc, p));
     const pid_t ended = p.design;
+    const uint64_t endedStart = testsupport::StartTicksOf(ended);
     Kill(p.design);  // and collected: its id is free
     const std::vector<Window> shown = Sheets(x);
     EXPECT_NE(std::find(shown.begin(), shown.end(), p.sheet), shown.end())
@@ -714,7 +716,8 @@ TEST(X11Sheet, AProcessThatTookTheEndedDesignProgramsIdNeitherUpdatesNorClosesTh
 
     const std::string named = std::to_string(p.estimator);
     ASSERT_TRUE(AnotherProgramSays(
-        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}, ended))
+        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}, ended,
+        endedStart))
         << "the process with the design program's id did not reach the estimator";
     // Whether the sheet is laid out again or closes: a moment's look.
     EXPECT_TRUE(Holds([&] { return x.Pixels(p.body) == p.priced; }, 1000ms))

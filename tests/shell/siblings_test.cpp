@@ -586,13 +586,14 @@ TEST_F(Furniture, AProcessThatTookAnEndedSiblingsIdIsNotThatSibling) {
     ASSERT_EQ(gEstimatorOpen, 1);
     ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
     const pid_t ended = static_cast<pid_t>(GetProcessId(gEstimatorProcess));
+    const uint64_t endedStart = testsupport::StartTicksOf(ended);
     ASSERT_EQ(kill(ended, SIGKILL), 0);
     ASSERT_NO_FATAL_FAILURE(WaitForEstimatorToEnd());  // and collected: its id is free
 
     const std::string taker = Beside("taker");
     fs::copy_file(VDECK_TALKER, taker);
     std::ofstream(taker + ".SAY") << "CLOSING SPREADSHEET\tself\nWORKBENCH CLOSING\n";
-    const pid_t pid = testsupport::StartWithId(ended, [&] {
+    const pid_t pid = testsupport::StartWithId(ended, endedStart, [&] {
         std::ofstream(taker + ".HOLD") << "";
         pid_t started = -1;
         char* argv[] = {const_cast<char*>(taker.c_str()), nullptr};

@@ -331,6 +331,7 @@ TEST(ProcessHandles, HoldTheirProcessNotItsId) {
     EXPECT_TRUE(CompareObjectHandles(opened, started));
     EXPECT_EQ(CreatedAt(opened), CreatedAt(started));
 
+    const uint64_t startedAt = testsupport::StartTicksOf(static_cast<pid_t>(id));
     ASSERT_EQ(kill(static_cast<pid_t>(id), SIGKILL), 0);
     DWORD code = STILL_ACTIVE;
     ASSERT_TRUE(
@@ -340,7 +341,7 @@ TEST(ProcessHandles, HoldTheirProcessNotItsId) {
     EXPECT_GE(Value(exited), Value(created)) << "the end comes after the start";
     EXPECT_TRUE(CompareObjectHandles(opened, started)) << "the handles let go of the ended process";
 
-    const pid_t taker = testsupport::StartWithId(static_cast<pid_t>(id), [] {
+    const pid_t taker = testsupport::StartWithId(static_cast<pid_t>(id), startedAt, [] {
         pid_t pid = -1;
         char sleep[] = "/bin/sleep", seconds[] = "30";
         char* args[] = {sleep, seconds, nullptr};
