@@ -30,9 +30,10 @@ extern int16_t gScreenWidth;
 extern int16_t gScreenHeight;
 extern UINT gSSClosingMsg;  // "CLOSING SPREADSHEET"
 extern UINT gSSUpdateMsg;   // "UPDATE SPREADSHEET"
-// The process that started the estimator (the design program), as it was
-// at the start; 0 when it could not be told. Only its messages count.
-extern DWORD gDesignProgramId;
+// The process that started the estimator (the design program), held from
+// the start; null when it could not be told. Only its messages count, and
+// only from that process: not from one that takes its id once it has ended.
+extern HANDLE gDesignProgram;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
 
@@ -43,6 +44,9 @@ INT_PTR CALLBACK SplashDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM l
 
 // The process that started this one; 0 when it cannot be told.
 DWORD StartingProcessId();
+// A handle of that process (CloseHandle it); null when it cannot be told
+// or has ended.
+HANDLE OpenStartingProcess();
 
 // ---- Frame (framewin.cpp, framwin2.cpp) ---------------------------------------------------------
 LRESULT CALLBACK FrameDispatch(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,6 +3,7 @@
 // spreadsheet library.
 #include "estimator/estimator.h"
 #include "shared/close_enum.h"
+#include "shared/message_sender.h"
 
 namespace {
 
@@ -23,11 +24,12 @@ void CreateClient(HWND frame) {
 // Whether a message for this estimator (named by its process id) came from
 // the design program that started it; a closing may also be this program's
 // own, its sheet's (no sender). The channel tells which program sent a
-// message; any other program of the desktop cannot reload or end it.
+// message: any other program of the desktop, one that took the design
+// program's id after it ended among them, cannot reload or end it.
 bool FromDesignProgram(WPARAM named, bool ownToo) {
     if (named != GetCurrentProcessId()) return false;
-    const DWORD sender = static_cast<DWORD>(GetMessageExtraInfo());
-    return (ownToo && sender == 0) || (sender != 0 && sender == gDesignProgramId);
+    if (ownToo && GetMessageExtraInfo() == 0) return true;
+    return MessageFromProcess(gDesignProgram);
 }
 
 }  // namespace

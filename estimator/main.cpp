@@ -3,6 +3,7 @@
 
 #include <tlhelp32.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "estimator/estimator.h"
@@ -23,7 +24,7 @@ int16_t gScreenWidth = 0;
 int16_t gScreenHeight = 0;
 UINT gSSClosingMsg = 0;
 UINT gSSUpdateMsg = 0;
-DWORD gDesignProgramId = 0;
+HANDLE gDesignProgram = nullptr;
 
 namespace {
 
@@ -51,6 +52,8 @@ void ResetRunState() {
     gMdiAccel = nullptr;
     gSSClosingMsg = gSSUpdateMsg = 0;
     gEstimatorLibrary = nullptr;
+    if (gDesignProgram) CloseHandle(gDesignProgram);
+    gDesignProgram = nullptr;
     DeleteEstimatorList();
 }
 
@@ -70,11 +73,37 @@ DWORD StartingProcessId() {
     return parent;
 }
 
+namespace {
+
+uint64_t CreationTime(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return UINT64_MAX;
+    return uint64_t(created.dwHighDateTime) << 32 | created.dwLowDateTime;
+}
+
+}  // namespace
+
+HANDLE OpenStartingProcess() {
+    const DWORD parent = StartingProcessId();
+    HANDLE starter =
+        parent ? OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parent) : nullptr;
+    HANDLE self = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, GetCurrentProcessId());
+    // A process created after this one cannot have started it: the starter
+    // ended before it was opened, and another process took its id.
+    const bool before = starter && self && CreationTime(starter) <= CreationTime(self);
+    if (self) CloseHandle(self);
+    if (!before && starter) {
+        CloseHandle(starter);
+        starter = nullptr;
+    }
+    return starter;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int) {
     ResetRunState();
     // Told first, while the design program that started the estimator is
     // sure to be its parent still.
-    gDesignProgramId = StartingProcessId();
+    gDesignProgram = OpenStartingProcess();
     RegisterEstimatorResources();
     gAppCmdLine = commandLine ? commandLine : "";
     gAppInstance = instance;
@@ -114,6 +143,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
     }
     if (gMdiAccel) DestroyAcceleratorTable(gMdiAccel);
     gMdiAccel = nullptr;
+    if (gDesignProgram) CloseHandle(gDesignProgram);
+    gDesignProgram = nullptr;
     DeleteEstimatorList();
     return static_cast<int>(msg.wParam);
 }

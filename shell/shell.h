@@ -40,6 +40,7 @@ extern UINT gWorkbenchClosingMsg;   // "WORKBENCH CLOSING"
 extern UINT gWorkbenchNoUpdateMsg;  // "WORKBENCH CLOSING WITH NO UPDATE"
 extern uint8_t gEstimatorOpen;      // the estimator runs and has not reported closing
 extern HANDLE gEstimatorProcess;    // the estimator this program started, while it may run
+                                    // (the handle is the siblings' own: never closed here)
 extern POINT gSliderOrigin;         // where the plant-growth slider bitmap is drawn
 extern RECT gSliderDownRect;
 extern RECT gSliderUpRect;
@@ -62,9 +63,18 @@ std::string PrintHandOffArgument(const std::string& folder, uint8_t mode);
 // estimator's messages name it, so that each design program and its own
 // estimator hear only each other.
 WPARAM EstimatorProcessId();
-// Whether a process is one of the programs this program started (the
-// latest 64 of them), whether it still runs or not.
-bool StartedByThisProgram(DWORD processId);
+// Whether the message being handled came from one of the programs this
+// program started (the latest 64 of them), whether it still runs or not:
+// that process itself, not another that took its id after it ended.
+bool SentByProgramThisOneStarted();
+// Whether the message being handled, naming the estimator by its process id
+// (named), came from the estimator this program started: that process
+// itself, not another that took its id after it ended.
+bool FromOwnEstimator(WPARAM named);
+// The estimator is closed, or has ended: the next estimate starts one.
+void ForgetEstimator();
+// A new run forgets the programs an earlier one started.
+void ForgetStartedPrograms();
 // Whether a process (running, or the sender of the message being handled)
 // runs the program folder's furniture program "V!3DJWK.EXE" itself, not a
 // copy of it elsewhere.

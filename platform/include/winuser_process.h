@@ -4,6 +4,7 @@
 #include <stdarg.h>
 
 #include "windef.h"
+#include "winbase.h"
 
 // ---- Starting programs ----------------------------------------------------------
 // The command line names a program by its absolute path; "X.EXE" starts the
@@ -33,17 +34,29 @@ DWORD WINAPI GetCurrentProcessId(void);
 // Forgets a process handle; a process still running is collected later.
 BOOL WINAPI CloseHandle(HANDLE object);
 
-// A handle to the process processId for its id and its executable's name
-// (only these rights; any other is ERROR_ACCESS_DENIED): a running process of
-// this user, or the program whose message over the channel is being handled
-// (GetMessageExtraInfo names it), as it was when the message came, even when
-// it has ended since. nullptr with ERROR_INVALID_PARAMETER when there is no
-// such process, ERROR_ACCESS_DENIED for one whose executable this user may
-// not know (another user's). GetExitCodeProcess answers only for handles of
-// started programs. CloseHandle forgets it.
+// A handle to the process processId for its id, its times and its
+// executable's name (only these rights; any other is ERROR_ACCESS_DENIED): a
+// running process of this user, or the program whose message over the
+// channel is being handled (GetMessageExtraInfo names it), as it was when the
+// message came, even when it has ended since. nullptr with
+// ERROR_INVALID_PARAMETER when there is no such process, ERROR_ACCESS_DENIED
+// for one whose executable this user may not know (another user's).
+// GetExitCodeProcess answers only for handles of started programs.
+// CloseHandle forgets it.
 #define PROCESS_QUERY_INFORMATION 0x0400
 #define PROCESS_QUERY_LIMITED_INFORMATION 0x1000
 HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+// When the process was created; once a started program has ended, when it
+// ended (else zero) and the processor time it spent in the system and in
+// its own code (for a running process, so far). A process id goes to
+// another process once its process has ended: the creation time tells the
+// two apart. ERROR_INVALID_HANDLE for what is no process handle.
+BOOL WINAPI GetProcessTimes(HANDLE process, LPFILETIME creationTime, LPFILETIME exitTime,
+                            LPFILETIME kernelTime, LPFILETIME userTime);
+// Whether two handles name one object: two process handles, one process
+// (not merely one id: a process that took the id of an ended one is
+// another); other handles, the same live handle.
+BOOL WINAPI CompareObjectHandles(HANDLE first, HANDLE second);
 // The full path of the process's executable, every link resolved as when the
 // process started it, spelled as GetModuleFileNameA spells this program's.
 // flags: 0 only. *size: the buffer's size in, the length without the

@@ -326,12 +326,7 @@ bool OnRegisteredMessage(HWND frame, UINT msg, WPARAM wParam) {
         // says it (the channel tells which program sent the message):
         // another design program's sheet closing, or any other program
         // naming this one's estimator, leaves it open.
-        const WPARAM ours = EstimatorProcessId();
-        if (!ours || wParam != ours || static_cast<WPARAM>(GetMessageExtraInfo()) != ours)
-            return true;
-        gEstimatorOpen = 0;
-        if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
-        gEstimatorProcess = nullptr;
+        if (FromOwnEstimator(wParam)) ForgetEstimator();
         return true;
     }
     if (!gWorkbenchMsgsRegistered || (msg != gWorkbenchClosingMsg && msg != gWorkbenchNoUpdateMsg))
@@ -341,9 +336,11 @@ bool OnRegisteredMessage(HWND frame, UINT msg, WPARAM wParam) {
     // Only the program folder's furniture program (which the user runs) and
     // a program this one started are heard: the channel tells which program
     // sent the message, and any other program of the desktop (a copy of the
-    // furniture program in another folder among them) is ignored.
-    const DWORD sender = static_cast<DWORD>(GetMessageExtraInfo());
-    if (!StartedByThisProgram(sender) && !IsFurnitureProgram(sender)) return true;
+    // furniture program in another folder, or a process that took the id of
+    // a program this one started after it ended, among them) is ignored.
+    if (!SentByProgramThisOneStarted() &&
+        !IsFurnitureProgram(static_cast<DWORD>(GetMessageExtraInfo())))
+        return true;
     HCURSOR previous = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     if (msg == gWorkbenchClosingMsg) TakeFurnitureResult();
     if (gPlanWindow) RedrawWindow(gPlanWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

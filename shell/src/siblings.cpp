@@ -15,6 +15,7 @@
 #include "model/selection.h"
 #include "model/settings.h"
 #include "resources/command_ids.h"
+#include "shared/message_sender.h"
 #include "shell/shell.h"
 #include "shell/src/commands.h"
 
@@ -45,8 +46,11 @@ constexpr const char* kPrintFailedText =
 // What the last 5308 made of the print hand-off file.
 bool gPrintFileWritten = false;
 
-// The process ids of the programs this program started, the latest last.
-std::vector<DWORD> gStarted;
+// The programs this program started, the latest last: their process
+// handles, which hold each process itself, however late its message comes
+// and whichever process has taken its id since. The estimator's is among
+// them (gEstimatorProcess).
+std::vector<HANDLE> gStarted;
 constexpr size_t kStartedKept = 64;
 
 // The folder of the running executable, without a trailing separator.
@@ -59,8 +63,21 @@ std::string ExecutableFolder() {
     return cut == std::string::npos ? "" : file.substr(0, cut);
 }
 
+// Keeps the handle of a program started, letting go of the oldest when
+// there are too many (never the running estimator's).
+void KeepStarted(HANDLE process) {
+    if (gStarted.size() >= kStartedKept) {
+        auto oldest = std::find_if(gStarted.begin(), gStarted.end(),
+                                   [](HANDLE h) { return h != gEstimatorProcess; });
+        CloseHandle(*oldest);
+        gStarted.erase(oldest);
+    }
+    gStarted.push_back(process);
+}
+
 // Starts the sibling program name (e.g. "V!3DEST.EXE") that lies beside the
-// running executable with the one argument given; a process handle, or null.
+// running executable with the one argument given; a process handle, which
+// stays this module's (KeepStarted), or null.
 HANDLE StartSibling(const char* name, const std::string& argument) {
     std::string folder = ExecutableFolder();
     if (folder.empty()) return nullptr;
@@ -69,8 +86,7 @@ HANDLE StartSibling(const char* name, const std::string& argument) {
     intptr_t started = _spawnv(_P_NOWAIT, program.c_str(), argv);
     if (started == -1) return nullptr;
     HANDLE process = reinterpret_cast<HANDLE>(started);
-    if (gStarted.size() == kStartedKept) gStarted.erase(gStarted.begin());
-    gStarted.push_back(GetProcessId(process));
+    KeepStarted(process);
     return process;
 }
 
@@ -89,9 +105,7 @@ void ForgetEndedEstimator() {
     if (!gEstimatorProcess) return;
     DWORD code = STILL_ACTIVE;
     if (GetExitCodeProcess(gEstimatorProcess, &code) && code == STILL_ACTIVE) return;
-    CloseHandle(gEstimatorProcess);
-    gEstimatorProcess = nullptr;
-    gEstimatorOpen = 0;
+    ForgetEstimator();
 }
 
 R Estimate() {
@@ -163,8 +177,8 @@ R Print(uint8_t mode) {
         MessageBoxA(nullptr, kPrintFailedText, "Print Manager Cannot Open", MB_OK);
         return R::Done;
     }
-    // The print manager runs on its own; nothing is kept about it.
-    CloseHandle(process);
+    // The print manager runs on its own; only its handle is kept, among
+    // the programs this one started.
     return R::Done;
 }
 
@@ -174,8 +188,28 @@ WPARAM EstimatorProcessId() {
     return gEstimatorProcess ? GetProcessId(gEstimatorProcess) : 0;
 }
 
-bool StartedByThisProgram(DWORD processId) {
-    return processId && std::find(gStarted.begin(), gStarted.end(), processId) != gStarted.end();
+bool SentByProgramThisOneStarted() {
+    HANDLE sender = OpenMessageSender();
+    if (!sender) return false;
+    const bool started = std::any_of(gStarted.begin(), gStarted.end(),
+                                     [&](HANDLE h) { return CompareObjectHandles(sender, h); });
+    CloseHandle(sender);
+    return started;
+}
+
+bool FromOwnEstimator(WPARAM named) {
+    return named != 0 && named == EstimatorProcessId() && MessageFromProcess(gEstimatorProcess);
+}
+
+void ForgetEstimator() {
+    gEstimatorOpen = 0;
+    gEstimatorProcess = nullptr;
+}
+
+void ForgetStartedPrograms() {
+    ForgetEstimator();
+    for (HANDLE h : gStarted) CloseHandle(h);
+    gStarted.clear();
 }
 
 namespace {

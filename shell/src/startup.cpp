@@ -80,9 +80,7 @@ void ResetRunState() {
     gDesignNameCounter = 1;
     gCascadeIndex = 0;
     gInitialized = 0;
-    gEstimatorOpen = 0;
-    if (gEstimatorProcess) CloseHandle(gEstimatorProcess);
-    gEstimatorProcess = nullptr;
+    ForgetStartedPrograms();
     gLastStatusId = -1;
     gStatusHintText[0] = gStatusMessageText[0] = gStatusTextBuffer[0] = 0;
     ResetPaletteState();

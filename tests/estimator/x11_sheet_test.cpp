@@ -4,6 +4,7 @@
 // and closing the sheet ends the estimator and tells the design program;
 // the design program's estimate button starts the estimator on its design.
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "pid_taker.h"
 #include "tests/estimator/handoff.h"
 #include "x11_program.h"
 #include "x11_window_manager.h"
@@ -82,8 +84,13 @@ Window FrameOf(const Xvfb& x, pid_t program) {
     return found;
 }
 
+// Whether a process runs: one that has ended but was not collected yet (a
+// zombie) does not.
 bool Running(pid_t pid) {
-    return pid > 0 && kill(pid, 0) == 0;
+    if (pid <= 0 || kill(pid, 0) != 0) return false;
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
 }
 
 // The estimate button, bottom right of the frame on an 800 by 600 display.
@@ -178,10 +185,12 @@ private:
 
 // Another program of the user on the display (the talking stand-in, copied
 // into `folder`), started with the channel folder of the programs: it
-// broadcasts each line ("NAME\twParam") and ends. True when each reached a
-// program.
+// broadcasts each line ("NAME\twParam") and ends. With `as`, it is a process
+// that takes that id (of a program that has ended, which started at
+// `asStart`: StartTicksOf) before it says anything. True when each line
+// reached a program.
 bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::string& ipc,
-                        const std::vector<std::string>& lines) {
+                        const std::vector<std::string>& lines, pid_t as = 0, uint64_t asStart = 0) {
     const std::string program = folder + "/talker";
     std::filesystem::copy_file(VDECK_TALKER, program,
                                std::filesystem::copy_options::overwrite_existing);
@@ -189,13 +198,60 @@ bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::str
         std::ofstream say(program + ".SAY");
         for (const std::string& line : lines) say << line << '\n';
     }
-    pid_t pid = Spawn({program}, {x.Env(), "PLATFORM_BACKEND=x11", ipc});
+    auto start = [&] { return Spawn({program}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}); };
+    pid_t pid = -1;
+    if (as) {
+        // Held until it has the id: the others started meanwhile say nothing.
+        pid = testsupport::StartWithId(as, asStart, [&] {
+            std::ofstream(program + ".HOLD") << "";
+            return start();
+        });
+        EXPECT_EQ(pid, as) << "no process could take the id " << as;
+        std::filesystem::remove(program + ".HOLD");
+    } else {
+        pid = start();
+    }
     int st = 0;
     if (pid <= 0 || !WaitExit(pid, st, 10000ms)) {
         Kill(pid);
         return false;
     }
     return FileText(program + ".DONE") == std::to_string(lines.size()) + "\n";
+}
+
+// The design program on the display, its estimate's sheet shown with 7
+// typed into B10 (the lot's price per square foot: $157,500) as the user
+// types it.
+struct PricedSheet {
+    pid_t design = -1;
+    Window frame = 0;
+    Window sheet = 0;
+    pid_t estimator = -1;
+    RECT body{};
+    std::vector<unsigned long> priced;  // the sheet's pixels with the price
+};
+
+void ShowPricedSheet(const Xvfb& x, const std::string& folder, const std::string& ipc,
+                     PricedSheet& p) {
+    p.design = Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
+    ASSERT_GT(p.design, 0);
+    p.frame = x.WaitForWindow("V!DECK");
+    ASSERT_NE(p.frame, 0u);
+    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
+    ASSERT_TRUE(x.WaitForFrameTakingInput(p.frame)) << "the frame does not take the keys";
+    PressEstimate(x);
+    p.sheet = NewSheet(x);
+    ASSERT_NE(p.sheet, 0u) << "the estimator's window did not appear";
+    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
+    p.estimator = PidOf(x, p.sheet);
+    ASSERT_GT(p.estimator, 0);
+    ASSERT_TRUE(x.WaitForFocus(p.sheet)) << "the sheet does not have the keys";
+    const RECT placed = x.Placement(p.sheet);
+    p.body = SheetBody(x, p.sheet);
+    EXPECT_TRUE(x.Changes(p.body, [&] { x.ClickAt(placed.left + 295, placed.top + 237); }))
+        << "the click did not choose the cell";
+    EXPECT_TRUE(TypedIntoSheet(x, p.body, "7")) << "the price did not reach the sheet";
+    ASSERT_TRUE(x.WaitForStill(p.body, &p.priced)) << "the sheet is still being drawn";
 }
 
 TEST(X11Sheet, TheEstimatorsSheetTakesAPriceAndClosing) {
@@ -588,27 +644,12 @@ TEST(X11Sheet, AnotherProgramNeitherUpdatesNorClosesTheEstimator) {
     const std::string folder = CopyProgramFolder();
     ASSERT_FALSE(folder.empty());
     const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
-    pid_t design =
-        Spawn({folder + "/V!DECK"}, {x.Env(), "PLATFORM_BACKEND=x11", ipc}, folder.c_str());
-    ASSERT_GT(design, 0);
-    const Window frame = x.WaitForWindow("V!DECK");
-    ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(400, 300, 0x0068A0, 10000ms), 0x0068A0u);
-    ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
-    PressEstimate(x);
-    const Window sheet = NewSheet(x);
-    ASSERT_NE(sheet, 0u) << "the estimator's window did not appear";
-    ASSERT_EQ(x.WaitForPixel(200, 135, 0xA0C0F0, 10000ms), 0xA0C0F0u) << "no layout";
-    const pid_t estimator = PidOf(x, sheet);
-    ASSERT_GT(estimator, 0);
-    // 7 into B10, the lot's price per square foot.
-    ASSERT_TRUE(x.WaitForFocus(sheet)) << "the sheet does not have the keys";
-    const RECT placed = x.Placement(sheet), body = SheetBody(x, sheet);
-    EXPECT_TRUE(x.Changes(body, [&] { x.ClickAt(placed.left + 295, placed.top + 237); }))
-        << "the click did not choose the cell";
-    EXPECT_TRUE(TypedIntoSheet(x, body, "7")) << "the price did not reach the sheet";
-    std::vector<unsigned long> priced;
-    ASSERT_TRUE(x.WaitForStill(body, &priced)) << "the sheet is still being drawn";
+    PricedSheet p;
+    ASSERT_NO_FATAL_FAILURE(ShowPricedSheet(x, folder, ipc, p));
+    const Window frame = p.frame, sheet = p.sheet;
+    const pid_t estimator = p.estimator;
+    const RECT body = p.body;
+    const std::vector<unsigned long>& priced = p.priced;
 
     const std::string named = std::to_string(estimator);
     ASSERT_TRUE(AnotherProgramSays(
@@ -645,7 +686,46 @@ TEST(X11Sheet, AnotherProgramNeitherUpdatesNorClosesTheEstimator) {
         << "no new sheet after the estimator closed";
     EXPECT_EQ(x.WaitForWindow("Update Wardle?", 0ms), 0u) << "asked to update a closed estimator";
     if (Running(next)) kill(next, SIGKILL);
-    Kill(design);
+    Kill(p.design);
+    std::filesystem::remove_all(folder);
+}
+
+// The design program is killed, and its sheet stays. A process started
+// since takes the design program's id and sends the two messages naming the
+// estimator: the estimator heeds only the process that started it, which
+// has ended, so the price typed stays and the estimator runs on.
+TEST(X11Sheet, AProcessThatTookTheEndedDesignProgramsIdNeitherUpdatesNorClosesTheEstimator) {
+    if (!testsupport::CanChooseProcessIds())
+        GTEST_SKIP() << "only root may choose the id of the next process";
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = CopyProgramFolder();
+    ASSERT_FALSE(folder.empty());
+    const std::string ipc = "PLATFORM_IPC_DIR=" + folder + "/ipc";
+    // The estimator, left without its parent, comes to this process, which
+    // collects it at the end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    PricedSheet p;
+    ASSERT_NO_FATAL_FAILURE(ShowPricedSheet(x, folder, ipc, p));
+    const pid_t ended = p.design;
+    const uint64_t endedStart = testsupport::StartTicksOf(ended);
+    Kill(p.design);  // and collected: its id is free
+    const std::vector<Window> shown = Sheets(x);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), p.sheet), shown.end())
+        << "the sheet went with the design program";
+
+    const std::string named = std::to_string(p.estimator);
+    ASSERT_TRUE(AnotherProgramSays(
+        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}, ended,
+        endedStart))
+        << "the process with the design program's id did not reach the estimator";
+    // Whether the sheet is laid out again or closes: a moment's look.
+    EXPECT_TRUE(Holds([&] { return x.Pixels(p.body) == p.priced; }, 1000ms))
+        << "the update of a process that took the design program's id erased the price";
+    EXPECT_TRUE(Running(p.estimator))
+        << "the closing of a process that took the design program's id ended the estimator";
+    Kill(p.estimator);
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     std::filesystem::remove_all(folder);
 }
 

@@ -17,6 +17,7 @@
 #include "model/objects.h"
 #include "model/selection.h"
 #include "plat/harness_process.h"
+#include "pid_taker.h"
 #include "shell_fixture.h"
 #include "zombies.h"
 
@@ -91,15 +92,27 @@ protected:
     static void Say(const std::string& program, const char* line) {
         std::ofstream(program + ".SAY") << line << '\n';
     }
-    // Waits for the stand-in started to end; true when what it said reached
-    // a program.
-    static bool Said(const std::string& program) {
+    // Waits for the stand-in started to end; true when each of the lines it
+    // said reached a program.
+    static bool Said(const std::string& program, int lines = 1) {
         for (int tries = 0; tries < 2000 && !fs::exists(program + ".DONE"); ++tries) usleep(5000);
         std::ifstream done(program + ".DONE");
         int reached = 0;
         done >> reached;
         fs::remove(program + ".DONE");
-        return reached == 1;
+        return reached == lines;
+    }
+    // Runs the design program until the process the test started has ended
+    // (it waits for the design program to take its messages).
+    void RunUntilEnded(pid_t pid) {
+        int status = 0;
+        for (int tries = 0; tries < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++tries) {
+            S().Call([] {});
+            S().Run();
+            usleep(5000);
+        }
+        S().Call([] {});
+        S().Run();
     }
     std::string Bytes(const std::string& name) const {
         std::ifstream in(Beside(name), std::ios::binary);
@@ -461,15 +474,8 @@ protected:
         pid_t pid = -1;
         char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
         ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-        int status = 0;
-        for (int tries = 0; tries < 2000 && waitpid(pid, &status, WNOHANG) == 0; ++tries) {
-            S().Call([] {});
-            S().Run();
-            usleep(5000);
-        }
+        RunUntilEnded(pid);
         EXPECT_TRUE(Said(program)) << program;
-        S().Call([] {});
-        S().Run();
     }
     static int Count(const LayerRecord* floor) {
         int n = 0;
@@ -563,6 +569,48 @@ TEST_F(Furniture, OnlyTheProgramFoldersFurnitureProgramOrAProgramThisOneStartedI
 
     Deliver("WORKBENCH CLOSING");
     EXPECT_EQ(Count(floor), taken + 1) << "the started program's message was not taken";
+}
+
+// The estimator this program started ended without a word (killed), and a
+// process started since has taken its id: what that process says is not the
+// estimator's, nor that of a program this one started. Its closing leaves
+// the estimator open in the program's eyes (the next estimate finds it
+// ended and starts another), and its furniture message brings nothing in.
+TEST_F(Furniture, AProcessThatTookAnEndedSiblingsIdIsNotThatSibling) {
+    if (!testsupport::CanChooseProcessIds())
+        GTEST_SKIP() << "only root may choose the id of the next process";
+    LayerRecord* floor = gCurrentDocument->workingLayer;
+    LeaveFurniture({10.0f});
+    Install("V!3DEST", true);
+    Command(CMD_ESTIMATE);
+    ASSERT_EQ(gEstimatorOpen, 1);
+    ASSERT_EQ(Runs("V!3DEST", 1).size(), 1u);
+    const pid_t ended = static_cast<pid_t>(GetProcessId(gEstimatorProcess));
+    const uint64_t endedStart = testsupport::StartTicksOf(ended);
+    ASSERT_EQ(kill(ended, SIGKILL), 0);
+    ASSERT_NO_FATAL_FAILURE(WaitForEstimatorToEnd());  // and collected: its id is free
+
+    const std::string taker = Beside("taker");
+    fs::copy_file(VDECK_TALKER, taker);
+    std::ofstream(taker + ".SAY") << "CLOSING SPREADSHEET\tself\nWORKBENCH CLOSING\n";
+    const pid_t pid = testsupport::StartWithId(ended, endedStart, [&] {
+        std::ofstream(taker + ".HOLD") << "";
+        pid_t started = -1;
+        char* argv[] = {const_cast<char*>(taker.c_str()), nullptr};
+        return posix_spawn(&started, taker.c_str(), nullptr, nullptr, argv, environ) == 0 ? started
+                                                                                          : -1;
+    });
+    ASSERT_EQ(pid, ended) << "no process could take the ended estimator's id";
+    fs::remove(taker + ".HOLD");
+    RunUntilEnded(pid);
+    ASSERT_TRUE(Said(taker, 2)) << "the process did not reach the design program";
+    EXPECT_EQ(gEstimatorOpen, 1) << "a process that took the estimator's id closed it";
+    EXPECT_NE(gEstimatorProcess, nullptr);
+    EXPECT_EQ(Count(floor), 0) << "a process that took a started program's id brought furniture";
+    // The estimator itself has ended: the next estimate starts it again.
+    Command(CMD_ESTIMATE);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Runs("V!3DEST", 2).size(), 2u);
 }
 
 }  // namespace

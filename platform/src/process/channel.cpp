@@ -8,7 +8,8 @@
 // posted, under this process's own id for the name, to every top-level
 // window, with the sending program's process id as its extra information
 // (GetMessageExtraInfo) and the program itself as it was when the message
-// came (its executable, for OpenProcess while the message is handled, and
+// came (its start and executable, for OpenProcess while the message is
+// handled, and
 // the time of its user's last input, which windows brought up while it is
 // handled are activated for); nothing else from outside ever reaches a
 // window.
@@ -247,7 +248,8 @@ void PollChannel() {
             UINT id = FindRegisteredMessage(name);
             if (!id) return;
             auto sender = std::make_shared<const wm::MessageSender>(
-                wm::MessageSender{static_cast<DWORD>(from.pid), from.image, from.inputTime});
+                wm::MessageSender{static_cast<DWORD>(from.pid), from.startTicks, from.serial,
+                                  from.image, from.inputTime});
             arrived.push_back({id, static_cast<WPARAM>(w), static_cast<LPARAM>(l), sender});
         });
     for (const Arrived& a : arrived) deliver(a.id, a.wParam, a.lParam, a.sender);

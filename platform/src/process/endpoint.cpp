@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "proc_stat.h"
+
 namespace plat::ipc {
 namespace {
 
@@ -63,15 +65,31 @@ bool ownerGone(const std::string& entry) {
     return pid > 0 && kill(pid, 0) != 0 && errno == ESRCH;
 }
 
-// The real path of a process's executable, as the system resolved it when
-// the process started it; "" when it cannot be read (the process ended, or
-// another user's).
-std::string imageOf(int32_t pid) {
-    if (pid <= 0) return "";
-    char* real = realpath(("/proc/" + std::to_string(pid) + "/exe").c_str(), nullptr);
-    std::string image = real ? real : "";
-    free(real);
-    return image;
+#ifndef SO_PEERPIDFD
+#define SO_PEERPIDFD 77
+#endif
+
+// The process that connected, as it runs: its start, serial and executable, read
+// through a descriptor of that very process, which the connection gives
+// (SO_PEERPIDFD), so that they are its own even when it has ended and its
+// id gone to another meanwhile (then nothing is known of it). A system
+// without that option gives only the id: what runs under it is read, which
+// is the sender while it waits for the hang-up.
+void identify(int fd, Sender& sender) {
+    int pidfd = -1;
+    socklen_t len = sizeof pidfd;
+    process::Running running;
+    const bool held = getsockopt(fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) == 0;
+    if (held && pidfd >= 0) {
+        const bool ok = process::ReadRunningHeld(pidfd, sender.pid, running);
+        close(pidfd);
+        if (!ok) return;  // it has ended already
+    } else if (held || errno != ENOPROTOOPT || !process::ReadRunning(sender.pid, running)) {
+        return;
+    }
+    sender.startTicks = running.startTicks;
+    sender.serial = running.serial;
+    sender.image = std::move(running.image);
 }
 
 }  // namespace
@@ -206,8 +224,10 @@ void Endpoint::Close() {
 bool Endpoint::fromSameUser(int fd, int32_t* pid) {
     ucred cred{};
     socklen_t len = sizeof cred;
+    // A peer that this process cannot name (pid 0: it runs in a process
+    // namespace this one does not see) would pass for this process itself.
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && len == sizeof cred &&
-        cred.uid == geteuid()) {
+        cred.uid == geteuid() && (!pid || cred.pid > 0)) {
         if (pid) *pid = cred.pid;
         return true;
     }
@@ -232,7 +252,7 @@ void Endpoint::acceptAll() {
         }
         // The sender waits for the hang-up: it still runs the executable it
         // connected with.
-        sender.image = imageOf(sender.pid);
+        identify(fd, sender);
         if (pending_.size() >= kMaxPending) dropPending(0);
         epoll_event ev{};
         ev.events = EPOLLIN;

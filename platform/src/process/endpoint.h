@@ -5,10 +5,14 @@
 // directions, must come from the same user (SO_PEERCRED), and a message
 // carries only a registered message's name and two plain integers. What is
 // received comes with its sender as the system tells it: the process id of
-// the connection (SO_PEERCRED) and that process's executable, read while
-// the sender still waits for the hang-up (a program that ends waits a
-// moment for its messages to be taken, Flush), so that a message stays
-// known by its program after that program has ended. A message also carries
+// the connection (SO_PEERCRED, which the sender cannot choose; a process the
+// receiver cannot name, in another process namespace, is refused) and that
+// process's start, serial and executable, read while the sender still waits
+// for the hang-up (a program that ends waits a moment for its messages to be
+// taken, Flush) and through a descriptor of the connecting process itself
+// (SO_PEERPIDFD), so that they are its own, not those of a process that took
+// its id after it ended, and a message stays known by its program after
+// that program has ended. A message also carries
 // the display's time of its sender's last user input, so that what the
 // receiver does in answer (bring a window to the front) counts as done for
 // that input.
@@ -39,7 +43,12 @@ int OpenChannelFolder(const std::string& path);
 // The program at the other end of a connection, when it connected.
 struct Sender {
     int32_t pid = 0;
-    std::string image;  // the real path of its executable; "" when it could not be read
+    // Its start (clock ticks since the boot), which tells it from a later
+    // process of the same id; UINT64_MAX when it had ended before it could
+    // be read.
+    uint64_t startTicks = UINT64_MAX;
+    uint64_t serial = 0;  // the system's number for it, where it gives one (ProcessSerial)
+    std::string image;    // the real path of its executable; "" when it could not be read
     // The display's time of the user's last input to it, as the message
     // says (X11: the server's time, shared by the programs of a display); 0
     // for none.

@@ -11,8 +11,10 @@
 // id and its executable (QueryFullProcessImageNameA).
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "kernel/file_info.h"
 #include "kernel/paths.h"
 #include "plat/modal.h"
+#include "proc_stat.h"
 #include "process.h"
 #include "user/wm.h"
 
@@ -150,11 +153,35 @@ struct Child {
     pid_t pid = 0;
     std::atomic<bool> ended{false};
     std::atomic<DWORD> exitCode{STILL_ACTIVE};
+    // Once it has ended (GetProcessTimes): when, and the processor time it
+    // spent, in 100-nanosecond units.
+    std::atomic<int64_t> exitTime{0};
+    std::atomic<int64_t> userTime{0};
+    std::atomic<int64_t> kernelTime{0};
 };
 
 DWORD exitCodeOf(int status) {
     return WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
                              : 128u + static_cast<DWORD>(WTERMSIG(status));
+}
+
+int64_t hundredNanos(const timeval& t) {
+    return int64_t(t.tv_sec) * 10000000 + t.tv_usec * 10;
+}
+
+int64_t fileTimeValue(const FILETIME& ft) {
+    return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
+}
+
+// What the end of a child tells: its exit code, when and its times.
+void noteEnd(Child& child, pid_t collected, int status, const rusage& usage) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    child.exitTime = fileTimeValue(kernel::ToFileTime(now));
+    child.userTime = hundredNanos(usage.ru_utime);
+    child.kernelTime = hundredNanos(usage.ru_stime);
+    child.exitCode = collected == child.pid ? exitCodeOf(status) : 0;
+    child.ended = true;
 }
 
 std::shared_ptr<Child> watch(pid_t pid) {
@@ -163,11 +190,11 @@ std::shared_ptr<Child> watch(pid_t pid) {
     try {
         std::thread([child] {
             int status = 0;
+            rusage usage{};
             pid_t r;
-            do r = waitpid(child->pid, &status, 0);
+            do r = wait4(child->pid, &status, 0, &usage);
             while (r < 0 && errno == EINTR);
-            child->exitCode = r == child->pid ? exitCodeOf(status) : 0;
-            child->ended = true;
+            noteEnd(*child, r, status, usage);
         }).detach();
     } catch (const std::system_error&) {
         // No thread to spare: the program is looked for by the next start,
@@ -183,6 +210,11 @@ struct Process {
     std::shared_ptr<Child> child;
     HANDLE handle = nullptr;
     DWORD pid = 0;
+    // Its start (clock ticks since the boot) and serial (ProcessSerial),
+    // which tell it from a process that takes its id once it has ended;
+    // kUnknownStart and 0 when they could not be read.
+    uint64_t startTicks = kUnknownStart;
+    uint64_t serial = 0;
     std::string image;  // the real path of its executable when it started or was opened
 };
 
@@ -269,10 +301,10 @@ void ReapChildren() {
     for (size_t i = 0; i < kids.size();) {
         Child& c = *kids[i];
         int status = 0;
-        pid_t r = waitpid(c.pid, &status, WNOHANG);
+        rusage usage{};
+        pid_t r = wait4(c.pid, &status, WNOHANG, &usage);
         if (r == c.pid || (r < 0 && errno == ECHILD)) {
-            c.exitCode = r == c.pid ? exitCodeOf(status) : 0;
-            c.ended = true;
+            noteEnd(c, r, status, usage);
             kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i));
         } else {
             ++i;
@@ -336,8 +368,14 @@ intptr_t _spawnv(int mode, const char* program, const char* const* argv) {
         errno = rc;
         return -1;
     }
+    // Known before anything may collect it: until then its id is its own,
+    // even when it has ended already.
+    Running known;
+    ReadChild(pid, known);
     auto* p = new Process{watch(pid)};
     p->pid = static_cast<DWORD>(pid);
+    p->startTicks = known.startTicks;
+    p->serial = known.serial;
     p->image = realPath(exe);
     return reinterpret_cast<intptr_t>(addProcess(p));
 }
@@ -363,6 +401,57 @@ DWORD WINAPI GetProcessId(HANDLE process) {
     return p->pid;
 }
 
+BOOL WINAPI GetProcessTimes(HANDLE process, LPFILETIME creationTime, LPFILETIME exitTime,
+                            LPFILETIME kernelTime, LPFILETIME userTime) {
+    Process* p = Lookup<Process>(process, HandleKind::Process);
+    if (!p) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!creationTime || !exitTime || !kernelTime || !userTime) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (p->startTicks == kUnknownStart) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    *creationTime = StartFileTime(p->startTicks);
+    *exitTime = *kernelTime = *userTime = FILETIME{};
+    if (p->child && !p->child->ended) ReapChildren();
+    if (p->child && p->child->ended) {
+        const Child& c = *p->child;
+        auto put = [](int64_t v, FILETIME& ft) {
+            ft.dwLowDateTime = static_cast<DWORD>(v & 0xFFFFFFFF);
+            ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(v) >> 32);
+        };
+        put(c.exitTime, *exitTime);
+        put(c.kernelTime, *kernelTime);
+        put(c.userTime, *userTime);
+        return TRUE;
+    }
+    // Running (or, for one this program did not start, ended unseen): its
+    // times so far while the id is still its own.
+    ProcStat stat;
+    if (ReadProcStat(static_cast<pid_t>(p->pid), stat) && stat.startTicks == p->startTicks) {
+        *kernelTime = TicksFileTime(stat.kernelTicks);
+        *userTime = TicksFileTime(stat.userTicks);
+    }
+    return TRUE;
+}
+
+BOOL WINAPI CompareObjectHandles(HANDLE first, HANDLE second) {
+    const Process* a = Lookup<Process>(first, HandleKind::Process);
+    const Process* b = Lookup<Process>(second, HandleKind::Process);
+    if (!a || !b)
+        return first == second &&
+               HandleKindOf(reinterpret_cast<uintptr_t>(first)) != HandleKind::None;
+    // One process: the id, and what tells it from a later process of that id.
+    if (a->pid != b->pid || a->startTicks == kUnknownStart || a->startTicks != b->startTicks)
+        return FALSE;
+    return !a->serial || !b->serial || a->serial == b->serial;
+}
+
 HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
     (void)inheritHandle;  // no program this layer starts inherits a handle
     if (processId == 0 || processId > 0x7FFFFFFF) {
@@ -374,29 +463,37 @@ HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
     }
-    std::string image;
+    auto* p = new Process;
+    p->pid = processId;
     const wm::MessageSender* sender = wm::CurrentMessageSender();
     if (sender && sender->processId == processId) {
         // The program whose message is being handled, as it was when the
         // message came: it may have ended since, and its id gone to another.
-        image = sender->image;
-        if (image.empty()) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return nullptr;
-        }
+        p->startTicks = sender->startTicks;
+        p->serial = sender->serial;
+        p->image = sender->image;
     } else {
-        const pid_t pid = static_cast<pid_t>(processId);
-        image = realPath("/proc/" + std::to_string(pid) + "/exe");
-        if (image.empty()) {
-            // No such process, or one whose executable this user may not read.
-            const bool gone = kill(pid, 0) != 0 && errno == ESRCH;
-            SetLastError(gone ? ERROR_INVALID_PARAMETER : ERROR_ACCESS_DENIED);
+        // The process that has the id now, read while it is held, so that
+        // its start and executable are its own.
+        Running running;
+        if (ReadRunning(static_cast<pid_t>(processId), running)) {
+            p->startTicks = running.startTicks;
+            p->serial = running.serial;
+            p->image = std::move(running.image);
+        }
+        if (running.denied) {
+            // Another user's: this user may not know what it runs.
+            delete p;
+            SetLastError(ERROR_ACCESS_DENIED);
             return nullptr;
         }
     }
-    auto* p = new Process;
-    p->pid = processId;
-    p->image = std::move(image);
+    if (p->startTicks == kUnknownStart) {
+        // No such process (any more), or one that ended before it was known.
+        delete p;
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     return addProcess(p);
 }
 

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/handles.h"
 #include "core/runtime.h"
+#include "proc_stat.h"
 #include "windows.h"
 #include "tlhelp32.h"
 
@@ -36,34 +36,19 @@ struct Snapshot {
 // is that of its executable's file, or, where that cannot be read (another
 // user's), the one the process goes by.
 bool readEntry(DWORD pid, Entry& e) {
-    const std::string dir = "/proc/" + std::to_string(pid);
-    std::ifstream in(dir + "/stat");
-    std::string stat;
-    if (!std::getline(in, stat)) return false;
-    // "pid (name) state ppid ..." where the name may hold blanks and
-    // parentheses: the fields go on after the last ')'.
-    const size_t open = stat.find('('), close = stat.rfind(')');
-    if (open == std::string::npos || close == std::string::npos || close < open) return false;
-    unsigned long fields[18] = {};
-    char state = 0;
-    // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt
-    // utime stime cutime cstime priority nice num_threads
-    if (std::sscanf(stat.c_str() + close + 1,
-                    " %c %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu %lu",
-                    &state, &fields[0], &fields[1], &fields[2], &fields[3], &fields[4], &fields[5],
-                    &fields[6], &fields[7], &fields[8], &fields[9], &fields[10], &fields[11],
-                    &fields[12], &fields[13], &fields[14], &fields[15], &fields[16]) < 18)
-        return false;
+    ProcStat stat;
+    if (!ReadProcStat(static_cast<pid_t>(pid), stat)) return false;
     e.pid = pid;
-    e.parent = static_cast<DWORD>(fields[0]);
-    e.threads = static_cast<DWORD>(fields[16]);
+    e.parent = stat.parent;
+    e.threads = stat.threads;
     char link[4096];
-    const ssize_t n = readlink((dir + "/exe").c_str(), link, sizeof link - 1);
+    const ssize_t n =
+        readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), link, sizeof link - 1);
     if (n > 0) {
         std::string path(link, static_cast<size_t>(n));
         e.exe = path.substr(path.find_last_of('/') + 1);
     } else {
-        e.exe = stat.substr(open + 1, close - open - 1);
+        e.exe = stat.name;
     }
     return true;
 }

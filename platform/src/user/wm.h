@@ -2,6 +2,7 @@
 // and the services its parts share (messages, painting, input, non-client).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,11 @@ LRESULT Send(Window* w, UINT msg, WPARAM wParam, LPARAM lParam);
 // message arrived (it may have ended since).
 struct MessageSender {
     DWORD processId = 0;
-    std::string image;  // the real path of its executable; "" when it could not be told
+    // Its start (clock ticks since the boot), which tells it from a process
+    // that takes its id later; UINT64_MAX when it could not be told.
+    uint64_t startTicks = UINT64_MAX;
+    uint64_t serial = 0;  // the system's number for it for good, where it gives one; 0 if not
+    std::string image;    // the real path of its executable; "" when it could not be told
     // The display's time of the last input its user gave it (0 for none):
     // an activation asked while its message is handled answers that input.
     uint32_t inputTime = 0;

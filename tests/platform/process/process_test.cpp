@@ -2,6 +2,8 @@
 // channel between programs, through the public calls (and, for the checks of
 // the channel's folder and of peers, the channel's own wire format).
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,6 +28,8 @@
 
 #include "plat/harness.h"
 #include "plat/harness_process.h"
+#include "in_child.h"
+#include "pid_taker.h"
 #include "planted_channel.h"
 #include "process/endpoint.h"
 #include "process/process.h"
@@ -277,6 +282,87 @@ TEST(OpenProcess, GivesARunningProcessItsIdAndTheRealPathOfItsExecutable) {
         EXPECT_EQ(OpenProcess(r.access, FALSE, r.id), nullptr) << r.id;
         EXPECT_EQ(GetLastError(), r.error) << r.id;
     }
+}
+
+namespace {
+
+int64_t Value(const FILETIME& t) {
+    return int64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+}
+
+int64_t CreatedAt(HANDLE process) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    return GetProcessTimes(process, &created, &exited, &kernel, &user) ? Value(created) : -1;
+}
+
+// The wall clock now, as a FILETIME's value.
+int64_t Now() {
+    using namespace std::chrono;
+    const int64_t sinceEpoch =
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    return sinceEpoch + 11644473600LL * 10000000;
+}
+
+}  // namespace
+
+// A process id goes to another process once its process has ended; a
+// process handle keeps to its process. A started program and the same
+// program opened by its id are one process, before and after it ends, with
+// one creation time, taken when it started; a process that took its id
+// afterwards is another, created later.
+TEST(ProcessHandles, HoldTheirProcessNotItsId) {
+    if (!testsupport::CanChooseProcessIds())
+        GTEST_SKIP() << "only root may choose the id of the next process";
+    harness::Session s;
+    installHelper(s, "peer");  // it waits a while to be pinged
+    const std::string program = winPath(s, "PEER.EXE");
+    const char* argv[] = {program.c_str(), nullptr};
+    const int64_t before = Now();
+    HANDLE started = reinterpret_cast<HANDLE>(_spawnv(_P_NOWAIT, program.c_str(), argv));
+    const int64_t after = Now();
+    ASSERT_NE(started, INVALID_HANDLE_VALUE);
+    const DWORD id = GetProcessId(started);
+    // The system keeps a start to the clock's tick (a hundredth of a second).
+    const int64_t tick = 10000000 / sysconf(_SC_CLK_TCK);
+    EXPECT_GE(CreatedAt(started), before - 2 * tick);
+    EXPECT_LE(CreatedAt(started), after + tick);
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(CompareObjectHandles(opened, started));
+    EXPECT_EQ(CreatedAt(opened), CreatedAt(started));
+
+    const uint64_t startedAt = testsupport::StartTicksOf(static_cast<pid_t>(id));
+    ASSERT_EQ(kill(static_cast<pid_t>(id), SIGKILL), 0);
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(
+        waitFor([&] { return GetExitCodeProcess(started, &code) && code != STILL_ACTIVE; }));
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(started, &created, &exited, &kernel, &user));
+    EXPECT_GE(Value(exited), Value(created)) << "the end comes after the start";
+    EXPECT_TRUE(CompareObjectHandles(opened, started)) << "the handles let go of the ended process";
+
+    const pid_t taker = testsupport::StartWithId(static_cast<pid_t>(id), startedAt, [] {
+        pid_t pid = -1;
+        char sleep[] = "/bin/sleep", seconds[] = "30";
+        char* args[] = {sleep, seconds, nullptr};
+        return posix_spawn(&pid, sleep, nullptr, nullptr, args, environ) == 0 ? pid : -1;
+    });
+    ASSERT_EQ(taker, static_cast<pid_t>(id)) << "no process could take the ended one's id";
+    HANDLE other = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(GetProcessId(other), id);
+    EXPECT_FALSE(CompareObjectHandles(other, started)) << "one id made one process of two";
+    EXPECT_FALSE(CompareObjectHandles(other, opened));
+    EXPECT_GE(CreatedAt(other), CreatedAt(started));
+    kill(taker, SIGKILL);
+    int status = 0;
+    waitpid(taker, &status, 0);
+
+    SetLastError(0);
+    EXPECT_FALSE(GetProcessTimes(nullptr, &created, &exited, &kernel, &user));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+    for (HANDLE h : {started, opened, other}) EXPECT_TRUE(CloseHandle(h));
+    EXPECT_FALSE(CompareObjectHandles(started, started)) << "a closed handle names nothing";
 }
 
 // The tool help snapshot lists the running processes, each with its
@@ -755,6 +841,60 @@ TEST_F(Broadcast, AMessageFromAPeerOfAnotherUserIsRefused) {
         EXPECT_EQ(count(closing), same ? 2 : 0) << uid;
         EXPECT_EQ(harness::RefusedPeers() - refusedBefore, same ? 0 : 1) << uid;
     }
+}
+
+// A process in a process namespace of its own does not see the processes
+// outside it: their connections come with no process id (0), which would
+// pass for the receiver's own messages. Such a peer is refused.
+TEST(ChannelFolder, APeerThatTheReceiverCannotNameIsRefused) {
+    harness::Session s;
+    const std::string folder = s.Folder() + "/hidden";
+    const std::optional<std::string> told = InChild(
+        [] { return unshare(CLONE_NEWPID) == 0; },
+        [&] {
+            int ready[2], report[2];
+            if (pipe(ready) != 0 || pipe(report) != 0) return std::string("no pipes");
+            const pid_t inside = fork();  // the first process of the new namespace
+            if (inside == 0) {
+                plat::ipc::Endpoint end;
+                if (!end.Open(folder, "inside")) _exit(2);
+                char c = 'r';
+                if (write(ready[1], &c, 1) != 1) _exit(3);
+                int heard = 0;
+                for (int waited = 0; waited < 5000 && heard + end.Refused() == 0; waited += 5) {
+                    end.Receive([&](const std::string&, int64_t, int64_t,
+                                    const plat::ipc::Sender&) { ++heard; });
+                    usleep(5000);
+                }
+                const std::string text =
+                    "heard " + std::to_string(heard) + ", refused " + std::to_string(end.Refused());
+                _exit(write(report[1], text.data(), text.size()) == ssize_t(text.size()) ? 0 : 4);
+            }
+            close(ready[1]);
+            close(report[1]);
+            char c = 0;
+            if (inside < 0 || read(ready[0], &c, 1) != 1) return std::string("no listener");
+            // This process stands outside the namespace: the listener cannot name it.
+            const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const std::string path = folder + "/inside";
+            memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+            const std::string m = plat::ipc::Encode("CLOSING SPREADSHEET", 1, 0);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+                write(fd, m.data(), m.size()) != ssize_t(m.size()))
+                return std::string("not sent");
+            close(fd);
+            std::string text;
+            char buf[64];
+            for (ssize_t n; (n = read(report[0], buf, sizeof buf)) > 0;)
+                text.append(buf, size_t(n));
+            int status = 0;
+            waitpid(inside, &status, 0);
+            return text;
+        });
+    if (!told) GTEST_SKIP() << "no process namespace of its own to be had here";
+    EXPECT_EQ(*told, "heard 0, refused 1");
 }
 
 TEST_F(Broadcast, NothingIsSentToAListenerOfAnotherUser) {
