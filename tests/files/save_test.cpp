@@ -203,14 +203,17 @@ TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
 // A save killed in the middle of its write: the old file is whole, the
 // user's file named with "~" untouched, and the one file left is the
 // scratch file, which the next save removes. The child is killed once its
-// scratch file holds some of the design but not all of it.
+// scratch file holds some of the design but not all of it; a kill comes
+// some time after that is seen, when the save may have ended or begun
+// another scratch file, so every sound outcome is taken and the child is
+// tried again until three kills met the moment.
 TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemove) {
     AddLargeDesign(Floor(0), 400);
     const std::string path = Path("large.VQR");
     std::vector<uint8_t> whole;
     ASSERT_NO_FATAL_FAILURE(SaveTwiceBesideTheUsersFile(path, &whole));
     int cut = 0;
-    for (int round = 0; round < 20 && cut < 3; ++round) {
+    for (int round = 0; round < 500 && cut < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t child = SaveAgainAndAgain(path);
         ASSERT_GE(child, 0);
@@ -238,7 +241,7 @@ TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemo
         EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR", "large.VQR~"}));
         EXPECT_EQ(ReadBytes(path), whole);
     }
-    EXPECT_GT(cut, 0) << "no kill came in the middle of a write";
+    EXPECT_EQ(cut, 3) << "too few kills came in the middle of a write";
 }
 
 // Two programs save one file at once, again and again: every save succeeds,
@@ -335,11 +338,14 @@ protected:
             }
         }
     }
-    // Both names name one file, and the old design is whole in it or in a
-    // scratch file.
+    // What a save killed at any moment may leave: both names name one file,
+    // which holds one of the designs whole, or the old design is whole in
+    // a scratch file.
     void ExpectTheOldDesignWhole() const {
         EXPECT_TRUE(std::filesystem::equivalent(path, hard));
-        EXPECT_TRUE(ReadBytes(path) == old || OldDesignInAScratchFile());
+        const std::vector<uint8_t> now = ReadBytes(path);
+        EXPECT_TRUE(now == old || now == whole || OldDesignInAScratchFile())
+            << now.size() << " bytes";
     }
     // The file as it was before a save that ended: the old design, in place.
     void PutTheOldDesignBack() {
@@ -354,13 +360,15 @@ protected:
 
 // A save killed while it copies the old design to its scratch file leaves
 // the file whole; killed while it rewrites the file, it leaves the file cut
-// and the old design whole in the scratch file. A save after it that fails
-// (the new design does not fit) puts back what the file held and keeps that
-// scratch file; the next that succeeds leaves the new design under both
-// names and no scratch file.
+// and the old design whole in the scratch file. A kill comes some time
+// after the moment is seen, when the save may have ended, so every sound
+// outcome is taken and the save is tried again until a kill meets the
+// moment. A save after it that fails (the new design does not fit) puts
+// back what the file held and keeps that scratch file; the next that
+// succeeds leaves the new design under both names and no scratch file.
 TEST_F(SaveInPlaceTest, ASaveKilledAtEitherStepLeavesTheOldDesignWhole) {
     bool copying = false;
-    for (int round = 0; round < 40 && !copying; ++round) {
+    for (int round = 0; round < 200 && !copying; ++round) {
         SCOPED_TRACE("copying, round " + std::to_string(round));
         const bool killed =
             SaveKilledWhen([&] { return Size() == old.size() && OldContentScratchFile(); });
@@ -375,7 +383,7 @@ TEST_F(SaveInPlaceTest, ASaveKilledAtEitherStepLeavesTheOldDesignWhole) {
     EXPECT_TRUE(copying) << "no kill came while the old design was copied";
 
     bool rewriting = false;
-    for (int round = 0; round < 40 && !rewriting; ++round) {
+    for (int round = 0; round < 200 && !rewriting; ++round) {
         SCOPED_TRACE("rewriting, round " + std::to_string(round));
         const bool killed = SaveKilledWhen([&] { return Size() < old.size(); });
         ExpectTheOldDesignWhole();
