@@ -30,16 +30,19 @@
 //   the file's name, then ".saving-" and 16 hex digits: hidden from the file
 //   chooser, never a name of the user's, never one that another write uses.
 //   It has the file's mode, owner and group (as far as the user may give
-//   them) from the start, so the new file keeps them.
+//   them) and every extended attribute the file has (its access list, its
+//   user attributes, its security label) from the start, so the new file
+//   keeps what the file shares and with whom.
 // - A file that the rename would change otherwise, one with more than one
-//   name (hard links) or whose owner or group the scratch file could not
-//   take, is rewritten in place: its old content is copied whole to the
-//   scratch file, which is then on the disk and has no write bit for its
-//   owner; then the handle is the file's own, cut to nothing, and the commit
-//   flushes it and removes the scratch file. Every name of the file names
-//   the new content, its owner, group and mode stay. Two such writes of one
-//   file take turns. A handle closed without its commit puts the old content
-//   back first.
+//   name (hard links), whose owner or group the scratch file could not take,
+//   or one of whose attributes the scratch file could not take (the user may
+//   not set it, or the file system refuses it), is rewritten in place: its
+//   old content is copied whole to the scratch file, which is then on the
+//   disk and has no write bit for its owner; then the handle is the file's
+//   own, cut to nothing, and the commit flushes it and removes the scratch
+//   file. Every name of the file names the new content; its owner, group,
+//   mode and attributes stay. Two such writes of one file take turns. A
+//   handle closed without its commit puts the old content back first.
 // - A write killed before its commit leaves the file as it was and at most
 //   its scratch file; the next replacement of that file removes it. A write
 //   in place killed after it began to rewrite the file leaves the file cut

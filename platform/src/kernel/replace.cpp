@@ -1,11 +1,13 @@
 // The replacing write (plat/replace_file.h): a scratch file of its own in the
-// folder of the file replaced, locked while it is written, flushed to the
-// disk, renamed over the file, and the folder flushed after the rename. A
-// file that a rename would split from its other names or from its owner is
-// rewritten in place instead, its old content kept whole in the scratch file
-// until the new one is on the disk.
+// folder of the file replaced, with the file's mode, owner, group and
+// extended attributes, locked while it is written, flushed to the disk,
+// renamed over the file, and the folder flushed after the rename. A file
+// that a rename would split from its other names, its owner or one of its
+// attributes is rewritten in place instead, its old content kept whole in
+// the scratch file until the new one is on the disk.
 #include "replace.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -22,7 +24,9 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 #include "errors.h"
 #include "file_info.h"
@@ -259,11 +263,11 @@ DWORD creationError(int err, const std::string& folder) {
     }
 }
 
-// Makes the scratch file in the folder, locked, with the mode, owner and
-// group of the file replaced when there is one (as far as the user may give
-// them: only root gives a file away; a user gives only a group of their
-// own). It is made with no more permission bits than those, so what it
-// holds is never open to more users than the file is.
+// Makes the scratch file in the folder, locked, with the owner and group of
+// the file replaced when there is one (as far as the user may give them:
+// only root gives a file away; a user gives only a group of their own). It
+// is made with no more permission bits than the file's, so what it holds is
+// never open to more users than the file is.
 DWORD makeScratch(const std::string& folder, const std::string& prefix, const struct stat* old,
                   std::string& scratch, int& fd) {
     const mode_t mode = old ? (old->st_mode & 0777) : 0666;
@@ -285,23 +289,96 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
             fd = -1;
             continue;
         }
-        if (old) {
-            if (fchown(fd, old->st_uid, old->st_gid) != 0 &&
-                fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
-                // A group the user does not belong to stays the folder's.
-            }
-            fchmod(fd, old->st_mode & 07777);
+        if (old && fchown(fd, old->st_uid, old->st_gid) != 0 &&
+            fchown(fd, static_cast<uid_t>(-1), old->st_gid) != 0) {
+            // A group the user does not belong to stays the folder's.
         }
         return ERROR_SUCCESS;
     }
     return ERROR_FILE_EXISTS;
 }
 
+// Attributes that no new content takes over: file capabilities, which the
+// system itself drops from a file written to, and the integrity measures
+// of the old content.
+bool leftBehind(const std::string& name) {
+    return name == "security.capability" || name == "security.ima" || name == "security.evm";
+}
+
+// The names of a file's extended attributes, by its path (`fd` < 0) or its
+// descriptor; an empty list on a file system that keeps none. False when
+// they cannot be listed.
+bool attributeNames(const std::string& path, int fd, std::vector<std::string>& names) {
+    names.clear();
+    std::vector<char> list(256);
+    for (;;) {
+        const ssize_t n = fd < 0 ? llistxattr(path.c_str(), list.data(), list.size())
+                                 : flistxattr(fd, list.data(), list.size());
+        if (n >= 0) {
+            for (size_t at = 0; at < size_t(n);) {
+                const std::string name(list.data() + at);
+                at += name.size() + 1;
+                if (!name.empty()) names.push_back(name);
+            }
+            return true;
+        }
+        if (errno == ENOTSUP) return true;
+        if (errno != ERANGE) return false;
+        const ssize_t need =
+            fd < 0 ? llistxattr(path.c_str(), nullptr, 0) : flistxattr(fd, nullptr, 0);
+        if (need < 0) return false;
+        list.resize(size_t(need) + 256);
+    }
+}
+
+// The value of one attribute of the file at path; false when it cannot be
+// read (the user may not read the file, or it went meanwhile).
+bool attributeValue(const std::string& path, const std::string& name, std::vector<char>& value) {
+    value.resize(256);
+    for (;;) {
+        const ssize_t n = lgetxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (n >= 0) {
+            value.resize(size_t(n));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+        const ssize_t need = lgetxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (need < 0) return false;
+        value.resize(size_t(need) + 256);
+    }
+}
+
+// Gives the scratch file every extended attribute of the file at `target`
+// (its access list, user attributes, security label...) and then the
+// file's mode exactly, and takes from it those the file has not (an access
+// list it took from its folder's default list). The mode comes last, so
+// that the group bits are the file's own, not those the access list's mask
+// made them. False when one of them could not be carried: the user may not
+// set it, or the file system refuses it.
+bool takeWhatTheFileHas(int scratch, const std::string& target, const struct stat& old) {
+    std::vector<std::string> names, own;
+    if (!attributeNames(target, -1, names) || !attributeNames("", scratch, own)) return false;
+    std::vector<char> value;
+    for (const std::string& name : names) {
+        if (leftBehind(name)) continue;
+        if (!attributeValue(target, name, value) ||
+            fsetxattr(scratch, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    for (const std::string& name : own) {
+        if (leftBehind(name) || std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        if (fremovexattr(scratch, name.c_str()) != 0 && errno != ENODATA) return false;
+    }
+    return fchmod(scratch, old.st_mode & 07777) == 0;
+}
+
 // Whether renaming the scratch file over the file keeps what the file is:
-// its one name, and an owner and group that the scratch file could take.
-bool renameKeepsTheFile(int scratch, const struct stat& old) {
+// its one name, an owner and group that the scratch file could take, and
+// every attribute (`carried`).
+bool renameKeepsTheFile(int scratch, const struct stat& old, bool carried) {
     struct stat st;
-    return old.st_nlink == 1 && fstat(scratch, &st) == 0 && st.st_uid == old.st_uid &&
+    return carried && old.st_nlink == 1 && fstat(scratch, &st) == 0 && st.st_uid == old.st_uid &&
            st.st_gid == old.st_gid;
 }
 
@@ -425,7 +502,8 @@ DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
     int scratch = -1;
     error = makeScratch(folder, prefix, exists ? &st : nullptr, r.scratch, scratch);
     if (error) return error;
-    if (exists && !renameKeepsTheFile(scratch, st)) {
+    const bool carried = exists && takeWhatTheFileHas(scratch, r.target, st);
+    if (exists && !renameKeepsTheFile(scratch, st, carried)) {
         error = beginInPlace(r, scratch, st, fd);
         if (error) {
             unlink(r.scratch.c_str());
