@@ -3,8 +3,9 @@
 // extended attributes, locked while it is written, flushed to the disk,
 // renamed over the file, and the folder flushed after the rename. A file
 // that a rename would split from its other names, its owner or one of its
-// attributes is rewritten in place instead, its old content kept whole in
-// the scratch file until the new one is on the disk.
+// attributes is rewritten in place instead, its old content first kept
+// whole in a copy beside it (the kept copy) until the new one is on the
+// disk.
 #include "replace.h"
 
 #include <algorithm>
@@ -47,9 +48,16 @@ struct Replacement {
     std::string target;   // the file replaced
     std::string scratch;  // the scratch file, in the target's folder
     // Rewritten in place: the write's descriptor is the file's own, and the
-    // scratch file (its descriptor holding its lock) keeps the old content.
+    // scratch file (its descriptor holding its lock) keeps the content the
+    // file had when the write began.
     bool inPlace = false;
     int scratchFd = -1;
+    dev_t device = 0;  // the file rewritten in place
+    ino_t inode = 0;
+    // The kept copy that a cut write in place left, found by this one.
+    std::string foundKept;
+    // The commit removes that copy: the user was told of it.
+    bool dropKept = false;
 };
 
 // The folder that this thread's last refused replacement could not write in
@@ -194,6 +202,61 @@ bool isScratchName(const char* name, const std::string& prefix) {
     return true;
 }
 
+// The 16 hex digits of a 64-bit number.
+std::string hexDigits(uint64_t v) {
+    char digits[kScratchDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(v));
+    return digits;
+}
+
+// The digits that end the name of a file's kept copy: the file's whole name
+// hashed (FNV-1a), so that two long names cut to one prefix keep apart.
+std::string keptDigits(const std::string& name) {
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : name) h = (h ^ c) * 1099511628211ull;
+    return hexDigits(h);
+}
+
+// The name of the kept copy of the file named `name`.
+std::string keptName(const std::string& name) {
+    return scratchPrefix(name) + keptDigits(name);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The kept copy beside the file at `target` (its status `st`): the one its
+// own name gives, else, for a file with more names, one that another of its
+// names in the folder gives. "" when there is none.
+std::string findKept(const std::string& target, const struct stat& st) {
+    const std::string folder = plat::path::Folder(target);
+    const std::string own = join(folder, keptName(plat::path::LastComponent(target)));
+    struct stat kept;
+    if (lstat(own.c_str(), &kept) == 0 && S_ISREG(kept.st_mode)) return own;
+    if (st.st_nlink < 2) return "";
+    DIR* list = opendir(folder.c_str());
+    if (!list) return "";
+    const size_t tail = sizeof kScratchTag - 1 + kScratchDigits;
+    std::string found;
+    while (const dirent* e = readdir(list)) {
+        const std::string entry = e->d_name;
+        if (entry.size() <= tail + 1 || entry[0] != '.') continue;
+        const std::string name = entry.substr(1, entry.size() - tail - 1);
+        if (entry != keptName(name)) continue;
+        struct stat other;
+        if (fstatat(dirfd(list), name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+            sameFile(other, st) &&
+            fstatat(dirfd(list), entry.c_str(), &kept, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(kept.st_mode)) {
+            found = join(folder, entry);
+            break;
+        }
+    }
+    closedir(list);
+    return found;
+}
+
 std::string randomDigits() {
     uint64_t v = 0;
     if (getrandom(&v, sizeof v, GRND_NONBLOCK) != ssize_t(sizeof v)) {
@@ -204,25 +267,26 @@ std::string randomDigits() {
         v = (uint64_t(now.tv_sec) * 1000000007u + uint64_t(now.tv_nsec)) ^
             (uint64_t(getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15u);
     }
-    char digits[kScratchDigits + 1];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(v));
-    return digits;
+    return hexDigits(v);
 }
 
-// The scratch file of a write in place holds the file's old content, and
-// says so by its mode: it has no write bit for its owner, which every other
-// scratch file has (a file the user may write has it, and so does a new one).
-bool holdsOldContent(const struct stat& st) {
-    return !(st.st_mode & S_IWUSR);
+// A scratch file that holds a file's old content whole: the file's kept
+// copy, by its name, or one that earlier versions of the layer marked by
+// its mode alone, under a name of random digits. A kept copy has no write
+// bit for its owner either, which every other scratch file has (a file the
+// user may write has it, and so does a new one).
+bool holdsOldContent(const char* name, const std::string& kept, const struct stat& st) {
+    return name == kept || !(st.st_mode & S_IWUSR);
 }
 
 // Which scratch files left by writes that died go.
 enum class Left {
-    // Those that never held anything but a new content cut short: the file
-    // is as it was before them. The old content of a file that a write in
-    // place had begun to rewrite stays: the file may be cut.
+    // Those that never held anything but a content cut short or copied
+    // while the file was whole: the file is as it was before them. A kept
+    // copy stays: the file may be cut.
     CutShort,
-    // Every one: the file was just written whole.
+    // Every one: the file was just written whole, and the user was told of
+    // its kept copy.
     All,
 };
 
@@ -230,7 +294,10 @@ enum class Left {
 // died: those whose lock can be taken, of the kind asked for. The scratch
 // file of a write still running is locked and stays; so does one this user
 // may not open.
-void removeLeftScratchFiles(const std::string& folder, const std::string& prefix, Left which) {
+void removeLeftScratchFiles(const std::string& target, Left which) {
+    const std::string folder = plat::path::Folder(target);
+    const std::string prefix = scratchPrefix(target);
+    const std::string kept = keptName(plat::path::LastComponent(target));
     DIR* list = opendir(folder.c_str());
     if (!list) return;
     const int dir = dirfd(list);
@@ -243,7 +310,8 @@ void removeLeftScratchFiles(const std::string& folder, const std::string& prefix
         // The name goes only while it still names the file locked.
         struct stat held, named;
         if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-            (which == Left::All || !holdsOldContent(held)) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            (which == Left::All || !holdsOldContent(e->d_name, kept, held)) &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             fstatat(dir, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
             unlinkat(dir, e->d_name, 0);
@@ -267,12 +335,15 @@ DWORD creationError(int err, const std::string& folder) {
 // the file replaced when there is one (as far as the user may give them:
 // only root gives a file away; a user gives only a group of their own). It
 // is made with no more permission bits than the file's, so what it holds is
-// never open to more users than the file is.
-DWORD makeScratch(const std::string& folder, const std::string& prefix, const struct stat* old,
-                  std::string& scratch, int& fd) {
+// never open to more users than the file is. `kept` is the name of the
+// file's kept copy, which no scratch file takes.
+DWORD makeScratch(const std::string& folder, const std::string& prefix, const std::string& kept,
+                  const struct stat* old, std::string& scratch, int& fd) {
     const mode_t mode = old ? (old->st_mode & 0777) : 0666;
     for (int tries = 0; tries < 64; ++tries) {
-        scratch = join(folder, prefix + randomDigits());
+        const std::string name = prefix + randomDigits();
+        if (name == kept) continue;
+        scratch = join(folder, name);
         fd = open(scratch.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
@@ -392,11 +463,48 @@ mode_t oldContentMode(int scratch, const struct stat& old) {
     return S_IRUSR | (old.st_mode & S_IROTH) | (sameGroup ? old.st_mode & S_IRGRP : 0);
 }
 
+// Renames `from` to `to` unless `to` exists (EEXIST then).
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system that cannot rename so: a second name, then the first
+    // goes.
+    if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str());
+    if (errno == EEXIST) return -1;
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+}
+
+// Marks the scratch file of a write in place, which holds the file's whole
+// old content on the disk, as the file's kept copy: the kept copy's name,
+// on the disk too, then no write bit for its owner. A kept copy that is
+// there already (which this write's turn should have found) stays the one.
+DWORD markKept(Replacement& r, int scratch, const struct stat& old) {
+    const std::string kept =
+        join(plat::path::Folder(r.target), keptName(plat::path::LastComponent(r.target)));
+    if (renameNoReplace(r.scratch, kept) != 0) {
+        if (errno != EEXIST) return ErrorFromErrno(errno);
+        r.foundKept = kept;
+        return ERROR_SUCCESS;
+    }
+    r.scratch = kept;
+    DWORD error = plat::kernel::FlushFolderOf(kept);
+    if (!error && fchmod(scratch, oldContentMode(scratch, old)) != 0) error = ErrorFromErrno(errno);
+    return error;
+}
+
 // Begins a write in place of the file `r.target` (its status `old`), whose
 // scratch file is made: the file opened for writing and locked against
-// other writes in place, its content copied whole to the scratch file, that
-// on the disk with its name, then the file cut to nothing. `fd` is the
-// file's descriptor, to write the new content to.
+// other writes in place, its content copied whole to the scratch file and
+// put on the disk, then the scratch file marked as the file's kept copy
+// (unless the file has one already: a write that was cut left it, and it
+// holds the content from before that write, while the file may hold a cut
+// one), then the file cut to nothing. `fd` is the file's descriptor, to
+// write the new content to.
 DWORD beginInPlace(Replacement& r, int scratch, const struct stat& old, int& fd) {
     const int file = open(r.target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
@@ -405,12 +513,12 @@ DWORD beginInPlace(Replacement& r, int scratch, const struct stat& old, int& fd)
     // the first wrote.
     while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
     }
-    // Marked as holding the old content before it holds any of it.
-    DWORD error =
-        fchmod(scratch, oldContentMode(scratch, old)) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    struct stat now;
+    DWORD error = fstat(file, &now) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
+    if (!error) r.foundKept = findKept(r.target, now);
     if (!error) error = plat::kernel::CopyBytes(file, scratch);
     if (!error) error = plat::kernel::FlushDescriptor(scratch);
-    if (!error) error = plat::kernel::FlushFolderOf(r.scratch);
+    if (!error && r.foundKept.empty()) error = markKept(r, scratch, old);
     if (!error && (ftruncate(file, 0) != 0 || lseek(file, 0, SEEK_SET) != 0))
         error = ErrorFromErrno(errno);
     if (error) {
@@ -419,13 +527,16 @@ DWORD beginInPlace(Replacement& r, int scratch, const struct stat& old, int& fd)
     }
     r.inPlace = true;
     r.scratchFd = scratch;
+    r.device = now.st_dev;
+    r.inode = now.st_ino;
     fd = file;
     return ERROR_SUCCESS;
 }
 
-// Puts the old content back into a file that a write in place cut: the
-// scratch file goes once the file holds it on the disk again, and stays,
-// holding it, when it could not be put back.
+// Puts the content the file had when the write began back into a file that
+// a write in place cut: the scratch file goes once the file holds it on the
+// disk again, and stays, holding it, when it could not be put back. A kept
+// copy that the write found stays.
 void restoreInPlace(int fd, const Replacement& r) {
     const bool restored = ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0 &&
                           lseek(r.scratchFd, 0, SEEK_SET) == 0 &&
@@ -437,7 +548,8 @@ void restoreInPlace(int fd, const Replacement& r) {
 
 // The commit of a write in place: the new content on the disk, then the
 // scratch file with the old content goes, and with it those that earlier
-// writes of the file left: the file is whole now.
+// writes of the file left; the kept copy they left too when the user was
+// told of it.
 DWORD commitInPlace(int fd, const Replacement& r) {
     const DWORD error = plat::kernel::FlushDescriptor(fd);
     if (error) {
@@ -446,11 +558,29 @@ DWORD commitInPlace(int fd, const Replacement& r) {
     }
     unlink(r.scratch.c_str());
     close(r.scratchFd);
-    removeLeftScratchFiles(plat::path::Folder(r.target), scratchPrefix(r.target), Left::All);
+    if (r.dropKept && !r.foundKept.empty()) unlink(r.foundKept.c_str());
+    removeLeftScratchFiles(r.target, r.dropKept ? Left::All : Left::CutShort);
     // The file is on the disk; what the folder's flush would keep is only
     // that the scratch files are gone.
     plat::kernel::FlushFolderOf(r.target);
     return ERROR_SUCCESS;
+}
+
+// Whether this process rewrites the file in place now (a replacement of it
+// not yet committed or abandoned).
+bool rewrittenHere(const struct stat& st) {
+    std::lock_guard<std::mutex> lock(gReplacementsMutex);
+    for (const auto& [fd, r] : replacements())
+        if (r.inPlace && r.device == st.st_dev && r.inode == st.st_ino) return true;
+    return false;
+}
+
+// A shared lock of a file: it waits for the writes in place of it.
+bool lockShared(int fd) {
+    for (;;) {
+        if (flock(fd, LOCK_SH) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 DWORD renameError(int err, const std::string& target) {
@@ -487,10 +617,11 @@ DWORD FlushFolderOf(const std::string& linuxPath) {
     return error;
 }
 
-DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
+DWORD BeginReplacement(const std::string& linuxPath, int& fd, bool dropKept) {
     fd = -1;
     tLockedFolder.clear();
     Replacement r;
+    r.dropKept = dropKept;
     struct stat st;
     bool exists = false;
     DWORD error = resolveTarget(linuxPath, r.target, st, exists);
@@ -498,9 +629,10 @@ DWORD BeginReplacement(const std::string& linuxPath, int& fd) {
     if (exists && (error = WriteRefusal(r.target, st))) return error;
     const std::string folder = plat::path::Folder(r.target);
     const std::string prefix = scratchPrefix(r.target);
-    removeLeftScratchFiles(folder, prefix, Left::CutShort);
+    removeLeftScratchFiles(r.target, Left::CutShort);
     int scratch = -1;
-    error = makeScratch(folder, prefix, exists ? &st : nullptr, r.scratch, scratch);
+    error = makeScratch(folder, prefix, keptName(plat::path::LastComponent(r.target)),
+                        exists ? &st : nullptr, r.scratch, scratch);
     if (error) return error;
     const bool carried = exists && takeWhatTheFileHas(scratch, r.target, st);
     if (exists && !renameKeepsTheFile(scratch, st, carried)) {
@@ -544,9 +676,9 @@ DWORD CommitReplacement(int fd) {
             unlink(r.scratch.c_str());
         } else {
             error = FlushFolderOf(r.target);
-            // The old content that a write in place left goes too.
-            removeLeftScratchFiles(plat::path::Folder(r.target), scratchPrefix(r.target),
-                                   Left::All);
+            // The kept copy that a cut write in place left goes too, when
+            // the user was told of it.
+            removeLeftScratchFiles(r.target, r.dropKept ? Left::All : Left::CutShort);
         }
     }
     // The lock goes with the descriptor, after the rename.
@@ -575,7 +707,7 @@ void AbandonReplacement(int fd) {
 
 namespace plat {
 
-HANDLE CreateReplacement(LPCSTR path) {
+HANDLE CreateReplacement(LPCSTR path, KeptCopy kept) {
     std::string p;
     uint32_t err;
     if (!path::TryResolve(path, p, err)) {
@@ -583,7 +715,7 @@ HANDLE CreateReplacement(LPCSTR path) {
         return INVALID_HANDLE_VALUE;
     }
     int fd = -1;
-    const DWORD error = kernel::BeginReplacement(p, fd);
+    const DWORD error = kernel::BeginReplacement(p, fd, kept == KeptCopy::Goes);
     SetLastError(error);
     return error ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
 }
@@ -597,6 +729,27 @@ BOOL CommitReplacement(HANDLE file) {
 
 std::string LockedFolder() {
     return path::ProgramSpelling(tLockedFolder);
+}
+
+std::string KeptContent(LPCSTR path) {
+    std::string p, target;
+    uint32_t err;
+    struct stat st;
+    bool exists = false;
+    const std::string locked = tLockedFolder;
+    const bool found =
+        path::TryResolve(path, p, err) && !resolveTarget(p, target, st, exists) && exists;
+    tLockedFolder = locked;
+    if (!found) return "";
+    DWORD error;
+    const int fd = kernel::OpenForReading(target, error);
+    if (fd >= 0) {
+        // A write in place that runs ends first: its own copy is no kept one.
+        if (fstat(fd, &st) == 0 && !rewrittenHere(st)) lockShared(fd);
+        close(fd);
+    }
+    const std::string kept = findKept(target, st);
+    return kept.empty() ? "" : path::ProgramSpelling(kept);
 }
 
 }  // namespace plat

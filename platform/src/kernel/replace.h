@@ -9,8 +9,10 @@
 namespace plat::kernel {
 
 // Begins replacing the file that linuxPath names: `fd` is the scratch file's
-// descriptor, in the layer's table (a valid HFILE). Returns a Win32 error.
-DWORD BeginReplacement(const std::string& linuxPath, int& fd);
+// descriptor, in the layer's table (a valid HFILE). With dropKept, the
+// commit removes the kept copy that a cut write in place left beside the
+// file. Returns a Win32 error.
+DWORD BeginReplacement(const std::string& linuxPath, int& fd, bool dropKept = false);
 // Flushes the scratch file, renames it over the file, flushes the folder and
 // closes the descriptor (which leaves the table). Returns a Win32 error;
 // ERROR_INVALID_HANDLE when fd is no replacement.

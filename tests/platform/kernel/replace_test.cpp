@@ -171,14 +171,15 @@ TEST_F(ReplaceTest, AFileWithTwoNamesKeepsBothThroughAnAbandonedAndACommittedWri
 }
 
 // What dead writes left beside a file: a scratch file cut short goes when
-// the next write begins; the old content that a write in place left (no
-// write bit for its owner) stays through a write that begins and is
-// abandoned, and goes once a write of the file is committed.
-TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilTheFileIsWholeAgain) {
-    const std::string file = At("f.ini");
+// the next write begins; a copy of the old content that a write in place
+// left (no write bit for its owner) stays through a write that begins and
+// is abandoned and through one that is committed, unless that one is told
+// that the copy may go.
+TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilAWriteMayRemoveIt) {
+    const std::string file = At("f.bin");
     Write(file, "cut");
-    const std::string cut = At(".f.ini.saving-0123456789abcdef");
-    const std::string old = At(".f.ini.saving-fedcba9876543210");
+    const std::string cut = At(".f.bin.saving-0123456789abcdef");
+    const std::string old = At(".f.bin.saving-fedcba9876543210");
     Write(cut, "new but cut");
     Write(old, "old content");
     chmod(old.c_str(), 0444);
@@ -189,8 +190,16 @@ TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilTheFileIsWholeAgai
     EXPECT_TRUE(CloseHandle(h));
     EXPECT_EQ(Read(old), "old content");
     EXPECT_EQ(Read(file), "cut");
-    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "1", file.c_str()));
-    EXPECT_EQ(Names(At()), std::vector<std::string>{"f.ini"});
+    h = plat::CreateReplacement(file.c_str());
+    ASSERT_EQ(_lwrite(FileOf(h), "new", 3), 3u);
+    ASSERT_TRUE(plat::CommitReplacement(h));
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(Read(old), "old content");
+    h = plat::CreateReplacement(file.c_str(), plat::KeptCopy::Goes);
+    ASSERT_EQ(_lwrite(FileOf(h), "newer", 5), 5u);
+    ASSERT_TRUE(plat::CommitReplacement(h));
+    EXPECT_EQ(Read(file), "newer");
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"f.bin"});
 }
 
 namespace {
