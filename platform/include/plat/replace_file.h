@@ -53,9 +53,10 @@
 //   place that finds one copies nothing over it, and every later write
 //   leaves it where it is, unless it is made with KeptCopy::Goes (the user
 //   was told of the copy): then its commit removes the copy once the file is
-//   whole. The writer holds a lock on its scratch file until its commit, so
-//   the scratch files of writes still running, in this process or another,
-//   stay.
+//   whole. A read of a private profile whose write was cut puts the kept
+//   copy back in the file first. The writer holds a lock on its scratch file
+//   until its commit, so the scratch files of writes still running, in this
+//   process or another, stay.
 #pragma once
 
 #include <string>

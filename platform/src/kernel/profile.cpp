@@ -2,7 +2,8 @@
 // code. A profile name without a folder lives in the Windows folder. Each
 // write replaces the file whole, unless the file's writes are held
 // (plat/profile_hold.h): then they change a copy in memory, which reads see,
-// until the flush writes it in one replacement.
+// until the flush writes it in one replacement. A file is read as its
+// writes leave it whole (plat::kernel::ReadSettledFile).
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -64,17 +65,9 @@ bool locate(LPCSTR file, Profile& p) {
 
 // Loads the file; false when it does not exist or cannot be read.
 bool load(const Profile& p, IniDocument& doc) {
-    DWORD error;
-    int fd = plat::kernel::OpenForReading(p.path, error);
-    if (fd < 0) return false;
     std::string bytes;
-    char buf[8192];
-    ssize_t n;
-    while (bytes.size() < kMaxProfileBytes &&
-           ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
-        if (n > 0) bytes.append(buf, size_t(n));
-    }
-    close(fd);
+    if (plat::kernel::ReadSettledFile(p.path, bytes, kMaxProfileBytes) != ERROR_SUCCESS)
+        return false;
     doc.Parse(bytes);
     return true;
 }

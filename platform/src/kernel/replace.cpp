@@ -583,6 +583,53 @@ bool lockShared(int fd) {
     }
 }
 
+// Puts the kept copy back into the file that a write in place cut short,
+// and removes it once the file holds it on the disk: true then, and when
+// another reader did so first. False when the user may not write the file
+// or it could not be written.
+bool takeBack(const std::string& target, const std::string& kept) {
+    struct stat st;
+    if (lstat(target.c_str(), &st) != 0 || !plat::kernel::MayWrite(target, st)) return false;
+    const int file = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return false;
+    // Its turn after the writes in place of the file that run.
+    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const int copy = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (copy < 0) {
+        const bool gone = errno == ENOENT;
+        close(file);
+        return gone;
+    }
+    struct stat held, named;
+    bool done = fstat(copy, &held) == 0 && S_ISREG(held.st_mode) &&
+                flock(copy, LOCK_EX | LOCK_NB) == 0 && lstat(kept.c_str(), &named) == 0 &&
+                sameFile(held, named) && ftruncate(file, 0) == 0 &&
+                plat::kernel::CopyBytes(copy, file) == ERROR_SUCCESS &&
+                plat::kernel::FlushDescriptor(file) == ERROR_SUCCESS;
+    if (done) {
+        unlink(kept.c_str());
+        plat::kernel::FlushFolderOf(kept);
+    }
+    close(copy);
+    close(file);
+    return done;
+}
+
+// Reads what is left of a descriptor, at most `most` bytes.
+DWORD readAll(int fd, std::string& bytes, size_t most) {
+    char buf[8192];
+    while (bytes.size() < most) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ErrorFromErrno(errno);
+        if (n == 0) break;
+        bytes.append(buf, size_t(n));
+    }
+    if (bytes.size() > most) bytes.resize(most);
+    return ERROR_SUCCESS;
+}
+
 DWORD renameError(int err, const std::string& target) {
     switch (err) {
         case EISDIR: return ERROR_PLAT_FOLDER;
@@ -701,6 +748,41 @@ void AbandonReplacement(int fd) {
     } else {
         unlink(r.scratch.c_str());
     }
+}
+
+DWORD ReadSettledFile(const std::string& linuxPath, std::string& bytes, size_t most) {
+    bytes.clear();
+    std::string target;
+    struct stat st;
+    bool exists = false;
+    // A read names no folder refused: the last refused replacement's stays.
+    const std::string locked = tLockedFolder;
+    const DWORD lookup = resolveTarget(linuxPath, target, st, exists);
+    tLockedFolder = locked;
+    if (lookup != ERROR_SUCCESS || !exists) return ERROR_FILE_NOT_FOUND;
+    DWORD error;
+    int fd = OpenForReading(target, error);
+    if (fd < 0) return error == ERROR_ACCESS_DENIED ? error : DWORD(ERROR_FILE_NOT_FOUND);
+    // A write in place of the file that runs in another process ends first;
+    // one of this process's own is not waited for, which would never end.
+    const bool shared = fstat(fd, &st) == 0 && !rewrittenHere(st) && lockShared(fd);
+    const std::string kept = findKept(target, st);
+    if (!kept.empty()) {
+        if (shared) flock(fd, LOCK_UN);
+        if (!takeBack(target, kept)) {
+            // The user may not put it back: the kept copy is what is read.
+            const int copy = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (copy >= 0) {
+                close(fd);
+                fd = copy;
+            }
+        } else if (shared) {
+            lockShared(fd);
+        }
+    }
+    error = readAll(fd, bytes, most);
+    close(fd);
+    return error;
 }
 
 }  // namespace plat::kernel

@@ -21,6 +21,15 @@ DWORD CommitReplacement(int fd);
 // scratch file goes (the descriptor itself stays open).
 void AbandonReplacement(int fd);
 
+// The whole content of the regular file at linuxPath, as a write in place
+// leaves it whole: one running is waited for, and the kept copy of a write
+// in place cut short is put back in the file first (read in its place when
+// the user may not write the file). At most `most` bytes are read. A Win32
+// error: ERROR_FILE_NOT_FOUND or ERROR_PATH_NOT_FOUND when there is no such
+// file (anything but a regular file counts as none), ERROR_ACCESS_DENIED
+// when the file exists but the user may not read it.
+DWORD ReadSettledFile(const std::string& linuxPath, std::string& bytes, size_t most);
+
 // fsync of a descriptor, as FlushFileBuffers does it: a descriptor of
 // something that keeps no data has nothing to flush. A Win32 error.
 DWORD FlushDescriptor(int fd);
