@@ -415,6 +415,40 @@ TEST_F(ProfileTest, AReadWaitsForAWriteInPlaceThatRuns) {
     close(answer[0]);
 }
 
+// A profile that its user may write but not read (mode 200) is not written:
+// written anew it would keep only the key written. The write is refused as
+// a file that cannot be opened, held or not, and the file stays as it was.
+// The user is 4321 where the tests run as root, who may read any file.
+TEST_F(ProfileTest, AProfileTheUserMayNotReadIsNotWritten) {
+    const std::string file = At("V!PREFS.INI");
+    const std::string before = "[ForegroundColor]\r\nRed=1\r\n\r\n[Other]\r\nk=v\r\n";
+    Write(file, before);
+    chmod(file.c_str(), 0200);
+    const bool root = geteuid() == 0;
+    if (root) {
+        chmod(At().c_str(), 0755);
+        ASSERT_EQ(chown(file.c_str(), 4321, 4321), 0);
+    }
+    auto piece = [&] {
+        auto result = [](BOOL ok) {
+            return ok ? std::string("written") : "refused " + std::to_string(GetLastError());
+        };
+        std::string out =
+            result(WritePrivateProfileStringA("ForegroundColor", "Red", "9", file.c_str()));
+        plat::HoldProfileWrites(file.c_str());
+        out += ", held " +
+               result(WritePrivateProfileStringA("BackgroundColor", "Red", "9", file.c_str()));
+        out += ", flushed " +
+               result(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()));
+        return out;
+    };
+    const std::optional<std::string> said =
+        root ? AsUser(4321, 4321, piece) : std::optional<std::string>(piece());
+    EXPECT_EQ(said, "refused 5, held refused 5, flushed written");
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(Read(file), before);
+}
+
 TEST(IniDocument, NewKeysGoAfterTheSectionsLastLine) {
     plat::kernel::IniDocument doc;
     doc.Parse("[A]\nx=1\n\n\n[B]\ny=2");
