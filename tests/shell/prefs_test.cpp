@@ -168,21 +168,24 @@ protected:
         close(out[1]);
         const std::string report = Receive(out[0], child);
         close(out[0]);
-        waitpid(child, &run.status, 0);
+        // The child is collected only once its folder was read: a folder
+        // whose process is gone is one that any test process starting a
+        // session may remove, while the zombie still counts as its owner.
         std::istringstream lines(report);
         std::string folder;
         std::getline(lines, folder);
-        if (folder.empty()) {
-            ADD_FAILURE() << "the child did not start the program";
-            return run;
-        }
         for (std::string line; std::getline(lines, line);) run.operations.push_back(line);
-        if (secondName) {
+        if (!folder.empty() && secondName) {
             run.read = ReadKeys(folder + "/V!PREFS.INI");
             std::error_code ec;
             run.linked = fs::equivalent(folder + "/V!PREFS.INI", folder + "/PREFS.LNK", ec);
         }
-        run.prefs = ReadFile(folder + "/V!PREFS.INI");
+        if (!folder.empty()) run.prefs = ReadFile(folder + "/V!PREFS.INI");
+        waitpid(child, &run.status, 0);
+        if (folder.empty()) {
+            ADD_FAILURE() << "the child did not start the program";
+            return run;
+        }
         std::error_code ec;
         fs::remove_all(folder, ec);
         return run;
