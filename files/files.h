@@ -28,14 +28,20 @@ bool DesignFileRead(const char* path);
 bool DesignReadWasCut();
 // The damaged-file message ("File Error - Unrecognized Format").
 void ShowDamagedDesignMessage();
-// Writes the current design (version 10351) to the target's scratch file
-// (its name followed by "~", made anew by each save) and renames that over
-// the target once every write succeeded; on success the settings' modified
+// Writes the current design (version 10351) to a scratch file beside the
+// file that the path names and puts it in that file's place once every
+// write succeeded (files/stream_write.h); on success the settings' modified
 // flag is cleared. False when there is no design or the file cannot be
-// written: the previous file and the modified flag are then as they were, no
-// scratch file stays, and GetLastError tells why (0 when no system call
-// failed).
-bool DesignFileWrite(const char* path);
+// written: the previous file and the modified flag are then as they were,
+// no scratch file stays, and GetLastError tells why (0 when no system call
+// failed). The design that a cut save of the file kept beside it
+// (KeptDesignOf) stays, unless dropKeptDesign says that the user was told
+// of it: then it goes once the file holds the design whole.
+bool DesignFileWrite(const char* path, bool dropKeptDesign = false);
+// The design that a save of the file at path kept beside it when it was cut
+// short while it rewrote the file in place (the file itself is then cut):
+// a path that DesignFileRead reads; "" when there is none.
+std::string KeptDesignOf(const char* path);
 // Merges a preset template into the working floor: its objects arrive
 // selected and take the design's current tool defaults; the settings and the
 // layers stay. A damaged template leaves the design as it was.

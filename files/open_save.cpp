@@ -7,7 +7,9 @@
 // keeps its design); a file damaged before that leaves the open design, its
 // settings and its view as they were. A design is written to a
 // new file in the target's folder that replaces the target only when every
-// write succeeded, so a failed save keeps the previous file.
+// write succeeded, so a failed save keeps the previous file; a save cut
+// short while it rewrote a file in place leaves the design from before it
+// kept beside the file, which the next open offers.
 #include <cstring>
 #include <optional>
 #include <string>
@@ -25,6 +27,7 @@
 #include "files/upcalls.h"
 #include "model/program.h"
 #include "model/upcalls.h"
+#include "plat/replace_file.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -290,15 +293,19 @@ void ShowDamagedDesignMessage() {
     ShowUnrecognized(kDamagedDesign);
 }
 
-bool DesignFileWrite(const char* path) {
+bool DesignFileWrite(const char* path, bool dropKeptDesign) {
     gWriteVersion = FILE_VERSION_10351;
     DocumentRecord* doc = gCurrentDocument;
     if (!doc || !path) return false;
     // The caller tells the user why a write failed: the error it leaves.
-    if (!BeginReplacingFile(path)) return false;
+    if (!BeginReplacingFile(path, dropKeptDesign)) return false;
     if (!FinishReplacingFile(WriteDesignFile(doc))) return false;
     Set(doc->settings, DS_MODIFIED, 0);
     return true;
+}
+
+std::string KeptDesignOf(const char* path) {
+    return path ? plat::KeptContent(path) : std::string();
 }
 
 ObjectRecord* ReadTemplateObject(LayerRecord* workingFloor, bool attach) {

@@ -135,13 +135,14 @@ bool CreateStreamFile(const char* path) {
     return gFileRef != HFILE_ERROR;
 }
 
-bool BeginReplacingFile(const char* target) {
+bool BeginReplacingFile(const char* target, bool dropKept) {
     CloseStreamFile();
     if (!target || !*target) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
     }
-    const HANDLE made = plat::CreateReplacement(target);
+    const HANDLE made =
+        plat::CreateReplacement(target, dropKept ? plat::KeptCopy::Goes : plat::KeptCopy::Stays);
     if (made == INVALID_HANDLE_VALUE) return false;
     // The scratch file's handle is also its HFILE, which the stream layer
     // writes.

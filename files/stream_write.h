@@ -38,8 +38,11 @@ bool CreateStreamFile(const char* path);
 // stay. On failure the scratch file is gone and GetLastError tells why (the
 // error of the step that failed first): a loop of links, a name that leads
 // to a device or a folder, a read-only file or a folder the user may not
-// write in are refused at once, before anything is made.
-bool BeginReplacingFile(const char* target);
+// write in are refused at once, before anything is made. A copy of the
+// file's old content that a write in place cut short kept beside it stays,
+// unless dropKept says that the user was told of it: then it goes once the
+// file is whole.
+bool BeginReplacingFile(const char* target, bool dropKept = false);
 bool FinishReplacingFile(bool written);
 // The system's error of the first write that failed since the stream file
 // was made; ERROR_SUCCESS while every write succeeded.

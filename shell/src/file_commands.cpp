@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/document.h"
 #include "model/objects.h"
 #include "model/operations.h"
+#include "model/program.h"
 #include "model/selection.h"
 #include "model/settings.h"
 #include "model/units.h"
@@ -104,16 +106,76 @@ bool CanReuseWindow() {
     return true;
 }
 
+// The designs that cut saves kept beside their files (KeptDesignOf) that
+// the user was told of: a save of such a file removes the kept design once
+// the file holds the new one whole. The user is told of every other before
+// a save removes it.
+std::set<std::string>& ToldKeptDesigns() {
+    static auto* told = new std::set<std::string>;
+    return *told;
+}
+
+// One kept design: its path, and the time and size of its file, since a
+// later cut save of the same file keeps its design under the same name.
+std::string KeptDesignKey(const std::string& kept) {
+    WIN32_FIND_DATAA data = {};
+    const HANDLE found = FindFirstFileA(kept.c_str(), &data);
+    if (found != INVALID_HANDLE_VALUE) FindClose(found);
+    char stamp[64];
+    snprintf(stamp, sizeof stamp, "|%lu.%lu|%lu.%lu",
+             static_cast<unsigned long>(data.ftLastWriteTime.dwHighDateTime),
+             static_cast<unsigned long>(data.ftLastWriteTime.dwLowDateTime),
+             static_cast<unsigned long>(data.nFileSizeHigh),
+             static_cast<unsigned long>(data.nFileSizeLow));
+    return kept + stamp;
+}
+
+// The file's name without its folder.
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Opening a file whose last save was cut: whether to open the design it
+// held before that save.
+bool AskOpenKeptDesign(const std::string& title) {
+    const std::string text = "The last save of \"" + title +
+                             "\" was cut short. The design that the file held before that save "
+                             "was kept.\n\nOpen the design as it was before?";
+    return MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle,
+                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+}
+
+// Saving over a file whose last save was cut, of which the user was not
+// told: whether to save, which removes the design it held before.
+bool AskSaveOverKeptDesign(const std::string& path) {
+    const std::string text =
+        "The last save of \"" + NameOf(path) +
+        "\" was cut short. The design that the file held before that save was kept, and saving "
+        "now removes it.\n\nSave anyway?";
+    return MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle,
+                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES;
+}
+
 void OpenDesign() {
     InitDesignFileDialog(gFrameWindow);
     gFileName = "*.VQR;*.VSH";
     if (!GetOpenDesignName(gFrameWindow, gFileName, gFileTitle)) return;
+    // A file whose last save was cut short offers the design it held
+    // before; opened, that design takes the file's name, marked changed,
+    // so that a save puts it back.
+    const std::string kept = KeptDesignOf(gFileName.c_str());
+    bool before = false;
+    if (!kept.empty()) {
+        before = AskOpenKeptDesign(gFileTitle);
+        ToldKeptDesigns().insert(KeptDesignKey(kept));
+    }
     if (!gCurrentDocument || !CanReuseWindow()) NewDesign();
     DocumentRecord* doc = gCurrentDocument;
     if (!doc) return;
     HWND design = ActiveDesignWindow();
     SetWaitCursor();
-    if (!DesignFileRead(gFileName.c_str())) {
+    if (!DesignFileRead(before ? kept.c_str() : gFileName.c_str())) {
         // The window keeps its design, title and path, so that a later Save
         // never writes over the file that could not be read.
         gFileName.clear();
@@ -134,6 +196,7 @@ void OpenDesign() {
     } else {
         SetDocumentPath(doc, gFileName.c_str());
     }
+    if (before && doc->settings) Set(doc->settings, DS_MODIFIED, 1);
     SetArrowCursor();
     DesignSettings* s = doc->settings;
     if (s && Get(s, DS_TOOLBAR_SHOWN) && doc->toolbarWindow)
@@ -162,9 +225,19 @@ void ShowSaveFailure(const char* path, DWORD error) {
 
 // Save returns to the plan after a failed write too; Save As only after a
 // written one. A failed write beeps and says why; the design stays modified.
+// A save over a file whose last save was cut asks first when the user was
+// not told of the design kept beside it, which the save removes.
 bool WriteDesign(const char* path, bool planAfterFailure) {
+    const std::string kept = KeptDesignOf(path);
+    if (!kept.empty() && !ToldKeptDesigns().count(KeptDesignKey(kept))) {
+        if (!AskSaveOverKeptDesign(path)) {
+            if (planAfterFailure) SendFrameCommand(CMD_PLAN_OF_WORKING_FLOOR);
+            return false;
+        }
+        ToldKeptDesigns().insert(KeptDesignKey(kept));
+    }
     SetWaitCursor();
-    bool ok = DesignFileWrite(path);
+    bool ok = DesignFileWrite(path, !kept.empty());
     const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     SetArrowCursor();
     if (!ok) {

@@ -98,7 +98,8 @@ TEST_F(EstimatorHandoff, TheFileHoldsTheCountsTheLotAndThePlantsOfEveryFloorsCha
 // design program writes it again: each read finds one whole file, the one
 // before or the one after, never a part of one. A child process writes the
 // file again and again, with two names of a plant in turn, while this one
-// reads it.
+// reads it until it has read each name many times (however slowly the
+// child gets to write them).
 TEST_F(EstimatorHandoff, AReaderRacingTheWriterReadsOnlyWholeFiles) {
     ObjectRecord* plant = Plant(Floor(0), "Tulip", 2, 0);
     const std::string file = Path("V!EST.TMP");
@@ -118,8 +119,9 @@ TEST_F(EstimatorHandoff, AReaderRacingTheWriterReadsOnlyWholeFiles) {
         }
     }
     int seen[2] = {0, 0}, torn = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (torn == 0 && (seen[0] < 3000 || seen[1] < 3000) &&
+    // Only a child that never writes ends the reading, as a failure.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (torn == 0 && (seen[0] < 200 || seen[1] < 200) &&
            std::chrono::steady_clock::now() < end) {
         const std::vector<uint8_t> got = ReadBytes(file);
         if (got == versions[0]) {
@@ -133,8 +135,8 @@ TEST_F(EstimatorHandoff, AReaderRacingTheWriterReadsOnlyWholeFiles) {
     kill(writer, SIGKILL);
     waitpid(writer, nullptr, 0);
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(seen[0], 0);
-    EXPECT_GT(seen[1], 0);
+    EXPECT_GE(seen[0], 200);
+    EXPECT_GE(seen[1], 200);
 }
 
 TEST_F(EstimatorHandoff, TwoPlantsAloneMakeSevenHundredSixtyFourBytes) {

@@ -4,14 +4,19 @@
 // at any length and for a link whose file is missing; a link that loops or
 // leads to anything but a file is refused with its cause and kept; the
 // user's own files beside the file stay; the file keeps its mode, owner and
-// group, and every name it has; a file the user may not write is refused
+// group, its access list and attributes, and every name it has; a file the
+// user may not write is refused
 // with its owner kept; a write that runs out of room keeps the old file and
 // says why; a folder the user may not write in and a read-only disk are
 // named as the cause.
+#include <fcntl.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "file_size_limit.h"
@@ -62,6 +67,26 @@ std::string ExportDxf(const std::string& path, const Boxes& boxes) {
 
 std::string WriteHandoff(const std::string& path, const Boxes&) {
     return Reason(WriteEstimatorFile(path.c_str()));
+}
+
+// The file's access list as getfacl shows it, without the file's name.
+std::string AccessList(const std::string& path) {
+    const std::string command =
+        std::string(VDECK_GETFACL) + " --omit-header --absolute-names -- '" + path + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return "(getfacl did not run)";
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    pclose(out);
+    return text;
+}
+
+// The value of an extended attribute of the file; "(none)" without it.
+std::string Attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "(none)" : std::string(value, size_t(n));
 }
 
 void PrintTo(const Writer& writer, std::ostream* out) {
@@ -340,6 +365,83 @@ TEST_P(Replacing, TheFileKeepsItsModeOwnerAndGroup) {
         EXPECT_GT(st.st_size, 3);
     }
     umask(oldMask);
+}
+
+// What the file shares stays, written by its owner: the access list that
+// lets another user write it (the same by getfacl, and that user may still
+// write it), a user attribute, and the mode exactly (not the group bits
+// that the list's mask shows), on the new file that takes its place. An
+// attribute that the owner may not give the new file (a security attribute
+// that root set) has the file written in place: the same file, with all of
+// it. The writer is the user 4321 and the other user 4322, where the tests
+// run as root; otherwise the tests' own user writes and only the list and
+// the attribute are looked at.
+TEST_P(Replacing, TheFileKeepsWhatItSharesAndWithWhom) {
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 4321 : geteuid();
+    const uid_t other = root ? 4322 : geteuid() + 1;
+    fs::permissions(session.Folder(), fs::perms::others_read | fs::perms::others_exec,
+                    fs::perm_options::add);
+    const std::string folder = Path("shared");
+    fs::create_directories(folder);
+    const std::string path = folder + "/" + Name("Share");
+    WriteBytes(path, {9, 8, 7});
+    chmod(path.c_str(), 0644);
+    if (root) {
+        ASSERT_EQ(chown(folder.c_str(), owner, owner), 0);
+        ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+    }
+    const std::string entry = "u:" + std::to_string(other) + ":rw";
+    ASSERT_EQ(
+        std::system((std::string(VDECK_SETFACL) + " -m " + entry + " '" + path + "'").c_str()), 0);
+    ASSERT_EQ(lsetxattr(path.c_str(), "user.note", "kept", 4, 0), 0);
+    const std::string list = AccessList(path);
+    ASSERT_NE(list.find("user:" + std::to_string(other) + ":rw-"), std::string::npos) << list;
+    const std::vector<uint8_t> expected = Written();
+    auto writeAsOwner = [&] {
+        const std::optional<std::string> reason =
+            root ? AsUser(owner, owner, [&] { return Write(path); })
+                 : std::optional<std::string>(Write(path));
+        return reason.value_or("(not written)");
+    };
+    auto otherMayWrite = [&] {
+        return AsUser(other, other,
+                      [&] {
+                          const int fd = open(path.c_str(), O_WRONLY);
+                          if (fd < 0) return std::string(std::strerror(errno));
+                          close(fd);
+                          return std::string("yes");
+                      })
+            .value_or("yes");
+    };
+    struct stat before, after;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(writeAsOwner(), "");
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new file took its place
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(AccessList(path), list);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(Attribute(path, "user.note"), "kept");
+    EXPECT_EQ(otherMayWrite(), "yes");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{Name("Share")});
+    if (!root) GTEST_SKIP() << "only root may set a security attribute";
+
+    WriteBytes(path, {9, 8, 7});
+    ASSERT_EQ(lsetxattr(path.c_str(), "security.vdeck", "root's", 6, 0), 0);
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_EQ(writeAsOwner(), "");
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // written in place
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(Attribute(path, "security.vdeck"), "root's");
+    EXPECT_EQ(Attribute(path, "user.note"), "kept");
+    EXPECT_EQ(AccessList(path), list);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(otherMayWrite(), "yes");
+    EXPECT_EQ(Names(folder), std::vector<std::string>{Name("Share")});
 }
 
 TEST_P(Replacing, AWriteThatRunsOutOfRoomKeepsTheOldFileAndSaysWhy) {

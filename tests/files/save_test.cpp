@@ -15,6 +15,7 @@
 #include "file_size_limit.h"
 #include "files_fixture.h"
 #include "model_compare.h"
+#include "operation_kill.h"
 
 namespace {
 
@@ -203,14 +204,17 @@ TEST_F(SaveTest, ASaveKilledAtAnyMomentLeavesTheTargetWhole) {
 // A save killed in the middle of its write: the old file is whole, the
 // user's file named with "~" untouched, and the one file left is the
 // scratch file, which the next save removes. The child is killed once its
-// scratch file holds some of the design but not all of it.
+// scratch file holds some of the design but not all of it; a kill comes
+// some time after that is seen, when the save may have ended or begun
+// another scratch file, so every sound outcome is taken and the child is
+// tried again until three kills met the moment.
 TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemove) {
     AddLargeDesign(Floor(0), 400);
     const std::string path = Path("large.VQR");
     std::vector<uint8_t> whole;
     ASSERT_NO_FATAL_FAILURE(SaveTwiceBesideTheUsersFile(path, &whole));
     int cut = 0;
-    for (int round = 0; round < 20 && cut < 3; ++round) {
+    for (int round = 0; round < 500 && cut < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const pid_t child = SaveAgainAndAgain(path);
         ASSERT_GE(child, 0);
@@ -238,7 +242,7 @@ TEST_F(SaveTest, ASaveKilledMidWriteLeavesOnlyItsScratchFileForTheNextSaveToRemo
         EXPECT_EQ(FolderFiles(), (std::vector<std::string>{"large.VQR", "large.VQR~"}));
         EXPECT_EQ(ReadBytes(path), whole);
     }
-    EXPECT_GT(cut, 0) << "no kill came in the middle of a write";
+    EXPECT_EQ(cut, 3) << "too few kills came in the middle of a write";
 }
 
 // Two programs save one file at once, again and again: every save succeeds,
@@ -281,13 +285,16 @@ TEST_F(SaveTest, TwoSavesOfOneFileAtOnceEachEndWhole) {
 // and Hard.VQR): the old design of House.VQR before the current one grew.
 class SaveInPlaceTest : public SaveTest {
 protected:
+    // The lines of the old design and those the current one adds.
+    virtual int OldLines() const { return 100; }
+    virtual int AddedLines() const { return 200; }
     void SetUp() override {
         SaveTest::SetUp();
-        AddLargeDesign(Floor(0), 100);
+        AddLargeDesign(Floor(0), OldLines());
         ASSERT_TRUE(DesignFileWrite(path.c_str()));
         old = ReadBytes(path);
         std::filesystem::create_hard_link(path, hard);
-        AddLargeDesign(Floor(0), 200);
+        AddLargeDesign(Floor(0), AddedLines());
         whole = Saved("new.VQR");
         std::filesystem::remove(Path("new.VQR"));
     }
@@ -295,25 +302,36 @@ protected:
     std::vector<std::string> ScratchFiles() const {
         return Without(FolderFiles(), {"House.VQR", "Hard.VQR"});
     }
-    // Whether a scratch file holds the old design whole.
-    bool OldDesignInAScratchFile() const {
-        for (const std::string& name : ScratchFiles())
-            if (ReadBytes(Path(name)) == old) return true;
-        return false;
-    }
-    // Whether a scratch file is marked as holding the file's old content:
-    // no write bit for its owner.
-    bool OldContentScratchFile() const {
+    // The scratch files that hold the file's old content as far as anyone
+    // can tell: the kept copy that the open finds, and those marked so by
+    // their mode (no write bit for their owner).
+    std::vector<std::string> KeptCopies() const {
+        const std::string found = KeptDesignOf(path.c_str());
+        std::vector<std::string> kept;
         for (const std::string& name : ScratchFiles()) {
             struct stat st;
-            if (stat(Path(name).c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)) return true;
+            if (Path(name) == found ||
+                (stat(Path(name).c_str(), &st) == 0 && !(st.st_mode & S_IWUSR)))
+                kept.push_back(Path(name));
         }
-        return false;
+        return kept;
     }
     uintmax_t Size() const {
         std::error_code ec;
         const uintmax_t size = std::filesystem::file_size(path, ec);
         return ec ? 0 : size;
+    }
+    // The size of the largest scratch file that holds some of the old
+    // design but not all of it: one being filled.
+    uintmax_t PartCopied() const {
+        uintmax_t part = 0;
+        for (const std::string& name : ScratchFiles()) {
+            struct stat st;
+            if (stat(Path(name).c_str(), &st) == 0 && st.st_size > 0 &&
+                uintmax_t(st.st_size) < old.size())
+                part = std::max(part, uintmax_t(st.st_size));
+        }
+        return part;
     }
     // A child that saves the design once, killed as soon as `when` holds;
     // false when the save ended first.
@@ -335,15 +353,31 @@ protected:
             }
         }
     }
-    // Both names name one file, and the old design is whole in it or in a
-    // scratch file.
+    // What a save killed at any moment may leave: both names name one file,
+    // at most one kept copy lies beside it and holds the old design whole,
+    // and without one the file is whole, the old design or the new one.
+    // The open finds that copy.
     void ExpectTheOldDesignWhole() const {
         EXPECT_TRUE(std::filesystem::equivalent(path, hard));
-        EXPECT_TRUE(ReadBytes(path) == old || OldDesignInAScratchFile());
+        const std::vector<std::string> kept = KeptCopies();
+        ASSERT_LE(kept.size(), 1u);
+        EXPECT_EQ(KeptDesignOf(path.c_str()), kept.empty() ? "" : kept[0]);
+        if (kept.empty()) {
+            const std::vector<uint8_t> now = ReadBytes(path);
+            EXPECT_TRUE(now == old || now == whole) << now.size() << " bytes";
+        } else {
+            EXPECT_TRUE(ReadBytes(kept[0]) == old) << kept[0];
+        }
     }
-    // The file as it was before a save that ended: the old design, in place.
+    // Whether the file is cut: neither design whole.
+    bool Cut() const {
+        const std::vector<uint8_t> now = ReadBytes(path);
+        return now != old && now != whole;
+    }
+    // The file as it was before the saves: the old design, in place, and
+    // nothing beside it.
     void PutTheOldDesignBack() {
-        ASSERT_TRUE(DesignFileWrite(path.c_str()));
+        for (const std::string& name : ScratchFiles()) std::filesystem::remove(Path(name));
         WriteBytes(path, old);
     }
 
@@ -352,50 +386,108 @@ protected:
     std::vector<uint8_t> old, whole;
 };
 
-// A save killed while it copies the old design to its scratch file leaves
-// the file whole; killed while it rewrites the file, it leaves the file cut
-// and the old design whole in the scratch file. A save after it that fails
-// (the new design does not fit) puts back what the file held and keeps that
-// scratch file; the next that succeeds leaves the new design under both
-// names and no scratch file.
+// A save killed while it copies the old design leaves the file whole and no
+// kept copy (the copy is marked only once it is whole); killed while it
+// rewrites the file, it leaves the file cut and the old design whole in the
+// kept copy. A kill comes some time after the moment is seen, so every
+// sound outcome is taken, and the save is tried again until a kill meets
+// the moment. A save after it that fails (the new design does not fit) puts
+// back what the file held and keeps the copy; one that succeeds leaves the
+// new design under both names and the copy too, unless the user was told of
+// it: then no scratch file stays.
 TEST_F(SaveInPlaceTest, ASaveKilledAtEitherStepLeavesTheOldDesignWhole) {
     bool copying = false;
-    for (int round = 0; round < 40 && !copying; ++round) {
+    for (int round = 0; round < 200 && !copying; ++round) {
         SCOPED_TRACE("copying, round " + std::to_string(round));
-        const bool killed =
-            SaveKilledWhen([&] { return Size() == old.size() && OldContentScratchFile(); });
-        ExpectTheOldDesignWhole();
-        if (killed && ReadBytes(path) == old && OldContentScratchFile()) {
-            copying = true;
-            EXPECT_EQ(ScratchFiles().size(), 1u);
-        } else {
-            ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
+        const bool killed = SaveKilledWhen([&] { return PartCopied() > 0; });
+        ASSERT_NO_FATAL_FAILURE(ExpectTheOldDesignWhole());
+        copying = killed && ReadBytes(path) == old && PartCopied() > 0;
+        if (copying) {
+            EXPECT_EQ(KeptCopies(), std::vector<std::string>{});
         }
+        PutTheOldDesignBack();
     }
     EXPECT_TRUE(copying) << "no kill came while the old design was copied";
 
     bool rewriting = false;
-    for (int round = 0; round < 40 && !rewriting; ++round) {
+    for (int round = 0; round < 200 && !rewriting; ++round) {
         SCOPED_TRACE("rewriting, round " + std::to_string(round));
         const bool killed = SaveKilledWhen([&] { return Size() < old.size(); });
-        ExpectTheOldDesignWhole();
-        rewriting = killed && Size() < old.size();
-        if (!rewriting) {
-            ASSERT_NO_FATAL_FAILURE(PutTheOldDesignBack());
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheOldDesignWhole());
+        rewriting = killed && Cut();
+        if (!rewriting) PutTheOldDesignBack();
     }
     ASSERT_TRUE(rewriting) << "no kill came while the file was rewritten";
-    ASSERT_TRUE(OldDesignInAScratchFile());
+    ASSERT_EQ(KeptCopies().size(), 1u);
+    const std::string kept = KeptCopies()[0];
     const std::vector<uint8_t> cut = ReadBytes(path);
     {
         FileSizeLimit limit(old.size());  // the cut file fits, the new design does not
         EXPECT_FALSE(DesignFileWrite(path.c_str()));
     }
     EXPECT_EQ(ReadBytes(path), cut);
-    EXPECT_TRUE(OldDesignInAScratchFile());
+    EXPECT_EQ(KeptCopies(), std::vector<std::string>{kept});
     ASSERT_TRUE(DesignFileWrite(path.c_str()));
     EXPECT_TRUE(ReadBytes(path) == whole);
+    EXPECT_EQ(ScratchFiles().size(), 1u);
+    EXPECT_TRUE(ReadBytes(kept) == old);
+    ASSERT_TRUE(DesignFileWrite(path.c_str(), true));
+    EXPECT_TRUE(ReadBytes(path) == whole);
     EXPECT_TRUE(std::filesystem::equivalent(path, hard));
+    EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
+}
+
+// The same saves of small designs, each killed as it enters one of its file
+// operations in turn, from the first to the last: each kill leaves the old
+// design whole, in the file or in the one kept copy. After each kill that
+// left the file cut, a second save is killed at each of its operations in
+// turn: the kept copy stays the one, holding the old design, never the cut
+// one the file held; the second save copies nothing over it. The saves keep
+// the copy when they end (the user was not told of it); one told removes it.
+class SavesKilledAtEachOperation : public SaveInPlaceTest {
+protected:
+    int OldLines() const override { return 4; }
+    int AddedLines() const override { return 10; }  // written in three blocks
+    testsupport::Cut SaveKilledAt(int operation) {
+        return testsupport::RunKilledAtOperation(operation,
+                                                 [this] { DesignFileWrite(path.c_str()); });
+    }
+};
+
+TEST_F(SavesKilledAtEachOperation, TwiceInARowLeaveTheOldDesignWholeInOneKeptCopy) {
+    int cutStates = 0;
+    for (int first = 1;; ++first) {
+        SCOPED_TRACE("the first save killed at operation " + std::to_string(first));
+        PutTheOldDesignBack();
+        const testsupport::Cut cut = SaveKilledAt(first);
+        if (cut == testsupport::Cut::Untraced) GTEST_SKIP() << "no process may be traced here";
+        ASSERT_NO_FATAL_FAILURE(ExpectTheOldDesignWhole());
+        if (cut == testsupport::Cut::Ended) {
+            EXPECT_TRUE(ReadBytes(path) == whole);
+            EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
+            break;
+        }
+        if (!Cut()) continue;
+        ++cutStates;
+        const std::vector<uint8_t> cutBytes = ReadBytes(path);
+        for (int second = 1;; ++second) {
+            SCOPED_TRACE("the second at operation " + std::to_string(second));
+            PutTheOldDesignBack();
+            ASSERT_EQ(SaveKilledAt(first), testsupport::Cut::Killed);
+            ASSERT_TRUE(ReadBytes(path) == cutBytes);
+            const testsupport::Cut again = SaveKilledAt(second);
+            ASSERT_NO_FATAL_FAILURE(ExpectTheOldDesignWhole());
+            ASSERT_EQ(KeptCopies().size(), 1u);
+            if (again == testsupport::Cut::Ended) {
+                EXPECT_TRUE(ReadBytes(path) == whole);
+                EXPECT_EQ(ScratchFiles().size(), 1u);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(cutStates, 2) << "no kill left the file cut";
+    ASSERT_TRUE(DesignFileWrite(path.c_str(), true));
+    EXPECT_TRUE(ReadBytes(path) == whole);
     EXPECT_EQ(ScratchFiles(), std::vector<std::string>{});
 }
 

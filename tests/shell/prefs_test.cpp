@@ -123,11 +123,28 @@ protected:
         int status = 0;
         std::string prefs;                    // the preferences file after the run
         std::vector<std::string> operations;  // the command's, when the run was not killed
+        // With a second name: the nine keys as the next start reads them,
+        // the file after that read, and whether both names name it still.
+        std::string read;
+        bool linked = false;
     };
 
+    // The nine keys of the file, read through the layer as a program does.
+    static std::string ReadKeys(const std::string& path) {
+        std::string keys;
+        for (const ColorKey& k : kColorKeys)
+            for (const char* channel : {"Red", "Green", "Blue"})
+                keys +=
+                    std::to_string(GetPrivateProfileIntA(k.section, channel, -1, path.c_str())) +
+                    " ";
+        return keys;
+    }
+
     // Runs the command with its file operations recorded, killed as the
-    // killAt-th starts (0: not killed).
-    Run RunInChild(uint16_t command, int killAt) {
+    // killAt-th starts (0: not killed). The colour chooser answers red; with
+    // secondName the preferences file also has the name "PREFS.LNK" (a hard
+    // link), and the next start's read follows the run.
+    Run RunInChild(uint16_t command, int killAt, bool secondName = false) {
         Run run;
         int out[2];
         if (pipe(out) != 0) {
@@ -139,6 +156,9 @@ protected:
             close(out[0]);
             ProgramTest::SetUp();
             std::ofstream(PrefsPath(), std::ios::binary) << kOldPrefs;
+            if (secondName) link(PrefsPath().c_str(), (S().Folder() + "/PREFS.LNK").c_str());
+            static const COLORREF red = RGB(255, 0, 0);
+            AnswerColor(&red);
             Send(out[1], S().Folder() + "\n");
             file_operations::Record(killAt);
             Command(command);
@@ -148,16 +168,24 @@ protected:
         close(out[1]);
         const std::string report = Receive(out[0], child);
         close(out[0]);
-        waitpid(child, &run.status, 0);
+        // The child is collected only once its folder was read: a folder
+        // whose process is gone is one that any test process starting a
+        // session may remove, while the zombie still counts as its owner.
         std::istringstream lines(report);
         std::string folder;
         std::getline(lines, folder);
+        for (std::string line; std::getline(lines, line);) run.operations.push_back(line);
+        if (!folder.empty() && secondName) {
+            run.read = ReadKeys(folder + "/V!PREFS.INI");
+            std::error_code ec;
+            run.linked = fs::equivalent(folder + "/V!PREFS.INI", folder + "/PREFS.LNK", ec);
+        }
+        if (!folder.empty()) run.prefs = ReadFile(folder + "/V!PREFS.INI");
+        waitpid(child, &run.status, 0);
         if (folder.empty()) {
             ADD_FAILURE() << "the child did not start the program";
             return run;
         }
-        for (std::string line; std::getline(lines, line);) run.operations.push_back(line);
-        run.prefs = ReadFile(folder + "/V!PREFS.INI");
         std::error_code ec;
         fs::remove_all(folder, ec);
         return run;
@@ -208,6 +236,29 @@ TEST_F(KilledColorCommand, ResetColorsKilledAtAnyOfItsFileOperationsLeavesTheOld
         const Run run = RunInChild(CMD_RESET_COLORS, k);
         EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
         EXPECT_TRUE(run.prefs == kOldPrefs || run.prefs == fresh) << run.prefs;
+    }
+}
+
+// Working Floor Color on a preferences file with a second name, which the
+// command rewrites in place, killed as each of its file operations starts,
+// in turn: the next start reads the old colours or the new ones, whole,
+// and the file holds them, under both names.
+TEST_F(KilledColorCommand, AColourOnAFileWithTwoNamesKilledAnywhereIsReadWholeAtTheNextStart) {
+    const Run whole = RunInChild(CMD_WORKING_FLOOR_COLOR, 0, true);
+    ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0) << whole.status;
+    ASSERT_NE(whole.prefs, kOldPrefs) << "the colour changed nothing";
+    const std::string oldKeys = "65535 65535 65534 1 26728 41121 0 1 32896 ";
+    ASSERT_EQ(whole.read.substr(0, 10), "65535 0 0 ") << whole.read;  // red
+    ASSERT_TRUE(whole.linked);
+    const int count = int(whole.operations.size());
+    for (int k = 1; k <= count; ++k) {
+        SCOPED_TRACE("killed at operation " + std::to_string(k) + " of " + std::to_string(count) +
+                     ": " + whole.operations[size_t(k - 1)]);
+        const Run run = RunInChild(CMD_WORKING_FLOOR_COLOR, k, true);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL) << run.status;
+        EXPECT_TRUE(run.read == oldKeys || run.read == whole.read) << run.read;
+        EXPECT_TRUE(run.prefs == kOldPrefs || run.prefs == whole.prefs) << run.prefs;
+        EXPECT_TRUE(run.linked);
     }
 }
 

@@ -30,24 +30,33 @@
 //   the file's name, then ".saving-" and 16 hex digits: hidden from the file
 //   chooser, never a name of the user's, never one that another write uses.
 //   It has the file's mode, owner and group (as far as the user may give
-//   them) from the start, so the new file keeps them.
+//   them) and every extended attribute the file has (its access list, its
+//   user attributes, its security label) from the start, so the new file
+//   keeps what the file shares and with whom.
 // - A file that the rename would change otherwise, one with more than one
-//   name (hard links) or whose owner or group the scratch file could not
-//   take, is rewritten in place: its old content is copied whole to the
-//   scratch file, which is then on the disk and has no write bit for its
-//   owner; then the handle is the file's own, cut to nothing, and the commit
-//   flushes it and removes the scratch file. Every name of the file names
-//   the new content, its owner, group and mode stay. Two such writes of one
-//   file take turns. A handle closed without its commit puts the old content
-//   back first.
+//   name (hard links), whose owner or group the scratch file could not take,
+//   or one of whose attributes the scratch file could not take (the user may
+//   not set it, or the file system refuses it), is rewritten in place: its
+//   old content is copied whole to the scratch file, which is put on the
+//   disk and only then marked as the file's kept copy (its name ends in the
+//   digits of the file's name, and it has no write bit for its owner); then
+//   the handle is the file's own, cut to nothing, and the commit flushes it
+//   and removes the copy. Every name of the file names the new content; its
+//   owner, group, mode and attributes stay. Two such writes of one file take
+//   turns. A handle closed without its commit puts the old content back
+//   first.
 // - A write killed before its commit leaves the file as it was and at most
 //   its scratch file; the next replacement of that file removes it. A write
 //   in place killed after it began to rewrite the file leaves the file cut
-//   and its old content whole in the scratch file: the next replacement of
-//   the file keeps that scratch file until its own commit, once the file is
-//   whole again. The writer holds a lock on its scratch file until its
-//   commit, so the scratch files of writes still running, in this process or
-//   another, stay.
+//   and its kept copy beside it, which always holds the old content whole
+//   (KeptContent names it). A file has at most one kept copy: a write in
+//   place that finds one copies nothing over it, and every later write
+//   leaves it where it is, unless it is made with KeptCopy::Goes (the user
+//   was told of the copy): then its commit removes the copy once the file is
+//   whole. A read of a private profile whose write was cut puts the kept
+//   copy back in the file first. The writer holds a lock on its scratch file
+//   until its commit, so the scratch files of writes still running, in this
+//   process or another, stay.
 #pragma once
 
 #include <string>
@@ -56,8 +65,15 @@
 
 namespace plat {
 
+// What the commit of a replacement does with a kept copy of the file that a
+// write in place cut short left beside it.
+enum class KeptCopy {
+    Stays,  // it stays beside the file, whole
+    Goes,   // it goes once the file is whole: the user was told of it
+};
+
 // INVALID_HANDLE_VALUE with the last error when the write cannot begin.
-HANDLE CreateReplacement(LPCSTR path);
+HANDLE CreateReplacement(LPCSTR path, KeptCopy kept = KeptCopy::Stays);
 // FALSE with the last error when the flush, the rename or the folder's flush
 // failed (the file then is as it was, but for a failed folder flush, after
 // which it holds the new content that may not be on the disk yet). The handle
@@ -72,5 +88,11 @@ BOOL CommitReplacement(HANDLE file);
 // (FormatMessageA). Empty when the last replacement began or failed for
 // another cause.
 std::string LockedFolder();
+
+// The kept copy of the file that path names (through its links), left by a
+// write in place of it that was cut short: the copy's path as the programs
+// spell paths, which opens for reading as any file does; "" when there is
+// none. A write in place of the file that runs is waited for first.
+std::string KeptContent(LPCSTR path);
 
 }  // namespace plat

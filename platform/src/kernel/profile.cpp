@@ -2,7 +2,9 @@
 // code. A profile name without a folder lives in the Windows folder. Each
 // write replaces the file whole, unless the file's writes are held
 // (plat/profile_hold.h): then they change a copy in memory, which reads see,
-// until the flush writes it in one replacement.
+// until the flush writes it in one replacement. A file is read as its
+// writes leave it whole (plat::kernel::ReadSettledFile); one that exists
+// but may not be read is never written, which would lose what it holds.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,21 +64,21 @@ bool locate(LPCSTR file, Profile& p) {
     return true;
 }
 
-// Loads the file; false when it does not exist or cannot be read.
-bool load(const Profile& p, IniDocument& doc) {
-    DWORD error;
-    int fd = plat::kernel::OpenForReading(p.path, error);
-    if (fd < 0) return false;
+// What a load of a profile found.
+enum class Loaded {
+    File,        // the file, read
+    None,        // no file (or anything but a regular file)
+    Unreadable,  // a file the user may not read
+};
+
+// Loads the file into doc.
+Loaded load(const Profile& p, IniDocument& doc) {
     std::string bytes;
-    char buf[8192];
-    ssize_t n;
-    while (bytes.size() < kMaxProfileBytes &&
-           ((n = read(fd, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))) {
-        if (n > 0) bytes.append(buf, size_t(n));
-    }
-    close(fd);
+    const DWORD error = plat::kernel::ReadSettledFile(p.path, bytes, kMaxProfileBytes);
+    if (error == ERROR_ACCESS_DENIED) return Loaded::Unreadable;
+    if (error) return Loaded::None;
     doc.Parse(bytes);
-    return true;
+    return Loaded::File;
 }
 
 // Writes the whole file through the replacing write, so that a failure or a
@@ -223,7 +225,7 @@ bool readContent(const Profile& p, IniDocument& doc) {
             return h->exists;
         }
     }
-    return load(p, doc);
+    return load(p, doc) == Loaded::File;
 }
 
 // The value of a key, or nothing when the file, section or key is missing.
@@ -254,13 +256,20 @@ bool edit(IniDocument& doc, bool exists, LPCSTR section, LPCSTR key, LPCSTR valu
 }
 
 // A held write: true when the file's writes are held (the write then is
-// made to the held copy).
-bool writeHeld(const Profile& p, LPCSTR section, LPCSTR key, LPCSTR value) {
+// made to the held copy, or refused with ERROR_ACCESS_DENIED in `error`
+// when the file may not be read).
+bool writeHeld(const Profile& p, LPCSTR section, LPCSTR key, LPCSTR value, DWORD& error) {
     std::lock_guard<std::mutex> lock(gHeldMutex);
+    error = ERROR_SUCCESS;
     Held* h = findHeld(p.path);
     if (!h) return false;
     if (!h->loaded) {
-        h->exists = load(h->profile, h->doc);
+        const Loaded found = load(h->profile, h->doc);
+        if (found == Loaded::Unreadable) {
+            error = ERROR_ACCESS_DENIED;
+            return true;
+        }
+        h->exists = found == Loaded::File;
         h->loaded = true;
     }
     if (edit(h->doc, h->exists, section, key, value)) h->changed = h->exists = true;
@@ -339,11 +348,22 @@ BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value,
     }
     Profile p;
     if (!locate(file, p)) return FALSE;
-    if (writeHeld(p, section, key, value)) return TRUE;
+    DWORD error = ERROR_SUCCESS;
+    if (writeHeld(p, section, key, value, error)) {
+        if (!error) return TRUE;
+        SetLastError(error);
+        return FALSE;
+    }
     IniDocument doc;
-    const bool exists = load(p, doc);
-    if (!edit(doc, exists, section, key, value)) return TRUE;
-    DWORD error = save(p, doc);
+    // A file the user may not read is refused as a file that cannot be
+    // opened: written anew, it would keep only this one key.
+    const Loaded found = load(p, doc);
+    if (found == Loaded::Unreadable) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (!edit(doc, found == Loaded::File, section, key, value)) return TRUE;
+    error = save(p, doc);
     if (error) {
         SetLastError(error);
         return FALSE;

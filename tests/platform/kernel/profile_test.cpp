@@ -1,11 +1,18 @@
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <windows.h>
 
+#include <chrono>
+#include <fstream>
+
+#include "in_child.h"
 #include "kernel/ini.h"
 #include "kernel_fixture.h"
 #include "plat/harness.h"
 #include "plat/profile_hold.h"
+#include "plat/replace_file.h"
 
 using ProfileTest = KernelTest;
 
@@ -288,6 +295,158 @@ TEST_F(ProfileTest, HeldWritesAreWrittenWhenTheProgramEnds) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(Read(At("exit.ini")), "[S]\r\nk=2\r\n");
+}
+
+namespace {
+
+// The three colours of a preferences file, as the program keeps them.
+const char kOldColors[] =
+    "[ForegroundColor]\r\nRed=1\r\n\r\n[BackgroundColor]\r\nRed=2\r\n\r\n"
+    "[InactiveColor]\r\nRed=3\r\n";
+
+// The Red values of the three colours read from the file, as one text.
+std::string ReadColors(const std::string& file) {
+    std::string out;
+    for (const char* section : {"ForegroundColor", "BackgroundColor", "InactiveColor"})
+        out += get(section, "Red", file.c_str()) + " ";
+    return out;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whether a process waits for a lock of the file (a waiter in /proc/locks).
+bool SomeoneWaitsToLock(const std::string& file) {
+    struct stat st;
+    if (stat(file.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+// A write in place of a profile (a file with two names) cut short leaves
+// the file cut and mixed, the new foreground colour and part of the rest,
+// and its old content kept beside it: the next read takes the file back
+// from that copy and reads it whole, under both names, and nothing is left
+// beside it. A reader who may not write the file reads the old content from
+// the copy and leaves the file to its owner (the user 4322, where the tests
+// run as root).
+TEST_F(ProfileTest, AProfileWhoseWriteInPlaceWasCutIsReadWhole) {
+    const std::string file = At("V!PREFS.INI"), second = At("PREFS.LNK");
+    Write(file, kOldColors);
+    chmod(file.c_str(), 0644);
+    ASSERT_EQ(link(file.c_str(), second.c_str()), 0);
+    const char part[] = "[ForegroundColor]\r\nRed=9\r\n\r\n[Back";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HANDLE h = plat::CreateReplacement(file.c_str());
+        if (h == INVALID_HANDLE_VALUE) _exit(1);
+        _lwrite(HFILE(reinterpret_cast<intptr_t>(h)), part, sizeof part - 1);
+        _exit(0);  // killed before its commit
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(Read(file), part);
+    ASSERT_EQ(NamesIn(At()).size(), 3u);  // the two names and the kept copy
+    if (geteuid() == 0) {
+        chmod(At().c_str(), 0755);
+        EXPECT_EQ(AsUser(4322, 4322, [&] { return ReadColors(file); }), "1 2 3 ");
+        EXPECT_EQ(Read(file), part);
+    }
+    EXPECT_EQ(ReadColors(second), "1 2 3 ");
+    EXPECT_EQ(Read(file), kOldColors);
+    EXPECT_TRUE(std::filesystem::equivalent(file, second));
+    EXPECT_EQ(NamesIn(At()), (Names{"PREFS.LNK", "V!PREFS.INI"}));
+}
+
+// A read of a profile that a write in place (here, of this process) is
+// rewriting waits for that write: another process that reads it meanwhile
+// reads the new content once it is whole, never the part written so far.
+TEST_F(ProfileTest, AReadWaitsForAWriteInPlaceThatRuns) {
+    const std::string file = At("V!PREFS.INI");
+    Write(file, kOldColors);
+    ASSERT_EQ(link(file.c_str(), At("PREFS.LNK").c_str()), 0);
+    int go[2], answer[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t reader = fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(1);
+        const std::string colors = ReadColors(file);
+        _exit(write(answer[1], colors.data(), colors.size()) == ssize_t(colors.size()) ? 0 : 1);
+    }
+    close(answer[1]);
+    HANDLE h = plat::CreateReplacement(file.c_str());
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string next =
+        "[ForegroundColor]\r\nRed=7\r\n\r\n[BackgroundColor]\r\nRed=8\r\n\r\n[InactiveColor]\r\n"
+        "Red=9\r\n";
+    const HFILE out = HFILE(reinterpret_cast<intptr_t>(h));
+    ASSERT_EQ(_lwrite(out, next.data(), 20), 20u);
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!SomeoneWaitsToLock(file) && std::chrono::steady_clock::now() < deadline) usleep(1000);
+    EXPECT_TRUE(SomeoneWaitsToLock(file)) << "the reader never waited";
+    pollfd p{answer[0], POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 0), 0) << "the reader read the file while it was cut";
+    ASSERT_EQ(_lwrite(out, next.data() + 20, UINT(next.size() - 20)), UINT(next.size() - 20));
+    ASSERT_TRUE(plat::CommitReplacement(h));
+    char buffer[64] = {};
+    const ssize_t n = read(answer[0], buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, n > 0 ? size_t(n) : 0), "7 8 9 ");
+    int status = 0;
+    waitpid(reader, &status, 0);
+    close(go[0]);
+    close(go[1]);
+    close(answer[0]);
+}
+
+// A profile that its user may write but not read (mode 200) is not written:
+// written anew it would keep only the key written. The write is refused as
+// a file that cannot be opened, held or not, and the file stays as it was.
+// The user is 4321 where the tests run as root, who may read any file.
+TEST_F(ProfileTest, AProfileTheUserMayNotReadIsNotWritten) {
+    const std::string file = At("V!PREFS.INI");
+    const std::string before = "[ForegroundColor]\r\nRed=1\r\n\r\n[Other]\r\nk=v\r\n";
+    Write(file, before);
+    chmod(file.c_str(), 0200);
+    const bool root = geteuid() == 0;
+    if (root) {
+        chmod(At().c_str(), 0755);
+        ASSERT_EQ(chown(file.c_str(), 4321, 4321), 0);
+    }
+    auto piece = [&] {
+        auto result = [](BOOL ok) {
+            return ok ? std::string("written") : "refused " + std::to_string(GetLastError());
+        };
+        std::string out =
+            result(WritePrivateProfileStringA("ForegroundColor", "Red", "9", file.c_str()));
+        plat::HoldProfileWrites(file.c_str());
+        out += ", held " +
+               result(WritePrivateProfileStringA("BackgroundColor", "Red", "9", file.c_str()));
+        out += ", flushed " +
+               result(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()));
+        return out;
+    };
+    const std::optional<std::string> said =
+        root ? AsUser(4321, 4321, piece) : std::optional<std::string>(piece());
+    EXPECT_EQ(said, "refused 5, held refused 5, flushed written");
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(Read(file), before);
 }
 
 TEST(IniDocument, NewKeysGoAfterTheSectionsLastLine) {

@@ -1,13 +1,17 @@
 // The replacing write of the layer: the private profiles through links of
 // every kind, the scratch files of writes still running and of writes that
-// died, an abandoned write, and a file with two names rewritten in place.
+// died, an abandoned write, a file with two names rewritten in place, and
+// what a profile shares with other users.
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
+#include "in_child.h"
 #include "kernel_fixture.h"
 #include "plat/replace_file.h"
 #include "windows.h"
@@ -167,14 +171,15 @@ TEST_F(ReplaceTest, AFileWithTwoNamesKeepsBothThroughAnAbandonedAndACommittedWri
 }
 
 // What dead writes left beside a file: a scratch file cut short goes when
-// the next write begins; the old content that a write in place left (no
-// write bit for its owner) stays through a write that begins and is
-// abandoned, and goes once a write of the file is committed.
-TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilTheFileIsWholeAgain) {
-    const std::string file = At("f.ini");
+// the next write begins; a copy of the old content that a write in place
+// left (no write bit for its owner) stays through a write that begins and
+// is abandoned and through one that is committed, unless that one is told
+// that the copy may go.
+TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilAWriteMayRemoveIt) {
+    const std::string file = At("f.bin");
     Write(file, "cut");
-    const std::string cut = At(".f.ini.saving-0123456789abcdef");
-    const std::string old = At(".f.ini.saving-fedcba9876543210");
+    const std::string cut = At(".f.bin.saving-0123456789abcdef");
+    const std::string old = At(".f.bin.saving-fedcba9876543210");
     Write(cut, "new but cut");
     Write(old, "old content");
     chmod(old.c_str(), 0444);
@@ -185,6 +190,90 @@ TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilTheFileIsWholeAgai
     EXPECT_TRUE(CloseHandle(h));
     EXPECT_EQ(Read(old), "old content");
     EXPECT_EQ(Read(file), "cut");
-    EXPECT_TRUE(WritePrivateProfileStringA("A", "x", "1", file.c_str()));
-    EXPECT_EQ(Names(At()), std::vector<std::string>{"f.ini"});
+    h = plat::CreateReplacement(file.c_str());
+    ASSERT_EQ(_lwrite(FileOf(h), "new", 3), 3u);
+    ASSERT_TRUE(plat::CommitReplacement(h));
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(Read(old), "old content");
+    h = plat::CreateReplacement(file.c_str(), plat::KeptCopy::Goes);
+    ASSERT_EQ(_lwrite(FileOf(h), "newer", 5), 5u);
+    ASSERT_TRUE(plat::CommitReplacement(h));
+    EXPECT_EQ(Read(file), "newer");
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"f.bin"});
+}
+
+namespace {
+
+// The file's access list as getfacl shows it, without the file's name.
+std::string AccessList(const std::string& path) {
+    const std::string command =
+        std::string(VDECK_GETFACL) + " --omit-header --absolute-names -- '" + path + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return "(getfacl did not run)";
+    std::string text;
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    pclose(out);
+    return text;
+}
+
+std::string Attribute(const std::string& path, const char* name) {
+    char value[256];
+    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
+    return n < 0 ? "(none)" : std::string(value, size_t(n));
+}
+
+}  // namespace
+
+// A profile written by its owner keeps what it shares: its access list (the
+// same by getfacl), its user attribute and its mode, on the new file that
+// takes its place; with a security attribute that the owner may not give a
+// new file (root set it), it is written in place and keeps all of it. The
+// owner is the user 4321 where the tests run as root.
+TEST_F(ReplaceTest, AProfileKeepsWhatItSharesAndWithWhom) {
+    const bool root = geteuid() == 0;
+    const uid_t owner = root ? 4321 : geteuid();
+    chmod(At().c_str(), 0755);
+    const std::string file = At("V!PREFS.INI");
+    Write(file, "[A]\r\nx=1\r\n");
+    chmod(file.c_str(), 0640);
+    if (root) {
+        ASSERT_EQ(chown(At().c_str(), owner, owner), 0);
+        ASSERT_EQ(chown(file.c_str(), owner, owner), 0);
+    }
+    const std::string setfacl =
+        std::string(VDECK_SETFACL) + " -m u:" + std::to_string(owner + 1) + ":rw '" + file + "'";
+    ASSERT_EQ(std::system(setfacl.c_str()), 0);
+    ASSERT_EQ(lsetxattr(file.c_str(), "user.note", "kept", 4, 0), 0);
+    const std::string list = AccessList(file);
+    auto write = [&](const char* value) {
+        auto piece = [&] {
+            return std::string(WritePrivateProfileStringA("A", "x", value, file.c_str()) ? ""
+                                                                                         : "no");
+        };
+        return (root ? AsUser(owner, owner, piece) : std::optional<std::string>(piece()))
+            .value_or("(not written)");
+    };
+    struct stat before, after;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    ASSERT_EQ(write("2"), "");
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(file), "[A]\r\nx=2\r\n");
+    EXPECT_EQ(AccessList(file), list);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(Attribute(file, "user.note"), "kept");
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"V!PREFS.INI"});
+    if (!root) GTEST_SKIP() << "only root may set a security attribute";
+
+    ASSERT_EQ(lsetxattr(file.c_str(), "security.vdeck", "root's", 6, 0), 0);
+    before = after;
+    ASSERT_EQ(write("3"), "");
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(file), "[A]\r\nx=3\r\n");
+    EXPECT_EQ(Attribute(file, "security.vdeck"), "root's");
+    EXPECT_EQ(Attribute(file, "user.note"), "kept");
+    EXPECT_EQ(AccessList(file), list);
+    EXPECT_EQ(Names(At()), std::vector<std::string>{"V!PREFS.INI"});
 }
