@@ -101,13 +101,18 @@ private:
     std::atomic<Time> lastClick_{0};
 };
 
-// Clicks at points, sent together.
-void FakeClicks(const Xvfb& x, std::initializer_list<POINT> at) {
+// Clicks at points, sent together; `release` false leaves the last press
+// held.
+void FakeClicks(const Xvfb& x, std::initializer_list<POINT> at, bool release = true) {
     for (const POINT& p : at) {
         XTestFakeMotionEvent(x.Dpy(), -1, p.x, p.y, 0);
         XTestFakeButtonEvent(x.Dpy(), 1, True, 0);
-        XTestFakeButtonEvent(x.Dpy(), 1, False, 0);
+        if (release || &p != at.end() - 1) XTestFakeButtonEvent(x.Dpy(), 1, False, 0);
     }
+    XSync(x.Dpy(), False);
+}
+void FakeRelease(const Xvfb& x) {
+    XTestFakeButtonEvent(x.Dpy(), 1, False, 0);
     XSync(x.Dpy(), False);
 }
 
@@ -205,6 +210,30 @@ TEST_F(KeyboardRace, AClientClickedAfterTheProgramKeepsTheKeyboard) {
         ASSERT_TRUE(ProgramCaughtUp());
         ASSERT_EQ(x_.Focus(), client.Id())
             << std::hex << "both clicked at once: the keyboard went to " << x_.Focus();
+    }
+}
+
+// A client that takes no keyboard itself (as xterm does), clicked or
+// pressed on as the pointer comes there right after a click on the program,
+// before the program has read that click: the keyboard follows the pointer
+// there, to PointerRoot; neither that click, which the program takes only
+// after the pointer left, nor the button still down keeps it with the
+// program.
+TEST_F(KeyboardRace, TheKeyboardFollowsThePointerOntoAClientPressedRightAfterTheProgram) {
+    Display* d = x_.Dpy();
+    const RECT r = kBelowFrame;
+    Window other = XCreateSimpleWindow(d, x_.Root(), r.left, r.top, 200, 50, 0, 0, 0x4040A0);
+    XMapRaised(d, other);
+    XSync(d, False);
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "pressed and held" : "clicked");
+        FakeClicks(x_, {kOnStatusBar});
+        ASSERT_TRUE(x_.WaitForFocus(frame_)) << "the click did not give the program the keyboard";
+        FakeClicks(x_, {kOnStatusBar, kBelow}, !held);
+        ASSERT_TRUE(ProgramCaughtUp());
+        EXPECT_EQ(x_.Focus(), static_cast<Window>(PointerRoot))
+            << std::hex << "the keyboard stayed with " << x_.Focus();
+        if (held) FakeRelease(x_);
     }
 }
 

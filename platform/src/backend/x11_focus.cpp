@@ -214,7 +214,10 @@ void Focus::KeyboardToPointer(bool held, Time when) {
     restingOverOther_ = false;
     if (held || windows_.HaveWindowManager()) return;
     const PointerNow p = pointerNow();
-    if (!p.known || (p.mask & (Button1Mask | Button2Mask | Button3Mask)) || p.overProgram) return;
+    // A button down there is another client's press (the program's own
+    // hold returned above): the keyboard follows the pointer all the same,
+    // since a client that takes it for the click does so for a later input.
+    if (!p.known || p.overProgram) return;
     if (!programHasKeyboard()) return;  // another client has the keyboard already
     pendingFocus_ = 0;
     focusSerial_ = NextRequest(c_.dpy);
@@ -244,7 +247,8 @@ Focus::PointerNow Focus::pointerNow() const {
     PointerNow p;
     Window root = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
-    p.known = XQueryPointer(c_.dpy, c_.root, &root, &child, &rx, &ry, &wx, &wy, &p.mask);
+    unsigned mask = 0;
+    p.known = XQueryPointer(c_.dpy, c_.root, &root, &child, &rx, &ry, &wx, &wy, &mask);
     p.at = POINT{rx, ry};
     p.overProgram = child && windows_.IdOf(child);
     return p;

@@ -96,7 +96,6 @@ private:
     struct PointerNow {
         bool known = false;
         POINT at{};
-        unsigned mask = 0;         // the buttons and modifiers down
         bool overProgram = false;  // over a window of the program
     };
     PointerNow pointerNow() const;
