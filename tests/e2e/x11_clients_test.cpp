@@ -246,6 +246,18 @@ TEST_F(OtherPrograms, APasteFromAnOwnerThatStopsSendingPartsEndsWithinASecond) {
     Keys({"Escape"});
 }
 
+// While a paste waits for an owner that keeps sending, another program's
+// window moved over the dialog and away leaves the dialog's picture, shown
+// again at once.
+TEST_F(OtherPrograms, TheDialogShowsAgainWhileAPasteWaits) {
+    ASSERT_NO_FATAL_FAILURE(OpenLotSize());
+    const Window dialog = x_.WaitForWindow("Lot Size");
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectAPictureUncoveredWhileAPasteWaitsToShowAgain(x_, x_.Placement(dialog)));
+    EXPECT_EQ(ClipboardText(x_), "150") << "the width field changed or did not copy";
+    Keys({"Escape"});
+}
+
 // An owner that keeps sending, a part of 100 bytes each 200 ms for eight
 // seconds: the paste ends at its bound of five seconds with nothing, and the
 // owner is given the rest of its transfer afterwards.

@@ -132,4 +132,24 @@ TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
     std::filesystem::remove_all(folder);
 }
 
+// While a cell's paste waits for an owner that keeps sending, another
+// program's window moved over the sheet and away leaves the sheet's
+// picture, shown again at once.
+TEST(X11Clipboard, TheSheetShowsAgainWhileACellsPasteWaits) {
+    Xvfb x;
+    ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
+    const std::string folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
+    const std::string file = folder + "/V!EST.TMP";
+    ASSERT_TRUE(Handoff::Example().Write(file));
+    pid_t estimator = 0;
+    Window sheet = 0;
+    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, folder, file, {}, &estimator, &sheet));
+    x.ClickAt(kColumnD, kRow15);
+    ExpectAPictureUncoveredWhileAPasteWaitsToShowAgain(x, x.Placement(sheet));
+    EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
+    Kill(estimator);
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace

@@ -2,8 +2,8 @@
 // xclip as another program: what the owner gives out, and a text put there
 // by an owner that keeps it until another program copies; an owner that
 // stalls every request, and one that gives its text in parts, slowly or
-// stopping before the end. Include GoogleTest before this header (see
-// x11_display.h).
+// stopping before the end; the program's picture while a paste waits.
+// Include GoogleTest before this header (see x11_display.h).
 #pragma once
 
 #include <fcntl.h>
@@ -365,6 +365,48 @@ inline void ExpectAPasteFromAStallingOwnerToGiveUp(const Xvfb& x) {
     EXPECT_EQ(owner.Requests(), 1);
     EXPECT_GE(owner.HeldAfterRequest(), 0ms);
     EXPECT_LT(owner.HeldAfterRequest(), 1000ms) << "the paste waited too long";
+}
+
+// Ctrl+V and then Ctrl+C to the program with the keys while an owner keeps
+// sending its text in small parts, so that the paste waits out its bound of
+// five seconds; once the paste is under way, another client's window is put
+// over `area` of the program's picture and moved away again. The program
+// shows that part again while the paste still waits, not only once it
+// ends; the copy after the paste takes the clipboard.
+inline void ExpectAPictureUncoveredWhileAPasteWaitsToShowAgain(const Xvfb& x, RECT area) {
+    std::vector<unsigned long> picture;
+    ASSERT_TRUE(x.WaitForStill(area, &picture)) << "the program's picture is not still";
+    PartsOwner owner(x, std::string(40 * 100, 'A'), 100, 200ms);
+    ASSERT_TRUE(owner.Started()) << "the owner did not take the clipboard";
+    // The paste begins once the program reads Ctrl+V, sent after this.
+    const auto pasteEndsAfter = std::chrono::steady_clock::now() + 5000ms;
+    x.Xdotool({"key", "ctrl+v", "key", "ctrl+c"});
+    ASSERT_TRUE(Eventually([&] { return owner.PartsSent() > 0; })) << "the paste did not begin";
+    Display* d = x.Dpy();
+    const unsigned w = static_cast<unsigned>(area.right - area.left),
+                   h = static_cast<unsigned>(area.bottom - area.top);
+    constexpr unsigned long kCover = 0xC000C0;
+    Window cover = XCreateSimpleWindow(d, x.Root(), area.left, area.top, w, h, 0, 0, kCover);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    EXPECT_TRUE(Eventually([&] { return x.Count(area, kCover) == static_cast<int>(w * h); }))
+        << "the other window did not cover the program's";
+    XMoveWindow(d, cover, area.right, area.top);
+    XSync(d, False);
+    // Shown again a second or more before the paste can end: each look is
+    // made before that.
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < pasteEndsAfter - 1000ms) {
+        shown = x.Pixels(area) == picture;
+        if (!shown) std::this_thread::sleep_for(25ms);
+    }
+    EXPECT_TRUE(shown) << "the uncovered picture did not show again while the paste waited, "
+                       << owner.PartsSent() << " parts after it began";
+    EXPECT_FALSE(owner.Lost()) << "the paste ended early";
+    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 10000ms))
+        << "the paste still waits after " << owner.PartsSent() << " parts";
+    XDestroyWindow(d, cover);
+    XSync(d, False);
 }
 
 }  // namespace x11test

@@ -110,7 +110,7 @@ public:
                                "WM_S0"};
         static_assert(sizeof(names) / sizeof(names[0]) == x11::kAtomCount);
         XInternAtoms(dpy, const_cast<char**>(names), x11::kAtomCount, False, c_.atoms);
-        clipboard_.Open(dpy, c_.root);
+        clipboard_.Open(dpy, c_.root, [this] { answerExposures(); });
         // Where the server's clock stands on the tick clock, measured now
         // while the program reads its display at once: events read late
         // later, even the first ones, keep the times they were made at.
@@ -306,6 +306,21 @@ private:
             case SelectionClear: clipboard_.Handle(e); break;
             default: break;
         }
+    }
+
+    // While a paste waits for its owner (up to its bound of seconds), the
+    // parts of the program's windows another window uncovers are shown
+    // again from the screen's picture, as the events read would show them.
+    // Nothing else is taken from the queue: no input, and nothing that
+    // would run the program's code in the middle of its paste.
+    void answerExposures() {
+        XEvent e;
+        while (XCheckIfEvent(c_.dpy, &e, isProgramsExposure, reinterpret_cast<XPointer>(this)))
+            windows_.Exposed(e.xexpose);
+    }
+    static Bool isProgramsExposure(Display*, XEvent* e, XPointer self) {
+        const X11Backend& b = *reinterpret_cast<const X11Backend*>(self);
+        return e->type == Expose && b.windows_.IdOf(e->xexpose.window) != 0;
     }
 
     void rootConfigured(const XConfigureEvent& c) {

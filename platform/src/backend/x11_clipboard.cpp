@@ -74,8 +74,9 @@ const unsigned char* bytes(const std::string& s) {
 
 }  // namespace
 
-void Clipboard::Open(Display* dpy, Window root) {
+void Clipboard::Open(Display* dpy, Window root, std::function<void()> waiting) {
     dpy_ = dpy;
+    waiting_ = std::move(waiting);
     XSetWindowAttributes a{};
     a.event_mask = PropertyChangeMask;
     window_ =
@@ -138,14 +139,15 @@ Bool Clipboard::matches(Display*, XEvent* e, XPointer want) {
 }
 
 // Waits until the deadline for an event, leaving every other event in the
-// queue for the backend; the parts of transfers let go that come meanwhile
-// are taken on.
+// queue for the backend but those it answers while the program waits; the
+// parts of transfers let go that come meanwhile are taken on.
 bool Clipboard::waitFor(const Wanted& want, XEvent& out, Deadline end) {
     using Clock = std::chrono::steady_clock;
     XPointer arg = reinterpret_cast<XPointer>(const_cast<Wanted*>(&want));
     while (true) {
         XEventsQueued(dpy_, QueuedAfterFlush);
         dropLetGo();
+        if (waiting_) waiting_();
         if (XCheckIfEvent(dpy_, &out, matches, arg)) return true;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();

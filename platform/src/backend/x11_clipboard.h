@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,11 @@ namespace plat::x11 {
 class Clipboard {
 public:
     // Makes the window that owns the selection and receives what other
-    // clients send for it (never mapped).
-    void Open(Display* dpy, Window root);
+    // clients send for it (never mapped). `waiting` is called whenever a
+    // paste or a copy that waits for the owner or the server wakes: the
+    // backend answers there what must not wait as long (the exposures of
+    // the program's windows), taking nothing else from the queue.
+    void Open(Display* dpy, Window root, std::function<void()> waiting = {});
     void Close();
 
     // Takes the selection with the text, or with nothing on it (the
@@ -79,6 +83,7 @@ private:
 
     Display* dpy_ = nullptr;
     Window window_ = 0;
+    std::function<void()> waiting_;
     Atom clipboard_ = 0, targets_ = 0, timestamp_ = 0, multiple_ = 0, utf8_ = 0, text_ = 0,
          atomPair_ = 0, incr_ = 0, stamp_ = 0;
     bool owned_ = false;

@@ -22,6 +22,20 @@ Time later(Time a, Time b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)) >= 0 ? a : b;
 }
 
+// The time a request for the keyboard carries for input of server time `t`:
+// a millisecond before it. The display takes a request whose time equals
+// its last focus change, so a request stamped with the input's own time
+// would take the keyboard from a client that another input of the same
+// millisecond, made after it, gave it to (a click on that client's window
+// as the pointer leaves the program's, a click on it right after one on
+// the program's). One millisecond earlier, such a client keeps it, while
+// every focus change the display made before that input still gives way.
+Time justBefore(Time t) {
+    if (t == CurrentTime) return t;
+    const uint32_t before = static_cast<uint32_t>(t) - 1;
+    return before != CurrentTime ? before : before - 1;
+}
+
 }  // namespace
 
 void Focus::Activate(uintptr_t id, uint32_t lentTime) {
@@ -77,10 +91,11 @@ void Focus::give(Window xid, Time when) {
         XFlush(c_.dpy);
         return;
     }
-    // Not before the program's own last focus request (the keyboard it gave
-    // back as the pointer left, say): a later input of another client's
-    // still wins over both.
-    const Time at = managed ? when : later(when, focusTime_);
+    // Just before the input it answers, and not before the program's own
+    // last focus request (the keyboard it gave back as the pointer left,
+    // say): another client's input of the same time or later still wins
+    // over both.
+    const Time at = managed ? when : later(justBefore(when), focusTime_);
     XSetInputFocus(c_.dpy, xid, managed ? RevertToParent : RevertToPointerRoot, at);
     focusTime_ = at;
     // Refused for another client's later input, the keyboard stays there
@@ -199,27 +214,28 @@ void Focus::KeyboardToPointer(bool held, Time when) {
     restingOverOther_ = false;
     if (held || windows_.HaveWindowManager()) return;
     const PointerNow p = pointerNow();
-    if (!p.known || (p.mask & (Button1Mask | Button2Mask | Button3Mask)) || p.overProgram) return;
+    // A button down there is another client's press (the program's own
+    // hold returned above): the keyboard follows the pointer all the same,
+    // since a client that takes it for the click does so for a later input.
+    if (!p.known || p.overProgram) return;
     if (!programHasKeyboard()) return;  // another client has the keyboard already
     pendingFocus_ = 0;
     focusSerial_ = NextRequest(c_.dpy);
-    // Stamped with the time the pointer left (or, seen only by a look, the
-    // last input's), not before the program's own last focus request (a
-    // window it activated after the pointer left): another client that took
-    // the keyboard for a later click (its window clicked while this program
-    // was still to read the crossing, or between the look above and this
-    // request) keeps it.
-    const Time at = later(when != CurrentTime ? when : c_.lastTime, focusTime_);
+    // Stamped just before the time the pointer left (or, seen only by a
+    // look, the last input's), not before the program's own last focus
+    // request (a window it activated after the pointer left): another
+    // client that took the keyboard for a click since (its window clicked
+    // while this program was still to read the crossing, or between the
+    // look above and this request, in the same millisecond as the crossing
+    // too) keeps it.
+    const Time at = later(justBefore(when != CurrentTime ? when : c_.lastTime), focusTime_);
     XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, at);
     focusTime_ = at;
-    if (at != CurrentTime && programHasKeyboard()) {
-        // Refused for a later focus change of a time the program does not
-        // know (another client gave one of its windows the keyboard): the
-        // pointer is away all the same.
-        focusSerial_ = NextRequest(c_.dpy);
-        XSetInputFocus(c_.dpy, PointerRoot, RevertToPointerRoot, CurrentTime);
-        focusTime_ = CurrentTime;
-    }
+    // Refused while a window of the program still has the keyboard: another
+    // client gave it that window after the input this answers, which the
+    // display orders after the pointer leaving. It stays, and the program
+    // with it active, until the display or the pointer moves it.
+    if (programHasKeyboard()) return;
     XFlush(c_.dpy);
     if (away_) return;
     away_ = true;
@@ -231,7 +247,8 @@ Focus::PointerNow Focus::pointerNow() const {
     PointerNow p;
     Window root = 0, child = 0;
     int rx = 0, ry = 0, wx = 0, wy = 0;
-    p.known = XQueryPointer(c_.dpy, c_.root, &root, &child, &rx, &ry, &wx, &wy, &p.mask);
+    unsigned mask = 0;
+    p.known = XQueryPointer(c_.dpy, c_.root, &root, &child, &rx, &ry, &wx, &wy, &mask);
     p.at = POINT{rx, ry};
     p.overProgram = child && windows_.IdOf(child);
     return p;

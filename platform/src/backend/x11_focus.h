@@ -12,11 +12,12 @@
 //
 // Every request for the keyboard carries the server's time of the user's
 // input it answers (the program's last input, or a later one another
-// program lent with the message that asked for the activation), never the
-// server's time of its arrival: the display takes the requests of the
-// program and of other clients in the order of the input they answer, not
-// of their arrival, so a program that reads its input late never takes the
-// keyboard from a client clicked after that input.
+// program lent with the message that asked for the activation), less a
+// millisecond, never the server's time of its arrival: the display takes
+// the requests of the program and of other clients in the order of the
+// input they answer, not of their arrival, so a program that reads its
+// input late never takes the keyboard from a client clicked after that
+// input, in the same millisecond of the server's clock either.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -95,7 +96,6 @@ private:
     struct PointerNow {
         bool known = false;
         POINT at{};
-        unsigned mask = 0;         // the buttons and modifiers down
         bool overProgram = false;  // over a window of the program
     };
     PointerNow pointerNow() const;

@@ -35,6 +35,7 @@ struct RawEvent {
     HWND top = nullptr;  // the top-level window whose display window had the pointer
     // Over another program's window that covers the program's.
     bool elsewhere = false;
+    unsigned deactivations = 0;  // how often the program had been deactivated by then
 };
 
 struct ClickMemory {
@@ -78,6 +79,9 @@ struct State {
     // the program's.
     bool pointerElsewhere = false;
     std::deque<CapturedPress> capturedPresses;  // newest last
+    // How often the keyboard went to another program (or none) and took the
+    // program's activation.
+    unsigned deactivations = 0;
 };
 
 State& state() {
@@ -244,7 +248,13 @@ void cookMouse(const RawEvent& e, std::deque<MSG>& out) {
         if (!FromHandle(hwnd)) return;
     }
     bool nc = hit != HTCLIENT && !captured;
-    if (e.kind == RawEvent::Button && e.down && top && ActiveWindow() != top && !captured) {
+    // A press made before the keyboard went to another program activates
+    // nothing, though it is taken only afterwards (a busy program, the
+    // pointer that left right after the click): the display moved the
+    // keyboard away after it, and the press itself reaches its window.
+    const bool beforeDeactivation = e.deactivations != s.deactivations;
+    if (e.kind == RawEvent::Button && e.down && top && ActiveWindow() != top && !captured &&
+        !beforeDeactivation) {
         LRESULT ma = Send(w, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                           MAKELPARAM(hit, downMessage(e.button, false)));
         if (!FromHandle(hwnd)) return;
@@ -366,6 +376,7 @@ RawEvent baseEvent(RawEvent::Kind kind, uint32_t time) {
     e.alt = (s.keys[VK_MENU] & 0x80) != 0;
     e.top = s.pointerTop;
     e.elsewhere = s.pointerElsewhere;
+    e.deactivations = s.deactivations;
     return e;
 }
 
@@ -497,6 +508,7 @@ void tellTopLevels(bool active) {
 void DeactivateProgram() {
     State& s = state();
     if (!s.appActive && !FromHandle(s.active)) return;
+    ++s.deactivations;
     // An open menu closes, as it does when the user clicks away from it.
     EndMenu();
     Window* old = FromHandle(s.active);
