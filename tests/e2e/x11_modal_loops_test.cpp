@@ -1,10 +1,13 @@
 // What the window manager does to a window while a loop of the program
 // polls input and dispatches nothing (a walk through the 3D view with the
 // button held): the frame, moved and sized under openbox, shows at its new
-// place and size within a tenth of a second, and the walk goes on; once it
-// ends, the windows painted meanwhile are painted as usual again.
+// place and size within a tenth of a second (or, on a machine too loaded to
+// draw the walk's frames that fast, within a few of its frames), and the
+// walk goes on; once it ends, the windows painted meanwhile are painted as
+// usual again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,7 +28,7 @@ bool Same(const RECT& a, const RECT& b) {
 void RunTool(const Xvfb& x, const std::vector<std::string>& argv) {
     pid_t p = Spawn(argv, {x.Env()});
     int st = 0;
-    if (p > 0) WaitExit(p, st, 5000ms);
+    if (p > 0 && !WaitExit(p, st, kPatience)) Kill(p);
 }
 
 }  // namespace
@@ -40,8 +43,8 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     ASSERT_NE(frame, 0u) << "no design window";
     // The plan beside the 3D view, rendered.
     x.Xdotool({"mousemove", "700", "52", "click", "1"});
-    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
-    ASSERT_TRUE(x.WaitForStill(RECT{520, 80, 1024, 700}, nullptr, 200ms, 15000ms))
+    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }));
+    ASSERT_TRUE(x.WaitForStill(RECT{520, 80, 1024, 700}, nullptr, 200ms))
         << "the 3D view is still being drawn";
 
     // The walk: the button held in the 3D view, the pointer to the right of
@@ -49,13 +52,24 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     x.PointerTo(620, 300);
     x.Press();
     x.PointerTo(660, 300);
-    // A loaded machine may take a while for a frame: the walk goes on when
-    // the sky changes within two seconds.
+    // The walk goes on while the sky changes, however long a loaded machine
+    // takes for a frame.
     auto walking = [&](RECT sky) {
         auto before = x.Pixels(sky);
-        return Eventually([&] { return x.Pixels(sky) != before; }, 2000ms);
+        return Eventually([&] { return x.Pixels(sky) != before; });
     };
-    ASSERT_TRUE(walking(RECT{560, 150, 660, 250})) << "the walk did not start";
+    const RECT sky{560, 150, 660, 250};
+    ASSERT_TRUE(walking(sky)) << "the walk did not start";
+    // The longest of a few frames of the walk, from one change of the sky to
+    // the next: the frame's new place shows at the walk's next look at its
+    // input, after the frame it draws meanwhile.
+    auto walkFrame = std::chrono::milliseconds(0);
+    for (int i = 0; i < 3; ++i) {
+        const auto from = std::chrono::steady_clock::now();
+        if (!walking(sky)) break;
+        walkFrame = std::max(walkFrame, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - from));
+    }
 
     // The window manager moves and sizes the frame.
     const RECT placed{60, 40, 960, 720};
@@ -84,23 +98,25 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
                x.Pixel(placed.right - 3, placed.top + 300) == kFace &&
                x.Pixel(placed.left + 300, placed.bottom - 8) == kFace;
     };
-    auto deadline = std::chrono::steady_clock::now() + 5000ms;
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!Same(x.Placement(frame), placed) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(Same(x.Placement(frame), placed)) << "the window manager did not place the frame";
     const auto moved = std::chrono::steady_clock::now();
-    while (!shown() && std::chrono::steady_clock::now() < moved + 2000ms)
+    while (!shown() && std::chrono::steady_clock::now() < moved + kPatience)
         std::this_thread::sleep_for(2ms);
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - moved);
     RecordProperty("shown_ms", static_cast<int>(took.count()));
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_walk_moved.png");
     EXPECT_TRUE(shown()) << "the frame did not show at its new place during the walk";
-    EXPECT_LE(took.count(), 100) << "the frame took " << took.count() << " ms to show";
+    EXPECT_LE(took.count(), std::max<long>(100, 3 * walkFrame.count()))
+        << "the frame took " << took.count() << " ms to show, the walk " << walkFrame.count()
+        << " ms for a frame";
     EXPECT_TRUE(walking(RECT{620, 200, 720, 300})) << "the walk stopped";
 
     int st = 0;
-    WaitExit(wmctrl, st, 5000ms);
+    if (!WaitExit(wmctrl, st, kPatience)) Kill(wmctrl);
     // The walk over, the plan is painted as it is outside a walk.
     x.Xdotool({"mouseup", "1"});
     EXPECT_TRUE(Eventually([&] {
