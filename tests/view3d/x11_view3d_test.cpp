@@ -296,7 +296,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour), kPlanColour) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     ASSERT_TRUE(x.WaitForStill(kPlanLeft)) << "the plan keeps changing";
     Display3D screen(x);
@@ -399,7 +399,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
 
     screen.CloseWithoutSaving(win);
     int st = 0;
-    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    if (!WaitExit(program, st, kPatience)) Kill(program);
     fs::remove_all(folder);
 }
 
@@ -436,7 +436,7 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour), kPlanColour) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     Display3D screen(x);
     screen.Open(win, "EYE.VQR");
@@ -481,6 +481,6 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
 
     screen.CloseWithoutSaving(win);
     int st = 0;
-    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    if (!WaitExit(program, st, kPatience)) Kill(program);
     fs::remove_all(folder);
 }
