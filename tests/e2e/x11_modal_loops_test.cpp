@@ -1,13 +1,12 @@
 // What the window manager does to a window while a loop of the program
 // polls input and dispatches nothing (a walk through the 3D view with the
 // button held): the frame, moved and sized under openbox, shows at its new
-// place and size within a tenth of a second (or, on a machine too loaded to
-// draw the walk's frames that fast, within a few of its frames), and the
-// walk goes on; once it ends, the windows painted meanwhile are painted as
-// usual again.
+// place and size before the walk has drawn more than a few frames (on an
+// idle machine within a few milliseconds; a loaded one may leave the
+// program waiting longer, and its frames with it), and the walk goes on;
+// once it ends, the windows painted meanwhile are painted as usual again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,18 +57,7 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
         auto before = x.Pixels(sky);
         return Eventually([&] { return x.Pixels(sky) != before; });
     };
-    const RECT sky{560, 150, 660, 250};
-    ASSERT_TRUE(walking(sky)) << "the walk did not start";
-    // The longest of a few frames of the walk, from one change of the sky to
-    // the next: the frame's new place shows at the walk's next look at its
-    // input, after the frame it draws meanwhile.
-    auto walkFrame = std::chrono::milliseconds(0);
-    for (int i = 0; i < 3; ++i) {
-        const auto from = std::chrono::steady_clock::now();
-        if (!walking(sky)) break;
-        walkFrame = std::max(walkFrame, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                            std::chrono::steady_clock::now() - from));
-    }
+    ASSERT_TRUE(walking(RECT{560, 150, 660, 250})) << "the walk did not start";
 
     // The window manager moves and sizes the frame.
     const RECT placed{60, 40, 960, 720};
@@ -92,7 +80,10 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
     ASSERT_GT(wmctrl, 0) << "no wmctrl";
     // The watcher: from the moment the frame's window stands at its new
     // place, how long until its caption, its right edge and its status bar
-    // show there.
+    // show there, and how many changes of a part of the 3D view (in it
+    // before the move and after) come first: the walk's frames and the
+    // window's move. The new place shows at the walk's next look at its
+    // input, after the frame it draws meanwhile.
     auto shown = [&] {
         return x.Pixel(placed.left + 300, placed.top + 8) == kActiveCaption &&
                x.Pixel(placed.right - 3, placed.top + 300) == kFace &&
@@ -103,17 +94,22 @@ TEST(X11ModalLoops, AWalkFollowsTheWindowManagersMoveAndSize) {
         std::this_thread::sleep_for(1ms);
     ASSERT_TRUE(Same(x.Placement(frame), placed)) << "the window manager did not place the frame";
     const auto moved = std::chrono::steady_clock::now();
-    while (!shown() && std::chrono::steady_clock::now() < moved + kPatience)
+    const RECT view{620, 200, 720, 300};
+    auto seen = x.Pixels(view);
+    int changes = 0;
+    while (!shown() && std::chrono::steady_clock::now() < moved + kPatience) {
+        auto now = x.Pixels(view);
+        if (now != seen) ++changes, seen = std::move(now);
         std::this_thread::sleep_for(2ms);
+    }
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - moved);
     RecordProperty("shown_ms", static_cast<int>(took.count()));
     x.SavePng(1024, 768, std::string(VDECK_BINARY_DIR) + "/x11_walk_moved.png");
     EXPECT_TRUE(shown()) << "the frame did not show at its new place during the walk";
-    EXPECT_LE(took.count(), std::max<long>(100, 3 * walkFrame.count()))
-        << "the frame took " << took.count() << " ms to show, the walk " << walkFrame.count()
-        << " ms for a frame";
-    EXPECT_TRUE(walking(RECT{620, 200, 720, 300})) << "the walk stopped";
+    EXPECT_LE(changes, 5) << "the view changed " << changes << " times in the " << took.count()
+                          << " ms before the frame showed at its new place";
+    EXPECT_TRUE(walking(view)) << "the walk stopped";
 
     int st = 0;
     if (!WaitExit(wmctrl, st, kPatience)) Kill(wmctrl);
