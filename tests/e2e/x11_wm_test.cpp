@@ -282,7 +282,10 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
         return at.left == toX && at.top == toY;
     })) << "the dialog is at "
         << Show(x_.Placement(dialog));
-    const RECT moved = SettledPlacement(dialog);
+    // The window manager's size shows until the program has put its own back.
+    RECT moved{};
+    Settles([&] { return moved = x_.Placement(dialog); },
+            [&](const RECT& r) { return r.right - r.left == w && r.bottom - r.top == h; });
     EXPECT_EQ(moved.right - moved.left, w) << "the dialog took the window manager's size";
     EXPECT_EQ(moved.bottom - moved.top, h);
     x_.Xdotool({"key", "Escape"});
@@ -370,9 +373,15 @@ TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsIt
     ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
     const RECT placed = x_.Placement(dialog);
     wm_.Wmctrl({"-r", "Lot Size", "-b", "add,maximized_vert,maximized_horz"});
-    // Whatever the window manager made of it, the dialog keeps its size.
+    // Whatever the window manager made of it, the dialog keeps its size: the
+    // window manager's shows until the program has put its own back.
+    RECT now{};
+    Settles([&] { return now = x_.Placement(dialog); },
+            [&](const RECT& r) {
+                return r.right - r.left == placed.right - placed.left &&
+                       r.bottom - r.top == placed.bottom - placed.top;
+            });
     ASSERT_TRUE(Settles([&] { return x_.Pixels(work); }, [](const auto&) { return true; }));
-    const RECT now = x_.Placement(dialog);
     EXPECT_EQ(now.right - now.left, placed.right - placed.left) << "the dialog took another size";
     EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
     x_.Xdotool({"key", "Escape"});
