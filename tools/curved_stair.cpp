@@ -50,10 +50,12 @@ bool RunsBackwards(const float s[3], const float p[3]) {
     return (s[0] < p[0] && p[2] < s[2]) || (p[0] < s[0] && s[2] < p[2]);
 }
 
-// Follows the pointer with the arc until any click; the click's point.
-void FollowArc(const float s[3], float p[3]) {
-    POINT cursor = {};
-    GetPlanCursorPos(&cursor);
+// Follows the pointer with the arc until any click; the click's point. The
+// pointer is taken to be at the release (`released`, in the plan): one that has
+// gone on before a busy program read the release gets its arc at the first
+// look, and a click where it went is the stair's end.
+void FollowArc(const float s[3], float p[3], POINT released) {
+    POINT cursor = released;
     bool shown = false;
     float drawn[3] = {s[0], s[1], s[2]};
     uint32_t drawnModifiers = gToolModifiers;
@@ -160,12 +162,12 @@ ObjectRecord* MakeCurvedStair(const float s[3], const float p[3], uint32_t modif
     return stair;
 }
 
-void TrackCurvedStairTool(int32_t, int32_t, float, float, float, uint16_t phase) {
+void TrackCurvedStairTool(int32_t px, int32_t py, float, float, float, uint16_t phase) {
     DocumentRecord* doc = gCurrentDocument;
     if (phase != TOOL_PHASE_UP || !doc || !doc->settings) return;
     float s[3] = {gAnchorPoint[0], gAnchorPoint[1], gAnchorPoint[2]};
     float p[3] = {gReleasePoint[0], gReleasePoint[1], gReleasePoint[2]};
-    FollowArc(s, p);
+    FollowArc(s, p, POINT{px, py});
     for (int i = 0; i < 3; ++i) gReleasePoint[i] = p[i];
     MakeCurvedStair(s, p, gToolModifiers);
     gMouseCaptured = 0;

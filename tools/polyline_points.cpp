@@ -81,14 +81,18 @@ public:
     PointInput(DocumentRecord* doc, const PolylineOptions& options)
         : settings_(doc->settings), floor_(doc->workingLayer), options_(options) {}
 
-    // Makes the polyline at the first point; false when it cannot be made.
-    bool Begin(const float first[3]) {
+    // Makes the polyline at the first point, released at `at` in the plan;
+    // false when it cannot be made. The pointer is taken to be where the
+    // release was: one that has gone on before a busy program read the
+    // click gets its band at the input's first look, before any click or
+    // key it reads.
+    bool Begin(const float first[3], POINT at) {
         CopyPoint(first_, first);
         CopyPoint(last_, first);
         CopyPoint(pointer_, first);
         polyline_ = AddPolylinePoint(nullptr, first[0], first[1], first[2], floor_, 1, true);
         if (!polyline_) return false;
-        GetPlanCursorPos(&cursor_);
+        cursor_ = at;
         return true;
     }
 
@@ -119,6 +123,7 @@ private:
 };
 
 void PointInput::Run() {
+    Follow();
     for (;;) {
         MSG msg;
         if (!CheckForClick(&msg)) {
@@ -300,7 +305,7 @@ void ConstrainPolylinePoint(uint16_t orientation, const float last[3], float p[3
     }
 }
 
-ObjectRecord* TrackPolylinePoints(int32_t, int32_t, float, float, float, uint16_t phase,
+ObjectRecord* TrackPolylinePoints(int32_t px, int32_t py, float, float, float, uint16_t phase,
                                   const PolylineOptions& options) {
     if (phase != TOOL_PHASE_UP) {
         gDraggingObjects = 1;
@@ -315,7 +320,7 @@ ObjectRecord* TrackPolylinePoints(int32_t, int32_t, float, float, float, uint16_
     bool ran = false;
     {
         PointInput input(doc, options);
-        if (input.Begin(gReleasePoint)) {
+        if (input.Begin(gReleasePoint, POINT{px, py})) {
             input.Run();
             made = input.End();
             ran = true;

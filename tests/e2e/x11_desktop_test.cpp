@@ -99,7 +99,7 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
     ASSERT_GT(program, 0);
     // While the splash shows, nothing else of the program is on the display
     // and nothing shows the platform's desktop.
-    ASSERT_TRUE(Eventually([&] { return !x.ProgramWindows("V!DECK").empty(); }, 10000ms));
+    ASSERT_TRUE(Eventually([&] { return !x.ProgramWindows("V!DECK").empty(); }));
     auto early = x.ProgramWindows("V!DECK");
     EXPECT_EQ(early.size(), 1u);
     EXPECT_EQ(x.Property(early[0], "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE_SPLASH");
@@ -108,7 +108,7 @@ TEST(X11Desktop, TheFrameIsAnXWindowOfItsOwnDescribedForWindowManagers) {
 
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(Eventually([&] { return x.ProgramWindows("V!DECK").size() == 1; }))
         << "the splash stayed";
     EXPECT_EQ(x.ProgramWindows("V!DECK")[0], frame);
@@ -181,7 +181,7 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
     // Maximised by the window manager, in its work area: the whole screen.
     const RECT placed = x.Placement(frame);
@@ -265,12 +265,13 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     ASSERT_TRUE(x.Changes(wallButton, [&] { x.ClickAt(15 + dx, 81 + dy); }))
         << "the Pointer's button did not take the click";
     const RECT wall{288 + dx, 288 + dy, 512 + dx, 312 + dy};
-    const auto selecting = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.Changes(wall, [&] { x.ClickAt(450 + dx, 300 + dy); }))
         << "the click did not select the wall";
     // The press that starts the drag comes apart from the click that
-    // selected, not as its double-click.
-    std::this_thread::sleep_until(selecting + kDoubleClickTime + 50ms);
+    // selected, not as its double-click: the double-click time after the
+    // click, which was made before the program showed it.
+    const auto selected = std::chrono::steady_clock::now();
+    std::this_thread::sleep_until(selected + kDoubleClickTime + 50ms);
     x.Press();
     x.PointerTo(450 + dx, 320 + dy);
     EXPECT_TRUE(Eventually([&] { return OutlineAt(x, 400 + dx, 320 + dy); }))
@@ -318,7 +319,7 @@ TEST(X11Desktop, UnderAWindowManagerTheFrameMovesIconifiesAndClosesAsAskedThere)
     // No: the program ends without saving.
     x.Xdotool({"key", "n"});
     int st = 0;
-    bool ended = WaitExit(program, st, 10000ms);
+    bool ended = WaitExit(program, st, kPatience);
     if (!ended) Kill(program);
     EXPECT_TRUE(ended) << "the program did not end";
     std::filesystem::remove_all(folder);
@@ -476,18 +477,16 @@ TEST(X11Desktop, UnderAWindowManagerTheOpenGLErrorBoxesArePaintedAndTakeTheKeys)
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(500, 400, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
 
     auto box = [&](Window before) {
         Window found = 0;
-        Eventually(
-            [&] {
-                for (Window w : x.ProgramWindows("V!DECK"))
-                    if (w != before && x.Property(w, "WM_NAME") == "OpenGL Error") found = w;
-                return found != 0;
-            },
-            15000ms);
+        Eventually([&] {
+            for (Window w : x.ProgramWindows("V!DECK"))
+                if (w != before && x.Property(w, "WM_NAME") == "OpenGL Error") found = w;
+            return found != 0;
+        });
         return found;
     };
     // Painted: its caption active, its face over most of it; with the keys.

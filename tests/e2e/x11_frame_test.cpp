@@ -12,9 +12,14 @@ namespace {
 constexpr unsigned long kFace = 0xC0C0C0;
 constexpr unsigned long kPlan = 0x0068A0;
 
-// How many pixels of a rectangle are not the button face.
-int Drawn(const Xvfb& x, Window w, RECT r) {
-    return (r.right - r.left) * (r.bottom - r.top) - x.Count(r, kFace);
+// How many pixels of a rectangle are not the button face, once more than
+// `least` are (or at the deadline): a part of the frame is painted a while
+// after another on a loaded machine.
+int Drawn(const Xvfb& x, RECT r, int least) {
+    int n = 0;
+    Eventually(
+        [&] { return (n = (r.right - r.left) * (r.bottom - r.top) - x.Count(r, kFace)) > least; });
+    return n;
 }
 
 }  // namespace
@@ -26,7 +31,7 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the splash stayed";
     // The last paints on the screen: it stays the same a while.
     ASSERT_TRUE(x.WaitForStill(RECT{0, 0, 800, 600})) << "the frame is still being drawn";
@@ -34,18 +39,20 @@ TEST(X11Frame, EveryPartOfTheStartedFrameIsDrawn) {
 
     // The drawing tools, the toolbar's six buttons and the general tools are
     // pictures on the face colour.
-    EXPECT_GT(Drawn(x, win, {24, 40, 520, 62}), 2000) << "drawing tools";
-    EXPECT_GT(Drawn(x, win, {537, 40, 752, 62}), 1000) << "toolbar buttons";
-    EXPECT_GT(Drawn(x, win, {2, 68, 20, 220}), 300) << "general tools";
+    EXPECT_GT(Drawn(x, {24, 40, 520, 62}, 2000), 2000) << "drawing tools";
+    EXPECT_GT(Drawn(x, {537, 40, 752, 62}, 1000), 1000) << "toolbar buttons";
+    EXPECT_GT(Drawn(x, {2, 68, 20, 220}, 300), 300) << "general tools";
     // The status bar's "Press F1 for Help", inside its edges.
-    EXPECT_GT(Drawn(x, win, {6, 587, 100, 598}), 40) << "status text";
+    EXPECT_GT(Drawn(x, {6, 587, 100, 598}, 40), 40) << "status text";
     // The estimator button at the bottom right and the slider's bar.
-    EXPECT_GT(Drawn(x, win, {748, 552, 798, 580}), 300) << "estimator button";
-    EXPECT_GT(x.Count({7, 500, 16, 560}, 0x000080), 20) << "plant-growth slider";
+    EXPECT_GT(Drawn(x, {748, 552, 798, 580}, 300), 300) << "estimator button";
+    EXPECT_TRUE(Eventually([&] {
+        return x.Count({7, 500, 16, 560}, 0x000080) > 20;
+    })) << "plant-growth slider";
 
     x.RequestClose(win);
     int st = 0;
-    ASSERT_TRUE(WaitExit(program, st, 10000ms)) << "the program did not end on close";
+    ASSERT_TRUE(WaitExit(program, st, kPatience)) << "the program did not end on close";
     EXPECT_TRUE(WIFEXITED(st));
 }
 
@@ -62,7 +69,7 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u);
-    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan), kPlan) << "no design window";
     x.Xdotool({"mousemove", "700", "52", "click", "1"});
     // The ground fills the lower part of the right half once rendered.
     auto grassy = [&] {
@@ -78,10 +85,10 @@ TEST(X11Frame, TheSplitButtonShowsThePlanBesideTheRendered3DView) {
         XDestroyImage(img);
         return n;
     };
-    Eventually([&] { return grassy() > 20000; }, 15000ms);
+    Eventually([&] { return grassy() > 20000; });
     EXPECT_GT(grassy(), 20000) << "no rendered ground on the right half";
     // The left half is still the plan.
-    EXPECT_EQ(x.Pixel(200, 300), kPlan);
+    EXPECT_EQ(x.WaitForPixel(200, 300, kPlan), kPlan);
     EXPECT_TRUE(x.WaitForStill(RECT{400, 0, 800, 600})) << "the 3D view is still being drawn";
     x.SavePng(800, 600, std::string(VDECK_BINARY_DIR) + "/x11_split.png");
     Kill(program);
@@ -103,7 +110,7 @@ TEST(X11Frame, NamesOutsideTheProgramsCharactersOpenTheirFilesAndTitleAsTheyAre)
     ASSERT_GT(program, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(400, 300, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
 
     // A design saved in the folder (which becomes the current one), then

@@ -83,7 +83,7 @@ TEST(X11NoWindowManager, KeysTypedOverAnotherProgramsWindowReachThatProgram) {
     ASSERT_NE(frame, 0u) << "no design window";
     // The plan beside the 3D view.
     x.Xdotool({"mousemove", "700", "52", "click", "1"});
-    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }, 15000ms));
+    ASSERT_TRUE(Eventually([&] { return x.Count(RECT{600, 500, 900, 600}, kPlan) == 0; }));
     ASSERT_TRUE(DrawRectangle(x)) << "no rectangle";
     ASSERT_TRUE(CaptionShows(x, kFrameCaptionX, kFrameCaptionY, kActiveCaption));
     ASSERT_TRUE(CaptionShows(x, kOrbiskCaptionX, kOrbiskCaptionY, kActiveCaption))
@@ -151,13 +151,13 @@ TEST(X11NoWindowManager, MinimisedWindowsStayOnTheScreenAndComeBack) {
     ASSERT_GT(design, 0);
     Window frame = x.WaitForWindow("V!DECK");
     ASSERT_NE(frame, 0u);
-    ASSERT_EQ(x.WaitForPixel(300, 400, kPlan, 10000ms), kPlan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 400, kPlan), kPlan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(frame)) << "the frame does not take the keys";
     ASSERT_TRUE(DrawRectangle(x)) << "no rectangle";
 
     // The estimate button starts the estimator; its sheet comes up.
     x.Xdotool({"mousemove", "997", "734", "click", "1"});
-    Window sheet = x.WaitForWindow(kSheetTitle, 15000ms);
+    Window sheet = x.WaitForWindow(kSheetTitle);
     ASSERT_NE(sheet, 0u) << "no sheet";
     RECT s = x.Placement(sheet);
     ASSERT_TRUE(CaptionShows(x, s.left + 100, s.top + 10, kActiveCaption)) << "the sheet is not up";

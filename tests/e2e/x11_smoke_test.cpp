@@ -19,7 +19,7 @@ TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
     // The first design window shows its plan, in the default background
     // colour, once the splash has closed by itself.
     const unsigned long plan = 0x0068A0;
-    EXPECT_EQ(x.WaitForPixel(400, 300, plan, 10000ms), plan) << "no design window";
+    EXPECT_EQ(x.WaitForPixel(400, 300, plan), plan) << "no design window";
 
     // Keys reach the program: Alt+H, A opens the About box over the plan.
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the keys";
@@ -36,7 +36,7 @@ TEST(X11Smoke, WindowShowsTakesInputAndCloses) {
     // The window manager's close request ends the program.
     x.RequestClose(win);
     int st = 0;
-    ASSERT_TRUE(WaitExit(program, st, 10000ms)) << "the program did not end on close";
+    ASSERT_TRUE(WaitExit(program, st, kPatience)) << "the program did not end on close";
     EXPECT_TRUE(WIFEXITED(st));
     EXPECT_EQ(WEXITSTATUS(st), 0);
 }

@@ -49,7 +49,7 @@ bool operator==(const RECT& a, const RECT& b) {
 // Waits for a part of the screen to settle (the same for a moment) as
 // `done` wants it; `read` keeps what it read last.
 template <class Read, class Done>
-bool Settles(Read read, Done done, std::chrono::milliseconds limit = 5000ms) {
+bool Settles(Read read, Done done, std::chrono::milliseconds limit = kPatience) {
     return WaitForSteady(read, done, 200ms, limit);
 }
 
@@ -85,7 +85,7 @@ protected:
         ASSERT_GT(program_, 0);
         frame_ = x_.WaitForWindow("V!DECK");
         ASSERT_NE(frame_, 0u) << "no frame";
-        ASSERT_EQ(x_.WaitForPixel(700, 500, kPlan, 10000ms), kPlan) << "no design window";
+        ASSERT_EQ(x_.WaitForPixel(700, 500, kPlan), kPlan) << "no design window";
         ASSERT_TRUE(x_.WaitForFrameTakingInput(frame_)) << "the frame does not take the keys";
         id_ = std::to_string(frame_);
     }
@@ -165,16 +165,20 @@ void UnderAWindowManager::StartsMaximised() {
     ASSERT_TRUE(Eventually([&] { return MaximizedInWorkArea(); }))
         << "the frame is at " << Show(x_.Placement(frame_)) << ", the work area "
         << Show(wm_.WorkArea());
+    // Painted there once the program has taken the window manager's place.
     const RECT work = wm_.WorkArea();
-    EXPECT_EQ(x_.Pixel(work.left + 500, work.top + 8), kActiveCaption) << "no caption";
-    EXPECT_GT(
-        DarkPixels(x_.Pixels(RECT{work.left + 18, work.top + 21, work.left + 40, work.top + 34})),
-        10)
-        << "no menu bar";
-    EXPECT_LT(BlackBlock(x_, RECT{work.right - 4, work.top, work.right, work.bottom}, true), 3)
-        << "a black strip at the right";
-    EXPECT_LT(BlackBlock(x_, RECT{work.left, work.bottom - 4, work.right, work.bottom}, false), 3)
-        << "a black strip at the bottom";
+    EXPECT_EQ(x_.WaitForPixel(work.left + 500, work.top + 8, kActiveCaption), kActiveCaption)
+        << "no caption";
+    EXPECT_TRUE(Eventually([&] {
+        return DarkPixels(x_.Pixels(
+                   RECT{work.left + 18, work.top + 21, work.left + 40, work.top + 34})) > 10;
+    })) << "no menu bar";
+    EXPECT_TRUE(Eventually([&] {
+        return BlackBlock(x_, RECT{work.right - 4, work.top, work.right, work.bottom}, true) < 3;
+    })) << "a black strip at the right";
+    EXPECT_TRUE(Eventually([&] {
+        return BlackBlock(x_, RECT{work.left, work.bottom - 4, work.right, work.bottom}, false) < 3;
+    })) << "a black strip at the bottom";
     ASSERT_TRUE(Settles([&] { return restoreGlyph_ = MaximizeGlyph(); },
                         [&](const auto&) { return MaximizedInWorkArea(); }));
     closeGlyph_ = Glyph(CloseButton(work));
@@ -278,7 +282,10 @@ void UnderAWindowManager::ADialogKeepsItsSizeAndLeavesTheScreenAsItWas() {
         return at.left == toX && at.top == toY;
     })) << "the dialog is at "
         << Show(x_.Placement(dialog));
-    const RECT moved = SettledPlacement(dialog);
+    // The window manager's size shows until the program has put its own back.
+    RECT moved{};
+    Settles([&] { return moved = x_.Placement(dialog); },
+            [&](const RECT& r) { return r.right - r.left == w && r.bottom - r.top == h; });
     EXPECT_EQ(moved.right - moved.left, w) << "the dialog took the window manager's size";
     EXPECT_EQ(moved.bottom - moved.top, h);
     x_.Xdotool({"key", "Escape"});
@@ -313,7 +320,7 @@ TEST_P(UnderAWindowManager, AfterTheLastDesignWindowClosesTheFrameHasTheKeys) {
     ASSERT_TRUE(Eventually([&] { return x_.Property(frame_, "WM_NAME") == "Varko! Terralune"; }))
         << "the design window stayed: " << x_.Property(frame_, "WM_NAME");
     x_.Key({"o", "ctrl+o"});
-    const Window open = x_.WaitForWindow("Open", 5000ms);
+    const Window open = x_.WaitForWindow("Open");
     EXPECT_NE(open, 0u) << "Ctrl+O did not open the Open dialog";
     if (!open) return;
     x_.Xdotool({"key", "Escape"});
@@ -366,9 +373,15 @@ TEST_P(UnderAWindowManager, ADialogMaximisedByTheWindowManagerLeavesTheFrameAsIt
     ASSERT_TRUE(Eventually([&] { return wm_.Active() == dialog; })) << "the dialog is not active";
     const RECT placed = x_.Placement(dialog);
     wm_.Wmctrl({"-r", "Lot Size", "-b", "add,maximized_vert,maximized_horz"});
-    // Whatever the window manager made of it, the dialog keeps its size.
+    // Whatever the window manager made of it, the dialog keeps its size: the
+    // window manager's shows until the program has put its own back.
+    RECT now{};
+    Settles([&] { return now = x_.Placement(dialog); },
+            [&](const RECT& r) {
+                return r.right - r.left == placed.right - placed.left &&
+                       r.bottom - r.top == placed.bottom - placed.top;
+            });
     ASSERT_TRUE(Settles([&] { return x_.Pixels(work); }, [](const auto&) { return true; }));
-    const RECT now = x_.Placement(dialog);
     EXPECT_EQ(now.right - now.left, placed.right - placed.left) << "the dialog took another size";
     EXPECT_EQ(now.bottom - now.top, placed.bottom - placed.top);
     x_.Xdotool({"key", "Escape"});

@@ -475,7 +475,7 @@ TEST(X11Sheet, WithoutAWindowManagerASheetRestoredFromItsCaptionKeepsTheKeys) {
     std::vector<unsigned long> before;
     ASSERT_TRUE(x.WaitForStill(body, &before, 300ms));
     EXPECT_EQ(focus(), sheet) << "the restored sheet lost the keyboard";
-    EXPECT_EQ(x.Pixel(placed.left + 100, placed.top + 8), kActiveCaption)
+    EXPECT_EQ(x.WaitForPixel(placed.left + 100, placed.top + 8, kActiveCaption), kActiveCaption)
         << "the restored sheet shows inactive";
     x.Xdotool({"type", "--delay", "50", "77"});
     EXPECT_TRUE(Eventually([&] { return x.Pixels(body) != before; }))
@@ -742,7 +742,7 @@ TEST(X11Sheet, WithoutItsHandOffFileTheEstimatorShowsOnlyItsSplash) {
     ASSERT_GT(estimator, 0);
     std::set<std::string> kinds;
     bool splashSeen = false;
-    auto end = std::chrono::steady_clock::now() + 4000ms;
+    auto end = std::chrono::steady_clock::now() + kPatience;
     while (std::chrono::steady_clock::now() < end) {
         for (Window w : x.ProgramWindows("V!3DEST")) {
             std::string kind = x.Property(w, "_NET_WM_WINDOW_TYPE");

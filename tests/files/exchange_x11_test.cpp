@@ -61,8 +61,8 @@ TEST_F(ExchangeOnX11, CopyPasteExportAndImportAsAUserDoesThem) {
     Points({{500, 200}, {650, 200}, {650, 320}, {500, 320}});
     ASSERT_TRUE(Drawn({300, 200}));
     ASSERT_TRUE(Drawn({575, 320}));
-    EXPECT_FALSE(Drawn({300, 236}));
-    EXPECT_FALSE(Drawn({686, 300}));
+    EXPECT_TRUE(Blank({300, 236}));
+    EXPECT_TRUE(Blank({686, 300}));
 
     // Everything selected, copied and pasted: the copies 36 points off, the
     // walls with their solids, the deck with its rails.

@@ -148,7 +148,7 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0, 10000ms), 0x0068A0u) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, 0x0068A0), 0x0068A0u) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     ASSERT_TRUE(x.WaitForStill(kPlan)) << "the plan keeps changing";
     UserScreen screen(x);
@@ -171,7 +171,7 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
         return blue > 300;
     };
     screen.Click(kQuarterView, kView);
-    EXPECT_TRUE(Eventually(sky, 10s)) << "no 3D view";
+    EXPECT_TRUE(Eventually(sky)) << "no 3D view";
     EXPECT_TRUE(x.WaitForStill(kView)) << "the 3D view keeps changing";
     screen.Click(kTextureButton, kStrip);
     EXPECT_TRUE(x.WaitForStill(kStrip)) << "the texture strip keeps changing";
@@ -224,6 +224,6 @@ TEST(X11Palettes, AUsersPathThroughTheStrips) {
         << "no question about the changed design";
     x.Xdotool({"key", "n"});
     int st = 0;
-    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    if (!WaitExit(program, st, kPatience)) Kill(program);
     fs::remove_all(folder);
 }

@@ -23,7 +23,7 @@ TEST(X11DragStep, EachStepOfAWallDragReachesTheScreenWhole) {
         // Watched until the step shows whole (a deadline for a loaded
         // machine, not a time it must keep to), and a little longer.
         bool whole = false;
-        auto until = moved + 3s;
+        auto until = moved + kPatience;
         while (std::chrono::steady_clock::now() < until) {
             const auto seen = scene.Read();
             if (seen == scene.Base()) ++halfShown;

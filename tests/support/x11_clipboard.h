@@ -61,7 +61,7 @@ inline pid_t SpawnWithPipes(const Xvfb& x, const std::vector<std::string>& argv,
 }
 
 // The clipboard's text as UTF-8, as another program pastes it; "(stuck)"
-// when the owner kept the reader waiting for 5 seconds.
+// when the owner kept the reader waiting past the tests' patience.
 inline std::string ClipboardText(const Xvfb& x) {
     int fd = -1;
     pid_t pid = SpawnWithPipes(x, {"xclip", "-o", "-selection", "clipboard"}, "", &fd);
@@ -69,14 +69,14 @@ inline std::string ClipboardText(const Xvfb& x) {
     std::string got;
     char buf[4096];
     pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 5000) > 0) {
+    while (::poll(&p, 1, static_cast<int>(kPatience.count())) > 0) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n <= 0) break;
         got.append(buf, static_cast<size_t>(n));
     }
     close(fd);
     int st = 0;
-    if (!WaitExit(pid, st, 1000ms)) {
+    if (!WaitExit(pid, st, kPatience)) {
         Kill(pid);
         return "(stuck)";
     }
@@ -86,7 +86,7 @@ inline std::string ClipboardText(const Xvfb& x) {
 // Waits until the clipboard gives out the text (a copy the program makes);
 // the last text read goes to `got`.
 inline bool WaitForClipboardText(const Xvfb& x, const std::string& text, std::string* got = nullptr,
-                                 std::chrono::milliseconds limit = 5000ms) {
+                                 std::chrono::milliseconds limit = kPatience) {
     std::string last;
     const bool same = Eventually([&] { return (last = ClipboardText(x)) == text; }, limit);
     if (got) *got = last;
@@ -101,7 +101,7 @@ public:
         pid_ =
             SpawnWithPipes(x, {"xclip", "-quiet", "-selection", "clipboard", "-i"}, utf8, nullptr);
         // It holds the clipboard once it gives out the text.
-        if (pid_ > 0) Eventually([&] { return ClipboardText(x_) == utf8; }, 3000ms);
+        if (pid_ > 0) Eventually([&] { return ClipboardText(x_) == utf8; });
     }
     ~ClipboardOwner() { Kill(pid_); }
     ClipboardOwner(const ClipboardOwner&) = delete;
@@ -109,7 +109,7 @@ public:
 
     bool Started() const { return pid_ > 0; }
     // Whether it ended, having lost the clipboard, within the time.
-    bool Ended(std::chrono::milliseconds limit = 3000ms) {
+    bool Ended(std::chrono::milliseconds limit = kPatience) {
         int st = 0;
         if (pid_ <= 0 || !WaitExit(pid_, st, limit)) return false;
         pid_ = -1;
@@ -360,7 +360,7 @@ inline void ExpectAPasteFromAStallingOwnerToGiveUp(const Xvfb& x) {
     StallingOwner owner(x);
     ASSERT_TRUE(owner.Started()) << "the stalling owner did not take the clipboard";
     x.Xdotool({"key", "ctrl+v", "key", "ctrl+c"});
-    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }, 5000ms))
+    EXPECT_TRUE(Eventually([&] { return owner.Lost(); }))
         << "the paste still waits after " << owner.Stalls() << " events of another target";
     EXPECT_EQ(owner.Requests(), 1);
     EXPECT_GE(owner.HeldAfterRequest(), 0ms);

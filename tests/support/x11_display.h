@@ -92,9 +92,15 @@ inline void Kill(pid_t& pid, int sig = SIGKILL) {
 // platform's own time, which no profile of a test's program folder changes.
 inline constexpr std::chrono::milliseconds kDoubleClickTime{550};
 
+// How long a wait for what a program or the server does may take before the
+// test gives up: a bound only, since a wait ends as soon as its condition
+// holds, and a generous one, since on a loaded machine (or in the sanitizer
+// build) a step that takes a moment idle can take many seconds.
+inline constexpr std::chrono::milliseconds kPatience{30000};
+
 // Waits until `done` holds, up to the limit; whether it did.
 template <class F>
-bool Eventually(F done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+bool Eventually(F done, std::chrono::milliseconds limit = kPatience) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -117,7 +123,7 @@ inline bool SameValue(const RECT& a, const RECT& b) {
 // being painted): the work that changed it is over.
 template <class Read, class Done>
 bool WaitForSteady(Read read, Done done, std::chrono::milliseconds quiet,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                   std::chrono::milliseconds limit = kPatience) {
     auto last = read();
     auto since = std::chrono::steady_clock::now();
     return Eventually(
@@ -134,7 +140,7 @@ bool WaitForSteady(Read read, Done done, std::chrono::milliseconds quiet,
 }
 template <class Read>
 bool WaitForSteady(Read read, std::chrono::milliseconds quiet,
-                   std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                   std::chrono::milliseconds limit = kPatience) {
     return WaitForSteady(
         read, [](const auto&) { return true; }, quiet, limit);
 }
@@ -167,7 +173,7 @@ inline std::string FileText(const std::string& path) {
 
 // Waits until a file holds the text (another program writes it).
 inline bool WaitForFileText(const std::string& path, const std::string& text,
-                            std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+                            std::chrono::milliseconds limit = kPatience) {
     return Eventually([&] { return FileText(path) == text; }, limit);
 }
 
@@ -202,10 +208,7 @@ public:
         close(fds[0]);
         if (number.empty()) return;
         display_ = ":" + number;
-        for (int i = 0; i < 200 && !dpy_; ++i) {
-            dpy_ = XOpenDisplay(display_.c_str());
-            if (!dpy_) std::this_thread::sleep_for(25ms);
-        }
+        Eventually([&] { return (dpy_ = XOpenDisplay(display_.c_str())) != nullptr; });
     }
     ~Xvfb() {
         if (dpy_) XCloseDisplay(dpy_);
@@ -248,18 +251,19 @@ public:
         program = StartDesignProgram();
         if (program <= 0) return 0;
         Window w = WaitForWindow("V!DECK");
-        if (!w || WaitForPixel(x, y, plan, 10000ms) != plan) return 0;
+        if (!w || WaitForPixel(x, y, plan) != plan) return 0;
         return WaitForFrameTakingInput(w) ? w : 0;
     }
 #endif
 
-    // Runs xdotool on this display and waits for it.
+    // Runs xdotool on this display and waits for it: the input it sends is
+    // all with the server before the test's next step.
     void Xdotool(const std::vector<std::string>& args) const {
         std::vector<std::string> argv{"xdotool"};
         argv.insert(argv.end(), args.begin(), args.end());
         pid_t p = Spawn(argv, {Env()});
         int st = 0;
-        if (p > 0) WaitExit(p, st, 5000ms);
+        if (p > 0 && !WaitExit(p, st, kPatience)) Kill(p);
     }
 
     // Real input through xdotool, each waited for by the server: the pointer
@@ -301,7 +305,7 @@ public:
     // WM_CLASS) is the given one (any when empty), other than a splash or a
     // menu, waiting up to the limit for it to appear. A program's frame is
     // found by the program's name ("V!DECK"), a dialog by its caption.
-    Window WaitForWindow(const char* name, std::chrono::milliseconds limit = 10000ms) const {
+    Window WaitForWindow(const char* name, std::chrono::milliseconds limit = kPatience) const {
         Window w = 0;
         Eventually([&] { return (w = find(DefaultRootWindow(dpy_), name)) != 0; }, limit);
         return w;
@@ -409,7 +413,7 @@ public:
 
     // Waits until a pixel shows a colour; the last value read.
     unsigned long WaitForPixel(int x, int y, unsigned long color,
-                               std::chrono::milliseconds limit = 5000ms) const {
+                               std::chrono::milliseconds limit = kPatience) const {
         unsigned long p = Pixel(x, y);
         auto end = std::chrono::steady_clock::now() + limit;
         while (p != color && std::chrono::steady_clock::now() < end) {
@@ -422,7 +426,7 @@ public:
     // Waits until a pixel shows another colour than `from`; the last value
     // read (`from` when it stayed).
     unsigned long WaitForPixelChange(int x, int y, unsigned long from,
-                                     std::chrono::milliseconds limit = 5000ms) const {
+                                     std::chrono::milliseconds limit = kPatience) const {
         unsigned long p = Pixel(x, y);
         Eventually([&] { return (p = Pixel(x, y)) != from; }, limit);
         return p;
@@ -431,14 +435,14 @@ public:
     // Waits until a rectangle of the screen shows other pixels than `from`
     // (read before with Pixels).
     bool WaitForChange(RECT r, const std::vector<unsigned long>& from,
-                       std::chrono::milliseconds limit = 5000ms) const {
+                       std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return Pixels(r) != from; }, limit);
     }
 
     // Runs `act` (input sent, a request made) and waits until a rectangle of
     // the screen shows other pixels than before it: the program took it.
     template <class F>
-    bool Changes(RECT r, F act, std::chrono::milliseconds limit = 5000ms) const {
+    bool Changes(RECT r, F act, std::chrono::milliseconds limit = kPatience) const {
         const auto before = Pixels(r);
         act();
         return WaitForChange(r, before, limit);
@@ -449,7 +453,7 @@ public:
     // pixels it settled on go to `settled`.
     bool WaitForStill(RECT r, std::vector<unsigned long>* settled = nullptr,
                       std::chrono::milliseconds quiet = 200ms,
-                      std::chrono::milliseconds limit = 5000ms) const {
+                      std::chrono::milliseconds limit = kPatience) const {
         std::vector<unsigned long> last;
         const bool still = WaitForSteady([&] { return last = Pixels(r); }, quiet, limit);
         if (settled) *settled = last;
@@ -465,25 +469,25 @@ public:
         return f;
     }
     // Waits until the keyboard goes to a window (or to PointerRoot, None).
-    bool WaitForFocus(Window w, std::chrono::milliseconds limit = 5000ms) const {
+    bool WaitForFocus(Window w, std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return Focus() == w; }, limit);
     }
 
     // Waits until a window's text property (see Property) reads `value`.
     bool WaitForProperty(Window w, const char* name, const std::string& value,
-                         std::chrono::milliseconds limit = 5000ms) const {
+                         std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return Property(w, name) == value; }, limit);
     }
 
     // Waits until a window is shown (mapped and seen), or not.
     bool WaitForViewable(Window w, bool viewable = true,
-                         std::chrono::milliseconds limit = 5000ms) const {
+                         std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return Viewable(w) == viewable; }, limit);
     }
 
     // Waits until no shown program window has the caption or program name
     // (see WaitForWindow): a dialog or a program's windows gone.
-    bool WaitForNoWindow(const char* name, std::chrono::milliseconds limit = 5000ms) const {
+    bool WaitForNoWindow(const char* name, std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return !find(DefaultRootWindow(dpy_), name); }, limit);
     }
 
@@ -501,14 +505,14 @@ public:
     }
     // Waits until the program that held the pointer lets it go: it took the
     // release that ends its drag, which may show nothing on the screen.
-    bool WaitForPointerFree(std::chrono::milliseconds limit = 5000ms) const {
+    bool WaitForPointerFree(std::chrono::milliseconds limit = kPatience) const {
         return Eventually([&] { return !PointerHeld(); }, limit);
     }
 
     // Waits until a program's frame takes a test's input: its splash gone
     // (the frame the only shown window of its program's process) and the
     // keyboard on the frame.
-    bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = 10000ms) const {
+    bool WaitForFrameTakingInput(Window frame, std::chrono::milliseconds limit = kPatience) const {
         const std::string program = Property(frame, "WM_CLASS"),
                           pid = Property(frame, "_NET_WM_PID");
         return Eventually(
@@ -522,7 +526,7 @@ public:
     }
 
     // Waits until a window stands at a place of the screen.
-    bool WaitForPlacement(Window w, RECT at, std::chrono::milliseconds limit = 5000ms) const {
+    bool WaitForPlacement(Window w, RECT at, std::chrono::milliseconds limit = kPatience) const {
         return Eventually(
             [&] {
                 RECT now = Placement(w);
@@ -666,7 +670,7 @@ public:
 
     // Waits until the property was set (to any value, its own too) since
     // the watch began or the last wait that saw it set.
-    bool WaitForSet(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+    bool WaitForSet(std::chrono::milliseconds limit = kPatience) {
         if (!dpy_) return false;
         return Eventually(
             [&] {

@@ -90,8 +90,7 @@ inline std::string OpenDragDesign(const Xvfb& x, RECT plan, std::string& folder,
     if (program <= 0) return "the program did not start";
     const Window frame = x.WaitForWindow("V!DECK");
     if (!frame) return "no frame";
-    if (x.WaitForPixel(500, 400, kDragPlanColor, 10000ms) != kDragPlanColor)
-        return "no design window";
+    if (x.WaitForPixel(500, 400, kDragPlanColor) != kDragPlanColor) return "no design window";
     if (!x.WaitForFrameTakingInput(frame))
         return "the frame does not take the keys (" + x.Property(frame, "WM_NAME") + ")";
     // File > Open, the design's name typed into the chooser once it has the

@@ -68,22 +68,24 @@ inline std::vector<unsigned long> ToolsBut(const Xvfb& x, Pt p) {
 
 // A click. On a tool's button (the drawing tools' row, the general tools'
 // column) it is taken once the tool that was current lets its button up (a
-// click on the current tool's button shows nothing and waits two seconds);
+// click on the current tool's button shows nothing: it waits out the whole
+// deadline, so show such a click with PointerOntoLitButton instead);
 // elsewhere once the screen around the point changes and stands still again
-// (or a second passed with no change there).
+// (or a second passed with no change there: a click that shows nothing
+// near, such as a selection whose handles are far off).
 inline void ClickOnFrame(const Xvfb& x, Pt p, const char* button = "1") {
     using namespace plan_input;
     x.Xdotool(MoveTo(p));
     if (std::string(button) == "1" && (Inside(kToolRow, p) || Inside(kToolColumn, p))) {
         const auto before = ToolsBut(x, p);
         x.Xdotool({"click", button});
-        Eventually([&] { return ToolsBut(x, p) != before; }, 2000ms);
+        Eventually([&] { return ToolsBut(x, p) != before; });
         return;
     }
     const RECT near = Around(p, 40);
     const auto before = x.Pixels(near);
     x.Xdotool({"click", button});
-    if (x.WaitForChange(near, before, 1000ms)) x.WaitForStill(near, nullptr, 100ms, 3000ms);
+    if (x.WaitForChange(near, before, 1000ms)) x.WaitForStill(near, nullptr, 100ms);
 }
 
 // A press on the plan, moves in steps, and the release once the program
@@ -100,10 +102,10 @@ inline void DragOnPlan(const Xvfb& x, Pt a, Pt b) {
         Append(args, MoveTo({a.first + (b.first - a.first) * i / 4,
                              a.second + (b.second - a.second) * i / 4}));
     x.Xdotool(args);
-    x.WaitForChange(end, bare, 2000ms);
+    x.WaitForChange(end, bare);
     const auto outline = x.Pixels(end);
     x.Xdotool({"mouseup", "1"});
-    if (x.WaitForChange(end, outline, 2000ms)) x.WaitForStill(end, nullptr, 100ms, 3000ms);
+    if (x.WaitForChange(end, outline)) x.WaitForStill(end, nullptr, 100ms);
 }
 
 // The point input of a tool: a click at every point and a right click at
@@ -122,7 +124,7 @@ inline void PointsOnPlan(const Xvfb& x, std::initializer_list<Pt> points) {
         if (n++ == 1) {
             x.Xdotool(args);
             args.clear();
-            Eventually([&] { return x.Count(Around(p, 6), kBandColour) > 0; }, 3000ms);
+            Eventually([&] { return x.Count(Around(p, 6), kBandColour) > 0; });
         }
         Append(args, {"click", "1"});
         box =
@@ -133,16 +135,30 @@ inline void PointsOnPlan(const Xvfb& x, std::initializer_list<Pt> points) {
     // The band as the program drew it up to the last point.
     int band = 0;
     auto since = std::chrono::steady_clock::now();
-    Eventually(
-        [&] {
-            const int now = x.Count(box, kBandColour);
-            if (now != band) band = now, since = std::chrono::steady_clock::now();
-            return band > 0 && std::chrono::steady_clock::now() - since >= 150ms;
-        },
-        3000ms);
+    Eventually([&] {
+        const int now = x.Count(box, kBandColour);
+        if (now != band) band = now, since = std::chrono::steady_clock::now();
+        return band > 0 && std::chrono::steady_clock::now() - since >= 150ms;
+    });
+    // Most of the band gone; or, for a shape drawn much in the band's own
+    // colour (a path, a stair), the box changed and then left alone for
+    // longer than the double-click time, which the tool waits out before it
+    // draws the shape.
+    const auto banded = x.Pixels(box);
     x.Xdotool({"click", "3"});
-    if (Eventually([&] { return x.Count(box, kBandColour) * 10 < band * 6; }, 5000ms))
-        x.WaitForStill(box, nullptr, 100ms, 3000ms);
+    auto last = banded;
+    auto changed = std::chrono::steady_clock::now();
+    Eventually([&] {
+        const auto now = x.Pixels(box);
+        if (std::count(now.begin(), now.end(), kBandColour) * 10 < band * 6) return true;
+        if (now != last) {
+            last = now;
+            changed = std::chrono::steady_clock::now();
+            return false;
+        }
+        return now != banded && std::chrono::steady_clock::now() - changed > 2 * kDoubleClickTime;
+    });
+    x.WaitForStill(box, nullptr, 100ms);
 }
 
 class DesignProgramOnX11 : public ::testing::Test {
@@ -156,7 +172,7 @@ protected:
         win_ = x_.WaitForWindow("V!DECK");
         ASSERT_NE(win_, 0u) << "the program's X window did not appear";
         // The splash over the middle of the plan closes by itself.
-        ASSERT_EQ(x_.WaitForPixel(500, 400, kPlan, 10000ms), kPlan) << "no design window";
+        ASSERT_EQ(x_.WaitForPixel(500, 400, kPlan), kPlan) << "no design window";
         ASSERT_TRUE(x_.WaitForFrameTakingInput(win_)) << "the frame does not take the keys";
         id_ = std::to_string(win_);
     }
@@ -181,9 +197,14 @@ protected:
     }
     // Something other than the plan's colour within 3 pixels of p (the grid
     // snap moves points by up to a snap step); the grid's dots do not count.
+    // Drawn waits for it; Blank says that there is none now.
     bool Drawn(Pt p) const {
+        return Eventually([&] { return Marked(p); });
+    }
+    bool Blank(Pt p) const { return !Marked(p); }
+    bool Marked(Pt p) const {
         const RECT r{p.first - 3, p.second - 3, p.first + 4, p.second + 4};
-        return Eventually([&] { return 49 - x_.Count(r, kPlan) > 2; }, 2500ms);
+        return 49 - x_.Count(r, kPlan) > 2;
     }
     // The screen kept as a picture to look at.
     void Save(const std::string& folder, const std::string& name) const {

@@ -34,24 +34,28 @@ public:
         if (name == "openbox") argv.push_back("--sm-disable");
         pid_ = Spawn(argv, {x.Env(), "HOME=" + home_});
         // Up once it names itself and has said where windows may go, for
-        // good: a task bar of its own that comes up takes its part of the
-        // work area a moment later.
+        // good: a task bar of its own (icewm's, fluxbox's) that comes up
+        // takes its part of the work area, maybe a moment later, so the
+        // work area of such a one is known final only once it leaves out
+        // part of the screen.
         Atom check = XInternAtom(x.Dpy(), "_NET_SUPPORTING_WM_CHECK", False);
         Atom work = XInternAtom(x.Dpy(), "_NET_WORKAREA", False);
+        const bool taskBar = name != "openbox";
+        const long screen = long(DisplayWidth(x.Dpy(), DefaultScreen(x.Dpy()))) *
+                            DisplayHeight(x.Dpy(), DefaultScreen(x.Dpy()));
         std::vector<long> area;
         auto since = std::chrono::steady_clock::now();
-        up_ =
-            pid_ > 0 && Eventually(
-                            [&] {
-                                auto now = Longs(x.Root(), work);
-                                if (Longs(x.Root(), check).empty() || now.empty() || now != area) {
-                                    area = now;
-                                    since = std::chrono::steady_clock::now();
-                                    return false;
-                                }
-                                return std::chrono::steady_clock::now() - since >= 300ms;
-                            },
-                            10000ms);
+        up_ = pid_ > 0 && Eventually([&] {
+                  auto now = Longs(x.Root(), work);
+                  const bool whole = now.size() >= 4 && now[2] * now[3] >= screen;
+                  if (Longs(x.Root(), check).empty() || now.empty() || now != area ||
+                      (taskBar && whole)) {
+                      area = now;
+                      since = std::chrono::steady_clock::now();
+                      return false;
+                  }
+                  return std::chrono::steady_clock::now() - since >= 300ms;
+              });
     }
     ~WindowManager() {
         // Asked to end, a window manager that does not is ended.
@@ -144,7 +148,7 @@ public:
         argv.insert(argv.end(), args.begin(), args.end());
         pid_t p = Spawn(argv, {x_.Env()});
         int st = 0;
-        if (p > 0) WaitExit(p, st, 5000ms);
+        if (p > 0 && !WaitExit(p, st, kPatience)) Kill(p);
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,13 +38,15 @@ inline Children ChildProcesses() {
     return n;
 }
 
-// Waits up to five seconds for every child to have ended and been
-// collected; the children as they were then.
+// Waits for every child to have ended and been collected, up to half a
+// minute (a loaded machine may take seconds to end a program); the children
+// as they were then.
 inline Children WaitForChildrenCollected() {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     Children c;
-    for (int tries = 0; tries < 1000; ++tries) {
+    for (;;) {
         c = ChildProcesses();
-        if (c.running == 0 && c.zombies == 0) break;
+        if ((c.running == 0 && c.zombies == 0) || std::chrono::steady_clock::now() > end) break;
         usleep(5000);
     }
     return c;

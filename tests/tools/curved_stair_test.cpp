@@ -60,6 +60,27 @@ TEST_F(CurvedStair, AClickOnTheStartMakesNothing) {
     EXPECT_TRUE(Objects().empty());
 }
 
+// A busy program reads the release late, the pointer already gone on: the
+// arc follows it at once, and a click where it went, with no further move,
+// ends the stair there.
+TEST_F(CurvedStair, EndsAtAClickWhereThePointerWentBeforeTheArcFollowedIt) {
+    SelectTool(TOOL_STAIR);
+    const std::vector<COLORREF> still = PlanPixels();
+    ClickAt(0, 0);
+    const POINT q = At(160, 160);
+    S().Move(q.x, q.y);  // taken with the release, before the arc follows
+    ASSERT_TRUE(S().RunUntilPolling());
+    EXPECT_NE(PlanPixels(), still) << "no arc to the pointer";
+    S().Click(q.x, q.y);
+    S().Run();
+    ObjectRecord* o = LastObject();
+    ASSERT_NE(o, nullptr) << "no stair";
+    auto v = Vertices(o);
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_NEAR(v.back()[0], 160.0f, 1e-3f);
+    EXPECT_NEAR(v.back()[2], 160.0f, 1e-3f);
+}
+
 TEST_F(CurvedStair, TheArcLeavesNoTrace) {
     SelectTool(TOOL_STAIR);
     StartAt(0, 0);

@@ -186,4 +186,22 @@ TEST_F(PointTools, TheOutlineShowsWhileItsPointsAreClicked) {
     }
 }
 
+// A busy program reads the first click late, the pointer already gone on:
+// the band reaches the pointer at once, as if it had moved after the click,
+// and a click there without a further move makes the second point.
+TEST_F(PointTools, TheBandReachesAPointerThatWentOnBeforeTheFirstClickWasRead) {
+    SelectTool(TOOL_EDGING);
+    const POINT mid = At(100, 0), end = At(200, 0);
+    const std::vector<COLORREF> blank = Around(S(), mid);
+    ClickAt(0, 0);
+    S().Move(end.x, end.y);  // taken with the release, before the input starts
+    ASSERT_TRUE(S().RunUntilPolling());
+    EXPECT_NE(Around(S(), mid), blank) << "no band to the pointer";
+    ClickAt(200, 0);
+    ClickAt(200, 0, 1);
+    S().Run();
+    ASSERT_EQ(Objects().size(), 1u);
+    ExpectVertices(LastObject(), {{0, 0}, {200, 0}});
+}
+
 }  // namespace

@@ -56,7 +56,7 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
     const unsigned long plan = 0x0068A0;
-    ASSERT_EQ(x.WaitForPixel(600, 300, plan, 10000ms), plan) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(600, 300, plan), plan) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
 
     // The Wall tool, and a wall from left to right across the plan.
@@ -73,12 +73,10 @@ TEST(WallAndDoorUnderX11, AWallAndADoorDrawnWithTheMouse) {
     // The door's gap interrupts the wall where it was released.
     const unsigned long door = x.WaitForPixelChange(560, kRowY, wall);
     EXPECT_NE(door, wall) << "no door on the wall";
-    EXPECT_EQ(x.Pixel(400, kRowY), wall);
+    EXPECT_EQ(x.WaitForPixel(400, kRowY, wall), wall);
 
     std::filesystem::create_directories(TOOLS_SHOT_DIR);
     EXPECT_TRUE(x.SavePng(1024, 768, TOOLS_SHOT_DIR "/x11_wall_door.png"));
 
-    kill(program, SIGKILL);
-    int st = 0;
-    WaitExit(program, st, 5000ms);
+    Kill(program);
 }

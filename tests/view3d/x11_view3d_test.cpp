@@ -39,6 +39,7 @@ constexpr POINT kPlanFullView{635, 53};
 constexpr POINT kQuarterView{668, 53};
 constexpr POINT kWallTool{39, 52};
 constexpr POINT kDoorTool{72, 52};
+constexpr POINT kWindowTool{105, 52};
 constexpr POINT kZoomTool{10, 186};
 // The final render button of the 3D window's third pane.
 constexpr POINT kFinalRender{750, 432};
@@ -123,7 +124,8 @@ public:
         stop_ = true;
         if (thread_.joinable()) thread_.join();
     }
-    int Changes() const { return static_cast<int>(changes_.size()); }
+    // How many changes it has seen so far (also while it watches).
+    int Changes() const { return count_; }
     // How many changes look like the second piece of a frame: they came
     // within 2 ms of the change before and touched none of its rows, as the
     // lower part of a picture put after its upper part does. Two whole frames
@@ -165,6 +167,7 @@ private:
                         c.lastRow = static_cast<int>(y);
                     }
                 changes_.push_back(c);
+                ++count_;
             }
             last.swap(now);
         }
@@ -172,7 +175,8 @@ private:
     }
 
     std::atomic<bool> stop_{false};
-    std::vector<Change> changes_;
+    std::atomic<int> count_{0};
+    std::vector<Change> changes_;  // read once the watcher has stopped
     std::thread thread_;
 };
 
@@ -204,10 +208,8 @@ public:
     // A press at `from`, the mouse moved to `to` in steps a little apart in
     // time, as a hand makes them, and the release once `followed` holds (the
     // program shows it saw the pointer at `to`: a drag takes the last place
-    // it saw while the button was down for the release's), held there
-    // `holdMs` before it.
-    void Drag(POINT from, POINT to, const std::function<bool()>& followed = {},
-              int holdMs = 0) const {
+    // it saw while the button was down for the release's).
+    void Drag(POINT from, POINT to, const std::function<bool()>& followed) const {
         std::vector<std::string> args{"mousemove", std::to_string(from.x), std::to_string(from.y),
                                       "mousedown", "1"};
         for (int i = 1; i <= 8; ++i) {
@@ -216,10 +218,27 @@ public:
                                      std::to_string(from.y + (to.y - from.y) * i / 8)});
         }
         x_.Xdotool(args);
-        if (followed) {
-            EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        EXPECT_TRUE(Eventually(followed)) << "the drag did not follow the pointer";
+        x_.Xdotool({"sleep", "0.05", "mouseup", "1"});
+    }
+    // The pointer moved to and fro between two tools' buttons, neither the
+    // current tool's, until one lights up: the program took a move, and
+    // every input sent before it, since it reads its input in order. The
+    // toolbar lights no button at the first move it reads after a command,
+    // and moves read together count as one, so one move would not do.
+    // Whether one lit up.
+    bool HoverLights(POINT a, POINT b) const {
+        // A button with the edges it shows lit.
+        auto button = [&](POINT p) { return x_.Pixels(Around(p, 18)); };
+        const auto unlitA = button(a), unlitB = button(b);
+        auto lit = [&] { return button(a) != unlitA || button(b) != unlitB; };
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        for (int i = 0; std::chrono::steady_clock::now() < end; ++i) {
+            const POINT p = i % 2 ? b : a;
+            x_.PointerTo(p.x, p.y);
+            if (Eventually(lit, 2s)) return true;
         }
-        x_.Xdotool({"sleep", std::to_string(0.05 + holdMs / 1000.0), "mouseup", "1"});
+        return false;
     }
     // A drag whose outline reaches `to` (the square around it changes).
     void DragShowing(POINT from, POINT to, int near = 6) const {
@@ -248,7 +267,7 @@ public:
                 blue += (p & 0xFF) > ((p >> 16) & 0xFF);  // bluer than red
             return blue > 300;
         };
-        return Eventually(sky, 10s) && x_.WaitForStill(kView, nullptr, 300ms);
+        return Eventually(sky) && x_.WaitForStill(kView, nullptr, 300ms);
     }
     // No to saving the changed design, once the question holds the keys.
     void CloseWithoutSaving(Window frame) const {
@@ -277,7 +296,7 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour), kPlanColour) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     ASSERT_TRUE(x.WaitForStill(kPlanLeft)) << "the plan keeps changing";
     Display3D screen(x);
@@ -304,8 +323,8 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     // The final render: its picture once it has come and stays.
     x.Xdotool({"mousemove", std::to_string(kFinalRender.x), std::to_string(kFinalRender.y), "click",
                "1"});
-    EXPECT_TRUE(Eventually([&] { return Changed(painted, screen.Grab(kView)) > 50; }, 20s));
-    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 500ms, 20s)) << "the final render goes on";
+    EXPECT_TRUE(Eventually([&] { return Changed(painted, screen.Grab(kView)) > 50; }, 60s));
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 500ms, 60s)) << "the final render goes on";
     const auto final = screen.Grab(kView);
     screen.Shot("x11_design_final");
     EXPECT_GT(Changed(painted, final), 50) << "the final render changed nothing";
@@ -334,37 +353,53 @@ TEST(X11View3D, TheDesignIn3DAndAUsersWalkAndZoom) {
     EXPECT_GT(Changed(withRoom, withDoor), 5) << "the 3D view did not follow the door";
 
     // The toolbar's 3D button, then a walk forward: the cursor held above the
-    // press. The button, already down, shows nothing of the click: a hand's
-    // gap keeps its release apart from the walk's press.
+    // press. The button, already down, shows nothing of the click: another
+    // tool's button lit under the pointer after it shows that its release
+    // was read, so that the walk's press is a press of its own.
     x.Xdotool({"mousemove", std::to_string(kQuarterView.x), std::to_string(kQuarterView.y), "click",
-               "1", "sleep", "0.2"});
+               "1"});
+    EXPECT_TRUE(screen.HoverLights(kWallTool, kWindowTool))
+        << "the click on the 3D button was not taken";
+    EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the 3D view keeps changing";
     const POINT middle{(kView.left + kView.right) / 2, (kView.top + kView.bottom) / 2};
     // A watcher of the view sees each frame arrive whole: no change is the
-    // rest of the picture the change before it began. The walk's frames
-    // stop once its release has been taken.
+    // rest of the picture the change before it began. The eye steps forward
+    // a frame at a time for as long as the button is held, however slowly
+    // the frames come: the release once the watcher has seen frames and the
+    // eye has gone well forward. The walk's frames stop once its release has
+    // been taken.
     ChangeWatcher watcher(x.Name(), kView);
-    screen.Drag(middle, {middle.x, middle.y - 20}, {}, 300);
+    std::vector<std::string> walk{"mousemove", std::to_string(middle.x), std::to_string(middle.y),
+                                  "mousedown", "1"};
+    for (int i = 1; i <= 8; ++i)
+        walk.insert(walk.end(), {"sleep", "0.03", "mousemove", std::to_string(middle.x),
+                                 std::to_string(middle.y - 20 * i / 8)});
+    x.Xdotool(walk);
+    const bool walking = Eventually(
+        [&] { return watcher.Changes() > 3 && Changed(withDoor, screen.Grab(kView)) > 500; }, 60s);
+    x.Xdotool({"mouseup", "1"});
     EXPECT_TRUE(x.WaitForStill(kView, nullptr, 300ms)) << "the walk goes on";
     watcher.Stop();
-    EXPECT_GT(watcher.Changes(), 3) << "the walk showed no frames";
+    EXPECT_TRUE(walking) << "the walk showed " << watcher.Changes() << " frames";
     EXPECT_EQ(watcher.Pieces(), 0) << "a frame reached the screen in pieces";
     const auto walked = screen.Grab(kView);
     screen.Shot("x11_walked");
     EXPECT_GT(Changed(withDoor, walked), 500) << "the walk did not move the eye";
 
-    // Back to the plan, and the Zoom tool's drag upward zooms it in.
+    // Back to the plan, and the Zoom tool's drag upward zooms it in, the plan
+    // drawn at each step of the drag: the release once it has zoomed.
     screen.Click(kPlanFullView, kView);
     EXPECT_TRUE(x.WaitForStill(kPlanLeft)) << "the plan keeps changing";
     const auto planBefore = screen.Grab(kPlanLeft);
     screen.Click(kZoomTool, Around(kZoomTool));
-    screen.Drag({480, 400}, {480, 300});
-    Eventually([&] { return Changed(planBefore, screen.Grab(kPlanLeft)) > 500; });
-    EXPECT_GT(Changed(planBefore, screen.Grab(kPlanLeft)), 500) << "the plan did not zoom";
+    auto zoomed = [&] { return Changed(planBefore, screen.Grab(kPlanLeft)) > 500; };
+    screen.Drag({480, 400}, {480, 300}, zoomed);
+    EXPECT_TRUE(zoomed()) << "the plan did not zoom";
     screen.Shot("x11_plan_zoomed");
 
     screen.CloseWithoutSaving(win);
     int st = 0;
-    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    if (!WaitExit(program, st, kPatience)) Kill(program);
     fs::remove_all(folder);
 }
 
@@ -401,7 +436,7 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
     ASSERT_GT(program, 0);
     Window win = x.WaitForWindow("V!DECK");
     ASSERT_NE(win, 0u) << "the program's X window did not appear";
-    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour, 10000ms), kPlanColour) << "no design window";
+    ASSERT_EQ(x.WaitForPixel(300, 300, kPlanColour), kPlanColour) << "no design window";
     ASSERT_TRUE(x.WaitForFrameTakingInput(win)) << "the frame does not take the input";
     Display3D screen(x);
     screen.Open(win, "EYE.VQR");
@@ -425,7 +460,7 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
         }
         EXPECT_TRUE(x.WaitForStill(plan)) << "the plan keeps changing";
         POINT marker{-1, -1};
-        Eventually([&] { return (marker = FindMarker(x, {30, 70, 940, 720})).x >= 0; }, 2s);
+        Eventually([&] { return (marker = FindMarker(x, {30, 70, 940, 720})).x >= 0; });
         ASSERT_GE(marker.x, 0) << "no viewpoint marker on the plan";
         // The marker follows the pointer; the release once it stands at the
         // target, and the 3D view follows the eye once the release is taken.
@@ -446,6 +481,6 @@ TEST(X11View3D, TheMarkersCentreMovesTheEyeUnderThePointerAtEveryZoom) {
 
     screen.CloseWithoutSaving(win);
     int st = 0;
-    if (!WaitExit(program, st, 10000ms)) Kill(program);
+    if (!WaitExit(program, st, kPatience)) Kill(program);
     fs::remove_all(folder);
 }

@@ -18,7 +18,7 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     ASSERT_NE(chooser, 0u) << "the chooser's X window did not appear";
     // The chooser's caption is the active (navy) one in the middle of the screen.
     const RECT middle{150, 150, 650, 450};
-    EXPECT_TRUE(Eventually([&] { return x.Count(middle, 0x000080) > 1000; }, 10s))
+    EXPECT_TRUE(Eventually([&] { return x.Count(middle, 0x000080) > 1000; }))
         << "no file chooser on the display";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/file_chooser_x11.png");
 
@@ -27,7 +27,7 @@ TEST(FileChooserOnX11, ShowsAndTakesTypedKeys) {
     x.Xdotool({"type", "--delay", "30", "deck"});
     x.Xdotool({"key", "Return"});
     int st = 0;
-    bool done = WaitExit(demo, st, 10000ms);
+    bool done = WaitExit(demo, st, kPatience);
     if (!done) Kill(demo);
     EXPECT_TRUE(done) << "the chooser did not end";
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0)

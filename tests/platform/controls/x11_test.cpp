@@ -18,7 +18,7 @@ TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
     ASSERT_NE(box, 0u) << "the message box's X window did not appear";
     // The message box's question mark is blue in the middle of the screen.
     const auto questionMark = [&] { return x.Count(RECT{200, 200, 600, 400}, 0x0000FF) > 0; };
-    EXPECT_TRUE(Eventually(questionMark, 10s)) << "no message box picture on the display";
+    EXPECT_TRUE(Eventually(questionMark)) << "no message box picture on the display";
     EXPECT_EQ(x.WaitForPixel(400, 8, 0x808080), 0x808080u)
         << "the frame's caption is inactive behind the box";
     x.SavePng(800, 600, VDECK_BINARY_DIR "/dialogs_x11.png");
@@ -30,7 +30,7 @@ TEST(DialogsOnX11, DialogAndMessageBoxShowAndAnswerKeys) {
     EXPECT_TRUE(x.WaitForViewable(box, false)) << "Enter left the box up";
     x.RequestClose(win);
     int st = 0;
-    bool ended = WaitExit(demo, st, 10000ms);
+    bool ended = WaitExit(demo, st, kPatience);
     if (!ended) Kill(demo);
     EXPECT_TRUE(ended) << "the demo did not end";
     EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "Enter should have answered Yes";

@@ -60,9 +60,11 @@ std::vector<std::string> readLines(const std::string& path) {
     return lines;
 }
 
-// Waits (in real time) until pred holds, pumping this process's messages.
+// Waits (in real time) until pred holds, pumping this process's messages:
+// up to half a minute, a bound for a loaded machine, where a program takes
+// seconds to start.
 template <class Pred>
-bool waitFor(Pred pred, int ms = 10000) {
+bool waitFor(Pred pred, int ms = 30000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         MSG m;
@@ -695,7 +697,7 @@ TEST_F(Broadcast, ASendersExecutableIsKnownWhileItsMessageIsHandledThoughItHasEn
     // The pause is no settling: it is this program being slow to take the
     // answer, so that a sender that did not wait for it would be gone first.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     MSG m{};
     while (!PeekMessageA(&m, nullptr, pong, pong, PM_NOREMOVE) &&
            std::chrono::steady_clock::now() < end)
