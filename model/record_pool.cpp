@@ -163,16 +163,26 @@ Block* sSpareBlocks = nullptr;
 size_t sSpareCount = 0;
 size_t sPoolBlocks = 0;
 
-// Block memory comes from regions of 2 MiB, aligned to their size, that the
-// system is asked to back with large pages: a design's tens of megabytes of
+// Block memory comes from regions of 2 MiB, aligned to their size. A large
+// design's regions are backed by large pages: its tens of megabytes of
 // records then take a few dozen address translations, not thousands, which
 // the walks over them (building, measuring, drawing) would otherwise wait
-// on. A region's blocks are handed out in address order, then those given
-// back; a region goes back to the system when none of its blocks is in use,
-// except one kept empty so that a block made and freed over and over does
-// not reserve and release a region each time.
+// on. A large page is resident whole from its first touch, though, so a
+// small design's blocks come from regions of small pages instead, each page
+// resident only once a record or a block's header lies on it: a window of a
+// few walls then holds the few pages its records take, not its share of a
+// 2 MiB page, and many such windows open side by side hold no more than
+// their records need. A pool takes large pages once its blocks would fill a
+// region (kRegionBlocks of them), where they pay.
+//
+// A region's blocks are handed out in address order, then those given back;
+// a region goes back to the system when none of its blocks is in use, except
+// one of each page size kept empty so that a block made and freed over and
+// over does not reserve and release a region each time.
 constexpr size_t kRegionSize = size_t(2) << 20;
 constexpr uint32_t kRegionBlocks = uint32_t(kRegionSize / kBlockSize);
+
+enum PageSize : uint8_t { kSmallPages, kLargePages, kPageSizes };
 
 struct Region {
     uint8_t* base;
@@ -183,20 +193,22 @@ struct Region {
     Region* previous = nullptr;  // in the list of regions with a block to hand out
     Region* next = nullptr;
     bool listed = false;
+    PageSize pages = kSmallPages;
 };
 
 std::unordered_map<uintptr_t, Region*>& Regions() {
     static auto* regions = new std::unordered_map<uintptr_t, Region*>;
     return *regions;
 }
-Region* sOpenRegions = nullptr;  // regions with a block to hand out
-Region* sEmptyRegion = nullptr;  // the one region kept with no block in use
+Region* sOpenRegions[kPageSizes] = {};  // regions with a block to hand out, by page size
+Region* sEmptyRegion[kPageSizes] = {};  // the one of each page size kept with no block in use
 
 void ListRegion(Region* r) {
+    Region*& head = sOpenRegions[r->pages];
     r->previous = nullptr;
-    r->next = sOpenRegions;
-    if (sOpenRegions) sOpenRegions->previous = r;
-    sOpenRegions = r;
+    r->next = head;
+    if (head) head->previous = r;
+    head = r;
     r->listed = true;
 }
 
@@ -204,22 +216,24 @@ void UnlistRegion(Region* r) {
     if (r->previous) {
         r->previous->next = r->next;
     } else {
-        sOpenRegions = r->next;
+        sOpenRegions[r->pages] = r->next;
     }
     if (r->next) r->next->previous = r->previous;
     r->previous = r->next = nullptr;
     r->listed = false;
 }
 
-// Twice the size reserved, so that an aligned region lies within it, and
-// only that region committed: the layer backs it with large pages, which
-// it covers whole.
-uint8_t* MapRegion(void** reservation) {
+// Twice the size reserved, so that an aligned region lies within it. A
+// region of large pages is committed whole at once: the layer backs memory
+// committed over whole large pages with them. A region of small pages
+// commits each block as it is first handed out (CommitFreshBlock), which
+// never covers a large page.
+uint8_t* MapRegion(void** reservation, PageSize pages) {
     *reservation = VirtualAlloc(nullptr, 2 * kRegionSize, MEM_RESERVE, PAGE_NOACCESS);
     if (!*reservation) return nullptr;
     auto* base = reinterpret_cast<uint8_t*>(
         (reinterpret_cast<uintptr_t>(*reservation) + kRegionSize - 1) & ~(kRegionSize - 1));
-    if (!VirtualAlloc(base, kRegionSize, MEM_COMMIT, PAGE_READWRITE)) {
+    if (pages == kLargePages && !VirtualAlloc(base, kRegionSize, MEM_COMMIT, PAGE_READWRITE)) {
         VirtualFree(*reservation, 0, MEM_RELEASE);
         return nullptr;
     }
@@ -230,11 +244,15 @@ void UnmapRegion(void* reservation) {
     VirtualFree(reservation, 0, MEM_RELEASE);
 }
 
-void* AllocBlockMemory() {
-    Region* r = sOpenRegions;
+bool CommitFreshBlock(const Region* r, void* block) {
+    return r->pages == kLargePages || VirtualAlloc(block, kBlockSize, MEM_COMMIT, PAGE_READWRITE);
+}
+
+void* AllocBlockMemory(PageSize pages) {
+    Region* r = sOpenRegions[pages];
     if (!r) {
         void* reservation;
-        uint8_t* base = MapRegion(&reservation);
+        uint8_t* base = MapRegion(&reservation, pages);
         if (!base) return nullptr;
         r = new (std::nothrow) Region;
         if (!r) {
@@ -243,6 +261,7 @@ void* AllocBlockMemory() {
         }
         r->base = base;
         r->reservation = reservation;
+        r->pages = pages;
         try {
             Regions().emplace(reinterpret_cast<uintptr_t>(base), r);
         } catch (...) {
@@ -257,9 +276,11 @@ void* AllocBlockMemory() {
         block = r->freed;
         r->freed = *static_cast<void**>(block);
     } else {
-        block = r->base + size_t(r->fresh++) * kBlockSize;
+        block = r->base + size_t(r->fresh) * kBlockSize;
+        if (!CommitFreshBlock(r, block)) return nullptr;
+        ++r->fresh;
     }
-    if (++r->used == 1 && sEmptyRegion == r) sEmptyRegion = nullptr;
+    if (++r->used == 1 && sEmptyRegion[pages] == r) sEmptyRegion[pages] = nullptr;
     if (r->used == kRegionBlocks) UnlistRegion(r);
     return block;
 }
@@ -271,9 +292,11 @@ void FreeBlockMemory(void* block) {
     r->freed = block;
     if (!r->listed) ListRegion(r);
     if (--r->used > 0) return;
-    // A region without blocks in use goes, but for the one kept empty.
-    if (!sEmptyRegion) {
-        sEmptyRegion = r;
+    // A region without blocks in use goes, but for the one of its page size
+    // kept empty.
+    Region*& kept = sEmptyRegion[r->pages];
+    if (!kept) {
+        kept = r;
         return;
     }
     UnlistRegion(r);
@@ -308,7 +331,8 @@ void KeepSpareBlock(Block* b) {
 
 Block* NewBlock(RecordPool* pool, Kind kind) {
     void* memory = TakeSpareBlock();
-    if (!memory) memory = AllocBlockMemory();
+    if (!memory)
+        memory = AllocBlockMemory(pool->blocks >= kRegionBlocks ? kLargePages : kSmallPages);
     if (!memory) return nullptr;
     Block* b = new (memory) Block{};
     b->pool = pool;

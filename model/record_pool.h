@@ -16,8 +16,11 @@
 // it replaces goes with its pool whole: its blocks are dropped at once, not
 // record by record, and kept for the pools made after it.
 //
-// The blocks are carved from regions of 2 MiB that the system is asked to
-// back with large pages; a region goes back when none of its blocks is used.
+// The blocks are carved from regions of 2 MiB; a region goes back when none
+// of its blocks is used. A pool whose blocks would fill a region takes its
+// further blocks from regions the system is asked to back with large pages;
+// a smaller one's lie on small pages, of which only those its records touch
+// are resident.
 //
 // A record is freed with the call of its kind, never with free(); the block
 // of a record is found from its address, so any record of any pool may be
@@ -83,5 +86,6 @@ struct RecordPoolCounts {
 };
 RecordPoolCounts GetRecordPoolCounts(const RecordPool* pool);
 // The 2 MiB regions that the blocks of every pool are carved from, mapped
-// now (one kept without blocks in use among them, once there was one).
+// now (one of small pages and one of large pages kept without blocks in
+// use among them, once there was one).
 size_t GetRecordRegionCount();

@@ -145,8 +145,9 @@ TEST_F(RecordPoolTest, ADesignReplacingAnotherTakesBackItsBlocks) {
 }
 
 // The blocks come from regions of 2 MiB, 32 blocks each, filled before
-// another is mapped; a design's regions go back to the system once its
-// records are gone (one kept empty for the next blocks).
+// another is mapped (a pool's first region's worth on small pages, the rest
+// on large ones); a design's regions go back to the system once its records
+// are gone (one of each page size kept empty for the next blocks).
 TEST_F(RecordPoolTest, BlocksFillRegionsThatGoBackWhenEmptied) {
     auto build = [&](LayerRecord* layer) {
         for (int i = 0; i < 8000; ++i) Make(OBJ_CURVE, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}, layer);
@@ -156,7 +157,7 @@ TEST_F(RecordPoolTest, BlocksFillRegionsThatGoBackWhenEmptied) {
     const size_t blocks = Counts().blocks;
     ASSERT_GT(blocks, 3u * 32u);
     const size_t regions = GetRecordRegionCount() - before;
-    EXPECT_GE(regions + 1, (blocks + 31) / 32) << "the region in use before, filled first";
+    EXPECT_GE(regions + 2, (blocks + 31) / 32) << "the regions in use before, filled first";
     EXPECT_LE(regions, (blocks + 31) / 32 + 1) << "blocks spread over more regions than they fill";
     // Every block lies wholly inside a region aligned to 2 MiB: the records of
     // one block share their region's base.
@@ -168,7 +169,7 @@ TEST_F(RecordPoolTest, BlocksFillRegionsThatGoBackWhenEmptied) {
     }
     DeleteLayerObjects(first);
     // What stays: the empty blocks the pool keeps (16 of each kind, made first
-    // and so in the first regions) and the region kept empty.
+    // and so in the first regions) and the regions kept empty.
     EXPECT_LE(GetRecordRegionCount(), before + 4) << "regions of emptied blocks kept";
     // Built again, the design takes the regions back before new ones.
     build(first);
