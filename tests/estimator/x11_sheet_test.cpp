@@ -111,10 +111,14 @@ void ClickPointerButton(const Xvfb& x) {
     EXPECT_TRUE(x.PointerOntoLitButton(10, 98)) << "the click on the Pointer was not taken";
 }
 
-// The keys typed into the sheet (a price, then Return): taken once the sheet
-// shows something new.
+// The keys typed into the sheet (a price, then Return): taken once the
+// Return has entered them, which moves the selection on to the next row: the
+// name of the cell chosen, left of the edit line, changes then and only then
+// (the typed text shows in the cell and the edit line long before, and a
+// busy estimator may take the Return a while after).
 bool TypedIntoSheet(const Xvfb& x, RECT body, const std::string& text) {
-    return x.Changes(body, [&] {
+    const RECT cellName{body.left + 8, body.top - 4, body.left + 58, body.top + 10};
+    return x.Changes(cellName, [&] {
         x.Xdotool({"type", "--delay", "20", text});
         x.Key({"Return"});
     });

@@ -215,9 +215,11 @@ TEST_F(OnX11, AnotherClientsTextIsPastedUntilTheProgramCopiesAgain) {
 }
 
 TEST_F(OnX11, WithNoOwnerOrASilentOneAPasteGetsNothingAtOnce) {
+    // With no owner the server answers at once: the paste waits for no
+    // answer (half a second), however slowly a loaded machine runs it.
     auto start = Clock::now();
     EXPECT_EQ(Paste(), "(none)");
-    EXPECT_LT(Clock::now() - start, 100ms) << "no owner, yet the paste waited";
+    EXPECT_LT(Clock::now() - start, 400ms) << "no owner, yet the paste waited for an answer";
 
     // An owner that never answers (this test's own connection) is waited
     // for a short while only.
