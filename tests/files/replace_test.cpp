@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "access_list.h"
 #include "file_size_limit.h"
 #include "in_child.h"
 #include "files/stream_write.h"
@@ -67,26 +68,6 @@ std::string ExportDxf(const std::string& path, const Boxes& boxes) {
 
 std::string WriteHandoff(const std::string& path, const Boxes&) {
     return Reason(WriteEstimatorFile(path.c_str()));
-}
-
-// The file's access list as getfacl shows it, without the file's name.
-std::string AccessList(const std::string& path) {
-    const std::string command =
-        std::string(VDECK_GETFACL) + " --omit-header --absolute-names -- '" + path + "' 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return "(getfacl did not run)";
-    std::string text;
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-    pclose(out);
-    return text;
-}
-
-// The value of an extended attribute of the file; "(none)" without it.
-std::string Attribute(const std::string& path, const char* name) {
-    char value[256];
-    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
-    return n < 0 ? "(none)" : std::string(value, size_t(n));
 }
 
 void PrintTo(const Writer& writer, std::ostream* out) {

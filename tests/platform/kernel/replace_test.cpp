@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "access_list.h"
 #include "in_child.h"
 #include "kernel_fixture.h"
 #include "plat/replace_file.h"
@@ -201,29 +202,6 @@ TEST_F(ReplaceTest, TheOldContentLeftByAWriteInPlaceStaysUntilAWriteMayRemoveIt)
     EXPECT_EQ(Read(file), "newer");
     EXPECT_EQ(Names(At()), std::vector<std::string>{"f.bin"});
 }
-
-namespace {
-
-// The file's access list as getfacl shows it, without the file's name.
-std::string AccessList(const std::string& path) {
-    const std::string command =
-        std::string(VDECK_GETFACL) + " --omit-header --absolute-names -- '" + path + "' 2>&1";
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return "(getfacl did not run)";
-    std::string text;
-    char buffer[256];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
-    pclose(out);
-    return text;
-}
-
-std::string Attribute(const std::string& path, const char* name) {
-    char value[256];
-    const ssize_t n = lgetxattr(path.c_str(), name, value, sizeof value);
-    return n < 0 ? "(none)" : std::string(value, size_t(n));
-}
-
-}  // namespace
 
 // A profile written by its owner keeps what it shares: its access list (the
 // same by getfacl), its user attribute and its mode, on the new file that
