@@ -281,7 +281,14 @@ TEST(OpenProcess, GivesARunningProcessItsIdAndTheRealPathOfItsExecutable) {
     };
     for (const Refused& r : refused) {
         SetLastError(0);
-        EXPECT_EQ(OpenProcess(r.access, FALSE, r.id), nullptr) << r.id;
+        const HANDLE opened = OpenProcess(r.access, FALSE, r.id);
+        // On a busy machine another process may have taken the ended one's
+        // id by now: opening that one is right.
+        if (opened && r.id == ended && kill(static_cast<pid_t>(ended), 0) == 0) {
+            CloseHandle(opened);
+            continue;
+        }
+        EXPECT_EQ(opened, nullptr) << r.id;
         EXPECT_EQ(GetLastError(), r.error) << r.id;
     }
 }
