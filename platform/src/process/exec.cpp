@@ -454,6 +454,8 @@ BOOL WINAPI CompareObjectHandles(HANDLE first, HANDLE second) {
 
 HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId) {
     (void)inheritHandle;  // no program this layer starts inherits a handle
+    // A handle the program keeps open to its end is closed at shutdown.
+    hookShutdown();
     if (processId == 0 || processId > 0x7FFFFFFF) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
