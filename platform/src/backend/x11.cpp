@@ -151,6 +151,12 @@ public:
             int wait = timeoutMs;
             const int look = x11::Focus::kRestLookMs;
             if (focus_.Resting() && (wait < 0 || wait > look)) wait = look;
+            // A question to the display after the events were taken (where
+            // the keyboard is, where the pointer is, a put from shared
+            // memory waited for) reads the events that came before its
+            // answer into Xlib's queue, where no wait on the connection
+            // sees them: they are taken at once.
+            if (XEventsQueued(c_.dpy, QueuedAlready) > 0) wait = 0;
             // Messages from other programs end the wait as input does.
             pollfd p[2] = {{ConnectionNumber(c_.dpy), POLLIN, 0}, {MessageSourceFd(), POLLIN, 0}};
             ::poll(p, p[1].fd >= 0 ? 2 : 1, wait);
