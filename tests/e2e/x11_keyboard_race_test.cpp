@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <initializer_list>
 #include <string>
@@ -136,9 +137,13 @@ protected:
 
     // Waits until the program has taken every event the display made before
     // now, and what they made it do: a small window of the test's, mapped
-    // over the plan and taken away, leaves its colour there until the
+    // over the plan (above the frame, which the program may raise for a
+    // click read late) and taken away, leaves its colour there (the
+    // program's windows have no background of the server's) until the
     // program answers the exposure, which it does in the order of its
     // events, after whatever it asked of the display for the ones before.
+    // Whatever the program paints there then counts, the picture of a
+    // moment ago or a newer one.
     // The messages the events it read with it brought are dispatched before
     // it reads again: a second exposure is answered after those.
     bool ProgramCaughtUp() const {
@@ -160,20 +165,32 @@ protected:
 
 private:
     bool exposureAnswered() const {
+        constexpr unsigned long kProbe = 0xFF00FF;
         const RECT spot{800, 500, 816, 516};
-        const auto before = x_.Pixels(spot);
+        auto shown = [&](bool all) {
+            const auto pixels = x_.Pixels(spot);
+            const auto probe = std::count(pixels.begin(), pixels.end(), kProbe);
+            if (pixels.empty()) return false;
+            return all ? probe == static_cast<long>(pixels.size()) : probe == 0;
+        };
         Display* d = x_.Dpy();
         XSetWindowAttributes a{};
         a.override_redirect = True;
-        a.background_pixel = 0xFF00FF;
+        a.background_pixel = kProbe;
         Window w = XCreateWindow(d, x_.Root(), spot.left, spot.top, 16, 16, 0, CopyFromParent,
                                  InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
         XMapRaised(d, w);
         XSync(d, False);
-        const bool covered = Eventually([&] { return x_.Pixels(spot) != before; });
+        // The program may raise its frame for a click it reads only now:
+        // the test's window goes on top again until it shows.
+        const bool covered = Eventually([&] {
+            XRaiseWindow(d, w);
+            XSync(d, False);
+            return shown(true);
+        });
         XDestroyWindow(d, w);
         XSync(d, False);
-        return covered && Eventually([&] { return x_.Pixels(spot) == before; });
+        return covered && Eventually([&] { return shown(false); });
     }
 };
 
