@@ -191,10 +191,12 @@ private:
 // into `folder`), started with the channel folder of the programs: it
 // broadcasts each line ("NAME\twParam") and ends. With `as`, it is a process
 // that takes that id (of a program that has ended, which started at
-// `asStart`: StartTicksOf) before it says anything. True when each line
-// reached a program.
+// `asStart`: StartTicksOf) before it says anything, and `took` says whether
+// one could have it (a process of the machine may hold it for longer than
+// the wait). True when each line reached a program.
 bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::string& ipc,
-                        const std::vector<std::string>& lines, pid_t as = 0, uint64_t asStart = 0) {
+                        const std::vector<std::string>& lines, pid_t as = 0, uint64_t asStart = 0,
+                        bool* took = nullptr) {
     const std::string program = folder + "/talker";
     std::filesystem::copy_file(VDECK_TALKER, program,
                                std::filesystem::copy_options::overwrite_existing);
@@ -206,12 +208,19 @@ bool AnotherProgramSays(const Xvfb& x, const std::string& folder, const std::str
     pid_t pid = -1;
     if (as) {
         // Held until it has the id: the others started meanwhile say nothing.
-        pid = testsupport::StartWithId(as, asStart, [&] {
-            std::ofstream(program + ".HOLD") << "";
-            return start();
-        });
-        EXPECT_EQ(pid, as) << "no process could take the id " << as;
+        pid = testsupport::StartWithId(
+            as, asStart,
+            [&] {
+                std::ofstream(program + ".HOLD") << "";
+                return start();
+            },
+            std::chrono::seconds(10));
+        if (took) *took = pid == as;
         std::filesystem::remove(program + ".HOLD");
+        if (pid != as) {
+            Kill(pid);
+            return false;
+        }
     } else {
         pid = start();
     }
@@ -709,20 +718,27 @@ TEST(X11Sheet, AProcessThatTookTheEndedDesignProgramsIdNeitherUpdatesNorClosesTh
     // The estimator, left without its parent, comes to this process, which
     // collects it at the end.
     ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    // Another process of a busy machine may take the ended program's id
+    // first and keep it: the steps are made again with a new pair then.
     PricedSheet p;
-    ASSERT_NO_FATAL_FAILURE(ShowPricedSheet(x, folder, ipc, p));
-    const pid_t ended = p.design;
-    const uint64_t endedStart = testsupport::StartTicksOf(ended);
-    Kill(p.design);  // and collected: its id is free
-    const std::vector<Window> shown = Sheets(x);
-    EXPECT_NE(std::find(shown.begin(), shown.end(), p.sheet), shown.end())
-        << "the sheet went with the design program";
+    bool took = false, said = false;
+    for (int attempt = 0; attempt < 3 && !took; ++attempt) {
+        if (attempt > 0) Kill(p.estimator);
+        ASSERT_NO_FATAL_FAILURE(ShowPricedSheet(x, folder, ipc, p));
+        const pid_t ended = p.design;
+        const uint64_t endedStart = testsupport::StartTicksOf(ended);
+        Kill(p.design);  // and collected: its id is free
+        const std::vector<Window> shown = Sheets(x);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), p.sheet), shown.end())
+            << "the sheet went with the design program";
 
-    const std::string named = std::to_string(p.estimator);
-    ASSERT_TRUE(AnotherProgramSays(
-        x, folder, ipc, {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named}, ended,
-        endedStart))
-        << "the process with the design program's id did not reach the estimator";
+        const std::string named = std::to_string(p.estimator);
+        said = AnotherProgramSays(x, folder, ipc,
+                                  {"UPDATE SPREADSHEET\t" + named, "CLOSING SPREADSHEET\t" + named},
+                                  ended, endedStart, &took);
+    }
+    ASSERT_TRUE(took) << "no process could take the design program's id";
+    ASSERT_TRUE(said) << "the process with the design program's id did not reach the estimator";
     // Whether the sheet is laid out again or closes: a moment's look.
     EXPECT_TRUE(Holds([&] { return x.Pixels(p.body) == p.priced; }, 1000ms))
         << "the update of a process that took the design program's id erased the price";

@@ -51,7 +51,10 @@ inline uint64_t StartTicksOf(pid_t pid) {
 // Starts processes with `start` (which starts one held from doing anything
 // yet, and gives its id, or -1) until one has the id `wanted`, ending and
 // collecting each other one: that one's id, or -1 when none got it in time
-// (another process holds it, or the starts keep failing). The ended process
+// (another process holds it all that time, or the starts keep failing). A
+// process of the machine started just after the id was set below the one
+// wanted takes it first: the id is tried again once that process has
+// ended, as most that a busy machine starts meanwhile soon do. The ended process
 // started at `endedStart` (StartTicksOf): the first try waits for the next
 // clock tick, as a system that numbers processes no other way tells them
 // apart by the tick they start in, and a program's id is taken that late.
@@ -70,7 +73,10 @@ inline pid_t StartWithId(pid_t wanted, uint64_t endedStart, const std::function<
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const std::string below = std::to_string(wanted - 1);
     while (std::chrono::steady_clock::now() < end) {
-        if (kill(wanted, 0) == 0) return -1;  // taken, and not by us
+        if (kill(wanted, 0) == 0) {  // taken, and not by us
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         const int fd = open(kLastPidFile, O_WRONLY | O_CLOEXEC);
         if (fd < 0) return -1;
         const bool set = write(fd, below.data(), below.size()) == ssize_t(below.size());
