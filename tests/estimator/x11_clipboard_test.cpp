@@ -48,6 +48,18 @@ void StartEstimator(const Xvfb& x, const std::string& folder, const std::string&
     ASSERT_TRUE(x.WaitForFocus(*sheet)) << "the sheet does not have the keys";
 }
 
+// The estimator on the example hand-off, in a program folder of the test's
+// own (which goes with the test's process at the latest: nothing the
+// estimator writes reaches the build), with a price cell clicked.
+void StartOnExampleCell(const Xvfb& x, std::string* folder, pid_t* estimator, Window* sheet) {
+    *folder = harness::MakeScratchFolder();
+    ASSERT_TRUE(!folder->empty() && program_folder::LayOut(*folder));
+    const std::string file = *folder + "/V!EST.TMP";
+    ASSERT_TRUE(Handoff::Example().Write(file));
+    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, *folder, file, {}, estimator, sheet));
+    x.ClickAt(kColumnD, kRow15);
+}
+
 TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
@@ -116,16 +128,10 @@ TEST(X11Clipboard, TextGoesBetweenTheSheetTheDesignProgramAndAnotherProgram) {
 TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    // A program folder of the test's own, which goes with the test's
-    // process at the latest: nothing the estimator writes reaches the build.
-    const std::string folder = harness::MakeScratchFolder();
-    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
-    const std::string file = folder + "/V!EST.TMP";
-    ASSERT_TRUE(Handoff::Example().Write(file));
+    std::string folder;
     pid_t estimator = 0;
     Window sheet = 0;
-    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, folder, file, {}, &estimator, &sheet));
-    x.ClickAt(kColumnD, kRow15);
+    ASSERT_NO_FATAL_FAILURE(StartOnExampleCell(x, &folder, &estimator, &sheet));
     ExpectAPasteFromAStallingOwnerToGiveUp(x);
     EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
     Kill(estimator);
@@ -138,14 +144,10 @@ TEST(X11Clipboard, ACellsPasteFromAnOwnerThatStallsEndsWithinASecond) {
 TEST(X11Clipboard, TheSheetShowsAgainWhileACellsPasteWaits) {
     Xvfb x;
     ASSERT_TRUE(x.Up()) << "Xvfb did not come up";
-    const std::string folder = harness::MakeScratchFolder();
-    ASSERT_TRUE(!folder.empty() && program_folder::LayOut(folder));
-    const std::string file = folder + "/V!EST.TMP";
-    ASSERT_TRUE(Handoff::Example().Write(file));
+    std::string folder;
     pid_t estimator = 0;
     Window sheet = 0;
-    ASSERT_NO_FATAL_FAILURE(StartEstimator(x, folder, file, {}, &estimator, &sheet));
-    x.ClickAt(kColumnD, kRow15);
+    ASSERT_NO_FATAL_FAILURE(StartOnExampleCell(x, &folder, &estimator, &sheet));
     ExpectAPictureUncoveredWhileAPasteWaitsToShowAgain(x, x.Placement(sheet));
     EXPECT_EQ(ClipboardText(x), "$0.00") << "the paste changed the cell, or the copy failed";
     Kill(estimator);
