@@ -108,13 +108,12 @@ inline constexpr double kLeastSize = 1.0 / 64.0;
 // open and keeps every value. A field left as SetDlgItemLength filled it is
 // never refused. A text with a comma is told to write its decimals after a
 // point.
-bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields);
-
-// The same for fields whose plain numbers count in the unit of `plainCode`
-// (a unit code; the lot's feet or metres), not in the unit their format
-// shows: a plain number is held to its least in that unit, a length typed
-// with its own unit in that one, and the least is named in `plainCode`.
-bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields, uint16_t plainCode);
+// With `plainCode` (a unit code; the lot's feet or metres), the fields'
+// plain numbers count in that unit, not in the unit their format shows: a
+// plain number is held to its least in that unit, a length typed with its
+// own unit in that one, and the least is named in `plainCode`.
+bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields,
+                     uint16_t plainCode = 0);
 
 // Whether a field holds a plain number (ReadTypedNumber: 7, 7.5, 1/2,
 // 7 1/2, with a sign and no unit; a roof's pitch), or still shows what

@@ -400,39 +400,35 @@ bool FieldsReadable(HWND dialog, std::initializer_list<dlg::LengthField> fields,
     return true;
 }
 
+// The first visible field of the list that does not hold a plain number
+// as `readable` reads it is refused, named, with the forms it takes.
+bool PlainFieldsReadable(HWND dialog, std::initializer_list<int> fields,
+                         bool (*readable)(HWND, int), const char* forms) {
+    for (int id : fields) {
+        HWND field = GetDlgItem(dialog, id);
+        if (!field || !IsWindowVisible(field) || readable(dialog, id)) continue;
+        return dlg::Refuse(
+            dialog, id,
+            "The " + dlg::FieldName(dialog, id) + " " + forms + "." + CommaNote(dialog, id));
+    }
+    return true;
+}
+
 }  // namespace
 
 namespace dlg {
-
-bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields) {
-    return FieldsReadable(dialog, fields, 0);
-}
 
 bool LengthsReadable(HWND dialog, std::initializer_list<LengthField> fields, uint16_t plainCode) {
     return FieldsReadable(dialog, fields, plainCode);
 }
 
 bool NumbersReadable(HWND dialog, std::initializer_list<int> fields) {
-    for (int id : fields) {
-        HWND field = GetDlgItem(dialog, id);
-        if (!field || !IsWindowVisible(field) || NumberReadable(dialog, id)) continue;
-        return Refuse(
-            dialog, id,
-            "The " + FieldName(dialog, id) + " " + kNumberForms + "." + CommaNote(dialog, id));
-    }
-    return true;
+    return PlainFieldsReadable(dialog, fields, NumberReadable, kNumberForms);
 }
 
 bool AnglesReadable(HWND dialog, std::initializer_list<int> fields) {
-    for (int id : fields) {
-        HWND field = GetDlgItem(dialog, id);
-        if (!field || !IsWindowVisible(field) || AngleReadable(dialog, id)) continue;
-        return Refuse(dialog, id,
-                      "The " + FieldName(dialog, id) +
-                          " must be a number such as 90, 22.5, 1/2 or 22 1/2." +
-                          CommaNote(dialog, id));
-    }
-    return true;
+    return PlainFieldsReadable(dialog, fields, AngleReadable,
+                               "must be a number such as 90, 22.5, 1/2 or 22 1/2");
 }
 
 bool Refuse(HWND dialog, int item, const std::string& message) {

@@ -1,4 +1,6 @@
 // The File and Edit commands.
+#include <commdlg.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -130,10 +132,10 @@ std::string KeptDesignKey(const std::string& kept) {
     return kept + stamp;
 }
 
-// The file's name without its folder.
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// The file's name without its folder, as the file dialogs give it.
+std::string TitleOf(const char* path) {
+    char title[MAX_PATH] = {};
+    return GetFileTitleA(path, title, sizeof title) == 0 ? title : path;
 }
 
 // Opening a file whose last save was cut: whether to open the design it
@@ -150,7 +152,7 @@ bool AskOpenKeptDesign(const std::string& title) {
 // told: whether to save, which removes the design it held before.
 bool AskSaveOverKeptDesign(const std::string& path) {
     const std::string text =
-        "The last save of \"" + NameOf(path) +
+        "The last save of \"" + TitleOf(path.c_str()) +
         "\" was cut short. The design that the file held before that save was kept, and saving "
         "now removes it.\n\nSave anyway?";
     return MessageBoxA(gFrameWindow, text.c_str(), gAlertTitle,

@@ -182,6 +182,17 @@ DWORD resolveTarget(std::string path, std::string& target, struct stat& st, bool
     return ERROR_PLAT_LINK_LOOP;
 }
 
+// The regular file that path names through its links, for a look that
+// writes nothing: false when there is none. A lookup refused names no
+// folder: the last refused replacement's stays (LockedFolder).
+bool resolveExisting(const std::string& path, std::string& target, struct stat& st) {
+    const std::string locked = tLockedFolder;
+    bool exists = false;
+    const DWORD error = resolveTarget(path, target, st, exists);
+    tLockedFolder = locked;
+    return error == ERROR_SUCCESS && exists;
+}
+
 // The start of the scratch files' names for a file; a long name is cut so
 // that the whole name fits the file system's limit.
 std::string scratchPrefix(const std::string& target) {
@@ -200,6 +211,16 @@ bool isScratchName(const char* name, const std::string& prefix) {
         if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
             return false;
     return true;
+}
+
+// Locks a descriptor (LOCK_EX or LOCK_SH), waiting for the lock that
+// another holds: a shared lock waits for the writes in place of the file,
+// an exclusive one for every other lock of it.
+bool lockWaiting(int fd, int how) {
+    for (;;) {
+        if (flock(fd, how) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 // The 16 hex digits of a 64-bit number.
@@ -352,8 +373,7 @@ DWORD makeScratch(const std::string& folder, const std::string& prefix, const st
         // Locked before anything else. Another write that found it unlocked
         // in the moment before took it for a dead write's and removed it:
         // then this write makes another.
-        while (flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        lockWaiting(fd, LOCK_EX);
         struct stat st;
         if (fstat(fd, &st) != 0 || st.st_nlink == 0) {
             close(fd);
@@ -511,8 +531,7 @@ DWORD beginInPlace(Replacement& r, int scratch, const struct stat& old, int& fd)
         return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno);
     // Two writes in place of one file take turns: the second copies what
     // the first wrote.
-    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    lockWaiting(file, LOCK_EX);
     struct stat now;
     DWORD error = fstat(file, &now) == 0 ? ERROR_SUCCESS : ErrorFromErrno(errno);
     if (!error) r.foundKept = findKept(r.target, now);
@@ -575,14 +594,6 @@ bool rewrittenHere(const struct stat& st) {
     return false;
 }
 
-// A shared lock of a file: it waits for the writes in place of it.
-bool lockShared(int fd) {
-    for (;;) {
-        if (flock(fd, LOCK_SH) == 0) return true;
-        if (errno != EINTR) return false;
-    }
-}
-
 // Puts the kept copy back into the file that a write in place cut short,
 // and removes it once the file holds it on the disk: true then, and when
 // another reader did so first. False when the user may not write the file
@@ -593,8 +604,7 @@ bool takeBack(const std::string& target, const std::string& kept) {
     const int file = open(target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0) return false;
     // Its turn after the writes in place of the file that run.
-    while (flock(file, LOCK_EX) != 0 && errno == EINTR) {
-    }
+    lockWaiting(file, LOCK_EX);
     const int copy = open(kept.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (copy < 0) {
         const bool gone = errno == ENOENT;
@@ -754,18 +764,13 @@ DWORD ReadSettledFile(const std::string& linuxPath, std::string& bytes, size_t m
     bytes.clear();
     std::string target;
     struct stat st;
-    bool exists = false;
-    // A read names no folder refused: the last refused replacement's stays.
-    const std::string locked = tLockedFolder;
-    const DWORD lookup = resolveTarget(linuxPath, target, st, exists);
-    tLockedFolder = locked;
-    if (lookup != ERROR_SUCCESS || !exists) return ERROR_FILE_NOT_FOUND;
+    if (!resolveExisting(linuxPath, target, st)) return ERROR_FILE_NOT_FOUND;
     DWORD error;
     int fd = OpenForReading(target, error);
     if (fd < 0) return error == ERROR_ACCESS_DENIED ? error : DWORD(ERROR_FILE_NOT_FOUND);
     // A write in place of the file that runs in another process ends first;
     // one of this process's own is not waited for, which would never end.
-    const bool shared = fstat(fd, &st) == 0 && !rewrittenHere(st) && lockShared(fd);
+    const bool shared = fstat(fd, &st) == 0 && !rewrittenHere(st) && lockWaiting(fd, LOCK_SH);
     const std::string kept = findKept(target, st);
     if (!kept.empty()) {
         if (shared) flock(fd, LOCK_UN);
@@ -777,7 +782,7 @@ DWORD ReadSettledFile(const std::string& linuxPath, std::string& bytes, size_t m
                 fd = copy;
             }
         } else if (shared) {
-            lockShared(fd);
+            lockWaiting(fd, LOCK_SH);
         }
     }
     error = readAll(fd, bytes, most);
@@ -817,17 +822,12 @@ std::string KeptContent(LPCSTR path) {
     std::string p, target;
     uint32_t err;
     struct stat st;
-    bool exists = false;
-    const std::string locked = tLockedFolder;
-    const bool found =
-        path::TryResolve(path, p, err) && !resolveTarget(p, target, st, exists) && exists;
-    tLockedFolder = locked;
-    if (!found) return "";
+    if (!path::TryResolve(path, p, err) || !resolveExisting(p, target, st)) return "";
     DWORD error;
     const int fd = kernel::OpenForReading(target, error);
     if (fd >= 0) {
         // A write in place that runs ends first: its own copy is no kept one.
-        if (fstat(fd, &st) == 0 && !rewrittenHere(st)) lockShared(fd);
+        if (fstat(fd, &st) == 0 && !rewrittenHere(st)) lockWaiting(fd, LOCK_SH);
         close(fd);
     }
     const std::string kept = findKept(target, st);

@@ -648,8 +648,6 @@ int barMnemonic(Menu* m, int key) {
     return -1;
 }
 
-// TrackPopupMenu; `sysIconOf`: the window whose system menu this is, opened
-// from its caption icon or the keyboard.
 BOOL trackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, HWND sysIconOf);
 
 // The system menu of a window, opened from the icon of its caption; its

@@ -169,15 +169,11 @@ int64_t hundredNanos(const timeval& t) {
     return int64_t(t.tv_sec) * 10000000 + t.tv_usec * 10;
 }
 
-int64_t fileTimeValue(const FILETIME& ft) {
-    return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
-}
-
 // What the end of a child tells: its exit code, when and its times.
 void noteEnd(Child& child, pid_t collected, int status, const rusage& usage) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    child.exitTime = fileTimeValue(kernel::ToFileTime(now));
+    child.exitTime = FileTimeValue(kernel::ToFileTime(now));
     child.userTime = hundredNanos(usage.ru_utime);
     child.kernelTime = hundredNanos(usage.ru_stime);
     child.exitCode = collected == child.pid ? exitCodeOf(status) : 0;
@@ -421,13 +417,9 @@ BOOL WINAPI GetProcessTimes(HANDLE process, LPFILETIME creationTime, LPFILETIME 
     if (p->child && !p->child->ended) ReapChildren();
     if (p->child && p->child->ended) {
         const Child& c = *p->child;
-        auto put = [](int64_t v, FILETIME& ft) {
-            ft.dwLowDateTime = static_cast<DWORD>(v & 0xFFFFFFFF);
-            ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(v) >> 32);
-        };
-        put(c.exitTime, *exitTime);
-        put(c.kernelTime, *kernelTime);
-        put(c.userTime, *userTime);
+        *exitTime = FileTimeOf(c.exitTime);
+        *kernelTime = FileTimeOf(c.kernelTime);
+        *userTime = FileTimeOf(c.userTime);
         return TRUE;
     }
     // Running (or, for one this program did not start, ended unseen): its

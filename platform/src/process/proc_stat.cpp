@@ -52,15 +52,26 @@ int64_t ticksPerSecond() {
     return hz;
 }
 
-FILETIME fromHundredNanos(int64_t t) {
-    if (t < 0) t = 0;
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(t & 0xFFFFFFFF);
-    ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(t) >> 32);
-    return ft;
+// Clock ticks in 100-nanosecond units.
+int64_t ticksInHundredNanos(uint64_t ticks) {
+    const int64_t hz = ticksPerSecond();
+    const int64_t t = static_cast<int64_t>(ticks);
+    return t / hz * 10000000 + t % hz * 10000000 / hz;
 }
 
 }  // namespace
+
+FILETIME FileTimeOf(int64_t hundredNanos) {
+    if (hundredNanos < 0) hundredNanos = 0;
+    FILETIME ft;
+    ft.dwLowDateTime = static_cast<DWORD>(hundredNanos & 0xFFFFFFFF);
+    ft.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(hundredNanos) >> 32);
+    return ft;
+}
+
+int64_t FileTimeValue(const FILETIME& ft) {
+    return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
+}
 
 bool ReadProcStat(pid_t pid, ProcStat& out) {
     if (pid <= 0) return false;
@@ -103,18 +114,13 @@ FILETIME StartFileTime(uint64_t startTicks) {
         timespec at{};
         at.tv_sec = static_cast<time_t>((now - sinceBoot) / 1000000000);
         at.tv_nsec = static_cast<long>((now - sinceBoot) % 1000000000);
-        const FILETIME ft = kernel::ToFileTime(at);
-        return int64_t(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
+        return FileTimeValue(kernel::ToFileTime(at));
     }();
-    const int64_t hz = ticksPerSecond();
-    const int64_t ticks = static_cast<int64_t>(startTicks);
-    return fromHundredNanos(boot + ticks / hz * 10000000 + ticks % hz * 10000000 / hz);
+    return FileTimeOf(boot + ticksInHundredNanos(startTicks));
 }
 
 FILETIME TicksFileTime(uint64_t ticks) {
-    const int64_t hz = ticksPerSecond();
-    const int64_t t = static_cast<int64_t>(ticks);
-    return fromHundredNanos(t / hz * 10000000 + t % hz * 10000000 / hz);
+    return FileTimeOf(ticksInHundredNanos(ticks));
 }
 
 std::string ImageOf(pid_t pid, bool* denied) {

@@ -31,6 +31,11 @@ struct ProcStat {
 // False when there is no such process (it ended meanwhile).
 bool ReadProcStat(pid_t pid, ProcStat& out);
 
+// A FILETIME of a value in 100-nanosecond units (one below zero is 0), and
+// the value of one.
+FILETIME FileTimeOf(int64_t hundredNanos);
+int64_t FileTimeValue(const FILETIME& ft);
+
 // A start, in clock ticks since the boot, as a FILETIME. The boot's time is
 // read once, when first needed, so every start this process converts lies
 // on one scale, whatever the wall clock does meanwhile.
